@@ -1,0 +1,3 @@
+#include "dispatcher.h"
+
+void DispatchBusFrame(const bus::FrameView& /*view*/) {}

@@ -1,0 +1,59 @@
+#include "receive.h"
+
+#include "dispatcher.h"
+#include "socket.h"
+
+#include <QSocketNotifier>
+#include <arpa/inet.h>
+#include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+BusReceiver::BusReceiver(QObject* parent, FrameHandler handler)
+    : QObject(parent), handler_(handler ? std::move(handler) : FrameHandler(&DispatchBusFrame)) {
+    if (PanelNetwork.BusSocket >= 0) {
+        notifier_ = new QSocketNotifier(PanelNetwork.BusSocket, QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, [this] { ReceiveDatagram(); });
+    }
+}
+
+BusReceiver::~BusReceiver() = default;
+
+int BusReceiver::ReceiveDatagram() {
+    const int fd = PanelNetwork.BusSocket;
+    if (fd < 0) return 0;
+    int dispatched = 0;
+    // One byte more than the receive buffer tells an over-long datagram apart.
+    uint8_t buffer[bus::kReceiveBuffer + 1];
+    for (;;) {
+        sockaddr_in from{};
+        socklen_t fromLength = sizeof from;
+        const ssize_t got = ::recvfrom(fd, buffer, sizeof buffer, MSG_DONTWAIT,
+                                       reinterpret_cast<sockaddr*>(&from), &fromLength);
+        if (got <= 0) break;
+        bus::Ipv4 sender;
+        std::memcpy(sender.data(), &from.sin_addr, 4);
+        const std::optional<bus::Ipv4> panel =
+            PanelNetwork.PanelIPText.isEmpty() ? std::nullopt : std::optional<bus::Ipv4>(PanelNetwork.PanelIP);
+        if (auto frame = bus::AcceptDatagram(buffer, size_t(got), sender, panel)) {
+            ++dispatched;
+            handler_(*frame);
+        }
+        if (PanelNetwork.BusSocket != fd) break;  // closed while dispatching
+    }
+    return dispatched;
+}
+
+namespace {
+BusReceiver* g_receiver = nullptr;
+}
+
+void StartReceiver() {
+    StopReceiver();
+    g_receiver = new BusReceiver;
+}
+
+void StopReceiver() {
+    delete g_receiver;
+    g_receiver = nullptr;
+}

@@ -1,0 +1,198 @@
+#include "socket.h"
+
+#include "crc.h"
+#include "shared_state.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QThread>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcBus, "tessaro.bus")
+
+TPanelNetwork PanelNetwork;
+
+namespace bus {
+
+namespace {
+QStringList g_addressOverride;
+}
+
+BusSettings& Settings() {
+    static BusSettings settings;
+    return settings;
+}
+
+BusMessages& Messages() {
+    static BusMessages messages{
+        [](const QString& section, const QString& key) {
+            qCWarning(lcBus) << "message" << section << key;
+        },
+        [](const QString& text) { qCWarning(lcBus).noquote() << text; },
+    };
+    return messages;
+}
+
+bool OnMainThread() {
+    const auto* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+Ipv4 DestinationFor(const Ipv4& panelIP) {
+    if (!Settings().BroadcastOverride.isEmpty())
+        if (auto ip = ParseIpv4(Settings().BroadcastOverride)) return *ip;
+    return ClassBroadcast(panelIP);
+}
+
+void SetLocalAddressOverride(const QStringList& addresses) { g_addressOverride = addresses; }
+
+void CloseBusSocket() {
+    if (PanelNetwork.BusSocket >= 0) ::close(PanelNetwork.BusSocket);
+    PanelNetwork.BusSocket = -1;
+    PanelNetwork.SocketOpen = false;
+}
+
+bool AcquireInstanceLock(const QString& lockFilePath) {
+    const int fd = ::open(lockFilePath.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    return true;  // fd stays open: the lock ends with the process
+}
+
+}  // namespace bus
+
+bool OpenBusSocket(const QString& panelIPText) {
+    PanelNetwork.PanelIPText = panelIPText;
+    bus::CloseBusSocket();
+    const auto ip = bus::ParseIpv4(panelIPText);
+    const int fd = ip ? ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0) : -1;
+    bool ok = fd >= 0;
+    if (ok) {
+        const int on = 1;
+        ok = ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0 &&
+             ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) == 0;
+        // Room for a burst of replies (a confirmed batch); the kernel caps it.
+        const int receiveBuffer = 1 << 20;
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        sockaddr_in any{};
+        any.sin_family = AF_INET;
+        any.sin_port = htons(bus::Settings().Port);
+        any.sin_addr.s_addr = htonl(INADDR_ANY);
+        ok = ok && ::bind(fd, reinterpret_cast<sockaddr*>(&any), sizeof any) == 0;
+        // The panel's own address must belong to this machine, as a bind to it would require.
+        if (ok) {
+            const int probe = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+            sockaddr_in own{};
+            own.sin_family = AF_INET;
+            std::memcpy(&own.sin_addr, ip->data(), 4);
+            ok = probe >= 0 && ::bind(probe, reinterpret_cast<sockaddr*>(&own), sizeof own) == 0;
+            if (probe >= 0) ::close(probe);
+        }
+    }
+    if (!ok) {
+        qCWarning(lcBus) << "bus socket: cannot bind" << panelIPText << "port" << bus::Settings().Port
+                         << std::strerror(errno);
+        if (fd >= 0) ::close(fd);
+        bus::Messages().ShowLanguageText(QStringLiteral("MSG_New"), QStringLiteral("00003"));
+        return false;
+    }
+    PanelNetwork.BusSocket = fd;
+    PanelNetwork.BusAddress = *ip;
+    PanelNetwork.PanelIP = *ip;
+    PanelNetwork.SocketOpen = true;
+    return true;
+}
+
+void pblSendBUF(const uint8_t* payload, size_t n, uint16_t operation, uint8_t targetSubnet,
+                uint8_t targetDevice, bool longFrame) {
+    if (n > bus::kMaxPayload) {
+        bus::Messages().ShowError(QStringLiteral("Payload of %1 bytes is too long (pblSendBUF)").arg(n));
+        return;
+    }
+    bus::FrameHeader header;
+    header.senderIP = PanelNetwork.PanelIP;
+    header.generation = MusicState.Generation;
+    header.senderSubnet = PanelNetwork.PanelSubnet;
+    header.operation = operation;
+    header.targetSubnet = targetSubnet;
+    header.targetDevice = targetDevice;
+
+    std::array<uint8_t, bus::kMaxDatagram> datagram;  // this call's own storage
+    const size_t size = bus::BuildDatagram(datagram.data(), header, payload, n, longFrame);
+
+    if (bus::OnMainThread()) {
+        std::memcpy(PanelNetwork.SendBuffer.data(), datagram.data(), size);
+        PanelNetwork.CrcHigh = datagram[size - 2];
+        PanelNetwork.CrcLow = datagram[size - 1];
+    }
+    const int fd = PanelNetwork.BusSocket;
+    if (fd < 0) return;  // not open: like a failed send, only the missing reply tells
+
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(bus::Settings().Port);
+    const bus::Ipv4 dest = bus::DestinationFor(PanelNetwork.PanelIP);
+    std::memcpy(&to.sin_addr, dest.data(), 4);
+
+    // The panel's own address as the UDP source.
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
+    iovec iov{datagram.data(), size};
+    msghdr msg{};
+    msg.msg_name = &to;
+    msg.msg_namelen = sizeof to;
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control;
+    msg.msg_controllen = sizeof control;
+    cmsghdr* cm = CMSG_FIRSTHDR(&msg);
+    cm->cmsg_level = IPPROTO_IP;
+    cm->cmsg_type = IP_PKTINFO;
+    cm->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
+    in_pktinfo info{};
+    std::memcpy(&info.ipi_spec_dst, PanelNetwork.BusAddress.data(), 4);
+    std::memcpy(CMSG_DATA(cm), &info, sizeof info);
+    ::sendmsg(fd, &msg, MSG_NOSIGNAL);  // the result is ignored, as on the real bus
+}
+
+QString GetComputerNameText() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0) return {};
+    return QString::fromLocal8Bit(name).left(15);
+}
+
+QString GetLocalIP(const QString& /*hostName*/) {
+    QStringList addresses = bus::g_addressOverride;
+    if (addresses.isEmpty() && qEnvironmentVariableIsSet("TESSARO_LOCAL_IPS"))
+        addresses = qEnvironmentVariable("TESSARO_LOCAL_IPS").split(',', Qt::SkipEmptyParts);
+    if (addresses.isEmpty()) {
+        QStringList loopback;
+        ifaddrs* list = nullptr;
+        if (::getifaddrs(&list) == 0) {
+            for (ifaddrs* a = list; a; a = a->ifa_next) {
+                if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET) continue;
+                char text[INET_ADDRSTRLEN] = {};
+                ::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(a->ifa_addr)->sin_addr, text, sizeof text);
+                ((a->ifa_flags & IFF_LOOPBACK) ? loopback : addresses).append(QString::fromLatin1(text));
+            }
+            ::freeifaddrs(list);
+        }
+        addresses += loopback;
+    }
+    if (addresses.isEmpty()) return {};
+    for (int i = 0; i < addresses.size() && i < 5; ++i) PanelNetwork.LocalAddresses[i] = addresses[i].trimmed();
+    const auto first = bus::ParseIpv4(addresses.first());
+    return first ? bus::FormatIpv4(*first) : QString();
+}

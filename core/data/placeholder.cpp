@@ -1,0 +1,1 @@
+// The data library grows its services here.

@@ -1,0 +1,249 @@
+// The bus socket, the frame sender and the receive step on loopback, against
+// the simulated devices.
+#include "core/bus/crc.h"
+#include "core/bus/receive.h"
+#include "core/bus/shared_state.h"
+#include "core/bus/socket.h"
+#include "core/bus/wait.h"
+#include "tools/busdev/busdev.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <unistd.h>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+class BusLoopback : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSharedState();
+        port = busdev::FreeUdpPort();
+        ASSERT_NE(port, 0);
+        bus::Settings().Port = port;
+        bus::Settings().BroadcastOverride.clear();
+        PanelNetwork.PanelSubnet = 1;
+        ASSERT_TRUE(OpenBusSocket(QStringLiteral("127.0.0.2")));
+        receiver = std::make_unique<BusReceiver>(nullptr, [this](const bus::FrameView& v) { frames.push_back(v); });
+    }
+    void TearDown() override {
+        receiver.reset();
+        bus::CloseBusSocket();
+        PanelNetwork = {};
+    }
+
+    bool WaitForFrames(size_t count, int ms = 2000) {
+        return bus::WaitUntil([&] { return frames.size() >= count; }, ms);
+    }
+
+    uint16_t port = 0;
+    std::unique_ptr<BusReceiver> receiver;
+    std::vector<bus::FrameView> frames;
+};
+
+TEST_F(BusLoopback, DimmerAnswersAndOwnFramesAreDropped) {
+    busdev::Simulator sim(QStringLiteral("127.0.0.11"), port);
+    auto& dimmer = sim.Add<busdev::Dimmer>(1, 12, 4);
+    ASSERT_TRUE(sim.Start());
+
+    pblSendBUF(std::vector<uint8_t>{3, 80, 0, 0}, 0x0031, 1, 12);
+    ASSERT_TRUE(WaitForFrames(1));
+    const auto& reply = frames[0];
+    EXPECT_EQ(bus::ViewOperation(reply), 0x0032);
+    EXPECT_EQ(reply[bus::view::SenderSubnet], 1);
+    EXPECT_EQ(reply[bus::view::SenderDevice], 12);
+    EXPECT_EQ(reply[bus::view::TargetDevice], 0xFA);
+    EXPECT_EQ(reply[bus::view::Payload], 3);
+    EXPECT_EQ(reply[bus::view::Payload + 1], 0xF8);
+    {
+        auto lock = sim.Lock();
+        EXPECT_EQ(dimmer.levels[2], 80);
+    }
+
+    // The simulator saw the panel's frame with the panel's address as source.
+    const auto journal = sim.Journal();
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journal[0].sender, (bus::Ipv4{127, 0, 0, 2}));
+    EXPECT_EQ(journal[0].op, 0x0031);
+    EXPECT_EQ(journal[0].senderDevice, 0xFA);
+    EXPECT_EQ(journal[0].deviceType, 0xFFFD);
+    EXPECT_EQ(journal[0].payload, (std::vector<uint8_t>{3, 80, 0, 0}));
+
+    // The panel's own broadcast came back to its socket and was dropped:
+    // only the reply was dispatched.
+    bus::WaitFor(50);
+    EXPECT_EQ(frames.size(), 1u);
+
+    pblSendBUF({}, 0x0033, 1, 12);
+    ASSERT_TRUE(WaitForFrames(2));
+    EXPECT_EQ(bus::ViewOperation(frames[1]), 0x0034);
+    EXPECT_EQ(std::vector<uint8_t>(frames[1].begin() + 9, frames[1].begin() + 14),
+              (std::vector<uint8_t>{4, 0, 0, 80, 0}));
+}
+
+TEST_F(BusLoopback, BehavioursSilentSlowAndFail) {
+    busdev::Simulator sim(QStringLiteral("127.0.0.12"), port);
+    auto& dimmer = sim.Add<busdev::Dimmer>(1, 20, 2);
+    ASSERT_TRUE(sim.Start());
+
+    dimmer.behaviour = busdev::Behaviour::Silent;
+    pblSendBUF(std::vector<uint8_t>{1, 100, 0, 0}, 0x0031, 1, 20);
+    EXPECT_FALSE(WaitForFrames(1, 150));
+    EXPECT_EQ(sim.Journal().size(), 1u);  // received and journalled all the same
+
+    dimmer.behaviour = busdev::Behaviour::Fail;
+    pblSendBUF(std::vector<uint8_t>{1, 100, 0, 0}, 0x0031, 1, 20);
+    ASSERT_TRUE(WaitForFrames(1));
+    EXPECT_EQ(frames[0][bus::view::Payload + 1], 0xF5);
+
+    dimmer.slowMs = 200;
+    dimmer.behaviour = busdev::Behaviour::Slow;
+    const auto sent = busdev::MonotonicMs();
+    pblSendBUF(std::vector<uint8_t>{2, 50, 0, 0}, 0x0031, 1, 20);
+    ASSERT_TRUE(WaitForFrames(2));
+    EXPECT_GE(busdev::MonotonicMs() - sent, 190);
+}
+
+TEST_F(BusLoopback, FramesFromOtherDevicesAreNotAnsweredByTheDimmer) {
+    busdev::Simulator sim(QStringLiteral("127.0.0.13"), port);
+    sim.Add<busdev::Dimmer>(1, 12, 4);
+    ASSERT_TRUE(sim.Start());
+    pblSendBUF(std::vector<uint8_t>{1, 100, 0, 0}, 0x0031, 1, 13);  // another device
+    EXPECT_FALSE(WaitForFrames(1, 100));
+}
+
+TEST_F(BusLoopback, ConcurrentSendersProduceIntactFrames) {
+    busdev::Simulator sim(QStringLiteral("127.0.0.14"), port);
+    ASSERT_TRUE(sim.Start());
+    constexpr int kThreads = 4, kPerThread = 200;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < kPerThread; ++i) {
+                // Each thread sends its own pattern, of its own length.
+                // Bytes 0..1 carry the length, as long frames require.
+                std::vector<uint8_t> payload(size_t(10 + t * 40 + i % 7), uint8_t(t + 1));
+                payload[0] = uint8_t(payload.size() >> 8);
+                payload[1] = uint8_t(payload.size());
+                pblSendBUF(payload, uint16_t(0x1000 + t), 1, uint8_t(t), true);
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    ASSERT_TRUE(sim.WaitForJournal([](const auto& j) { return j.size() >= kThreads * kPerThread; }, 5000));
+    // The simulator checks each CRC; a torn datagram would have been dropped or
+    // would mix patterns.
+    for (const auto& r : sim.Journal()) {
+        const int t = r.op - 0x1000;
+        ASSERT_GE(t, 0);
+        ASSERT_LT(t, kThreads);
+        EXPECT_EQ(r.targetDevice, t);
+        ASSERT_GE(r.payload.size(), 10u);
+        ASSERT_EQ(r.payload.size(), size_t(r.payload[0] << 8 | r.payload[1]));
+        for (size_t k = 2; k < r.payload.size(); ++k) ASSERT_EQ(r.payload[k], t + 1);
+    }
+}
+
+TEST_F(BusLoopback, SecondSocketOnTheSamePortStillReceivesBroadcasts) {
+    // Two simulators and the panel share the port; all see each broadcast.
+    busdev::Simulator a(QStringLiteral("127.0.0.21"), port), b(QStringLiteral("127.0.0.22"), port);
+    ASSERT_TRUE(a.Start());
+    ASSERT_TRUE(b.Start());
+    pblSendBUF({}, 0x000E, 255, 255);
+    auto one = [](const auto& j) { return j.size() == 1; };
+    EXPECT_TRUE(a.WaitForJournal(one, 2000));
+    EXPECT_TRUE(b.WaitForJournal(one, 2000));
+    a.SendFrom(1, 5, 0x0001, 0x000F, 1, 0xFA, {1, 2, 3});
+    ASSERT_TRUE(WaitForFrames(1));
+    EXPECT_EQ(bus::ViewOperation(frames[0]), 0x000F);
+    EXPECT_TRUE(b.WaitForJournal([](const auto& j) { return j.size() == 2; }, 2000));
+}
+
+TEST_F(BusLoopback, MalformedDatagramsAreDroppedWithoutHarm) {
+    busdev::Simulator sim(QStringLiteral("127.0.0.15"), port);
+    ASSERT_TRUE(sim.Start());
+    sim.SendRaw({0xAA, 0xAA, 1});
+    sim.SendRaw(std::vector<uint8_t>(26, 0xAA));
+    sim.SendRaw(std::vector<uint8_t>(1400, 0xAA));
+    sim.SendFrom(1, 5, 0x0001, 0x000F, 1, 0xFA, {});
+    ASSERT_TRUE(WaitForFrames(1));
+    bus::WaitFor(30);
+    EXPECT_EQ(frames.size(), 1u);
+}
+
+TEST_F(BusLoopback, WaitReturnsAsSoonAsTheReplyIsDispatched) {
+    busdev::Simulator sim(QStringLiteral("127.0.0.16"), port);
+    sim.Add<busdev::Dimmer>(1, 12, 4);
+    ASSERT_TRUE(sim.Start());
+    const auto start = busdev::MonotonicMs();
+    pblSendBUF({}, 0x0033, 1, 12);
+    ASSERT_TRUE(WaitForFrames(1, 5000));
+    EXPECT_LT(busdev::MonotonicMs() - start, 2000);  // long before the timeout; loose on purpose
+}
+
+TEST(BusSocket, BindFailureShowsTheMessageAndReturnsFalse) {
+    QString shown;
+    auto saved = bus::Messages().ShowLanguageText;
+    bus::Messages().ShowLanguageText = [&](const QString& s, const QString& k) { shown = s + '/' + k; };
+    EXPECT_FALSE(OpenBusSocket(QStringLiteral("203.0.113.9")));  // not this machine's address
+    EXPECT_FALSE(OpenBusSocket(QStringLiteral("not an address")));
+    EXPECT_EQ(shown, QStringLiteral("MSG_New/00003"));
+    EXPECT_FALSE(PanelNetwork.SocketOpen);
+    bus::Messages().ShowLanguageText = saved;
+}
+
+TEST(BusSocket, InstanceLockRefusesASecondHolder) {
+    const QString path = QStringLiteral("%1/tessaro-lock-test-%2").arg(QDir::tempPath()).arg(::getpid());
+    ASSERT_TRUE(bus::AcquireInstanceLock(path));
+    EXPECT_FALSE(bus::AcquireInstanceLock(path));  // a second descriptor cannot lock it
+    QFile::remove(path);
+}
+
+TEST(BusSocket, LocalAddressesOverrideAndLimit) {
+    PanelNetwork = {};
+    bus::SetLocalAddressOverride({"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.0.6"});
+    EXPECT_EQ(GetLocalIP(GetComputerNameText()), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(PanelNetwork.LocalAddresses[4], QStringLiteral("127.0.0.5"));
+    bus::SetLocalAddressOverride({});
+    // The machine's own list ends with loopback.
+    EXPECT_FALSE(GetLocalIP(QString()).isEmpty());
+    EXPECT_LE(GetComputerNameText().size(), 15);
+}
+
+TEST(BusSocket, SendBufferAndCrcOfTheMainThreadsLastFrame) {
+    PanelNetwork = {};
+    PanelNetwork.PanelIP = {127, 0, 0, 2};
+    PanelNetwork.PanelSubnet = 3;
+    pblSendBUF(std::vector<uint8_t>{9, 8, 7}, 0x1234, 5, 6);  // socket closed: built, not sent
+    EXPECT_EQ(PanelNetwork.SendBuffer[16], 14);
+    EXPECT_EQ(PanelNetwork.SendBuffer[17], 3);
+    EXPECT_EQ(PanelNetwork.SendBuffer[25], 9);
+    EXPECT_TRUE(pblCheckCRC(PanelNetwork.SendBuffer.data() + 16, 12));
+    EXPECT_EQ(PanelNetwork.CrcHigh, PanelNetwork.SendBuffer[28]);
+    EXPECT_EQ(PanelNetwork.CrcLow, PanelNetwork.SendBuffer[29]);
+}
+
+// The simulator program and the panel's endpoint in two processes.
+TEST_F(BusLoopback, TwoProcessesSeeEachOther) {
+    QProcess sim;
+    sim.start(QStringLiteral(BUSDEV_PATH),
+              {"--ip", "127.0.0.31", "--port", QString::number(port), "--journal", "--device", "dimmer:1:40:2"});
+    ASSERT_TRUE(sim.waitForReadyRead(5000));
+    ASSERT_TRUE(sim.readLine().startsWith("READY"));
+
+    pblSendBUF(std::vector<uint8_t>{2, 60, 0, 0}, 0x0031, 1, 40);
+    ASSERT_TRUE(WaitForFrames(1));
+    EXPECT_EQ(bus::ViewOperation(frames[0]), 0x0032);
+    EXPECT_EQ(frames[0][bus::view::Payload], 2);
+
+    ASSERT_TRUE(bus::WaitUntil([&] { return sim.canReadLine(); }, 3000));
+    const QString line = QString::fromLatin1(sim.readLine());
+    EXPECT_TRUE(line.startsWith(QStringLiteral("RX 127.0.0.2 1/250 op=0031 -> 1/40 023c0000"))) << line.toStdString();
+    sim.terminate();
+    ASSERT_TRUE(sim.waitForFinished(3000));
+    EXPECT_EQ(sim.exitCode(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+#include "busdev.h"
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <cstring>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace busdev {
+
+int64_t MonotonicMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// ---- Dimmer ----------------------------------------------------------------
+
+Dimmer::Dimmer(uint8_t subnet, uint8_t device, int channels)
+    : Device(subnet, device, 0x0258), levels(size_t(std::clamp(channels, 1, 64)), 0) {}
+
+std::vector<Reply> Dimmer::Handle(const Received& f) {
+    switch (f.op) {
+    case 0x0031: {
+        if (f.payload.size() < 4) return {};
+        const uint8_t channel = f.payload[0];
+        const uint8_t level = std::min<uint8_t>(f.payload[1], 100);
+        const bool known = channel >= 1 && channel <= levels.size();
+        if (known && !Failing()) levels[channel - 1] = level;
+        const uint8_t status = (known && !Failing()) ? 0xF8 : 0xF5;
+        return {{0x0032, {channel, status, known ? levels[channel - 1] : uint8_t(0)}}};
+    }
+    case 0x0033: {
+        Reply r{0x0034, {uint8_t(levels.size())}};
+        r.payload.insert(r.payload.end(), levels.begin(), levels.end());
+        return {r};
+    }
+    default:
+        return {};
+    }
+}
+
+// ---- Simulator --------------------------------------------------------------
+
+Simulator::Simulator(const QString& ip, uint16_t port, QString broadcast) : port_(port) {
+    if (auto parsed = bus::ParseIpv4(ip)) ip_ = *parsed;
+    auto b = broadcast.isEmpty() ? std::nullopt : bus::ParseIpv4(broadcast);
+    broadcast_ = b ? *b : bus::ClassBroadcast(ip_);
+}
+
+Simulator::~Simulator() { Stop(); }
+
+bool Simulator::Start() {
+    fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) return false;
+    const int on = 1;
+    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    ::setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    const int receiveBuffer = 4 << 20;  // bursts from tests and benchmarks; the kernel caps it
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    sockaddr_in any{};
+    any.sin_family = AF_INET;
+    any.sin_port = htons(port_);
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0 || ::pipe(wakeFd_) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+        return false;
+    }
+    stop_ = false;
+    thread_ = std::thread([this] { Run(); });
+    return true;
+}
+
+void Simulator::Stop() {
+    if (thread_.joinable()) {
+        stop_ = true;
+        const char c = 0;
+        [[maybe_unused]] auto n = ::write(wakeFd_[1], &c, 1);
+        thread_.join();
+    }
+    for (int* fd : {&fd_, &wakeFd_[0], &wakeFd_[1]}) {
+        if (*fd >= 0) ::close(*fd);
+        *fd = -1;
+    }
+}
+
+void Simulator::Run() {
+    uint8_t buffer[bus::kReceiveBuffer + 1];
+    while (!stop_) {
+        int timeout = 100;
+        {
+            std::lock_guard lock(mutex_);
+            const int64_t now = MonotonicMs();
+            while (!delayed_.empty() && delayed_.top().due <= now) {
+                Transmit(delayed_.top().datagram);
+                delayed_.pop();
+            }
+            if (!delayed_.empty()) timeout = int(std::min<int64_t>(timeout, delayed_.top().due - now));
+        }
+        pollfd fds[2] = {{fd_, POLLIN, 0}, {wakeFd_[0], POLLIN, 0}};
+        if (::poll(fds, 2, timeout) <= 0 || !(fds[0].revents & POLLIN)) continue;
+        for (;;) {
+            sockaddr_in from{};
+            socklen_t fromLength = sizeof from;
+            const ssize_t got = ::recvfrom(fd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+            if (got <= 0) break;
+            bus::Ipv4 sender;
+            std::memcpy(sender.data(), &from.sin_addr, 4);
+            HandleDatagram(buffer, size_t(got), sender);
+        }
+    }
+}
+
+void Simulator::HandleDatagram(const uint8_t* data, size_t length, const bus::Ipv4& sender) {
+    const auto view = bus::AcceptDatagram(data, length, sender, ip_);
+    if (!view || view->size() < bus::view::Payload) return;
+    const auto& v = *view;
+    Received r;
+    r.ms = MonotonicMs();
+    r.sender = sender;
+    r.senderSubnet = v[1];
+    r.senderDevice = v[2];
+    r.deviceType = uint16_t(v[3] << 8 | v[4]);
+    r.op = uint16_t(v[5] << 8 | v[6]);
+    r.targetSubnet = v[7];
+    r.targetDevice = v[8];
+    const size_t payloadEnd = v.size() - 2;  // long frames declare their CRC bytes too
+    r.payload.assign(v.begin() + bus::view::Payload, v.begin() + std::max(payloadEnd, bus::view::Payload));
+
+    std::lock_guard lock(mutex_);
+    journal_.push_back(r);
+    if (onReceive) onReceive(r);
+    journalChanged_.notify_all();
+    for (auto& device : devices_) {
+        const bool mine = (r.targetSubnet == device->Subnet() || r.targetSubnet == 255) &&
+                          (r.targetDevice == device->DeviceID() || r.targetDevice == 255);
+        if (!mine || device->behaviour == Behaviour::Silent) continue;
+        for (const Reply& reply : device->Handle(r)) {
+            bus::FrameHeader h;
+            h.senderIP = ip_;
+            h.generation = generation;
+            h.senderSubnet = device->Subnet();
+            h.senderDevice = device->DeviceID();
+            h.deviceType = device->DeviceType();
+            h.operation = reply.op;
+            h.targetSubnet = r.senderSubnet;
+            h.targetDevice = r.senderDevice;
+            auto datagram = bus::BuildDatagram(h, reply.payload, reply.longFrame);
+            if (device->behaviour == Behaviour::Slow)
+                delayed_.push({MonotonicMs() + device->slowMs, std::move(datagram)});
+            else
+                Transmit(datagram);
+        }
+    }
+}
+
+void Simulator::Transmit(const std::vector<uint8_t>& datagram) {
+    if (fd_ < 0 || datagram.empty()) return;
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port_);
+    std::memcpy(&to.sin_addr, broadcast_.data(), 4);
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
+    iovec iov{const_cast<uint8_t*>(datagram.data()), datagram.size()};
+    msghdr msg{};
+    msg.msg_name = &to;
+    msg.msg_namelen = sizeof to;
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control;
+    msg.msg_controllen = sizeof control;
+    cmsghdr* cm = CMSG_FIRSTHDR(&msg);
+    cm->cmsg_level = IPPROTO_IP;
+    cm->cmsg_type = IP_PKTINFO;
+    cm->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
+    in_pktinfo info{};
+    std::memcpy(&info.ipi_spec_dst, ip_.data(), 4);
+    std::memcpy(CMSG_DATA(cm), &info, sizeof info);
+    ::sendmsg(fd_, &msg, MSG_NOSIGNAL);
+}
+
+std::vector<Received> Simulator::Journal() const {
+    std::lock_guard lock(mutex_);
+    return journal_;
+}
+
+void Simulator::ClearJournal() {
+    std::lock_guard lock(mutex_);
+    journal_.clear();
+}
+
+bool Simulator::WaitForJournal(const std::function<bool(const std::vector<Received>&)>& pred,
+                               int timeoutMs) const {
+    std::unique_lock lock(mutex_);
+    return journalChanged_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return pred(journal_); });
+}
+
+void Simulator::SendFrom(uint8_t subnet, uint8_t device, uint16_t deviceType, uint16_t op, uint8_t targetSubnet,
+                         uint8_t targetDevice, const std::vector<uint8_t>& payload, bool longFrame) {
+    bus::FrameHeader h;
+    h.senderIP = ip_;
+    h.generation = generation;
+    h.senderSubnet = subnet;
+    h.senderDevice = device;
+    h.deviceType = deviceType;
+    h.operation = op;
+    h.targetSubnet = targetSubnet;
+    h.targetDevice = targetDevice;
+    std::lock_guard lock(mutex_);
+    Transmit(bus::BuildDatagram(h, payload, longFrame));
+}
+
+void Simulator::SendRaw(const std::vector<uint8_t>& datagram) {
+    std::lock_guard lock(mutex_);
+    Transmit(datagram);
+}
+
+// ---- Factory ------------------------------------------------------------------
+
+namespace {
+std::map<QString, Factory>& Kinds() {
+    static std::map<QString, Factory> kinds{
+        {QStringLiteral("dimmer"),
+         [](const QStringList& s) -> std::unique_ptr<Device> {
+             return std::make_unique<Dimmer>(uint8_t(s.value(1).toInt()), uint8_t(s.value(2).toInt()),
+                                             s.size() > 3 ? s[3].toInt() : 4);
+         }},
+    };
+    return kinds;
+}
+}  // namespace
+
+void RegisterKind(const QString& kind, Factory factory) { Kinds()[kind.toLower()] = std::move(factory); }
+
+std::unique_ptr<Device> MakeDevice(const QString& spec) {
+    const QStringList parts = spec.split(':');
+    if (parts.size() < 3) return nullptr;
+    auto it = Kinds().find(parts[0].toLower());
+    return it == Kinds().end() ? nullptr : it->second(parts);
+}
+
+uint16_t FreeUdpPort() {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    socklen_t len = sizeof a;
+    uint16_t port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    if (fd >= 0) ::close(fd);
+    return port;
+}
+
+}  // namespace busdev

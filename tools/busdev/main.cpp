@@ -1,0 +1,74 @@
+// busdev: simulated bus devices on a loopback address.
+//
+//   busdev --ip 127.0.0.10 [--port 6000] [--broadcast ADDR] [--journal]
+//          --device dimmer:1:12:4 [--device ...]
+//
+// Runs until interrupted. With --journal every received frame is printed as
+// one line: "RX <sender ip> <subnet>/<device> op=<hex> -> <subnet>/<device> <payload hex>".
+#include "busdev.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+int g_signalPipe[2];
+void OnSignal(int) {
+    const char c = 1;
+    [[maybe_unused]] auto n = ::write(g_signalPipe[1], &c, 1);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Simulated bus devices"));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("ip"), QStringLiteral("Own loopback address."), QStringLiteral("ip"),
+                      QStringLiteral("127.0.0.10")});
+    parser.addOption({QStringLiteral("port"), QStringLiteral("Bus port."), QStringLiteral("port"),
+                      QStringLiteral("6000")});
+    parser.addOption({QStringLiteral("broadcast"), QStringLiteral("Broadcast address."), QStringLiteral("addr")});
+    parser.addOption({QStringLiteral("device"), QStringLiteral("Device spec kind:subnet:device[:args]."),
+                      QStringLiteral("spec")});
+    parser.addOption({QStringLiteral("journal"), QStringLiteral("Print every received frame.")});
+    parser.process(app);
+
+    busdev::Simulator sim(parser.value(QStringLiteral("ip")), uint16_t(parser.value(QStringLiteral("port")).toUInt()),
+                          parser.value(QStringLiteral("broadcast")));
+    for (const QString& spec : parser.values(QStringLiteral("device"))) {
+        auto device = busdev::MakeDevice(spec);
+        if (!device) {
+            std::fprintf(stderr, "busdev: unknown device spec %s\n", qPrintable(spec));
+            return 2;
+        }
+        sim.AddDevice(std::move(device));
+    }
+    if (parser.isSet(QStringLiteral("journal"))) {
+        sim.onReceive = [](const busdev::Received& r) {
+            QByteArray hex = QByteArray(reinterpret_cast<const char*>(r.payload.data()), qsizetype(r.payload.size())).toHex();
+            std::printf("RX %s %u/%u op=%04X -> %u/%u %s\n", qPrintable(bus::FormatIpv4(r.sender)), r.senderSubnet,
+                        r.senderDevice, r.op, r.targetSubnet, r.targetDevice, hex.constData());
+            std::fflush(stdout);
+        };
+    }
+    if (!sim.Start()) {
+        std::fprintf(stderr, "busdev: cannot bind port %s\n", qPrintable(parser.value(QStringLiteral("port"))));
+        return 1;
+    }
+    std::printf("READY\n");
+    std::fflush(stdout);
+
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) return 1;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    QSocketNotifier quitNotifier(g_signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&quitNotifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    const int rc = app.exec();
+    sim.Stop();
+    return rc;
+}
