@@ -1,1 +1,0 @@
-// The data library grows its services here.
