@@ -209,3 +209,17 @@ TEST(Receive, ParseAndFormatAddresses) {
         EXPECT_FALSE(bus::ParseIpv4(QString::fromLatin1(bad))) << bad;
     EXPECT_EQ(bus::FormatIpv4({10, 0, 5, 7}), QStringLiteral("10.0.5.7"));
 }
+
+TEST(Crc, SlicedRunsMatchTheBytewiseDefinition) {
+    // Every length around the 8-byte blocks, against the one-bit-at-a-time definition.
+    std::vector<uint8_t> bytes(67);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 37 + 11);
+    for (size_t n = 0; n <= bytes.size(); ++n) {
+        uint16_t crc = 0;
+        for (size_t i = 0; i < n; ++i) {
+            crc ^= uint16_t(bytes[i] << 8);
+            for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x8000) ? uint16_t((crc << 1) ^ 0x1021) : uint16_t(crc << 1);
+        }
+        ASSERT_EQ(bus::Crc16(bytes.data(), n), crc) << n;
+    }
+}
