@@ -190,7 +190,15 @@ TEST_F(Upgrade, SecondRunChangesNothing) {
     data::UpgradeDatabase();
     const auto panelBefore = data::DumpDatabase(panel());
     const auto mediaBefore = data::DumpDatabase(media());
+    auto changes = [](const QSqlDatabase& db) {
+        QSqlQuery q(db);
+        return q.exec("select total_changes()") && q.next() ? q.value(0).toLongLong() : -1;
+    };
+    const long long panelChanges = changes(panel()), mediaChanges = changes(media());
     data::UpgradeDatabase();
+    // A current database is only read: not a single row written.
+    EXPECT_EQ(changes(panel()), panelChanges);
+    EXPECT_EQ(changes(media()), mediaChanges);
     EXPECT_EQ(data::DumpDatabase(panel()), panelBefore);
     EXPECT_EQ(data::DumpDatabase(media()), mediaBefore);
     EXPECT_TRUE(errors_.isEmpty());
