@@ -27,7 +27,8 @@ bool PrepareCurrentRoot() {
 
 long long TotalChanges() {
     long long sum = 0;
-    for (const QSqlDatabase& db : {data::SharedDatabase.PanelConnection(), data::SharedDatabase.MediaConnection()}) {
+    for (const QSqlDatabase& db :
+         {data::SharedDatabase.PanelConnection(), data::SharedDatabase.MediaConnection()}) {
         QSqlQuery q(db);
         if (q.exec("select total_changes()") && q.next()) sum += q.value(0).toLongLong();
     }
@@ -36,24 +37,27 @@ long long TotalChanges() {
 
 void BM_UpgradeCurrentDatabase(benchmark::State& state) {
     const long long before = TotalChanges();
-    for (auto _ : state) data::UpgradeDatabase();
+    for (auto _ : state)
+        data::UpgradeDatabase();
     if (TotalChanges() != before) state.SkipWithError("the upgrade wrote to a current database");
 }
 BENCHMARK(BM_UpgradeCurrentDatabase)->Unit(benchmark::kMillisecond);
 
 void BM_BaselineSelectOne(benchmark::State& state) {
     QSqlQuery& q = data::SharedDatabase.PanelQuery(1);
-    for (auto _ : state) benchmark::DoNotOptimize(data::QueryHasRecords(q, "select * from Room where ID=?", {0}));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(data::QueryHasRecords(q, "select * from Room where ID=?", {0}));
 }
 BENCHMARK(BM_BaselineSelectOne)->Unit(benchmark::kMicrosecond);
 
 void BM_BaselineTableExists(benchmark::State& state) {
     const QSqlDatabase db = data::SharedDatabase.PanelConnection();
-    for (auto _ : state) benchmark::DoNotOptimize(data::TableExists(db, "Community_Notice"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(data::TableExists(db, "Community_Notice"));
 }
 BENCHMARK(BM_BaselineTableExists)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
