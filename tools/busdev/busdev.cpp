@@ -1,8 +1,11 @@
 #include "busdev.h"
 
+#include "models.h"
+
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstring>
+#include <linux/filter.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -26,14 +29,19 @@ std::vector<Reply> Dimmer::Handle(const Received& f) {
         if (f.payload.size() < 4) return {};
         const uint8_t channel = f.payload[0];
         const uint8_t level = std::min<uint8_t>(f.payload[1], 100);
+        if (channel == 255) {  // every channel at once
+            if (!Failing()) std::fill(levels.begin(), levels.end(), level);
+            return {{0x0032, {channel, uint8_t(Failing() ? 0xF5 : 0xF8), level}}};
+        }
         const bool known = channel >= 1 && channel <= levels.size();
         if (known && !Failing()) levels[channel - 1] = level;
         const uint8_t status = (known && !Failing()) ? 0xF8 : 0xF5;
         return {{0x0032, {channel, status, known ? levels[channel - 1] : uint8_t(0)}}};
     }
     case 0x0033: {
-        Reply r{0x0034, {uint8_t(levels.size())}};
-        r.payload.insert(r.payload.end(), levels.begin(), levels.end());
+        Reply r{0x0034, std::vector<uint8_t>(levels.size() + 1)};
+        r.payload[0] = uint8_t(levels.size());
+        std::copy(levels.begin(), levels.end(), r.payload.begin() + 1);
         return {r};
     }
     default:
@@ -67,6 +75,17 @@ bool Simulator::Start() {
         fd_ = -1;
         return false;
     }
+    // Its own broadcasts come back to it; drop them in the kernel (they would
+    // be dropped by the receive filter anyway).
+    const uint32_t own = uint32_t(ip_[0]) << 24 | uint32_t(ip_[1]) << 16 | uint32_t(ip_[2]) << 8 | ip_[3];
+    sock_filter code[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, uint32_t(SKF_NET_OFF + 12)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, own, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, 0),
+        BPF_STMT(BPF_RET | BPF_K, 0xFFFFFFFF),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(code)), code};
+    ::setsockopt(fd_, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program);
     stop_ = false;
     thread_ = std::thread([this] { Run(); });
     return true;
@@ -234,6 +253,8 @@ std::map<QString, Factory>& Kinds() {
 void RegisterKind(const QString& kind, Factory factory) { Kinds()[kind.toLower()] = std::move(factory); }
 
 std::unique_ptr<Device> MakeDevice(const QString& spec) {
+    static const bool modelsRegistered = (RegisterModelKinds(), true);
+    (void)modelsRegistered;
     const QStringList parts = spec.split(':');
     if (parts.size() < 3) return nullptr;
     auto it = Kinds().find(parts[0].toLower());

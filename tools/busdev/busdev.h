@@ -67,7 +67,7 @@ private:
 };
 
 // A dimmer or relay module with n channels (levels 0-100).
-// 0x0031 [channel, level, run time hi, lo] -> 0x0032 [channel, 0xF8|0xF5, level]
+// 0x0031 [channel, level, run time hi, lo] -> 0x0032 [channel, 0xF8|0xF5, level]; channel 255 = all
 // 0x0033 [] -> 0x0034 [n, level 1 .. level n]
 class Dimmer : public Device {
 public:
@@ -149,7 +149,10 @@ private:
 };
 
 // Creates a model from a command-line spec "kind:subnet:device[:args]";
-// nullptr for an unknown kind. Kinds: dimmer:<s>:<d>:<channels>.
+// nullptr for an unknown kind. Kinds: dimmer:<s>:<d>:<channels>, and those of
+// models.h: scene, switch, curtain:<s>:<d>:<curtains>, ac,
+// sensor:<s>:<d>:<contacts>, inputs, power, meter, security, lists, command,
+// nuvo.
 using Factory = std::function<std::unique_ptr<Device>(const QStringList& spec)>;
 void RegisterKind(const QString& kind, Factory factory);
 std::unique_ptr<Device> MakeDevice(const QString& spec);
