@@ -75,7 +75,8 @@ TEST_F(PicturesTest, CacheDecodesAPictureOnce) {
     }
     EXPECT_EQ(ui::PictureDecodeCount() - before, 1);
 
-    // A changed file is decoded again.
+    // A changed file is decoded again (once the cache looks at the file).
+    ui::SetPictureRevalidateInterval(0);
     SavePicture(P("ScreenPic3/tile.jpg"), {32, 16}, Qt::blue);
     QFile f(P("ScreenPic3/tile.jpg"));
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -83,6 +84,7 @@ TEST_F(PicturesTest, CacheDecodesAPictureOnce) {
     f.close();
     EXPECT_EQ(ui::LoadPicture(P("ScreenPic3/tile.jpg")).size(), QSize(32, 16));
     EXPECT_EQ(ui::PictureDecodeCount() - before, 2);
+    ui::SetPictureRevalidateInterval(1000);
 }
 
 TEST_F(PicturesTest, JpegSizeFromHeaderAndScaledDecode) {
