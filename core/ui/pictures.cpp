@@ -32,12 +32,15 @@ tjhandle Decompressor() {
     return handle.h;
 }
 
-bool JpegHeader(QByteArrayView data, int* width, int* height) {
+bool JpegHeader(QByteArrayView data, int* width, int* height, int* colorspaceOut = nullptr) {
     tjhandle h = Decompressor();
     int subsamp = 0, colorspace = 0;
-    return h && tjDecompressHeader3(h, reinterpret_cast<const unsigned char*>(data.data()),
-                                    static_cast<unsigned long>(data.size()), width, height, &subsamp,
-                                    &colorspace) == 0;
+    if (!h || tjDecompressHeader3(h, reinterpret_cast<const unsigned char*>(data.data()),
+                                  static_cast<unsigned long>(data.size()), width, height, &subsamp,
+                                  &colorspace) != 0)
+        return false;
+    if (colorspaceOut) *colorspaceOut = colorspace;
+    return true;
 }
 
 // The scale denominator chosen for a picture of size full shown at target.
@@ -119,10 +122,16 @@ std::optional<QSize> GetJpegSize(const QString& fileName) {
 }
 
 QImage DecodeJpeg(QByteArrayView data, QSize target) {
-    int width = 0, height = 0;
-    if (!JpegHeader(data, &width, &height)) {
+    int width = 0, height = 0, colorspace = 0;
+    if (!JpegHeader(data, &width, &height, &colorspace)) {
         qCWarning(lcUi) << "not a readable JPEG:" << tjGetErrorStr2(Decompressor());
         return {};
+    }
+    if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK) {
+        // TurboJPEG cannot turn CMYK into RGB; Qt's reader can (rare: print files).
+        QImage image;
+        image.loadFromData(data.toByteArray(), "JPG");
+        return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
     }
     const int denom = ScaleDenominator(QSize(width, height), target);
     const tjscalingfactor factor{1, denom};
