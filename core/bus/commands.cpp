@@ -103,7 +103,7 @@ bool SendObjectList(const QString& list, bool wait, bool retry, const bus::Progr
         if (progress) progress(done * 100 / int(rows.size()));
         int delay = (row->DelayMS >= 0 && row->DelayMS <= bus::kMaxRowDelayMs) ? row->DelayMS : 0;
         if (delay == 0 && row->CommandTypeID == 10) delay = bus::Batch().ClimateRowPauseMs;
-        if (delay > 0) bus::WaitFor(delay);
+        if (delay > 0) bus::WaitUntil([] { return BusCloseFlags.AppClosing; }, delay);
         if (BusCloseFlags.AppClosing) return false;
     }
     return true;
@@ -178,9 +178,11 @@ bool SendObjectsConfirmed(const QString& list, const bus::Progress& progress, in
             if (row.Confirmed) continue;
             SendControlCommand(row.SubNetID, row.DeviceID, row.CommandTypeID, row.FirstParameter,
                                row.SecondParameter, row.ThirdParameter, false, false);
-            bus::WaitFor(row.DelayMS > 0 ? row.DelayMS : batch.PacingMs);
+            // The row's delay, cut short by a cancel (the batch then ends at its next check).
+            bus::WaitUntil([&] { return BatchCancelled(cancelKind) || BusCloseFlags.AppClosing; },
+                           row.DelayMS > 0 ? row.DelayMS : batch.PacingMs);
         }
-        if (BatchCancelled(cancelKind)) return false;
+        if (BatchCancelled(cancelKind) || BusCloseFlags.AppClosing) return false;
         const int total = int(ReplyQueue.BatchRows.size());
         if (progress && total) progress((total - Unconfirmed()) * 100 / total);
 

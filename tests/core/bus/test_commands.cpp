@@ -12,11 +12,11 @@
 namespace {
 
 std::vector<uint8_t> View(uint8_t subnet, uint8_t device, uint16_t op, std::vector<uint8_t> payload) {
-    std::vector<uint8_t> v{uint8_t(payload.size() + 11), subnet, device, 0, 0, uint8_t(op >> 8), uint8_t(op), 1, 0xFA};
-    v.insert(v.end(), payload.begin(), payload.end());
-    v.push_back(0);
-    v.push_back(0);
-    return v;
+    std::vector<uint8_t> v(payload.size() + 11, 0);
+    const uint8_t header[] = {uint8_t(payload.size() + 11), subnet, device, 0, 0, uint8_t(op >> 8), uint8_t(op), 1, 0xFA};
+    std::copy(std::begin(header), std::end(header), v.begin());
+    std::copy(payload.begin(), payload.end(), v.begin() + 9);
+    return v;  // CRC bytes left 0: matching never reads them
 }
 
 TControlObject Row(uint8_t type, uint16_t p1, uint16_t p2, uint8_t subnet = 1, uint8_t device = 12) {
