@@ -17,19 +17,24 @@ QString ProgramToStart() {
     const QString env = qEnvironmentVariable("TESSARO_KEYBOARD");
     return env.isEmpty() ? QStringLiteral("onboard") : env;
 }
-}  // namespace
+} // namespace
 
-void SetKeyboardProgram(const KeyboardProgram& keyboard) { g_keyboard = keyboard; }
+void SetKeyboardProgram(const KeyboardProgram& keyboard) {
+    g_keyboard = keyboard;
+}
 
-QProcess* KeyboardProcess() { return g_process; }
+QProcess* KeyboardProcess() {
+    return g_process;
+}
 
 void CloseOnScreenKeyboard() {
     if (!g_process) return;
     if (g_process->state() != QProcess::NotRunning) {
+        // Only our own keyboard; a short wait, then it is killed outright.
         g_process->terminate();
-        if (!g_process->waitForFinished(2000)) {
+        if (!g_process->waitForFinished(500)) {
             g_process->kill();
-            g_process->waitForFinished(2000);
+            g_process->waitForFinished(500);
         }
     }
 }
@@ -48,4 +53,4 @@ bool ShowOnScreenKeyboard() {
     return true;
 }
 
-}  // namespace ui
+} // namespace ui

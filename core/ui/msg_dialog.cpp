@@ -8,7 +8,9 @@
 #include "core/ui/widgets.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 
 namespace ui {
 
@@ -35,7 +37,7 @@ TImage* ButtonImage(QWidget* parent, const char* name, int left) {
     image->setGeometry(left, 181, 120, 50);
     return image;
 }
-}  // namespace
+} // namespace
 
 TfrmMsgDlg::TfrmMsgDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("frmMsgDlg");
@@ -89,23 +91,33 @@ TfrmMsgDlg::TfrmMsgDlg(QWidget* parent) : QDialog(parent) {
     ApplyFormDesignPosition(this);
 }
 
-void TfrmMsgDlg::SetMessage(const QString& text) { lblMsg->setText(text); }
+void TfrmMsgDlg::SetMessage(const QString& text) {
+    lblMsg->setText(text);
+}
 
 void TfrmMsgDlg::Answer(int code) {
     SettingsFlags.MsgDlgResult = code;
     done(code);
 }
 
-void TfrmMsgDlg::imgYESClick() { Answer(kIdYes); }
-void TfrmMsgDlg::imgNOClick() { Answer(kIdNo); }
-void TfrmMsgDlg::imgCancelClick() { Answer(kIdCancel); }
+void TfrmMsgDlg::imgYESClick() {
+    Answer(kIdYes);
+}
+void TfrmMsgDlg::imgNOClick() {
+    Answer(kIdNo);
+}
+void TfrmMsgDlg::imgCancelClick() {
+    Answer(kIdCancel);
+}
 
 int RunMsgDlg(const QString& text) {
     SettingsFlags.MsgDlgResult = kIdNone;
     TfrmMsgDlg dialog;
     dialog.SetMessage(text);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        dialog.move(screen->geometry().center() - dialog.rect().center());
     dialog.exec();
     return SettingsFlags.MsgDlgResult;
 }
 
-}  // namespace ui
+} // namespace ui

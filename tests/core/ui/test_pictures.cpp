@@ -20,7 +20,7 @@ void SavePicture(const QString& path, QSize size, QColor colour, const char* for
 }
 
 class PicturesTest : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir root;
     void SetUp() override {
         data::SetDataRoot(root.path());
@@ -50,7 +50,8 @@ TEST_F(PicturesTest, IconLookupsFallBackSkinThenInstallerThenBlank) {
         {ui::GetSecurityIconFile("s.jpg"), P("ScreenPic3/ByMacro/Security/s.jpg")},
         {ui::GetSecurityIconFile(""), blank},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, c.expected);
 }
 
 TEST_F(PicturesTest, CommonPicturesLoadOnlyTheGivenImages) {
@@ -61,9 +62,33 @@ TEST_F(PicturesTest, CommonPicturesLoadOnlyTheGivenImages) {
     EXPECT_TRUE(close.HasPicture());
     EXPECT_TRUE(close.Stretch());
     EXPECT_FALSE(close.AutoSize());
-    ui::LoadCommonPictures(&logo, nullptr, nullptr, nullptr);  // missing file: no picture, no crash
+    ui::LoadCommonPictures(&logo, nullptr, nullptr, nullptr); // missing file: no picture, no crash
     EXPECT_FALSE(logo.HasPicture());
     EXPECT_EQ(ui::PictureDecodeCount() >= 1, true);
+}
+
+TEST_F(PicturesTest, SinglePictureLoadersAndRemarkLabel) {
+    SavePicture(P("ScreenPic3/PublicPic/save.jpg"), {8, 6}, Qt::red);
+    SavePicture(P("ScreenPic3/PublicPic/Blank buttons/blank button.jpg"), {8, 6}, Qt::red);
+    SavePicture(P("ScreenPic3/PublicPic/keyboard.JPG"), {8, 6}, Qt::red);
+    ui::TImage save, blank, keyboard;
+    ui::LoadSavePicture(&save);
+    ui::LoadBlankButtonPicture(&blank);
+    ui::LoadKeyboardPicture(&keyboard);
+    EXPECT_TRUE(save.HasPicture() && save.Stretch());
+    EXPECT_TRUE(blank.HasPicture() && blank.Stretch());
+    EXPECT_TRUE(keyboard.HasPicture());
+    EXPECT_FALSE(keyboard.Stretch()); // the keyboard picture keeps its settings
+
+    QLabel label("Remark");
+    label.setWordWrap(true);
+    label.hide();
+    ui::SetupRemarkLabel(&label);
+    EXPECT_FALSE(label.isHidden());
+    EXPECT_FALSE(label.wordWrap());
+    EXPECT_TRUE(label.font().bold());
+    EXPECT_EQ(label.font().pointSize(), 10);
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(0xBF, 0x97, 0x3C));
 }
 
 TEST_F(PicturesTest, CacheDecodesAPictureOnce) {
@@ -75,7 +100,8 @@ TEST_F(PicturesTest, CacheDecodesAPictureOnce) {
     }
     EXPECT_EQ(ui::PictureDecodeCount() - before, 1);
 
-    // A changed file is decoded again.
+    // A changed file is decoded again (once the cache looks at the file).
+    ui::SetPictureRevalidateInterval(0);
     SavePicture(P("ScreenPic3/tile.jpg"), {32, 16}, Qt::blue);
     QFile f(P("ScreenPic3/tile.jpg"));
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -83,6 +109,7 @@ TEST_F(PicturesTest, CacheDecodesAPictureOnce) {
     f.close();
     EXPECT_EQ(ui::LoadPicture(P("ScreenPic3/tile.jpg")).size(), QSize(32, 16));
     EXPECT_EQ(ui::PictureDecodeCount() - before, 2);
+    ui::SetPictureRevalidateInterval(1000);
 }
 
 TEST_F(PicturesTest, JpegSizeFromHeaderAndScaledDecode) {
@@ -99,9 +126,9 @@ TEST_F(PicturesTest, JpegSizeFromHeaderAndScaledDecode) {
         QSize target, expected;
     };
     const Case cases[] = {
-        {{}, {4000, 3000}},           {{1024, 768}, {2000, 1500}},  // 1/4 would be too small: 1/2
-        {{1000, 750}, {1000, 750}},   {{500, 375}, {500, 375}},    // 1/8
-        {{100, 50}, {500, 375}},      {{3000, 2000}, {4000, 3000}},
+        {{}, {4000, 3000}},         {{1024, 768}, {2000, 1500}}, // 1/4 would be too small: 1/2
+        {{1000, 750}, {1000, 750}}, {{500, 375}, {500, 375}},    // 1/8
+        {{100, 50}, {500, 375}},    {{3000, 2000}, {4000, 3000}},
     };
     for (const auto& c : cases) {
         const QImage image = ui::DecodeJpeg(data, c.target);
@@ -112,8 +139,8 @@ TEST_F(PicturesTest, JpegSizeFromHeaderAndScaledDecode) {
     EXPECT_NEAR(centre.green(), 200, 4);
     EXPECT_NEAR(centre.red(), 10, 4);
 
-    EXPECT_TRUE(ui::DecodeJpeg(data.left(data.size() / 2)).isNull());  // truncated
+    EXPECT_TRUE(ui::DecodeJpeg(data.left(data.size() / 2)).isNull()); // truncated
     EXPECT_TRUE(ui::DecodeJpeg(QByteArray("not a jpeg")).isNull());
 }
 
-}  // namespace
+} // namespace
