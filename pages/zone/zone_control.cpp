@@ -15,8 +15,10 @@
 #include "core/ui/widgets.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTimer>
@@ -24,7 +26,7 @@
 #include <exception>
 #include <memory>
 
-Q_LOGGING_CATEGORY(lcZone, "tessaro.zone")
+Q_LOGGING_CATEGORY(lcZone, "tessaro.zone", QtInfoMsg)
 
 TfrmZoneControl* frmZoneControl = nullptr;
 
@@ -127,6 +129,11 @@ void LoadSkinPicture(ui::TImage* image, const QString& relative) {
 // ---- Creation and closing ---------------------------------------------------
 
 TfrmZoneControl::TfrmZoneControl(QWidget* parent) : QDialog(parent) {
+    static const bool registered = [] {
+        ui::RegisterControlClass("zone::TUpDown", ui::ControlClass::UpDown);
+        return true;
+    }();
+    Q_UNUSED(registered);
     CreateControls();
     ConnectHandlers();
     FormCreate();
@@ -206,6 +213,14 @@ void TfrmZoneControl::lblBackClick() { close(); }
 
 void TfrmZoneControl::imgProjectLogoClick() { close(); }
 
+bool TfrmZoneControl::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && m_firstReadPending) {
+        m_firstReadPending = false;
+        QTimer::singleShot(0, this, [this] { RefreshLightStatus(CurrentRoomID); });
+    }
+    return QDialog::event(event);
+}
+
 bool TfrmZoneControl::IsActiveForm() const {
     const QWidget* active = QApplication::activeWindow();
     return active && active->objectName() == objectName();
@@ -218,6 +233,9 @@ void TfrmZoneControl::ShowRoom(int roomID) {
     RoomPageIndex = RoomPageOf(roomID);
     ShowRoomPage(RoomPageIndex, roomID);
     RefreshLightStatus(CurrentRoomID);
+    // Before the page is shown it is not the active window and the read above
+    // reads nothing; it then runs as soon as the page becomes active.
+    m_firstReadPending = !IsActiveForm();
     // Whatever system the room lists first, its devices are read from now on.
     SetStatusTimer(true);
 }

@@ -178,6 +178,7 @@ public:
 protected:
     // Every way of closing the page passes here (closing is always allowed).
     void done(int result) override;
+    bool event(QEvent* event) override;
 
 private:
     // Creation, in the order of the form: controls, pictures and texts.
@@ -216,6 +217,9 @@ private:
     // The shown light tiles' addresses (what each icon's hint holds); empty:
     // no address. The on/off state a tile believes is its name label's Tag.
     std::array<std::optional<zone::LightAddress>, 5> m_lightHints;
+    // ShowRoom runs before the page is shown: its light read waits until the
+    // page first becomes the active window.
+    bool m_firstReadPending = false;
 };
 
 // The page's one global pointer: the open zone page, or nullptr.
