@@ -5,6 +5,7 @@
 #include "pages/zone/zone_widgets.h"
 
 #include <QPlainTextEdit>
+#include <QTimer>
 
 using namespace zonetest;
 
@@ -266,6 +267,39 @@ TEST_F(ZoneLights, TouchFeedbackFramesTheTouchedLight) {
               QRect(page->imgLight[0]->x() - 2, page->imgLight[0]->y() - 2, page->imgLight[0]->width() + 4, 2));
     QTest::mouseRelease(page->imgLight[0], Qt::LeftButton, {}, QPoint(-50, -50));  // released outside: no click
     EXPECT_TRUE(page->shape_left_light->isHidden());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZoneLights, ARoomChosenDuringTheReadEndsIt) {
+    Room(2, 2);
+    AddLight({.id = 1, .device = 12});
+    AddLight({.id = 2, .device = 14});
+    auto& slow = Dimmer(12, 1);
+    Dimmer(14, 1);
+    slow.slowMs = 300;
+    slow.behaviour = busdev::Behaviour::Slow;
+    bus::Timing().ReplyTimeoutMs = 2000;
+    StartDevices();
+    // As soon as the first read is out (its reply is slow), the user picks the kitchen.
+    QTimer watch;
+    bool picked = false;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (picked || Sent(0x0033).empty()) return;
+        picked = true;
+        Click(page->imgRoom[1]);
+    });
+    watch.start(5);
+    Open(1);
+    ASSERT_TRUE(Until([&] { return picked; }));
+    EXPECT_EQ(page->CurrentRoomID, 2);
+    bus::WaitFor(400);  // the slow reply comes in; the read must not go on to the next device
+    const auto reads = Sent(0x0033);
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0].targetDevice, 12);
+    EXPECT_TRUE(page->pageLighting->isHidden());  // the kitchen lists no system
 }
 
 }  // namespace

@@ -20,9 +20,7 @@ void AddZonePictures(const QString& root) {
         {"ByZone/Lighting/Light/Light on.jpg", Look::Glyph, QStringLiteral("\u2600"), {}, on},
         {"ByZone/Lighting/Light/Light off.jpg", Look::Glyph, QStringLiteral("\u2600"), {}, off},
         {"System/Lighting.jpg", Look::Glyph, QStringLiteral("\u2600"), {}, {}},
-        {"System/TV.jpg", Look::Glyph, QStringLiteral("\u25AD"), {}, {}},
         {"System/Curtain.jpg", Look::Glyph, QStringLiteral("\u25C0\u25B6"), {}, {}},
-        {"System/Music.jpg", Look::Glyph, QStringLiteral("\u266B"), {}, {}},
         {"ByZone/Zone/Living room.jpg", Look::Glyph, QStringLiteral("\u2302"), {}, {}},
         {"ByZone/Zone/Kitchen.jpg", Look::Glyph, QStringLiteral("\u2668"), {}, {}},
         {"ByZone/Zone/Bed room.jpg", Look::Glyph, QStringLiteral("\u263E"), {}, {}},
@@ -40,23 +38,24 @@ TEST_F(ZoneScreenshot, LightsBeforeAndAfterSwitchingOne) {
     QString error;
     ASSERT_TRUE(skingen::GenerateSkins(dir_.path(), {0}, &error)) << error.toStdString();
     AddZonePictures(dir_.path());
+    // The demo house's first room: three lights on the dimmer 1/12, lighting,
+    // curtains and an AC panel.
     WriteFile(dir_.filePath("Database/Config/English.ini"),
-              "[DBRoom]\n00001=Living room\n00002=Kitchen\n00003=Bedroom\n"
-              "[LightRemark]\n1-1=Ceiling\n1-2=Reading lamp\n1-3=Wall lights\n1-4=Garden door\n");
+              "[DBRoom]\n00001=Living room\n00002=Kitchen\n00003=Bedroom\n00004=Study\n"
+              "[LightRemark]\n1-1=Ceiling\n1-2=Wall lights\n1-3=Reading lamp\n");
     ASSERT_TRUE(ui::OpenLanguageFilesByName("English.ini"));
     Room(1, 1, "Living room.jpg");
     Room(2, 2, "Kitchen.jpg");
     Room(3, 3, "Bed room.jpg");
-    Systems(1, {1, 2, 4, 7, 19, 20});
-    AddLight({.id = 1, .channel = 1, .level = 80});
-    AddLight({.id = 2, .channel = 2, .level = 60});
+    Room(4, 4, "Study.jpg");
+    Systems(1, {1, 4, 19});
+    AddLight({.id = 1, .channel = 1, .level = 100});
+    AddLight({.id = 2, .channel = 2, .level = 80, .runOn = 2, .runOff = 2});
     AddLight({.id = 3, .channel = 3, .level = 100, .dim = false});
-    AddLight({.id = 4, .device = 14, .channel = 1, .level = 100, .dim = false});
     auto& d = Dimmer(12, 4);
-    Dimmer(14, 2);
     {
         auto lock = sim->Lock();
-        d.levels = {80, 0, 0, 0};
+        d.levels = {100, 0, 0, 0};
     }
     StartDevices();
     // The skin's colour, and the page's design-position file written from its
@@ -70,14 +69,14 @@ TEST_F(ZoneScreenshot, LightsBeforeAndAfterSwitchingOne) {
     }
     Open(1);
     ui::SetScreenSizeOverride(QSize());
-    ASSERT_TRUE(Until([&] { return Level(3) != "--"; }));
+    ASSERT_TRUE(Until([&] { return Level(2) != "--"; }));
 
     const QString folder = QStringLiteral(ZONE_ARTIFACT_DIR);
     const QImage before = page->grab().toImage();
     ASSERT_TRUE(before.save(folder + "/zone_lights_before.png"));
 
     Click(page->imgLight[1]);
-    ASSERT_EQ(Level(1), "60%");
+    ASSERT_EQ(Level(1), "80%");
     const QImage after = page->grab().toImage();
     ASSERT_TRUE(after.save(folder + "/zone_lights_after.png"));
     EXPECT_EQ(before.size(), QSize(1024, 768));
