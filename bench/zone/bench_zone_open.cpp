@@ -41,15 +41,19 @@ struct Setup {
         data::PrepareExec(q, "insert into System_Of_Room (RoomID, SystemID) values (1, 1)");
         // Ten lights on three dimmers of four channels.
         for (int i = 0; i < 10; ++i)
-            data::PrepareExec(q,
-                              "insert into Address_Light_Of_Room (RoomID, LightID, SubNetID, DeviceID, Channel,"
-                              " LightLevel, IconID, OrderID, CanDimming) values (1, ?, 1, ?, ?, 80, 1, ?, 1)",
-                              {i + 1, 12 + i / 4, 1 + i % 4, i + 1});
+            data::PrepareExec(
+                q,
+                "insert into Address_Light_Of_Room (RoomID, LightID, SubNetID, DeviceID, Channel,"
+                " LightLevel, IconID, OrderID, CanDimming) values (1, ?, 1, ?, ?, 80, 1, ?, 1)",
+                {i + 1, 12 + i / 4, 1 + i % 4, i + 1});
         // The generated skin and the light pictures, as in an installation.
         if (!skingen::GenerateSkins(dir.path(), {0})) return;
         for (const char* name : {"Light on.jpg", "Light off.jpg"}) {
-            const skingen::Picture icon{QString("ByZone/Lighting/Light/") + name, skingen::Look::Glyph,
-                                        QStringLiteral("\u2600"), {}, {}};
+            const skingen::Picture icon{QString("ByZone/Lighting/Light/") + name,
+                                        skingen::Look::Glyph,
+                                        QStringLiteral("\u2600"),
+                                        {},
+                                        {}};
             const QString path = dir.filePath("ScreenPic0/" + icon.path);
             QDir().mkpath(QFileInfo(path).path());
             if (!skingen::Render(icon, 0).save(path, "JPG", 90)) return;
@@ -112,7 +116,7 @@ void BM_OpenZonePageUntilLevelsShown(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenZonePageUntilLevelsShown)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

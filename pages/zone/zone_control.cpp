@@ -10,13 +10,14 @@
 #include "core/data/database.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/language_files.h"
-#include "core/ui/shared_pictures.h"
 #include "core/ui/selection_frame.h"
+#include "core/ui/shared_pictures.h"
 #include "core/ui/widgets.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -33,32 +34,12 @@ TfrmZoneControl* frmZoneControl = nullptr;
 namespace {
 
 constexpr int kStatusIntervalMs = 3000;
-constexpr QColor kCaptionColour(0xBF, 0x97, 0x3C);  // $3C97BF in the form toolkit's BGR order
+constexpr QColor kCaptionColour(0xBF, 0x97, 0x3C); // $3C97BF in the form toolkit's BGR order
 
 // Pages of a paged tile list: N div size, plus one for a remainder.
-int PageCount(int n, int size) { return n / size + (n % size > 0 ? 1 : 0); }
-
-// The hourglass while a handler runs; the page's own cursor afterwards.
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
-
-// Runs a function when the scope ends, also after an exception.
-template <class F>
-class Finally {
-public:
-    explicit Finally(F f) : f_(std::move(f)) {}
-    ~Finally() { f_(); }
-    Finally(const Finally&) = delete;
-    Finally& operator=(const Finally&) = delete;
-
-private:
-    F f_;
-};
+int PageCount(int n, int size) {
+    return n / size + (n % size > 0 ? 1 : 0);
+}
 
 struct RoomRow {
     int ID = 0;
@@ -77,7 +58,8 @@ std::vector<RoomRow> ReadRooms() {
         qCWarning(lcZone) << "rooms:" << query.lastError().text();
         return rows;
     }
-    while (query.next()) rows.push_back({query.value(0).toInt(), query.value(1).toString()});
+    while (query.next())
+        rows.push_back({query.value(0).toInt(), query.value(1).toString()});
     return rows;
 }
 
@@ -86,26 +68,31 @@ std::vector<RoomRow> ReadRooms() {
 std::vector<SystemRow> ReadSystems(int roomID) {
     std::vector<SystemRow> rows;
     QSqlQuery query(data::SharedDatabase.PanelConnection());
-    const QString sql = QStringLiteral(
-                            "select System_Of_Room.SystemID, System.PicName from System_Of_Room"
-                            " inner join System on System.ID=System_Of_Room.SystemID"
-                            " where System_Of_Room.RoomID=? and System.ID<>%1 and System.ID<>%2"
-                            " and System.ID<>%3 and System.ID<>%4 order by System_Of_Room.SystemID")
-                            .arg(TfrmZoneControl::kAcPanel)
-                            .arg(TfrmZoneControl::kWaterHeater)
-                            .arg(TfrmZoneControl::kDryContactSensor)
-                            .arg(TfrmZoneControl::kFourInputSensor);
+    const QString sql =
+        QStringLiteral("select System_Of_Room.SystemID, System.PicName from System_Of_Room"
+                       " inner join System on System.ID=System_Of_Room.SystemID"
+                       " where System_Of_Room.RoomID=? and System.ID<>%1 and System.ID<>%2"
+                       " and System.ID<>%3 and System.ID<>%4 order by System_Of_Room.SystemID")
+            .arg(TfrmZoneControl::kAcPanel)
+            .arg(TfrmZoneControl::kWaterHeater)
+            .arg(TfrmZoneControl::kDryContactSensor)
+            .arg(TfrmZoneControl::kFourInputSensor);
     if (!data::PrepareExec(query, sql, {roomID})) {
         qCWarning(lcZone) << "systems:" << query.lastError().text();
         return rows;
     }
-    while (query.next()) rows.push_back({query.value(0).toInt(), query.value(1).toString()});
+    while (query.next())
+        rows.push_back({query.value(0).toInt(), query.value(1).toString()});
     return rows;
 }
 
-QString FiveDigits(int id) { return QString::asprintf("%.5d", id); }
+QString FiveDigits(int id) {
+    return QString::asprintf("%.5d", id);
+}
 
-QString RoomName(int roomID) { return ui::NameText("DBRoom", FiveDigits(roomID)); }
+QString RoomName(int roomID) {
+    return ui::NameText("DBRoom", FiveDigits(roomID));
+}
 
 void SetupSelectorCaption(QLabel* caption, const QString& text) {
     caption->setWordWrap(false);
@@ -124,7 +111,7 @@ void LoadSkinPicture(ui::TImage* image, const QString& relative) {
         qCDebug(lcZone) << "picture missing:" << relative << "for" << image->objectName();
 }
 
-}  // namespace
+} // namespace
 
 // ---- Creation and closing ---------------------------------------------------
 
@@ -145,7 +132,7 @@ TfrmZoneControl::~TfrmZoneControl() {
 }
 
 void TfrmZoneControl::FormCreate() {
-    Finally applyLayout([this] { ui::ApplyFormDesignPosition(this); });
+    zone::Finally applyLayout([this] { ui::ApplyFormDesignPosition(this); });
     BusCloseFlags.ZoneReadStop = false;
     setCursor(ui::SharedCursorShape());
     BusCloseFlags.MoodMusicStop = true;
@@ -162,7 +149,7 @@ void TfrmZoneControl::FormCreate() {
     ui::LoadCommonPictures(imgLogo, imgProjectLogo, nullptr, imgBack);
     panCurtain->hide();
     RoomLoading = true;
-    // The tabs are owner-drawn; their painter puts two blanks before these.
+    // The tabs are owner-drawn (pageLightingDrawTab puts two blanks before these).
     pageLighting->setTabText(0, ui::LangText("LightingTitle", "00001"));
     pageLighting->setTabText(1, ui::LangText("LightingTitle", "00002"));
     pageLighting->setTabText(2, "Mood");
@@ -187,8 +174,8 @@ void TfrmZoneControl::LoadPicturesAndTexts() {
 void TfrmZoneControl::HideSystemPanels() {
     panGroupChangeRight->show();
     const QRect area = panGroupChangeRight->rect();
-    for (QWidget* panel : std::initializer_list<QWidget*>{pageLighting, panCurtain, panMusic, panDVD, panTV,
-                                                          panOnOffDevice}) {
+    for (QWidget* panel :
+         std::initializer_list<QWidget*>{pageLighting, panCurtain, panMusic, panDVD, panTV, panOnOffDevice}) {
         panel->setGeometry(area);
         panel->hide();
     }
@@ -209,9 +196,19 @@ void TfrmZoneControl::imgBackClick() {
     close();
 }
 
-void TfrmZoneControl::lblBackClick() { close(); }
+void TfrmZoneControl::lblBackClick() {
+    close();
+}
 
-void TfrmZoneControl::imgProjectLogoClick() { close(); }
+void TfrmZoneControl::pageLightingDrawTab(QPainter& canvas, int index, const QRect& rect, bool active) {
+    ui::DrawTabCaption(canvas, rect, active);
+    canvas.drawText(rect.adjusted(1, 1, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                    "  " + pageLighting->tabText(index));
+}
+
+void TfrmZoneControl::imgProjectLogoClick() {
+    close();
+}
 
 bool TfrmZoneControl::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && m_firstReadPending) {
@@ -229,7 +226,7 @@ bool TfrmZoneControl::IsActiveForm() const {
 // ---- Rooms -------------------------------------------------------------------
 
 void TfrmZoneControl::ShowRoom(int roomID) {
-    Finally loaded([this] { RoomLoading = false; });
+    zone::Finally loaded([this] { RoomLoading = false; });
     RoomPageIndex = RoomPageOf(roomID);
     ShowRoomPage(RoomPageIndex, roomID);
     RefreshLightStatus(CurrentRoomID);
@@ -307,10 +304,10 @@ void TfrmZoneControl::FrameRoomTile(int roomID) {
 void TfrmZoneControl::imgRoom1Click(int index) {
     ui::TImage* tile = imgRoom[size_t(index)];
     if (tile->isHidden()) return;
-    Hourglass hourglass;
+    zone::Hourglass hourglass;
     timUpdateStatus->stop();
     tile->setEnabled(false);
-    Finally after([this, tile] {
+    zone::Finally after([this, tile] {
         timUpdateStatus->start();
         tile->setEnabled(true);
     });
@@ -321,23 +318,23 @@ void TfrmZoneControl::lblZone1Click(int index) {
     QLabel* caption = lblZone[size_t(index)];
     if (caption->isHidden()) return;
     caption->setEnabled(false);
-    Hourglass hourglass;
-    Finally after([caption] { caption->setEnabled(true); });
+    zone::Hourglass hourglass;
+    zone::Finally after([caption] { caption->setEnabled(true); });
     SelectRoom(zone::Tag(caption));
 }
 
 void TfrmZoneControl::imgNextRoomClick() {
-    Hourglass hourglass;
+    zone::Hourglass hourglass;
     timUpdateStatus->stop();
-    Finally after([this] { timUpdateStatus->start(); });
+    zone::Finally after([this] { timUpdateStatus->start(); });
     RoomPageIndex += 1;
     ShowRoomPage(RoomPageIndex, 0);
 }
 
 void TfrmZoneControl::imgPreviousRoomClick() {
-    Hourglass hourglass;
+    zone::Hourglass hourglass;
     timUpdateStatus->stop();
-    Finally after([this] { timUpdateStatus->start(); });
+    zone::Finally after([this] { timUpdateStatus->start(); });
     RoomPageIndex -= 1;
     ShowRoomPage(RoomPageIndex, 0);
 }
@@ -412,13 +409,15 @@ void TfrmZoneControl::SelectSystem(int roomID, int systemID) {
         panMusic->show();
         LoadMusicSourcePage(roomID, 1);
         break;
-    default:  // on/off devices of that kind; the loader shows the panel when there are any
+    default: // on/off devices of that kind; the loader shows the panel when there are any
         LoadOnOffDevicePage(roomID, systemID, 1);
         break;
     }
 }
 
-void TfrmZoneControl::imgSystem1Click(int index) { SelectSystem(CurrentRoomID, zone::Tag(imgSystem[size_t(index)])); }
+void TfrmZoneControl::imgSystem1Click(int index) {
+    SelectSystem(CurrentRoomID, zone::Tag(imgSystem[size_t(index)]));
+}
 
 void TfrmZoneControl::imgNextSystemClick() {
     ShowSystemPage(CurrentRoomID, zone::Tag(imgNextSystem) + 1, 0);
@@ -442,9 +441,9 @@ void TfrmZoneControl::SetStatusTimer(bool on) {
 }
 
 void TfrmZoneControl::timUpdateStatusTimer() {
-    if (!IsActiveForm()) return;  // another window is active: the timer keeps running, nothing is read
+    if (!IsActiveForm()) return; // another window is active: the timer keeps running, nothing is read
     timUpdateStatus->stop();
-    Finally after([this] { timUpdateStatus->start(); });
+    zone::Finally after([this] { timUpdateStatus->start(); });
     RefreshLightStatus(CurrentRoomID);
     RefreshDeviceStatus(CurrentRoomID);
 }

@@ -17,14 +17,16 @@
 
 class QFrame;
 class QLabel;
+class QPainter;
 class QPlainTextEdit;
+class QRect;
 class QTabWidget;
 class QTimer;
 
 namespace ui {
 class TImage;
 class TShape;
-}  // namespace ui
+} // namespace ui
 
 namespace zone {
 class TUpDown;
@@ -34,7 +36,7 @@ struct LightAddress {
     uint8_t SubNetID = 0;
     uint8_t DeviceID = 0;
     uint8_t Channel = 0;
-    uint8_t Level = 0;  // the level switching on restores (100 for a light that cannot dim)
+    uint8_t Level = 0; // the level switching on restores (100 for a light that cannot dim)
     uint16_t RunTimeOfON = 0;
     QString IconNameOn;
     QString IconNameOff;
@@ -48,18 +50,25 @@ struct LightDevice {
     uint8_t DeviceID = 0;
     bool InUse = false;
 };
-}  // namespace zone
+} // namespace zone
 
 class TfrmZoneControl : public QDialog {
     Q_OBJECT
-public:
+  public:
     static constexpr int kRoomsPerPage = 4;
     static constexpr int kSystemsPerPage = 5;
     static constexpr int kLightsPerPage = 5;
     // The system kinds the page knows by ID.
     enum SystemKind {
-        kLighting = 1, kTV = 2, kDVD = 3, kCurtains = 4, kMusic = 7,
-        kAcPanel = 19, kWaterHeater = 20, kDryContactSensor = 21, kFourInputSensor = 29
+        kLighting = 1,
+        kTV = 2,
+        kDVD = 3,
+        kCurtains = 4,
+        kMusic = 7,
+        kAcPanel = 19,
+        kWaterHeater = 20,
+        kDryContactSensor = 21,
+        kFourInputSensor = 29
     };
 
     explicit TfrmZoneControl(QWidget* parent = nullptr);
@@ -108,15 +117,15 @@ public:
     QLabel* lblRoomName;
     // room selector
     QFrame* panZone;
-    std::array<ui::TImage*, 4> imgRoom;  // imgRoom1 .. imgRoom4
-    std::array<QLabel*, 4> lblZone;      // lblZone1 .. lblZone4
+    std::array<ui::TImage*, 4> imgRoom; // imgRoom1 .. imgRoom4
+    std::array<QLabel*, 4> lblZone;     // lblZone1 .. lblZone4
     ui::TImage* imgPreviousRoom;
     ui::TImage* imgNextRoom;
     ui::TShape *RoomshapeLeft, *RoomshapeRight, *RoomshapeTop, *RoomshapeBottom;
     // system selector
     QFrame* panGroupDevice;
-    std::array<ui::TImage*, 5> imgSystem;  // imgSystem1 .. imgSystem5
-    std::array<QLabel*, 5> lblSys;         // lblSys1 .. lblSys5
+    std::array<ui::TImage*, 5> imgSystem; // imgSystem1 .. imgSystem5
+    std::array<QLabel*, 5> lblSys;        // lblSys1 .. lblSys5
     ui::TImage* imgPreviousSystem;
     ui::TImage* imgNextSystem;
     ui::TShape *SysShapeLeft, *SysShapeRight, *SysShapeTop, *SysShapeBottom;
@@ -124,7 +133,7 @@ public:
     QFrame* panGroupChangeLeft;
     QFrame* panAC;
     QFrame* panWaterHeater;
-    std::array<QFrame*, 4> panSensor;  // panSensor1 .. panSensor4
+    std::array<QFrame*, 4> panSensor; // panSensor1 .. panSensor4
     ui::TImage* imgPRE_Sensor;
     ui::TImage* imgNext_Sensor;
     // system panels
@@ -140,10 +149,10 @@ public:
     QFrame* panMusic;
     QFrame* panOnOffDevice;
     // lights (TabSheet1)
-    std::array<ui::TImage*, 5> imgLight;        // imgLight1 .. imgLight5
-    std::array<QLabel*, 5> lblLightRemark;      // lblLightRemark1 .. lblLightRemark5
-    std::array<QLabel*, 5> lblLevel;            // lblLevel1 .. lblLevel5
-    std::array<zone::TUpDown*, 5> ud;           // ud1 .. ud5
+    std::array<ui::TImage*, 5> imgLight;   // imgLight1 .. imgLight5
+    std::array<QLabel*, 5> lblLightRemark; // lblLightRemark1 .. lblLightRemark5
+    std::array<QLabel*, 5> lblLevel;       // lblLevel1 .. lblLevel5
+    std::array<zone::TUpDown*, 5> ud;      // ud1 .. ud5
     ui::TImage* imgLightPresious;
     ui::TImage* imgLightNext;
     QLabel* lblDimming;
@@ -156,31 +165,34 @@ public:
     QTimer* timUpdateStatus;
 
     // ---- Handlers ----------------------------------------------------------------
-    void imgRoom1Click(int index);  // every room tile, index 0..3
-    void lblZone1Click(int index);  // every room caption
+    void imgRoom1Click(int index); // every room tile, index 0..3
+    void lblZone1Click(int index); // every room caption
     void imgNextRoomClick();
     void imgPreviousRoomClick();
-    void imgSystem1Click(int index);  // every system tile, index 0..4
+    void imgSystem1Click(int index); // every system tile, index 0..4
     void imgNextSystemClick();
     void imgPreviousSystemClick();
     void timUpdateStatusTimer();
     void imgBackClick();
     void lblBackClick();
     void imgProjectLogoClick();
-    void imgLight1Click(int index);  // every light icon, index 0..4
-    void ud1Click(int index, bool up);  // every dimmer
-    void ud1MouseUp();                  // the first dimmer only
+    // Paints one tab of the lighting panel: the shared tab look, then two
+    // blanks and the caption at one pixel right of and below its corner.
+    void pageLightingDrawTab(QPainter& canvas, int index, const QRect& rect, bool active);
+    void imgLight1Click(int index);    // every light icon, index 0..4
+    void ud1Click(int index, bool up); // every dimmer
+    void ud1MouseUp();                 // the first dimmer only
     void imgLightNextClick();
     void imgLightPresiousClick();
     void imgLight1MouseDown(int index);
     void imgLight1MouseUp();
 
-protected:
+  protected:
     // Every way of closing the page passes here (closing is always allowed).
     void done(int result) override;
     bool event(QEvent* event) override;
 
-private:
+  private:
     // Creation, in the order of the form: controls, pictures and texts.
     void CreateControls();
     void ConnectHandlers();
@@ -192,7 +204,7 @@ private:
     void FrameSystemTile(int systemID);
 
     // Lights.
-    std::optional<zone::LightAddress> LightAt(int tile) const;  // tile 0..4
+    std::optional<zone::LightAddress> LightAt(int tile) const; // tile 0..4
     void ShowLightIcon(int tile, bool on);
     void StoreLightLevel(int lightID, int level);
     bool LightingPanelShown() const;

@@ -13,10 +13,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
-constexpr QColor kCaptionColour(0xBF, 0x97, 0x3C);  // $3C97BF in the form toolkit's BGR order
+constexpr QColor kCaptionColour(0xBF, 0x97, 0x3C); // $3C97BF in the form toolkit's BGR order
 
 ui::TImage* Image(QWidget* parent, const QString& name, int x, int y, int w, int h) {
     auto* image = new ui::TImage(parent);
@@ -48,8 +49,8 @@ QFrame* Panel(QWidget* parent, const QString& name, int x, int y, int w, int h) 
 }
 
 // The four lime 2-pixel shapes that frame a touched or chosen tile.
-void Shapes(QWidget* parent, const QString& left, const QString& right, const QString& top, const QString& bottom,
-            ui::TShape*& l, ui::TShape*& r, ui::TShape*& t, ui::TShape*& b) {
+void Shapes(QWidget* parent, const QString& left, const QString& right, const QString& top,
+            const QString& bottom, ui::TShape*& l, ui::TShape*& r, ui::TShape*& t, ui::TShape*& b) {
     const QString names[4] = {left, right, top, bottom};
     ui::TShape** shapes[4] = {&l, &r, &t, &b};
     for (int i = 0; i < 4; ++i) {
@@ -60,30 +61,32 @@ void Shapes(QWidget* parent, const QString& left, const QString& right, const QS
     }
 }
 
-// The lighting panel's tabs are owner-drawn (pageLightingDrawTab): the shared
-// tab background, then two blanks and the caption at one pixel right of and
-// below the tab's corner.
+// The lighting panel's tab bar, painted tab by tab by the page
+// (pageLightingDrawTab).
 class LightingTabBar : public QTabBar {
-public:
-    using QTabBar::QTabBar;
+  public:
+    using DrawTab = std::function<void(QPainter& canvas, int index, const QRect& rect, bool active)>;
+    LightingTabBar(QWidget* parent, DrawTab draw) : QTabBar(parent), draw_(std::move(draw)) {}
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        for (int i = 0; i < count(); ++i) {
-            const QRect rect = tabRect(i);
-            ui::DrawTabCaption(painter, rect, i == currentIndex());
-            painter.drawText(rect.adjusted(1, 1, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, "  " + tabText(i));
-        }
+        for (int i = 0; i < count(); ++i)
+            draw_(painter, i, tabRect(i), i == currentIndex());
     }
+
+  private:
+    DrawTab draw_;
 };
 
 class LightingTabs : public QTabWidget {
-public:
-    explicit LightingTabs(QWidget* parent) : QTabWidget(parent) { setTabBar(new LightingTabBar(this)); }
+  public:
+    LightingTabs(QWidget* parent, LightingTabBar::DrawTab draw) : QTabWidget(parent) {
+        setTabBar(new LightingTabBar(this, std::move(draw)));
+    }
 };
 
-}  // namespace
+} // namespace
 
 void TfrmZoneControl::CreateControls() {
     setObjectName("frmZoneControl");
@@ -141,7 +144,10 @@ void TfrmZoneControl::CreateControls() {
 
     // system panels: at most one shows, filling the area
     panGroupChangeRight = Panel(this, "panGroupChangeRight", 12, 72, 534, 566);
-    pageLighting = new LightingTabs(panGroupChangeRight);
+    pageLighting = new LightingTabs(panGroupChangeRight,
+                                    [this](QPainter& canvas, int index, const QRect& rect, bool active) {
+                                        pageLightingDrawTab(canvas, index, rect, active);
+                                    });
     pageLighting->setObjectName("pageLighting");
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName("TabSheet1");
@@ -187,7 +193,7 @@ void TfrmZoneControl::CreateControls() {
 
     timUpdateStatus = new QTimer(this);
     timUpdateStatus->setObjectName("timUpdateStatus");
-    timUpdateStatus->setInterval(2000);  // designed disabled, 2000 ms until SetStatusTimer switches it on
+    timUpdateStatus->setInterval(2000); // designed disabled, 2000 ms until SetStatusTimer switches it on
 }
 
 void TfrmZoneControl::ConnectHandlers() {

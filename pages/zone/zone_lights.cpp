@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int kMaxLevel = 100;
-constexpr uint16_t kMaxRunTime = 3600;  // seconds
+constexpr uint16_t kMaxRunTime = 3600; // seconds
 
 struct LightRow {
     bool CanDimming = false;
@@ -64,17 +64,11 @@ std::vector<LightRow> ReadLights(int roomID) {
     return rows;
 }
 
-QString LevelText(int level) { return QString::number(level) + "%"; }
+QString LevelText(int level) {
+    return QString::number(level) + "%";
+}
 
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
-
-}  // namespace
+} // namespace
 
 bool TfrmZoneControl::LightingPanelShown() const {
     return !pageLighting->isHidden() && !panGroupChangeRight->isHidden();
@@ -98,7 +92,8 @@ void TfrmZoneControl::ShowLightIcon(int tile, bool on) {
 void TfrmZoneControl::StoreLightLevel(int lightID, int level) {
     QSqlQuery query(data::SharedDatabase.PanelConnection());
     // A failed update is not reported: the level shown stays.
-    if (!data::ExecSQLText(query, "update Address_Light_Of_Room set LightLevel=? where RoomID=? and LightID=?",
+    if (!data::ExecSQLText(query,
+                           "update Address_Light_Of_Room set LightLevel=? where RoomID=? and LightID=?",
                            {level, CurrentRoomID, lightID}))
         qCWarning(lcZone) << "storing the level of light" << lightID << "failed:" << query.lastError().text();
 }
@@ -155,10 +150,10 @@ void TfrmZoneControl::LoadLightPage(int roomID, int /*systemID*/, int page) {
     for (int k = 0; k < LightTileCount; ++k) {
         const auto& hint = m_lightHints[size_t(k)];
         if (!hint) continue;
-        const bool known = std::any_of(LightDeviceList.begin(), LightDeviceList.begin() + long(used),
-                                       [&](const zone::LightDevice& e) {
-                                           return e.SubNetID == hint->SubNetID && e.DeviceID == hint->DeviceID;
-                                       });
+        const bool known = std::any_of(
+            LightDeviceList.begin(), LightDeviceList.begin() + long(used), [&](const zone::LightDevice& e) {
+                return e.SubNetID == hint->SubNetID && e.DeviceID == hint->DeviceID;
+            });
         if (!known) LightDeviceList[used++] = {hint->SubNetID, hint->DeviceID, true};
     }
 
@@ -188,7 +183,7 @@ void TfrmZoneControl::imgLight1Click(int index) {
     }
     ui::TImage* icon = imgLight[size_t(index)];
     icon->setEnabled(false);
-    Hourglass hourglass;
+    zone::Hourglass hourglass;
     const int roomID = CurrentRoomID;
 
     int level = std::min<int>(hint->Level, kMaxLevel);
@@ -233,7 +228,8 @@ void TfrmZoneControl::ud1MouseUp() {
     if (!LightingPanelShown()) return;
     data::Transaction transaction(data::SharedDatabase.PanelConnection());
     for (int k = 0; k < kLightsPerPage; ++k)
-        if (!imgLight[k]->isHidden() && m_lightHints[k]) StoreLightLevel(m_lightHints[k]->LightID, m_lightHints[k]->Level);
+        if (!imgLight[k]->isHidden() && m_lightHints[k])
+            StoreLightLevel(m_lightHints[k]->LightID, m_lightHints[k]->Level);
     transaction.commit();
 }
 
@@ -250,7 +246,7 @@ void TfrmZoneControl::RefreshLightStatus(int roomID) {
     if (LightTileCount == 0 || !LightingPanelShown() || LightDeviceList.empty() || !IsActiveForm()) return;
     for (size_t i = 0; i < LightDeviceList.size() && CurrentRoomID == roomID; ++i) {
         QCoreApplication::processEvents();
-        if (i >= LightDeviceList.size()) break;  // the list was rebuilt meanwhile
+        if (i >= LightDeviceList.size()) break; // the list was rebuilt meanwhile
         const zone::LightDevice entry = LightDeviceList[i];
         if (!entry.InUse) continue;
         if (BusCloseFlags.ZoneReadStop || CurrentRoomID != roomID) break;

@@ -8,7 +8,9 @@
 
 namespace zone {
 
-int Tag(const QObject* control) { return control ? control->property("Tag").toInt() : 0; }
+int Tag(const QObject* control) {
+    return control ? control->property("Tag").toInt() : 0;
+}
 
 void SetTag(QObject* control, int tag) {
     if (control) control->setProperty("Tag", tag);
@@ -22,7 +24,9 @@ void TUpDown::SetRange(int min, int max) {
     m_position = std::clamp(m_position, m_min, m_max);
 }
 
-void TUpDown::SetIncrement(int increment) { m_increment = std::max(1, increment); }
+void TUpDown::SetIncrement(int increment) {
+    m_increment = std::max(1, increment);
+}
 
 void TUpDown::SetPosition(int position) {
     m_position = std::clamp(position, m_min, m_max);
@@ -42,8 +46,10 @@ void TUpDown::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(r, 3, 3);
         const int cx = r.center().x(), cy = r.center().y(), s = std::min(r.width(), r.height()) / 4;
         QPolygon arrow;
-        if (i == 0) arrow << QPoint(cx - s, cy + s / 2) << QPoint(cx + s, cy + s / 2) << QPoint(cx, cy - s / 2 - 1);
-        else arrow << QPoint(cx - s, cy - s / 2) << QPoint(cx + s, cy - s / 2) << QPoint(cx, cy + s / 2 + 1);
+        if (i == 0)
+            arrow << QPoint(cx - s, cy + s / 2) << QPoint(cx + s, cy + s / 2) << QPoint(cx, cy - s / 2 - 1);
+        else
+            arrow << QPoint(cx - s, cy - s / 2) << QPoint(cx + s, cy - s / 2) << QPoint(cx, cy + s / 2 + 1);
         painter.setBrush(isEnabled() ? QColor(0x20, 0x20, 0x20) : QColor(0xA0, 0xA0, 0xA0));
         painter.setPen(Qt::NoPen);
         painter.drawPolygon(arrow);
@@ -56,7 +62,7 @@ void TUpDown::mousePressEvent(QMouseEvent* event) {
     m_pressed = up ? 1 : -1;
     update();
     const int moved = std::clamp(m_position + (up ? m_increment : -m_increment), m_min, m_max);
-    if (moved == m_position) return;  // at its limit: no click
+    if (moved == m_position) return; // at its limit: no click
     m_position = moved;
     emit clicked(up ? Button::Up : Button::Down);
 }
@@ -68,4 +74,4 @@ void TUpDown::mouseReleaseEvent(QMouseEvent* event) {
     emit mouseUp();
 }
 
-}  // namespace zone
+} // namespace zone

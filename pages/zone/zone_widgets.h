@@ -2,9 +2,32 @@
 // dimmers and the number a tile carries in its Tag.
 #pragma once
 
+#include <QApplication>
 #include <QWidget>
+#include <utility>
 
 namespace zone {
+
+// The hourglass while a handler runs; the page's own cursor afterwards.
+class Hourglass {
+  public:
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QApplication::restoreOverrideCursor(); }
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+};
+
+// Runs a function when the scope ends, also after an exception.
+template <class F> class Finally {
+  public:
+    explicit Finally(F f) : f_(std::move(f)) {}
+    ~Finally() { f_(); }
+    Finally(const Finally&) = delete;
+    Finally& operator=(const Finally&) = delete;
+
+  private:
+    F f_;
+};
 
 // The number a control carries (a room ID, a system ID, a position, a state).
 // Image tiles and their captions carry the same one.
@@ -17,7 +40,7 @@ void SetTag(QObject* control, int tag);
 // arrow that cannot move the position any further reports nothing.
 class TUpDown : public QWidget {
     Q_OBJECT
-public:
+  public:
     enum class Button { Up, Down };
 
     explicit TUpDown(QWidget* parent = nullptr);
@@ -31,18 +54,18 @@ public:
     void SetPosition(int position);
     int Position() const { return m_position; }
 
-signals:
+  signals:
     void clicked(zone::TUpDown::Button button);
     void mouseUp();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     int m_min = 0, m_max = 100, m_increment = 1, m_position = 0;
-    int m_pressed = 0;  // 1 up, -1 down while the finger is down
+    int m_pressed = 0; // 1 up, -1 down while the finger is down
 };
 
-}  // namespace zone
+} // namespace zone

@@ -12,7 +12,7 @@ using namespace zonetest;
 namespace {
 
 class ZoneFrame : public ZonePage {
-protected:
+  protected:
     void SetUp() override {
         ZonePage::SetUp();
         // Nobody answers in these tests: reads give up quickly.
@@ -20,20 +20,21 @@ protected:
         bus::Timing().MaxSends = 1;
     }
     // The IDs the visible tiles of a selector carry, in order.
-    template <size_t N>
-    static std::vector<int> Tiles(const std::array<ui::TImage*, N>& tiles) {
+    template <size_t N> static std::vector<int> Tiles(const std::array<ui::TImage*, N>& tiles) {
         std::vector<int> ids;
         for (auto* t : tiles)
             if (!t->isHidden()) ids.push_back(zone::Tag(t));
         return ids;
     }
     static bool Framed(QWidget* tile, QWidget* left) {
-        return !left->isHidden() && left->geometry() == QRect(tile->x() - 2, tile->y() - 2, 2, tile->height() + 4);
+        return !left->isHidden() &&
+               left->geometry() == QRect(tile->x() - 2, tile->y() - 2, 2, tile->height() + 4);
     }
 };
 
 TEST_F(ZoneFrame, OpeningForTheFifthRoomShowsRoomPageTwoWithItFramed) {
-    for (int id = 1; id <= 6; ++id) Room(id, 10 - id);  // listed by OrderID: 6, 5, 4, 3, 2, 1
+    for (int id = 1; id <= 6; ++id)
+        Room(id, 10 - id); // listed by OrderID: 6, 5, 4, 3, 2, 1
     StartDevices();
     Open(2);
     EXPECT_EQ(page->RoomPageIndex, 2);
@@ -68,9 +69,9 @@ TEST_F(ZoneFrame, OpeningForTheFifthRoomShowsRoomPageTwoWithItFramed) {
 
 struct SystemPaging {
     const char* name;
-    std::vector<int> listed;       // System_Of_Room rows of the room
-    std::vector<int> page1;        // tiles of page 1
-    std::vector<int> page2;        // tiles after the next arrow (empty: no arrow)
+    std::vector<int> listed; // System_Of_Room rows of the room
+    std::vector<int> page1;  // tiles of page 1
+    std::vector<int> page2;  // tiles after the next arrow (empty: no arrow)
 };
 
 class ZoneSystemPaging : public ZoneFrame, public ::testing::WithParamInterface<SystemPaging> {};
@@ -78,7 +79,8 @@ class ZoneSystemPaging : public ZoneFrame, public ::testing::WithParamInterface<
 TEST_P(ZoneSystemPaging, FiveAPageWithoutTheMiddleColumnKinds) {
     const SystemPaging& c = GetParam();
     Room(1, 1);
-    for (int s : c.listed) Systems(1, {s});
+    for (int s : c.listed)
+        Systems(1, {s});
     StartDevices();
     Open(1);
     EXPECT_EQ(Tiles(page->imgSystem), c.page1);
@@ -95,7 +97,7 @@ TEST_P(ZoneSystemPaging, FiveAPageWithoutTheMiddleColumnKinds) {
     if (c.page2.empty()) return;
     Click(page->imgNextSystem);
     EXPECT_EQ(Tiles(page->imgSystem), c.page2);
-    EXPECT_EQ(page->CurrentSystemID, c.page2[0]);  // the first system of the page is chosen
+    EXPECT_EQ(page->CurrentSystemID, c.page2[0]); // the first system of the page is chosen
     EXPECT_FALSE(page->imgPreviousSystem->isHidden());
     EXPECT_TRUE(page->imgNextSystem->isHidden());
     Click(page->imgPreviousSystem);
@@ -105,11 +107,13 @@ TEST_P(ZoneSystemPaging, FiveAPageWithoutTheMiddleColumnKinds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ZoneSystemPaging,
-    ::testing::Values(
-        SystemPaging{"ExactlyFiveNoArrows", {1, 2, 3, 4, 7}, {1, 2, 3, 4, 7}, {}},
-        SystemPaging{"SixMakeTwoPages", {7, 6, 5, 4, 3, 2}, {2, 3, 4, 5, 6}, {7}},
-        SystemPaging{"MiddleColumnKindsNeverListed", {19, 1, 20, 2, 21, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5}, {6, 7}},
-        SystemPaging{"OnlyMiddleColumnKinds", {19, 20, 21}, {}, {}}),
+    ::testing::Values(SystemPaging{"ExactlyFiveNoArrows", {1, 2, 3, 4, 7}, {1, 2, 3, 4, 7}, {}},
+                      SystemPaging{"SixMakeTwoPages", {7, 6, 5, 4, 3, 2}, {2, 3, 4, 5, 6}, {7}},
+                      SystemPaging{"MiddleColumnKindsNeverListed",
+                                   {19, 1, 20, 2, 21, 3, 4, 5, 6, 7},
+                                   {1, 2, 3, 4, 5},
+                                   {6, 7}},
+                      SystemPaging{"OnlyMiddleColumnKinds", {19, 20, 21}, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ZoneFrame, FourInputSensorsAreNotListedEither) {
@@ -128,8 +132,8 @@ TEST_F(ZoneFrame, ASystemShowsItsPanelAloneBesideTheMiddleColumn) {
     AddLight({});
     StartDevices();
     Open(1);
-    const std::vector<QWidget*> panels{page->pageLighting, page->panTV, page->panDVD, page->panCurtain,
-                                       page->panMusic, page->panOnOffDevice};
+    const std::vector<QWidget*> panels{page->pageLighting, page->panTV,    page->panDVD,
+                                       page->panCurtain,   page->panMusic, page->panOnOffDevice};
     const auto shown = [&] {
         std::vector<QWidget*> out;
         for (QWidget* p : panels)
@@ -144,7 +148,7 @@ TEST_F(ZoneFrame, ASystemShowsItsPanelAloneBesideTheMiddleColumn) {
         EXPECT_EQ(shown(), (std::vector<QWidget*>{panel})) << panel->objectName().toStdString();
         EXPECT_TRUE(Framed(page->imgSystem[size_t(tile)], page->SysShapeLeft));
     }
-    Click(page->imgSystem[4]);  // the fan: an on/off kind, no devices yet
+    Click(page->imgSystem[4]); // the fan: an on/off kind, no devices yet
     EXPECT_EQ(page->CurrentSystemID, 5);
     EXPECT_TRUE(shown().empty());
     Click(page->imgNextSystem);
@@ -157,7 +161,7 @@ TEST_F(ZoneFrame, ASystemShowsItsPanelAloneBesideTheMiddleColumn) {
 
 TEST_F(ZoneFrame, StatusTimerRunsFromShowRoomWhateverTheFirstSystem) {
     Room(1, 1);
-    Systems(1, {2});  // TV first: no light page switches the timer on
+    Systems(1, {2}); // TV first: no light page switches the timer on
     StartDevices();
     page = std::make_unique<TfrmZoneControl>();
     EXPECT_FALSE(page->timUpdateStatus->isActive());
@@ -261,4 +265,4 @@ TEST_F(ZoneFrame, CreationSetsTheFlagsAndTheGlobalPointer) {
     EXPECT_EQ(frmZoneControl, nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -12,7 +12,7 @@ using namespace zonetest;
 namespace {
 
 class ZoneLights : public ZonePage {
-protected:
+  protected:
     void SetUp() override {
         ZonePage::SetUp();
         Room(1, 1);
@@ -59,7 +59,7 @@ TEST_F(ZoneLights, TouchSwitchesADimmableLightOnWithItsLevelAndRunTime) {
 struct SwitchCase {
     const char* name;
     Light light;
-    std::vector<uint8_t> payload;  // of the one 0x0031 sent
+    std::vector<uint8_t> payload; // of the one 0x0031 sent
 };
 
 class ZoneLightSwitch : public ZoneLights, public ::testing::WithParamInterface<SwitchCase> {};
@@ -80,12 +80,12 @@ TEST_P(ZoneLightSwitch, SendsTheLevelAndRunTimeOfTheRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ZoneLightSwitch,
-    ::testing::Values(
-        SwitchCase{"NotDimmableAlwaysAt100", {.level = 40, .dim = false}, {1, 100, 0, 0}},
-        SwitchCase{"StoredLevelZeroSwitchesOnAt100", {.level = 0}, {1, 100, 0, 0}},
-        SwitchCase{"StoredLevelAbove100SentAs100", {.level = 180}, {1, 100, 0, 0}},
-        SwitchCase{"RunTimeAbove3600SentAs3600", {.level = 70, .runOn = 5000}, {1, 70, 0x0E, 0x10}},
-        SwitchCase{"RunTimeOf3600Kept", {.level = 70, .runOn = 3600}, {1, 70, 0x0E, 0x10}}),
+    ::testing::Values(SwitchCase{"NotDimmableAlwaysAt100", {.level = 40, .dim = false}, {1, 100, 0, 0}},
+                      SwitchCase{"StoredLevelZeroSwitchesOnAt100", {.level = 0}, {1, 100, 0, 0}},
+                      SwitchCase{"StoredLevelAbove100SentAs100", {.level = 180}, {1, 100, 0, 0}},
+                      SwitchCase{
+                          "RunTimeAbove3600SentAs3600", {.level = 70, .runOn = 5000}, {1, 70, 0x0E, 0x10}},
+                      SwitchCase{"RunTimeOf3600Kept", {.level = 70, .runOn = 3600}, {1, 70, 0x0E, 0x10}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ZoneLights, AFailedOrUnansweredSwitchLeavesTheTileAsItWas) {
@@ -97,7 +97,7 @@ TEST_F(ZoneLights, AFailedOrUnansweredSwitchLeavesTheTileAsItWas) {
 
     dimmer.behaviour = busdev::Behaviour::Fail;
     Click(page->imgLight[0]);
-    EXPECT_EQ(Sent(0x0031).size(), 1u);  // a failure reply ends the request at once
+    EXPECT_EQ(Sent(0x0031).size(), 1u); // a failure reply ends the request at once
     EXPECT_TRUE(IconOff(0));
     EXPECT_EQ(Level(0), "0%");
     EXPECT_EQ(zone::Tag(page->lblLightRemark[0]), 0);
@@ -106,7 +106,7 @@ TEST_F(ZoneLights, AFailedOrUnansweredSwitchLeavesTheTileAsItWas) {
     dimmer.behaviour = busdev::Behaviour::Silent;
     Click(page->imgLight[0]);
     const auto sent = Sent(0x0031);
-    ASSERT_EQ(sent.size(), 3u);  // three sends, then give up
+    ASSERT_EQ(sent.size(), 3u); // three sends, then give up
     EXPECT_EQ(sent[0].payload, sent[2].payload);
     EXPECT_TRUE(IconOff(0));
     EXPECT_EQ(Level(0), "0%");
@@ -139,7 +139,7 @@ TEST_F(ZoneLights, OneReadPerDeviceUpdatesAllItsLights) {
     EXPECT_EQ(zone::Tag(page->lblLightRemark[0]), 1);
     EXPECT_EQ(Level(1), "0%");
     EXPECT_TRUE(IconOff(1));
-    EXPECT_EQ(Level(2), "100%");  // a level of 150 shows as 100
+    EXPECT_EQ(Level(2), "100%"); // a level of 150 shows as 100
     EXPECT_EQ(page->ud[2]->Position(), 100);
     // A light the page believes on switches off at the next touch.
     sim->ClearJournal();
@@ -176,8 +176,8 @@ TEST_F(ZoneLights, DimmerSendsItsPositionOnceWithoutWaitingAndStoresIt) {
     OpenAndRead();
     ASSERT_EQ(page->ud[0]->Position(), 50);
 
-    d.behaviour = busdev::Behaviour::Silent;  // a waiting request would send again
-    Click(page->ud[0], QPoint(page->ud[0]->width() / 2, 4));  // the up arrow
+    d.behaviour = busdev::Behaviour::Silent;                 // a waiting request would send again
+    Click(page->ud[0], QPoint(page->ud[0]->width() / 2, 4)); // the up arrow
     EXPECT_EQ(page->ud[0]->Position(), 60);
     EXPECT_EQ(Level(0), "60%");
     EXPECT_EQ(StoredLevel(1, 1), 60);
@@ -192,10 +192,10 @@ TEST_F(ZoneLights, DimmerSendsItsPositionOnceWithoutWaitingAndStoresIt) {
 
     d.behaviour = busdev::Behaviour::Normal;
     sim->ClearJournal();
-    Click(page->ud[0], QPoint(page->ud[0]->width() / 2, page->ud[0]->height() - 4));  // the down arrow
+    Click(page->ud[0], QPoint(page->ud[0]->width() / 2, page->ud[0]->height() - 4)); // the down arrow
     EXPECT_EQ(StoredLevel(1, 1), 50);
-    Click(page->imgLight[0]);  // off
-    Click(page->imgLight[0]);  // on again at the level the dimmer left
+    Click(page->imgLight[0]); // off
+    Click(page->imgLight[0]); // on again at the level the dimmer left
     const auto sent2 = Sent(0x0031);
     ASSERT_EQ(sent2.size(), 3u);
     EXPECT_EQ(sent2[0].payload, (std::vector<uint8_t>{1, 50, 0, 0}));
@@ -221,8 +221,9 @@ TEST_F(ZoneLights, DimmerAtItsLimitSendsNothing) {
 }
 
 TEST_F(ZoneLights, LightsPageFiveAtATime) {
-    for (int i = 1; i <= 7; ++i) AddLight({.id = i, .device = uint8_t(20 + i), .channel = 1});
-    StartDevices();  // nobody answers: reads fail quickly
+    for (int i = 1; i <= 7; ++i)
+        AddLight({.id = i, .device = uint8_t(20 + i), .channel = 1});
+    StartDevices(); // nobody answers: reads fail quickly
     bus::Timing().ReplyTimeoutMs = 30;
     bus::Timing().MaxSends = 1;
     Open(1);
@@ -263,13 +264,14 @@ TEST_F(ZoneLights, TouchFeedbackFramesTheTouchedLight) {
     Open(1);
     QTest::mousePress(page->imgLight[0], Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(page->shape_left_light->isHidden());
-    EXPECT_EQ(page->shape_top_light->geometry(),
-              QRect(page->imgLight[0]->x() - 2, page->imgLight[0]->y() - 2, page->imgLight[0]->width() + 4, 2));
-    QTest::mouseRelease(page->imgLight[0], Qt::LeftButton, {}, QPoint(-50, -50));  // released outside: no click
+    EXPECT_EQ(page->shape_top_light->geometry(), QRect(page->imgLight[0]->x() - 2, page->imgLight[0]->y() - 2,
+                                                       page->imgLight[0]->width() + 4, 2));
+    QTest::mouseRelease(page->imgLight[0], Qt::LeftButton, {},
+                        QPoint(-50, -50)); // released outside: no click
     EXPECT_TRUE(page->shape_left_light->isHidden());
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -295,11 +297,32 @@ TEST_F(ZoneLights, ARoomChosenDuringTheReadEndsIt) {
     Open(1);
     ASSERT_TRUE(Until([&] { return picked; }));
     EXPECT_EQ(page->CurrentRoomID, 2);
-    bus::WaitFor(400);  // the slow reply comes in; the read must not go on to the next device
+    bus::WaitFor(400); // the slow reply comes in; the read must not go on to the next device
     const auto reads = Sent(0x0033);
     ASSERT_EQ(reads.size(), 1u);
     EXPECT_EQ(reads[0].targetDevice, 12);
-    EXPECT_TRUE(page->pageLighting->isHidden());  // the kitchen lists no system
+    EXPECT_TRUE(page->pageLighting->isHidden()); // the kitchen lists no system
 }
 
-}  // namespace
+} // namespace
+
+namespace {
+
+TEST_F(ZoneLights, IconNamesThatLeaveTheirFolderLoadNothing) {
+    // A copy of the on picture one folder up must not be reached through the name.
+    QFile::copy(dir_.filePath("ScreenPic0/ByZone/Lighting/Light/Light on.jpg"),
+                dir_.filePath("ScreenPic0/ByZone/Lighting/Light on.jpg"));
+    Sql("insert into Light_Icon (ID, IconNameOn, IconNameOff) values (2, '../Light on.jpg', '../Light "
+        "on.jpg')");
+    AddLight({});
+    Sql("update Address_Light_Of_Room set IconID=2");
+    Dimmer(12, 1);
+    StartDevices();
+    OpenAndRead();
+    EXPECT_FALSE(page->imgLight[0]->HasPicture());
+    Click(page->imgLight[0]);
+    EXPECT_EQ(Level(0), "100%");
+    EXPECT_FALSE(page->imgLight[0]->HasPicture());
+}
+
+} // namespace

@@ -83,4 +83,4 @@ TEST_F(ZoneScreenshot, LightsBeforeAndAfterSwitchingOne) {
     EXPECT_NE(before, after);
 }
 
-}  // namespace
+} // namespace

@@ -67,7 +67,7 @@ const QColor kOnColour(250, 220, 40);
 const QColor kOffColour(60, 60, 70);
 
 class ZonePage : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetSharedState();
         SkinState.DimmerStep = 10;
@@ -126,13 +126,15 @@ protected:
         Sql("insert into Room (ID, PicName, OrderID) values (?, ?, ?)", {id, pic, order});
     }
     void Systems(int room, std::initializer_list<int> systems) {
-        for (int s : systems) Sql("insert into System_Of_Room (RoomID, SystemID) values (?, ?)", {room, s});
+        for (int s : systems)
+            Sql("insert into System_Of_Room (RoomID, SystemID) values (?, ?)", {room, s});
     }
     void AddLight(const Light& l) {
         Sql("insert into Address_Light_Of_Room (RoomID, LightID, SubNetID, DeviceID, Channel, LightLevel,"
-            " RunTimeOfON, RunTimeOfOff, IconID, OrderID, CanDimming) values (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)",
-            {l.room, l.id, l.subnet, l.device, l.channel, l.level, l.runOn, l.runOff, l.order ? l.order : l.id,
-             l.dim ? 1 : 0});
+            " RunTimeOfON, RunTimeOfOff, IconID, OrderID, CanDimming) values (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, "
+            "?)",
+            {l.room, l.id, l.subnet, l.device, l.channel, l.level, l.runOn, l.runOff,
+             l.order ? l.order : l.id, l.dim ? 1 : 0});
     }
     int StoredLevel(int room, int light) {
         QSqlQuery q(data::SharedDatabase.PanelConnection());
@@ -143,7 +145,9 @@ protected:
         return q.value(0).toInt();
     }
 
-    busdev::Dimmer& Dimmer(uint8_t device, int channels) { return sim->Add<busdev::Dimmer>(kSubnet, device, channels); }
+    busdev::Dimmer& Dimmer(uint8_t device, int channels) {
+        return sim->Add<busdev::Dimmer>(kSubnet, device, channels);
+    }
     void StartDevices() { ASSERT_TRUE(sim->Start()); }
 
     // Creates the page for a room as the home page does, and shows it as the
@@ -186,4 +190,4 @@ protected:
     std::unique_ptr<QWidget> other;
 };
 
-}  // namespace zonetest
+} // namespace zonetest
