@@ -6,6 +6,12 @@
 //
 // The page's controls keep the names of the form design as objectNames, so
 // design-position files and language sections find them.
+//
+// Files: zone_form.cpp holds the form design (controls, places, bindings),
+// zone_control.cpp the frame (selectors, paging, timer, closing),
+// zone_lights.cpp the lights; every other panel gets a file of its own
+// (zone_scenes.cpp, zone_sensors.cpp ...) that takes its loaders and status
+// reads over from zone_panel_hooks.cpp.
 #pragma once
 
 #include <QDialog>
