@@ -266,3 +266,34 @@ TEST_F(ZoneFrame, CreationSetsTheFlagsAndTheGlobalPointer) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ZoneFrame, OpenZoneControlRunsThePageModallyAndFreesIt) {
+    Room(1, 1);
+    Room(2, 2);
+    Systems(2, {1});
+    AddLight({.room = 2, .id = 1});
+    Dimmer(12, 1);
+    bus::Timing().ReplyTimeoutMs = 500;
+    StartDevices();
+    int seenRoom = 0;
+    bool seenModal = false;
+    // Once the page runs, look at it and leave through the back button.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!frmZoneControl || !frmZoneControl->isVisible() || Sent(0x0033).empty()) return;
+        poll.stop();
+        seenRoom = frmZoneControl->CurrentRoomID;
+        seenModal = frmZoneControl->isModal();
+        Click(frmZoneControl->imgBack);
+    });
+    poll.start(5);
+    OpenZoneControl(nullptr, 2);
+    EXPECT_EQ(seenRoom, 2);
+    EXPECT_TRUE(seenModal);
+    EXPECT_EQ(frmZoneControl, nullptr);
+    EXPECT_FALSE(BusCloseFlags.ZoneReadStop); // set by the back button, cleared when the page has returned
+}
+
+} // namespace
