@@ -134,7 +134,9 @@ TfrmZoneControl::~TfrmZoneControl() {
 void TfrmZoneControl::FormCreate() {
     zone::Finally applyLayout([this] { ui::ApplyFormDesignPosition(this); });
     BusCloseFlags.ZoneReadStop = false;
+    // The screen cursor as well: the opener's hourglass ends once the page exists.
     setCursor(ui::SharedCursorShape());
+    if (QApplication::overrideCursor()) QApplication::changeOverrideCursor(ui::SharedCursorShape());
     BusCloseFlags.MoodMusicStop = true;
     ui::SetupFullScreenForm(this);
     LoadPicturesAndTexts();

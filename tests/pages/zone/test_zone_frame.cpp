@@ -249,7 +249,11 @@ TEST_F(ZoneFrame, EmptyRoomTableStillSelectsTheGivenRoom) {
 TEST_F(ZoneFrame, CreationSetsTheFlagsAndTheGlobalPointer) {
     BusCloseFlags.ZoneReadStop = true;
     BusCloseFlags.MoodMusicStop = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);  // the home page's hourglass
     page = std::make_unique<TfrmZoneControl>();
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+    QApplication::restoreOverrideCursor();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(frmZoneControl, page.get());
     EXPECT_FALSE(BusCloseFlags.ZoneReadStop);
     EXPECT_TRUE(BusCloseFlags.MoodMusicStop);
