@@ -92,6 +92,19 @@ void BM_ReadChannelLevels(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadChannelLevels)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The share of creating the page and filling it for the room (no read yet:
+// the page is not shown).
+void BM_CreatePageAndShowRoom(benchmark::State& state) {
+    for (auto _ : state) {
+        auto page = std::make_unique<TfrmZoneControl>();
+        page->ShowRoom(1);
+        state.PauseTiming();
+        page.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CreatePageAndShowRoom)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 void BM_OpenZonePageUntilLevelsShown(benchmark::State& state) {
     for (auto _ : state) {
         auto owner = std::make_unique<TfrmZoneControl>();
