@@ -192,8 +192,8 @@ TEST_F(ZoneFrame, TimerReadsNothingWhileAnotherWindowIsActive) {
     other->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(other.get()));
     page->timUpdateStatusTimer();
-    bus::WaitFor(50);
-    EXPECT_TRUE(sim->Journal().empty());
+    Flush();
+    EXPECT_TRUE(Sent(0x0033).empty());
     EXPECT_TRUE(page->timUpdateStatus->isActive());
 
     other->close();
@@ -249,7 +249,7 @@ TEST_F(ZoneFrame, EmptyRoomTableStillSelectsTheGivenRoom) {
 TEST_F(ZoneFrame, CreationSetsTheFlagsAndTheGlobalPointer) {
     BusCloseFlags.ZoneReadStop = true;
     BusCloseFlags.MoodMusicStop = false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);  // the home page's hourglass
+    QApplication::setOverrideCursor(Qt::WaitCursor); // the home page's hourglass
     page = std::make_unique<TfrmZoneControl>();
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
     QApplication::restoreOverrideCursor();

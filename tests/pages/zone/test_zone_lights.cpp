@@ -181,8 +181,7 @@ TEST_F(ZoneLights, DimmerSendsItsPositionOnceWithoutWaitingAndStoresIt) {
     EXPECT_EQ(page->ud[0]->Position(), 60);
     EXPECT_EQ(Level(0), "60%");
     EXPECT_EQ(StoredLevel(1, 1), 60);
-    ASSERT_TRUE(sim->WaitForJournal([](const auto& j) { return !j.empty(); }, 2000));
-    bus::WaitFor(50);
+    Flush();
     const auto sent = Sent(0x0031);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{1, 60, 0, 0}));
@@ -215,7 +214,7 @@ TEST_F(ZoneLights, DimmerAtItsLimitSendsNothing) {
     OpenAndRead();
     ASSERT_EQ(page->ud[0]->Position(), 100);
     Click(page->ud[0], QPoint(page->ud[0]->width() / 2, 4));
-    bus::WaitFor(50);
+    Flush();
     EXPECT_TRUE(Sent(0x0031).empty());
     EXPECT_EQ(StoredLevel(1, 1), 100);
 }
@@ -252,8 +251,9 @@ TEST_F(ZoneLights, ARoomWithoutLightsOpensOnTheSceneTab) {
     EXPECT_EQ(page->pageLighting->currentWidget(), page->TabSheet2);
     EXPECT_TRUE(page->lblDimming->isHidden());
     EXPECT_EQ(page->LightTileCount, 0);
-    bus::WaitFor(30);
-    EXPECT_TRUE(sim->Journal().empty());
+    Flush();
+    EXPECT_TRUE(Sent(0x0033).empty());
+    EXPECT_TRUE(Sent(0x0031).empty());
 }
 
 TEST_F(ZoneLights, TouchFeedbackFramesTheTouchedLight) {
@@ -297,7 +297,8 @@ TEST_F(ZoneLights, ARoomChosenDuringTheReadEndsIt) {
     Open(1);
     ASSERT_TRUE(Until([&] { return picked; }));
     EXPECT_EQ(page->CurrentRoomID, 2);
-    bus::WaitFor(400); // the slow reply comes in; the read must not go on to the next device
+    // The read has ended by now (the pick ran inside its wait); it did not go on to the next device.
+    Flush();
     const auto reads = Sent(0x0033);
     ASSERT_EQ(reads.size(), 1u);
     EXPECT_EQ(reads[0].targetDevice, 12);

@@ -24,6 +24,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -168,6 +169,21 @@ class ZonePage : public ::testing::Test {
         for (const auto& r : sim->Journal())
             if (r.op == op) out.push_back(r);
         return out;
+    }
+    // Returns once every frame the panel sent so far has reached the
+    // simulator: frames of one socket arrive in order, so a marker frame sent
+    // now arrives after them. Checks that something was not sent need no wait.
+    void Flush() {
+        constexpr uint16_t kMarker = 0x7FFE; // an operation no device answers
+        const size_t before = Sent(kMarker).size();
+        pblSendBUF(std::vector<uint8_t>{}, kMarker, 0xFE, 0xFE);
+        ASSERT_TRUE(sim->WaitForJournal(
+            [&](const auto& journal) {
+                return size_t(std::count_if(journal.begin(), journal.end(), [](const busdev::Received& r) {
+                           return r.op == kMarker;
+                       })) > before;
+            },
+            5000));
     }
     // Processes events until the condition holds (replies are dispatched meanwhile).
     static bool Until(const std::function<bool()>& done, int ms = 3000) { return bus::WaitUntil(done, ms); }
