@@ -101,7 +101,7 @@ void MeterValue(const Reply& r) {
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok) return;
-    MeterState.MeterValue = float(value * MeterState.MeterFactor);
+    MeterState.MeterValue = value * MeterState.MeterFactor;
     r.Record();
 }
 
@@ -184,7 +184,7 @@ const Row kRows[] = {
     {0xD91B, false, Source::Meter, 16,
      [](const Reply& r) {
          const uint32_t reading = uint32_t(r.Word(12)) << 16 | r.Word(14);
-         MeterState.MeterEnergy = float(double(reading) * MeterState.MeterFactor / 3200.0);
+         MeterState.MeterEnergy = double(reading) * MeterState.MeterFactor / 3200.0;
          r.Record();
      }},
     {0xD921, false, Source::Meter, 2,

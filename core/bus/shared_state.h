@@ -226,8 +226,8 @@ struct TMeterState {
     bool MeterPresent = false;
     int32_t MeterAlarmCurrent = 0;
     int32_t MeterFactor = 0;
-    float MeterEnergy = 0;
-    float MeterValue = 0;
+    double MeterEnergy = 0;  // kept as double: totals add up readings for years
+    double MeterValue = 0;
 };
 
 struct TMusicState {
