@@ -1,5 +1,8 @@
 #include "home_env.h"
 
+#include "core/data/database.h"
+#include "core/ui/language_files.h"
+
 #include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,40 +19,32 @@ void SilentSoundPlayer::PlayReminder(const QString& path) {
     qCInfo(lcHomeWork) << "reminder sound" << path;
 }
 
-QString HomeEnv::FormatDate(int year, int month, int day) const {
-    if (formatDate) return formatDate(year, month, day);
-    return QStringLiteral("%1-%2-%3").arg(year).arg(month).arg(day);
+QSqlDatabase HomeEnv::Database() const {
+    return database ? database() : data::SharedDatabase.PanelConnection();
+}
+
+QString HomeEnv::Text(const QString& section, const QString& key) const {
+    return text ? text(section, key) : ui::LangText(section, key);
+}
+
+QString HomeEnv::Name(const QString& section, const QString& key) const {
+    return name ? name(section, key) : ui::NameText(section, key);
 }
 
 bool HomeEnv::AddAlarmHistory(int roomId, const QString& description) const {
     if (addAlarmHistory) return addAlarmHistory(roomId, description);
+    // The history row on this environment's database, values bound.
     QSqlQuery q(Database());
     q.prepare(QStringLiteral("insert into Alarm_History(RoomID,AlarmDescription) values(?,?)"));
     q.addBindValue(roomId);
     q.addBindValue(description);
     if (q.exec()) return true;
-    qCWarning(lcHomeWork) << "Alarm_History insert failed:" << q.lastError().text();
+    qCWarning(lcHomeWork) << "Alarm_History row not written:" << q.lastError().text();
     return false;
 }
 
 void ProcessPendingEvents() {
     QCoreApplication::processEvents();
-}
-
-TransactionGuard::TransactionGuard(QSqlDatabase db) : db_(std::move(db)) {
-    active_ = db_.isOpen() && db_.transaction();
-}
-
-TransactionGuard::~TransactionGuard() {
-    if (active_) db_.rollback();
-}
-
-bool TransactionGuard::Commit() {
-    if (!active_) return false;
-    active_ = false;
-    if (db_.commit()) return true;
-    db_.rollback();
-    return false;
 }
 
 }  // namespace home

@@ -2,9 +2,11 @@
 
 #include "core/bus/requests.h"
 #include "core/bus/shared_state.h"
+#include "core/data/database.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <charconv>
 #include <limits>
 
 namespace home {
@@ -51,9 +53,13 @@ bool Upsert(QSqlDatabase db, const QString& table, const QStringList& keyColumns
 }  // namespace
 
 double MeterTotal(float reading) {
-    // The shortest text that reads back as the same single-precision value,
-    // read in the C locale.
-    return QString::number(reading, 'g', QLocale::FloatingPointShortest).toDouble();
+    // The shortest decimal text that reads back as the same single-precision
+    // value, written and read in the C locale whatever the process's locale.
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, reading);
+    double total = reading;
+    std::from_chars(text, written.ptr, total);
+    return total;
 }
 
 double MeterTotal(double reading) {
@@ -106,8 +112,8 @@ bool MeterTotals::UpdateElectricityMeterTotals() {
 bool MeterTotals::WriteTotals(const QDate& day, double total) {
     if (BusCloseFlags.AppClosing) return false;
     QSqlDatabase db = env_.Database();
-    TransactionGuard transaction(db);
-    if (!transaction.Active()) {
+    data::Transaction transaction(db);
+    if (!transaction.active()) {
         qCWarning(lcHomeWork) << "meter totals: no transaction:" << db.lastError().text();
         return false;
     }
@@ -117,7 +123,7 @@ bool MeterTotals::WriteTotals(const QDate& day, double total) {
         return false;
     if (!Upsert(db, QStringLiteral("Electricity_Meter_Month"), monthKeys, {day.year(), day.month()}, total))
         return false;
-    return transaction.Commit();
+    return transaction.commit();
 }
 
 void MeterTotals::timerUpdateElectricityMeterTimer() {
