@@ -1,11 +1,10 @@
 #include "home_env.h"
 
 #include "core/data/database.h"
+#include "core/data/definition_helpers.h"
 #include "core/ui/language_files.h"
 
 #include <QCoreApplication>
-#include <QSqlError>
-#include <QSqlQuery>
 
 Q_LOGGING_CATEGORY(lcHomeWork, "tessaro.homework")
 
@@ -31,16 +30,13 @@ QString HomeEnv::Name(const QString& section, const QString& key) const {
     return name ? name(section, key) : ui::NameText(section, key);
 }
 
+QString HomeEnv::FormatDate(int year, int month, int day) const {
+    if (formatDate) return formatDate(year, month, day);
+    return FormatDateByPattern(static_cast<uint16_t>(year), static_cast<uint16_t>(month), static_cast<uint16_t>(day));
+}
+
 bool HomeEnv::AddAlarmHistory(int roomId, const QString& description) const {
-    if (addAlarmHistory) return addAlarmHistory(roomId, description);
-    // The history row on this environment's database, values bound.
-    QSqlQuery q(Database());
-    q.prepare(QStringLiteral("insert into Alarm_History(RoomID,AlarmDescription) values(?,?)"));
-    q.addBindValue(roomId);
-    q.addBindValue(description);
-    if (q.exec()) return true;
-    qCWarning(lcHomeWork) << "Alarm_History row not written:" << q.lastError().text();
-    return false;
+    return addAlarmHistory ? addAlarmHistory(roomId, description) : ::AddAlarmHistory(roomId, description);
 }
 
 void ProcessPendingEvents() {

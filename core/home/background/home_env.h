@@ -50,8 +50,7 @@ struct HomeEnv {
     SoundPlayer* sound = nullptr;
     // The displayed date (FormatDateByPattern).
     std::function<QString(int year, int month, int day)> formatDate;
-    // Writes one Alarm_History row (AddAlarmHistory); when empty, a bound
-    // insert on this environment's database.
+    // Writes one Alarm_History row (AddAlarmHistory).
     std::function<bool(int roomId, const QString& description)> addAlarmHistory;
 
     QDateTime Now() const { return clock ? clock->Now() : QDateTime::currentDateTime(); }
