@@ -32,7 +32,8 @@ QString HomeEnv::Name(const QString& section, const QString& key) const {
 
 QString HomeEnv::FormatDate(int year, int month, int day) const {
     if (formatDate) return formatDate(year, month, day);
-    return FormatDateByPattern(static_cast<uint16_t>(year), static_cast<uint16_t>(month), static_cast<uint16_t>(day));
+    return FormatDateByPattern(static_cast<uint16_t>(year), static_cast<uint16_t>(month),
+                               static_cast<uint16_t>(day));
 }
 
 bool HomeEnv::AddAlarmHistory(int roomId, const QString& description) const {
@@ -43,4 +44,4 @@ void ProcessPendingEvents() {
     QCoreApplication::processEvents();
 }
 
-}  // namespace home
+} // namespace home

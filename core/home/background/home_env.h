@@ -17,7 +17,7 @@ namespace home {
 
 // Sound seam. Both calls return at once; playing goes on in the background.
 class SoundPlayer {
-public:
+  public:
     virtual ~SoundPlayer() = default;
     // A sensor alarm's wave file (an existing file under "wav").
     virtual void PlayAlarm(const QString& path) = 0;
@@ -28,7 +28,7 @@ public:
 
 // Plays nothing; notes each request in the log.
 class SilentSoundPlayer : public SoundPlayer {
-public:
+  public:
     void PlayAlarm(const QString& path) override;
     void PlayReminder(const QString& path) override;
 };
@@ -68,4 +68,4 @@ struct HomeEnv {
 // devices, contacts and schedule entries.
 void ProcessPendingEvents();
 
-}  // namespace home
+} // namespace home

@@ -20,12 +20,14 @@ constexpr int kMaxIntervalSecond = std::numeric_limits<int>::max() / 1000;
 bool Upsert(QSqlDatabase db, const QString& table, const QStringList& keyColumns, const QVariantList& keys,
             double total) {
     QStringList where;
-    for (const QString& column : keyColumns) where << column + QStringLiteral("=?");
+    for (const QString& column : keyColumns)
+        where << column + QStringLiteral("=?");
     const QString condition = where.join(QStringLiteral(" and "));
 
     QSqlQuery find(db);
     find.prepare(QStringLiteral("select count(*) from %1 where %2").arg(table, condition));
-    for (const QVariant& key : keys) find.addBindValue(key);
+    for (const QVariant& key : keys)
+        find.addBindValue(key);
     if (!find.exec() || !find.next()) {
         qCWarning(lcHomeWork) << table << "not read:" << find.lastError().text();
         return false;
@@ -37,12 +39,14 @@ bool Upsert(QSqlDatabase db, const QString& table, const QStringList& keyColumns
     if (exists) {
         write.prepare(QStringLiteral("update %1 set ToalActiveDegree=? where %2").arg(table, condition));
         write.addBindValue(total);
-        for (const QVariant& key : keys) write.addBindValue(key);
+        for (const QVariant& key : keys)
+            write.addBindValue(key);
     } else {
         QStringList marks(keyColumns.size() + 1, QStringLiteral("?"));
         write.prepare(QStringLiteral("insert into %1(%2,ToalActiveDegree) values(%3)")
                           .arg(table, keyColumns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-        for (const QVariant& key : keys) write.addBindValue(key);
+        for (const QVariant& key : keys)
+            write.addBindValue(key);
         write.addBindValue(total);
     }
     if (write.exec()) return true;
@@ -50,7 +54,7 @@ bool Upsert(QSqlDatabase db, const QString& table, const QStringList& keyColumns
     return false;
 }
 
-}  // namespace
+} // namespace
 
 double MeterTotal(float reading) {
     // The shortest decimal text that reads back as the same single-precision
@@ -70,7 +74,8 @@ MeterTotals::MeterTotals(HomeEnv env, QObject* parent)
     : QObject(parent), env_(std::move(env)), timerUpdateElectricityMeter_(new QTimer(this)) {
     timerUpdateElectricityMeter_->setObjectName(QStringLiteral("timerUpdateElectricityMeter"));
     timerUpdateElectricityMeter_->setInterval(kDefaultIntervalSecond * 1000);
-    connect(timerUpdateElectricityMeter_, &QTimer::timeout, this, &MeterTotals::timerUpdateElectricityMeterTimer);
+    connect(timerUpdateElectricityMeter_, &QTimer::timeout, this,
+            &MeterTotals::timerUpdateElectricityMeterTimer);
 }
 
 void MeterTotals::LoadElectricityMeterAddress() {
@@ -79,7 +84,8 @@ void MeterTotals::LoadElectricityMeterAddress() {
     if (!q.exec(QStringLiteral("select SubnetID, DeviceID, IntervalSecond, IsExist, AlarmCurrent"
                                " from Electricity_Meter_Address order by rowid limit 1")) ||
         !q.next()) {
-        if (q.lastError().isValid()) qCWarning(lcHomeWork) << "meter settings not read:" << q.lastError().text();
+        if (q.lastError().isValid())
+            qCWarning(lcHomeWork) << "meter settings not read:" << q.lastError().text();
         timerUpdateElectricityMeter_->stop();
         return;
     }
@@ -101,7 +107,8 @@ void MeterTotals::LoadElectricityMeterAddress() {
 bool MeterTotals::UpdateElectricityMeterTotals() {
     if (BusCloseFlags.AppClosing) return false;
     const uint8_t subnet = MeterState.MeterSubnet, device = MeterState.MeterDevice;
-    if (MeterState.MeterFactor == 0 && !SendWaitOpD920(subnet, device, /*wait=*/true, /*retry=*/false)) return false;
+    if (MeterState.MeterFactor == 0 && !SendWaitOpD920(subnet, device, /*wait=*/true, /*retry=*/false))
+        return false;
     if (MeterState.MeterFactor == 0) return false;
     ProcessPendingEvents();
     if (BusCloseFlags.AppClosing) return false;
@@ -117,9 +124,11 @@ bool MeterTotals::WriteTotals(const QDate& day, double total) {
         qCWarning(lcHomeWork) << "meter totals: no transaction:" << db.lastError().text();
         return false;
     }
-    static const QStringList dayKeys{QStringLiteral("YearNo"), QStringLiteral("MonthNo"), QStringLiteral("DayNo")};
+    static const QStringList dayKeys{QStringLiteral("YearNo"), QStringLiteral("MonthNo"),
+                                     QStringLiteral("DayNo")};
     static const QStringList monthKeys{QStringLiteral("YearNo"), QStringLiteral("MonthNo")};
-    if (!Upsert(db, QStringLiteral("Electricity_Meter_Daily"), dayKeys, {day.year(), day.month(), day.day()}, total))
+    if (!Upsert(db, QStringLiteral("Electricity_Meter_Daily"), dayKeys, {day.year(), day.month(), day.day()},
+                total))
         return false;
     if (!Upsert(db, QStringLiteral("Electricity_Meter_Month"), monthKeys, {day.year(), day.month()}, total))
         return false;
@@ -142,4 +151,4 @@ void MeterTotals::timerUpdateElectricityMeterTimer() {
     if (MeterState.MeterPresent) timerUpdateElectricityMeter_->start();
 }
 
-}  // namespace home
+} // namespace home

@@ -18,7 +18,7 @@ double MeterTotal(double reading);
 
 class MeterTotals : public QObject {
     Q_OBJECT
-public:
+  public:
     static constexpr int kDefaultIntervalSecond = 600;
 
     explicit MeterTotals(HomeEnv env, QObject* parent = nullptr);
@@ -37,11 +37,11 @@ public:
 
     QTimer* timerUpdateElectricityMeter() const { return timerUpdateElectricityMeter_; }
 
-private:
+  private:
     bool WriteTotals(const QDate& day, double total);
 
     HomeEnv env_;
     QTimer* timerUpdateElectricityMeter_;
 };
 
-}  // namespace home
+} // namespace home

@@ -25,13 +25,13 @@ void HomeFixture::SetUp() {
     QString error;
     ASSERT_TRUE(data::CreateDatabaseFile(dbPath, data::SchemaKind::Panel, &error)) << error.toStdString();
     ASSERT_TRUE(data::OpenDatabase(dbPath));
-    ASSERT_TRUE(data::UpgradeElectricity());  // the daily totals table and the meter interval
+    ASSERT_TRUE(data::UpgradeElectricity()); // the daily totals table and the meter interval
 
     port = busdev::FreeUdpPort();
     ASSERT_NE(port, 0);
     bus::Settings().Port = port;
     bus::Settings().BroadcastOverride.clear();
-    bus::Timing().ReplyTimeoutMs = 300;
+    bus::Timing().ReplyTimeoutMs = 150;  // loopback replies take a few ms
     PanelNetwork.PanelSubnet = 1;
     ASSERT_TRUE(OpenBusSocket(QStringLiteral("127.0.0.2")));
     StartReceiver();
@@ -66,7 +66,8 @@ void HomeFixture::TearDown() {
 void HomeFixture::Exec(const QString& sql, const QVariantList& values) {
     QSqlQuery q(data::SharedDatabase.PanelConnection());
     ASSERT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString() << " in " << sql.toStdString();
-    for (const QVariant& v : values) q.addBindValue(v);
+    for (const QVariant& v : values)
+        q.addBindValue(v);
     ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString() << " in " << sql.toStdString();
 }
 
@@ -81,7 +82,8 @@ QStringList HomeFixture::Rows(const QString& table, const QString& columns, cons
     }
     while (q.next()) {
         QStringList fields;
-        for (int i = 0; i < q.record().count(); ++i) fields << q.value(i).toString();
+        for (int i = 0; i < q.record().count(); ++i)
+            fields << q.value(i).toString();
         rows << fields.join(QLatin1Char('|'));
     }
     return rows;
@@ -106,4 +108,4 @@ void HomeFixture::Touch(const QString& relativePath) {
     f.write("RIFF");
 }
 
-}  // namespace hometest
+} // namespace hometest

@@ -21,7 +21,7 @@ struct RecordingSound : home::SoundPlayer {
 };
 
 class HomeFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -41,9 +41,9 @@ protected:
     std::unique_ptr<busdev::Simulator> sim;
     home::ManualClock clock;
     RecordingSound sound;
-    std::map<QString, QString> texts, names;  // "section/key" -> text
-    QStringList memo;                          // newest last
+    std::map<QString, QString> texts, names; // "section/key" -> text
+    QStringList memo;                        // newest last
     home::HomeEnv env;
 };
 
-}  // namespace hometest
+} // namespace hometest

@@ -15,7 +15,7 @@ using hometest::HomeFixture;
 constexpr uint16_t kMarkerOp = 0x1234;
 
 class ScheduleTest : public HomeFixture {
-protected:
+  protected:
     void SetUp() override {
         HomeFixture::SetUp();
         scheduler = std::make_unique<home::ApplianceScheduler>(env);
@@ -31,19 +31,23 @@ protected:
         scheduler.reset();
         HomeFixture::TearDown();
     }
-    void AddCommand(int appliance, int type, int order, int subnet, int device, int commandType, int p1, int p2) {
-        Exec(QStringLiteral("insert into Macro_Appliance_Object(ApplianceID, TypeID, ObjectID, OrderID, SubNetID,"
-                            " DeviceID, CommandTypeID, FirstParameter, SecondParameter, ThirdParameter)"
-                            " values(?,?,?,?,?,?,?,?,?,0)"),
+    void AddCommand(int appliance, int type, int order, int subnet, int device, int commandType, int p1,
+                    int p2) {
+        Exec(QStringLiteral(
+                 "insert into Macro_Appliance_Object(ApplianceID, TypeID, ObjectID, OrderID, SubNetID,"
+                 " DeviceID, CommandTypeID, FirstParameter, SecondParameter, ThirdParameter)"
+                 " values(?,?,?,?,?,?,?,?,?,0)"),
              {appliance, type, order, order, subnet, device, commandType, p1, p2});
     }
-    void AddSchedule(int id, const QDateTime& start, const QDateTime& end, int enabled = 1, int endStatus = 0) {
-        Exec(QStringLiteral("insert into Macro_Appliance_Schedule(ID, ApplianceID, YearOfStart, MonthOfStart,"
-                            " DayOfStart, HourOfStart, MinuteOfStart, YearOfEnd, MonthOfEnd, DayOfEnd, HourOfEnd,"
-                            " MinuteOfEnd, Enabled, StartStatus, EndStatus) values(?,5,?,?,?,?,?,?,?,?,?,?,?,0,?)"),
+    void AddSchedule(int id, const QDateTime& start, const QDateTime& end, int enabled = 1,
+                     int endStatus = 0) {
+        Exec(QStringLiteral(
+                 "insert into Macro_Appliance_Schedule(ID, ApplianceID, YearOfStart, MonthOfStart,"
+                 " DayOfStart, HourOfStart, MinuteOfStart, YearOfEnd, MonthOfEnd, DayOfEnd, HourOfEnd,"
+                 " MinuteOfEnd, Enabled, StartStatus, EndStatus) values(?,5,?,?,?,?,?,?,?,?,?,?,?,0,?)"),
              {id, start.date().year(), start.date().month(), start.date().day(), start.time().hour(),
-              start.time().minute(), end.date().year(), end.date().month(), end.date().day(), end.time().hour(),
-              end.time().minute(), enabled, endStatus});
+              start.time().minute(), end.date().year(), end.date().month(), end.date().day(),
+              end.time().hour(), end.time().minute(), enabled, endStatus});
     }
     // Everything sent so far has reached the devices once a marker frame has.
     std::vector<busdev::Received> Commands() {
@@ -111,7 +115,7 @@ TEST_F(ScheduleTest, MissedHourIsNotCaughtUp) {
 
     Exec(QStringLiteral("update Macro_Appliance_Schedule set StartStatus=0"));
     scheduler->LoadApplianceSchedules();
-    RunAt(QTime(11, 5));  // the starts' hour has passed: never run
+    RunAt(QTime(11, 5)); // the starts' hour has passed: never run
     EXPECT_TRUE(Commands().empty());
     RunAt(QTime(11, 20));
     EXPECT_EQ(Commands().size(), 1u) << "the end of schedule 1 still runs at its time";
@@ -127,7 +131,7 @@ TEST_F(ScheduleTest, WhatIsLoaded) {
     AddSchedule(1, start, start.addSecs(3600), /*enabled=*/0);
     AddSchedule(2, start, start.addSecs(3600), 1, /*endStatus=*/1);
     AddSchedule(3, start.addYears(-1), start.addYears(-1).addSecs(3600));
-    AddSchedule(4, start.addYears(-1), start.addSecs(3600));  // started last year, ends this year
+    AddSchedule(4, start.addYears(-1), start.addSecs(3600)); // started last year, ends this year
     scheduler->StartAtStartUp();
     ASSERT_EQ(scheduler->ApplianceSchedules().size(), 1u);
     EXPECT_EQ(scheduler->ApplianceSchedules()[0].ID, 4);
@@ -148,9 +152,10 @@ TEST_F(ScheduleTest, WhatIsLoaded) {
 TEST_F(ScheduleTest, EndBeforeStartAndApplianceWithoutRows) {
     // The end is dated before the start: each runs at its own time.
     AddSchedule(1, Today(15, 0), Today(14, 0));
-    Exec(QStringLiteral("insert into Macro_Appliance_Schedule(ID, ApplianceID, YearOfStart, MonthOfStart, DayOfStart,"
-                        " HourOfStart, MinuteOfStart, YearOfEnd, MonthOfEnd, DayOfEnd, HourOfEnd, MinuteOfEnd,"
-                        " Enabled) values(2, 9, ?, ?, ?, 14, 0, ?, ?, ?, 23, 0, 1)"),
+    Exec(QStringLiteral(
+             "insert into Macro_Appliance_Schedule(ID, ApplianceID, YearOfStart, MonthOfStart, DayOfStart,"
+             " HourOfStart, MinuteOfStart, YearOfEnd, MonthOfEnd, DayOfEnd, HourOfEnd, MinuteOfEnd,"
+             " Enabled) values(2, 9, ?, ?, ?, 14, 0, ?, ?, ?, 23, 0, 1)"),
          {Today(0, 0).date().year(), Today(0, 0).date().month(), Today(0, 0).date().day(),
           Today(0, 0).date().year(), Today(0, 0).date().month(), Today(0, 0).date().day()});
     scheduler->StartAtStartUp();
@@ -163,4 +168,4 @@ TEST_F(ScheduleTest, EndBeforeStartAndApplianceWithoutRows) {
               (QStringList{QStringLiteral("1|1|1"), QStringLiteral("2|1|0")}));
 }
 
-}  // namespace
+} // namespace

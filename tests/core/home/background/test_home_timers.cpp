@@ -11,7 +11,7 @@ namespace {
 using hometest::HomeFixture;
 
 class HomeTimersTest : public HomeFixture {
-protected:
+  protected:
     void SetUp() override {
         HomeFixture::SetUp();
         for (int day = 1; day <= 7; ++day)
@@ -31,8 +31,9 @@ protected:
         HomeFixture::TearDown();
     }
     void AddReminder(int id, const QString& name, const QDate& due, int hour, int minute, int volFileId = 1) {
-        Exec(QStringLiteral("insert into Reminder(ID, ReminderName, DueDate, DueHour, DueMinute, Remark, VOLFileID)"
-                            " values(?,?,?,?,?,?,?)"),
+        Exec(QStringLiteral(
+                 "insert into Reminder(ID, ReminderName, DueDate, DueHour, DueMinute, Remark, VOLFileID)"
+                 " values(?,?,?,?,?,?,?)"),
              {id, name, due.toString(Qt::ISODate), hour, minute, QStringLiteral("bring ") + name, volFileId});
     }
     void TickAt(const QTime& t) {
@@ -52,11 +53,11 @@ TEST_F(HomeTimersTest, ClockAndDateTexts) {
         const char* time;
         const char* date;
     } cases[] = {
-        {QDateTime(QDate(2026, 12, 16), QTime(9, 5, 3)), "9:5:3", "Day4 16-12-2026"},     // a Wednesday
-        {QDateTime(QDate(2026, 12, 13), QTime(0, 0, 0)), "0:0:0", "Day1 13-12-2026"},     // a Sunday
-        {QDateTime(QDate(2026, 12, 19), QTime(23, 59, 59)), "23:59:59", "Day7 19-12-2026"},  // a Saturday
+        {QDateTime(QDate(2026, 12, 16), QTime(9, 5, 3)), "9:5:3", "Day4 16-12-2026"},       // a Wednesday
+        {QDateTime(QDate(2026, 12, 13), QTime(0, 0, 0)), "0:0:0", "Day1 13-12-2026"},       // a Sunday
+        {QDateTime(QDate(2026, 12, 19), QTime(23, 59, 59)), "23:59:59", "Day7 19-12-2026"}, // a Saturday
         {QDateTime(QDate(2012, 2, 29), QTime(12, 10, 9)), "12:10:9", "Day4 29-2-2012"},
-        {QDateTime(QDate(2027, 1, 4), QTime(7, 30, 0)), "7:30:0", "Day2 4-1-2027"},       // a Monday
+        {QDateTime(QDate(2027, 1, 4), QTime(7, 30, 0)), "7:30:0", "Day2 4-1-2027"}, // a Monday
     };
     for (const auto& c : cases) {
         clock.Set(c.when);
@@ -83,7 +84,8 @@ TEST_F(HomeTimersTest, ReminderFiresOnceInItsMinute) {
     EXPECT_TRUE(memo.isEmpty());
     ASSERT_EQ(HomeLists.Reminders.size(), 1u) << "only today's reminders are loaded";
 
-    for (int second = 0; second < 60; second += 10) TickAt(QTime(14, 30, second));
+    for (int second = 0; second < 60; second += 10)
+        TickAt(QTime(14, 30, second));
     TickAt(QTime(14, 31, 0));
     ASSERT_EQ(memo.size(), 1);
     EXPECT_EQ(memo[0], QStringLiteral("Reminder:Dentist,2026/12/16  14:30,bring Dentist"));
@@ -151,4 +153,4 @@ TEST_F(HomeTimersTest, LogoHoldCloses) {
     EXPECT_TRUE(timers->timerCloseApp()->isActive()) << "the close check runs from creation";
 }
 
-}  // namespace
+} // namespace

@@ -12,7 +12,7 @@ namespace {
 using hometest::HomeFixture;
 
 class MeterTest : public HomeFixture {
-protected:
+  protected:
     void SetUp() override {
         HomeFixture::SetUp();
         texts[QStringLiteral("Msg/00001")] = QStringLiteral("Current above % A!");
@@ -40,8 +40,8 @@ protected:
                     QStringLiteral("YearNo, MonthNo, DayNo"));
     }
     QStringList Monthly() {
-        return Rows(QStringLiteral("Electricity_Meter_Month"), QStringLiteral("YearNo, MonthNo, ToalActiveDegree"),
-                    QStringLiteral("YearNo, MonthNo"));
+        return Rows(QStringLiteral("Electricity_Meter_Month"),
+                    QStringLiteral("YearNo, MonthNo, ToalActiveDegree"), QStringLiteral("YearNo, MonthNo"));
     }
 
     busdev::Meter* meter = nullptr;
@@ -49,13 +49,13 @@ protected:
 };
 
 TEST_F(MeterTest, TotalsInsertThenUpdateTodayAndThisMonth) {
-    SetMeter(3950400);  // 1234.5 kWh at factor 1
+    SetMeter(3950400); // 1234.5 kWh at factor 1
     ASSERT_TRUE(totals->UpdateElectricityMeterTotals());
     EXPECT_EQ(MeterState.MeterFactor, 1);
     EXPECT_EQ(Daily(), QStringList{QStringLiteral("2012|2|29|1234.5|real")});
     EXPECT_EQ(Monthly(), QStringList{QStringLiteral("2012|2|1234.5")});
 
-    SetMeter(3952000, 5);  // the factor is read once per run: still 1
+    SetMeter(3952000, 5); // the factor is read once per run: still 1
     clock.Set(QDateTime(QDate(2012, 2, 29), QTime(23, 50)));
     ASSERT_TRUE(totals->UpdateElectricityMeterTotals());
     EXPECT_EQ(Daily(), QStringList{QStringLiteral("2012|2|29|1235|real")});
@@ -65,7 +65,8 @@ TEST_F(MeterTest, TotalsInsertThenUpdateTodayAndThisMonth) {
     SetMeter(3955200);
     clock.Set(QDateTime(QDate(2012, 3, 1), QTime(0, 5)));
     ASSERT_TRUE(totals->UpdateElectricityMeterTotals());
-    EXPECT_EQ(Daily(), (QStringList{QStringLiteral("2012|2|29|1235|real"), QStringLiteral("2012|3|1|1236|real")}));
+    EXPECT_EQ(Daily(),
+              (QStringList{QStringLiteral("2012|2|29|1235|real"), QStringLiteral("2012|3|1|1236|real")}));
     EXPECT_EQ(Monthly(), (QStringList{QStringLiteral("2012|2|1235"), QStringLiteral("2012|3|1236")}));
     EXPECT_EQ(Sent(0xD920).size(), 1u);
     EXPECT_EQ(Sent(0xD91A).size(), 3u);
@@ -96,6 +97,27 @@ TEST_F(MeterTest, NoReplyOrZeroFactorLeavesTablesUnchanged) {
     EXPECT_EQ(Daily(), QStringList{QStringLiteral("2012|2|29|2|real")});
 }
 
+// A meter that answers the reading but never the factor.
+class MeterWithoutFactor : public busdev::Meter {
+  public:
+    using Meter::Meter;
+    std::vector<busdev::Reply> Handle(const busdev::Received& f) override {
+        if (f.op == 0xD920) return {};
+        return Meter::Handle(f);
+    }
+};
+
+TEST_F(MeterTest, MeterWithoutFactorWritesNothing) {
+    sim->Add<MeterWithoutFactor>(1, 41);
+    Exec(QStringLiteral("update Electricity_Meter_Address set DeviceID=41"));
+    totals->LoadElectricityMeterAddress();
+    for (int run = 0; run < 2; ++run)
+        EXPECT_FALSE(totals->UpdateElectricityMeterTotals()) << run;
+    EXPECT_TRUE(Daily().isEmpty());
+    EXPECT_TRUE(Monthly().isEmpty());
+    EXPECT_EQ(Sent(0xD920).size(), 2u) << "asked again at every run";
+}
+
 TEST_F(MeterTest, FailedMonthWriteRollsBackTheDay) {
     SetMeter(3200);
     Exec(QStringLiteral("create trigger no_month before insert on Electricity_Meter_Month"
@@ -109,7 +131,7 @@ TEST_F(MeterTest, AlarmCurrentLine) {
     struct Case {
         const char* name;
         int alarmCurrent;
-        std::array<uint8_t, 4> value;  // whole part, then decimal bytes run together
+        std::array<uint8_t, 4> value; // whole part, then decimal bytes run together
         bool line;
     } cases[] = {
         {"at the threshold", 20, {20, 0, 0, 0}, true},
@@ -150,7 +172,8 @@ TEST_F(MeterTest, SettingsSetTheTimer) {
         {"zero interval reads every 600 s", 1, 0, true, 600000},
     };
     for (const auto& c : cases) {
-        Exec(QStringLiteral("update Electricity_Meter_Address set IsExist=?, IntervalSecond=?"), {c.isExist, c.interval});
+        Exec(QStringLiteral("update Electricity_Meter_Address set IsExist=?, IntervalSecond=?"),
+             {c.isExist, c.interval});
         totals->LoadElectricityMeterAddress();
         EXPECT_EQ(totals->timerUpdateElectricityMeter()->isActive(), c.active) << c.name;
         if (c.active) {
@@ -169,4 +192,4 @@ TEST(MeterTotalValue, SinglePrecisionReadingsKeepTheirDecimalValue) {
     EXPECT_EQ(home::MeterTotal(1234.5678901234), 1234.5678901234);
 }
 
-}  // namespace
+} // namespace

@@ -20,7 +20,8 @@ home::SensorReply Reply(uint8_t subnet, uint8_t device, const std::vector<uint8_
     b[2] = device;
     b[5] = 0xDB;
     b[6] = 0x01;
-    for (size_t i = 0; i < states.size() && 9 + i < b.size(); ++i) b[9 + i] = states[i];
+    for (size_t i = 0; i < states.size() && 9 + i < b.size(); ++i)
+        b[9 + i] = states[i];
     return b;
 }
 
@@ -30,14 +31,15 @@ TEST(SensorContacts, Rules) {
         uint8_t contact, nc, state;
         bool ok;
     } cases[] = {
-        {"NC reporting 0", 1, 1, 0, false},       {"NC reporting 1", 1, 1, 1, true},
-        {"NC reporting 2", 2, 1, 2, false},       {"NO reporting 1", 1, 0, 1, false},
-        {"NO reporting 0", 3, 0, 0, true},        {"NO reporting 2", 3, 0, 2, true},
-        {"contact 4 at 0, NC", 4, 1, 0, true},    {"contact 4 at 0, NO", 4, 0, 0, true},
-        {"contact 4 at 1, NC", 4, 1, 1, false},   {"contact 4 at 1, NO", 4, 0, 1, false},
-        {"contact 4 at 7", 4, 0, 7, false},       {"NC other than 1 counts as NO", 5, 2, 1, false},
+        {"NC reporting 0", 1, 1, 0, false},     {"NC reporting 1", 1, 1, 1, true},
+        {"NC reporting 2", 2, 1, 2, false},     {"NO reporting 1", 1, 0, 1, false},
+        {"NO reporting 0", 3, 0, 0, true},      {"NO reporting 2", 3, 0, 2, true},
+        {"contact 4 at 0, NC", 4, 1, 0, true},  {"contact 4 at 0, NO", 4, 0, 0, true},
+        {"contact 4 at 1, NC", 4, 1, 1, false}, {"contact 4 at 1, NO", 4, 0, 1, false},
+        {"contact 4 at 7", 4, 0, 7, false},     {"NC other than 1 counts as NO", 5, 2, 1, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(home::ContactOk(c.contact, c.nc, c.state), c.ok) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(home::ContactOk(c.contact, c.nc, c.state), c.ok) << c.name;
 }
 
 TEST(SensorContacts, OnlyBytesInsideTheReply) {
@@ -47,11 +49,11 @@ TEST(SensorContacts, OnlyBytesInsideTheReply) {
     EXPECT_EQ(home::ContactState(b, 4), std::nullopt) << "past the reply's payload";
     EXPECT_EQ(home::ContactState(b, 0), std::nullopt) << "not a payload byte";
 
-    const auto full = Reply(1, 20, std::vector<uint8_t>(89, 1));  // the longest plain frame
+    const auto full = Reply(1, 20, std::vector<uint8_t>(89, 1)); // the longest plain frame
     EXPECT_EQ(home::ContactState(full, 89), std::optional<uint8_t>(1));
     EXPECT_EQ(home::ContactState(full, 90), std::nullopt);
     auto stale = full;
-    stale[0] = 0xFF;  // a long frame declaring more than the buffer holds
+    stale[0] = 0xFF; // a long frame declaring more than the buffer holds
     stale[9] = 0x01;
     stale[10] = 0x00;
     stale[99] = 1;
@@ -61,7 +63,7 @@ TEST(SensorContacts, OnlyBytesInsideTheReply) {
 }
 
 class SensorPollTest : public HomeFixture {
-protected:
+  protected:
     void SetUp() override {
         HomeFixture::SetUp();
         names[QStringLiteral("DBRoom/00003")] = QStringLiteral("Kitchen");
@@ -76,19 +78,20 @@ protected:
         HomeFixture::TearDown();
     }
     void AddSensor(int room, int id, int subnet, int device, int contact, int nc, int msg, int log, int vol) {
-        Exec(QStringLiteral("insert into Address_Sensor_Of_Room(RoomID, ID, SubNetID, DeviceID, ContactNo, NC,"
-                            " EnabledMsgAlarm, EnabledSaveAlarmLogToDB, EnabledVOLAlarm) values(?,?,?,?,?,?,?,?,?)"),
+        Exec(QStringLiteral(
+                 "insert into Address_Sensor_Of_Room(RoomID, ID, SubNetID, DeviceID, ContactNo, NC,"
+                 " EnabledMsgAlarm, EnabledSaveAlarmLogToDB, EnabledVOLAlarm) values(?,?,?,?,?,?,?,?,?)"),
              {room, id, subnet, device, contact, nc, msg, log, vol});
     }
     std::unique_ptr<home::SensorAlarmPoll> poll;
 };
 
 TEST_F(SensorPollTest, OneAlarmWritesSoundLineAndHistory) {
-    AddSensor(3, 7, 1, 20, 2, 1, 1, 1, 1);  // normally closed, every option
-    AddSensor(3, 8, 1, 20, 1, 0, 0, 0, 0);  // same address, no option: still judged, writes nothing
+    AddSensor(3, 7, 1, 20, 2, 1, 1, 1, 1); // normally closed, every option
+    AddSensor(3, 8, 1, 20, 1, 0, 0, 0, 0); // same address, no option: still judged, writes nothing
     Touch(QStringLiteral("wav/window.wav"));
     auto& sensor = sim->Add<busdev::DryContactSensor>(1, 20, 3);
-    sensor.contacts = {1, 0, 0};  // contact 2 open: alarm; contact 1 in alarm but without options
+    sensor.contacts = {1, 0, 0}; // contact 2 open: alarm; contact 1 in alarm but without options
     StartDevices();
 
     poll->LoadSensorAlarmList();
@@ -125,9 +128,9 @@ TEST_F(SensorPollTest, OneAlarmWritesSoundLineAndHistory) {
 
 TEST_F(SensorPollTest, OneReadPerAddressWithoutRetry) {
     AddSensor(3, 7, 1, 20, 1, 1, 1, 0, 0);
-    AddSensor(3, 8, 1, 20, 2, 1, 0, 1, 0);  // second contact, same address
-    AddSensor(4, 1, 1, 21, 1, 1, 0, 0, 1);  // silent device
-    AddSensor(4, 2, 1, 22, 1, 1, 0, 0, 0);  // no alarm option: never read
+    AddSensor(3, 8, 1, 20, 2, 1, 0, 1, 0); // second contact, same address
+    AddSensor(4, 1, 1, 21, 1, 1, 0, 0, 1); // silent device
+    AddSensor(4, 2, 1, 22, 1, 1, 0, 0, 0); // no alarm option: never read
     sim->Add<busdev::DryContactSensor>(1, 20, 2).contacts = {1, 1};
     sim->Add<busdev::DryContactSensor>(1, 21, 1).behaviour = busdev::Behaviour::Silent;
     sim->Add<busdev::DryContactSensor>(1, 22, 1);
@@ -137,20 +140,21 @@ TEST_F(SensorPollTest, OneReadPerAddressWithoutRetry) {
     ASSERT_EQ(HomeLists.SensorDevices.size(), 2u);
     poll->timerReadSensorStatusTimer();
     std::map<int, int> reads;
-    for (const auto& f : Sent(0xDB00)) ++reads[f.targetDevice];
+    for (const auto& f : Sent(0xDB00))
+        ++reads[f.targetDevice];
     EXPECT_EQ(reads, (std::map<int, int>{{20, 1}, {21, 1}}));
     EXPECT_TRUE(memo.isEmpty());
 }
 
 TEST_F(SensorPollTest, RepliesJudgedOnlyFromTheirDevice) {
     AddSensor(3, 7, 1, 20, 2, 1, 1, 0, 0);
-    AddSensor(3, 8, 1, 20, 9, 1, 1, 0, 0);  // beyond a three-contact reply
+    AddSensor(3, 8, 1, 20, 9, 1, 1, 0, 0); // beyond a three-contact reply
     poll->LoadSensorAlarmList();
     ASSERT_EQ(HomeLists.SensorDevices.size(), 1u);
 
-    poll->CheckSensorAlarms(Reply(1, 21, {0, 0, 0}), 0);  // another device's reply
-    poll->CheckSensorAlarms(Reply(2, 20, {0, 0, 0}), 0);  // another subnet
-    poll->CheckSensorAlarms(Reply(1, 20, {0, 0, 0}), 5);  // no such device
+    poll->CheckSensorAlarms(Reply(1, 21, {0, 0, 0}), 0); // another device's reply
+    poll->CheckSensorAlarms(Reply(2, 20, {0, 0, 0}), 0); // another subnet
+    poll->CheckSensorAlarms(Reply(1, 20, {0, 0, 0}), 5); // no such device
     EXPECT_TRUE(memo.isEmpty());
 
     // Stale bytes past the reply (contact 9) are not judged.
@@ -168,8 +172,19 @@ TEST_F(SensorPollTest, NoSensorsLeavesTheIdleTimer) {
     EXPECT_FALSE(poll->timerReadSensorStatus()->isActive());
     poll->StartTimer();
     EXPECT_EQ(poll->timerReadSensorStatus()->interval(), home::SensorAlarmPoll::kIdleMs);
-    poll->timerReadSensorStatusTimer();  // returns at once
+    poll->timerReadSensorStatusTimer(); // returns at once
     EXPECT_TRUE(poll->timerReadSensorStatus()->isActive());
 }
 
-}  // namespace
+TEST_F(SensorPollTest, ClosingEndsThePollWithTheTimerOff) {
+    AddSensor(3, 7, 1, 20, 2, 1, 1, 0, 0);
+    sim->Add<busdev::DryContactSensor>(1, 20, 3);
+    StartDevices();
+    poll->LoadSensorAlarmList();
+    BusCloseFlags.AppClosing = true;
+    poll->timerReadSensorStatusTimer();
+    EXPECT_FALSE(poll->timerReadSensorStatus()->isActive());
+    EXPECT_TRUE(memo.isEmpty());
+}
+
+} // namespace
