@@ -89,8 +89,12 @@ void MeterTotals::LoadElectricityMeterAddress() {
         timerUpdateElectricityMeter_->stop();
         return;
     }
-    MeterState.MeterSubnet = static_cast<uint8_t>(q.value(0).toInt());
-    MeterState.MeterDevice = static_cast<uint8_t>(q.value(1).toInt());
+    const auto subnet = static_cast<uint8_t>(q.value(0).toInt());
+    const auto device = static_cast<uint8_t>(q.value(1).toInt());
+    // The factor belongs to the meter: another meter's factor is read anew.
+    if (subnet != MeterState.MeterSubnet || device != MeterState.MeterDevice) MeterState.MeterFactor = 0;
+    MeterState.MeterSubnet = subnet;
+    MeterState.MeterDevice = device;
     MeterState.MeterPresent = q.value(3).toInt() == 1;
     MeterState.MeterAlarmCurrent = q.value(4).toInt();
     int interval = q.value(2).toInt();

@@ -24,8 +24,10 @@ class MeterTotals : public QObject {
     explicit MeterTotals(HomeEnv env, QObject* parent = nullptr);
 
     // Loads MeterState from Electricity_Meter_Address; the timer runs every
-    // IntervalSecond when a meter is installed, else it is off. Start-up and
-    // the settings hub (after the meter settings changed) call it.
+    // IntervalSecond (600 s when not positive) when a meter is installed,
+    // else it is off. A changed meter address drops the factor read from the
+    // old meter. Start-up and the settings hub (after the meter settings
+    // changed) call it.
     void LoadElectricityMeterAddress();
     // One read of the factor (once per run) and of the reading, then today's
     // and this month's rows, in one transaction. False when closing, when

@@ -31,7 +31,7 @@ void HomeFixture::SetUp() {
     ASSERT_NE(port, 0);
     bus::Settings().Port = port;
     bus::Settings().BroadcastOverride.clear();
-    bus::Timing().ReplyTimeoutMs = 150;  // loopback replies take a few ms
+    bus::Timing().ReplyTimeoutMs = 150; // loopback replies take a few ms
     PanelNetwork.PanelSubnet = 1;
     ASSERT_TRUE(OpenBusSocket(QStringLiteral("127.0.0.2")));
     StartReceiver();

@@ -118,6 +118,23 @@ TEST_F(MeterTest, MeterWithoutFactorWritesNothing) {
     EXPECT_EQ(Sent(0xD920).size(), 2u) << "asked again at every run";
 }
 
+TEST_F(MeterTest, AnotherMeterAddressReadsItsOwnFactor) {
+    SetMeter(3200, 2);
+    ASSERT_TRUE(totals->UpdateElectricityMeterTotals());
+    totals->LoadElectricityMeterAddress(); // saved again, same meter
+    EXPECT_EQ(MeterState.MeterFactor, 2);
+    auto& other = sim->Add<busdev::Meter>(1, 41);
+    {
+        auto lock = sim->Lock();
+        other.factor = 3;
+    }
+    Exec(QStringLiteral("update Electricity_Meter_Address set DeviceID=41"));
+    totals->LoadElectricityMeterAddress();
+    ASSERT_TRUE(totals->UpdateElectricityMeterTotals());
+    EXPECT_EQ(MeterState.MeterFactor, 3);
+    EXPECT_EQ(Daily(), QStringList{QStringLiteral("2012|2|29|3|real")});
+}
+
 TEST_F(MeterTest, FailedMonthWriteRollsBackTheDay) {
     SetMeter(3200);
     Exec(QStringLiteral("create trigger no_month before insert on Electricity_Meter_Month"
