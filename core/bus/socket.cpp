@@ -160,30 +160,9 @@ void pblSendBUF(const uint8_t* payload, size_t n, uint16_t operation, uint8_t ta
     const int fd = PanelNetwork.BusSocket;
     if (fd < 0) return;  // not open: like a failed send, only the missing reply tells
 
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(bus::Settings().Port);
-    const bus::Ipv4 dest = bus::DestinationFor(PanelNetwork.PanelIP);
-    std::memcpy(&to.sin_addr, dest.data(), 4);
-
-    // The panel's own address as the UDP source.
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
-    iovec iov{datagram.data(), size};
-    msghdr msg{};
-    msg.msg_name = &to;
-    msg.msg_namelen = sizeof to;
-    msg.msg_iov = &iov;
-    msg.msg_iovlen = 1;
-    msg.msg_control = control;
-    msg.msg_controllen = sizeof control;
-    cmsghdr* cm = CMSG_FIRSTHDR(&msg);
-    cm->cmsg_level = IPPROTO_IP;
-    cm->cmsg_type = IP_PKTINFO;
-    cm->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
-    in_pktinfo info{};
-    std::memcpy(&info.ipi_spec_dst, PanelNetwork.BusAddress.data(), 4);
-    std::memcpy(CMSG_DATA(cm), &info, sizeof info);
-    ::sendmsg(fd, &msg, MSG_NOSIGNAL);  // the result is ignored, as on the real bus
+    // The result is ignored, as on the real bus: only the missing reply tells.
+    bus::SendDatagramFrom(fd, PanelNetwork.BusAddress, bus::DestinationFor(PanelNetwork.PanelIP), bus::Settings().Port,
+                          datagram.data(), size);
 }
 
 QString GetComputerNameText() {

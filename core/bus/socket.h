@@ -60,6 +60,11 @@ bool OnMainThread();
 // too.
 void SetLocalAddressOverride(const QStringList& addresses);
 
+// Sends one datagram from fd with source as its UDP source address
+// (IP_PKTINFO), so receivers see the configured address, on loopback too.
+void SendDatagramFrom(int fd, const Ipv4& source, const Ipv4& destination, uint16_t port, const uint8_t* data,
+                      size_t size);
+
 // Closes the bus socket (shut-down and tests).
 void CloseBusSocket();
 

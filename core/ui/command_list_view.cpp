@@ -1,6 +1,8 @@
 #include "command_list_view.h"
 
+
 #include "core/bus/shared_state.h"
+#include "core/data/command_rows.h"
 #include "core/data/database.h"
 #include "definition_lists.h"
 #include "language_files.h"
@@ -156,18 +158,7 @@ void LoadCheckedControlObjects(QTreeWidget* view, const QString& select, const Q
             if (isNumber && caption == objectID) match = view->topLevelItem(i);
         }
         if (!match || match->checkState(0) != Qt::Checked) continue;
-        TControlObject o;
-        o.ObjectID = objectID;
-        o.OrderID = r.value(QStringLiteral("OrderID")).toInt();
-        o.Remark = r.value(QStringLiteral("Remark")).toString();
-        o.SubNetID = uint8_t(r.value(QStringLiteral("SubnetID")).toUInt());
-        o.DeviceID = uint8_t(r.value(QStringLiteral("DeviceID")).toUInt());
-        o.CommandTypeID = uint8_t(r.value(QStringLiteral("CommandTypeID")).toUInt());
-        o.FirstParameter = uint16_t(r.value(QStringLiteral("FirstParameter")).toUInt());
-        o.SecondParameter = uint16_t(r.value(QStringLiteral("SecondParameter")).toUInt());
-        o.ThirdParameter = uint16_t(r.value(QStringLiteral("ThirdParameter")).toUInt());
-        o.DelayMS = r.value(QStringLiteral("DelayMS")).toInt();
-        rows.push_back(o);
+        rows.push_back(data::CommandRowFromRecord(r));
     }
     CommandClipboard = std::move(rows);
 }

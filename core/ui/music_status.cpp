@@ -3,6 +3,7 @@
 #include "core/bus/commands.h"
 #include "core/bus/shared_state.h"
 #include "core/bus/wait.h"
+#include "core/data/command_rows.h"
 #include "core/data/database.h"
 #include "message_log.h"
 #include "ui_log.h"
@@ -47,18 +48,7 @@ bool LoadRows(StatusTable table, int key, std::vector<TControlObject>& rows) {
     }
     while (query.next()) {
         const QSqlRecord r = query.record();
-        TControlObject o;
-        o.ObjectID = r.value(QStringLiteral("ObjectID")).toInt();
-        o.OrderID = r.value(QStringLiteral("OrderID")).toInt();
-        o.Remark = r.value(QStringLiteral("Remark")).toString();
-        o.SubNetID = uint8_t(r.value(QStringLiteral("SubnetID")).toUInt());
-        o.DeviceID = uint8_t(r.value(QStringLiteral("DeviceID")).toUInt());
-        o.CommandTypeID = uint8_t(r.value(QStringLiteral("CommandTypeID")).toUInt());
-        o.FirstParameter = uint16_t(r.value(QStringLiteral("FirstParameter")).toUInt());
-        o.SecondParameter = uint16_t(r.value(QStringLiteral("SecondParameter")).toUInt());
-        o.ThirdParameter = uint16_t(r.value(QStringLiteral("ThirdParameter")).toUInt());
-        o.DelayMS = r.value(QStringLiteral("DelayMS")).toInt();
-        rows.push_back(o);
+        rows.push_back(data::CommandRowFromRecord(r));
     }
     return !rows.empty();
 }

@@ -1,5 +1,7 @@
 #include "busdev.h"
 
+#include "core/bus/socket.h"
+
 #include "models.h"
 
 #include <arpa/inet.h>
@@ -176,27 +178,7 @@ void Simulator::HandleDatagram(const uint8_t* data, size_t length, const bus::Ip
 
 void Simulator::Transmit(const std::vector<uint8_t>& datagram) {
     if (fd_ < 0 || datagram.empty()) return;
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port_);
-    std::memcpy(&to.sin_addr, broadcast_.data(), 4);
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
-    iovec iov{const_cast<uint8_t*>(datagram.data()), datagram.size()};
-    msghdr msg{};
-    msg.msg_name = &to;
-    msg.msg_namelen = sizeof to;
-    msg.msg_iov = &iov;
-    msg.msg_iovlen = 1;
-    msg.msg_control = control;
-    msg.msg_controllen = sizeof control;
-    cmsghdr* cm = CMSG_FIRSTHDR(&msg);
-    cm->cmsg_level = IPPROTO_IP;
-    cm->cmsg_type = IP_PKTINFO;
-    cm->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
-    in_pktinfo info{};
-    std::memcpy(&info.ipi_spec_dst, ip_.data(), 4);
-    std::memcpy(CMSG_DATA(cm), &info, sizeof info);
-    ::sendmsg(fd_, &msg, MSG_NOSIGNAL);
+    bus::SendDatagramFrom(fd_, ip_, broadcast_, port_, datagram.data(), datagram.size());
 }
 
 std::vector<Received> Simulator::Journal() const {
