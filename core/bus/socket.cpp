@@ -73,6 +73,31 @@ bool AcquireInstanceLock(const QString& lockFilePath) {
     return true;  // fd stays open: the lock ends with the process
 }
 
+void SendDatagramFrom(int fd, const Ipv4& source, const Ipv4& destination, uint16_t port, const uint8_t* data,
+                      size_t size) {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    std::memcpy(&to.sin_addr, destination.data(), 4);
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
+    iovec iov{const_cast<uint8_t*>(data), size};
+    msghdr msg{};
+    msg.msg_name = &to;
+    msg.msg_namelen = sizeof to;
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control;
+    msg.msg_controllen = sizeof control;
+    cmsghdr* cm = CMSG_FIRSTHDR(&msg);
+    cm->cmsg_level = IPPROTO_IP;
+    cm->cmsg_type = IP_PKTINFO;
+    cm->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
+    in_pktinfo info{};
+    std::memcpy(&info.ipi_spec_dst, source.data(), 4);
+    std::memcpy(CMSG_DATA(cm), &info, sizeof info);
+    ::sendmsg(fd, &msg, MSG_NOSIGNAL);
+}
+
 }  // namespace bus
 
 namespace {
