@@ -1,0 +1,315 @@
+#include "form_layout.h"
+
+#include "core/bus/shared_state.h"
+#include "core/data/data_root.h"
+#include "core/ui/ini_file.h"
+#include "core/ui/notifier.h"
+#include "core/ui/ui_log.h"
+#include "core/ui/widgets.h"
+
+#include <QAbstractSlider>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTreeView>
+#include <QWidget>
+#include <cmath>
+#include <map>
+
+namespace ui {
+
+namespace {
+
+QSize g_screenOverride;
+
+std::map<QByteArray, ControlClass>& Registry() {
+    static std::map<QByteArray, ControlClass> registry{
+        {"QVideoWidget", ControlClass::MediaPlayer},
+        {"QWebEngineView", ControlClass::WebBrowser},
+        {"QChartView", ControlClass::Chart},
+    };
+    return registry;
+}
+
+bool IsTabPage(const QWidget* w) {
+    auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+    auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+    return tabs && tabs->indexOf(const_cast<QWidget*>(w)) >= 0;
+}
+
+enum Extra : unsigned { kCursor = 1, kColour = 2, kFont = 4 };
+
+unsigned ExtrasOf(ControlClass c) {
+    switch (c) {
+    case ControlClass::Memo:
+    case ControlClass::Panel:
+    case ControlClass::ComboBox:
+    case ControlClass::StaticText:
+    case ControlClass::GroupBox:
+    case ControlClass::ListView:
+    case ControlClass::StringGrid:
+    case ControlClass::TreeView: return kCursor | kColour | kFont;
+    case ControlClass::Chart: return kCursor | kColour;
+    case ControlClass::Label:
+    case ControlClass::Edit:
+    case ControlClass::CheckBox:
+    case ControlClass::RadioButton:
+    case ControlClass::TabSheet:
+    case ControlClass::Gauge: return kCursor | kFont;
+    default: return kCursor;
+    }
+}
+
+void SetBackground(QWidget* w, const QColor& colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    p.setColor(QPalette::Base, colour);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void SetArial(QWidget* w) {
+    QFont f = w->font();
+    f.setFamily("Arial");
+    w->setFont(f);
+}
+
+bool ReadDesignInt(const IniFile& ini, const QString& section, const char* key, int* out) {
+    bool ok = false;
+    *out = ini.ReadString(section, key, "0").toInt(&ok);
+    return ok;
+}
+
+}  // namespace
+
+void RegisterControlClass(const char* qtClassName, ControlClass c) { Registry()[qtClassName] = c; }
+
+ControlClass ControlClassOf(const QWidget* w) {
+    if (!w) return ControlClass::None;
+    for (const auto& [name, c] : Registry())
+        if (w->inherits(name.constData())) return c;
+    if (qobject_cast<const TImage*>(w)) return ControlClass::Image;
+    if (qobject_cast<const TStaticText*>(w)) return ControlClass::StaticText;
+    if (qobject_cast<const QLabel*>(w)) return ControlClass::Label;
+    if (qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w)) return ControlClass::Memo;
+    if (qobject_cast<const TShape*>(w)) return ControlClass::Shape;
+    if (IsTabPage(w)) return ControlClass::TabSheet;
+    if (qobject_cast<const QDateTimeEdit*>(w)) return ControlClass::DateTimePicker;
+    if (qobject_cast<const QLineEdit*>(w)) {
+        // The edit field inside a combo box or spin box belongs to it.
+        if (w->parentWidget() && (qobject_cast<QComboBox*>(w->parentWidget()) ||
+                                  qobject_cast<QAbstractSpinBox*>(w->parentWidget())))
+            return ControlClass::None;
+        return ControlClass::Edit;
+    }
+    if (qobject_cast<const QScrollBar*>(w)) return ControlClass::ScrollBar;
+    if (qobject_cast<const QTabWidget*>(w)) return ControlClass::PageControl;
+    if (qobject_cast<const QComboBox*>(w)) return ControlClass::ComboBox;
+    if (qobject_cast<const QAbstractSpinBox*>(w)) return ControlClass::UpDown;
+    if (qobject_cast<const QGroupBox*>(w)) return ControlClass::GroupBox;
+    if (qobject_cast<const QListWidget*>(w) || qobject_cast<const TListView*>(w)) return ControlClass::ListView;
+    if (qobject_cast<const QTableWidget*>(w)) return ControlClass::StringGrid;
+    if (qobject_cast<const QCheckBox*>(w)) return ControlClass::CheckBox;
+    if (qobject_cast<const QRadioButton*>(w)) return ControlClass::RadioButton;
+    if (qobject_cast<const QTreeView*>(w)) return ControlClass::TreeView;
+    if (qobject_cast<const QProgressBar*>(w)) return ControlClass::Gauge;
+    if (qobject_cast<const QSlider*>(w)) return ControlClass::TrackBar;
+    if (w->metaObject() == &QFrame::staticMetaObject) return ControlClass::Panel;
+    return ControlClass::None;
+}
+
+QString ControlClassName(ControlClass c) {
+    static const char* const names[] = {
+        "",         "TImage",    "TLabel",          "TWindowsMediaPlayer", "TMemo",       "TPanel",
+        "TShape",   "TDateTimePicker", "TEdit",     "TScrollBar",          "TPageControl", "TComboBox",
+        "TWebBrowser", "TStaticText", "TUpDown",    "TGroupBox",           "TListView",   "TChart",
+        "TStringGrid", "TCheckBox", "TRadioButton", "TTabSheet",           "TTreeView",   "TGauge",
+        "TTrackBar"};
+    return QString::fromLatin1(names[int(c)]);
+}
+
+void SetScreenSizeOverride(QSize size) { g_screenOverride = size; }
+
+QSize ScreenSize() {
+    if (g_screenOverride.isValid()) return g_screenOverride;
+    const QByteArray env = qgetenv("TESSARO_SCREEN_SIZE");
+    if (!env.isEmpty()) {
+        const QList<QByteArray> parts = env.toLower().split('x');
+        if (parts.size() == 2 && parts[0].toInt() > 0 && parts[1].toInt() > 0)
+            return QSize(parts[0].toInt(), parts[1].toInt());
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) return screen->size();
+    return QSize(1024, 768);
+}
+
+QColor FromTColor(int32_t tcolor) {
+    const auto v = uint32_t(tcolor);
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+QColor SkinBackgroundColor() { return FromTColor(SkinState.BackgroundColor); }
+
+Qt::CursorShape SharedCursorShape() { return SkinState.CursorValue == -1 ? Qt::BlankCursor : Qt::ArrowCursor; }
+
+int ScaleDesignValue(int value, float factor) {
+    // The product is formed in double from the single-precision factor; the
+    // default rounding mode sends halves to the even neighbour.
+    return int(std::nearbyint(double(value) * double(factor)));
+}
+
+void ApplyFormDesignPosition(QWidget* form) {
+    if (!form) return;
+    const auto file = data::SafeJoin(data::RootPath("FormsDesignPosition"), form->objectName() + ".ini");
+    if (!file) return;
+    ApplyFormDesignPositionFile(form, *file);
+}
+
+void ApplyFormDesignPositionFile(QWidget* form, const QString& fileName) {
+    if (!form || !QFileInfo(fileName).isFile()) return;
+    const IniFile ini(fileName);
+    const QSize screen = ScreenSize();
+    const float fx = float(screen.width()) / 1024.0f;
+    const float fy = float(screen.height()) / 768.0f;
+    form->setCursor(SharedCursorShape());
+    const QColor background = SkinBackgroundColor();
+    const auto children = form->findChildren<QWidget*>();
+    for (QWidget* w : children) {
+        const QString name = w->objectName();
+        // Qt's own inner widgets (scroll bars of a list, the edit of a spin box) are not ours.
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))) continue;
+        const ControlClass c = ControlClassOf(w);
+        int left = 0, top = 0, width = 0, height = 0;
+        if (!ReadDesignInt(ini, name, "left", &left) || !ReadDesignInt(ini, name, "top", &top) ||
+            !ReadDesignInt(ini, name, "width", &width) || !ReadDesignInt(ini, name, "height", &height)) {
+            qCDebug(lcUi) << "bad design position for" << name << "in" << fileName;
+            return;
+        }
+        if (c == ControlClass::None) continue;
+        left = ScaleDesignValue(left, fx);
+        width = ScaleDesignValue(width, fx);
+        top = ScaleDesignValue(top, fy);
+        height = ScaleDesignValue(height, fy);
+
+        const unsigned extras = ExtrasOf(c);
+        if (extras & kCursor) w->setCursor(SharedCursorShape());
+        if (extras & kColour) SetBackground(w, background);
+        if (extras & kFont) SetArial(w);
+        switch (c) {
+        case ControlClass::Image: {
+            auto* image = static_cast<TImage*>(w);
+            image->SetAutoSize(false);
+            image->SetStretch(true);
+            w->setGeometry(left, top, width, height);
+            break;
+        }
+        case ControlClass::Label:
+            w->setAttribute(Qt::WA_TranslucentBackground);
+            if (w->property("autoSize").toBool())
+                w->move(left, top);
+            else
+                w->setGeometry(left, top, width, w->height());
+            break;
+        case ControlClass::StaticText: w->move(left, top); break;
+        case ControlClass::TabSheet: break;  // the page control places its pages
+        default: w->setGeometry(left, top, width, height); break;
+        }
+    }
+}
+
+bool SaveFormDesignPosition(QWidget* form, const QString& folder, QString* error) {
+    if (!form) return false;
+    const auto file = data::SafeJoin(folder, form->objectName() + ".ini");
+    if (!file) {
+        if (error) *error = "bad form name: " + form->objectName();
+        return false;
+    }
+    QString text = "FormName=" + form->objectName() + "\r\n";
+    const auto children = form->findChildren<QWidget*>();
+    for (QWidget* w : children) {
+        const ControlClass c = ControlClassOf(w);
+        if (c == ControlClass::None || w->objectName().isEmpty() || w->objectName().startsWith("qt_")) continue;
+        if (c == ControlClass::Image) {
+            static_cast<TImage*>(w)->SetAutoSize(false);
+            static_cast<TImage*>(w)->SetStretch(true);
+        }
+        if (c == ControlClass::StringGrid) SetBackground(w, SkinBackgroundColor());
+        const QRect g = w->geometry();
+        text += QStringLiteral("[%1]\r\nleft=%2\r\ntop=%3\r\nwidth=%4\r\nheight=%5\r\nclassname=%6\r\n\r\n")
+                    .arg(w->objectName())
+                    .arg(g.x())
+                    .arg(g.y())
+                    .arg(g.width())
+                    .arg(g.height())
+                    .arg(ControlClassName(c));
+    }
+    QDir().mkpath(folder);
+    QSaveFile out(*file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit()) {
+        if (error) *error = "cannot write " + *file;
+        return false;
+    }
+    return true;
+}
+
+void SetupFullScreenForm(QWidget* form) {
+    if (!form) return;
+    form->setWindowFlags(form->windowFlags() | Qt::FramelessWindowHint);
+    form->setWindowFlag(Qt::WindowSystemMenuHint, false);
+    form->setWindowState(Qt::WindowMaximized);
+    form->setCursor(SharedCursorShape());
+    QFont f("Arial");
+    f.setPointSize(10);
+    form->setFont(f);
+}
+
+void SetupDialogForm(QWidget* dialog) {
+    if (!dialog) return;
+    if (QWidget* owner = dialog->parentWidget()) {
+        dialog->setFont(owner->font());
+        dialog->move(owner->geometry().center() - dialog->rect().center());
+    }
+    QFont f("Arial");
+    f.setPointSize(8);
+    dialog->setFont(f);
+    dialog->setWindowFlags(dialog->windowFlags() | Qt::FramelessWindowHint);
+    dialog->setWindowFlag(Qt::WindowSystemMenuHint, false);
+    dialog->setWindowState(Qt::WindowMaximized);
+}
+
+void DrawTabCaption(QPainter& painter, const QRect& rect, bool active) {
+    QFont f = painter.font();
+    if (active) {
+        painter.fillRect(rect, QColor(255, 255, 0));
+        painter.setPen(QColor(255, 0, 0));
+        f.setBold(true);
+        f.setItalic(true);
+    } else {
+        painter.fillRect(rect, SkinBackgroundColor());
+        painter.setPen(Qt::black);
+        f.setBold(false);
+        f.setItalic(false);
+    }
+    painter.setFont(f);
+}
+
+}  // namespace ui

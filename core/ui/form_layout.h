@@ -1,0 +1,67 @@
+// Form layout: the design-position files (FormsDesignPosition/<form>.ini,
+// positions in pixels of the 1024x768 design) scaled to the screen, the
+// common look of pages and dialogs, and the painting of owner-drawn tabs.
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class QPainter;
+class QTabWidget;
+class QWidget;
+
+namespace ui {
+
+// The classes of controls the layout knows, in the order they are tested.
+enum class ControlClass {
+    None, Image, Label, MediaPlayer, Memo, Panel, Shape, DateTimePicker, Edit, ScrollBar, PageControl,
+    ComboBox, WebBrowser, StaticText, UpDown, GroupBox, ListView, Chart, StringGrid, CheckBox, RadioButton,
+    TabSheet, TreeView, Gauge, TrackBar
+};
+ControlClass ControlClassOf(const QWidget* w);
+// The class name written to design-position files (e.g. "TImage").
+QString ControlClassName(ControlClass c);
+// Lets a library map its own widget class (by Qt class name, e.g.
+// "QWebEngineView") to a control class.
+void RegisterControlClass(const char* qtClassName, ControlClass c);
+
+// Test seam: the screen size the layout scales to. Invalid = the primary
+// screen's size. The environment variable TESSARO_SCREEN_SIZE ("1280x1024")
+// sets it too.
+void SetScreenSizeOverride(QSize size);
+QSize ScreenSize();
+
+// The skin background colour (a TColor value, $00BBGGRR) as a colour.
+QColor SkinBackgroundColor();
+// A TColor value as a colour.
+QColor FromTColor(int32_t tcolor);
+
+// Scales a design value by factor, halves to the even neighbour.
+int ScaleDesignValue(int value, float factor);
+
+// Applies FormsDesignPosition/<form name>.ini scaled to the screen; nothing
+// happens when the file does not exist. The first bad value stops silently.
+void ApplyFormDesignPosition(QWidget* form);
+// The same with an explicit file (tools, tests).
+void ApplyFormDesignPositionFile(QWidget* form, const QString& fileName);
+// Writes the design-position file of one form into folder from the form's
+// current layout. False (with the reason in error) when it cannot be written.
+bool SaveFormDesignPosition(QWidget* form, const QString& folder, QString* error = nullptr);
+
+// Borderless, maximised, shared cursor, Arial 10.
+void SetupFullScreenForm(QWidget* form);
+// Parent font, centred on the owner, Arial 8, borderless, maximised.
+void SetupDialogForm(QWidget* dialog);
+
+// The shared cursor (SkinState.CursorValue: 0 arrow, -1 hidden).
+Qt::CursorShape SharedCursorShape();
+
+// Paints the background of one tab and prepares the painter's font and pen;
+// the caller then writes " " + caption at rect's top-left + (1, 1).
+void DrawTabCaption(QPainter& painter, const QRect& rect, bool active);
+// Always false here: tabs are owner-drawn.
+inline bool IsWow64() { return false; }
+
+}  // namespace ui

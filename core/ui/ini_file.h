@@ -1,0 +1,58 @@
+// A small ini file with the Windows profile semantics: section and key names
+// match without letter case, values come back verbatim (only surrounding
+// blanks trimmed; no list splitting, no unquoting), and a write changes only
+// the line it concerns, so comments, blank lines and line order stay. Lines
+// before the first section belong to the section "". CRLF and LF files are
+// both read; a write keeps the file's line ending. A missing file reads as
+// empty and is created by the first write.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace ui {
+
+class IniFile {
+public:
+    IniFile() = default;
+    explicit IniFile(const QString& path);
+
+    const QString& FileName() const { return m_path; }
+    bool IsOpen() const { return !m_path.isEmpty(); }
+    // Reads the file again from disk.
+    void Reload();
+
+    QString ReadString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    // The value as an integer; defaultValue when missing or not an integer.
+    int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
+    bool ValueExists(const QString& section, const QString& key) const;
+    bool SectionExists(const QString& section) const;
+    QStringList ReadSections() const;
+    // The key names of a section, in file order.
+    QStringList ReadSection(const QString& section) const;
+
+    // Each write is saved to disk at once. False when the file cannot be written.
+    bool WriteString(const QString& section, const QString& key, const QString& value);
+    bool WriteInteger(const QString& section, const QString& key, int value);
+    bool DeleteKey(const QString& section, const QString& key);
+    bool EraseSection(const QString& section);
+
+private:
+    struct Found {
+        int sectionLine = -1;  // the header line, -1 for the section "" (or missing)
+        int keyLine = -1;
+        int sectionEnd = -1;  // one past the section's last line
+        bool sectionFound = false;
+    };
+    Found Find(const QString& section, const QString& key) const;
+    static bool IsSectionHeader(const QString& line, QString* name);
+    static bool SplitKey(const QString& line, QString* key, QString* value);
+    bool Save();
+
+    QString m_path;
+    QStringList m_lines;
+    bool m_crlf = false;
+    bool m_latin1 = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,47 @@
+// The notifier seam: every message box of the system goes through it. The
+// production notifier shows the skinned message dialog and the standard
+// boxes; tests install one that records the texts and answers at once (a
+// modal box would hang an offscreen test).
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace ui {
+
+// Button codes, as the pages compare them.
+constexpr int kIdYes = 6;
+constexpr int kIdNo = 7;
+constexpr int kIdCancel = 2;
+constexpr int kIdNone = -1;
+
+class Notifier {
+public:
+    virtual ~Notifier() = default;
+    // The skinned Yes/No/Cancel dialog: 6, 7, 2 or -1.
+    virtual int MsgDlg(const QString& text) = 0;
+    // The standard question box: 6, 7 or 2.
+    virtual int YesNoCancel(QWidget* owner, const QString& question, const QString& caption) = 0;
+    // An application message box with an OK button.
+    virtual void Message(const QString& text, const QString& title) = 0;
+    // An error box.
+    virtual void Error(const QString& text) = 0;
+};
+
+// The notifier in use (the production one unless a test installed another).
+Notifier& CurrentNotifier();
+// Installs a notifier (not owned); nullptr puts the production one back.
+void SetNotifier(Notifier* notifier);
+
+// Shared entry points.
+int ShowMsgDlg(const QString& text);
+// An empty caption becomes "Inquire".
+int AskYesNoCancel(QWidget* owner, const QString& question, const QString& caption = {});
+void ShowMessage(const QString& text, const QString& title = {});
+void ShowError(const QString& text);
+
+// Installs the message hooks of the bus layer (language texts and error boxes).
+void InstallBusMessages();
+
+}  // namespace ui

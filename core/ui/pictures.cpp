@@ -1,0 +1,165 @@
+#include "pictures.h"
+
+#include "core/ui/ui_log.h"
+
+#include <QCache>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMutex>
+#include <turbojpeg.h>
+
+namespace ui {
+
+namespace {
+
+bool LooksLikeJpeg(QByteArrayView data) {
+    return data.size() > 3 && uchar(data[0]) == 0xFF && uchar(data[1]) == 0xD8 && uchar(data[2]) == 0xFF;
+}
+
+struct TjHandle {
+    tjhandle h = tjInitDecompress();
+    ~TjHandle() {
+        if (h) tjDestroy(h);
+    }
+};
+
+// One decompressor per thread (the audio workers may load pictures).
+tjhandle Decompressor() {
+    thread_local TjHandle handle;
+    return handle.h;
+}
+
+bool JpegHeader(QByteArrayView data, int* width, int* height) {
+    tjhandle h = Decompressor();
+    int subsamp = 0, colorspace = 0;
+    return h && tjDecompressHeader3(h, reinterpret_cast<const unsigned char*>(data.data()),
+                                    static_cast<unsigned long>(data.size()), width, height, &subsamp,
+                                    &colorspace) == 0;
+}
+
+// The scale denominator chosen for a picture of size full shown at target.
+int ScaleDenominator(QSize full, QSize target) {
+    if (!target.isValid() || target.isEmpty()) return 1;
+    int best = 1;
+    for (int denom : {2, 4, 8})
+        if ((full.width() + denom - 1) / denom >= target.width() &&
+            (full.height() + denom - 1) / denom >= target.height())
+            best = denom;
+    return best;
+}
+
+qint64 g_decodes = 0;
+QMutex g_cacheMutex;  // the audio workers may load pictures too
+
+struct CacheKey {
+    QString path;
+    int denom;
+    bool operator==(const CacheKey&) const = default;
+};
+size_t qHash(const CacheKey& k, size_t seed = 0) { return qHash(k.path, seed) ^ size_t(k.denom); }
+
+struct CacheEntry {
+    QImage image;
+    QDateTime modified;
+    qint64 size;
+};
+
+QCache<CacheKey, CacheEntry>& Cache() {
+    static QCache<CacheKey, CacheEntry> cache(128 * 1024);  // cost in KiB
+    return cache;
+}
+
+QImage DecodeFile(const QString& path, QSize target) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray data = file.readAll();
+    ++g_decodes;
+    if (LooksLikeJpeg(data)) return DecodeJpeg(data, target);
+    QImage image;
+    image.loadFromData(data);
+    return image;
+}
+
+}  // namespace
+
+std::optional<QSize> GetJpegSize(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    // The frame header is near the start; read more only when it is not.
+    QByteArray head = file.read(64 * 1024);
+    int w = 0, h = 0;
+    if (LooksLikeJpeg(head)) {
+        if (JpegHeader(head, &w, &h) || (head += file.readAll(), JpegHeader(head, &w, &h))) return QSize(w, h);
+        return std::nullopt;
+    }
+    QImageReader reader(fileName);
+    const QSize size = reader.size();
+    if (!size.isValid()) return std::nullopt;
+    return size;
+}
+
+QImage DecodeJpeg(QByteArrayView data, QSize target) {
+    int width = 0, height = 0;
+    if (!JpegHeader(data, &width, &height)) {
+        qCWarning(lcUi) << "not a readable JPEG:" << tjGetErrorStr2(Decompressor());
+        return {};
+    }
+    const int denom = ScaleDenominator(QSize(width, height), target);
+    const tjscalingfactor factor{1, denom};
+    const int w = TJSCALED(width, factor);
+    const int h = TJSCALED(height, factor);
+    QImage image(w, h, QImage::Format_RGB32);
+    if (image.isNull()) return {};
+    const int rc = tjDecompress2(Decompressor(), reinterpret_cast<const unsigned char*>(data.data()),
+                                 static_cast<unsigned long>(data.size()), image.bits(), w,
+                                 int(image.bytesPerLine()), h, TJPF_BGRX, TJFLAG_FASTDCT | TJFLAG_STOPONWARNING);
+    if (rc != 0) {
+        // A truncated or damaged file: show nothing rather than a half picture.
+        qCWarning(lcUi) << "JPEG decode failed:" << tjGetErrorStr2(Decompressor());
+        return {};
+    }
+    return image;
+}
+
+QImage LoadPicture(const QString& fileName, QSize target) {
+    const QMutexLocker lock(&g_cacheMutex);
+    const QFileInfo info(fileName);
+    if (!info.isFile()) return {};
+    const QString path = info.absoluteFilePath();
+    int denom = 1;
+    if (target.isValid() && !target.isEmpty()) {
+        if (const auto size = GetJpegSize(path)) denom = ScaleDenominator(*size, target);
+    }
+    const CacheKey key{path, denom};
+    if (CacheEntry* hit = Cache().object(key)) {
+        if (hit->modified == info.lastModified() && hit->size == info.size()) return hit->image;
+        Cache().remove(key);
+    }
+    QImage image = DecodeFile(path, target);
+    if (image.isNull()) {
+        qCWarning(lcUi) << "cannot load picture" << path;
+        return {};
+    }
+    const qint64 cost = std::max<qint64>(1, image.sizeInBytes() / 1024);
+    Cache().insert(key, new CacheEntry{image, info.lastModified(), info.size()}, cost);
+    return image;
+}
+
+qint64 PictureDecodeCount() {
+    const QMutexLocker lock(&g_cacheMutex);
+    return g_decodes;
+}
+
+void ClearPictureCache() {
+    const QMutexLocker lock(&g_cacheMutex);
+    Cache().clear();
+}
+
+void SetPictureCacheLimit(qint64 bytes) {
+    const QMutexLocker lock(&g_cacheMutex);
+    Cache().setMaxCost(std::max<qint64>(1, bytes / 1024));
+}
+
+}  // namespace ui

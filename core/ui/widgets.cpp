@@ -1,0 +1,64 @@
+#include "widgets.h"
+
+#include <QMouseEvent>
+
+namespace ui {
+
+TImage::TImage(QWidget* parent) : QLabel(parent) { setAlignment(Qt::AlignLeft | Qt::AlignTop); }
+
+void TImage::SetPicture(const QImage& picture) {
+    m_picture = picture;
+    Refresh();
+}
+
+void TImage::SetStretch(bool on) {
+    m_stretch = on;
+    Refresh();
+}
+
+void TImage::SetAutoSize(bool on) {
+    m_autoSize = on;
+    Refresh();
+}
+
+void TImage::Refresh() {
+    setScaledContents(m_stretch);
+    setPixmap(m_picture.isNull() ? QPixmap() : QPixmap::fromImage(m_picture));
+    if (m_autoSize && !m_picture.isNull()) resize(m_picture.size());
+}
+
+void TImage::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) emit pressed();
+    QLabel::mousePressEvent(event);
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        emit released();
+        if (rect().contains(event->position().toPoint())) emit clicked();
+    }
+    QLabel::mouseReleaseEvent(event);
+}
+
+TShape::TShape(QWidget* parent, const QColor& color) : QFrame(parent) {
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, color);
+    setPalette(p);
+    setFrameShape(QFrame::NoFrame);
+}
+
+TListView::TListView(QWidget* parent) : QTreeWidget(parent) { setRootIsDecorated(false); }
+
+ClickRelay::ClickRelay(QWidget* watched) : QObject(watched) { watched->installEventFilter(this); }
+
+bool ClickRelay::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        auto* w = static_cast<QWidget*>(watched);
+        if (me->button() == Qt::LeftButton && w->rect().contains(me->position().toPoint())) emit clicked();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace ui
