@@ -80,6 +80,10 @@ QString FormatIpv4(const Ipv4& ip);
 std::optional<FrameView> AcceptDatagram(const uint8_t* datagram, size_t length, const Ipv4& sender,
                                         const std::optional<Ipv4>& panel);
 
+// The payload bytes a view carries: all after the nine header bytes but the
+// two CRC bytes (a long frame's view is as long as it declares, CRC included).
+inline size_t PayloadLength(const FrameView& v) { return v.size() >= 11 ? v.size() - 11 : 0; }
+
 inline uint16_t ViewOperation(const FrameView& v) {
     return v.size() > view::Operation + 1 ? static_cast<uint16_t>(v[view::Operation] << 8 | v[view::Operation + 1])
                                           : 0;

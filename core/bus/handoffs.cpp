@@ -1,0 +1,315 @@
+// The NUVO status text, the video client replies and the RS232 gateway
+// replies: frames the dispatcher passes on instead of handling by its table.
+#include "handoffs.h"
+
+#include "shared_state.h"
+#include "socket.h"
+
+#include <QByteArray>
+#include <algorithm>
+#include <cstring>
+
+namespace bus {
+
+Handoffs& Hooks() {
+    static Handoffs hooks;
+    return hooks;
+}
+
+QString HookText(const QString& section, const QString& key, const QString& fallback) {
+    const auto& text = Hooks().LanguageText;
+    const QString found = text ? text(section, key) : QString();
+    return found.isEmpty() ? fallback : found;
+}
+
+}  // namespace bus
+
+namespace {
+
+using bus::FrameView;
+constexpr size_t P = bus::view::Payload;
+
+bool FromPending(const FrameView& v) {
+    return v[bus::view::SenderSubnet] == BusReplyState.PendingSubnet &&
+           v[bus::view::SenderDevice] == BusReplyState.PendingDevice;
+}
+
+// One character per byte, as the devices send them.
+QString BytesText(const uint8_t* bytes, size_t count) {
+    return QString::fromLatin1(reinterpret_cast<const char*>(bytes), qsizetype(count));
+}
+
+// ---- NUVO status text -------------------------------------------------------
+
+// The NUVO text with view positions: At(9) is the first payload byte.
+class NuvoText {
+public:
+    explicit NuvoText(const FrameView& v)
+        : text_(reinterpret_cast<const char*>(v.data()) + P, qsizetype(bus::PayloadLength(v))) {}
+
+    char At(int viewPos) const {
+        const int i = viewPos - int(P);
+        return i >= 0 && i < text_.size() ? text_[i] : '\0';
+    }
+    bool Has(int viewPos) const { return viewPos - int(P) < text_.size(); }
+
+    // The characters from viewPos up to (not including) the first stop
+    // character, or to the end of the text.
+    QByteArray Until(int viewPos, char stop) const {
+        const int from = std::min<int>(viewPos - int(P), int(text_.size()));
+        const int end = text_.indexOf(stop, from);
+        return text_.mid(from, (end < 0 ? text_.size() : end) - from);
+    }
+
+    // The digit right after the first marker. Absent marker: fallback. A
+    // marker followed by a non-digit (or nothing) is a malformed text.
+    bool DigitAfter(const char* marker, int fallback, int& value) const {
+        const int at = text_.indexOf(marker);
+        if (at < 0) {
+            value = fallback;
+            return true;
+        }
+        const int i = at + int(std::strlen(marker));
+        if (i >= text_.size() || text_[i] < '0' || text_[i] > '9') return false;
+        value = text_[i] - '0';
+        return true;
+    }
+
+    // The number after the first marker up to the next "," (or the end of
+    // the text): 0 when the marker is absent or the number empty.
+    bool NumberAfter(const char* marker, qint64& value) const {
+        value = 0;
+        const int at = text_.indexOf(marker);
+        if (at < 0) return true;
+        const QByteArray digits = Until(at + int(std::strlen(marker)) + int(P), ',').trimmed();
+        if (digits.isEmpty()) return true;
+        bool ok = false;
+        value = digits.toLongLong(&ok);
+        return ok && value >= 0;
+    }
+
+private:
+    QByteArray text_;
+};
+
+bool Closing() { return BusCloseFlags.AppClosing; }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Tenths of a second as "mm:ss"; a started second counts as a whole one.
+QString NuvoTime(qint64 tenths) {
+    const qint64 minutes = (tenths / 10) / 60;
+    const qint64 seconds = (tenths / 10) % 60 + (tenths % 10 != 0 ? 1 : 0);
+    return QStringLiteral("%1:%2").arg(minutes, 2, 10, QChar('0')).arg(seconds, 2, 10, QChar('0'));
+}
+
+void NuvoZoneStatus(const NuvoText& t, bus::NuvoStatusView* page, bool visible) {
+    if (!IsDigit(t.At(11)) || !t.Has(14)) return;
+    const int zone = t.At(11) - '0';
+    const bool on = t.At(14) == 'N';
+    const QString state = on ? bus::HookText(QStringLiteral("NUVO"), QStringLiteral("00022"), QStringLiteral("ON"))
+                              : bus::HookText(QStringLiteral("NUVO"), QStringLiteral("00023"), QStringLiteral("OFF"));
+    if (visible && zone == page->CurrentZoneID()) page->ShowZoneState(state);
+    if (Closing()) return;
+
+    int source = 0;
+    if (!t.DigitAfter("SRC", 0, source)) return;
+    if (visible && source != page->CurrentSourceID()) {
+        if (page->CurrentSourceID() > 0) return;
+        page->SelectSourceByID(source);
+        if (Closing()) return;
+    }
+
+    // The volume: 0 loudest .. 79 quietest; anything else reads as 79.
+    bool number = false;
+    const int parsed = t.Until(24, ',').trimmed().toInt(&number);
+    const uint8_t volume = number && parsed >= 0 && parsed <= 79 ? uint8_t(parsed) : uint8_t(79);
+
+    TReadZoneStatus& z = MusicState.ZoneStatusRead;
+    if (z.ZoneID == zone) {
+        z.Updated = 1;
+        z.Power = on ? 1 : 0;
+        z.Source = uint8_t(source);
+        z.SourceUpdated = 1;
+        z.Volume = volume;
+        z.VolumeUpdated = 1;
+    }
+    if (visible && !Closing()) page->ShowVolumeGauge((79 - volume) * 100 / 79);
+}
+
+void NuvoSourceStatus(const NuvoText& t, bus::NuvoStatusView* page, bool visible) {
+    if (!IsDigit(t.At(11))) return;
+    if (visible && t.At(11) - '0' != page->CurrentSourceID()) return;
+
+    const char line = t.At(20);
+    if (line >= '1' && line <= '4') {
+        if (!visible) return;
+        const QString text = QString::fromLatin1(t.Until(23, '"'));
+        if (line == '1') page->ClearSongInfo();
+        page->ShowSongText(line - '0', text);
+        return;
+    }
+
+    int source = 0;
+    qint64 duration = 0, position = 0;
+    if (!t.DigitAfter("#S", 0, source) || !t.NumberAfter("DUR", duration)) return;
+    if (duration == 0) return;
+    if (!t.NumberAfter("POS", position) || Closing()) return;
+    if (visible) {
+        page->ShowPlayGauge(int(std::clamp<qint64>(position * 100 / duration, 0, 100)));
+        page->ShowPlayTimes(NuvoTime(duration), NuvoTime(position));
+    }
+    int status = 255;
+    if (!t.DigitAfter("STATUS", 255, status) || Closing()) return;
+    const QString key = QStringLiteral("%1").arg(status <= 8 ? 12 + status : 21, 5, 10, QChar('0'));
+    if (visible) page->ShowPlayStatus(bus::HookText(QStringLiteral("NUVO"), key));
+
+    TReadSourceStatus& s = MusicState.SourceStatusRead;
+    if (s.SourceID == source) {
+        s.Updated = 1;
+        s.PlayStatus = uint8_t(status);
+    }
+}
+
+}  // namespace
+
+void HandleNuvoStatusFrame(const FrameView& v) {
+    if (Closing() || v.size() < 11) return;
+    bus::NuvoStatusView* page = bus::Hooks().MusicPage;
+    const bool visible = page && page->NuvoPanelVisible();
+    const NuvoText text(v);
+    if (text.At(9) != '#' || Closing()) return;
+    if (text.At(10) == 'Z')
+        NuvoZoneStatus(text, page, visible);
+    else if (text.At(10) == 'S')
+        NuvoSourceStatus(text, page, visible);
+}
+
+// ---- Video client replies ---------------------------------------------------
+
+void HandleVideoClientFrame(const FrameView& v) {
+    const size_t n = bus::PayloadLength(v);
+    if (n < 5 || !FromPending(v)) return;
+    const uint8_t* p = v.data() + P;
+    const int d = p[2] << 8 | p[3];
+    const bool pageOpen = bus::Hooks().VideoPage != nullptr;
+    auto typeOf = [](uint8_t t) { return (t == 0 || t == 3) ? t : uint8_t(0); };
+    auto record = [d] { BusReplyState.LastReplyOp = d; };
+    auto fail = [] { BusReplyState.ReplyFailed = true; };
+
+    switch (d) {
+    case 2:
+        if (!pageOpen) return;
+        if (p[4] == 0xF5) return fail();
+        if (p[4] == 0xF8 && n >= 8 && typeOf(p[7]) == BusReplyState.PendingItem) {
+            BusReplyState.VideoPageCount = uint16_t(p[5] << 8 | p[6]);
+            record();
+        }
+        return;
+    case 4: {
+        if (!pageOpen || n < 7 || (p[5] << 8 | p[6]) != BusReplyState.PendingItem) return;
+        if (p[4] == 0xF5) return fail();
+        if (p[4] != 0xF8) return;
+        // The list data, header included; a length beyond the frame or the
+        // buffer is not a list reply we can take.
+        const size_t length = size_t(p[0] << 8 | p[1]) + 9;
+        if (length > v.size() || length > PanelNetwork.VideoReplyBuffer.size()) return;
+        std::memcpy(PanelNetwork.VideoReplyBuffer.data(), v.data(), length);
+        record();
+        return;
+    }
+    case 6:
+    case 10:
+    case 17:
+        if (p[4] == 0xF5) fail();
+        else if (p[4] == 0xF8) record();
+        return;
+    case 8: {
+        if (n < 9) return;
+        const uint32_t id = uint32_t(p[4]) << 24 | uint32_t(p[5]) << 16 | uint32_t(p[6]) << 8 | p[7];
+        if (id != uint32_t(BusReplyState.PendingVideoID)) return;
+        if (p[8] == 0xF5) fail();
+        else if (p[8] == 0xF8) record();
+        return;
+    }
+    case 12:
+    case 14: {
+        if (!pageOpen) return;
+        if (p[4] == 0xF5) return fail();
+        if (p[4] != 0xF8 || n < 9) return;
+        const size_t nameLength = size_t(p[7] << 8 | p[8]);
+        if (n < 12 + nameLength) return;
+        const QString name = BytesText(p + 9, nameLength);
+        const int mute = p[9 + nameLength], volume = p[10 + nameLength];
+        const int type = typeOf(p[11 + nameLength]);
+        record();
+        bus::Hooks().VideoPage->ShowRemoteStatus(p[5], p[6], name, type, d == 12 ? 0 : 1, mute, volume);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+// ---- RS232 gateway replies --------------------------------------------------
+
+void HandleGatewayReplyFrame(const FrameView& v) {
+    const size_t n = bus::PayloadLength(v);
+    if (n < 1 || !FromPending(v)) return;
+    const uint8_t* p = v.data() + P;
+    const uint16_t op = bus::ViewOperation(v);
+    const uint16_t item = BusReplyState.PendingItem, item2 = BusReplyState.PendingItem2;
+
+    // What each reply must carry and how many payload bytes it reads.
+    size_t need = 1;
+    bool matches = true;
+    switch (op) {
+    case 0xE41D: need = 3; break;
+    case 0xE421: need = 5; matches = n >= 2 && p[1] == item; break;
+    case 0xE423: need = 2; matches = n >= 2 && p[1] == item; break;
+    case 0xE425:
+        need = 4;
+        matches = n >= 3 && p[1] == item && p[2] == item2;
+        if (n >= 4 && p[3] != 0 && p[3] <= 8) need = 30;
+        break;
+    case 0xE427: need = 3; matches = n >= 3 && p[1] == item && p[2] == item2; break;
+    case 0xE429: need = 22; matches = n >= 2 && p[1] == item; break;
+    case 0xE42B: need = 2; matches = n >= 2 && p[1] == item; break;
+    case 0xE42D: need = 2; break;
+    case 0xE41F:
+    case 0xE42F: break;
+    default: return;
+    }
+    if (!matches) return;
+    if (p[0] == 0xF5) {
+        BusReplyState.ReplyFailed = true;
+        return;
+    }
+    if (p[0] != 0xF8 || n < need) return;
+
+    TGatewayState& g = GatewayState;
+    switch (op) {
+    case 0xE41D:
+        g.BandRate = p[1];
+        g.StopBit = p[2];
+        break;
+    case 0xE421:
+        g.Item = p[1];
+        g.Type = p[2];
+        g.Para1 = p[3];
+        g.Para2 = p[4];
+        break;
+    case 0xE425:
+        g.TimeID = p[3] > 8 ? 0 : p[3];
+        if (g.TimeID != 0) {
+            g.CharType = p[4];
+            std::copy(p + 5, p + 29, g.Content.begin());
+            g.RealLEN = p[29];
+        }
+        break;
+    case 0xE429: g.Remark = BytesText(p + 2, 20); break;
+    case 0xE42D: g.Mode = p[1]; break;
+    default: break;
+    }
+    BusReplyState.LastReplyOp = op;
+}
