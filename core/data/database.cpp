@@ -1,0 +1,314 @@
+#include "database.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(lcData, "tessaro.data")
+
+namespace data {
+
+TSharedDatabase SharedDatabase;
+
+namespace {
+
+ErrorNotifier& Notifier() {
+    static ErrorNotifier notifier;
+    return notifier;
+}
+
+QString ErrorText(const QSqlError& error) {
+    QString text = error.text().trimmed();
+    return text.isEmpty() ? QStringLiteral("Unknown database error") : text;
+}
+
+void BindAll(QSqlQuery& query, const QVariantList& values) {
+    for (int i = 0; i < values.size(); ++i) query.bindValue(i, values.at(i));
+}
+
+// Opens connectionName on path without ever creating the file: the file must
+// exist, and SQLite is asked for read-write mode without create.
+bool OpenExisting(const QString& connectionName, const QString& path, QString* error) {
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile()) {
+        *error = QStringLiteral("Database file not found: %1").arg(path);
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::contains(connectionName)
+                          ? QSqlDatabase::database(connectionName, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    const QString url = QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                        QStringLiteral("?mode=rw");
+    if (db.isOpen() && db.databaseName() == url) return true;
+    if (db.isOpen()) db.close();
+    db.setDatabaseName(url);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=2000"));
+    if (!db.open()) {
+        *error = ErrorText(db.lastError()) + QStringLiteral(": ") + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---- Shared group ----------------------------------------------------------
+
+QSqlDatabase TSharedDatabase::PanelConnection() const { return QSqlDatabase::database(kPanelConnection, false); }
+QSqlDatabase TSharedDatabase::MediaConnection() const { return QSqlDatabase::database(kMediaConnection, false); }
+
+QSqlQuery& TSharedDatabase::PanelQuery(int n) {
+    Q_ASSERT(n >= 1 && n <= 6);
+    auto& slot = panelQueries[n - 1];
+    if (!slot) slot = std::make_unique<QSqlQuery>(PanelConnection());
+    return *slot;
+}
+
+QSqlQuery& TSharedDatabase::MediaQuery(int n) {
+    Q_ASSERT(n >= 1 && n <= 5);
+    auto& slot = mediaQueries[n - 1];
+    if (!slot) slot = std::make_unique<QSqlQuery>(MediaConnection());
+    return *slot;
+}
+
+// ---- Error boxes -------------------------------------------------------------
+
+void SetErrorNotifier(ErrorNotifier notifier) { Notifier() = std::move(notifier); }
+
+void NotifyError(const QString& text) {
+    if (Notifier()) {
+        Notifier()(text);
+        return;
+    }
+    qCWarning(lcData).noquote() << text;
+}
+
+// ---- Open and close ------------------------------------------------------------
+
+bool OpenConnection(const QString& connectionName, const QString& path) {
+    QString error;
+    if (!OpenExisting(connectionName, path, &error)) {
+        NotifyError(error);
+        return false;
+    }
+    return true;
+}
+
+bool OpenDatabase(const QString& path) {
+    for (auto& q : SharedDatabase.panelQueries) q.reset();
+    if (!OpenConnection(kPanelConnection, path)) return false;
+    const QSqlDatabase db = SharedDatabase.PanelConnection();
+    for (auto& q : SharedDatabase.panelQueries) q = std::make_unique<QSqlQuery>(db);
+    return true;
+}
+
+bool OpenMediaDatabase(const QString& path) {
+    for (auto& q : SharedDatabase.mediaQueries) q.reset();
+    if (!OpenConnection(kMediaConnection, path)) return false;
+    const QSqlDatabase db = SharedDatabase.MediaConnection();
+    for (auto& q : SharedDatabase.mediaQueries) q = std::make_unique<QSqlQuery>(db);
+    return true;
+}
+
+void CloseDatabase() {
+    for (auto& q : SharedDatabase.panelQueries) q.reset();
+    if (QSqlDatabase::contains(kPanelConnection)) QSqlDatabase::database(kPanelConnection, false).close();
+    for (auto& q : SharedDatabase.mediaQueries) q.reset();
+    if (QSqlDatabase::contains(kMediaConnection)) QSqlDatabase::database(kMediaConnection, false).close();
+}
+
+// ---- Statements ------------------------------------------------------------------
+
+bool PrepareExec(QSqlQuery& query, const QString& sql, const QVariantList& values) {
+    query.finish();
+    if (!query.prepare(sql)) return false;
+    BindAll(query, values);
+    return query.exec();
+}
+
+bool ExecSQLText(QSqlQuery& query, const QString& sql, const QVariantList& values) {
+    const bool ok = PrepareExec(query, sql, values);
+    if (!ok) qCDebug(lcData).noquote() << "ExecSQLText failed:" << ErrorText(query.lastError()) << sql;
+    query.finish();
+    return ok;
+}
+
+namespace {
+
+// The first row's value(s); nullopt when the statement fails (the error box
+// has been shown with the routine's name).
+std::optional<QString> ReadFirstRow(QSqlQuery& query, const QString& sql, const QString& field1,
+                                    const QString& field2, const QVariantList& values, const char* routine) {
+    if (!PrepareExec(query, sql, values)) {
+        NotifyError(ErrorText(query.lastError()) + QStringLiteral("(%1)").arg(QLatin1String(routine)));
+        query.finish();
+        return std::nullopt;
+    }
+    QString result;
+    if (query.next()) {
+        const QSqlRecord rec = query.record();
+        auto fieldText = [&](const QString& name) -> std::optional<QString> {
+            const int idx = rec.indexOf(name);  // QSqlRecord matches names without letter case
+            if (idx < 0) return std::nullopt;
+            return query.value(idx).toString().trimmed();
+        };
+        std::optional<QString> a, b;
+        if (!field1.isEmpty()) a = fieldText(field1);
+        if (!field2.isEmpty()) b = fieldText(field2);
+        if ((!field1.isEmpty() && !a) || (!field2.isEmpty() && !b)) {
+            NotifyError(QStringLiteral("Field not found: %1(%2)")
+                            .arg(!a && !field1.isEmpty() ? field1 : field2, QLatin1String(routine)));
+            query.finish();
+            return std::nullopt;
+        }
+        if (a && b)
+            result = *a + QLatin1Char('-') + *b;
+        else if (a)
+            result = *a;
+        else if (b)
+            result = *b;
+    }
+    query.finish();
+    return result;
+}
+
+}  // namespace
+
+QString GetSearchResultFrmDB(QSqlQuery& query, const QString& sql, const QString& field1, const QString& field2,
+                             const QVariantList& values) {
+    return ReadFirstRow(query, sql, field1, field2, values, "GetSearchResultFrmDB").value_or(QString());
+}
+
+QString GetNextID(QSqlQuery& query, const QString& table, const QString& field, const QString& clause,
+                  const QVariantList& values) {
+    if (!IsPlainName(table) || !IsPlainName(field)) {
+        NotifyError(QStringLiteral("Invalid table or column name: %1.%2(GetNextID)").arg(table, field));
+        return {};
+    }
+    QString sql = QStringLiteral("select Max(%1) as MaxIndex  from %2").arg(field, table);
+    if (!clause.isEmpty()) sql += QLatin1Char(' ') + clause;
+    const auto value = ReadFirstRow(query, sql, QStringLiteral("MaxIndex"), {}, values, "GetSearchResultFrmDB");
+    if (!value) return {};
+    if (value->isEmpty()) return QStringLiteral("1");
+    bool ok = false;
+    const qlonglong max = value->toLongLong(&ok);
+    if (!ok) return {};
+    return QString::number(max + 1);
+}
+
+int GetSqlInt(const QString& sql, const QVariantList& values) {
+    QSqlQuery& query = SharedDatabase.PanelQuery(3);
+    const QString message = QStringLiteral("GetSqlInt Error.\nSqlCode: ") + sql;
+    if (!PrepareExec(query, sql, values) || !query.next()) throw DbError(message);
+    bool ok = false;
+    const int v = query.value(0).toInt(&ok);
+    if (!ok && !query.value(0).isNull()) throw DbError(message);
+    return v;
+}
+
+QString QuotedSQL(const QString& text) {
+    QString inner = text;
+    inner.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + inner + QLatin1Char('\'');
+}
+
+QString DateLiteral(const QDate& date) {
+    return QLatin1Char('\'') + date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
+}
+
+QString LikeClause(const QString& text, bool leading, bool trailing) {
+    QString inner = text;
+    inner.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QStringLiteral(" like '") + (leading ? QStringLiteral("%") : QString()) + inner +
+           (trailing ? QStringLiteral("%") : QString()) + QLatin1Char('\'');
+}
+
+int GetIDFrmNote(QSqlQuery& query, const QString& table, const QString& remark) {
+    if (!IsPlainName(table)) {
+        NotifyError(QStringLiteral("Invalid table name: %1(GetIDFrmNote)").arg(table));
+        return 0;
+    }
+    const QString sql = QStringLiteral("select ID from %1 where Remark=?").arg(table);
+    if (!PrepareExec(query, sql, {remark})) {
+        NotifyError(ErrorText(query.lastError()) + QStringLiteral("(GetIDFrmNote)"));
+        query.finish();
+        return 0;
+    }
+    int id = 0;
+    if (query.next()) id = query.value(0).toInt();
+    query.finish();
+    return id;
+}
+
+bool TableExists(const QSqlDatabase& db, const QString& table) {
+    if (!db.isOpen() || table.isEmpty()) return false;
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("select 1 from sqlite_master where type in ('table','view') and name=? "
+                                  "collate nocase and name not like 'sqlite\\_%' escape '\\'")))
+        return false;
+    q.addBindValue(table);
+    if (!q.exec()) return false;
+    return q.next();
+}
+
+bool QueryHasField(QSqlQuery& query, const QString& table, const QString& field) {
+    if (!IsPlainName(table)) throw DbError(QStringLiteral("Invalid table name: %1").arg(table));
+    // The table's columns; an empty list means the table does not exist.
+    bool ok = PrepareExec(query, QStringLiteral("select name from pragma_table_info(?)"), {table});
+    if (!ok) {
+        const QString message = ErrorText(query.lastError());
+        query.finish();
+        throw DbError(message);
+    }
+    bool any = false, found = false;
+    while (query.next()) {
+        any = true;
+        if (query.value(0).toString().compare(field, Qt::CaseInsensitive) == 0) found = true;
+    }
+    query.finish();
+    if (!any) throw DbError(QStringLiteral("no such table: %1").arg(table));
+    return found;
+}
+
+bool QueryHasRecords(QSqlQuery& query, const QString& sql, const QVariantList& values) {
+    if (!PrepareExec(query, sql, values)) {
+        NotifyError(ErrorText(query.lastError()));
+        query.finish();
+        return false;
+    }
+    const bool has = query.next();
+    query.finish();
+    return has;
+}
+
+bool IsPlainName(const QString& name) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+// ---- Transaction ---------------------------------------------------------------
+
+Transaction::Transaction(QSqlDatabase db) : db_(std::move(db)) { active_ = db_.isOpen() && db_.transaction(); }
+
+Transaction::~Transaction() { rollback(); }
+
+bool Transaction::commit() {
+    if (!active_) return false;
+    active_ = false;
+    if (db_.commit()) return true;
+    qCWarning(lcData).noquote() << "Commit failed:" << ErrorText(db_.lastError());
+    db_.rollback();
+    return false;
+}
+
+void Transaction::rollback() {
+    if (!active_) return;
+    active_ = false;
+    db_.rollback();
+}
+
+}  // namespace data

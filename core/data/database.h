@@ -1,0 +1,137 @@
+// Database services: the panel and media connections with their shared
+// queries, and the small helpers every page uses to run a statement, read one
+// value, find the next free ID and test for tables and columns.
+//
+// Values from a user, a file or the bus are always bound: every service that
+// takes a statement also takes the values for its '?' placeholders. Table and
+// column names are never bound; they come from fixed names in the code and are
+// checked with IsPlainName before they enter a statement.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <optional>
+#include <memory>
+#include <stdexcept>
+
+class QDate;
+
+namespace data {
+
+inline constexpr char kPanelConnection[] = "PanelConnection";
+inline constexpr char kMediaConnection[] = "MediaConnection";
+
+// The panel's shared connections and queries (one instance, main thread only).
+// PanelQuery(1) is the general query, PanelQuery(2) the nested one,
+// PanelQuery(3) belongs to GetSqlInt, 4 and 5 to the home page's meter and
+// schedule timers, 6 to the alarm history. MediaQuery(1) ... MediaQuery(5) are
+// the media pages' queries. Valid only while the connection is open.
+struct TSharedDatabase {
+    QSqlDatabase PanelConnection() const;
+    QSqlDatabase MediaConnection() const;
+    QSqlQuery& PanelQuery(int n);  // n = 1 ... 6
+    QSqlQuery& MediaQuery(int n);  // n = 1 ... 5
+
+    std::unique_ptr<QSqlQuery> panelQueries[6];
+    std::unique_ptr<QSqlQuery> mediaQueries[5];
+};
+extern TSharedDatabase SharedDatabase;
+
+// Raised by GetSqlInt, QueryHasField and the checked helpers below.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString text() const { return QString::fromStdString(what()); }
+};
+
+// Error boxes go through this function; a modal box would hang an offscreen
+// test. The default writes the text to the log. Passing nullptr restores it.
+using ErrorNotifier = std::function<void(const QString& text)>;
+void SetErrorNotifier(ErrorNotifier notifier);
+void NotifyError(const QString& text);
+
+// Opens the panel database file on PanelConnection (or re-opens it on another
+// file) and creates PanelQuery1 ... PanelQuery6. A missing file is an error:
+// no empty database is ever created here. Error box with the message, false.
+bool OpenDatabase(const QString& path);
+// The same for the media database on MediaConnection with MediaQuery1 ... 5.
+bool OpenMediaDatabase(const QString& path);
+// Opens any database file under its own connection name (the video client's
+// config database, tools, tests). Same rules as OpenDatabase.
+bool OpenConnection(const QString& connectionName, const QString& path);
+// Closes the shared queries and both connections.
+void CloseDatabase();
+
+// Runs one statement without a result set; false on failure (nothing shown).
+bool ExecSQLText(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
+
+// First row of a SELECT: one field trimmed, or both joined by "-"; empty when
+// there is no row. On failure: error box "<message>(GetSearchResultFrmDB)".
+QString GetSearchResultFrmDB(QSqlQuery& query, const QString& sql, const QString& field1,
+                             const QString& field2 = {}, const QVariantList& values = {});
+
+// Max(field) + 1 over table (and the trailing clause, whose '?' take values)
+// as decimal text; "1" when there is no value. Empty text when the read fails
+// (with the error box) or the stored maximum is not a whole number: callers
+// check for empty.
+QString GetNextID(QSqlQuery& query, const QString& table, const QString& field, const QString& clause = {},
+                  const QVariantList& values = {});
+
+// The first column of the first row as an integer, on PanelQuery3 (left
+// open). Raises DbError "GetSqlInt Error.\nSqlCode: <statement>" on failure,
+// also when there is no row.
+int GetSqlInt(const QString& sql, const QVariantList& values = {});
+
+// Text between single quotes with inner quotes doubled, for the few places
+// where SQL text is still built. Prefer bound values.
+QString QuotedSQL(const QString& text);
+// An ISO date between single quotes: '2012-02-29'. Dates are stored as ISO text.
+QString DateLiteral(const QDate& date);
+// " like '%text%'" with the chosen wildcards; inner quotes doubled.
+QString LikeClause(const QString& text, bool leading, bool trailing);
+
+// The whole ID of the row whose Remark equals remark (bound), 0 when there is
+// none. On failure: error box "<message>(GetIDFrmNote)", 0.
+int GetIDFrmNote(QSqlQuery& query, const QString& table, const QString& remark);
+
+// True when the connection holds the table; names compare without letter
+// case. Any failure gives false.
+bool TableExists(const QSqlDatabase& db, const QString& table);
+// True when the table has the column (without letter case). Raises DbError
+// when the table does not exist or cannot be read.
+bool QueryHasField(QSqlQuery& query, const QString& table, const QString& field);
+// True when the SELECT yields a row. On failure: error box, false.
+bool QueryHasRecords(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
+
+// ---- Helpers beyond the classic services ----------------------------------
+
+// A name that may enter SQL text: letters, digits and '_', not starting with a
+// digit.
+bool IsPlainName(const QString& name);
+
+// Prepares sql on query, binds values to its '?' in order and executes it.
+// False on failure; query.lastError() tells why.
+bool PrepareExec(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
+
+// A transaction that rolls back when it goes out of scope without commit().
+class Transaction {
+public:
+    explicit Transaction(QSqlDatabase db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool active() const { return active_; }
+    bool commit();
+    void rollback();
+
+private:
+    QSqlDatabase db_;
+    bool active_ = false;
+};
+
+}  // namespace data

@@ -1,0 +1,720 @@
+#include "upgrade.h"
+
+#include <QLoggingCategory>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "database.h"
+
+Q_DECLARE_LOGGING_CATEGORY(lcData)
+
+namespace data {
+
+const char* const kCommandDelayTables[19] = {
+    "Address_DVD_Of_Room",       "Address_Music_PlayControl_of_Room", "Address_Music_source_of_room",
+    "Address_Music_VOL_Of_Room", "Address_TV_Of_Room",                "Macro_Buttons_Objects",
+    "Macro_Lighting_Object",     "Macro_Music_AllonOff",              "Macro_Music_Play_Control",
+    "Macro_Music_Read_Source_Status", "Macro_Music_Read_Zone_Status", "Macro_Security_Object",
+    "OnOffDevice_Object_Off",    "OnOffDevice_Object_ON",             "Scene_Control_Objects",
+    "Macro_Music_Zone_Source",   "Macro_Appliance_Object",            "Macro_Music_Zone_Volume",
+    "Address_Music_onoff_of_Room"};
+
+namespace {
+
+UpgradeTexts g_texts;
+QString g_failStep;
+
+QString LanguageText(const QString& section, const QString& key) {
+    return g_texts.readLanguageText ? g_texts.readLanguageText(section, key) : QString();
+}
+QString NamesText(const QString& section, const QString& key) {
+    return g_texts.readNamesText ? g_texts.readNamesText(section, key) : QString();
+}
+
+// One step's work on one connection. Reads run at once; the first write opens
+// the step's transaction, and any failure raises DbError, which ends the step
+// and rolls back everything it wrote.
+class Step {
+public:
+    Step(QSqlDatabase db, const char* name) : db_(std::move(db)), name_(QLatin1String(name)), q_(db_) {}
+
+    bool hasTable(const QString& table) const { return TableExists(db_, table); }
+    bool hasField(const QString& table, const QString& field) { return QueryHasField(q_, table, field); }
+
+    bool hasRows(const QString& sql, const QVariantList& values = {}) {
+        run(sql, values);
+        const bool has = q_.next();
+        q_.finish();
+        return has;
+    }
+
+    std::vector<QVariantList> rows(const QString& sql, const QVariantList& values = {}) {
+        run(sql, values);
+        std::vector<QVariantList> result;
+        const int columns = q_.record().count();
+        while (q_.next()) {
+            QVariantList row;
+            for (int i = 0; i < columns; ++i) row << q_.value(i);
+            result.push_back(row);
+        }
+        q_.finish();
+        return result;
+    }
+
+    void exec(const QString& sql, const QVariantList& values = {}) {
+        if (!tx_) {
+            tx_.emplace(db_);
+            if (!tx_->active()) throw DbError(QStringLiteral("cannot begin a transaction"));
+        }
+        run(sql, values);
+        q_.finish();
+    }
+
+    // CREATE table, then its seed rows; only when the table is missing.
+    bool createTable(const QString& table, const QString& createSql) {
+        if (hasTable(table)) return false;
+        exec(createSql);
+        return true;
+    }
+
+    void commit() {
+        if (!g_failStep.isEmpty() && g_failStep == name_)
+            throw DbError(QStringLiteral("failure injected for the test"));
+        if (tx_ && !tx_->commit()) throw DbError(QStringLiteral("commit failed"));
+        tx_.reset();
+    }
+
+    const QString& name() const { return name_; }
+
+private:
+    void run(const QString& sql, const QVariantList& values) {
+        if (!PrepareExec(q_, sql, values)) {
+            const QString message = q_.lastError().text() + QStringLiteral(": ") + sql;
+            q_.finish();
+            throw DbError(message);
+        }
+    }
+
+    QSqlDatabase db_;
+    QString name_;
+    QSqlQuery q_;
+    std::optional<Transaction> tx_;
+};
+
+template <typename Body> bool RunStep(const QSqlDatabase& db, const char* name, Body body) {
+    try {
+        Step step(db, name);
+        body(step);
+        step.commit();
+        return true;
+    } catch (const DbError& e) {
+        qCWarning(lcData).noquote() << name << "not done:" << e.text();
+    } catch (const std::exception& e) {
+        qCWarning(lcData).noquote() << name << "not done:" << e.what();
+    }
+    return false;
+}
+
+QSqlDatabase Panel() { return SharedDatabase.PanelConnection(); }
+QSqlDatabase Media() { return SharedDatabase.MediaConnection(); }
+
+// ---- Community table shapes --------------------------------------------------
+
+struct Link {
+    const char* remark;
+    const char* url;
+    int orderId;
+};
+
+void LinkList(Step& s, const QString& table, const std::vector<Link>& links) {
+    if (!s.createTable(table, QStringLiteral("create table %1(ID INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                             "Remark VARCHAR(20) COLLATE NOCASE,URL TEXT COLLATE NOCASE,"
+                                             "OrderID INTEGER)")
+                                  .arg(table)))
+        return;
+    for (const Link& l : links)
+        s.exec(QStringLiteral("insert into %1(Remark,URL,OrderID) values(?,?,?)").arg(table),
+               {QString::fromUtf8(l.remark), QString::fromUtf8(l.url), l.orderId});
+}
+
+void Catalogue(Step& s, const QString& table, const QString& logTable, const QStringList& remarks) {
+    if (s.createTable(table, QStringLiteral("create table %1(ID INTEGER,Remark VARCHAR(50) COLLATE NOCASE,"
+                                            "primary key(ID))")
+                                 .arg(table))) {
+        for (int i = 0; i < remarks.size(); ++i)
+            s.exec(QStringLiteral("insert into %1(ID,Remark) values(?,?)").arg(table), {i + 1, remarks.at(i)});
+    }
+    s.createTable(logTable, QStringLiteral("create table %1(ID INTEGER PRIMARY KEY AUTOINCREMENT,ServiceID INTEGER,"
+                                           "RequestTime DATETIME DEFAULT (datetime('now','localtime')),"
+                                           "StatusID INTEGER,Remark VARCHAR(50) COLLATE NOCASE)")
+                                .arg(logTable));
+}
+
+// The command row columns of the tables the upgrade creates.
+const QString kCommandColumns = QStringLiteral(
+    "ObjectID INTEGER,OrderID INTEGER,Remark VARCHAR(50) COLLATE NOCASE NULL,SubNetID INTEGER,DeviceID INTEGER,"
+    "CommandTypeID INTEGER,FirstParameter INTEGER,SecondParameter INTEGER,ThirdParameter INTEGER,DelayMS INTEGER");
+
+}  // namespace
+
+void SetUpgradeTexts(const UpgradeTexts& texts) { g_texts = texts; }
+void SetUpgradeFailureForTest(const QString& stepName) { g_failStep = stepName; }
+
+unsigned int ParseSkinColor(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return 0;
+    bool ok = false;
+    unsigned int value = 0;
+    if (t.startsWith(QLatin1Char('$')))
+        value = t.mid(1).toUInt(&ok, 16);
+    else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        value = t.mid(2).toUInt(&ok, 16);
+    else
+        value = t.toUInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+// ---- Panel steps -------------------------------------------------------------------
+
+bool UpgradeAlarmHistory() {
+    const bool ok = RunStep(Panel(), "UpgradeAlarmHistory", [](Step& s) {
+        s.createTable(QStringLiteral("Macro_Security_Alarm_History"),
+                      QStringLiteral("create table Macro_Security_Alarm_History(ID INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                     "AlarmDate DATETIME,AlarmHour INTEGER DEFAULT 0 NOT NULL,"
+                                     "AlarmMinute INTEGER DEFAULT 0 NOT NULL,AlarmSecond INTEGER DEFAULT 0 NOT NULL,"
+                                     "ZoneID INTEGER DEFAULT 0 NOT NULL,SubnetID INTEGER DEFAULT 0 NOT NULL,"
+                                     "DeviceID INTEGER DEFAULT 0 NOT NULL,ChannelNo INTEGER DEFAULT 0 NOT NULL,"
+                                     "AlarmTypeID INTEGER DEFAULT 0 NOT NULL,Remark VARCHAR(50) COLLATE NOCASE NULL)"));
+    });
+    const bool modes = UpgradeSecurityModes();
+    return ok && modes;
+}
+
+bool UpgradeSecurityModes() {
+    return RunStep(Panel(), "UpgradeSecurityModes", [](Step& s) {
+        if (s.createTable(QStringLiteral("Macro_Security_Define_Security_Mode_of_Module"),
+                          QStringLiteral("create table Macro_Security_Define_Security_Mode_of_Module(ID INTEGER,"
+                                         "Remark VARCHAR(50) COLLATE NOCASE NOT NULL,primary key(ID))"))) {
+            const std::pair<int, const char*> modes[] = {{1, "Vacation"}, {2, "Away"}, {3, "Night"},
+                                                         {4, "Night with Guest"}, {5, "Day"}, {6, "Disarm"}};
+            for (const auto& [id, remark] : modes)
+                s.exec(QStringLiteral("insert into Macro_Security_Define_Security_Mode_of_Module(ID,Remark) "
+                                      "values (?,?)"),
+                       {id, QString::fromUtf8(remark)});
+        }
+        struct Mode {
+            int id, confirm, order;
+            const char* picture;
+            int type, p2;
+        };
+        static const Mode kModes[] = {{1, 0, 9, "vacation.jpg", 11, 1},       {2, 0, 1, "away.jpg", 11, 2},
+                                      {3, 0, 3, "away.jpg", 11, 3},           {4, 0, 4, "night visitor.jpg", 11, 4},
+                                      {5, 0, 5, "day.jpg", 11, 5},            {6, 0, 6, "disarm.jpg", 11, 6},
+                                      {8, 0, 6, "emergency panic.jpg", 12, 1024},
+                                      {10, 1, 7, "ambulance.jpg", 12, 2048}, {12, 1, 8, "police panic.jpg", 12, 1024}};
+        if (s.createTable(QStringLiteral("Macro_Security_Mode_New"),
+                          QStringLiteral("create table Macro_Security_Mode_New(ID INTEGER,ConfirmTypeID INTEGER,"
+                                         "OrderID INTEGER,PicNameOfButton TEXT COLLATE NOCASE NULL,"
+                                         "primary key(ID))"))) {
+            for (const Mode& m : kModes)
+                s.exec(QStringLiteral("insert into Macro_Security_Mode_New(ID,ConfirmTypeID,OrderID,PicNameOfButton) "
+                                      "values (?,?,?,?)"),
+                       {m.id, m.confirm, m.order, QString::fromUtf8(m.picture)});
+        }
+        if (s.createTable(QStringLiteral("Macro_Security_Object_New"),
+                          QStringLiteral("create table Macro_Security_Object_New(ModeID INTEGER,%1,"
+                                         "primary key(ModeID,ObjectID))")
+                              .arg(kCommandColumns))) {
+            // The security module's address: the first row of the older command
+            // table; 0/0 when it has none or is missing.
+            QVariant subnet = 0, device = 0;
+            if (s.hasTable(QStringLiteral("Macro_Security_Object"))) {
+                const auto first =
+                    s.rows(QStringLiteral("select SubNetID,DeviceID from Macro_Security_Object limit 1"));
+                if (!first.empty()) {
+                    subnet = first.front().at(0).isNull() ? QVariant(0) : first.front().at(0);
+                    device = first.front().at(1).isNull() ? QVariant(0) : first.front().at(1);
+                }
+            }
+            for (const Mode& m : kModes)
+                s.exec(QStringLiteral("insert into Macro_Security_Object_New(ModeID,ObjectID,OrderID,SubNetID,"
+                                      "DeviceID,CommandTypeID,FirstParameter,SecondParameter,ThirdParameter,"
+                                      "DelayMS) values (?,1,1,?,?,?,1,?,0,0)"),
+                       {m.id, subnet, device, m.type, m.p2});
+        }
+    });
+}
+
+bool UpgradeSensorTypes() {
+    return RunStep(Panel(), "UpgradeSensorTypes", [](Step& s) {
+        if (!s.hasRows(QStringLiteral("select 1 from System where ID=?"), {29}))
+            s.exec(QStringLiteral("insert into System (ID,RemarkLanguage1) values(?,?)"),
+                   {29, QStringLiteral("4 input sensor")});
+        if (LanguageText(QStringLiteral("DBSystem"), QStringLiteral("00029")).isEmpty() && g_texts.writeLanguageText)
+            g_texts.writeLanguageText(QStringLiteral("DBSystem"), QStringLiteral("00029"),
+                                      QStringLiteral("4 input sensor"));
+        const QString sensors = QStringLiteral("Address_Sensor_Of_Room");
+        if (!s.hasField(sensors, QStringLiteral("SensorTypeID")))
+            s.exec(QStringLiteral("alter table Address_Sensor_Of_Room add SensorTypeID INTEGER DEFAULT 0 NOT NULL"));
+        if (s.hasRows(QStringLiteral("select 1 from Address_Sensor_Of_Room where SensorTypeID is null limit 1")))
+            s.exec(QStringLiteral("update Address_Sensor_Of_Room set SensorTypeID=0 where SensorTypeID is null"));
+    });
+}
+
+bool UpgradeLanguages() {
+    return RunStep(Panel(), "UpgradeLanguages", [](Step& s) {
+        if (!s.hasField(QStringLiteral("Define_language"), QStringLiteral("OrderID")))
+            s.exec(QStringLiteral("alter table Define_language add OrderID INTEGER DEFAULT 0 NOT NULL"));
+        static const char* const kLanguages[26] = {
+            "English", "Simplified Chinese", "Traditional Chinese", "Arabic", "Farsi", "French", "Espanol",
+            "Russian", "Deutsch", "Turkish", "Urdo", "Hindi", "Thai", "Indonesian", "Tagaloge", "Korean",
+            "Japanese", "Serbian", "Greek", "Norwegian", "Swedish", "Portuguese", "Italian", "Slovenian",
+            "Romanian", "Polish"};
+        QSet<int> present;
+        for (const QVariantList& row : s.rows(QStringLiteral("select ID from Define_language")))
+            present.insert(row.at(0).toInt());
+        for (int id = 1; id <= 26; ++id) {
+            if (present.contains(id)) continue;
+            const QString name = QString::fromUtf8(kLanguages[id - 1]);
+            s.exec(QStringLiteral("insert into Define_language(ID,LanguageName,FileName,IsReady,OrderID) "
+                                  "values(?,?,?,?,?)"),
+                   {id, name, name + QStringLiteral(".ini"), id <= 2 ? 1 : 0, id});
+        }
+    });
+}
+
+bool UpgradeMacroButtonIcons() {
+    return RunStep(Panel(), "UpgradeMacroButtonIcons", [](Step& s) {
+        if (!s.createTable(QStringLiteral("Macro_Buttons_Icon"),
+                           QStringLiteral("create table Macro_Buttons_Icon(ID INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                          "PicName VARCHAR(50) COLLATE NOCASE NULL)")))
+            return;
+        static const char* const kIcons[] = {"Romentic.jpg", "Party.jpg", "TV time.jpg", "Bed time.jpg",
+                                             "Manual.jpg", "Energy saving model.jpg", "visitor mode.jpg",
+                                             "night visitor.jpg", "BBQ.jpg", "Swimming time.jpg", "Prayer.jpg",
+                                             "Dinning.jpg"};
+        for (const char* icon : kIcons)
+            s.exec(QStringLiteral("insert into Macro_Buttons_Icon(PicName) values (?)"), {QString::fromUtf8(icon)});
+    });
+}
+
+bool UpgradeCommandDelays() {
+    return RunStep(Panel(), "UpgradeCommandDelays", [](Step& s) {
+        for (const char* name : kCommandDelayTables) {
+            const QString table = QString::fromLatin1(name);
+            if (!s.hasTable(table)) {
+                qCWarning(lcData).noquote() << "UpgradeCommandDelays: table missing:" << table;
+                continue;
+            }
+            if (!s.hasField(table, QStringLiteral("DelayMS")))
+                s.exec(QStringLiteral("alter table %1 add DelayMS INTEGER DEFAULT 0 NOT NULL").arg(table));
+        }
+    });
+}
+
+bool UpgradeElectricity() {
+    return RunStep(Panel(), "UpgradeElectricity", [](Step& s) {
+        const QString meter = QStringLiteral("Electricity_Meter_Address");
+        if (!s.hasField(meter, QStringLiteral("StartDegree")))
+            s.exec(QStringLiteral("alter table Electricity_Meter_Address add StartDegree REAL DEFAULT 0 NOT NULL"));
+        if (!s.hasField(meter, QStringLiteral("IntervalSecond")))
+            s.exec(QStringLiteral("alter table Electricity_Meter_Address add IntervalSecond INTEGER DEFAULT 0 NOT NULL"));
+        // The default read interval, unless an interval is already stored.
+        if (s.hasRows(QStringLiteral("select 1 from Electricity_Meter_Address "
+                                     "where IntervalSecond is null or IntervalSecond=0 limit 1")))
+            s.exec(QStringLiteral("update Electricity_Meter_Address set IntervalSecond=600 "
+                                  "where IntervalSecond is null or IntervalSecond=0"));
+
+        if (s.createTable(QStringLiteral("Electricity_Meter_Charge_Type"),
+                          QStringLiteral("create table Electricity_Meter_Charge_Type(ID INTEGER,"
+                                         "Remark VARCHAR(50) COLLATE NOCASE NULL,primary key(ID))"))) {
+            const std::pair<int, const char*> types[] = {{1, "Basic Charge"}, {2, "BaseLine"}, {3, "Over BaseLine"}};
+            for (const auto& [id, remark] : types)
+                s.exec(QStringLiteral("insert into Electricity_Meter_Charge_Type(ID,Remark) values(?,?)"),
+                       {id, QString::fromUtf8(remark)});
+        }
+        if (s.createTable(QStringLiteral("Electricity_Meter_Currency"),
+                          QStringLiteral("create table Electricity_Meter_Currency(ID INTEGER,"
+                                         "CurrencyName VARCHAR(50) COLLATE NOCASE NULL,primary key(ID))")))
+            s.exec(QStringLiteral("insert into Electricity_Meter_Currency(ID,CurrencyName) values(?,?)"),
+                   {1, QStringLiteral("AED")});
+        if (s.createTable(QStringLiteral("Electricity_Meter_Daily"),
+                          QStringLiteral("create table Electricity_Meter_Daily(YearNo INTEGER,MonthNo INTEGER,"
+                                         "DayNo INTEGER,ToalActiveDegree REAL,HasFinihedUpgraded INTEGER,"
+                                         "primary key(YearNo,MonthNo,DayNo))"))) {
+            // The daily totals of the older hourly table: the reading of hour 0
+            // of each day.
+            if (s.hasTable(QStringLiteral("Electricity_Meter_Day")))
+                s.exec(QStringLiteral("insert into Electricity_Meter_Daily(YearNo,MonthNo,DayNo,ToalActiveDegree) "
+                                      "select YearNo,MonthNo,DayNo,max(ToalActiveDegree) from Electricity_Meter_Day "
+                                      "where HourNo=0 group by YearNo,MonthNo,DayNo"));
+        }
+        if (s.createTable(QStringLiteral("Electricity_Meter_Expense_of_Basic_Charge"),
+                          QStringLiteral("create table Electricity_Meter_Expense_of_Basic_Charge(ID INTEGER,"
+                                         "Expense REAL,primary key(ID))")))
+            s.exec(QStringLiteral("insert into Electricity_Meter_Expense_of_Basic_Charge(ID,Expense) values(?,?)"),
+                   {1, 35});
+        if (s.createTable(QStringLiteral("Electricity_Meter_Formula"),
+                          QStringLiteral("create table Electricity_Meter_Formula(FormulaID INTEGER,"
+                                         "Remark VARCHAR(50) COLLATE NOCASE NULL,StartKWH INTEGER,EndKWH INTEGER,"
+                                         "RangeKWH INTEGER,UnitPrice REAL,primary key(FormulaID))"))) {
+            struct Tier {
+                int id, start, end, range;
+                double price;
+            };
+            const Tier tiers[] = {{1, 1, 2000, 2000, 0.2},
+                                  {2, 2001, 4000, 2000, 0.24},
+                                  {3, 4001, 6000, 2000, 0.28},
+                                  {4, 6001, 1000000, 994000, 0.33}};
+            for (const Tier& t : tiers)
+                s.exec(QStringLiteral("insert into Electricity_Meter_Formula(FormulaID,StartKWH,EndKWH,RangeKWH,"
+                                      "UnitPrice) values(?,?,?,?,?)"),
+                       {t.id, t.start, t.end, t.range, t.price});
+        }
+    });
+}
+
+bool UpgradeMoods() {
+    return RunStep(Panel(), "UpgradeMoods", [](Step& s) {
+        s.createTable(QStringLiteral("Mood"),
+                      QStringLiteral("create table Mood(RoomID INTEGER,MoodID INTEGER,MoodName VARCHAR(50) COLLATE "
+                                     "NOCASE,Remark VARCHAR(50) COLLATE NOCASE,IsRecordMood INTEGER,OrderID INTEGER,"
+                                     "primary key(RoomID,MoodID))"));
+        s.createTable(QStringLiteral("Mood_Commands"),
+                      QStringLiteral("create table Mood_Commands(RoomID INTEGER,MoodID INTEGER,%1,"
+                                     "primary key(RoomID,MoodID,ObjectID))")
+                          .arg(kCommandColumns));
+    });
+}
+
+bool UpgradeNuvoZones() {
+    return RunStep(Panel(), "UpgradeNuvoZones", [](Step& s) {
+        s.createTable(QStringLiteral("Address_Music_Using_ZoneID_Of_NUVO"),
+                      QStringLiteral("create table Address_Music_Using_ZoneID_Of_NUVO(RoomID INTEGER,"
+                                     "UsingZoneID INTEGER,primary key(RoomID))"));
+        s.createTable(QStringLiteral("Mood_Music_Record"),
+                      QStringLiteral("create table Mood_Music_Record(RoomID INTEGER,MoodID INTEGER,ZoneID INTEGER,"
+                                     "ZonePowerStatus INTEGER,SourceID INTEGER,VOL INTEGER,PlayStatus INTEGER,"
+                                     "primary key(RoomID,MoodID))"));
+    });
+}
+
+bool UpgradePowerStatusTables() {
+    return RunStep(Panel(), "UpgradePowerStatusTables", [](Step& s) {
+        for (const char* name : {"Address_TV_Enable_of_Reading_Power_Status",
+                                 "Address_DVD_Enable_of_Reading_Power_Status"}) {
+            const QString table = QString::fromLatin1(name);
+            s.createTable(table, QStringLiteral("create table %1(RoomID INTEGER,Enabled INTEGER DEFAULT 0 NOT NULL,"
+                                                "primary key(RoomID))")
+                                     .arg(table));
+        }
+    });
+}
+
+bool UpgradeHomeButtons() {
+    return RunStep(Panel(), "UpgradeHomeButtons", [](Step& s) {
+        for (const char* name : {"MacroButtons_define", "Communication_buttons_define"}) {
+            const QString table = QString::fromLatin1(name);
+            if (s.hasField(table, QStringLiteral("NeededID"))) continue;
+            s.exec(QStringLiteral("alter table %1 add NeededID INTEGER DEFAULT 1 NOT NULL").arg(table));
+            s.exec(QStringLiteral("update %1 set NeededID=1").arg(table));
+        }
+    });
+}
+
+bool UpgradeSkins() {
+    return RunStep(Panel(), "UpgradeSkins", [](Step& s) {
+        if (s.createTable(QStringLiteral("SkinDefine"),
+                          QStringLiteral("create table SkinDefine(SkinID INTEGER,Remark VARCHAR(20) COLLATE NOCASE,"
+                                         "BackgroundColor VARCHAR(50) COLLATE NOCASE,primary key(SkinID))"))) {
+            const std::pair<const char*, const char*> skins[] = {
+                {"Blue", "$00B27021"},       {"Green", "$002F6B60"}, {"pink grey", "$00605990"},
+                {"Green grey", "$004F5E7E"}, {"Grey", "$0069616B"},  {"Dark Orange", "$0028599F"},
+                {"Grey 2", "$006F6F6F"},     {"Purple", "$00D2387F"}, {"Red", "$001F23D9"},
+                {"Light Green", "$0024734A"}};
+            int id = 0;
+            for (const auto& [remark, colour] : skins)
+                s.exec(QStringLiteral("insert into SkinDefine(SkinID,Remark,BackgroundColor) values(?,?,?)"),
+                       {id++, QString::fromUtf8(remark), QString::fromUtf8(colour)});
+        }
+        if (s.createTable(QStringLiteral("SkinUsing"),
+                          QStringLiteral("create table SkinUsing(RecordID INTEGER,SkinID INTEGER,primary key(RecordID))")))
+            s.exec(QStringLiteral("insert into SkinUsing(RecordID,SkinID) values(1,0)"));
+    });
+}
+
+bool UpgradeMelvaneAddress() {
+    return RunStep(Panel(), "UpgradeMelvaneAddress", [](Step& s) {
+        s.createTable(QStringLiteral("Melvane_Address"),
+                      QStringLiteral("create table Melvane_Address(ZoneID INTEGER,SubNetID INTEGER,DeviceID INTEGER)"));
+    });
+}
+
+// ---- Media steps -------------------------------------------------------------------
+
+bool UpgradeMusicLibrary() {
+    return RunStep(Media(), "UpgradeMusicLibrary", [](Step& s) {
+        s.createTable(QStringLiteral("Music_Category_def"),
+                      QStringLiteral("create table Music_Category_def(ID INTEGER,Remark VARCHAR(50) COLLATE NOCASE "
+                                     "NULL,primary key(ID))"));
+        s.createTable(QStringLiteral("Music_Category_RS"),
+                      QStringLiteral("create table Music_Category_RS(ParentID INTEGER,CategoryID INTEGER,"
+                                     "primary key(ParentID,CategoryID))"));
+        s.createTable(QStringLiteral("Music_Info"),
+                      QStringLiteral("create table Music_Info(ID INTEGER,MusicName VARCHAR(50) COLLATE NOCASE NULL,"
+                                     "StartLetter VARCHAR(1) COLLATE NOCASE NULL,Singer1 VARCHAR(50) COLLATE NOCASE "
+                                     "NULL,Singer2 VARCHAR(50) COLLATE NOCASE NULL,Singer3 VARCHAR(50) COLLATE NOCASE "
+                                     "NULL,MusicTime VARCHAR(30) COLLATE NOCASE NULL,CategoryID INTEGER,"
+                                     "URL TEXT COLLATE NOCASE,OrderID INTEGER,primary key(ID))"));
+    });
+}
+
+bool UpgradeMediaLibrary() {
+    return RunStep(Media(), "UpgradeMediaLibrary", [](Step& s) {
+        const QString videos = QStringLiteral("Video_Info");
+        if (!s.hasField(videos, QStringLiteral("TypeID"))) {
+            s.exec(QStringLiteral("alter table Video_Info add TypeID INTEGER DEFAULT 0 NOT NULL"));
+            s.exec(QStringLiteral("update Video_Info set TypeID=0"));
+        }
+        if (s.createTable(QStringLiteral("OnlineTV_Category_def"),
+                          QStringLiteral("create table OnlineTV_Category_def(ID INTEGER,Remark VARCHAR(50) COLLATE "
+                                         "NOCASE NOT NULL,primary key(ID))")))
+            s.exec(QStringLiteral("insert into OnlineTV_Category_def(ID,Remark) values (?,?)"),
+                   {7, QStringLiteral("Online TV")});
+        if (s.createTable(QStringLiteral("OnlineTV_Category_RS"),
+                          QStringLiteral("create table OnlineTV_Category_RS(ParentID INTEGER,CategoryID INTEGER,"
+                                         "primary key(ParentID,CategoryID))"))) {
+            s.exec(QStringLiteral("insert into OnlineTV_Category_RS(ParentID,CategoryID) values (0,7)"));
+            s.exec(QStringLiteral("insert into OnlineTV_Category_RS(ParentID,CategoryID) values (7,0)"));
+        }
+        if (s.createTable(QStringLiteral("OnlineTV_Info"),
+                          QStringLiteral("create table OnlineTV_Info(ID INTEGER,TVName VARCHAR(50) COLLATE NOCASE NOT "
+                                         "NULL,StartLetter VARCHAR(1) COLLATE NOCASE NOT NULL,URL TEXT COLLATE NOCASE,"
+                                         "CategoryID INTEGER,primary key(ID))"))) {
+            // Stream addresses are set by the installation.
+            const std::pair<const char*, const char*> channels[] = {
+                {"Jordan Arabic TV", "J"}, {"German", "G"}, {"Greek", "G"}, {"French", "F"}};
+            int id = 2;
+            for (const auto& [name, letter] : channels)
+                s.exec(QStringLiteral("insert into OnlineTV_Info(ID,TVName,StartLetter,URL,CategoryID) "
+                                      "values (?,?,?,?,7)"),
+                       {id++, QString::fromUtf8(name), QString::fromUtf8(letter), QString()});
+        }
+        if (!s.hasField(videos, QStringLiteral("PicNameOfInfo")))
+            s.exec(QStringLiteral("alter table Video_Info add PicNameOfInfo TEXT COLLATE NOCASE NULL"));
+        if (s.createTable(QStringLiteral("Format_of_video"),
+                          QStringLiteral("create table Format_of_video(Format VARCHAR(50) COLLATE NOCASE NOT NULL,"
+                                         "primary key(Format))"))) {
+            static const char* const kFormats[36] = {
+                "3g2", "3gp", "asf", "avc",  "avi",  "dat", "divx", "dv",  "dv-avi", "dvr-ms", "flv", "m4v",
+                "mjpeg", "mkv", "mov", "mp1", "mp2", "mp3", "mp4", "mpa", "mpe", "mpeg", "mpg", "ogm",
+                "psp", "qt", "ra", "ram", "rm", "rmvb", "swf", "ts", "vob", "wmv", "xvid", "yuv"};
+            for (const char* f : kFormats)
+                s.exec(QStringLiteral("insert into Format_of_video(Format) values(?)"), {QString::fromLatin1(f)});
+        }
+        if (s.createTable(QStringLiteral("Format_of_PIC"),
+                          QStringLiteral("create table Format_of_PIC(Format VARCHAR(50) COLLATE NOCASE NOT NULL,"
+                                         "primary key(Format))"))) {
+            for (const char* f : {"bmp", "gif", "jpeg", "jpg"})
+                s.exec(QStringLiteral("insert into Format_of_PIC(Format) values(?)"), {QString::fromLatin1(f)});
+        }
+    });
+}
+
+// ---- Community steps -------------------------------------------------------------
+
+bool UpgradeCommunityBills() {
+    return RunStep(Panel(), "UpgradeCommunityBills", [](Step& s) {
+        LinkList(s, QStringLiteral("Community_Bills"),
+                 {{"Electricity & Water", "https://www.dewa.gov.ae", 1},
+                  {"Telephone Bills", "https://www.etisalat.ae", 2},
+                  {"Traffic", "https://www.rta.ae", 3},
+                  {"Cards", "https://www.nol.ae", 4}});
+    });
+}
+
+bool UpgradeCommunityNews() {
+    return RunStep(Panel(), "UpgradeCommunityNews", [](Step& s) {
+        LinkList(s, QStringLiteral("Community_News"),
+                 {{"GulfNews", "https://gulfnews.com", 1},
+                  {"CNN", "https://edition.cnn.com", 2},
+                  {"BBC", "https://www.bbc.com/news", 3},
+                  {"Yahoo", "https://news.yahoo.com", 4},
+                  {"UAE(arabic)", "https://www.albayan.ae", 5},
+                  {"Arab news(arabic)", "https://www.arabnews.com", 6}});
+    });
+}
+
+bool UpgradeCommunityShopping() {
+    return RunStep(Panel(), "UpgradeCommunityShopping", [](Step& s) {
+        const QString url = NamesText(QStringLiteral("shopping"), QStringLiteral("1"));
+        const QString table = QStringLiteral("Community_Shopping");
+        if (s.hasTable(table)) return;
+        LinkList(s, table, {});
+        if (!url.isEmpty())
+            s.exec(QStringLiteral("insert into Community_Shopping(Remark,URL,OrderID) values(?,?,1)"),
+                   {QStringLiteral("Shopping"), url});
+    });
+}
+
+bool UpgradeCommunityRentAndLease() {
+    return RunStep(Panel(), "UpgradeCommunityRentAndLease", [](Step& s) {
+        LinkList(s, QStringLiteral("Community_RentAndLease"),
+                 {{"Dubai Rent && lease", "https://www.dubizzle.com", 1}});
+    });
+}
+
+bool UpgradeCommunityLostAndFound() {
+    return RunStep(Panel(), "UpgradeCommunityLostAndFound", [](Step& s) {
+        LinkList(s, QStringLiteral("Community_LostAndFound"),
+                 {{"Dubai Lost && Found", "https://www.dubaipolice.gov.ae", 1}});
+    });
+}
+
+bool UpgradeCommunitySocialNetworking() {
+    return RunStep(Panel(), "UpgradeCommunitySocialNetworking", [](Step& s) {
+        LinkList(s, QStringLiteral("Community_SocialNetworking"),
+                 {{"Facebook", "https://www.facebook.com", 1},
+                  {"Hi5", "https://www.hi5.com", 2},
+                  {"YouTube", "https://www.youtube.com", 3},
+                  {"Myspace", "https://myspace.com", 4},
+                  {"Friendster", "https://www.friendster.com", 5},
+                  {"Twitter", "https://twitter.com", 6}});
+    });
+}
+
+bool UpgradeCommunityOnlineTV() {
+    // Stream addresses are set by the installation.
+    return RunStep(Panel(), "UpgradeCommunityOnlineTV", [](Step& s) {
+        LinkList(s, QStringLiteral("Community_OnlineTV"),
+                 {{"Arabic", "", 1},
+                  {"Jordan Arabic TV", "", 2},
+                  {"Korean", "", 3},
+                  {"Russian", "", 4},
+                  {"Greek", "", 4},
+                  {"URDU", "", 5},
+                  {"German", "", 6},
+                  {"CCTV4(Chinese)", "", 7},
+                  {"French", "", 8},
+                  {"Turkish", "", 9},
+                  {"Uzbekistan", "", 10},
+                  {"Italy TV", "", 11}});
+    });
+}
+
+bool UpgradeCommunityWeather() {
+    return RunStep(Panel(), "UpgradeCommunityWeather",
+                   [](Step& s) { LinkList(s, QStringLiteral("Community_Weather"), {}); });
+}
+
+bool UpgradeCommunityTopics() {
+    return RunStep(Panel(), "UpgradeCommunityTopics", [](Step& s) {
+        if (!s.createTable(QStringLiteral("Community_define"),
+                           QStringLiteral("create table Community_define(ID INTEGER,Remark VARCHAR(20) COLLATE NOCASE,"
+                                          "primary key(ID))")))
+            return;
+        const char* const topics[] = {"News",      "Shopping",          "Rent and Lease",   "Lost and Found",
+                                      "Social Networking", "Online TV", "Weather Forecast", "Bills"};
+        int id = 1;
+        for (const char* t : topics)
+            s.exec(QStringLiteral("insert into Community_define(ID,Remark) values(?,?)"), {id++, QString::fromUtf8(t)});
+    });
+}
+
+bool UpgradeCommunityFoodOrder() {
+    return RunStep(Panel(), "UpgradeCommunityFoodOrder", [](Step& s) {
+        LinkList(s, QStringLiteral("Community_FoodOrder"),
+                 {{"pizzahut", "https://www.pizzahut.com", 1}, {"Room service Dubai", "https://www.roomservice.ae", 2}});
+    });
+}
+
+bool UpgradeCommunityLessons() {
+    return RunStep(Panel(), "UpgradeCommunityLessons", [](Step& s) {
+        Catalogue(s, QStringLiteral("Community_LessonsSchedules_define"),
+                  QStringLiteral("Community_LessonsSchedules_Log_of_Request"),
+                  {QStringLiteral("Aerobic"), QStringLiteral("Mosque"), QStringLiteral("Silk Screen"),
+                   QStringLiteral("Painting"), QStringLiteral("Piano/Music")});
+    });
+}
+
+bool UpgradeCommunityMaintenance() {
+    return RunStep(Panel(), "UpgradeCommunityMaintenance", [](Step& s) {
+        Catalogue(s, QStringLiteral("Community_Maintenance_define"),
+                  QStringLiteral("Community_Maintenance_Log_of_Request"),
+                  {QStringLiteral("Gas/Cylinder Repair"), QStringLiteral("HVAC Repair"),
+                   QStringLiteral("Plumbing Repair"), QStringLiteral("Carpenter Repair"),
+                   QStringLiteral("Electrical Fault"), QStringLiteral("Telephone Fault"),
+                   QStringLiteral("Internet Fault"), QStringLiteral("Satellite Fault"),
+                   QStringLiteral("Appliance Repair")});
+    });
+}
+
+bool UpgradeCommunityReservation() {
+    return RunStep(Panel(), "UpgradeCommunityReservation", [](Step& s) {
+        Catalogue(s, QStringLiteral("Community_Reservation_Define"),
+                  QStringLiteral("Community_Reservation_Log_of_Request"),
+                  {QStringLiteral("Saloon"), QStringLiteral("Barber"), QStringLiteral("Tennis"), QStringLiteral("GYM"),
+                   QStringLiteral("Boat Ride"), QStringLiteral("SPA"), QStringLiteral("Party Hall"),
+                   QStringLiteral("Restaurant")});
+    });
+}
+
+bool UpgradeCommunityServices() {
+    return RunStep(Panel(), "UpgradeCommunityServices", [](Step& s) {
+        Catalogue(s, QStringLiteral("Community_Service_Define"), QStringLiteral("Community_Service_Log_Of_Request"),
+                  {QStringLiteral("Gardening"), QStringLiteral("Clean"), QStringLiteral("Laundry"),
+                   QStringLiteral("Pest Control"), QStringLiteral("Unpack/Packing")});
+    });
+}
+
+bool UpgradeCommunityNotice() {
+    return RunStep(Panel(), "UpgradeCommunityNotice", [](Step& s) {
+        if (!s.createTable(QStringLiteral("Community_Notice"),
+                           QStringLiteral("create table Community_Notice(ID INTEGER,Subject VARCHAR(50) COLLATE NOCASE,"
+                                          "CreatedDate DATETIME DEFAULT (datetime('now','localtime')),"
+                                          "Content TEXT COLLATE NOCASE,Status INTEGER,primary key(ID))")))
+            return;
+        s.exec(QStringLiteral("insert into Community_Notice(ID,Subject,Content,Status) values(?,?,?,?)"),
+               {1, QStringLiteral("Electricity Cut"),
+                QStringLiteral("Electricity cut will be on  8:00AM - 12:00AM ,March 29,2010"), 0});
+    });
+}
+
+bool UpgradeCommunity() {
+    bool all = true;
+    for (auto step : {UpgradeCommunityBills, UpgradeCommunityNews, UpgradeCommunityShopping,
+                      UpgradeCommunityRentAndLease, UpgradeCommunityLostAndFound, UpgradeCommunitySocialNetworking,
+                      UpgradeCommunityOnlineTV, UpgradeCommunityWeather, UpgradeCommunityTopics,
+                      UpgradeCommunityFoodOrder, UpgradeCommunityLessons, UpgradeCommunityMaintenance,
+                      UpgradeCommunityReservation, UpgradeCommunityServices, UpgradeCommunityNotice})
+        all = step() && all;
+    return all;
+}
+
+// ---- The whole upgrade -------------------------------------------------------------
+
+void UpgradeDatabase(const UpgradeTexts& texts) {
+    SetUpgradeTexts(texts);
+    UpgradeAlarmHistory();
+    UpgradeSensorTypes();
+    UpgradeMusicLibrary();
+    UpgradeCommunity();
+    UpgradeLanguages();
+    UpgradeMacroButtonIcons();
+    UpgradeCommandDelays();
+    UpgradeElectricity();
+    UpgradeMediaLibrary();
+    UpgradeMoods();
+    UpgradeNuvoZones();
+    UpgradePowerStatusTables();
+    UpgradeHomeButtons();
+    UpgradeSkins();
+    UpgradeMelvaneAddress();
+}
+
+}  // namespace data
