@@ -1,5 +1,7 @@
 #include "busdev.h"
 
+#include "models.h"
+
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstring>
@@ -234,6 +236,8 @@ std::map<QString, Factory>& Kinds() {
 void RegisterKind(const QString& kind, Factory factory) { Kinds()[kind.toLower()] = std::move(factory); }
 
 std::unique_ptr<Device> MakeDevice(const QString& spec) {
+    static const bool modelsRegistered = (RegisterModelKinds(), true);
+    (void)modelsRegistered;
     const QStringList parts = spec.split(':');
     if (parts.size() < 3) return nullptr;
     auto it = Kinds().find(parts[0].toLower());

@@ -149,7 +149,10 @@ private:
 };
 
 // Creates a model from a command-line spec "kind:subnet:device[:args]";
-// nullptr for an unknown kind. Kinds: dimmer:<s>:<d>:<channels>.
+// nullptr for an unknown kind. Kinds: dimmer:<s>:<d>:<channels>, and those of
+// models.h: scene, switch, curtain:<s>:<d>:<curtains>, ac,
+// sensor:<s>:<d>:<contacts>, inputs, power, meter, security, lists, command,
+// nuvo.
 using Factory = std::function<std::unique_ptr<Device>(const QStringList& spec)>;
 void RegisterKind(const QString& kind, Factory factory);
 std::unique_ptr<Device> MakeDevice(const QString& spec);

@@ -3,6 +3,9 @@
 //   busdev --ip 127.0.0.10 [--port 6000] [--broadcast ADDR] [--journal]
 //          --device dimmer:1:12:4 [--device ...]
 //
+// Device kinds: see busdev::MakeDevice (dimmer, scene, switch, curtain, ac,
+// sensor, inputs, power, meter, security, lists, command, nuvo).
+//
 // Runs until interrupted. With --journal every received frame is printed as
 // one line: "RX <sender ip> <subnet>/<device> op=<hex> -> <subnet>/<device> <payload hex>".
 #include "busdev.h"

@@ -1,0 +1,95 @@
+#include "definition_helpers.h"
+
+#include "core/bus/shared_state.h"
+
+#include <QLoggingCategory>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <functional>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcData, "tessaro.data")
+
+// The category link table of each media kind (a fixed map: the table name
+// never comes from input).
+QString CategoryTable(int mediaKind) {
+    switch (mediaKind) {
+    case 0: return QStringLiteral("Video_Category_RS");
+    case 1: return QStringLiteral("music_Category_RS");
+    case 3: return QStringLiteral("OnlineTV_Category_RS");
+    default: return {};
+    }
+}
+
+constexpr int kCategoryLevels = 5;
+
+}  // namespace
+
+QString GetCategoryIDs(const QString& categoryID, int mediaKind) {
+    bool isNumber = false;
+    const qlonglong root = categoryID.trimmed().toLongLong(&isNumber);
+    if (!isNumber) return QStringLiteral("()");
+    QString result = QStringLiteral("(") + QString::number(root);
+    const QString table = CategoryTable(mediaKind);
+    QSqlDatabase db = QSqlDatabase::database(data::kMediaConnection, false);
+    if (table.isEmpty() || !db.isOpen()) return result + QLatin1Char(')');
+
+    QSqlQuery query(db);
+    if (!query.prepare(QStringLiteral("select CategoryID from %1 where ParentID=? order by CategoryID").arg(table)))
+        return result + QLatin1Char(')');
+    // Depth first; each level reads its children completely before walking
+    // them, so one prepared statement serves every level.
+    std::function<bool(qlonglong, int)> walk = [&](qlonglong parent, int level) -> bool {
+        query.bindValue(0, parent);
+        if (!query.exec()) {
+            qCWarning(lcData) << "GetCategoryIDs:" << query.lastError().text();
+            return false;
+        }
+        std::vector<qlonglong> children;
+        while (query.next()) children.push_back(query.value(0).toLongLong());
+        query.finish();
+        for (qlonglong child : children) {
+            if (child == 0) continue;
+            result += QLatin1Char(',') + QString::number(child);
+            if (level < kCategoryLevels && !walk(child, level + 1)) return false;
+        }
+        return true;
+    };
+    walk(root, 1);
+    return result + QLatin1Char(')');
+}
+
+QString FormatDateByPattern(uint16_t year, uint16_t month, uint16_t day) {
+    const auto& lists = DefinitionLists;
+    auto number = [&](const QString& part) -> QString {
+        const QString p = part.trimmed().toLower();
+        if (p == QLatin1String("d")) return QString::number(day);
+        if (p == QLatin1String("m")) return QString::number(month);
+        if (p == QLatin1String("y")) return QString::number(year);
+        return {};
+    };
+    QString text;
+    for (const QString* part : {&lists.DatePart1, &lists.DatePart2}) {
+        const QString n = number(*part);
+        if (!n.isEmpty()) text += n + lists.DateSeparator;
+    }
+    return text + number(lists.DatePart3);
+}
+
+bool AddAlarmHistory(int roomID, const QString& description) {
+    QSqlDatabase db = QSqlDatabase::database(data::kPanelConnection, false);
+    if (!db.isOpen()) return false;
+    QSqlQuery query(db);
+    if (!query.prepare(QStringLiteral("insert into Alarm_History(RoomID,AlarmDescription) values(?,?)")))
+        return false;
+    query.addBindValue(roomID);
+    query.addBindValue(description);
+    if (!query.exec()) {
+        qCWarning(lcData) << "AddAlarmHistory:" << query.lastError().text();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,25 @@
+// Small helpers around the definition tables that need no widgets: the walk
+// of the media category tree, the panel's date format and the alarm history.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace data {
+// Names of the shared connections opened by the database services.
+inline const QString kPanelConnection = QStringLiteral("PanelConnection");
+inline const QString kMediaConnection = QStringLiteral("MediaConnection");
+}  // namespace data
+
+// The category and every category below it (down to five levels), as
+// "(id,child,grandchild,...)" for an "in" clause. Kinds: 0 video, 1 music,
+// 3 online TV. Rows whose CategoryID is 0 are neither listed nor walked.
+// The text is always closed with ")"; an ID that is not a number gives "()".
+QString GetCategoryIDs(const QString& categoryID, int mediaKind);
+
+// The date in the panel's format (DefinitionLists date parts and separator),
+// numbers without leading zeros, e.g. 9-2-2012 for parts d, m, y and "-".
+QString FormatDateByPattern(uint16_t year, uint16_t month, uint16_t day);
+
+// Adds a line to the alarm history; false when the insert failed.
+bool AddAlarmHistory(int roomID, const QString& description);

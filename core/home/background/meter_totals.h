@@ -1,0 +1,47 @@
+// The electricity meter: its settings, the home page's meter timer and the
+// daily and monthly totals (the meter's cumulative reading at the last
+// successful read of that day and month).
+#pragma once
+
+#include "home_env.h"
+
+#include <QObject>
+#include <QTimer>
+
+namespace home {
+
+// A total as stored: the reading as a double, through its shortest decimal
+// text when the shared state keeps it in single precision (1234.56f is
+// stored as 1234.56, not 1234.56005859375).
+double MeterTotal(float reading);
+double MeterTotal(double reading);
+
+class MeterTotals : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultIntervalSecond = 600;
+
+    explicit MeterTotals(HomeEnv env, QObject* parent = nullptr);
+
+    // Loads MeterState from Electricity_Meter_Address; the timer runs every
+    // IntervalSecond when a meter is installed, else it is off. Start-up and
+    // the settings hub (after the meter settings changed) call it.
+    void LoadElectricityMeterAddress();
+    // One read of the factor (once per run) and of the reading, then today's
+    // and this month's rows, in one transaction. False when closing, when
+    // the factor or the reading got no reply, when the factor is 0 and when
+    // the write failed; the tables are then unchanged.
+    bool UpdateElectricityMeterTotals();
+    // The timer: totals, then the current value against the alarm threshold.
+    void timerUpdateElectricityMeterTimer();
+
+    QTimer* timerUpdateElectricityMeter() const { return timerUpdateElectricityMeter_; }
+
+private:
+    bool WriteTotals(const QDate& day, double total);
+
+    HomeEnv env_;
+    QTimer* timerUpdateElectricityMeter_;
+};
+
+}  // namespace home

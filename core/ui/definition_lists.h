@@ -1,0 +1,53 @@
+// The definition lists (command types, universal switch states, curtain
+// states, security alarm types, security modes) with their names in the
+// chosen language, and the getters that translate between IDs and names.
+#pragma once
+
+#include "core/bus/shared_state.h"
+
+#include <QString>
+#include <functional>
+
+class QComboBox;
+
+namespace ui {
+// Where the definition lists and command-list views read their language
+// texts (section, key -> text, empty when missing).
+using DefinitionTextReader = std::function<QString(const QString& section, const QString& key)>;
+void SetDefinitionTextReader(DefinitionTextReader reader);
+QString DefinitionText(const QString& section, const QString& key);
+}  // namespace ui
+
+// Loaders (panel database). Each returns false when its statement failed;
+// the list is then left as it was.
+bool LoadSecurityModes();            // an empty table empties the list
+bool LoadUniversalSwitchStatuses();  // an empty table leaves the list as it was
+bool LoadCommandTypes();             // an empty table leaves the list as it was
+bool LoadCurtainStatusList();        // an empty table leaves the list as it was
+bool LoadAlarmTypes();               // an empty table empties the list
+bool LoadDateFormat();               // missing parts become d, m, y and the separator "/"
+
+// Getters: the first match wins; names compare exactly.
+QString GetControlTypeName(int id);
+int GetControlTypeID(const QString& name);
+QString GetUniversalSwitchStatusName(int id);
+int GetUniversalSwitchStatusID(const QString& name);
+QString GetUniversalSwitchStatusNote(const QString& name);
+void FillUniversalSwitchStatusCombo(QComboBox* combo);
+QString GetCurtainStatusName(int id);
+int GetCurtainStatusID(const QString& name);
+QString GetAlarmTypeName(int value);
+int GetAlarmTypeValue(const QString& name);
+QString GetSecurityModeName(int id);
+int GetSecurityModeID(const QString& name);
+
+// Channel commands (types 4 and 6) carry a channel and a run time.
+bool IsChannelCommandType(int commandType);
+
+// The key of [ParameterOfControlType] that names a command type's parameter
+// (1, 2 or 3); empty when the type has none for it. Types 0-7, 11 and 12.
+QString ParameterCaptionKey(int commandType, int parameter);
+
+// "(" + what the parameter means + ")" for command types 0 to 7; empty text
+// for other types and for parameters a type does not use.
+QString GetParameterCaption(int commandType, int parameter);

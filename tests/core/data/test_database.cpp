@@ -1,0 +1,182 @@
+#include <QDate>
+#include <QFile>
+
+#include "db_fixture.h"
+
+using data::SharedDatabase;
+
+class DatabaseServices : public DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        Panel({"create table Mood(RoomID integer, MoodID integer, MoodName text, primary key(RoomID, MoodID))",
+               "create table Names(ID integer, Remark text, Extra text)"});
+    }
+    QSqlQuery& q1() { return SharedDatabase.PanelQuery(1); }
+};
+
+TEST_F(DatabaseServices, GetNextIdCases) {
+    struct Case {
+        const char* name;
+        QStringList setup;
+        QString clause;
+        QVariantList values;
+        QString expected;
+    } cases[] = {
+        {"empty table", {}, {}, {}, "1"},
+        {"maximum 7", {"insert into Mood values(1, 7, 'a')", "insert into Mood values(1, 3, 'b')"}, {}, {}, "8"},
+        {"clause selects one room",
+         {"insert into Mood values(1, 7, 'a')", "insert into Mood values(2, 2, 'b')"},
+         "where RoomID=?",
+         {2},
+         "3"},
+        {"no matching row", {"insert into Mood values(1, 7, 'a')"}, "where RoomID=?", {9}, "1"},
+    };
+    for (const Case& c : cases) {
+        Panel({"delete from Mood"});
+        Panel(c.setup);
+        EXPECT_EQ(data::GetNextID(q1(), "Mood", "MoodID", c.clause, c.values), c.expected) << c.name;
+    }
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(DatabaseServices, GetNextIdFailsVisibly) {
+    // A failed read is empty text with the error box, not "1".
+    EXPECT_EQ(data::GetNextID(q1(), "NoSuchTable", "ID"), QString());
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(errors_.front().endsWith("(GetSearchResultFrmDB)")) << errors_.front().toStdString();
+    // A maximum that is no whole number is empty text without a box.
+    errors_.clear();
+    Panel({"insert into Names values(0, 'x', 'y')"});
+    EXPECT_EQ(data::GetNextID(q1(), "Names", "Remark"), QString());
+    EXPECT_TRUE(errors_.isEmpty());
+    // Names that are not plain identifiers never reach the SQL text.
+    EXPECT_EQ(data::GetNextID(q1(), "Mood; drop table Mood", "MoodID"), QString());
+    EXPECT_TRUE(data::TableExists(panel(), "Mood"));
+}
+
+TEST_F(DatabaseServices, SearchResultCases) {
+    Panel({"insert into Names values(1, '  a ', ' b  ')"});
+    struct Case {
+        QString f1, f2, expected;
+    } cases[] = {{"Remark", "Extra", "a-b"}, {"Remark", "", "a"}, {"", "Extra", "b"}, {"", "", ""},
+                 {"remark", "EXTRA", "a-b"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(data::GetSearchResultFrmDB(q1(), "select * from Names", c.f1, c.f2), c.expected)
+            << c.f1.toStdString() << "/" << c.f2.toStdString();
+    EXPECT_EQ(data::GetSearchResultFrmDB(q1(), "select * from Names where ID=?", "Remark", {}, {2}), QString());
+    EXPECT_TRUE(errors_.isEmpty());
+    EXPECT_EQ(data::GetSearchResultFrmDB(q1(), "select * from Nothing", "Remark"), QString());
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(errors_.front().endsWith("(GetSearchResultFrmDB)"));
+}
+
+TEST_F(DatabaseServices, QuotedTextAndBoundValuesStoreApostrophes) {
+    EXPECT_EQ(data::QuotedSQL("O'Neil"), "'O''Neil'");
+    EXPECT_EQ(data::QuotedSQL(""), "''");
+    EXPECT_TRUE(data::ExecSQLText(q1(), "insert into Names(ID, Remark) values(1, " + data::QuotedSQL("O'Neil") + ")"));
+    EXPECT_TRUE(data::ExecSQLText(q1(), "insert into Names(ID, Remark) values(?, ?)", {2, "D'Arcy'; --"}));
+    EXPECT_EQ(Rows("Names", {"ID", "Remark"}), QStringList({"1|O'Neil", "2|D'Arcy'; --"}));
+    // A failing statement is false without a box.
+    EXPECT_FALSE(data::ExecSQLText(q1(), "insert into Nothing values(1)"));
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(DatabaseServices, LiteralHelpers) {
+    EXPECT_EQ(data::DateLiteral(QDate(2012, 2, 29)), "'2012-02-29'");
+    EXPECT_EQ(data::LikeClause("ab", true, true), " like '%ab%'");
+    EXPECT_EQ(data::LikeClause("ab", false, true), " like 'ab%'");
+    EXPECT_EQ(data::LikeClause("it's", false, false), " like 'it''s'");
+    Panel({"insert into Names(ID, Remark) values(1, 'It''s ok')"});
+    EXPECT_EQ(data::GetSearchResultFrmDB(q1(), "select ID from Names where Remark" + data::LikeClause("it's", false, true),
+                                         "ID"),
+              "1");
+}
+
+TEST_F(DatabaseServices, GetIdFromNoteReturnsTheWholeId) {
+    Panel({"insert into Names(ID, Remark) values(300, 'Gardening')", "insert into Names(ID, Remark) values(4, 'O''Neil')"});
+    EXPECT_EQ(data::GetIDFrmNote(q1(), "Names", "Gardening"), 300);
+    EXPECT_EQ(data::GetIDFrmNote(q1(), "Names", "gardening"), 0);  // plain text column: exact
+    EXPECT_EQ(data::GetIDFrmNote(q1(), "Names", "O'Neil"), 4);
+    EXPECT_EQ(data::GetIDFrmNote(q1(), "Names", "Nothing"), 0);
+    EXPECT_TRUE(errors_.isEmpty());
+    EXPECT_EQ(data::GetIDFrmNote(q1(), "Nothing", "x"), 0);
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(errors_.front().endsWith("(GetIDFrmNote)"));
+}
+
+TEST_F(DatabaseServices, TableAndFieldProbesIgnoreLetterCase) {
+    EXPECT_TRUE(data::TableExists(panel(), "Mood"));
+    EXPECT_TRUE(data::TableExists(panel(), "mood"));
+    EXPECT_TRUE(data::TableExists(panel(), "ROOM"));
+    EXPECT_FALSE(data::TableExists(panel(), "Moods"));
+    EXPECT_FALSE(data::TableExists(panel(), "sqlite_master"));
+    EXPECT_FALSE(data::TableExists(QSqlDatabase(), "Mood"));
+    EXPECT_TRUE(data::QueryHasField(q1(), "Mood", "MoodName"));
+    EXPECT_TRUE(data::QueryHasField(q1(), "mood", "moodname"));
+    EXPECT_FALSE(data::QueryHasField(q1(), "Mood", "OrderID"));
+    EXPECT_THROW(data::QueryHasField(q1(), "NoSuchTable", "ID"), data::DbError);
+    EXPECT_FALSE(data::TableExists(panel(), "NoSuchTable"));
+}
+
+TEST_F(DatabaseServices, QueryHasRecordsAndGetSqlInt) {
+    Panel({"insert into Mood values(1, 5, 'a')"});
+    EXPECT_TRUE(data::QueryHasRecords(q1(), "select * from Mood where RoomID=?", {1}));
+    EXPECT_FALSE(data::QueryHasRecords(q1(), "select * from Mood where RoomID=?", {2}));
+    EXPECT_TRUE(errors_.isEmpty());
+    EXPECT_FALSE(data::QueryHasRecords(q1(), "select * from Nothing"));
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_FALSE(errors_.front().contains("("));
+
+    EXPECT_EQ(data::GetSqlInt("select max(MoodID) from Mood"), 5);
+    try {
+        data::GetSqlInt("select x from Nothing");
+        FAIL() << "no exception";
+    } catch (const data::DbError& e) {
+        EXPECT_EQ(e.text(), "GetSqlInt Error.\nSqlCode: select x from Nothing");
+    }
+}
+
+TEST_F(DatabaseServices, TransactionRollsBackUnlessCommitted) {
+    {
+        data::Transaction tx(panel());
+        ASSERT_TRUE(tx.active());
+        Panel({"insert into Mood values(1, 1, 'a')"});
+    }
+    EXPECT_TRUE(Rows("Mood", {"MoodID"}).isEmpty());
+    {
+        data::Transaction tx(panel());
+        Panel({"insert into Mood values(1, 2, 'b')"});
+        EXPECT_TRUE(tx.commit());
+    }
+    EXPECT_EQ(Rows("Mood", {"MoodID"}), QStringList{"2"});
+}
+
+TEST_F(DatabaseServices, MissingFileIsAnErrorAndNoFileIsCreated) {
+    const QString missing = dir_.filePath("Other/DB.db");
+    const QString missingMedia = dir_.filePath("Database/Video/Nothing.db");
+    EXPECT_FALSE(data::OpenDatabase(missing));
+    EXPECT_FALSE(data::OpenMediaDatabase(missingMedia));
+    EXPECT_EQ(errors_.size(), 2);
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_FALSE(QFile::exists(missingMedia));
+    // Opening the real file again works.
+    EXPECT_TRUE(data::OpenDatabase(panelPath_));
+    EXPECT_TRUE(data::TableExists(panel(), "Room"));
+}
+
+TEST_F(DatabaseServices, CreateDatabaseFileRefusesAnExistingFile) {
+    QString error;
+    EXPECT_FALSE(data::CreateDatabaseFile(panelPath_, data::SchemaKind::Panel, &error));
+    EXPECT_TRUE(error.contains("exists"));
+    EXPECT_TRUE(data::TableExists(panel(), "Room"));
+}
+
+TEST(SkinColor, AcceptsHexAndDecimal) {
+    struct Case {
+        const char* text;
+        unsigned int value;
+    } cases[] = {{"$00B27021", 0x00B27021u}, {"$00b27021", 0x00B27021u}, {"11694113", 11694113u}, {"", 0},
+                 {"$zz", 0},                {"blue", 0},                {" $0024734A ", 0x0024734Au}};
+    for (const Case& c : cases) EXPECT_EQ(data::ParseSkinColor(c.text), c.value) << c.text;
+}

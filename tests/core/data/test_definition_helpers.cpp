@@ -1,0 +1,106 @@
+// Media category walk, date format and alarm history.
+#include "core/bus/shared_state.h"
+#include "core/data/definition_helpers.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSharedState();
+        ASSERT_TRUE(dir.isValid());
+        for (const QString& name : {data::kPanelConnection, data::kMediaConnection}) {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(dir.filePath(name + QStringLiteral(".db")));
+            ASSERT_TRUE(db.open());
+        }
+        for (const char* table : {"Video_Category_RS", "music_Category_RS", "OnlineTV_Category_RS"})
+            Exec(data::kMediaConnection,
+                 QStringLiteral("create table %1(ParentID integer, CategoryID integer)").arg(QLatin1String(table)));
+        Exec(data::kPanelConnection, QStringLiteral("create table Alarm_History(ID integer primary key, RoomID "
+                                                    "integer, AlarmDescription text)"));
+    }
+    void TearDown() override {
+        for (const QString& name : {data::kPanelConnection, data::kMediaConnection}) {
+            QSqlDatabase::database(name, false).close();
+            QSqlDatabase::removeDatabase(name);
+        }
+    }
+    void Exec(const QString& connection, const QString& sql) {
+        QSqlQuery q(QSqlDatabase::database(connection));
+        ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+    void Link(const char* table, int parent, int child) {
+        Exec(data::kMediaConnection,
+             QStringLiteral("insert into %1 values(%2,%3)").arg(QLatin1String(table)).arg(parent).arg(child));
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(DbTest, CategoryIdsWalkTheTreeDepthFirst) {
+    // Video: 1 -> 3 -> (6, 5) ; 1 -> 2 ; 3 -> 0 (ignored)
+    Link("Video_Category_RS", 1, 3);
+    Link("Video_Category_RS", 1, 2);
+    Link("Video_Category_RS", 3, 6);
+    Link("Video_Category_RS", 3, 5);
+    Link("Video_Category_RS", 3, 0);
+    Link("Video_Category_RS", 0, 9);  // never walked into
+    Link("OnlineTV_Category_RS", 7, 0);
+    Link("music_Category_RS", 4, 8);
+    EXPECT_EQ(GetCategoryIDs(QStringLiteral("1"), 0), "(1,2,3,5,6)");
+    EXPECT_EQ(GetCategoryIDs(QStringLiteral("7"), 3), "(7)");
+    EXPECT_EQ(GetCategoryIDs(QStringLiteral("4"), 1), "(4,8)");
+    EXPECT_EQ(GetCategoryIDs(QStringLiteral("4"), 0), "(4)");  // each kind has its own tree
+    EXPECT_EQ(GetCategoryIDs(QStringLiteral("4"), 2), "(4)");  // no such kind: no children
+    // The ID ends up in an "in" clause: only numbers pass.
+    EXPECT_EQ(GetCategoryIDs(QStringLiteral("1) or (1=1"), 0), "()");
+}
+
+TEST_F(DbTest, CategoryWalkStopsFiveLevelsDownAndSurvivesCycles) {
+    for (int i = 1; i <= 7; ++i) Link("music_Category_RS", i, i + 1);
+    EXPECT_EQ(GetCategoryIDs(QStringLiteral("1"), 1), "(1,2,3,4,5,6)");
+    Link("Video_Category_RS", 1, 2);
+    Link("Video_Category_RS", 2, 1);
+    EXPECT_EQ(GetCategoryIDs(QStringLiteral("1"), 0), "(1,2,1,2,1,2)");
+    // A failing walk still gives a closed list of what was found.
+    Exec(data::kMediaConnection, QStringLiteral("drop table OnlineTV_Category_RS"));
+    EXPECT_EQ(GetCategoryIDs(QStringLiteral("7"), 3), "(7)");
+}
+
+TEST(DateFormat, Patterns) {
+    struct Case {
+        const char *first, *middle, *last, *separator, *expected;
+    } cases[] = {
+        {"d", "m", "y", "-", "9-2-2012"}, {"y", "m", "d", "/", "2012/2/9"}, {"m", "d", "y", ".", "2.9.2012"},
+        {"d", "x", "y", "-", "9-2012"},   {"d", "m", "", "-", "9-2-"},      {"D", "M", "Y", "/", "9/2/2012"},
+    };
+    for (const auto& c : cases) {
+        DefinitionLists.DatePart1 = QString::fromLatin1(c.first);
+        DefinitionLists.DatePart2 = QString::fromLatin1(c.middle);
+        DefinitionLists.DatePart3 = QString::fromLatin1(c.last);
+        DefinitionLists.DateSeparator = QString::fromLatin1(c.separator);
+        EXPECT_EQ(FormatDateByPattern(2012, 2, 9), c.expected) << c.first << c.middle << c.last;
+    }
+    ResetSharedState();
+}
+
+TEST_F(DbTest, AlarmHistoryStoresTextAsGiven) {
+    EXPECT_TRUE(AddAlarmHistory(3, QStringLiteral("O'Neil's door'); drop table Alarm_History; --")));
+    {
+        QSqlQuery q(QSqlDatabase::database(data::kPanelConnection));
+        ASSERT_TRUE(q.exec(QStringLiteral("select RoomID, AlarmDescription from Alarm_History")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 3);
+        EXPECT_EQ(q.value(1).toString(), "O'Neil's door'); drop table Alarm_History; --");
+    }
+    Exec(data::kPanelConnection, QStringLiteral("drop table Alarm_History"));
+    EXPECT_FALSE(AddAlarmHistory(3, QStringLiteral("x")));
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// Definition lists: loading with language names, getters, parameter captions.
+#include "panel_db_fixture.h"
+
+#include <QComboBox>
+
+namespace {
+
+class DefinitionListsTest : public PanelDbTest {
+protected:
+    void SetUp() override {
+        PanelDbTest::SetUp();
+        Exec(QStringLiteral("create table Define_Command_Type(ID integer, Remark text)"));
+        Exec(QStringLiteral("create table Define_Universal_Switch_Status(ID integer, Remark text)"));
+        Exec(QStringLiteral("create table Define_Curtain_Status(ID integer, Remark text)"));
+        Exec(QStringLiteral("create table Macro_Security_define_Alarm_Type_Running(ID integer, Value integer)"));
+        Exec(QStringLiteral("create table Macro_Security_Define_Security_Mode_of_Module(ID integer)"));
+        Exec(QStringLiteral("create table Define_Date_Format(FirstPart text, MiddlePart text, LastPart text, "
+                            "DateSeparator text)"));
+    }
+};
+
+TEST_F(DefinitionListsTest, LoadersTakeNamesFromTheLanguageFileInTableOrder) {
+    Exec(QStringLiteral("insert into Define_Command_Type values(4,'ignored'),(0,'x'),(12,'y')"));
+    Exec(QStringLiteral("insert into Define_Universal_Switch_Status values(1,''),(0,'')"));
+    Exec(QStringLiteral("insert into Define_Curtain_Status values(0,''),(1,''),(2,'')"));
+    Exec(QStringLiteral("insert into Macro_Security_define_Alarm_Type_Running values(1,1024),(2,2048)"));
+    Exec(QStringLiteral("insert into Macro_Security_Define_Security_Mode_of_Module values(2),(1)"));
+    Text("ControlType", "0", "Scene");
+    Text("ControlType", "4", "Single channel");
+    Text("ControlType", "12", "Security alarm");
+    Text("UniversalSwitch", "0", "Off");
+    Text("UniversalSwitch", "1", "On");
+    Text("Curtain_Stauts", "1", "Open");
+    Text("Curtain_Stauts", "2", "Close");
+    Text("security_alarm_type_define", "1", "Fire");
+    Text("security_alarm_type_define", "2", "Gas");
+    Text("define_security_mode_of_module", "1", "Vacation");
+    Text("define_security_mode_of_module", "2", "Away");
+
+    ASSERT_TRUE(LoadCommandTypes());
+    ASSERT_TRUE(LoadUniversalSwitchStatuses());
+    ASSERT_TRUE(LoadCurtainStatusList());
+    ASSERT_TRUE(LoadAlarmTypes());
+    ASSERT_TRUE(LoadSecurityModes());
+
+    ASSERT_EQ(DefinitionLists.ControlTypes.size(), 3u);
+    EXPECT_EQ(DefinitionLists.ControlTypes[0].ID, 0);  // ordered by ID
+    EXPECT_EQ(GetControlTypeName(4), "Single channel");
+    EXPECT_EQ(GetControlTypeName(99), "");
+    EXPECT_EQ(GetControlTypeID("Security alarm"), 12);
+    EXPECT_EQ(GetControlTypeID("security alarm"), -1);  // names compare exactly
+    EXPECT_EQ(GetUniversalSwitchStatusName(1), "On");
+    EXPECT_EQ(GetUniversalSwitchStatusID("Off"), 0);
+    EXPECT_EQ(GetUniversalSwitchStatusNote("On"), "On");
+    EXPECT_EQ(GetUniversalSwitchStatusNote("Dim"), "Off");  // not in the list: the first name
+    EXPECT_EQ(GetCurtainStatusName(2), "Close");
+    EXPECT_EQ(GetCurtainStatusName(0), "");  // a row without a language text has an empty name
+    EXPECT_EQ(GetCurtainStatusID("Open"), 1);
+    EXPECT_EQ(GetAlarmTypeName(2048), "Gas");  // looked up by Value
+    EXPECT_EQ(GetAlarmTypeName(2), "");
+    EXPECT_EQ(GetAlarmTypeValue("Fire"), 1024);
+    EXPECT_EQ(GetAlarmTypeValue("Flood"), -1);
+    EXPECT_EQ(GetSecurityModeName(1), "Vacation");
+    EXPECT_EQ(GetSecurityModeID("Away"), 2);
+    EXPECT_EQ(GetSecurityModeID("Home"), -1);
+
+    QComboBox combo;
+    combo.addItem(QStringLiteral("stale"));
+    FillUniversalSwitchStatusCombo(&combo);
+    ASSERT_EQ(combo.count(), 2);
+    EXPECT_EQ(combo.itemText(0), "Off");
+    EXPECT_EQ(combo.itemText(1), "On");
+}
+
+TEST_F(DefinitionListsTest, EmptyTablesKeepOrEmptyTheListsAsEachLoaderDoes) {
+    DefinitionLists.ControlTypes = {{1, "kept"}};
+    DefinitionLists.SwitchStatuses = {{1, "kept"}};
+    DefinitionLists.CurtainStatuses = {{1, "kept"}};
+    DefinitionLists.SecurityAlarmTypes = {{1, "gone", 1024}};
+    DefinitionLists.SecurityModes = {{1, "gone"}};
+    EXPECT_TRUE(LoadCommandTypes());
+    EXPECT_TRUE(LoadUniversalSwitchStatuses());
+    EXPECT_TRUE(LoadCurtainStatusList());
+    EXPECT_TRUE(LoadAlarmTypes());
+    EXPECT_TRUE(LoadSecurityModes());
+    EXPECT_EQ(DefinitionLists.ControlTypes.size(), 1u);
+    EXPECT_EQ(DefinitionLists.SwitchStatuses.size(), 1u);
+    EXPECT_EQ(DefinitionLists.CurtainStatuses.size(), 1u);
+    EXPECT_TRUE(DefinitionLists.SecurityAlarmTypes.empty());
+    EXPECT_TRUE(DefinitionLists.SecurityModes.empty());
+    EXPECT_EQ(GetUniversalSwitchStatusNote("x"), "kept");
+
+    // A failing statement (missing table) keeps what was loaded.
+    Exec(QStringLiteral("drop table Macro_Security_Define_Security_Mode_of_Module"));
+    DefinitionLists.SecurityModes = {{3, "kept"}};
+    EXPECT_FALSE(LoadSecurityModes());
+    EXPECT_EQ(DefinitionLists.SecurityModes.size(), 1u);
+
+    DefinitionLists.SwitchStatuses.clear();
+    EXPECT_EQ(GetUniversalSwitchStatusNote("x"), "");
+}
+
+TEST_F(DefinitionListsTest, DateFormatFallsBackToDayMonthYear) {
+    Exec(QStringLiteral("insert into Define_Date_Format values('Y','M','D','.')"));
+    ASSERT_TRUE(LoadDateFormat());
+    EXPECT_EQ(FormatDateByPattern(2012, 2, 9), "2012.2.9");
+    Exec(QStringLiteral("delete from Define_Date_Format"));
+    Exec(QStringLiteral("insert into Define_Date_Format values('m','','y','')"));
+    ASSERT_TRUE(LoadDateFormat());
+    EXPECT_EQ(FormatDateByPattern(2012, 2, 9), "9/2/2012");
+}
+
+TEST(ParameterCaptions, ByTypeAndParameter) {
+    ui::SetDefinitionTextReader([](const QString& section, const QString& key) {
+        return section == "ParameterOfControlType" ? QStringLiteral("t") + key : QString();
+    });
+    struct Case {
+        int type, parameter;
+        const char* caption;
+    } cases[] = {
+        {0, 1, "(t00001)"}, {0, 2, "(t00002)"}, {0, 3, ""},         {1, 2, "(t00003)"}, {2, 1, "(t00004)"},
+        {3, 1, ""},         {3, 2, ""},         {3, 3, ""},         {4, 3, "(t00008)"}, {5, 1, "(t00009)"},
+        {6, 1, "(t00010)"}, {7, 2, "(t00005)"}, {8, 1, ""},         {11, 2, ""},        {12, 1, ""},
+        {4, 0, ""},         {4, 4, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetParameterCaption(c.type, c.parameter), c.caption) << c.type << "/" << c.parameter;
+    EXPECT_EQ(ParameterCaptionKey(12, 2), "00011");  // the view still names types 11 and 12
+    EXPECT_TRUE(IsChannelCommandType(4));
+    EXPECT_TRUE(IsChannelCommandType(6));
+    EXPECT_FALSE(IsChannelCommandType(5));
+    ui::SetDefinitionTextReader({});
+}
+
+}  // namespace

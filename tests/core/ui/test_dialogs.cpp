@@ -1,0 +1,122 @@
+#include "core/bus/shared_state.h"
+#include "core/bus/socket.h"
+#include "core/data/data_root.h"
+#include "core/ui/language_files.h"
+#include "core/ui/message_log.h"
+#include "core/ui/msg_dialog.h"
+#include "core/ui/selection_frame.h"
+#include "core/ui/widgets.h"
+#include "recording_notifier.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Notifier, AnswersComeFromTheInstalledNotifier) {
+    RecordingNotifier rec;
+    for (int answer : {ui::kIdYes, ui::kIdNo, ui::kIdCancel}) {
+        rec.answer = answer;
+        EXPECT_EQ(ui::ShowMsgDlg("Delete?"), answer);
+        EXPECT_EQ(ui::AskYesNoCancel(nullptr, "Save?"), answer);
+    }
+    ui::AskYesNoCancel(nullptr, "Q", "Title");
+    EXPECT_EQ(rec.shown.at(1), "ask:Inquire:Save?");
+    EXPECT_EQ(rec.shown.last(), "ask:Title:Q");
+}
+
+TEST(Notifier, BusMessagesGoThroughTheNotifier) {
+    QTemporaryDir root;
+    data::SetDataRoot(root.path());
+    QDir().mkpath(root.filePath("Language"));
+    QFile f(root.filePath("Language/English.ini"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[MSG_New]\n00003=Socket failed\n");
+    f.close();
+    ui::OpenLanguageFilesByName("English.ini");
+    RecordingNotifier rec;
+    ui::InstallBusMessages();
+    bus::Messages().ShowLanguageText("msg_new", "00003");
+    bus::Messages().ShowError("boom(Routine)");
+    EXPECT_EQ(rec.shown, QStringList({"message::Socket failed", "error::boom(Routine)"}));
+    ui::CloseLanguageFiles();
+}
+
+class MsgDlgTest : public ::testing::Test {
+protected:
+    QTemporaryDir root;
+    void SetUp() override {
+        data::SetDataRoot(root.path());
+        ResetSharedState();
+        QDir().mkpath(root.filePath("Language"));
+        QFile f(root.filePath("Language/English.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[frmMsgDlg]\n00001=Yes\n00002=No\n00003=Cancel\n");
+        f.close();
+        ui::OpenLanguageFilesByName("English.ini");
+    }
+    void TearDown() override { ui::CloseLanguageFiles(); }
+};
+
+TEST_F(MsgDlgTest, ButtonsAndCaptionsAnswer) {
+    struct Case {
+        const char* control;
+        int expected;
+    };
+    const Case cases[] = {{"imgYES", 6}, {"lblYes", 6}, {"imgNO", 7}, {"lblNo", 7}, {"imgCancel", 2}, {"lblCancel", 2}};
+    for (const auto& c : cases) {
+        SettingsFlags.MsgDlgResult = -1;
+        ui::TfrmMsgDlg dlg;  // pictures are missing here: the dialog still opens
+        dlg.SetMessage("Really?");
+        EXPECT_EQ(dlg.lblYes->text(), "Yes");
+        EXPECT_EQ(dlg.lblNo->text(), "No");
+        EXPECT_EQ(dlg.lblCancel->text(), "Cancel");
+        EXPECT_EQ(dlg.lblMsg->text(), "Really?");
+        dlg.open();
+        auto* w = dlg.findChild<QWidget*>(c.control);
+        ASSERT_NE(w, nullptr) << c.control;
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(SettingsFlags.MsgDlgResult, c.expected) << c.control;
+        EXPECT_EQ(dlg.result(), c.expected) << c.control;
+        EXPECT_FALSE(dlg.isVisible());
+    }
+}
+
+TEST(MessageLog, NumbersNewestLineOnTop) {
+    QPlainTextEdit memo;
+    ui::AddMemoLine(&memo, "first");
+    EXPECT_EQ(memo.toPlainText(), "1.first");
+    ui::AddMemoLine(&memo, "second");
+    ui::AddMemoLine(&memo, "third");
+    EXPECT_EQ(memo.toPlainText(), "3.third\n2.second\n1.first");
+}
+
+TEST(SelectionFrame, FramesOneLineOutsideTheControl) {
+    QWidget page;
+    auto* img = new ui::TImage(&page);
+    img->setGeometry(100, 50, 40, 30);
+    ui::TShape* s[4];
+    for (auto*& shape : s) {
+        shape = new ui::TShape(&page);
+        shape->hide();
+    }
+    ui::ShowSelectionFrame(s[0], s[1], s[2], s[3], img);
+    EXPECT_EQ(s[0]->geometry(), QRect(98, 48, 2, 34));
+    EXPECT_EQ(s[1]->geometry(), QRect(140, 48, 2, 34));
+    EXPECT_EQ(s[2]->geometry(), QRect(98, 48, 44, 2));
+    EXPECT_EQ(s[3]->geometry(), QRect(98, 80, 44, 2));
+    for (auto* shape : s) EXPECT_FALSE(shape->isHidden());
+    ui::HideSelectionFrame(s[0], s[1], s[2], s[3]);
+    for (auto* shape : s) EXPECT_TRUE(shape->isHidden());
+
+    img->hide();
+    ui::ShowSelectionFrame(s[0], s[1], s[2], s[3], img);
+    for (auto* shape : s) EXPECT_TRUE(shape->isHidden());
+    ui::ShowSelectionFrame(nullptr, nullptr, nullptr, nullptr, nullptr);  // ignored
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include "core/ui/ini_file.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+}
+
+class IniFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString Path() const { return dir.filePath("test.ini"); }
+};
+
+struct ReadCase {
+    const char* name;
+    const char* section;
+    const char* key;
+    const char* expected;
+};
+
+TEST_F(IniFileTest, ReadsWithWindowsProfileRules) {
+    WriteAll(Path(), "FormName=frmMain\r\n"
+                     "; a comment=with equals\r\n"
+                     "[frmMain]\r\n"
+                     "lblTitle=  Welcome home  \r\n"
+                     "List=a,b,c\r\n"
+                     "Quoted=\"in quotes\"\r\n"
+                     "Empty=\r\n"
+                     "Eq=a=b\r\n"
+                     "  [ Spaced ]  \r\n"
+                     "K=1\r\n"
+                     "[FRMMAIN]\r\n"
+                     "lblTitle=second section ignored\r\n"
+                     "Other=only in the second\r\n");
+    const ui::IniFile ini(Path());
+    const ReadCase cases[] = {
+        {"key before any section", "", "FormName", "frmMain"},
+        {"section and key without case", "FRMMAIN", "LBLTITLE", "Welcome home"},
+        {"commas stay", "frmMain", "List", "a,b,c"},
+        {"quotes stay", "frmMain", "Quoted", "\"in quotes\""},
+        {"first '=' splits", "frmMain", "Eq", "a=b"},
+        {"comment is not a key", "", "; a comment", "<none>"},
+        {"blanks around a header", "spaced", "k", "1"},
+        {"missing key", "frmMain", "nope", "<none>"},
+        {"missing section", "nope", "K", "<none>"},
+        {"first of duplicate sections wins", "frmMain", "Other", "<none>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ini.ReadString(c.section, c.key, "<none>").toStdString(), c.expected) << c.name;
+    EXPECT_TRUE(ini.ValueExists("frmmain", "empty"));
+    EXPECT_EQ(ini.ReadString("frmMain", "Empty", "dflt"), "");
+    EXPECT_EQ(ini.ReadInteger("Spaced", "K", 0), 1);
+    EXPECT_EQ(ini.ReadInteger("frmMain", "List", -5), -5);
+    EXPECT_EQ(ini.ReadSection("frmMain"), QStringList({"lblTitle", "List", "Quoted", "Empty", "Eq"}));
+}
+
+TEST_F(IniFileTest, WriteKeepsCommentsOrderAndLineEnding) {
+    WriteAll(Path(), "; header comment\r\n[A]\r\nx=1\r\n; keep me\r\ny=2\r\n\r\n[B]\r\nz=3\r\n");
+    ui::IniFile ini(Path());
+    ASSERT_TRUE(ini.WriteString("a", "Y", "two, verbatim"));
+    ASSERT_TRUE(ini.WriteString("A", "new", "n"));
+    ASSERT_TRUE(ini.WriteString("C", "k", "v"));
+    EXPECT_EQ(ReadAll(Path()), QByteArray("; header comment\r\n[A]\r\nx=1\r\n; keep me\r\nY=two, verbatim\r\n"
+                                          "new=n\r\n\r\n[B]\r\nz=3\r\n[C]\r\nk=v\r\n"));
+    const ui::IniFile again(Path());
+    EXPECT_EQ(again.ReadString("a", "y"), "two, verbatim");
+    EXPECT_EQ(again.ReadString("c", "K"), "v");
+}
+
+TEST_F(IniFileTest, MissingFileReadsEmptyAndFirstWriteCreatesIt) {
+    ui::IniFile ini(Path());
+    EXPECT_EQ(ini.ReadString("S", "K", "d"), "d");
+    EXPECT_TRUE(ini.ReadSections().isEmpty());
+    ASSERT_TRUE(ini.WriteInteger("S", "K", 5));
+    EXPECT_EQ(ReadAll(Path()), QByteArray("[S]\nK=5\n"));
+}
+
+TEST_F(IniFileTest, DeleteKeyAndEraseSection) {
+    WriteAll(Path(), "[A]\nx=1\ny=2\n[B]\nz=3\n");
+    ui::IniFile ini(Path());
+    ASSERT_TRUE(ini.DeleteKey("a", "X"));
+    ASSERT_TRUE(ini.EraseSection("b"));
+    EXPECT_EQ(ReadAll(Path()), QByteArray("[A]\ny=2\n"));
+}
+
+TEST_F(IniFileTest, RefusesKeysThatWouldBreakTheFile) {
+    ui::IniFile ini(Path());
+    EXPECT_FALSE(ini.WriteString("S", "a=b", "v"));
+    EXPECT_FALSE(ini.WriteString("S", "k", "two\nlines"));
+    EXPECT_FALSE(QFile::exists(Path()));
+}
+
+TEST_F(IniFileTest, Latin1FileStaysLatin1) {
+    WriteAll(Path(), "[S]\nname=Caf\xe9\n");
+    ui::IniFile ini(Path());
+    EXPECT_EQ(ini.ReadString("s", "name"), QString::fromUtf8("Café"));
+    ASSERT_TRUE(ini.WriteString("S", "other", QString::fromUtf8("Gar\xc3\xa7on")));
+    EXPECT_EQ(ReadAll(Path()), QByteArray("[S]\nname=Caf\xe9\nother=Gar\xe7on\n"));
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "core/bus/shared_state.h"
+#include "core/data/data_root.h"
+#include "core/ui/pictures.h"
+#include "core/ui/shared_pictures.h"
+#include "core/ui/widgets.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void SavePicture(const QString& path, QSize size, QColor colour, const char* format = "JPG") {
+    QDir().mkpath(QFileInfo(path).path());
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    ASSERT_TRUE(image.save(path, format));
+}
+
+class PicturesTest : public ::testing::Test {
+protected:
+    QTemporaryDir root;
+    void SetUp() override {
+        data::SetDataRoot(root.path());
+        ResetSharedState();
+        SkinState.SkinNumber = 3;
+        ui::ClearPictureCache();
+    }
+    QString P(const QString& rel) const { return root.filePath(rel); }
+};
+
+TEST_F(PicturesTest, IconLookupsFallBackSkinThenInstallerThenBlank) {
+    SavePicture(P("ScreenPic3/ByZone/Zone/both.jpg"), {4, 4}, Qt::red);
+    SavePicture(P("Database/My Icons/Rooms/both.jpg"), {4, 4}, Qt::blue);
+    SavePicture(P("Database/My Icons/Rooms/own.jpg"), {4, 4}, Qt::blue);
+    SavePicture(P("Database/My Icons/Macro buttons/m.jpg"), {4, 4}, Qt::blue);
+    SavePicture(P("ScreenPic3/ByMacro/Security/s.jpg"), {4, 4}, Qt::blue);
+    const QString blank = P("ScreenPic3/ByZone/Zone/blank button.jpg");
+    struct Case {
+        QString got, expected;
+    };
+    const Case cases[] = {
+        {ui::GetRoomIconFile("both.jpg"), P("ScreenPic3/ByZone/Zone/both.jpg")},
+        {ui::GetRoomIconFile("OWN.JPG"), P("Database/My Icons/Rooms/own.jpg")},
+        {ui::GetRoomIconFile("none.jpg"), blank},
+        {ui::GetRoomIconFile("../ScreenPic3/ByZone/Zone/both.jpg"), blank},
+        {ui::GetMacroButtonIconFile("m.jpg"), P("Database/My Icons/Macro buttons/m.jpg")},
+        {ui::GetSecurityIconFile("s.jpg"), P("ScreenPic3/ByMacro/Security/s.jpg")},
+        {ui::GetSecurityIconFile(""), blank},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
+}
+
+TEST_F(PicturesTest, CommonPicturesLoadOnlyTheGivenImages) {
+    SavePicture(P("ScreenPic3/PublicPic/Close.jpg"), {8, 6}, Qt::red);
+    SavePicture(P("ScreenPic3/PublicPic/SETTING.jpg"), {8, 6}, Qt::red);
+    ui::TImage close, logo;
+    ui::LoadCommonPictures(nullptr, nullptr, nullptr, &close);
+    EXPECT_TRUE(close.HasPicture());
+    EXPECT_TRUE(close.Stretch());
+    EXPECT_FALSE(close.AutoSize());
+    ui::LoadCommonPictures(&logo, nullptr, nullptr, nullptr);  // missing file: no picture, no crash
+    EXPECT_FALSE(logo.HasPicture());
+    EXPECT_EQ(ui::PictureDecodeCount() >= 1, true);
+}
+
+TEST_F(PicturesTest, CacheDecodesAPictureOnce) {
+    SavePicture(P("ScreenPic3/tile.jpg"), {64, 48}, Qt::green);
+    const qint64 before = ui::PictureDecodeCount();
+    for (int i = 0; i < 20; ++i) {
+        ui::TImage tile;
+        ASSERT_TRUE(ui::LoadImagePicture(&tile, P("ScreenPic3/tile.jpg")));
+    }
+    EXPECT_EQ(ui::PictureDecodeCount() - before, 1);
+
+    // A changed file is decoded again.
+    SavePicture(P("ScreenPic3/tile.jpg"), {32, 16}, Qt::blue);
+    QFile f(P("ScreenPic3/tile.jpg"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime);
+    f.close();
+    EXPECT_EQ(ui::LoadPicture(P("ScreenPic3/tile.jpg")).size(), QSize(32, 16));
+    EXPECT_EQ(ui::PictureDecodeCount() - before, 2);
+}
+
+TEST_F(PicturesTest, JpegSizeFromHeaderAndScaledDecode) {
+    SavePicture(P("big.jpg"), {4000, 3000}, QColor(10, 200, 30));
+    SavePicture(P("pic.png"), {7, 5}, Qt::red, "PNG");
+    EXPECT_EQ(ui::GetJpegSize(P("big.jpg")), QSize(4000, 3000));
+    EXPECT_EQ(ui::GetJpegSize(P("pic.png")), QSize(7, 5));
+    EXPECT_EQ(ui::GetJpegSize(P("missing.jpg")), std::nullopt);
+
+    QFile f(P("big.jpg"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray data = f.readAll();
+    struct Case {
+        QSize target, expected;
+    };
+    const Case cases[] = {
+        {{}, {4000, 3000}},           {{1024, 768}, {2000, 1500}},  // 1/4 would be too small: 1/2
+        {{1000, 750}, {1000, 750}},   {{500, 375}, {500, 375}},    // 1/8
+        {{100, 50}, {500, 375}},      {{3000, 2000}, {4000, 3000}},
+    };
+    for (const auto& c : cases) {
+        const QImage image = ui::DecodeJpeg(data, c.target);
+        EXPECT_EQ(image.size(), c.expected) << c.target.width();
+    }
+    const QImage small = ui::DecodeJpeg(data, {500, 375});
+    const QColor centre = small.pixelColor(250, 180);
+    EXPECT_NEAR(centre.green(), 200, 4);
+    EXPECT_NEAR(centre.red(), 10, 4);
+
+    EXPECT_TRUE(ui::DecodeJpeg(data.left(data.size() / 2)).isNull());  // truncated
+    EXPECT_TRUE(ui::DecodeJpeg(QByteArray("not a jpeg")).isNull());
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+#include "models.h"
+
+#include <QStringList>
+
+namespace busdev {
+
+namespace {
+constexpr uint8_t kOk = 0xF8, kFailed = 0xF5;
+
+bool Has(const Received& f, size_t n) { return f.payload.size() >= n; }
+uint8_t Hi(uint32_t v) { return uint8_t(v >> 8); }
+uint8_t Lo(uint32_t v) { return uint8_t(v); }
+}  // namespace
+
+std::vector<Reply> SceneModule::Handle(const Received& f) {
+    switch (f.op) {
+    case 0x0002:
+        if (!Has(f, 2) || Failing()) return {};
+        scenes[f.payload[0]] = f.payload[1];
+        return {{0x0003, {f.payload[0], f.payload[1]}}};
+    case 0x001A:
+        if (!Has(f, 2)) return {};
+        if (!Failing()) sequences[f.payload[0]] = f.payload[1];
+        return {{0x001B, {Failing() ? kFailed : kOk, f.payload[0], f.payload[1]}}};
+    default:
+        return {};
+    }
+}
+
+std::vector<Reply> UniversalSwitch::Handle(const Received& f) {
+    if (f.op != 0xE01C || !Has(f, 2) || Failing()) return {};
+    switches[f.payload[0]] = f.payload[1];
+    return {{0xE01D, {f.payload[0], f.payload[1]}}};
+}
+
+std::vector<Reply> CurtainModule::Handle(const Received& f) {
+    if (!Has(f, 1) || Failing()) return {};
+    const uint8_t curtain = f.payload[0];
+    const bool known = curtain >= 1 && curtain <= status.size();
+    switch (f.op) {
+    case 0xE3E0:
+        if (!Has(f, 2) || !known) return {};
+        status[curtain - 1] = f.payload[1];
+        return {{0xE3E1, {curtain, f.payload[1]}}};
+    case 0xE3E2:
+        if (!known) return {};
+        return {{0xE3E3, {curtain, status[curtain - 1]}}};
+    default:
+        return {};
+    }
+}
+
+std::vector<Reply> AcPanel::Handle(const Received& f) {
+    switch (f.op) {
+    case 0xE3D8: {
+        if (!Has(f, 2)) return {};
+        const uint8_t item = f.payload[0], value = f.payload[1];
+        if (Failing()) return {{0xE3D9, {kFailed, item, value}}};
+        switch (item) {
+        case 3: power = value ? 1 : 0; break;
+        case 4: cool = value; break;
+        case 5: fan = value & 0x0F; break;
+        case 6: mode = value & 0x0F; break;
+        case 7: heat = value; break;
+        default: return {{0xE3D9, {kFailed, item, value}}};
+        }
+        return {{0xE3D9, {item, value}}};
+    }
+    case 0xE0EC:
+        if (Failing()) return {};
+        return {{0xE0ED, {power, cool, uint8_t(mode << 4 | (fan & 0x0F)), 0, current, heat, 0}}};
+    case 0x1900:
+        if (Failing()) return {};
+        return {{0x1901, {coolMin, coolMax, heatMin, heatMax, 0, 0}}};
+    case 0xE120:
+        if (Failing()) return {};
+        return {{0xE121, {unit}}};
+    case 0xE124: {
+        if (Failing()) return {};
+        Reply r{0xE125, std::vector<uint8_t>(10, 0)};
+        const size_t nf = std::min<size_t>(fans.size(), 4), nm = std::min<size_t>(modes.size(), 4);
+        r.payload[0] = uint8_t(nf);
+        std::copy_n(fans.begin(), nf, r.payload.begin() + 1);
+        r.payload[5] = uint8_t(nm);
+        std::copy_n(modes.begin(), nm, r.payload.begin() + 6);
+        return {r};
+    }
+    default:
+        return {};
+    }
+}
+
+std::vector<Reply> DryContactSensor::Handle(const Received& f) {
+    if (f.op != 0xDB00 || Failing()) return {};
+    return {{0xDB01, contacts}};
+}
+
+std::vector<Reply> InputSensor::Handle(const Received& f) {
+    if (f.op != 0x012C || Failing()) return {};
+    Reply r{0x012D, {kOk, uint8_t(kinds.size())}};
+    r.payload.insert(r.payload.end(), kinds.begin(), kinds.end());
+    r.payload.insert(r.payload.end(), states.begin(), states.end());
+    return {r};
+}
+
+std::vector<Reply> PowerSensor::Handle(const Received& f) {
+    if (Failing()) return {};
+    if (f.op == 0xD970) return {{0xD971, {1, state}}};
+    if (f.op == 0xD974) return {{0xD975, {threshold}}};
+    return {};
+}
+
+std::vector<Reply> Meter::Handle(const Received& f) {
+    if (Failing()) return {};
+    std::vector<uint8_t> p(16, 0);
+    switch (f.op) {
+    case 0xD908:
+        std::copy(value.begin(), value.end(), p.begin() + 12);
+        return {{0xD909, p}};
+    case 0xD91A:
+        p[12] = uint8_t(pulses >> 24);
+        p[13] = uint8_t(pulses >> 16);
+        p[14] = Hi(pulses);
+        p[15] = Lo(pulses);
+        return {{0xD91B, p}};
+    case 0xD920:
+        return {{0xD921, {Hi(factor), Lo(factor)}}};
+    default:
+        return {};
+    }
+}
+
+SecurityModule::SecurityModule(uint8_t subnet, uint8_t device) : Device(subnet, device, 0x010C) {
+    zoneStatus.fill(kOk);
+    for (int i = 0; i < 3; ++i) {
+        LogRecord r;
+        r.fields = {uint8_t(i + 1), 26, 12, 14, 10, uint8_t(i), 0, subnet, device, 2, 1};
+        r.remark = "Alarm " + std::to_string(i + 1);
+        log.push_back(r);
+    }
+    log2 = {log.front()};
+}
+
+std::vector<Reply> SecurityModule::Handle(const Received& f) {
+    auto logReply = [&](uint16_t op, const std::vector<LogRecord>& records) -> std::vector<Reply> {
+        if (Failing()) return {};
+        const auto n = uint16_t(records.size());
+        return {{op, {Hi(n), Lo(n), 0, uint8_t(n ? 1 : 0), Hi(n), Lo(n)}}};
+    };
+    auto recordReply = [&](uint16_t op, const std::vector<LogRecord>& records) -> std::vector<Reply> {
+        if (!Has(f, 2)) return {};
+        const uint16_t number = uint16_t(f.payload[0] << 8 | f.payload[1]);
+        if (number < 1 || number > records.size()) return {{op, {kFailed, f.payload[0], f.payload[1]}}};
+        const LogRecord& rec = records[number - 1];
+        Reply r{op, {Failing() ? kFailed : kOk, f.payload[0], f.payload[1]}};
+        r.payload.insert(r.payload.end(), rec.fields.begin(), rec.fields.end());
+        std::string remark = rec.remark;
+        remark.resize(20, ' ');
+        r.payload.insert(r.payload.end(), remark.begin(), remark.end());
+        return {r};
+    };
+    switch (f.op) {
+    case 0x0104:
+        if (!Has(f, 2) || Failing()) return {};
+        mode = f.payload[0];
+        return {{0x0105, {f.payload[0], f.payload[1]}}};
+    case 0x0106: {
+        if (!Has(f, 1)) return {};
+        const uint8_t zone = f.payload[0];
+        if (Failing() || zone < 1 || zone > 8) return {{0x0107, {kFailed, zone, 0}}};
+        return {{0x0107, {kOk, zone, zoneStatus[zone - 1]}}};
+    }
+    case 0x010C:
+        if (!Has(f, 5) || Failing()) return {};
+        return {{0x010D, f.payload}};
+    case 0x0136:
+        if (Failing()) return {};
+        return {{0x0137, std::vector<uint8_t>(alarmTypes.begin(), alarmTypes.end())}};
+    case 0x0138: return logReply(0x0139, log);
+    case 0x0174: return logReply(0x0175, log2);
+    case 0x013A: return recordReply(0x013B, log);
+    case 0x0176: return recordReply(0x0177, log2);
+    case 0x013E: {
+        if (!Has(f, 2)) return {};
+        const uint8_t zone = f.payload[0];
+        if (Failing() || zone < 1 || zone > 8) return {{0x013F, {kFailed, zone}}};
+        zoneStatus[zone - 1] = f.payload[1];
+        return {{0x013F, {kOk, zone}}};
+    }
+    default:
+        return {};
+    }
+}
+
+std::vector<Reply> PlayerLists::Handle(const Received& f) {
+    if (Failing()) return {};
+    auto withLength = [](uint16_t op, std::vector<uint8_t> body) {
+        const auto length = uint16_t(body.size() + 2);
+        body.insert(body.begin(), {Hi(length), Lo(length)});
+        return Reply{op, body};
+    };
+    std::vector<uint8_t> body(f.payload.begin(), f.payload.end());
+    switch (f.op) {
+    case 0x02E0:
+        if (!Has(f, 1)) return {};
+        return {{0x02E1, {f.payload[0], categoryBlocks}}};
+    case 0x02E2:
+        if (!Has(f, 2)) return {};
+        body.resize(2);
+        body.insert(body.end(), record.begin(), record.end());
+        return {withLength(0x02E3, body)};
+    case 0x02E4:
+        if (!Has(f, 2)) return {};
+        return {{0x02E5, {f.payload[0], f.payload[1], songBlocks}}};
+    case 0x02E6:
+        if (!Has(f, 3)) return {};
+        body.resize(3);
+        body.insert(body.end(), record.begin(), record.end());
+        return {withLength(0x02E7, body)};
+    default:
+        return {};
+    }
+}
+
+std::vector<Reply> CommandModule::Handle(const Received& f) {
+    if ((f.op != 0xE3D4 && f.op != 0xF116) || !Has(f, 2) || Failing()) return {};
+    received.push_back({f.payload[0], f.payload[1]});
+    return {{uint16_t(f.op + 1), {f.payload[0], f.payload[1]}}};
+}
+
+std::string NuvoGateway::ZoneText() const {
+    std::string text = "#Z" + std::to_string(zone % 10);
+    if (!on) return text + ",OFF\r";
+    return text + ",ON,SRC" + std::to_string(source % 10) + ",VOL" + std::to_string(volume) + ",DND0,LOCK0\r";
+}
+
+std::string NuvoGateway::SourceText() const {
+    return "#S" + std::to_string(source % 10) + "DISPINFO,DUR" + std::to_string(duration) + ",POS" +
+           std::to_string(position) + ",STATUS" + std::to_string(playStatus % 10) + "\r";
+}
+
+Reply NuvoGateway::StatusFrame(const std::string& text) {
+    return {0xEF02, std::vector<uint8_t>(text.begin(), text.end())};
+}
+
+std::vector<Reply> NuvoGateway::Handle(const Received& f) {
+    auto replies = CommandModule::Handle(f);
+    if (replies.empty()) return replies;
+    replies.push_back(StatusFrame(ZoneText()));
+    replies.push_back(StatusFrame(SourceText()));
+    return replies;
+}
+
+void RegisterModelKinds() {
+    auto address = [](const QStringList& s) { return std::pair{uint8_t(s.value(1).toInt()), uint8_t(s.value(2).toInt())}; };
+    auto simple = [address]<class T>(const QString& kind) {
+        RegisterKind(kind, [address](const QStringList& s) -> std::unique_ptr<Device> {
+            auto [subnet, device] = address(s);
+            return std::make_unique<T>(subnet, device);
+        });
+    };
+    simple.operator()<SceneModule>(QStringLiteral("scene"));
+    simple.operator()<UniversalSwitch>(QStringLiteral("switch"));
+    simple.operator()<AcPanel>(QStringLiteral("ac"));
+    simple.operator()<InputSensor>(QStringLiteral("inputs"));
+    simple.operator()<PowerSensor>(QStringLiteral("power"));
+    simple.operator()<Meter>(QStringLiteral("meter"));
+    simple.operator()<SecurityModule>(QStringLiteral("security"));
+    simple.operator()<PlayerLists>(QStringLiteral("lists"));
+    simple.operator()<CommandModule>(QStringLiteral("command"));
+    simple.operator()<NuvoGateway>(QStringLiteral("nuvo"));
+    RegisterKind(QStringLiteral("curtain"), [address](const QStringList& s) -> std::unique_ptr<Device> {
+        auto [subnet, device] = address(s);
+        return std::make_unique<CurtainModule>(subnet, device, s.size() > 3 ? s[3].toInt() : 2);
+    });
+    RegisterKind(QStringLiteral("sensor"), [address](const QStringList& s) -> std::unique_ptr<Device> {
+        auto [subnet, device] = address(s);
+        return std::make_unique<DryContactSensor>(subnet, device, s.size() > 3 ? s[3].toInt() : 4);
+    });
+}
+
+}  // namespace busdev
