@@ -1,0 +1,46 @@
+// The skin pictures: every picture file the program loads from a skin folder
+// ScreenPic<n>, drawn flat in the skin's colour with a glyph and/or caption.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace skingen {
+
+enum class Look {
+    Background,  // 1024x768 gradient in the skin colour
+    Button,      // a touch button with a caption
+    Blank,       // a touch button without caption (captions are drawn by the page)
+    Glyph,       // a square touch picture with a glyph and a short caption
+    Logo,        // the logo bar
+};
+
+struct Picture {
+    QString path;  // relative to the skin folder, '/' separated
+    Look look;
+    QString glyph;    // a character of the bundled DejaVu font, may be empty
+    QString caption;  // may be empty
+    QColor accent;    // invalid: the skin's own colour
+};
+
+// Every picture of a skin, one entry per file name.
+const std::vector<Picture>& SkinPictures();
+
+// The ten skin colours (SkinDefine, TColor $00BBGGRR).
+QColor SkinColor(int skin);
+
+// Draws one picture for a skin.
+QImage Render(const Picture& picture, int skin);
+
+// All touch pictures of a skin side by side (for looking at them).
+QImage ContactSheet(int skin);
+
+// Writes ScreenPic<skin>/... for each skin in skins under outputFolder. False
+// with the reason in error when a file cannot be written.
+bool GenerateSkins(const QString& outputFolder, const QList<int>& skins, QString* error = nullptr);
+
+}  // namespace skingen
