@@ -27,7 +27,8 @@ QString ErrorText(const QSqlError& error) {
 }
 
 void BindAll(QSqlQuery& query, const QVariantList& values) {
-    for (int i = 0; i < values.size(); ++i) query.bindValue(i, values.at(i));
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
 }
 
 // Opens connectionName on path without ever creating the file: the file must
@@ -51,15 +52,30 @@ bool OpenExisting(const QString& connectionName, const QString& path, QString* e
         *error = ErrorText(db.lastError()) + QStringLiteral(": ") + path;
         return false;
     }
+    // SQLite reads the file lazily; a file that is no database fails here
+    // rather than at the first page's query.
+    {
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("select count(*) from sqlite_master"))) {
+            *error = ErrorText(probe.lastError()) + QStringLiteral(": ") + path;
+            probe.finish();
+            db.close();
+            return false;
+        }
+    }
     return true;
 }
 
-}  // namespace
+} // namespace
 
 // ---- Shared group ----------------------------------------------------------
 
-QSqlDatabase TSharedDatabase::PanelConnection() const { return QSqlDatabase::database(kPanelConnection, false); }
-QSqlDatabase TSharedDatabase::MediaConnection() const { return QSqlDatabase::database(kMediaConnection, false); }
+QSqlDatabase TSharedDatabase::PanelConnection() const {
+    return QSqlDatabase::database(kPanelConnection, false);
+}
+QSqlDatabase TSharedDatabase::MediaConnection() const {
+    return QSqlDatabase::database(kMediaConnection, false);
+}
 
 QSqlQuery& TSharedDatabase::PanelQuery(int n) {
     Q_ASSERT(n >= 1 && n <= 6);
@@ -77,7 +93,9 @@ QSqlQuery& TSharedDatabase::MediaQuery(int n) {
 
 // ---- Error boxes -------------------------------------------------------------
 
-void SetErrorNotifier(ErrorNotifier notifier) { Notifier() = std::move(notifier); }
+void SetErrorNotifier(ErrorNotifier notifier) {
+    Notifier() = std::move(notifier);
+}
 
 void NotifyError(const QString& text) {
     if (Notifier()) {
@@ -99,25 +117,31 @@ bool OpenConnection(const QString& connectionName, const QString& path) {
 }
 
 bool OpenDatabase(const QString& path) {
-    for (auto& q : SharedDatabase.panelQueries) q.reset();
+    for (auto& q : SharedDatabase.panelQueries)
+        q.reset();
     if (!OpenConnection(kPanelConnection, path)) return false;
     const QSqlDatabase db = SharedDatabase.PanelConnection();
-    for (auto& q : SharedDatabase.panelQueries) q = std::make_unique<QSqlQuery>(db);
+    for (auto& q : SharedDatabase.panelQueries)
+        q = std::make_unique<QSqlQuery>(db);
     return true;
 }
 
 bool OpenMediaDatabase(const QString& path) {
-    for (auto& q : SharedDatabase.mediaQueries) q.reset();
+    for (auto& q : SharedDatabase.mediaQueries)
+        q.reset();
     if (!OpenConnection(kMediaConnection, path)) return false;
     const QSqlDatabase db = SharedDatabase.MediaConnection();
-    for (auto& q : SharedDatabase.mediaQueries) q = std::make_unique<QSqlQuery>(db);
+    for (auto& q : SharedDatabase.mediaQueries)
+        q = std::make_unique<QSqlQuery>(db);
     return true;
 }
 
 void CloseDatabase() {
-    for (auto& q : SharedDatabase.panelQueries) q.reset();
+    for (auto& q : SharedDatabase.panelQueries)
+        q.reset();
     if (QSqlDatabase::contains(kPanelConnection)) QSqlDatabase::database(kPanelConnection, false).close();
-    for (auto& q : SharedDatabase.mediaQueries) q.reset();
+    for (auto& q : SharedDatabase.mediaQueries)
+        q.reset();
     if (QSqlDatabase::contains(kMediaConnection)) QSqlDatabase::database(kMediaConnection, false).close();
 }
 
@@ -152,7 +176,7 @@ std::optional<QString> ReadFirstRow(QSqlQuery& query, const QString& sql, const 
     if (query.next()) {
         const QSqlRecord rec = query.record();
         auto fieldText = [&](const QString& name) -> std::optional<QString> {
-            const int idx = rec.indexOf(name);  // QSqlRecord matches names without letter case
+            const int idx = rec.indexOf(name); // QSqlRecord matches names without letter case
             if (idx < 0) return std::nullopt;
             return query.value(idx).toString().trimmed();
         };
@@ -176,10 +200,10 @@ std::optional<QString> ReadFirstRow(QSqlQuery& query, const QString& sql, const 
     return result;
 }
 
-}  // namespace
+} // namespace
 
-QString GetSearchResultFrmDB(QSqlQuery& query, const QString& sql, const QString& field1, const QString& field2,
-                             const QVariantList& values) {
+QString GetSearchResultFrmDB(QSqlQuery& query, const QString& sql, const QString& field1,
+                             const QString& field2, const QVariantList& values) {
     return ReadFirstRow(query, sql, field1, field2, values, "GetSearchResultFrmDB").value_or(QString());
 }
 
@@ -191,7 +215,8 @@ QString GetNextID(QSqlQuery& query, const QString& table, const QString& field, 
     }
     QString sql = QStringLiteral("select Max(%1) as MaxIndex  from %2").arg(field, table);
     if (!clause.isEmpty()) sql += QLatin1Char(' ') + clause;
-    const auto value = ReadFirstRow(query, sql, QStringLiteral("MaxIndex"), {}, values, "GetSearchResultFrmDB");
+    const auto value =
+        ReadFirstRow(query, sql, QStringLiteral("MaxIndex"), {}, values, "GetSearchResultFrmDB");
     if (!value) return {};
     if (value->isEmpty()) return QStringLiteral("1");
     bool ok = false;
@@ -292,9 +317,13 @@ bool IsPlainName(const QString& name) {
 
 // ---- Transaction ---------------------------------------------------------------
 
-Transaction::Transaction(QSqlDatabase db) : db_(std::move(db)) { active_ = db_.isOpen() && db_.transaction(); }
+Transaction::Transaction(QSqlDatabase db) : db_(std::move(db)) {
+    active_ = db_.isOpen() && db_.transaction();
+}
 
-Transaction::~Transaction() { rollback(); }
+Transaction::~Transaction() {
+    rollback();
+}
 
 bool Transaction::commit() {
     if (!active_) return false;
@@ -311,4 +340,4 @@ void Transaction::rollback() {
     db_.rollback();
 }
 
-}  // namespace data
+} // namespace data

@@ -14,8 +14,8 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 class QDate;
@@ -33,8 +33,8 @@ inline constexpr char kMediaConnection[] = "MediaConnection";
 struct TSharedDatabase {
     QSqlDatabase PanelConnection() const;
     QSqlDatabase MediaConnection() const;
-    QSqlQuery& PanelQuery(int n);  // n = 1 ... 6
-    QSqlQuery& MediaQuery(int n);  // n = 1 ... 5
+    QSqlQuery& PanelQuery(int n); // n = 1 ... 6
+    QSqlQuery& MediaQuery(int n); // n = 1 ... 5
 
     std::unique_ptr<QSqlQuery> panelQueries[6];
     std::unique_ptr<QSqlQuery> mediaQueries[5];
@@ -43,7 +43,7 @@ extern TSharedDatabase SharedDatabase;
 
 // Raised by GetSqlInt, QueryHasField and the checked helpers below.
 class DbError : public std::runtime_error {
-public:
+  public:
     explicit DbError(const QString& message) : std::runtime_error(message.toStdString()) {}
     QString text() const { return QString::fromStdString(what()); }
 };
@@ -119,7 +119,7 @@ bool PrepareExec(QSqlQuery& query, const QString& sql, const QVariantList& value
 
 // A transaction that rolls back when it goes out of scope without commit().
 class Transaction {
-public:
+  public:
     explicit Transaction(QSqlDatabase db);
     ~Transaction();
     Transaction(const Transaction&) = delete;
@@ -129,9 +129,9 @@ public:
     bool commit();
     void rollback();
 
-private:
+  private:
     QSqlDatabase db_;
     bool active_ = false;
 };
 
-}  // namespace data
+} // namespace data

@@ -12,8 +12,8 @@ QStringList DumpTable(const QSqlDatabase& db, const QString& table, const QStrin
     if (!IsPlainName(table)) return {};
     for (const QString& c : columns)
         if (!IsPlainName(c)) return {};
-    QString sql = QStringLiteral("select %1 from %2").arg(columns.isEmpty() ? QStringLiteral("*") : columns.join(','),
-                                                          table);
+    QString sql = QStringLiteral("select %1 from %2")
+                      .arg(columns.isEmpty() ? QStringLiteral("*") : columns.join(','), table);
     if (!orderBy.isEmpty() && IsPlainName(QString(orderBy).remove(',')))
         sql += QStringLiteral(" order by ") + orderBy;
     else
@@ -36,10 +36,12 @@ QStringList DumpTable(const QSqlDatabase& db, const QString& table, const QStrin
 DatabaseDump DumpDatabase(const QSqlDatabase& db) {
     DatabaseDump dump;
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("select name, sql from sqlite_master where type='table' and name not like 'sqlite%'")))
+    if (!q.exec(QStringLiteral(
+            "select name, sql from sqlite_master where type='table' and name not like 'sqlite%'")))
         return dump;
     std::map<QString, QString> tables;
-    while (q.next()) tables[q.value(0).toString()] = q.value(1).toString();
+    while (q.next())
+        tables[q.value(0).toString()] = q.value(1).toString();
     q.finish();
     for (const auto& [name, sql] : tables) {
         QStringList lines{sql};
@@ -49,4 +51,4 @@ DatabaseDump DumpDatabase(const QSqlDatabase& db) {
     return dump;
 }
 
-}  // namespace data
+} // namespace data

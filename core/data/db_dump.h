@@ -20,4 +20,4 @@ DatabaseDump DumpDatabase(const QSqlDatabase& db);
 QStringList DumpTable(const QSqlDatabase& db, const QString& table, const QStringList& columns = {},
                       const QString& orderBy = {});
 
-}  // namespace data
+} // namespace data

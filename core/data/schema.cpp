@@ -16,7 +16,7 @@ namespace schema_text {
 extern const char kPanel[];
 extern const char kMedia[];
 extern const char kVideoClient[];
-}  // namespace schema_text
+} // namespace schema_text
 
 QStringList SchemaStatements(SchemaKind kind) {
     const char* text = kind == SchemaKind::Panel   ? schema_text::kPanel
@@ -85,4 +85,4 @@ bool CreateDatabaseFile(const QString& path, SchemaKind kind, QString* error) {
     return ok;
 }
 
-}  // namespace data
+} // namespace data

@@ -22,4 +22,4 @@ bool ApplySchema(QSqlDatabase db, SchemaKind kind, QString* error = nullptr);
 // the schema cannot be applied.
 bool CreateDatabaseFile(const QString& path, SchemaKind kind, QString* error = nullptr);
 
-}  // namespace data
+} // namespace data

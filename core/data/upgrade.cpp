@@ -16,12 +16,15 @@ Q_DECLARE_LOGGING_CATEGORY(lcData)
 namespace data {
 
 const char* const kCommandDelayTables[19] = {
-    "Address_DVD_Of_Room",       "Address_Music_PlayControl_of_Room", "Address_Music_source_of_room",
-    "Address_Music_VOL_Of_Room", "Address_TV_Of_Room",                "Macro_Buttons_Objects",
-    "Macro_Lighting_Object",     "Macro_Music_AllonOff",              "Macro_Music_Play_Control",
-    "Macro_Music_Read_Source_Status", "Macro_Music_Read_Zone_Status", "Macro_Security_Object",
-    "OnOffDevice_Object_Off",    "OnOffDevice_Object_ON",             "Scene_Control_Objects",
-    "Macro_Music_Zone_Source",   "Macro_Appliance_Object",            "Macro_Music_Zone_Volume",
+    "Address_DVD_Of_Room",          "Address_Music_PlayControl_of_Room",
+    "Address_Music_source_of_room", "Address_Music_VOL_Of_Room",
+    "Address_TV_Of_Room",           "Macro_Buttons_Objects",
+    "Macro_Lighting_Object",        "Macro_Music_AllonOff",
+    "Macro_Music_Play_Control",     "Macro_Music_Read_Source_Status",
+    "Macro_Music_Read_Zone_Status", "Macro_Security_Object",
+    "OnOffDevice_Object_Off",       "OnOffDevice_Object_ON",
+    "Scene_Control_Objects",        "Macro_Music_Zone_Source",
+    "Macro_Appliance_Object",       "Macro_Music_Zone_Volume",
     "Address_Music_onoff_of_Room"};
 
 namespace {
@@ -40,7 +43,7 @@ QString NamesText(const QString& section, const QString& key) {
 // the step's transaction, and any failure raises DbError, which ends the step
 // and rolls back everything it wrote.
 class Step {
-public:
+  public:
     Step(QSqlDatabase db, const char* name) : db_(std::move(db)), name_(QLatin1String(name)), q_(db_) {}
 
     bool hasTable(const QString& table) const { return TableExists(db_, table); }
@@ -59,7 +62,8 @@ public:
         const int columns = q_.record().count();
         while (q_.next()) {
             QVariantList row;
-            for (int i = 0; i < columns; ++i) row << q_.value(i);
+            for (int i = 0; i < columns; ++i)
+                row << q_.value(i);
             result.push_back(row);
         }
         q_.finish();
@@ -91,7 +95,7 @@ public:
 
     const QString& name() const { return name_; }
 
-private:
+  private:
     void run(const QString& sql, const QVariantList& values) {
         if (!PrepareExec(q_, sql, values)) {
             const QString message = q_.lastError().text() + QStringLiteral(": ") + sql;
@@ -120,8 +124,12 @@ template <typename Body> bool RunStep(const QSqlDatabase& db, const char* name, 
     return false;
 }
 
-QSqlDatabase Panel() { return SharedDatabase.PanelConnection(); }
-QSqlDatabase Media() { return SharedDatabase.MediaConnection(); }
+QSqlDatabase Panel() {
+    return SharedDatabase.PanelConnection();
+}
+QSqlDatabase Media() {
+    return SharedDatabase.MediaConnection();
+}
 
 // ---- Community table shapes --------------------------------------------------
 
@@ -147,23 +155,30 @@ void Catalogue(Step& s, const QString& table, const QString& logTable, const QSt
                                             "primary key(ID))")
                                  .arg(table))) {
         for (int i = 0; i < remarks.size(); ++i)
-            s.exec(QStringLiteral("insert into %1(ID,Remark) values(?,?)").arg(table), {i + 1, remarks.at(i)});
+            s.exec(QStringLiteral("insert into %1(ID,Remark) values(?,?)").arg(table),
+                   {i + 1, remarks.at(i)});
     }
-    s.createTable(logTable, QStringLiteral("create table %1(ID INTEGER PRIMARY KEY AUTOINCREMENT,ServiceID INTEGER,"
-                                           "RequestTime DATETIME DEFAULT (datetime('now','localtime')),"
-                                           "StatusID INTEGER,Remark VARCHAR(50) COLLATE NOCASE)")
-                                .arg(logTable));
+    s.createTable(logTable,
+                  QStringLiteral("create table %1(ID INTEGER PRIMARY KEY AUTOINCREMENT,ServiceID INTEGER,"
+                                 "RequestTime DATETIME DEFAULT (datetime('now','localtime')),"
+                                 "StatusID INTEGER,Remark VARCHAR(50) COLLATE NOCASE)")
+                      .arg(logTable));
 }
 
 // The command row columns of the tables the upgrade creates.
-const QString kCommandColumns = QStringLiteral(
-    "ObjectID INTEGER,OrderID INTEGER,Remark VARCHAR(50) COLLATE NOCASE NULL,SubNetID INTEGER,DeviceID INTEGER,"
-    "CommandTypeID INTEGER,FirstParameter INTEGER,SecondParameter INTEGER,ThirdParameter INTEGER,DelayMS INTEGER");
+const QString kCommandColumns = QStringLiteral("ObjectID INTEGER,OrderID INTEGER,Remark VARCHAR(50) COLLATE "
+                                               "NOCASE NULL,SubNetID INTEGER,DeviceID INTEGER,"
+                                               "CommandTypeID INTEGER,FirstParameter INTEGER,SecondParameter "
+                                               "INTEGER,ThirdParameter INTEGER,DelayMS INTEGER");
 
-}  // namespace
+} // namespace
 
-void SetUpgradeTexts(const UpgradeTexts& texts) { g_texts = texts; }
-void SetUpgradeFailureForTest(const QString& stepName) { g_failStep = stepName; }
+void SetUpgradeTexts(const UpgradeTexts& texts) {
+    g_texts = texts;
+}
+void SetUpgradeFailureForTest(const QString& stepName) {
+    g_failStep = stepName;
+}
 
 unsigned int ParseSkinColor(const QString& text) {
     const QString t = text.trimmed();
@@ -183,13 +198,14 @@ unsigned int ParseSkinColor(const QString& text) {
 
 bool UpgradeAlarmHistory() {
     const bool ok = RunStep(Panel(), "UpgradeAlarmHistory", [](Step& s) {
-        s.createTable(QStringLiteral("Macro_Security_Alarm_History"),
-                      QStringLiteral("create table Macro_Security_Alarm_History(ID INTEGER PRIMARY KEY AUTOINCREMENT,"
-                                     "AlarmDate DATETIME,AlarmHour INTEGER DEFAULT 0 NOT NULL,"
-                                     "AlarmMinute INTEGER DEFAULT 0 NOT NULL,AlarmSecond INTEGER DEFAULT 0 NOT NULL,"
-                                     "ZoneID INTEGER DEFAULT 0 NOT NULL,SubnetID INTEGER DEFAULT 0 NOT NULL,"
-                                     "DeviceID INTEGER DEFAULT 0 NOT NULL,ChannelNo INTEGER DEFAULT 0 NOT NULL,"
-                                     "AlarmTypeID INTEGER DEFAULT 0 NOT NULL,Remark VARCHAR(50) COLLATE NOCASE NULL)"));
+        s.createTable(
+            QStringLiteral("Macro_Security_Alarm_History"),
+            QStringLiteral("create table Macro_Security_Alarm_History(ID INTEGER PRIMARY KEY AUTOINCREMENT,"
+                           "AlarmDate DATETIME,AlarmHour INTEGER DEFAULT 0 NOT NULL,"
+                           "AlarmMinute INTEGER DEFAULT 0 NOT NULL,AlarmSecond INTEGER DEFAULT 0 NOT NULL,"
+                           "ZoneID INTEGER DEFAULT 0 NOT NULL,SubnetID INTEGER DEFAULT 0 NOT NULL,"
+                           "DeviceID INTEGER DEFAULT 0 NOT NULL,ChannelNo INTEGER DEFAULT 0 NOT NULL,"
+                           "AlarmTypeID INTEGER DEFAULT 0 NOT NULL,Remark VARCHAR(50) COLLATE NOCASE NULL)"));
     });
     const bool modes = UpgradeSecurityModes();
     return ok && modes;
@@ -197,11 +213,12 @@ bool UpgradeAlarmHistory() {
 
 bool UpgradeSecurityModes() {
     return RunStep(Panel(), "UpgradeSecurityModes", [](Step& s) {
-        if (s.createTable(QStringLiteral("Macro_Security_Define_Security_Mode_of_Module"),
-                          QStringLiteral("create table Macro_Security_Define_Security_Mode_of_Module(ID INTEGER,"
-                                         "Remark VARCHAR(50) COLLATE NOCASE NOT NULL,primary key(ID))"))) {
-            const std::pair<int, const char*> modes[] = {{1, "Vacation"}, {2, "Away"}, {3, "Night"},
-                                                         {4, "Night with Guest"}, {5, "Day"}, {6, "Disarm"}};
+        if (s.createTable(
+                QStringLiteral("Macro_Security_Define_Security_Mode_of_Module"),
+                QStringLiteral("create table Macro_Security_Define_Security_Mode_of_Module(ID INTEGER,"
+                               "Remark VARCHAR(50) COLLATE NOCASE NOT NULL,primary key(ID))"))) {
+            const std::pair<int, const char*> modes[] = {{1, "Vacation"},         {2, "Away"}, {3, "Night"},
+                                                         {4, "Night with Guest"}, {5, "Day"},  {6, "Disarm"}};
             for (const auto& [id, remark] : modes)
                 s.exec(QStringLiteral("insert into Macro_Security_Define_Security_Mode_of_Module(ID,Remark) "
                                       "values (?,?)"),
@@ -212,18 +229,24 @@ bool UpgradeSecurityModes() {
             const char* picture;
             int type, p2;
         };
-        static const Mode kModes[] = {{1, 0, 9, "vacation.jpg", 11, 1},       {2, 0, 1, "away.jpg", 11, 2},
-                                      {3, 0, 3, "away.jpg", 11, 3},           {4, 0, 4, "night visitor.jpg", 11, 4},
-                                      {5, 0, 5, "day.jpg", 11, 5},            {6, 0, 6, "disarm.jpg", 11, 6},
+        static const Mode kModes[] = {{1, 0, 9, "vacation.jpg", 11, 1},
+                                      {2, 0, 1, "away.jpg", 11, 2},
+                                      {3, 0, 3, "away.jpg", 11, 3},
+                                      {4, 0, 4, "night visitor.jpg", 11, 4},
+                                      {5, 0, 5, "day.jpg", 11, 5},
+                                      {6, 0, 6, "disarm.jpg", 11, 6},
                                       {8, 0, 6, "emergency panic.jpg", 12, 1024},
-                                      {10, 1, 7, "ambulance.jpg", 12, 2048}, {12, 1, 8, "police panic.jpg", 12, 1024}};
-        if (s.createTable(QStringLiteral("Macro_Security_Mode_New"),
-                          QStringLiteral("create table Macro_Security_Mode_New(ID INTEGER,ConfirmTypeID INTEGER,"
-                                         "OrderID INTEGER,PicNameOfButton TEXT COLLATE NOCASE NULL,"
-                                         "primary key(ID))"))) {
+                                      {10, 1, 7, "ambulance.jpg", 12, 2048},
+                                      {12, 1, 8, "police panic.jpg", 12, 1024}};
+        if (s.createTable(
+                QStringLiteral("Macro_Security_Mode_New"),
+                QStringLiteral("create table Macro_Security_Mode_New(ID INTEGER,ConfirmTypeID INTEGER,"
+                               "OrderID INTEGER,PicNameOfButton TEXT COLLATE NOCASE NULL,"
+                               "primary key(ID))"))) {
             for (const Mode& m : kModes)
-                s.exec(QStringLiteral("insert into Macro_Security_Mode_New(ID,ConfirmTypeID,OrderID,PicNameOfButton) "
-                                      "values (?,?,?,?)"),
+                s.exec(QStringLiteral(
+                           "insert into Macro_Security_Mode_New(ID,ConfirmTypeID,OrderID,PicNameOfButton) "
+                           "values (?,?,?,?)"),
                        {m.id, m.confirm, m.order, QString::fromUtf8(m.picture)});
         }
         if (s.createTable(QStringLiteral("Macro_Security_Object_New"),
@@ -242,10 +265,11 @@ bool UpgradeSecurityModes() {
                 }
             }
             for (const Mode& m : kModes)
-                s.exec(QStringLiteral("insert into Macro_Security_Object_New(ModeID,ObjectID,OrderID,SubNetID,"
-                                      "DeviceID,CommandTypeID,FirstParameter,SecondParameter,ThirdParameter,"
-                                      "DelayMS) values (?,1,1,?,?,?,1,?,0,0)"),
-                       {m.id, subnet, device, m.type, m.p2});
+                s.exec(
+                    QStringLiteral("insert into Macro_Security_Object_New(ModeID,ObjectID,OrderID,SubNetID,"
+                                   "DeviceID,CommandTypeID,FirstParameter,SecondParameter,ThirdParameter,"
+                                   "DelayMS) values (?,1,1,?,?,?,1,?,0,0)"),
+                    {m.id, subnet, device, m.type, m.p2});
         }
     });
 }
@@ -255,14 +279,18 @@ bool UpgradeSensorTypes() {
         if (!s.hasRows(QStringLiteral("select 1 from System where ID=?"), {29}))
             s.exec(QStringLiteral("insert into System (ID,RemarkLanguage1) values(?,?)"),
                    {29, QStringLiteral("4 input sensor")});
-        if (LanguageText(QStringLiteral("DBSystem"), QStringLiteral("00029")).isEmpty() && g_texts.writeLanguageText)
+        if (LanguageText(QStringLiteral("DBSystem"), QStringLiteral("00029")).isEmpty() &&
+            g_texts.writeLanguageText)
             g_texts.writeLanguageText(QStringLiteral("DBSystem"), QStringLiteral("00029"),
                                       QStringLiteral("4 input sensor"));
         const QString sensors = QStringLiteral("Address_Sensor_Of_Room");
         if (!s.hasField(sensors, QStringLiteral("SensorTypeID")))
-            s.exec(QStringLiteral("alter table Address_Sensor_Of_Room add SensorTypeID INTEGER DEFAULT 0 NOT NULL"));
-        if (s.hasRows(QStringLiteral("select 1 from Address_Sensor_Of_Room where SensorTypeID is null limit 1")))
-            s.exec(QStringLiteral("update Address_Sensor_Of_Room set SensorTypeID=0 where SensorTypeID is null"));
+            s.exec(QStringLiteral(
+                "alter table Address_Sensor_Of_Room add SensorTypeID INTEGER DEFAULT 0 NOT NULL"));
+        if (s.hasRows(
+                QStringLiteral("select 1 from Address_Sensor_Of_Room where SensorTypeID is null limit 1")))
+            s.exec(QStringLiteral(
+                "update Address_Sensor_Of_Room set SensorTypeID=0 where SensorTypeID is null"));
     });
 }
 
@@ -270,11 +298,32 @@ bool UpgradeLanguages() {
     return RunStep(Panel(), "UpgradeLanguages", [](Step& s) {
         if (!s.hasField(QStringLiteral("Define_language"), QStringLiteral("OrderID")))
             s.exec(QStringLiteral("alter table Define_language add OrderID INTEGER DEFAULT 0 NOT NULL"));
-        static const char* const kLanguages[26] = {
-            "English", "Simplified Chinese", "Traditional Chinese", "Arabic", "Farsi", "French", "Espanol",
-            "Russian", "Deutsch", "Turkish", "Urdo", "Hindi", "Thai", "Indonesian", "Tagaloge", "Korean",
-            "Japanese", "Serbian", "Greek", "Norwegian", "Swedish", "Portuguese", "Italian", "Slovenian",
-            "Romanian", "Polish"};
+        static const char* const kLanguages[26] = {"English",
+                                                   "Simplified Chinese",
+                                                   "Traditional Chinese",
+                                                   "Arabic",
+                                                   "Farsi",
+                                                   "French",
+                                                   "Espanol",
+                                                   "Russian",
+                                                   "Deutsch",
+                                                   "Turkish",
+                                                   "Urdo",
+                                                   "Hindi",
+                                                   "Thai",
+                                                   "Indonesian",
+                                                   "Tagaloge",
+                                                   "Korean",
+                                                   "Japanese",
+                                                   "Serbian",
+                                                   "Greek",
+                                                   "Norwegian",
+                                                   "Swedish",
+                                                   "Portuguese",
+                                                   "Italian",
+                                                   "Slovenian",
+                                                   "Romanian",
+                                                   "Polish"};
         QSet<int> present;
         for (const QVariantList& row : s.rows(QStringLiteral("select ID from Define_language")))
             present.insert(row.at(0).toInt());
@@ -290,16 +339,19 @@ bool UpgradeLanguages() {
 
 bool UpgradeMacroButtonIcons() {
     return RunStep(Panel(), "UpgradeMacroButtonIcons", [](Step& s) {
-        if (!s.createTable(QStringLiteral("Macro_Buttons_Icon"),
-                           QStringLiteral("create table Macro_Buttons_Icon(ID INTEGER PRIMARY KEY AUTOINCREMENT,"
-                                          "PicName VARCHAR(50) COLLATE NOCASE NULL)")))
+        if (!s.createTable(
+                QStringLiteral("Macro_Buttons_Icon"),
+                QStringLiteral("create table Macro_Buttons_Icon(ID INTEGER PRIMARY KEY AUTOINCREMENT,"
+                               "PicName VARCHAR(50) COLLATE NOCASE NULL)")))
             return;
-        static const char* const kIcons[] = {"Romentic.jpg", "Party.jpg", "TV time.jpg", "Bed time.jpg",
-                                             "Manual.jpg", "Energy saving model.jpg", "visitor mode.jpg",
-                                             "night visitor.jpg", "BBQ.jpg", "Swimming time.jpg", "Prayer.jpg",
-                                             "Dinning.jpg"};
+        static const char* const kIcons[] = {
+            "Romentic.jpg",      "Party.jpg",         "TV time.jpg",
+            "Bed time.jpg",      "Manual.jpg",        "Energy saving model.jpg",
+            "visitor mode.jpg",  "night visitor.jpg", "BBQ.jpg",
+            "Swimming time.jpg", "Prayer.jpg",        "Dinning.jpg"};
         for (const char* icon : kIcons)
-            s.exec(QStringLiteral("insert into Macro_Buttons_Icon(PicName) values (?)"), {QString::fromUtf8(icon)});
+            s.exec(QStringLiteral("insert into Macro_Buttons_Icon(PicName) values (?)"),
+                   {QString::fromUtf8(icon)});
     });
 }
 
@@ -321,9 +373,11 @@ bool UpgradeElectricity() {
     return RunStep(Panel(), "UpgradeElectricity", [](Step& s) {
         const QString meter = QStringLiteral("Electricity_Meter_Address");
         if (!s.hasField(meter, QStringLiteral("StartDegree")))
-            s.exec(QStringLiteral("alter table Electricity_Meter_Address add StartDegree REAL DEFAULT 0 NOT NULL"));
+            s.exec(QStringLiteral(
+                "alter table Electricity_Meter_Address add StartDegree REAL DEFAULT 0 NOT NULL"));
         if (!s.hasField(meter, QStringLiteral("IntervalSecond")))
-            s.exec(QStringLiteral("alter table Electricity_Meter_Address add IntervalSecond INTEGER DEFAULT 0 NOT NULL"));
+            s.exec(QStringLiteral(
+                "alter table Electricity_Meter_Address add IntervalSecond INTEGER DEFAULT 0 NOT NULL"));
         // The default read interval, unless an interval is already stored.
         if (s.hasRows(QStringLiteral("select 1 from Electricity_Meter_Address "
                                      "where IntervalSecond is null or IntervalSecond=0 limit 1")))
@@ -333,7 +387,8 @@ bool UpgradeElectricity() {
         if (s.createTable(QStringLiteral("Electricity_Meter_Charge_Type"),
                           QStringLiteral("create table Electricity_Meter_Charge_Type(ID INTEGER,"
                                          "Remark VARCHAR(50) COLLATE NOCASE NULL,primary key(ID))"))) {
-            const std::pair<int, const char*> types[] = {{1, "Basic Charge"}, {2, "BaseLine"}, {3, "Over BaseLine"}};
+            const std::pair<int, const char*> types[] = {
+                {1, "Basic Charge"}, {2, "BaseLine"}, {3, "Over BaseLine"}};
             for (const auto& [id, remark] : types)
                 s.exec(QStringLiteral("insert into Electricity_Meter_Charge_Type(ID,Remark) values(?,?)"),
                        {id, QString::fromUtf8(remark)});
@@ -343,26 +398,30 @@ bool UpgradeElectricity() {
                                          "CurrencyName VARCHAR(50) COLLATE NOCASE NULL,primary key(ID))")))
             s.exec(QStringLiteral("insert into Electricity_Meter_Currency(ID,CurrencyName) values(?,?)"),
                    {1, QStringLiteral("AED")});
-        if (s.createTable(QStringLiteral("Electricity_Meter_Daily"),
-                          QStringLiteral("create table Electricity_Meter_Daily(YearNo INTEGER,MonthNo INTEGER,"
-                                         "DayNo INTEGER,ToalActiveDegree REAL,HasFinihedUpgraded INTEGER,"
-                                         "primary key(YearNo,MonthNo,DayNo))"))) {
+        if (s.createTable(
+                QStringLiteral("Electricity_Meter_Daily"),
+                QStringLiteral("create table Electricity_Meter_Daily(YearNo INTEGER,MonthNo INTEGER,"
+                               "DayNo INTEGER,ToalActiveDegree REAL,HasFinihedUpgraded INTEGER,"
+                               "primary key(YearNo,MonthNo,DayNo))"))) {
             // The daily totals of the older hourly table: the reading of hour 0
             // of each day.
             if (s.hasTable(QStringLiteral("Electricity_Meter_Day")))
-                s.exec(QStringLiteral("insert into Electricity_Meter_Daily(YearNo,MonthNo,DayNo,ToalActiveDegree) "
-                                      "select YearNo,MonthNo,DayNo,max(ToalActiveDegree) from Electricity_Meter_Day "
-                                      "where HourNo=0 group by YearNo,MonthNo,DayNo"));
+                s.exec(QStringLiteral(
+                    "insert into Electricity_Meter_Daily(YearNo,MonthNo,DayNo,ToalActiveDegree) "
+                    "select YearNo,MonthNo,DayNo,max(ToalActiveDegree) from Electricity_Meter_Day "
+                    "where HourNo=0 group by YearNo,MonthNo,DayNo"));
         }
         if (s.createTable(QStringLiteral("Electricity_Meter_Expense_of_Basic_Charge"),
                           QStringLiteral("create table Electricity_Meter_Expense_of_Basic_Charge(ID INTEGER,"
                                          "Expense REAL,primary key(ID))")))
-            s.exec(QStringLiteral("insert into Electricity_Meter_Expense_of_Basic_Charge(ID,Expense) values(?,?)"),
+            s.exec(QStringLiteral(
+                       "insert into Electricity_Meter_Expense_of_Basic_Charge(ID,Expense) values(?,?)"),
                    {1, 35});
-        if (s.createTable(QStringLiteral("Electricity_Meter_Formula"),
-                          QStringLiteral("create table Electricity_Meter_Formula(FormulaID INTEGER,"
-                                         "Remark VARCHAR(50) COLLATE NOCASE NULL,StartKWH INTEGER,EndKWH INTEGER,"
-                                         "RangeKWH INTEGER,UnitPrice REAL,primary key(FormulaID))"))) {
+        if (s.createTable(
+                QStringLiteral("Electricity_Meter_Formula"),
+                QStringLiteral("create table Electricity_Meter_Formula(FormulaID INTEGER,"
+                               "Remark VARCHAR(50) COLLATE NOCASE NULL,StartKWH INTEGER,EndKWH INTEGER,"
+                               "RangeKWH INTEGER,UnitPrice REAL,primary key(FormulaID))"))) {
             struct Tier {
                 int id, start, end, range;
                 double price;
@@ -372,19 +431,21 @@ bool UpgradeElectricity() {
                                   {3, 4001, 6000, 2000, 0.28},
                                   {4, 6001, 1000000, 994000, 0.33}};
             for (const Tier& t : tiers)
-                s.exec(QStringLiteral("insert into Electricity_Meter_Formula(FormulaID,StartKWH,EndKWH,RangeKWH,"
-                                      "UnitPrice) values(?,?,?,?,?)"),
-                       {t.id, t.start, t.end, t.range, t.price});
+                s.exec(
+                    QStringLiteral("insert into Electricity_Meter_Formula(FormulaID,StartKWH,EndKWH,RangeKWH,"
+                                   "UnitPrice) values(?,?,?,?,?)"),
+                    {t.id, t.start, t.end, t.range, t.price});
         }
     });
 }
 
 bool UpgradeMoods() {
     return RunStep(Panel(), "UpgradeMoods", [](Step& s) {
-        s.createTable(QStringLiteral("Mood"),
-                      QStringLiteral("create table Mood(RoomID INTEGER,MoodID INTEGER,MoodName VARCHAR(50) COLLATE "
-                                     "NOCASE,Remark VARCHAR(50) COLLATE NOCASE,IsRecordMood INTEGER,OrderID INTEGER,"
-                                     "primary key(RoomID,MoodID))"));
+        s.createTable(
+            QStringLiteral("Mood"),
+            QStringLiteral("create table Mood(RoomID INTEGER,MoodID INTEGER,MoodName VARCHAR(50) COLLATE "
+                           "NOCASE,Remark VARCHAR(50) COLLATE NOCASE,IsRecordMood INTEGER,OrderID INTEGER,"
+                           "primary key(RoomID,MoodID))"));
         s.createTable(QStringLiteral("Mood_Commands"),
                       QStringLiteral("create table Mood_Commands(RoomID INTEGER,MoodID INTEGER,%1,"
                                      "primary key(RoomID,MoodID,ObjectID))")
@@ -397,21 +458,23 @@ bool UpgradeNuvoZones() {
         s.createTable(QStringLiteral("Address_Music_Using_ZoneID_Of_NUVO"),
                       QStringLiteral("create table Address_Music_Using_ZoneID_Of_NUVO(RoomID INTEGER,"
                                      "UsingZoneID INTEGER,primary key(RoomID))"));
-        s.createTable(QStringLiteral("Mood_Music_Record"),
-                      QStringLiteral("create table Mood_Music_Record(RoomID INTEGER,MoodID INTEGER,ZoneID INTEGER,"
-                                     "ZonePowerStatus INTEGER,SourceID INTEGER,VOL INTEGER,PlayStatus INTEGER,"
-                                     "primary key(RoomID,MoodID))"));
+        s.createTable(
+            QStringLiteral("Mood_Music_Record"),
+            QStringLiteral("create table Mood_Music_Record(RoomID INTEGER,MoodID INTEGER,ZoneID INTEGER,"
+                           "ZonePowerStatus INTEGER,SourceID INTEGER,VOL INTEGER,PlayStatus INTEGER,"
+                           "primary key(RoomID,MoodID))"));
     });
 }
 
 bool UpgradePowerStatusTables() {
     return RunStep(Panel(), "UpgradePowerStatusTables", [](Step& s) {
-        for (const char* name : {"Address_TV_Enable_of_Reading_Power_Status",
-                                 "Address_DVD_Enable_of_Reading_Power_Status"}) {
+        for (const char* name :
+             {"Address_TV_Enable_of_Reading_Power_Status", "Address_DVD_Enable_of_Reading_Power_Status"}) {
             const QString table = QString::fromLatin1(name);
-            s.createTable(table, QStringLiteral("create table %1(RoomID INTEGER,Enabled INTEGER DEFAULT 0 NOT NULL,"
-                                                "primary key(RoomID))")
-                                     .arg(table));
+            s.createTable(table,
+                          QStringLiteral("create table %1(RoomID INTEGER,Enabled INTEGER DEFAULT 0 NOT NULL,"
+                                         "primary key(RoomID))")
+                              .arg(table));
         }
     });
 }
@@ -429,12 +492,13 @@ bool UpgradeHomeButtons() {
 
 bool UpgradeSkins() {
     return RunStep(Panel(), "UpgradeSkins", [](Step& s) {
-        if (s.createTable(QStringLiteral("SkinDefine"),
-                          QStringLiteral("create table SkinDefine(SkinID INTEGER,Remark VARCHAR(20) COLLATE NOCASE,"
-                                         "BackgroundColor VARCHAR(50) COLLATE NOCASE,primary key(SkinID))"))) {
+        if (s.createTable(
+                QStringLiteral("SkinDefine"),
+                QStringLiteral("create table SkinDefine(SkinID INTEGER,Remark VARCHAR(20) COLLATE NOCASE,"
+                               "BackgroundColor VARCHAR(50) COLLATE NOCASE,primary key(SkinID))"))) {
             const std::pair<const char*, const char*> skins[] = {
-                {"Blue", "$00B27021"},       {"Green", "$002F6B60"}, {"pink grey", "$00605990"},
-                {"Green grey", "$004F5E7E"}, {"Grey", "$0069616B"},  {"Dark Orange", "$0028599F"},
+                {"Blue", "$00B27021"},       {"Green", "$002F6B60"},  {"pink grey", "$00605990"},
+                {"Green grey", "$004F5E7E"}, {"Grey", "$0069616B"},   {"Dark Orange", "$0028599F"},
                 {"Grey 2", "$006F6F6F"},     {"Purple", "$00D2387F"}, {"Red", "$001F23D9"},
                 {"Light Green", "$0024734A"}};
             int id = 0;
@@ -442,16 +506,19 @@ bool UpgradeSkins() {
                 s.exec(QStringLiteral("insert into SkinDefine(SkinID,Remark,BackgroundColor) values(?,?,?)"),
                        {id++, QString::fromUtf8(remark), QString::fromUtf8(colour)});
         }
-        if (s.createTable(QStringLiteral("SkinUsing"),
-                          QStringLiteral("create table SkinUsing(RecordID INTEGER,SkinID INTEGER,primary key(RecordID))")))
+        if (s.createTable(
+                QStringLiteral("SkinUsing"),
+                QStringLiteral(
+                    "create table SkinUsing(RecordID INTEGER,SkinID INTEGER,primary key(RecordID))")))
             s.exec(QStringLiteral("insert into SkinUsing(RecordID,SkinID) values(1,0)"));
     });
 }
 
 bool UpgradeMelvaneAddress() {
     return RunStep(Panel(), "UpgradeMelvaneAddress", [](Step& s) {
-        s.createTable(QStringLiteral("Melvane_Address"),
-                      QStringLiteral("create table Melvane_Address(ZoneID INTEGER,SubNetID INTEGER,DeviceID INTEGER)"));
+        s.createTable(
+            QStringLiteral("Melvane_Address"),
+            QStringLiteral("create table Melvane_Address(ZoneID INTEGER,SubNetID INTEGER,DeviceID INTEGER)"));
     });
 }
 
@@ -459,18 +526,20 @@ bool UpgradeMelvaneAddress() {
 
 bool UpgradeMusicLibrary() {
     return RunStep(Media(), "UpgradeMusicLibrary", [](Step& s) {
-        s.createTable(QStringLiteral("Music_Category_def"),
-                      QStringLiteral("create table Music_Category_def(ID INTEGER,Remark VARCHAR(50) COLLATE NOCASE "
-                                     "NULL,primary key(ID))"));
+        s.createTable(
+            QStringLiteral("Music_Category_def"),
+            QStringLiteral("create table Music_Category_def(ID INTEGER,Remark VARCHAR(50) COLLATE NOCASE "
+                           "NULL,primary key(ID))"));
         s.createTable(QStringLiteral("Music_Category_RS"),
                       QStringLiteral("create table Music_Category_RS(ParentID INTEGER,CategoryID INTEGER,"
                                      "primary key(ParentID,CategoryID))"));
-        s.createTable(QStringLiteral("Music_Info"),
-                      QStringLiteral("create table Music_Info(ID INTEGER,MusicName VARCHAR(50) COLLATE NOCASE NULL,"
-                                     "StartLetter VARCHAR(1) COLLATE NOCASE NULL,Singer1 VARCHAR(50) COLLATE NOCASE "
-                                     "NULL,Singer2 VARCHAR(50) COLLATE NOCASE NULL,Singer3 VARCHAR(50) COLLATE NOCASE "
-                                     "NULL,MusicTime VARCHAR(30) COLLATE NOCASE NULL,CategoryID INTEGER,"
-                                     "URL TEXT COLLATE NOCASE,OrderID INTEGER,primary key(ID))"));
+        s.createTable(
+            QStringLiteral("Music_Info"),
+            QStringLiteral("create table Music_Info(ID INTEGER,MusicName VARCHAR(50) COLLATE NOCASE NULL,"
+                           "StartLetter VARCHAR(1) COLLATE NOCASE NULL,Singer1 VARCHAR(50) COLLATE NOCASE "
+                           "NULL,Singer2 VARCHAR(50) COLLATE NOCASE NULL,Singer3 VARCHAR(50) COLLATE NOCASE "
+                           "NULL,MusicTime VARCHAR(30) COLLATE NOCASE NULL,CategoryID INTEGER,"
+                           "URL TEXT COLLATE NOCASE,OrderID INTEGER,primary key(ID))"));
     });
 }
 
@@ -481,21 +550,26 @@ bool UpgradeMediaLibrary() {
             s.exec(QStringLiteral("alter table Video_Info add TypeID INTEGER DEFAULT 0 NOT NULL"));
             s.exec(QStringLiteral("update Video_Info set TypeID=0"));
         }
-        if (s.createTable(QStringLiteral("OnlineTV_Category_def"),
-                          QStringLiteral("create table OnlineTV_Category_def(ID INTEGER,Remark VARCHAR(50) COLLATE "
-                                         "NOCASE NOT NULL,primary key(ID))")))
-            s.exec(QStringLiteral("insert into OnlineTV_Category_def(ID,Remark) values (?,?)"),
-                   {7, QStringLiteral("Online TV")});
-        if (s.createTable(QStringLiteral("OnlineTV_Category_RS"),
-                          QStringLiteral("create table OnlineTV_Category_RS(ParentID INTEGER,CategoryID INTEGER,"
-                                         "primary key(ParentID,CategoryID))"))) {
+        if (s.createTable(
+                QStringLiteral("OnlineTV_Category_def"),
+                QStringLiteral("create table OnlineTV_Category_def(ID INTEGER,Remark VARCHAR(50) COLLATE "
+                               "NOCASE NOT NULL,LayerID INTEGER DEFAULT 0 NOT NULL,primary key(ID))")))
+            // Created with its folder depth already in place: folder 7 lies
+            // directly under the root.
+            s.exec(QStringLiteral("insert into OnlineTV_Category_def(ID,Remark,LayerID) values (?,?,?)"),
+                   {7, QStringLiteral("Online TV"), 1});
+        if (s.createTable(
+                QStringLiteral("OnlineTV_Category_RS"),
+                QStringLiteral("create table OnlineTV_Category_RS(ParentID INTEGER,CategoryID INTEGER,"
+                               "primary key(ParentID,CategoryID))"))) {
             s.exec(QStringLiteral("insert into OnlineTV_Category_RS(ParentID,CategoryID) values (0,7)"));
             s.exec(QStringLiteral("insert into OnlineTV_Category_RS(ParentID,CategoryID) values (7,0)"));
         }
-        if (s.createTable(QStringLiteral("OnlineTV_Info"),
-                          QStringLiteral("create table OnlineTV_Info(ID INTEGER,TVName VARCHAR(50) COLLATE NOCASE NOT "
-                                         "NULL,StartLetter VARCHAR(1) COLLATE NOCASE NOT NULL,URL TEXT COLLATE NOCASE,"
-                                         "CategoryID INTEGER,primary key(ID))"))) {
+        if (s.createTable(
+                QStringLiteral("OnlineTV_Info"),
+                QStringLiteral("create table OnlineTV_Info(ID INTEGER,TVName VARCHAR(50) COLLATE NOCASE NOT "
+                               "NULL,StartLetter VARCHAR(1) COLLATE NOCASE NOT NULL,URL TEXT COLLATE NOCASE,"
+                               "CategoryID INTEGER,primary key(ID))"))) {
             // Stream addresses are set by the installation.
             const std::pair<const char*, const char*> channels[] = {
                 {"Jordan Arabic TV", "J"}, {"German", "G"}, {"Greek", "G"}, {"French", "F"}};
@@ -507,21 +581,26 @@ bool UpgradeMediaLibrary() {
         }
         if (!s.hasField(videos, QStringLiteral("PicNameOfInfo")))
             s.exec(QStringLiteral("alter table Video_Info add PicNameOfInfo TEXT COLLATE NOCASE NULL"));
-        if (s.createTable(QStringLiteral("Format_of_video"),
-                          QStringLiteral("create table Format_of_video(Format VARCHAR(50) COLLATE NOCASE NOT NULL,"
-                                         "primary key(Format))"))) {
+        if (s.createTable(
+                QStringLiteral("Format_of_video"),
+                QStringLiteral("create table Format_of_video(Format VARCHAR(50) COLLATE NOCASE NOT NULL,"
+                               "primary key(Format))"))) {
             static const char* const kFormats[36] = {
-                "3g2", "3gp", "asf", "avc",  "avi",  "dat", "divx", "dv",  "dv-avi", "dvr-ms", "flv", "m4v",
-                "mjpeg", "mkv", "mov", "mp1", "mp2", "mp3", "mp4", "mpa", "mpe", "mpeg", "mpg", "ogm",
-                "psp", "qt", "ra", "ram", "rm", "rmvb", "swf", "ts", "vob", "wmv", "xvid", "yuv"};
+                "3g2",    "3gp", "asf",  "avc",   "avi", "dat", "divx", "dv",   "dv-avi",
+                "dvr-ms", "flv", "m4v",  "mjpeg", "mkv", "mov", "mp1",  "mp2",  "mp3",
+                "mp4",    "mpa", "mpe",  "mpeg",  "mpg", "ogm", "psp",  "qt",   "ra",
+                "ram",    "rm",  "rmvb", "swf",   "ts",  "vob", "wmv",  "xvid", "yuv"};
             for (const char* f : kFormats)
-                s.exec(QStringLiteral("insert into Format_of_video(Format) values(?)"), {QString::fromLatin1(f)});
+                s.exec(QStringLiteral("insert into Format_of_video(Format) values(?)"),
+                       {QString::fromLatin1(f)});
         }
-        if (s.createTable(QStringLiteral("Format_of_PIC"),
-                          QStringLiteral("create table Format_of_PIC(Format VARCHAR(50) COLLATE NOCASE NOT NULL,"
-                                         "primary key(Format))"))) {
+        if (s.createTable(
+                QStringLiteral("Format_of_PIC"),
+                QStringLiteral("create table Format_of_PIC(Format VARCHAR(50) COLLATE NOCASE NOT NULL,"
+                               "primary key(Format))"))) {
             for (const char* f : {"bmp", "gif", "jpeg", "jpg"})
-                s.exec(QStringLiteral("insert into Format_of_PIC(Format) values(?)"), {QString::fromLatin1(f)});
+                s.exec(QStringLiteral("insert into Format_of_PIC(Format) values(?)"),
+                       {QString::fromLatin1(f)});
         }
     });
 }
@@ -614,22 +693,26 @@ bool UpgradeCommunityWeather() {
 
 bool UpgradeCommunityTopics() {
     return RunStep(Panel(), "UpgradeCommunityTopics", [](Step& s) {
-        if (!s.createTable(QStringLiteral("Community_define"),
-                           QStringLiteral("create table Community_define(ID INTEGER,Remark VARCHAR(20) COLLATE NOCASE,"
-                                          "primary key(ID))")))
+        if (!s.createTable(
+                QStringLiteral("Community_define"),
+                QStringLiteral("create table Community_define(ID INTEGER,Remark VARCHAR(20) COLLATE NOCASE,"
+                               "primary key(ID))")))
             return;
-        const char* const topics[] = {"News",      "Shopping",          "Rent and Lease",   "Lost and Found",
-                                      "Social Networking", "Online TV", "Weather Forecast", "Bills"};
+        const char* const topics[] = {
+            "News",      "Shopping",         "Rent and Lease", "Lost and Found", "Social Networking",
+            "Online TV", "Weather Forecast", "Bills"};
         int id = 1;
         for (const char* t : topics)
-            s.exec(QStringLiteral("insert into Community_define(ID,Remark) values(?,?)"), {id++, QString::fromUtf8(t)});
+            s.exec(QStringLiteral("insert into Community_define(ID,Remark) values(?,?)"),
+                   {id++, QString::fromUtf8(t)});
     });
 }
 
 bool UpgradeCommunityFoodOrder() {
     return RunStep(Panel(), "UpgradeCommunityFoodOrder", [](Step& s) {
         LinkList(s, QStringLiteral("Community_FoodOrder"),
-                 {{"pizzahut", "https://www.pizzahut.com", 1}, {"Room service Dubai", "https://www.roomservice.ae", 2}});
+                 {{"pizzahut", "https://www.pizzahut.com", 1},
+                  {"Room service Dubai", "https://www.roomservice.ae", 2}});
     });
 }
 
@@ -658,15 +741,16 @@ bool UpgradeCommunityReservation() {
     return RunStep(Panel(), "UpgradeCommunityReservation", [](Step& s) {
         Catalogue(s, QStringLiteral("Community_Reservation_Define"),
                   QStringLiteral("Community_Reservation_Log_of_Request"),
-                  {QStringLiteral("Saloon"), QStringLiteral("Barber"), QStringLiteral("Tennis"), QStringLiteral("GYM"),
-                   QStringLiteral("Boat Ride"), QStringLiteral("SPA"), QStringLiteral("Party Hall"),
-                   QStringLiteral("Restaurant")});
+                  {QStringLiteral("Saloon"), QStringLiteral("Barber"), QStringLiteral("Tennis"),
+                   QStringLiteral("GYM"), QStringLiteral("Boat Ride"), QStringLiteral("SPA"),
+                   QStringLiteral("Party Hall"), QStringLiteral("Restaurant")});
     });
 }
 
 bool UpgradeCommunityServices() {
     return RunStep(Panel(), "UpgradeCommunityServices", [](Step& s) {
-        Catalogue(s, QStringLiteral("Community_Service_Define"), QStringLiteral("Community_Service_Log_Of_Request"),
+        Catalogue(s, QStringLiteral("Community_Service_Define"),
+                  QStringLiteral("Community_Service_Log_Of_Request"),
                   {QStringLiteral("Gardening"), QStringLiteral("Clean"), QStringLiteral("Laundry"),
                    QStringLiteral("Pest Control"), QStringLiteral("Unpack/Packing")});
     });
@@ -674,10 +758,11 @@ bool UpgradeCommunityServices() {
 
 bool UpgradeCommunityNotice() {
     return RunStep(Panel(), "UpgradeCommunityNotice", [](Step& s) {
-        if (!s.createTable(QStringLiteral("Community_Notice"),
-                           QStringLiteral("create table Community_Notice(ID INTEGER,Subject VARCHAR(50) COLLATE NOCASE,"
-                                          "CreatedDate DATETIME DEFAULT (datetime('now','localtime')),"
-                                          "Content TEXT COLLATE NOCASE,Status INTEGER,primary key(ID))")))
+        if (!s.createTable(
+                QStringLiteral("Community_Notice"),
+                QStringLiteral("create table Community_Notice(ID INTEGER,Subject VARCHAR(50) COLLATE NOCASE,"
+                               "CreatedDate DATETIME DEFAULT (datetime('now','localtime')),"
+                               "Content TEXT COLLATE NOCASE,Status INTEGER,primary key(ID))")))
             return;
         s.exec(QStringLiteral("insert into Community_Notice(ID,Subject,Content,Status) values(?,?,?,?)"),
                {1, QStringLiteral("Electricity Cut"),
@@ -687,11 +772,12 @@ bool UpgradeCommunityNotice() {
 
 bool UpgradeCommunity() {
     bool all = true;
-    for (auto step : {UpgradeCommunityBills, UpgradeCommunityNews, UpgradeCommunityShopping,
-                      UpgradeCommunityRentAndLease, UpgradeCommunityLostAndFound, UpgradeCommunitySocialNetworking,
-                      UpgradeCommunityOnlineTV, UpgradeCommunityWeather, UpgradeCommunityTopics,
-                      UpgradeCommunityFoodOrder, UpgradeCommunityLessons, UpgradeCommunityMaintenance,
-                      UpgradeCommunityReservation, UpgradeCommunityServices, UpgradeCommunityNotice})
+    for (auto step :
+         {UpgradeCommunityBills, UpgradeCommunityNews, UpgradeCommunityShopping, UpgradeCommunityRentAndLease,
+          UpgradeCommunityLostAndFound, UpgradeCommunitySocialNetworking, UpgradeCommunityOnlineTV,
+          UpgradeCommunityWeather, UpgradeCommunityTopics, UpgradeCommunityFoodOrder, UpgradeCommunityLessons,
+          UpgradeCommunityMaintenance, UpgradeCommunityReservation, UpgradeCommunityServices,
+          UpgradeCommunityNotice})
         all = step() && all;
     return all;
 }
@@ -717,4 +803,4 @@ void UpgradeDatabase(const UpgradeTexts& texts) {
     UpgradeMelvaneAddress();
 }
 
-}  // namespace data
+} // namespace data

@@ -28,16 +28,16 @@ void SetUpgradeTexts(const UpgradeTexts& texts);
 
 // The steps, in the order UpgradeDatabase runs them. Each returns true when
 // it completed (committed), false when it failed and was rolled back.
-bool UpgradeAlarmHistory();  // ends by running UpgradeSecurityModes
+bool UpgradeAlarmHistory(); // ends by running UpgradeSecurityModes
 bool UpgradeSecurityModes();
 bool UpgradeSensorTypes();
-bool UpgradeMusicLibrary();  // media database
-bool UpgradeCommunity();     // all community steps; false when any failed
+bool UpgradeMusicLibrary(); // media database
+bool UpgradeCommunity();    // all community steps; false when any failed
 bool UpgradeLanguages();
 bool UpgradeMacroButtonIcons();
 bool UpgradeCommandDelays();
 bool UpgradeElectricity();
-bool UpgradeMediaLibrary();  // media database
+bool UpgradeMediaLibrary(); // media database
 bool UpgradeMoods();
 bool UpgradeNuvoZones();
 bool UpgradePowerStatusTables();
@@ -73,4 +73,4 @@ void SetUpgradeFailureForTest(const QString& stepName);
 // or plain decimal text; empty or invalid text gives 0.
 unsigned int ParseSkinColor(const QString& text);
 
-}  // namespace data
+} // namespace data

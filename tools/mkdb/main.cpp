@@ -24,7 +24,7 @@ int Fail(const QString& text) {
     return 1;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     const QCommandLineOption rootOption(QStringLiteral("root"), QStringLiteral("The data root to fill."),
                                         QStringLiteral("DIR"));
-    const QCommandLineOption forceOption(QStringLiteral("force"), QStringLiteral("Replace existing databases."));
+    const QCommandLineOption forceOption(QStringLiteral("force"),
+                                         QStringLiteral("Replace existing databases."));
     const QCommandLineOption clientOption(QStringLiteral("video-client"),
                                           QStringLiteral("Also create the video client's config/DB.db."));
     parser.addOptions({rootOption, forceOption, clientOption});
@@ -60,10 +61,12 @@ int main(int argc, char** argv) {
     QString error;
     if (!data::CreateDatabaseFile(panel, data::SchemaKind::Panel, &error)) return Fail(error);
     if (!data::CreateDatabaseFile(media, data::SchemaKind::Media, &error)) return Fail(error);
-    if (parser.isSet(clientOption) && !data::CreateDatabaseFile(client, data::SchemaKind::VideoClient, &error))
+    if (parser.isSet(clientOption) &&
+        !data::CreateDatabaseFile(client, data::SchemaKind::VideoClient, &error))
         return Fail(error);
 
-    data::SetErrorNotifier([](const QString& text) { std::fprintf(stderr, "tessaro-mkdb: %s\n", qPrintable(text)); });
+    data::SetErrorNotifier(
+        [](const QString& text) { std::fprintf(stderr, "tessaro-mkdb: %s\n", qPrintable(text)); });
     if (!data::OpenDatabase(panel) || !data::OpenMediaDatabase(media)) return 1;
     data::UpgradeDatabase();
     data::CloseDatabase();

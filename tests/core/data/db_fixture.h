@@ -13,14 +13,16 @@
 #include "core/data/upgrade.h"
 
 class DbFixture : public ::testing::Test {
-public:
+  public:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         panelPath_ = dir_.filePath("Database/DB.db");
         mediaPath_ = dir_.filePath("Database/Video/Video.db");
         QString error;
-        ASSERT_TRUE(data::CreateDatabaseFile(panelPath_, data::SchemaKind::Panel, &error)) << error.toStdString();
-        ASSERT_TRUE(data::CreateDatabaseFile(mediaPath_, data::SchemaKind::Media, &error)) << error.toStdString();
+        ASSERT_TRUE(data::CreateDatabaseFile(panelPath_, data::SchemaKind::Panel, &error))
+            << error.toStdString();
+        ASSERT_TRUE(data::CreateDatabaseFile(mediaPath_, data::SchemaKind::Media, &error))
+            << error.toStdString();
         data::SetErrorNotifier([this](const QString& text) { errors_ << text; });
         ASSERT_TRUE(data::OpenDatabase(panelPath_));
         ASSERT_TRUE(data::OpenMediaDatabase(mediaPath_));
@@ -42,13 +44,15 @@ public:
 
     static void Run(const QSqlDatabase& db, const QStringList& statements) {
         QSqlQuery q(db);
-        for (const QString& s : statements) ASSERT_TRUE(q.exec(s)) << s.toStdString();
+        for (const QString& s : statements)
+            ASSERT_TRUE(q.exec(s)) << s.toStdString();
     }
 
     QStringList Rows(const QString& table, const QStringList& columns, const QString& orderBy = {}) const {
         return data::DumpTable(panel(), table, columns, orderBy);
     }
-    QStringList MediaRows(const QString& table, const QStringList& columns, const QString& orderBy = {}) const {
+    QStringList MediaRows(const QString& table, const QStringList& columns,
+                          const QString& orderBy = {}) const {
         return data::DumpTable(media(), table, columns, orderBy);
     }
 

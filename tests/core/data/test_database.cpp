@@ -6,11 +6,12 @@
 using data::SharedDatabase;
 
 class DatabaseServices : public DbFixture {
-protected:
+  protected:
     void SetUp() override {
         DbFixture::SetUp();
-        Panel({"create table Mood(RoomID integer, MoodID integer, MoodName text, primary key(RoomID, MoodID))",
-               "create table Names(ID integer, Remark text, Extra text)"});
+        Panel(
+            {"create table Mood(RoomID integer, MoodID integer, MoodName text, primary key(RoomID, MoodID))",
+             "create table Names(ID integer, Remark text, Extra text)"});
     }
     QSqlQuery& q1() { return SharedDatabase.PanelQuery(1); }
 };
@@ -24,7 +25,11 @@ TEST_F(DatabaseServices, GetNextIdCases) {
         QString expected;
     } cases[] = {
         {"empty table", {}, {}, {}, "1"},
-        {"maximum 7", {"insert into Mood values(1, 7, 'a')", "insert into Mood values(1, 3, 'b')"}, {}, {}, "8"},
+        {"maximum 7",
+         {"insert into Mood values(1, 7, 'a')", "insert into Mood values(1, 3, 'b')"},
+         {},
+         {},
+         "8"},
         {"clause selects one room",
          {"insert into Mood values(1, 7, 'a')", "insert into Mood values(2, 2, 'b')"},
          "where RoomID=?",
@@ -59,12 +64,16 @@ TEST_F(DatabaseServices, SearchResultCases) {
     Panel({"insert into Names values(1, '  a ', ' b  ')"});
     struct Case {
         QString f1, f2, expected;
-    } cases[] = {{"Remark", "Extra", "a-b"}, {"Remark", "", "a"}, {"", "Extra", "b"}, {"", "", ""},
+    } cases[] = {{"Remark", "Extra", "a-b"},
+                 {"Remark", "", "a"},
+                 {"", "Extra", "b"},
+                 {"", "", ""},
                  {"remark", "EXTRA", "a-b"}};
     for (const Case& c : cases)
         EXPECT_EQ(data::GetSearchResultFrmDB(q1(), "select * from Names", c.f1, c.f2), c.expected)
             << c.f1.toStdString() << "/" << c.f2.toStdString();
-    EXPECT_EQ(data::GetSearchResultFrmDB(q1(), "select * from Names where ID=?", "Remark", {}, {2}), QString());
+    EXPECT_EQ(data::GetSearchResultFrmDB(q1(), "select * from Names where ID=?", "Remark", {}, {2}),
+              QString());
     EXPECT_TRUE(errors_.isEmpty());
     EXPECT_EQ(data::GetSearchResultFrmDB(q1(), "select * from Nothing", "Remark"), QString());
     ASSERT_EQ(errors_.size(), 1);
@@ -74,7 +83,8 @@ TEST_F(DatabaseServices, SearchResultCases) {
 TEST_F(DatabaseServices, QuotedTextAndBoundValuesStoreApostrophes) {
     EXPECT_EQ(data::QuotedSQL("O'Neil"), "'O''Neil'");
     EXPECT_EQ(data::QuotedSQL(""), "''");
-    EXPECT_TRUE(data::ExecSQLText(q1(), "insert into Names(ID, Remark) values(1, " + data::QuotedSQL("O'Neil") + ")"));
+    EXPECT_TRUE(data::ExecSQLText(q1(), "insert into Names(ID, Remark) values(1, " +
+                                            data::QuotedSQL("O'Neil") + ")"));
     EXPECT_TRUE(data::ExecSQLText(q1(), "insert into Names(ID, Remark) values(?, ?)", {2, "D'Arcy'; --"}));
     EXPECT_EQ(Rows("Names", {"ID", "Remark"}), QStringList({"1|O'Neil", "2|D'Arcy'; --"}));
     // A failing statement is false without a box.
@@ -88,15 +98,16 @@ TEST_F(DatabaseServices, LiteralHelpers) {
     EXPECT_EQ(data::LikeClause("ab", false, true), " like 'ab%'");
     EXPECT_EQ(data::LikeClause("it's", false, false), " like 'it''s'");
     Panel({"insert into Names(ID, Remark) values(1, 'It''s ok')"});
-    EXPECT_EQ(data::GetSearchResultFrmDB(q1(), "select ID from Names where Remark" + data::LikeClause("it's", false, true),
-                                         "ID"),
+    EXPECT_EQ(data::GetSearchResultFrmDB(
+                  q1(), "select ID from Names where Remark" + data::LikeClause("it's", false, true), "ID"),
               "1");
 }
 
 TEST_F(DatabaseServices, GetIdFromNoteReturnsTheWholeId) {
-    Panel({"insert into Names(ID, Remark) values(300, 'Gardening')", "insert into Names(ID, Remark) values(4, 'O''Neil')"});
+    Panel({"insert into Names(ID, Remark) values(300, 'Gardening')",
+           "insert into Names(ID, Remark) values(4, 'O''Neil')"});
     EXPECT_EQ(data::GetIDFrmNote(q1(), "Names", "Gardening"), 300);
-    EXPECT_EQ(data::GetIDFrmNote(q1(), "Names", "gardening"), 0);  // plain text column: exact
+    EXPECT_EQ(data::GetIDFrmNote(q1(), "Names", "gardening"), 0); // plain text column: exact
     EXPECT_EQ(data::GetIDFrmNote(q1(), "Names", "O'Neil"), 4);
     EXPECT_EQ(data::GetIDFrmNote(q1(), "Names", "Nothing"), 0);
     EXPECT_TRUE(errors_.isEmpty());
@@ -165,6 +176,18 @@ TEST_F(DatabaseServices, MissingFileIsAnErrorAndNoFileIsCreated) {
     EXPECT_TRUE(data::TableExists(panel(), "Room"));
 }
 
+TEST_F(DatabaseServices, FileThatIsNoDatabaseIsAnError) {
+    const QString bogus = dir_.filePath("Database/Old.db");
+    QFile f(bogus);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    EXPECT_FALSE(data::OpenDatabase(bogus));
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(errors_.front().contains("Old.db"));
+    EXPECT_FALSE(data::SharedDatabase.PanelConnection().isOpen());
+}
+
 TEST_F(DatabaseServices, CreateDatabaseFileRefusesAnExistingFile) {
     QString error;
     EXPECT_FALSE(data::CreateDatabaseFile(panelPath_, data::SchemaKind::Panel, &error));
@@ -176,7 +199,13 @@ TEST(SkinColor, AcceptsHexAndDecimal) {
     struct Case {
         const char* text;
         unsigned int value;
-    } cases[] = {{"$00B27021", 0x00B27021u}, {"$00b27021", 0x00B27021u}, {"11694113", 11694113u}, {"", 0},
-                 {"$zz", 0},                {"blue", 0},                {" $0024734A ", 0x0024734Au}};
-    for (const Case& c : cases) EXPECT_EQ(data::ParseSkinColor(c.text), c.value) << c.text;
+    } cases[] = {{"$00B27021", 0x00B27021u},
+                 {"$00b27021", 0x00B27021u},
+                 {"11694113", 11694113u},
+                 {"", 0},
+                 {"$zz", 0},
+                 {"blue", 0},
+                 {" $0024734A ", 0x0024734Au}};
+    for (const Case& c : cases)
+        EXPECT_EQ(data::ParseSkinColor(c.text), c.value) << c.text;
 }

@@ -5,65 +5,146 @@
 namespace {
 
 // The tables the upgrade creates, per database.
-const QStringList kCreatedPanelTables = {
-    "Macro_Security_Alarm_History", "Macro_Security_Define_Security_Mode_of_Module", "Macro_Security_Mode_New",
-    "Macro_Security_Object_New", "Macro_Buttons_Icon", "Electricity_Meter_Charge_Type", "Electricity_Meter_Currency",
-    "Electricity_Meter_Daily", "Electricity_Meter_Expense_of_Basic_Charge", "Electricity_Meter_Formula", "Mood",
-    "Mood_Commands", "Mood_Music_Record", "Address_Music_Using_ZoneID_Of_NUVO",
-    "Address_TV_Enable_of_Reading_Power_Status", "Address_DVD_Enable_of_Reading_Power_Status", "SkinDefine",
-    "SkinUsing", "Melvane_Address", "Community_Bills", "Community_News", "Community_Shopping",
-    "Community_RentAndLease", "Community_LostAndFound", "Community_SocialNetworking", "Community_OnlineTV",
-    "Community_Weather", "Community_FoodOrder", "Community_define", "Community_Service_Define",
-    "Community_Maintenance_define", "Community_Reservation_Define", "Community_LessonsSchedules_define",
-    "Community_Service_Log_Of_Request", "Community_Maintenance_Log_of_Request",
-    "Community_Reservation_Log_of_Request", "Community_LessonsSchedules_Log_of_Request", "Community_Notice"};
-const QStringList kCreatedMediaTables = {"Music_Category_def", "Music_Category_RS",     "Music_Info",
+const QStringList kCreatedPanelTables = {"Macro_Security_Alarm_History",
+                                         "Macro_Security_Define_Security_Mode_of_Module",
+                                         "Macro_Security_Mode_New",
+                                         "Macro_Security_Object_New",
+                                         "Macro_Buttons_Icon",
+                                         "Electricity_Meter_Charge_Type",
+                                         "Electricity_Meter_Currency",
+                                         "Electricity_Meter_Daily",
+                                         "Electricity_Meter_Expense_of_Basic_Charge",
+                                         "Electricity_Meter_Formula",
+                                         "Mood",
+                                         "Mood_Commands",
+                                         "Mood_Music_Record",
+                                         "Address_Music_Using_ZoneID_Of_NUVO",
+                                         "Address_TV_Enable_of_Reading_Power_Status",
+                                         "Address_DVD_Enable_of_Reading_Power_Status",
+                                         "SkinDefine",
+                                         "SkinUsing",
+                                         "Melvane_Address",
+                                         "Community_Bills",
+                                         "Community_News",
+                                         "Community_Shopping",
+                                         "Community_RentAndLease",
+                                         "Community_LostAndFound",
+                                         "Community_SocialNetworking",
+                                         "Community_OnlineTV",
+                                         "Community_Weather",
+                                         "Community_FoodOrder",
+                                         "Community_define",
+                                         "Community_Service_Define",
+                                         "Community_Maintenance_define",
+                                         "Community_Reservation_Define",
+                                         "Community_LessonsSchedules_define",
+                                         "Community_Service_Log_Of_Request",
+                                         "Community_Maintenance_Log_of_Request",
+                                         "Community_Reservation_Log_of_Request",
+                                         "Community_LessonsSchedules_Log_of_Request",
+                                         "Community_Notice"};
+const QStringList kCreatedMediaTables = {"Music_Category_def",    "Music_Category_RS",    "Music_Info",
                                          "OnlineTV_Category_def", "OnlineTV_Category_RS", "OnlineTV_Info",
-                                         "Format_of_video",    "Format_of_PIC"};
+                                         "Format_of_video",       "Format_of_PIC"};
 
 // Tables that must exist before any upgrade (the installation ships them).
-const QStringList kShippedPanelTables = {
-    "AddLevel_define", "Address_Curtain_Of_Room", "Address_Light_Of_Room", "Address_OtherOnOffDevices_Of_Room",
-    "Address_Panel_with_AC_Of_Room", "Address_WaterHeater_Of_Room", "Address_Sensor_Of_Room", "Address_TV_Of_Room",
-    "Address_DVD_Of_Room", "Address_Music_source_of_room", "Address_Music_VOL_Of_Room",
-    "Address_Music_PlayControl_of_Room", "Address_Music_onoff_of_Room", "Alarm_History", "Camera",
-    "Communication_buttons_define", "Define_Command_Type", "Define_Curtain_Status", "Define_Date_Format",
-    "Define_language", "Define_Music_VOL", "Define_Music_onoff", "Define_Source_of_music",
-    "Define_Universal_Switch_Status", "Define_YesNo", "Electricity_Meter_Address", "Electricity_Meter_Day",
-    "Electricity_Meter_Month", "Light_Icon", "LocalIP", "Macro_AC_Device_Addr", "Macro_AC_Temperature",
-    "Macro_AC_Unit", "Macro_Appliance", "Macro_Appliance_Object", "Macro_Appliance_Schedule",
-    "Macro_Appliance_onoff_define", "Macro_Buttons", "Macro_Buttons_Objects", "MacroButtons_define",
-    "Macro_Lighting", "Macro_Lighting_Object", "Macro_Music_AllonOff", "Macro_Music_AllonOff_define",
-    "Macro_Music_Function_Enabled", "Macro_Music_NUVO", "Macro_Music_Play_Control", "Macro_Music_Play_control_define",
-    "Macro_Music_Read_Source_Status", "Macro_Music_Read_Zone_Status", "Macro_Music_Zone_Define",
-    "Macro_Music_Zone_Source", "Macro_Music_Zone_Volume", "Macro_Security_Address", "Macro_Security_ICON",
-    "Macro_Security_Object", "Macro_Security_PSW", "Macro_Security_define_Alarm_Type_Running", "Message",
-    "OnOffDevice_Object_ON", "OnOffDevice_Object_Off", "PhotoTimerInterval", "Reminder", "Reminder_Alarm_VOL_Define",
-    "Room", "Room_Default_Icon", "Scene", "Scene_Control_Objects", "SubNetIDOfSoftware", "System", "System_Of_Room",
-    "p_for_settings"};
+const QStringList kShippedPanelTables = {"AddLevel_define",
+                                         "Address_Curtain_Of_Room",
+                                         "Address_Light_Of_Room",
+                                         "Address_OtherOnOffDevices_Of_Room",
+                                         "Address_Panel_with_AC_Of_Room",
+                                         "Address_WaterHeater_Of_Room",
+                                         "Address_Sensor_Of_Room",
+                                         "Address_TV_Of_Room",
+                                         "Address_DVD_Of_Room",
+                                         "Address_Music_source_of_room",
+                                         "Address_Music_VOL_Of_Room",
+                                         "Address_Music_PlayControl_of_Room",
+                                         "Address_Music_onoff_of_Room",
+                                         "Alarm_History",
+                                         "Camera",
+                                         "Communication_buttons_define",
+                                         "Define_Command_Type",
+                                         "Define_Curtain_Status",
+                                         "Define_Date_Format",
+                                         "Define_language",
+                                         "Define_Music_VOL",
+                                         "Define_Music_onoff",
+                                         "Define_Source_of_music",
+                                         "Define_Universal_Switch_Status",
+                                         "Define_YesNo",
+                                         "Electricity_Meter_Address",
+                                         "Electricity_Meter_Day",
+                                         "Electricity_Meter_Month",
+                                         "Light_Icon",
+                                         "LocalIP",
+                                         "Macro_AC_Device_Addr",
+                                         "Macro_AC_Temperature",
+                                         "Macro_AC_Unit",
+                                         "Macro_Appliance",
+                                         "Macro_Appliance_Object",
+                                         "Macro_Appliance_Schedule",
+                                         "Macro_Appliance_onoff_define",
+                                         "Macro_Buttons",
+                                         "Macro_Buttons_Objects",
+                                         "MacroButtons_define",
+                                         "Macro_Lighting",
+                                         "Macro_Lighting_Object",
+                                         "Macro_Music_AllonOff",
+                                         "Macro_Music_AllonOff_define",
+                                         "Macro_Music_Function_Enabled",
+                                         "Macro_Music_NUVO",
+                                         "Macro_Music_Play_Control",
+                                         "Macro_Music_Play_control_define",
+                                         "Macro_Music_Read_Source_Status",
+                                         "Macro_Music_Read_Zone_Status",
+                                         "Macro_Music_Zone_Define",
+                                         "Macro_Music_Zone_Source",
+                                         "Macro_Music_Zone_Volume",
+                                         "Macro_Security_Address",
+                                         "Macro_Security_ICON",
+                                         "Macro_Security_Object",
+                                         "Macro_Security_PSW",
+                                         "Macro_Security_define_Alarm_Type_Running",
+                                         "Message",
+                                         "OnOffDevice_Object_ON",
+                                         "OnOffDevice_Object_Off",
+                                         "PhotoTimerInterval",
+                                         "Reminder",
+                                         "Reminder_Alarm_VOL_Define",
+                                         "Room",
+                                         "Room_Default_Icon",
+                                         "Scene",
+                                         "Scene_Control_Objects",
+                                         "SubNetIDOfSoftware",
+                                         "System",
+                                         "System_Of_Room",
+                                         "p_for_settings"};
 
 QStringList Names(const data::DatabaseDump& dump) {
     QStringList names;
-    for (const auto& [name, lines] : dump) names << name;
+    for (const auto& [name, lines] : dump)
+        names << name;
     return names;
 }
 
 QStringList Lower(QStringList list) {
-    for (QString& s : list) s = s.toLower();
+    for (QString& s : list)
+        s = s.toLower();
     list.removeAll("sqlite_sequence");
     list.sort();
     return list;
 }
 
-}  // namespace
+} // namespace
 
 class Upgrade : public DbFixture {};
 
 TEST_F(Upgrade, BaseSchemaHoldsExactlyTheShippedTables) {
     EXPECT_EQ(Lower(Names(data::DumpDatabase(panel()))), Lower(kShippedPanelTables));
     EXPECT_EQ(Lower(Names(data::DumpDatabase(media()))),
-              Lower({"Video_Info", "Video_Category_def", "Video_Category_RS", "Video_TargetMachine", "Letter_def",
-                     "Resolution_def", "Surround_def"}));
+              Lower({"Video_Info", "Video_Category_def", "Video_Category_RS", "Video_TargetMachine",
+                     "Letter_def", "Resolution_def", "Surround_def"}));
     // Definition rows the pages rely on.
     EXPECT_EQ(Rows("Define_Command_Type", {"ID"}).size(), 13);
     EXPECT_EQ(Rows("Define_Curtain_Status", {"ID"}, "ID"), QStringList({"0", "1", "2", "5"}));
@@ -83,26 +164,30 @@ TEST_F(Upgrade, BaseSchemaHoldsExactlyTheShippedTables) {
 TEST_F(Upgrade, FreshInstallGetsExactlyTheSeedRows) {
     data::UpgradeDatabase();
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join("\n").toStdString();
-    for (const QString& t : kCreatedPanelTables) EXPECT_TRUE(data::TableExists(panel(), t)) << t.toStdString();
-    for (const QString& t : kCreatedMediaTables) EXPECT_TRUE(data::TableExists(media(), t)) << t.toStdString();
+    for (const QString& t : kCreatedPanelTables)
+        EXPECT_TRUE(data::TableExists(panel(), t)) << t.toStdString();
+    for (const QString& t : kCreatedMediaTables)
+        EXPECT_TRUE(data::TableExists(media(), t)) << t.toStdString();
 
     EXPECT_EQ(Rows("Macro_Security_Define_Security_Mode_of_Module", {"ID", "Remark"}),
               QStringList({"1|Vacation", "2|Away", "3|Night", "4|Night with Guest", "5|Day", "6|Disarm"}));
     EXPECT_EQ(Rows("Macro_Security_Mode_New", {"ID", "ConfirmTypeID", "OrderID", "PicNameOfButton"}, "ID"),
-              QStringList({"1|0|9|vacation.jpg", "2|0|1|away.jpg", "3|0|3|away.jpg", "4|0|4|night visitor.jpg",
-                           "5|0|5|day.jpg", "6|0|6|disarm.jpg", "8|0|6|emergency panic.jpg", "10|1|7|ambulance.jpg",
-                           "12|1|8|police panic.jpg"}));
-    EXPECT_EQ(Rows("Macro_Security_Object_New",
-                   {"ModeID", "ObjectID", "OrderID", "SubNetID", "DeviceID", "CommandTypeID", "FirstParameter",
-                    "SecondParameter", "ThirdParameter", "DelayMS"},
-                   "ModeID"),
-              QStringList({"1|1|1|0|0|11|1|1|0|0", "2|1|1|0|0|11|1|2|0|0", "3|1|1|0|0|11|1|3|0|0",
-                           "4|1|1|0|0|11|1|4|0|0", "5|1|1|0|0|11|1|5|0|0", "6|1|1|0|0|11|1|6|0|0",
-                           "8|1|1|0|0|12|1|1024|0|0", "10|1|1|0|0|12|1|2048|0|0", "12|1|1|0|0|12|1|1024|0|0"}));
+              QStringList({"1|0|9|vacation.jpg", "2|0|1|away.jpg", "3|0|3|away.jpg",
+                           "4|0|4|night visitor.jpg", "5|0|5|day.jpg", "6|0|6|disarm.jpg",
+                           "8|0|6|emergency panic.jpg", "10|1|7|ambulance.jpg", "12|1|8|police panic.jpg"}));
+    EXPECT_EQ(
+        Rows("Macro_Security_Object_New",
+             {"ModeID", "ObjectID", "OrderID", "SubNetID", "DeviceID", "CommandTypeID", "FirstParameter",
+              "SecondParameter", "ThirdParameter", "DelayMS"},
+             "ModeID"),
+        QStringList({"1|1|1|0|0|11|1|1|0|0", "2|1|1|0|0|11|1|2|0|0", "3|1|1|0|0|11|1|3|0|0",
+                     "4|1|1|0|0|11|1|4|0|0", "5|1|1|0|0|11|1|5|0|0", "6|1|1|0|0|11|1|6|0|0",
+                     "8|1|1|0|0|12|1|1024|0|0", "10|1|1|0|0|12|1|2048|0|0", "12|1|1|0|0|12|1|1024|0|0"}));
     EXPECT_TRUE(Rows("Macro_Security_Alarm_History", {"ID"}).isEmpty());
 
     EXPECT_EQ(Rows("System", {"ID", "RemarkLanguage1"}, "ID").last(), "29|4 input sensor");
-    const QStringList languages = Rows("Define_language", {"ID", "LanguageName", "FileName", "IsReady", "OrderID"}, "ID");
+    const QStringList languages =
+        Rows("Define_language", {"ID", "LanguageName", "FileName", "IsReady", "OrderID"}, "ID");
     ASSERT_EQ(languages.size(), 26);
     EXPECT_EQ(languages[0], "1|English|English.ini|1|1");
     EXPECT_EQ(languages[1], "2|Simplified Chinese|Simplified Chinese.ini|1|2");
@@ -134,7 +219,8 @@ TEST_F(Upgrade, FreshInstallGetsExactlyTheSeedRows) {
     EXPECT_EQ(Rows("Communication_buttons_define", {"NeededID"}), QStringList(8, "1"));
     for (const char* t : data::kCommandDelayTables)
         EXPECT_TRUE(data::QueryHasField(data::SharedDatabase.PanelQuery(1), t, "DelayMS")) << t;
-    EXPECT_TRUE(data::QueryHasField(data::SharedDatabase.PanelQuery(1), "Address_Sensor_Of_Room", "SensorTypeID"));
+    EXPECT_TRUE(
+        data::QueryHasField(data::SharedDatabase.PanelQuery(1), "Address_Sensor_Of_Room", "SensorTypeID"));
 
     // Community.
     EXPECT_EQ(Rows("Community_Bills", {"Remark", "OrderID"}),
@@ -152,25 +238,28 @@ TEST_F(Upgrade, FreshInstallGetsExactlyTheSeedRows) {
     EXPECT_EQ(tv[4], "5|Greek|4");
     EXPECT_EQ(tv[11], "12|Italy TV|11");
     EXPECT_TRUE(Rows("Community_Weather", {"ID"}).isEmpty());
-    EXPECT_EQ(Rows("Community_FoodOrder", {"Remark", "OrderID"}), QStringList({"pizzahut|1", "Room service Dubai|2"}));
+    EXPECT_EQ(Rows("Community_FoodOrder", {"Remark", "OrderID"}),
+              QStringList({"pizzahut|1", "Room service Dubai|2"}));
     EXPECT_EQ(Rows("Community_define", {"ID", "Remark"}),
-              QStringList({"1|News", "2|Shopping", "3|Rent and Lease", "4|Lost and Found", "5|Social Networking",
-                           "6|Online TV", "7|Weather Forecast", "8|Bills"}));
+              QStringList({"1|News", "2|Shopping", "3|Rent and Lease", "4|Lost and Found",
+                           "5|Social Networking", "6|Online TV", "7|Weather Forecast", "8|Bills"}));
     EXPECT_EQ(Rows("Community_Service_Define", {"ID", "Remark"}),
               QStringList({"1|Gardening", "2|Clean", "3|Laundry", "4|Pest Control", "5|Unpack/Packing"}));
     EXPECT_EQ(Rows("Community_Maintenance_define", {"Remark"}).size(), 9);
     EXPECT_EQ(Rows("Community_Maintenance_define", {"ID", "Remark"}).last(), "9|Appliance Repair");
     EXPECT_EQ(Rows("Community_Reservation_Define", {"ID", "Remark"}).last(), "8|Restaurant");
     EXPECT_EQ(Rows("Community_LessonsSchedules_define", {"ID", "Remark"}).first(), "1|Aerobic");
-    for (const char* log : {"Community_Service_Log_Of_Request", "Community_Maintenance_Log_of_Request",
-                            "Community_Reservation_Log_of_Request", "Community_LessonsSchedules_Log_of_Request"})
+    for (const char* log :
+         {"Community_Service_Log_Of_Request", "Community_Maintenance_Log_of_Request",
+          "Community_Reservation_Log_of_Request", "Community_LessonsSchedules_Log_of_Request"})
         EXPECT_TRUE(Rows(log, {"ID"}).isEmpty()) << log;
     const QStringList notice = Rows("Community_Notice", {"ID", "Subject", "Content", "Status"});
-    EXPECT_EQ(notice, QStringList{"1|Electricity Cut|Electricity cut will be on  8:00AM - 12:00AM ,March 29,2010|0"});
+    EXPECT_EQ(notice,
+              QStringList{"1|Electricity Cut|Electricity cut will be on  8:00AM - 12:00AM ,March 29,2010|0"});
     EXPECT_FALSE(Rows("Community_Notice", {"CreatedDate"}).first().isEmpty());
 
     // Media.
-    EXPECT_EQ(MediaRows("OnlineTV_Category_def", {"ID", "Remark"}), QStringList{"7|Online TV"});
+    EXPECT_EQ(MediaRows("OnlineTV_Category_def", {"ID", "Remark", "LayerID"}), QStringList{"7|Online TV|1"});
     EXPECT_EQ(MediaRows("OnlineTV_Category_RS", {"ParentID", "CategoryID"}), QStringList({"0|7", "7|0"}));
     EXPECT_EQ(MediaRows("OnlineTV_Info", {"ID", "TVName", "StartLetter", "CategoryID"}),
               QStringList({"2|Jordan Arabic TV|J|7", "3|German|G|7", "4|Greek|G|7", "5|French|F|7"}));
@@ -190,7 +279,15 @@ TEST_F(Upgrade, SecondRunChangesNothing) {
     data::UpgradeDatabase();
     const auto panelBefore = data::DumpDatabase(panel());
     const auto mediaBefore = data::DumpDatabase(media());
+    auto changes = [](const QSqlDatabase& db) {
+        QSqlQuery q(db);
+        return q.exec("select total_changes()") && q.next() ? q.value(0).toLongLong() : -1;
+    };
+    const long long panelChanges = changes(panel()), mediaChanges = changes(media());
     data::UpgradeDatabase();
+    // A current database is only read: not a single row written.
+    EXPECT_EQ(changes(panel()), panelChanges);
+    EXPECT_EQ(changes(media()), mediaChanges);
     EXPECT_EQ(data::DumpDatabase(panel()), panelBefore);
     EXPECT_EQ(data::DumpDatabase(media()), mediaBefore);
     EXPECT_TRUE(errors_.isEmpty());
@@ -205,7 +302,8 @@ TEST_F(Upgrade, OldDatabaseGetsMissingColumnsAndKeepsItsRows) {
            "insert into Define_language values(40, 'Klingon', 'Klingon.ini', 0)",
            // An older sensor table whose SensorTypeID is nullable.
            "drop table Address_Sensor_Of_Room",
-           "create table Address_Sensor_Of_Room(RoomID integer, ID integer, SubNetID integer, DeviceID integer, "
+           "create table Address_Sensor_Of_Room(RoomID integer, ID integer, SubNetID integer, DeviceID "
+           "integer, "
            "SensorTypeID integer)",
            "insert into Address_Sensor_Of_Room values(1, 1, 1, 20, null)",
            "insert into Address_Sensor_Of_Room values(1, 2, 1, 21, 1)",
@@ -231,7 +329,8 @@ TEST_F(Upgrade, OldDatabaseGetsMissingColumnsAndKeepsItsRows) {
 
     EXPECT_EQ(Rows("Address_Sensor_Of_Room", {"ID", "SensorTypeID"}), QStringList({"1|0", "2|1"}));
     EXPECT_EQ(Rows("Macro_Security_Object_New", {"SubNetID", "DeviceID"}), QStringList(9, "1|80"));
-    EXPECT_EQ(Rows("Electricity_Meter_Daily", {"YearNo", "MonthNo", "DayNo", "ToalActiveDegree", "HasFinihedUpgraded"}),
+    EXPECT_EQ(Rows("Electricity_Meter_Daily",
+                   {"YearNo", "MonthNo", "DayNo", "ToalActiveDegree", "HasFinihedUpgraded"}),
               QStringList({"2010|3|1|100.5|<null>", "2010|3|2|120|<null>"}));
     EXPECT_EQ(Rows("Macro_Buttons_Objects", {"ObjectID", "CommandTypeID", "DelayMS"}), QStringList{"1|4|0"});
     EXPECT_EQ(MediaRows("Video_Info", {"VideoID", "TypeID", "PicNameOfInfo"}), QStringList{"1|0|<null>"});
@@ -257,7 +356,9 @@ TEST_F(Upgrade, EachMissingPieceIsAddedByItsStep) {
           "insert into Address_TV_Of_Room values(1, 1, 1)"},
          {},
          data::UpgradeCommandDelays,
-         [](Upgrade& t) { EXPECT_EQ(t.Rows("Address_TV_Of_Room", {"ObjectID", "DelayMS"}), QStringList{"1|0"}); }},
+         [](Upgrade& t) {
+             EXPECT_EQ(t.Rows("Address_TV_Of_Room", {"ObjectID", "DelayMS"}), QStringList{"1|0"});
+         }},
         {"electricity columns",
          {"insert into Electricity_Meter_Address(SubnetID, DeviceID, IsExist) values(1, 5, 1)"},
          {},
@@ -270,7 +371,9 @@ TEST_F(Upgrade, EachMissingPieceIsAddedByItsStep) {
          {},
          {},
          data::UpgradeHomeButtons,
-         [](Upgrade& t) { EXPECT_EQ(t.Rows("Communication_buttons_define", {"NeededID"}), QStringList(8, "1")); }},
+         [](Upgrade& t) {
+             EXPECT_EQ(t.Rows("Communication_buttons_define", {"NeededID"}), QStringList(8, "1"));
+         }},
         {"media library on an empty video table",
          {},
          {"drop table Video_Info", "create table Video_Info(VideoID integer primary key, VideoName text)"},
@@ -328,8 +431,9 @@ TEST_F(Upgrade, StepWithAMissingTableLeavesNothingHalfDone) {
     // Without the meter table the electricity step cannot run at all.
     Panel({"drop table Electricity_Meter_Address"});
     EXPECT_FALSE(data::UpgradeElectricity());
-    for (const char* t : {"Electricity_Meter_Charge_Type", "Electricity_Meter_Currency", "Electricity_Meter_Daily",
-                          "Electricity_Meter_Expense_of_Basic_Charge", "Electricity_Meter_Formula"})
+    for (const char* t :
+         {"Electricity_Meter_Charge_Type", "Electricity_Meter_Currency", "Electricity_Meter_Daily",
+          "Electricity_Meter_Expense_of_Basic_Charge", "Electricity_Meter_Formula"})
         EXPECT_FALSE(data::TableExists(panel(), t)) << t;
     // Without the sensor table the system row of the sensor step is not kept either.
     Panel({"drop table Address_Sensor_Of_Room"});
@@ -338,7 +442,8 @@ TEST_F(Upgrade, StepWithAMissingTableLeavesNothingHalfDone) {
     // A missing command-row table is skipped; the tables after it still get DelayMS.
     Panel({"drop table Address_DVD_Of_Room"});
     EXPECT_TRUE(data::UpgradeCommandDelays());
-    EXPECT_TRUE(data::QueryHasField(data::SharedDatabase.PanelQuery(1), "Address_Music_onoff_of_Room", "DelayMS"));
+    EXPECT_TRUE(
+        data::QueryHasField(data::SharedDatabase.PanelQuery(1), "Address_Music_onoff_of_Room", "DelayMS"));
 }
 
 TEST_F(Upgrade, LanguageAndNamesTextsAreUsed) {
@@ -346,11 +451,14 @@ TEST_F(Upgrade, LanguageAndNamesTextsAreUsed) {
     names["shopping/1"] = "https://shop.example";
     data::UpgradeTexts texts;
     texts.readLanguageText = [&](const QString& s, const QString& k) { return language.value(s + "/" + k); };
-    texts.writeLanguageText = [&](const QString& s, const QString& k, const QString& v) { language[s + "/" + k] = v; };
+    texts.writeLanguageText = [&](const QString& s, const QString& k, const QString& v) {
+        language[s + "/" + k] = v;
+    };
     texts.readNamesText = [&](const QString& s, const QString& k) { return names.value(s + "/" + k); };
     data::UpgradeDatabase(texts);
     EXPECT_EQ(language.value("DBSystem/00029"), "4 input sensor");
-    EXPECT_EQ(Rows("Community_Shopping", {"Remark", "URL", "OrderID"}), QStringList{"Shopping|https://shop.example|1"});
+    EXPECT_EQ(Rows("Community_Shopping", {"Remark", "URL", "OrderID"}),
+              QStringList{"Shopping|https://shop.example|1"});
 
     language["DBSystem/00029"] = "Vier Eingänge";
     data::UpgradeDatabase(texts);
