@@ -1,0 +1,392 @@
+// The frames decoded outside the dispatcher's table: NUVO status texts, video
+// client replies and RS232 gateway replies.
+#include "bus_test_util.h"
+#include "core/bus/dispatcher.h"
+#include "core/bus/handoffs.h"
+#include "core/bus/requests.h"
+#include "core/bus/shared_state.h"
+#include "core/bus/socket.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+using bustest::Text;
+using bustest::View;
+
+namespace {
+
+constexpr uint8_t S = 1, D = 50;
+
+// The general music page as the handler sees it; every call is written down.
+class FakeMusicPage : public bus::NuvoStatusView {
+public:
+    bool visible = true;
+    int zone = 1, source = 1;
+    QStringList calls;
+
+    bool NuvoPanelVisible() const override { return visible; }
+    int CurrentZoneID() const override { return zone; }
+    int CurrentSourceID() const override { return source; }
+    void SelectSourceByID(int id) override {
+        source = id;
+        calls << QStringLiteral("select %1").arg(id);
+    }
+    void ClearSongInfo() override { calls << QStringLiteral("clear"); }
+    void ShowZoneState(const QString& t) override { calls << QStringLiteral("zone ") + t; }
+    void ShowVolumeGauge(int p) override { calls << QStringLiteral("volume %1").arg(p); }
+    void ShowSongText(int line, const QString& t) override { calls << QStringLiteral("line%1 ").arg(line) + t; }
+    void ShowPlayGauge(int p) override { calls << QStringLiteral("play %1").arg(p); }
+    void ShowPlayTimes(const QString& total, const QString& cur) override {
+        calls << QStringLiteral("times ") + total + ' ' + cur;
+    }
+    void ShowPlayStatus(const QString& t) override { calls << QStringLiteral("status ") + t; }
+};
+
+class Nuvo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSharedState();
+        bus::Hooks().MusicPage = &page;
+    }
+    void TearDown() override { bus::Hooks() = {}; }
+    void Send(const std::string& text) { DispatchBusFrame(View(0xEF02, S, D, Text(text))); }
+
+    FakeMusicPage page;
+};
+
+TEST_F(Nuvo, ZoneStatusOfTheCurrentZone) {
+    MusicState.ZoneStatusRead.ZoneID = 1;
+    Send("#Z1,ON,SRC1,VOL5,DND0\r");
+    EXPECT_EQ(page.calls, (QStringList{"zone ON", "volume 93"}));
+    const auto& z = MusicState.ZoneStatusRead;
+    EXPECT_EQ(z.Updated, 1);
+    EXPECT_EQ(z.Power, 1);
+    EXPECT_EQ(z.Source, 1);
+    EXPECT_EQ(z.SourceUpdated, 1);
+    EXPECT_EQ(z.Volume, 5);
+    EXPECT_EQ(z.VolumeUpdated, 1);
+}
+
+TEST_F(Nuvo, OtherZoneLeavesTheStateLabelButMovesTheGauge) {
+    MusicState.ZoneStatusRead.ZoneID = 1;
+    Send("#Z2,ON,SRC1,VOL0,DND0\r");
+    EXPECT_EQ(page.calls, (QStringList{"volume 100"}));
+    EXPECT_EQ(MusicState.ZoneStatusRead.Updated, 0);  // another zone is being read
+}
+
+TEST_F(Nuvo, OtherSourceWhileOneIsChosenDropsTheFrame) {
+    MusicState.ZoneStatusRead.ZoneID = 1;
+    Send("#Z1,ON,SRC2,VOL5,DND0\r");
+    EXPECT_EQ(page.calls, (QStringList{"zone ON"}));
+    EXPECT_EQ(MusicState.ZoneStatusRead.Updated, 0);
+}
+
+TEST_F(Nuvo, NoSourceChosenSelectsTheReportedOne) {
+    page.source = 0;
+    Send("#Z1,ON,SRC3,VOL79,DND0\r");
+    EXPECT_EQ(page.calls, (QStringList{"zone ON", "select 3", "volume 0"}));
+}
+
+TEST_F(Nuvo, VolumeThatIsNotANumberReadsAsQuietest) {
+    MusicState.ZoneStatusRead.ZoneID = 1;
+    Send("#Z1,ON,SRC1,VOLMUTE,DND0\r");
+    EXPECT_EQ(MusicState.ZoneStatusRead.Volume, 79);
+    EXPECT_EQ(page.calls.last(), QStringLiteral("volume 0"));
+}
+
+TEST_F(Nuvo, ZoneOffUsesTheLanguageTexts) {
+    bus::Hooks().LanguageText = [](const QString& section, const QString& key) {
+        return section == "NUVO" && key == "00023" ? QStringLiteral("Aus") : QString();
+    };
+    MusicState.ZoneStatusRead.ZoneID = 1;
+    MusicState.ZoneStatusRead.Power = 1;
+    // An "off" text names no source: with a source chosen on the page the
+    // frame ends after the state label.
+    Send("#Z1,OFF\r");
+    EXPECT_EQ(page.calls, (QStringList{"zone Aus"}));
+    EXPECT_EQ(MusicState.ZoneStatusRead.Updated, 0);
+    page.visible = false;
+    Send("#Z1,OFF\r");
+    EXPECT_EQ(MusicState.ZoneStatusRead.Power, 0);
+    EXPECT_EQ(MusicState.ZoneStatusRead.Source, 0);
+    EXPECT_EQ(MusicState.ZoneStatusRead.Volume, 79);
+}
+
+TEST_F(Nuvo, HiddenPanelStillFeedsTheStatusReaders) {
+    page.visible = false;
+    MusicState.ZoneStatusRead.ZoneID = 4;
+    MusicState.SourceStatusRead.SourceID = 2;
+    Send("#Z4,ON,SRC2,VOL12,DND0\r");
+    Send("#S2DISPINFO,DUR100,POS50,STATUS3\r");
+    EXPECT_TRUE(page.calls.isEmpty());
+    EXPECT_EQ(MusicState.ZoneStatusRead.Source, 2);
+    EXPECT_EQ(MusicState.ZoneStatusRead.Volume, 12);
+    EXPECT_EQ(MusicState.SourceStatusRead.Updated, 1);
+    EXPECT_EQ(MusicState.SourceStatusRead.PlayStatus, 3);
+}
+
+TEST_F(Nuvo, SourceInfoShowsTimesProgressAndStatus) {
+    bus::Hooks().LanguageText = [](const QString& section, const QString& key) {
+        return section == "NUVO" && key == "00014" ? QStringLiteral("Playing") : QString();
+    };
+    MusicState.SourceStatusRead.SourceID = 1;
+    Send("#S1DISPINFO,DUR2450,POS1255,STATUS2\r");
+    EXPECT_EQ(page.calls, (QStringList{"play 51", "times 04:05 02:06", "status Playing"}));
+    EXPECT_EQ(MusicState.SourceStatusRead.PlayStatus, 2);
+}
+
+TEST_F(Nuvo, StartedSecondCountsWhole) {
+    Send("#S1DISPINFO,DUR595,POS0,STATUS9\r");
+    EXPECT_EQ(page.calls, (QStringList{"play 0", "times 00:60 00:00", "status "}));
+}
+
+TEST_F(Nuvo, SongLinesWorkWithoutDuration) {
+    Send("#S1DISPLINE1,\"12/40\"\r");
+    Send("#S1DISPLINE2,\"Blue Album\"\r");
+    Send("#S1DISPLINE3,\"Singer\"\r");
+    Send("#S1DISPLINE4,\"Song\"\r");
+    EXPECT_EQ(page.calls,
+              (QStringList{"clear", "line1 12/40", "line2 Blue Album", "line3 Singer", "line4 Song"}));
+}
+
+TEST_F(Nuvo, StatusWithoutOrWithZeroDurationChangesNothing) {
+    MusicState.SourceStatusRead.SourceID = 1;
+    Send("#S1DISPINFO,POS10,STATUS2\r");
+    Send("#S1DISPINFO,DUR0,POS10,STATUS2\r");
+    Send("#S1DISPINFO,DUR,POS10,STATUS2\r");
+    EXPECT_TRUE(page.calls.isEmpty());
+    EXPECT_EQ(MusicState.SourceStatusRead.Updated, 0);
+}
+
+TEST_F(Nuvo, MalformedTextsAreIgnored) {
+    MusicState.ZoneStatusRead.ZoneID = 1;
+    page.source = 0;
+    for (const char* text : {"Z1,ON,SRC1,VOL5", "#X1,ON", "#ZA,ON,SRC1,VOL5", "#Z1,ON,SRCx,VOL5", "#Z1,O", "#",
+                             "#S1DISPINFO,DURxx,POS1,STATUS1", "#S1DISPINFO,DUR10,POS1,STATUSx", "#SX"})
+        Send(text);
+    EXPECT_EQ(MusicState.ZoneStatusRead.Updated, 0);
+    EXPECT_EQ(MusicState.SourceStatusRead.Updated, 0);
+    EXPECT_FALSE(page.calls.contains(QStringLiteral("select 0")));
+}
+
+TEST_F(Nuvo, ClosingProgramIgnoresStatusTexts) {
+    MusicState.ZoneStatusRead.ZoneID = 1;
+    BusCloseFlags.AppClosing = true;
+    Send("#Z1,ON,SRC1,VOL5,DND0\r");
+    EXPECT_TRUE(page.calls.isEmpty());
+    EXPECT_EQ(MusicState.ZoneStatusRead.Updated, 0);
+}
+
+// ---- Video client ------------------------------------------------------------
+
+class FakeVideoPage : public bus::VideoPageView {
+public:
+    QStringList calls;
+    void ShowRemoteStatus(int repeat, int state, const QString& name, int type, int volumeValid, int mute,
+                          int volume) override {
+        calls << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                     .arg(repeat)
+                     .arg(state)
+                     .arg(name)
+                     .arg(type)
+                     .arg(volumeValid)
+                     .arg(mute)
+                     .arg(volume);
+    }
+};
+
+class VideoClient : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSharedState();
+        PanelNetwork.VideoReplyBuffer.fill(0);
+        ResetBusReply();
+        BusReplyState.PendingSubnet = S;
+        BusReplyState.PendingDevice = D;
+        bus::Hooks().VideoPage = &page;
+    }
+    void TearDown() override { bus::Hooks() = {}; }
+    // A video client reply: [length hi, lo, code hi, lo, rest...] as a long frame.
+    static bus::FrameView Reply(uint16_t code, std::vector<uint8_t> rest, uint8_t device = D) {
+        std::vector<uint8_t> p(4 + rest.size(), 0);
+        p[2] = uint8_t(code >> 8);
+        p[3] = uint8_t(code);
+        std::copy(rest.begin(), rest.end(), p.begin() + 4);
+        p[0] = uint8_t(p.size() >> 8);
+        p[1] = uint8_t(p.size());
+        return View(0xFFFF, S, device, p, true);
+    }
+    FakeVideoPage page;
+};
+
+TEST_F(VideoClient, PageCountForTheAwaitedListType) {
+    BusReplyState.PendingItem = 3;
+    DispatchBusFrame(Reply(2, {0xF8, 0, 7, 0}));  // list type 0: not awaited
+    EXPECT_EQ(BusReplyState.LastReplyOp, -1);
+    DispatchBusFrame(Reply(2, {0xF8, 1, 2, 3}));
+    EXPECT_EQ(BusReplyState.LastReplyOp, 2);
+    EXPECT_EQ(BusReplyState.VideoPageCount, 258);
+    BusReplyState.PendingItem = 0;
+    DispatchBusFrame(Reply(2, {0xF8, 0, 9, 5}));  // type 5 reads as 0
+    EXPECT_EQ(BusReplyState.VideoPageCount, 9);
+}
+
+TEST_F(VideoClient, NothingWithoutTheVideoPageOrFromAnotherClient) {
+    BusReplyState.PendingItem = 0;
+    DispatchBusFrame(Reply(2, {0xF8, 0, 7, 0}, 51));
+    bus::Hooks().VideoPage = nullptr;
+    DispatchBusFrame(Reply(2, {0xF8, 0, 7, 0}));
+    DispatchBusFrame(Reply(2, {0xF5, 0, 7, 0}));
+    DispatchBusFrame(Reply(12, {0xF8, 1, 2, 0, 1, 'A', 0, 30, 0}));
+    EXPECT_EQ(BusReplyState.LastReplyOp, -1);
+    EXPECT_FALSE(BusReplyState.ReplyFailed);
+    // Replies that need no page still count.
+    DispatchBusFrame(Reply(6, {0xF8}));
+    EXPECT_EQ(BusReplyState.LastReplyOp, 6);
+}
+
+TEST_F(VideoClient, ListPageIsCopiedWithinTheFrameAndBuffer) {
+    BusReplyState.PendingItem = 2;
+    const auto reply = Reply(4, {0xF8, 0, 2, 'a', 'b', 'c'});
+    DispatchBusFrame(reply);
+    EXPECT_EQ(BusReplyState.LastReplyOp, 4);
+    const size_t copied = 10 + 9;  // declared payload length + header
+    EXPECT_TRUE(std::equal(reply.begin(), reply.begin() + copied, PanelNetwork.VideoReplyBuffer.begin()));
+    EXPECT_EQ(PanelNetwork.VideoReplyBuffer[copied], 0);
+
+    // Another page: not ours.
+    ResetBusReply();
+    DispatchBusFrame(Reply(4, {0xF8, 0, 3, 'x'}));
+    EXPECT_EQ(BusReplyState.LastReplyOp, -1);
+
+    // A sub-reply that declares more than the frame holds is dropped.
+    auto lying = Reply(4, {0xF8, 0, 2, 'x'});
+    lying[9] = 0x05;  // declared length 0x05xx, the frame is far shorter
+    lying.resize(30);
+    PanelNetwork.VideoReplyBuffer.fill(0);
+    DispatchBusFrame(lying);
+    EXPECT_EQ(BusReplyState.LastReplyOp, -1);
+    EXPECT_EQ(PanelNetwork.VideoReplyBuffer[0], 0);
+
+    DispatchBusFrame(Reply(4, {0xF5, 0, 2}));
+    EXPECT_TRUE(BusReplyState.ReplyFailed);
+}
+
+TEST_F(VideoClient, SendOutReplyNeedsTheAwaitedVideo) {
+    BusReplyState.PendingVideoID = 0x01020304;
+    DispatchBusFrame(Reply(8, {1, 2, 3, 5, 0xF8}));
+    EXPECT_EQ(BusReplyState.LastReplyOp, -1);
+    DispatchBusFrame(Reply(8, {1, 2, 3, 4, 0xF8}));
+    EXPECT_EQ(BusReplyState.LastReplyOp, 8);
+    ResetBusReply();
+    DispatchBusFrame(Reply(8, {1, 2, 3, 4, 0xF5}));
+    EXPECT_TRUE(BusReplyState.ReplyFailed);
+    EXPECT_EQ(BusReplyState.LastReplyOp, -1);
+}
+
+TEST_F(VideoClient, RemoteStatusGoesToTheVideoPage) {
+    DispatchBusFrame(Reply(12, {0xF8, 1, 2, 0, 3, 'A', 'b', 'c', 1, 40, 3}));
+    DispatchBusFrame(Reply(14, {0xF8, 2, 1, 0, 0, 0, 55, 7}));
+    EXPECT_EQ(page.calls, (QStringList{"1 2 Abc 3 0 1 40", "2 1  0 1 0 55"}));
+    EXPECT_EQ(BusReplyState.LastReplyOp, 14);
+    // A name longer than the frame: dropped.
+    ResetBusReply();
+    DispatchBusFrame(Reply(12, {0xF8, 1, 2, 0, 40, 'A', 1, 2, 3}));
+    EXPECT_EQ(page.calls.size(), 2);
+    EXPECT_EQ(BusReplyState.LastReplyOp, -1);
+}
+
+TEST_F(VideoClient, SimpleRepliesAndUnknownCodes) {
+    for (uint16_t code : {6, 10, 17}) {
+        ResetBusReply();
+        DispatchBusFrame(Reply(code, {0xF8}));
+        EXPECT_EQ(BusReplyState.LastReplyOp, code);
+        ResetBusReply();
+        DispatchBusFrame(Reply(code, {0xF5}));
+        EXPECT_TRUE(BusReplyState.ReplyFailed);
+    }
+    ResetBusReply();
+    DispatchBusFrame(Reply(7, {0xF8}));
+    DispatchBusFrame(Reply(6, {}));
+    EXPECT_EQ(BusReplyState.LastReplyOp, -1);
+    EXPECT_FALSE(BusReplyState.ReplyFailed);
+}
+
+// ---- RS232 gateway -------------------------------------------------------------
+
+class Gateway : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSharedState();
+        ResetBusReply();
+        BusReplyState.PendingSubnet = S;
+        BusReplyState.PendingDevice = D;
+    }
+};
+
+TEST_F(Gateway, RepliesFillTheGatewayState) {
+    DispatchBusFrame(View(0xE41D, S, D, {0xF8, 4, 1}));
+    EXPECT_EQ(BusReplyState.LastReplyOp, 0xE41D);
+    EXPECT_EQ(GatewayState.BandRate, 4);
+    EXPECT_EQ(GatewayState.StopBit, 1);
+
+    BusReplyState.PendingItem = 6;
+    DispatchBusFrame(View(0xE421, S, D, {0xF8, 6, 2, 3, 4}));
+    EXPECT_EQ(GatewayState.Item, 6);
+    EXPECT_EQ(GatewayState.Type, 2);
+    EXPECT_EQ(GatewayState.Para2, 4);
+
+    std::vector<uint8_t> remark{0xF8, 6};
+    const std::string text = "Living room NUVO    ";
+    remark.insert(remark.end(), text.begin(), text.end());
+    DispatchBusFrame(View(0xE429, S, D, remark));
+    EXPECT_EQ(GatewayState.Remark, QString::fromStdString(text));
+    EXPECT_EQ(BusReplyState.LastReplyOp, 0xE429);
+
+    DispatchBusFrame(View(0xE42D, S, D, {0xF8, 2}));
+    EXPECT_EQ(GatewayState.Mode, 2);
+}
+
+TEST_F(Gateway, TimedContentOnlyForAValidTimeID) {
+    BusReplyState.PendingItem = 1;
+    BusReplyState.PendingItem2 = 2;
+    std::vector<uint8_t> p{0xF8, 1, 2, 3, 9};
+    for (uint8_t i = 0; i < 24; ++i) p.push_back(uint8_t('a' + i));
+    p.push_back(5);
+    DispatchBusFrame(View(0xE425, S, D, p));
+    EXPECT_EQ(GatewayState.TimeID, 3);
+    EXPECT_EQ(GatewayState.CharType, 9);
+    EXPECT_EQ(GatewayState.Content[23], 'x');
+    EXPECT_EQ(GatewayState.RealLEN, 5);
+
+    p[3] = 9;  // above 8: TimeID 0, the rest unchanged
+    p[4] = 1;
+    DispatchBusFrame(View(0xE425, S, D, p));
+    EXPECT_EQ(GatewayState.TimeID, 0);
+    EXPECT_EQ(GatewayState.CharType, 9);
+
+    // A valid TimeID in a frame too short for the content: ignored.
+    ResetBusReply();
+    DispatchBusFrame(View(0xE425, S, D, {0xF8, 1, 2, 4, 1}));
+    EXPECT_EQ(GatewayState.TimeID, 0);
+    EXPECT_EQ(BusReplyState.LastReplyOp, -1);
+
+    DispatchBusFrame(View(0xE425, S, D, {0xF8, 1, 3, 0}));  // other second item
+    EXPECT_EQ(BusReplyState.LastReplyOp, -1);
+}
+
+TEST_F(Gateway, FailuresOtherSendersAndOtherItems) {
+    BusReplyState.PendingItem = 6;
+    DispatchBusFrame(View(0xE41D, S, 77, {0xF5}));
+    DispatchBusFrame(View(0xE423, S, D, {0xF5, 7}));
+    DispatchBusFrame(View(0xE41F, S, D, {0x01}));
+    DispatchBusFrame(View(0xE420, S, D, {0xF8}));  // a request code, not a reply
+    EXPECT_FALSE(BusReplyState.ReplyFailed);
+    EXPECT_EQ(BusReplyState.LastReplyOp, -1);
+    DispatchBusFrame(View(0xE42B, S, D, {0xF5, 6}));
+    EXPECT_TRUE(BusReplyState.ReplyFailed);
+    DispatchBusFrame(View(0xE42F, S, D, {0xF8}));
+    EXPECT_EQ(BusReplyState.LastReplyOp, 0xE42F);
+}
+
+}  // namespace
