@@ -3,6 +3,7 @@
 #include "core/bus/shared_state.h"
 #include "core/data/data_root.h"
 #include "core/home/about_page.h"
+#include "core/home/background/home_background.h"
 #include "core/home/change_skin.h"
 #include "core/home/home_log.h"
 #include "core/home/main_pexo.h"
@@ -201,7 +202,13 @@ void TfrmMain_Pexo::OpenCommunicationPage(int index) {
     case 0: open = o.intercom; break;
     case 1: open = o.voiceMessages; break;
     case 2: open = o.video; break;
-    case 3: open = o.reminders; break;
+    case 3:
+        if (o.reminders) {
+            o.reminders(this);
+            // The reminders page may have changed today's reminders.
+            if (background_) background_->Timers().ReloadReminders();
+        }
+        return;
     case 4: open = o.photos; break;
     case 5: open = o.community; break;
     case 6: open = o.homeStatus; break;
@@ -292,7 +299,15 @@ void TfrmMain_Pexo::ConnectTouch() {
     connect(imgLogo, &ui::TImage::clicked, this, &TfrmMain_Pexo::imgLogoClick);
     frameOnTouch(imgChangeSkin);
     connect(imgChangeSkin, &ui::TImage::clicked, this, &TfrmMain_Pexo::imgChangeSkinClick);
-    frameOnTouch(imgProjectLogo);
+    // Holding the project logo closes the program.
+    connect(imgProjectLogo, &ui::TImage::pressed, this, [this] {
+        ShowFrameAround(imgProjectLogo);
+        if (background_) background_->Timers().imgProjectLogoMouseDown();
+    });
+    connect(imgProjectLogo, &ui::TImage::released, this, [this] {
+        HideFrame();
+        if (background_) background_->Timers().imgProjectLogoMouseUp();
+    });
     lblTime->installEventFilter(this);
     lblDate->installEventFilter(this);
 }

@@ -6,11 +6,14 @@
 #include "core/data/data_root.h"
 #include "core/data/database.h"
 #include "core/data/upgrade.h"
+#include "core/home/background/home_background.h"
 #include "core/home/home_log.h"
 #include "core/home/page_openers.h"
 #include "core/home/startup.h"
+#include "core/ui/definition_lists.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/language_files.h"
+#include "core/ui/message_log.h"
 #include "core/ui/notifier.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/widgets.h"
@@ -19,6 +22,8 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSqlDatabase>
+#include <QTimer>
 
 namespace home {
 
@@ -154,6 +159,11 @@ void TfrmMain_Pexo::BuildControls() {
     for (auto* l : lblComRemark) l->hide();
 }
 
+void TfrmMain_Pexo::SetBackgroundSeams(Clock* clock, SoundPlayer* sound) {
+    clock_ = clock;
+    sound_ = sound;
+}
+
 StartupOutcome TfrmMain_Pexo::FormCreate() {
     // 1. The shared flags.
     BusCloseFlags.BatchCancelZone = true;
@@ -194,6 +204,8 @@ StartupOutcome TfrmMain_Pexo::FormCreate() {
         data::CloseDatabase();
         return StartupOutcome::AlreadyRunning;
     }
+    ui::SetDefinitionTextReader([](const QString& s, const QString& k) { return ui::LangText(s, k); });
+    CreateBackground();
     // 10.
     LoadIntercomSettings();
     // 11.
@@ -210,14 +222,21 @@ StartupOutcome TfrmMain_Pexo::FormCreate() {
     LoadHomeTexts();
     // 14.
     LoadMainPictures();
+    // 15.
+    background_->LoadSensorAlarmList();
+    // 16.
+    ::LoadUniversalSwitchStatuses();
     // 17-19.
-    LoadCommandTypes();
-    LoadCurtainStatusList();
-    LoadAlarmTypes();
+    ::LoadCommandTypes();
+    ::LoadCurtainStatusList();
+    ::LoadAlarmTypes();
     // 20.
+    ::LoadSecurityModes();
     LoadMusicAndGenerationSettings();
     // 21.
-    LoadDateFormat();
+    ::LoadDateFormat();
+    // 22. Time and date show at once.
+    background_->ShowClockNow();
     // 23.
     const QString address = LoadLocalAddress();
     if (address.trimmed().isEmpty()) {
@@ -227,6 +246,7 @@ StartupOutcome TfrmMain_Pexo::FormCreate() {
     }
     // 24. OpenBusSocket shows [MSG_New] 00003 itself.
     if (!OpenBusSocket(address)) {
+        background_->StopSensorTimer();
         data::CloseDatabase();
         return StartupOutcome::SocketFailed;
     }
@@ -234,6 +254,9 @@ StartupOutcome TfrmMain_Pexo::FormCreate() {
     LoadSoftwareSubnet();
     // 27.
     StartReceiver();
+    // 26, 28-30: the appliance schedules, the sensor poll, the meter and the
+    // reminders.
+    background_->StartBusTimers();
     // 31.
     setCursor(ui::SharedCursorShape());
     started_ = true;
@@ -245,6 +268,7 @@ void TfrmMain_Pexo::LoadHomeTexts() {
     lblSettings->setText(ui::LangText(QStringLiteral("Public"), QStringLiteral("00001")));
     ui::SetupRemarkLabel(lblSettings);
     lblSettings->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    background_->StartClock();
     LoadDimmerStep();
 }
 
@@ -253,6 +277,14 @@ void TfrmMain_Pexo::FormCloseQuery() {
     closed_ = true;
     // Every waiting request and every timer handler returns at once from here on.
     BusCloseFlags.AppClosing = true;
+    if (background_) {
+        HomeTimers& t = background_->Timers();
+        for (QTimer* timer : {t.timerSysTime(), t.timer_Reminder(), t.timerCloseApp(),
+                              background_->Sensors().timerReadSensorStatus(),
+                              background_->Schedules().timerApplianceSchedule(),
+                              background_->Meter().timerUpdateElectricityMeter()})
+            timer->stop();
+    }
     if (!started_) return;
     ui::CloseLanguageFiles();
     StopReceiver();

@@ -12,6 +12,12 @@ class QLabel;
 class QPlainTextEdit;
 class QTimer;
 
+namespace home {
+class Clock;
+class HomeBackground;
+class SoundPlayer;
+}  // namespace home
+
 namespace ui {
 class TImage;
 class TShape;
@@ -38,6 +44,10 @@ public:
     explicit TfrmMain_Pexo(QWidget* parent = nullptr);
     ~TfrmMain_Pexo() override;
 
+    // Test seams of the background work, set before FormCreate: the clock of
+    // the timers and schedules and the sound player (not owned).
+    void SetBackgroundSeams(Clock* clock, SoundPlayer* sound);
+
     StartupOutcome FormCreate();
     // The shut-down; safe to call more than once.
     void FormCloseQuery();
@@ -57,6 +67,10 @@ public:
     void imgLogoClick();
     // Opens the about page (touching the clock).
     void OpenAboutPage();
+
+    // The clock, sensor alarms, reminders, logo hold, schedules and meter;
+    // null before start-up.
+    HomeBackground* Background() const { return background_; }
 
     // Controls, named as in the design.
     ui::TImage* imgBG;
@@ -89,12 +103,16 @@ private:
     void BuildControls();
     void ConnectTouch();
     void LoadHomeTexts();
+    void CreateBackground();
     void ShowFrameAround(QWidget* target);
     void HideFrame();
     // Runs an opener with the hourglass while the page is created, keeping
     // control disabled until it returns; exceptions stay inside.
     void RunDisabled(QWidget* control, const std::function<void()>& open);
 
+    HomeBackground* background_ = nullptr;
+    Clock* clock_ = nullptr;
+    SoundPlayer* sound_ = nullptr;
     bool started_ = false;
     bool closed_ = false;
 };
