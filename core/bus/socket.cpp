@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <ifaddrs.h>
+#include <linux/filter.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/file.h>
@@ -74,6 +75,23 @@ bool AcquireInstanceLock(const QString& lockFilePath) {
 
 }  // namespace bus
 
+namespace {
+// The panel's own broadcasts come back to its socket; the receive step drops
+// them. Dropping them in the kernel as well spares a wake-up per request.
+void DropOwnDatagramsInKernel(int fd, const bus::Ipv4& own) {
+    const uint32_t address = uint32_t(own[0]) << 24 | uint32_t(own[1]) << 16 | uint32_t(own[2]) << 8 | own[3];
+    sock_filter code[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, uint32_t(SKF_NET_OFF + 12)),  // IPv4 source address
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, address, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, 0),           // own datagram: drop
+        BPF_STMT(BPF_RET | BPF_K, 0xFFFFFFFF),  // anything else: keep whole
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(code)), code};
+    if (::setsockopt(fd, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program) != 0)
+        qCDebug(lcBus) << "bus socket: no kernel filter for own datagrams:" << std::strerror(errno);
+}
+}  // namespace
+
 bool OpenBusSocket(const QString& panelIPText) {
     PanelNetwork.PanelIPText = panelIPText;
     bus::CloseBusSocket();
@@ -109,6 +127,7 @@ bool OpenBusSocket(const QString& panelIPText) {
         bus::Messages().ShowLanguageText(QStringLiteral("MSG_New"), QStringLiteral("00003"));
         return false;
     }
+    DropOwnDatagramsInKernel(fd, *ip);
     PanelNetwork.BusSocket = fd;
     PanelNetwork.BusAddress = *ip;
     PanelNetwork.PanelIP = *ip;

@@ -1,6 +1,7 @@
 #include "definition_helpers.h"
 
 #include "core/bus/shared_state.h"
+#include "database.h"
 
 #include <QLoggingCategory>
 #include <QSqlDatabase>
@@ -9,9 +10,9 @@
 #include <QVariant>
 #include <functional>
 
-namespace {
+Q_DECLARE_LOGGING_CATEGORY(lcData)
 
-Q_LOGGING_CATEGORY(lcData, "tessaro.data")
+namespace {
 
 // The category link table of each media kind (a fixed map: the table name
 // never comes from input).
@@ -28,13 +29,16 @@ constexpr int kCategoryLevels = 5;
 
 }  // namespace
 
+using data::SharedDatabase;
+using data::ExecSQLText;
+
 QString GetCategoryIDs(const QString& categoryID, int mediaKind) {
     bool isNumber = false;
     const qlonglong root = categoryID.trimmed().toLongLong(&isNumber);
     if (!isNumber) return QStringLiteral("()");
     QString result = QStringLiteral("(") + QString::number(root);
     const QString table = CategoryTable(mediaKind);
-    QSqlDatabase db = QSqlDatabase::database(data::kMediaConnection, false);
+    QSqlDatabase db = SharedDatabase.MediaConnection();
     if (table.isEmpty() || !db.isOpen()) return result + QLatin1Char(')');
 
     QSqlQuery query(db);
@@ -80,16 +84,8 @@ QString FormatDateByPattern(uint16_t year, uint16_t month, uint16_t day) {
 }
 
 bool AddAlarmHistory(int roomID, const QString& description) {
-    QSqlDatabase db = QSqlDatabase::database(data::kPanelConnection, false);
-    if (!db.isOpen()) return false;
-    QSqlQuery query(db);
-    if (!query.prepare(QStringLiteral("insert into Alarm_History(RoomID,AlarmDescription) values(?,?)")))
-        return false;
-    query.addBindValue(roomID);
-    query.addBindValue(description);
-    if (!query.exec()) {
-        qCWarning(lcData) << "AddAlarmHistory:" << query.lastError().text();
-        return false;
-    }
-    return true;
+    if (!SharedDatabase.PanelConnection().isOpen()) return false;
+    return ExecSQLText(SharedDatabase.PanelQuery(6),
+                       QStringLiteral("insert into Alarm_History(RoomID,AlarmDescription) values(?,?)"),
+                       {roomID, description});
 }

@@ -5,12 +5,6 @@
 #include <QString>
 #include <cstdint>
 
-namespace data {
-// Names of the shared connections opened by the database services.
-inline const QString kPanelConnection = QStringLiteral("PanelConnection");
-inline const QString kMediaConnection = QStringLiteral("MediaConnection");
-}  // namespace data
-
 // The category and every category below it (down to five levels), as
 // "(id,child,grandchild,...)" for an "in" clause. Kinds: 0 video, 1 music,
 // 3 online TV. Rows whose CategoryID is 0 are neither listed nor walked.
@@ -21,5 +15,6 @@ QString GetCategoryIDs(const QString& categoryID, int mediaKind);
 // numbers without leading zeros, e.g. 9-2-2012 for parts d, m, y and "-".
 QString FormatDateByPattern(uint16_t year, uint16_t month, uint16_t day);
 
-// Adds a line to the alarm history; false when the insert failed.
+// Adds a line to the alarm history (PanelQuery6); false when the insert
+// failed.
 bool AddAlarmHistory(int roomID, const QString& description);

@@ -1,11 +1,12 @@
 #include "command_list_view.h"
 
 #include "core/bus/shared_state.h"
-#include "core/data/definition_helpers.h"
+#include "core/data/database.h"
 #include "definition_lists.h"
+#include "language_files.h"
+#include "ui_log.h"
 
 #include <QHeaderView>
-#include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -15,11 +16,9 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcUi, "tessaro.ui")
-
 const QString kParameterSection = QStringLiteral("ParameterOfControlType");
 
-// Runs a SELECT on the panel database; nullopt-like false when it failed.
+// Runs a SELECT with bound values; false when it failed.
 bool RunSelect(QSqlQuery& query, const QString& select, const QVariantList& values) {
     query.setForwardOnly(true);
     if (!query.prepare(select)) {
@@ -35,7 +34,7 @@ bool RunSelect(QSqlQuery& query, const QString& select, const QVariantList& valu
 }
 
 QString Caption(const char* key) {
-    return QLatin1Char('(') + ui::DefinitionText(kParameterSection, QString::fromLatin1(key)) + QLatin1Char(')');
+    return QLatin1Char('(') + ui::LangText(kParameterSection, QString::fromLatin1(key)) + QLatin1Char(')');
 }
 
 QString CaptionFor(int type, int parameter) {
@@ -57,11 +56,11 @@ CommandRowTexts ParameterTexts(int type, const QString& p1, const QString& p2, u
     case 4:
     case 6: {
         const QString first = type == 4 ? p1 + CaptionFor(type, 1)
-                                        : ui::DefinitionText(kParameterSection, QStringLiteral("00010"));
+                                        : ui::LangText(kParameterSection, QStringLiteral("00010"));
         const QString runTime = QStringLiteral("%1:%2").arg(p3 / 60).arg(p3 % 60);
         return {first, p2 + CaptionFor(type, 2), runTime + CaptionFor(type, 3)};
     }
-    case 5: return {ui::DefinitionText(kParameterSection, QStringLiteral("00009")), p2 + CaptionFor(type, 2), na};
+    case 5: return {ui::LangText(kParameterSection, QStringLiteral("00009")), p2 + CaptionFor(type, 2), na};
     case 7: return {p1 + CaptionFor(type, 1), GetCurtainStatusName(v2) + CaptionFor(type, 2), na};
     case 11: return {p1 + CaptionFor(type, 1), GetSecurityModeName(v2) + CaptionFor(type, 2), na};
     case 12: return {p1 + CaptionFor(type, 1), GetAlarmTypeName(v2) + CaptionFor(type, 2), na};
@@ -79,8 +78,8 @@ void SetupCommandListColumns(QTreeWidget* view) {
     view->setColumnCount(kCommandListColumns);
     QStringList captions;
     for (int k = 23; k <= 31; ++k)
-        captions << ui::DefinitionText(QStringLiteral("public"), QStringLiteral("%1").arg(k, 5, 10, QLatin1Char('0')));
-    captions << ui::DefinitionText(QStringLiteral("MSG_New"), QStringLiteral("00097"));
+        captions << ui::LangText(QStringLiteral("public"), QStringLiteral("%1").arg(k, 5, 10, QLatin1Char('0')));
+    captions << ui::LangText(QStringLiteral("MSG_New"), QStringLiteral("00097"));
     view->setHeaderLabels(captions);
     static constexpr float factors[kCommandListColumns] = {1, 1.2f, 1.2f, 0.9f, 0.9f, 2.3f, 1.5f, 1.5f, 2.2f, 2};
     const float tenth = float(view->width()) / 10.0f;
@@ -92,7 +91,7 @@ void SetupCommandListColumns(QTreeWidget* view) {
 void FillCommandListView(QTreeWidget* view, const QString& select, const QVariantList& values) {
     if (!view) return;
     view->clear();
-    QSqlDatabase db = QSqlDatabase::database(data::kPanelConnection, false);
+    QSqlDatabase db = data::SharedDatabase.PanelConnection();
     if (!db.isOpen()) return;
     QSqlQuery query(db);
     if (!RunSelect(query, select, values)) return;
@@ -102,7 +101,7 @@ void FillCommandListView(QTreeWidget* view, const QString& select, const QVarian
         const QSqlRecord r = query.record();
         const int type = r.value(QStringLiteral("CommandTypeID")).toInt();
         const QString typeID = Text(r, "CommandTypeID");
-        QString typeName = ui::DefinitionText(QStringLiteral("ControlType"), QString::number(type));
+        QString typeName = ui::LangText(QStringLiteral("ControlType"), QString::number(type));
         if (typeName.isEmpty()) typeName = typeID;
         QString delay = Text(r, "DelayMS");
         if (delay.isEmpty()) delay = QStringLiteral("0");
@@ -126,7 +125,7 @@ void LoadCheckedControlObjects(QTreeWidget* view, const QString& select, const Q
     for (int i = 0; i < count; ++i) checked += view->topLevelItem(i)->checkState(0) == Qt::Checked;
     if (checked == 0) return;
 
-    QSqlDatabase db = QSqlDatabase::database(data::kPanelConnection, false);
+    QSqlDatabase db = data::SharedDatabase.PanelConnection();
     if (!db.isOpen()) return;
     QSqlQuery query(db);
     if (!RunSelect(query, select, values)) return;

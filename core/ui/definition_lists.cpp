@@ -1,9 +1,10 @@
 #include "definition_lists.h"
 
-#include "core/data/definition_helpers.h"
+#include "core/data/database.h"
+#include "language_files.h"
+#include "ui_log.h"
 
 #include <QComboBox>
-#include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,18 +14,11 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcUi, "tessaro.ui")
-
-ui::DefinitionTextReader& TextReader() {
-    static ui::DefinitionTextReader reader;
-    return reader;
-}
-
 // Runs a fixed statement on the panel database and hands each row to fn.
 // False when the statement failed (nothing handed on then).
 template <class Fn>
 bool ForEachRow(const QString& statement, Fn fn) {
-    QSqlDatabase db = QSqlDatabase::database(data::kPanelConnection, false);
+    QSqlDatabase db = data::SharedDatabase.PanelConnection();
     if (!db.isOpen()) {
         qCWarning(lcUi) << "definition lists: the panel database is not open";
         return false;
@@ -64,21 +58,11 @@ int IdOf(const std::vector<T>& list, const QString& text, QString T::*name) {
 
 }  // namespace
 
-namespace ui {
-
-void SetDefinitionTextReader(DefinitionTextReader reader) { TextReader() = std::move(reader); }
-
-QString DefinitionText(const QString& section, const QString& key) {
-    return TextReader() ? TextReader()(section, key) : QString();
-}
-
-}  // namespace ui
-
 bool LoadSecurityModes() {
     std::vector<TSecurityMode> modes;
     const bool ok = ForEachRow(QStringLiteral("select * from Macro_Security_Define_Security_Mode_of_Module order by ID"),
                                [&](const QSqlRecord& r) {
-                                   modes.push_back({Id(r), ui::DefinitionText(
+                                   modes.push_back({Id(r), ui::LangText(
                                                                QStringLiteral("define_security_mode_of_module"), IdKey(r))});
                                });
     if (ok) DefinitionLists.SecurityModes = std::move(modes);
@@ -89,63 +73,9 @@ bool LoadUniversalSwitchStatuses() {
     std::vector<TDefineNote> states;
     const bool ok = ForEachRow(QStringLiteral("select * from Define_Universal_Switch_Status order by ID"),
                                [&](const QSqlRecord& r) {
-                                   states.push_back({Id(r), ui::DefinitionText(QStringLiteral("UniversalSwitch"), IdKey(r))});
+                                   states.push_back({Id(r), ui::LangText(QStringLiteral("UniversalSwitch"), IdKey(r))});
                                });
     if (ok && !states.empty()) DefinitionLists.SwitchStatuses = std::move(states);
-    return ok;
-}
-
-bool LoadCommandTypes() {
-    std::vector<TControlType> types;
-    const bool ok = ForEachRow(QStringLiteral("select * from Define_Command_Type order by ID"), [&](const QSqlRecord& r) {
-        types.push_back({Id(r), ui::DefinitionText(QStringLiteral("ControlType"), IdKey(r))});
-    });
-    if (ok && !types.empty()) DefinitionLists.ControlTypes = std::move(types);
-    return ok;
-}
-
-bool LoadCurtainStatusList() {
-    std::vector<TDefineNote> states;
-    const bool ok = ForEachRow(QStringLiteral("select * from Define_Curtain_Status order by ID"), [&](const QSqlRecord& r) {
-        states.push_back({Id(r), ui::DefinitionText(QStringLiteral("Curtain_Stauts"), IdKey(r))});
-    });
-    if (ok && !states.empty()) DefinitionLists.CurtainStatuses = std::move(states);
-    return ok;
-}
-
-bool LoadAlarmTypes() {
-    std::vector<TSecurityAlarmType> types;
-    const bool ok = ForEachRow(QStringLiteral("select * from Macro_Security_define_Alarm_Type_Running order by ID"),
-                               [&](const QSqlRecord& r) {
-                                   types.push_back({Id(r),
-                                                    ui::DefinitionText(QStringLiteral("security_alarm_type_define"), IdKey(r)),
-                                                    r.value(QStringLiteral("Value")).toInt()});
-                               });
-    if (ok) DefinitionLists.SecurityAlarmTypes = std::move(types);
-    return ok;
-}
-
-bool LoadDateFormat() {
-    QString parts[3], separator;
-    bool first = true;
-    const bool ok = ForEachRow(QStringLiteral("select * from Define_Date_Format"), [&](const QSqlRecord& r) {
-        if (!first) return;
-        first = false;
-        parts[0] = r.value(QStringLiteral("FirstPart")).toString().toLower();
-        parts[1] = r.value(QStringLiteral("MiddlePart")).toString().toLower();
-        parts[2] = r.value(QStringLiteral("LastPart")).toString().toLower();
-        separator = r.value(QStringLiteral("DateSeparator")).toString();
-    });
-    if (parts[0].isEmpty() || parts[1].isEmpty() || parts[2].isEmpty()) {
-        parts[0] = QStringLiteral("d");
-        parts[1] = QStringLiteral("m");
-        parts[2] = QStringLiteral("y");
-    }
-    if (separator.isEmpty()) separator = QStringLiteral("/");
-    DefinitionLists.DatePart1 = parts[0];
-    DefinitionLists.DatePart2 = parts[1];
-    DefinitionLists.DatePart3 = parts[2];
-    DefinitionLists.DateSeparator = separator;
     return ok;
 }
 
@@ -210,5 +140,5 @@ QString GetParameterCaption(int commandType, int parameter) {
     if (commandType < 0 || commandType > 7) return {};
     const QString key = ParameterCaptionKey(commandType, parameter);
     if (key.isEmpty()) return {};
-    return QLatin1Char('(') + ui::DefinitionText(QStringLiteral("ParameterOfControlType"), key) + QLatin1Char(')');
+    return QLatin1Char('(') + ui::LangText(QStringLiteral("ParameterOfControlType"), key) + QLatin1Char(')');
 }

@@ -6,26 +6,14 @@
 #include "core/bus/shared_state.h"
 
 #include <QString>
-#include <functional>
 
 class QComboBox;
 
-namespace ui {
-// Where the definition lists and command-list views read their language
-// texts (section, key -> text, empty when missing).
-using DefinitionTextReader = std::function<QString(const QString& section, const QString& key)>;
-void SetDefinitionTextReader(DefinitionTextReader reader);
-QString DefinitionText(const QString& section, const QString& key);
-}  // namespace ui
-
-// Loaders (panel database). Each returns false when its statement failed;
-// the list is then left as it was.
+// Loaders (panel database; the names come from the language text file).
+// Each returns false when its statement failed; the list is then left as it
+// was. The start-up loaders of the other lists live with start-up.
 bool LoadSecurityModes();            // an empty table empties the list
 bool LoadUniversalSwitchStatuses();  // an empty table leaves the list as it was
-bool LoadCommandTypes();             // an empty table leaves the list as it was
-bool LoadCurtainStatusList();        // an empty table leaves the list as it was
-bool LoadAlarmTypes();               // an empty table empties the list
-bool LoadDateFormat();               // missing parts become d, m, y and the separator "/"
 
 // Getters: the first match wins; names compare exactly.
 QString GetControlTypeName(int id);

@@ -3,9 +3,10 @@
 #include "core/bus/commands.h"
 #include "core/bus/shared_state.h"
 #include "core/bus/wait.h"
-#include "core/data/definition_helpers.h"
+#include "core/data/database.h"
+#include "message_log.h"
+#include "ui_log.h"
 
-#include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -14,16 +15,6 @@
 #include <optional>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcUi, "tessaro.ui")
-
-void MemoLine(QPlainTextEdit* memo, const QString& text) {
-    if (!memo) return;
-    const int lines = memo->toPlainText().isEmpty() ? 0 : memo->document()->blockCount();
-    QTextCursor cursor(memo->document());
-    cursor.movePosition(QTextCursor::Start);
-    cursor.insertText(QStringLiteral("%1.%2").arg(lines + 1).arg(text) + (lines ? QStringLiteral("\n") : QString()));
-}
 
 std::optional<int> AsInt(const QString& text) {
     bool ok = false;
@@ -36,7 +27,7 @@ std::optional<int> AsInt(const QString& text) {
 enum class StatusTable { Zone, Source };
 bool LoadRows(StatusTable table, int key, std::vector<TControlObject>& rows) {
     rows.clear();
-    QSqlDatabase db = QSqlDatabase::database(data::kPanelConnection, false);
+    QSqlDatabase db = data::SharedDatabase.PanelConnection();
     if (!db.isOpen()) return false;
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -93,18 +84,13 @@ MusicReadTiming& MusicRead() {
 
 QString GetNUVOZoneOfRoom(QPlainTextEdit* memo, const QString& roomID) {
     QString zone;
-    if (const auto room = AsInt(roomID)) {
-        QSqlDatabase db = QSqlDatabase::database(data::kPanelConnection, false);
-        QSqlQuery query(db);
-        if (db.isOpen() &&
-            query.prepare(QStringLiteral("select UsingZoneID from Address_Music_Using_ZoneID_Of_NUVO where RoomID=?"))) {
-            query.addBindValue(*room);
-            if (query.exec() && query.next()) zone = query.value(0).toString().trimmed();
-            else if (query.lastError().isValid()) qCWarning(lcUi) << "GetNUVOZoneOfRoom:" << query.lastError().text();
-        }
-    }
+    if (const auto room = AsInt(roomID))
+        zone = data::GetSearchResultFrmDB(
+            data::SharedDatabase.PanelQuery(1),
+            QStringLiteral("select * from Address_Music_Using_ZoneID_Of_NUVO where RoomID=?"),
+            QStringLiteral("UsingZoneID"), {}, {*room});
     if (zone.isEmpty())
-        MemoLine(memo, QStringLiteral("You did not set zone ID for the music of current room!\r\n"
+        ui::AddMemoLine(memo, QStringLiteral("You did not set zone ID for the music of current room!\r\n"
                                       "(go to \"settings\" page,select \"Device configuration\",select room,"
                                       "select music,go to tab \"Zone ID\")"));
     return zone;
@@ -138,7 +124,7 @@ bool LoadSourceStatusObjects(const QString& sourceID) {
 bool ReadZoneStatus(QPlainTextEdit* memo) {
     auto& read = MusicState.ZoneStatusRead;
     if (read.ZoneID == 0) {
-        MemoLine(memo, QStringLiteral("You did not set zone ID for this room!"));
+        ui::AddMemoLine(memo, QStringLiteral("You did not set zone ID for this room!"));
         return false;
     }
     read.Updated = 0;

@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstring>
+#include <linux/filter.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -69,6 +70,17 @@ bool Simulator::Start() {
         fd_ = -1;
         return false;
     }
+    // Its own broadcasts come back to it; drop them in the kernel (they would
+    // be dropped by the receive filter anyway).
+    const uint32_t own = uint32_t(ip_[0]) << 24 | uint32_t(ip_[1]) << 16 | uint32_t(ip_[2]) << 8 | ip_[3];
+    sock_filter code[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, uint32_t(SKF_NET_OFF + 12)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, own, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, 0),
+        BPF_STMT(BPF_RET | BPF_K, 0xFFFFFFFF),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(code)), code};
+    ::setsockopt(fd_, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program);
     stop_ = false;
     thread_ = std::thread([this] { Run(); });
     return true;

@@ -2,45 +2,26 @@
 #include "core/bus/shared_state.h"
 #include "core/data/definition_helpers.h"
 
-#include <QSqlDatabase>
+#include "db_fixture.h"
+
 #include <QSqlError>
-#include <QSqlQuery>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
-class DbTest : public ::testing::Test {
+class DbTest : public DbFixture {
 protected:
     void SetUp() override {
         ResetSharedState();
-        ASSERT_TRUE(dir.isValid());
-        for (const QString& name : {data::kPanelConnection, data::kMediaConnection}) {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(dir.filePath(name + QStringLiteral(".db")));
-            ASSERT_TRUE(db.open());
-        }
-        for (const char* table : {"Video_Category_RS", "music_Category_RS", "OnlineTV_Category_RS"})
-            Exec(data::kMediaConnection,
-                 QStringLiteral("create table %1(ParentID integer, CategoryID integer)").arg(QLatin1String(table)));
-        Exec(data::kPanelConnection, QStringLiteral("create table Alarm_History(ID integer primary key, RoomID "
-                                                    "integer, AlarmDescription text)"));
-    }
-    void TearDown() override {
-        for (const QString& name : {data::kPanelConnection, data::kMediaConnection}) {
-            QSqlDatabase::database(name, false).close();
-            QSqlDatabase::removeDatabase(name);
-        }
-    }
-    void Exec(const QString& connection, const QString& sql) {
-        QSqlQuery q(QSqlDatabase::database(connection));
-        ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+        DbFixture::SetUp();
+        ASSERT_TRUE(data::UpgradeMusicLibrary());  // the music category tables
+        ASSERT_TRUE(data::UpgradeMediaLibrary());  // the online-TV ones, seeded with (0, 7) and (7, 0)
     }
     void Link(const char* table, int parent, int child) {
-        Exec(data::kMediaConnection,
-             QStringLiteral("insert into %1 values(%2,%3)").arg(QLatin1String(table)).arg(parent).arg(child));
+        Media({QStringLiteral("insert into %1(ParentID, CategoryID) values(%2,%3)")
+                   .arg(QLatin1String(table))
+                   .arg(parent)
+                   .arg(child)});
     }
-    QTemporaryDir dir;
 };
 
 TEST_F(DbTest, CategoryIdsWalkTheTreeDepthFirst) {
@@ -51,10 +32,10 @@ TEST_F(DbTest, CategoryIdsWalkTheTreeDepthFirst) {
     Link("Video_Category_RS", 3, 5);
     Link("Video_Category_RS", 3, 0);
     Link("Video_Category_RS", 0, 9);  // never walked into
-    Link("OnlineTV_Category_RS", 7, 0);
     Link("music_Category_RS", 4, 8);
     EXPECT_EQ(GetCategoryIDs(QStringLiteral("1"), 0), "(1,2,3,5,6)");
     EXPECT_EQ(GetCategoryIDs(QStringLiteral("7"), 3), "(7)");
+    EXPECT_EQ(GetCategoryIDs(QStringLiteral("0"), 3), "(0,7)");
     EXPECT_EQ(GetCategoryIDs(QStringLiteral("4"), 1), "(4,8)");
     EXPECT_EQ(GetCategoryIDs(QStringLiteral("4"), 0), "(4)");  // each kind has its own tree
     EXPECT_EQ(GetCategoryIDs(QStringLiteral("4"), 2), "(4)");  // no such kind: no children
@@ -69,7 +50,10 @@ TEST_F(DbTest, CategoryWalkStopsFiveLevelsDownAndSurvivesCycles) {
     Link("Video_Category_RS", 2, 1);
     EXPECT_EQ(GetCategoryIDs(QStringLiteral("1"), 0), "(1,2,1,2,1,2)");
     // A failing walk still gives a closed list of what was found.
-    Exec(data::kMediaConnection, QStringLiteral("drop table OnlineTV_Category_RS"));
+    {
+        QSqlQuery drop(media());
+        ASSERT_TRUE(drop.exec(QStringLiteral("drop table OnlineTV_Category_RS"))) << drop.lastError().text().toStdString();
+    }
     EXPECT_EQ(GetCategoryIDs(QStringLiteral("7"), 3), "(7)");
 }
 
@@ -92,14 +76,10 @@ TEST(DateFormat, Patterns) {
 
 TEST_F(DbTest, AlarmHistoryStoresTextAsGiven) {
     EXPECT_TRUE(AddAlarmHistory(3, QStringLiteral("O'Neil's door'); drop table Alarm_History; --")));
-    {
-        QSqlQuery q(QSqlDatabase::database(data::kPanelConnection));
-        ASSERT_TRUE(q.exec(QStringLiteral("select RoomID, AlarmDescription from Alarm_History")));
-        ASSERT_TRUE(q.next());
-        EXPECT_EQ(q.value(0).toInt(), 3);
-        EXPECT_EQ(q.value(1).toString(), "O'Neil's door'); drop table Alarm_History; --");
-    }
-    Exec(data::kPanelConnection, QStringLiteral("drop table Alarm_History"));
+    EXPECT_EQ(Rows(QStringLiteral("Alarm_History"), {QStringLiteral("RoomID"), QStringLiteral("AlarmDescription")}),
+              QStringList{QStringLiteral("3|O'Neil's door'); drop table Alarm_History; --")});
+    data::SharedDatabase.PanelQuery(6).finish();
+    Panel({QStringLiteral("drop table Alarm_History")});
     EXPECT_FALSE(AddAlarmHistory(3, QStringLiteral("x")));
 }
 

@@ -1,13 +1,16 @@
-// A temporary SQLite panel database opened as the shared connection, and a
-// language text table, for the tests of the shared views and readers.
+// A fresh data root: the panel and media databases with the base schema and
+// the start-up upgrade, and an empty language text file the test fills.
 #pragma once
 
 #include "core/bus/shared_state.h"
-#include "core/data/definition_helpers.h"
-#include "core/ui/definition_lists.h"
+#include "core/data/data_root.h"
+#include "core/data/database.h"
+#include "core/data/schema.h"
+#include "core/data/upgrade.h"
+#include "core/ui/language_files.h"
 
-#include <QMap>
-#include <QSqlDatabase>
+#include <QDir>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -17,35 +20,38 @@ class PanelDbTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSharedState();
-        ASSERT_TRUE(dir.isValid());
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), data::kPanelConnection);
-            db.setDatabaseName(dir.filePath(QStringLiteral("DB.db")));
-            ASSERT_TRUE(db.open());
-        }
-        ui::SetDefinitionTextReader(
-            [this](const QString& section, const QString& key) { return texts.value(section.toLower() + '/' + key); });
+        ASSERT_TRUE(root.isValid());
+        data::SetDataRoot(root.path());
+        data::SetErrorNotifier([this](const QString& text) { errors << text; });
+        const QString panelPath = root.filePath("Database/DB.db"), mediaPath = root.filePath("Database/Video/Video.db");
+        QString error;
+        ASSERT_TRUE(data::CreateDatabaseFile(panelPath, data::SchemaKind::Panel, &error)) << error.toStdString();
+        ASSERT_TRUE(data::CreateDatabaseFile(mediaPath, data::SchemaKind::Media, &error)) << error.toStdString();
+        ASSERT_TRUE(data::OpenDatabase(panelPath));
+        ASSERT_TRUE(data::OpenMediaDatabase(mediaPath));
+        // The steps that add what the command lists and music readers use.
+        ASSERT_TRUE(data::UpgradeSecurityModes());
+        ASSERT_TRUE(data::UpgradeCommandDelays());
+        ASSERT_TRUE(data::UpgradeNuvoZones());
+        QDir().mkpath(root.filePath("Language"));
+        QFile file(root.filePath("Language/English.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        ui::OpenLanguageFilesByName(QStringLiteral("English.ini"));
     }
     void TearDown() override {
-        ui::SetDefinitionTextReader({});
-        QSqlDatabase::database(data::kPanelConnection, false).close();
-        QSqlDatabase::removeDatabase(data::kPanelConnection);
+        ui::CloseLanguageFiles();
+        data::CloseDatabase();
+        data::SetErrorNotifier(nullptr);
     }
     void Exec(const QString& sql) {
-        QSqlQuery q(QSqlDatabase::database(data::kPanelConnection));
+        QSqlQuery q(data::SharedDatabase.PanelConnection());
         ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
     }
     void Text(const QString& section, const QString& key, const QString& text) {
-        texts.insert(section.toLower() + '/' + key, text);
-    }
-    // A command-row table with the columns every command-row table has.
-    void CreateCommandTable(const QString& name, const QString& keyColumn = {}) {
-        Exec(QStringLiteral("create table %1(%2ObjectID integer, OrderID integer, Remark text, SubnetID integer, "
-                            "DeviceID integer, CommandTypeID integer, FirstParameter integer, SecondParameter integer, "
-                            "ThirdParameter integer, DelayMS integer)")
-                 .arg(name, keyColumn.isEmpty() ? QString() : keyColumn + QStringLiteral(" integer, ")));
+        LanguageFiles.TextIni.WriteString(section, key, text);
     }
 
-    QTemporaryDir dir;
-    QMap<QString, QString> texts;
+    QTemporaryDir root;
+    QStringList errors;
 };

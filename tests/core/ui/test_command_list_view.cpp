@@ -1,6 +1,7 @@
 // The command-list view: columns, cell texts, check marks, and copying the
 // checked rows to the clipboard.
 #include "core/ui/command_list_view.h"
+#include "core/ui/definition_lists.h"
 #include "panel_db_fixture.h"
 
 #include <QTreeWidget>
@@ -11,7 +12,6 @@ class CommandListViewTest : public PanelDbTest {
 protected:
     void SetUp() override {
         PanelDbTest::SetUp();
-        CreateCommandTable(QStringLiteral("Scene_Control_Objects"), QStringLiteral("SceneID"));
         for (int k = 1; k <= 12; ++k) Text("ParameterOfControlType", QStringLiteral("%1").arg(k, 5, 10, QChar('0')),
                                            QStringLiteral("P%1").arg(k));
         Text("ControlType", "4", "Single channel");
@@ -21,7 +21,9 @@ protected:
         DefinitionLists.SecurityAlarmTypes = {{1, "Fire", 1024}};
     }
     void Row(int scene, int object, int type, int p1, int p2, int p3, const QString& delay = QStringLiteral("0")) {
-        Exec(QStringLiteral("insert into Scene_Control_Objects values(%1,%2,%3,'r%2',1,12,%4,%5,%6,%7,%8)")
+        Exec(QStringLiteral("insert into Scene_Control_Objects(RoomID,SceneID,ObjectID,OrderID,Remark,SubNetID,DeviceID,"
+                            "CommandTypeID,FirstParameter,SecondParameter,ThirdParameter,DelayMS) "
+                            "values(1,%1,%2,%3,'r%2',1,12,%4,%5,%6,%7,%8)")
                  .arg(scene)
                  .arg(object)
                  .arg(object * 10)
@@ -69,7 +71,7 @@ TEST_F(CommandListViewTest, CellTextsByCommandType) {
     Row(1, 7, 11, 1, 2, 0);
     Row(1, 8, 12, 1, 1024, 0);
     Row(1, 9, 9, 3, 4, 5);
-    Row(1, 10, 4, 1, 100, 65535, "NULL");
+    Row(1, 10, 4, 1, 100, 65535, "''");
     Fill(1);
     ASSERT_EQ(view.topLevelItemCount(), 10);
     struct Expected {

@@ -1,4 +1,5 @@
 // Definition lists: loading with language names, getters, parameter captions.
+#include "core/ui/definition_lists.h"
 #include "panel_db_fixture.h"
 
 #include <QComboBox>
@@ -9,42 +10,29 @@ class DefinitionListsTest : public PanelDbTest {
 protected:
     void SetUp() override {
         PanelDbTest::SetUp();
-        Exec(QStringLiteral("create table Define_Command_Type(ID integer, Remark text)"));
-        Exec(QStringLiteral("create table Define_Universal_Switch_Status(ID integer, Remark text)"));
-        Exec(QStringLiteral("create table Define_Curtain_Status(ID integer, Remark text)"));
-        Exec(QStringLiteral("create table Macro_Security_define_Alarm_Type_Running(ID integer, Value integer)"));
-        Exec(QStringLiteral("create table Macro_Security_Define_Security_Mode_of_Module(ID integer)"));
-        Exec(QStringLiteral("create table Define_Date_Format(FirstPart text, MiddlePart text, LastPart text, "
-                            "DateSeparator text)"));
+        for (const char* table : {"Define_Universal_Switch_Status", "Macro_Security_Define_Security_Mode_of_Module"})
+            Exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
     }
 };
 
 TEST_F(DefinitionListsTest, LoadersTakeNamesFromTheLanguageFileInTableOrder) {
-    Exec(QStringLiteral("insert into Define_Command_Type values(4,'ignored'),(0,'x'),(12,'y')"));
-    Exec(QStringLiteral("insert into Define_Universal_Switch_Status values(1,''),(0,'')"));
-    Exec(QStringLiteral("insert into Define_Curtain_Status values(0,''),(1,''),(2,'')"));
-    Exec(QStringLiteral("insert into Macro_Security_define_Alarm_Type_Running values(1,1024),(2,2048)"));
-    Exec(QStringLiteral("insert into Macro_Security_Define_Security_Mode_of_Module values(2),(1)"));
-    Text("ControlType", "0", "Scene");
-    Text("ControlType", "4", "Single channel");
-    Text("ControlType", "12", "Security alarm");
+    Exec(QStringLiteral("insert into Define_Universal_Switch_Status(ID, Remark) values(1,'ignored'),(0,'')"));
+    Exec(QStringLiteral("insert into Macro_Security_Define_Security_Mode_of_Module(ID, Remark) values(2,''),(1,''),(3,'')"));
     Text("UniversalSwitch", "0", "Off");
     Text("UniversalSwitch", "1", "On");
-    Text("Curtain_Stauts", "1", "Open");
-    Text("Curtain_Stauts", "2", "Close");
-    Text("security_alarm_type_define", "1", "Fire");
-    Text("security_alarm_type_define", "2", "Gas");
     Text("define_security_mode_of_module", "1", "Vacation");
     Text("define_security_mode_of_module", "2", "Away");
-
-    ASSERT_TRUE(LoadCommandTypes());
     ASSERT_TRUE(LoadUniversalSwitchStatuses());
-    ASSERT_TRUE(LoadCurtainStatusList());
-    ASSERT_TRUE(LoadAlarmTypes());
     ASSERT_TRUE(LoadSecurityModes());
+    ASSERT_EQ(DefinitionLists.SwitchStatuses.size(), 2u);
+    EXPECT_EQ(DefinitionLists.SwitchStatuses[0].ID, 0);  // ordered by ID
+    ASSERT_EQ(DefinitionLists.SecurityModes.size(), 3u);
+    EXPECT_EQ(DefinitionLists.SecurityModes[2].Remark, "");  // no text: empty name
 
-    ASSERT_EQ(DefinitionLists.ControlTypes.size(), 3u);
-    EXPECT_EQ(DefinitionLists.ControlTypes[0].ID, 0);  // ordered by ID
+    // The start-up lists, as start-up loads them.
+    DefinitionLists.ControlTypes = {{0, "Scene"}, {4, "Single channel"}, {12, "Security alarm"}};
+    DefinitionLists.CurtainStatuses = {{0, ""}, {1, "Open"}, {2, "Close"}};
+    DefinitionLists.SecurityAlarmTypes = {{1, "Fire", 1024}, {2, "Gas", 2048}};
     EXPECT_EQ(GetControlTypeName(4), "Single channel");
     EXPECT_EQ(GetControlTypeName(99), "");
     EXPECT_EQ(GetControlTypeID("Security alarm"), 12);
@@ -73,20 +61,11 @@ TEST_F(DefinitionListsTest, LoadersTakeNamesFromTheLanguageFileInTableOrder) {
 }
 
 TEST_F(DefinitionListsTest, EmptyTablesKeepOrEmptyTheListsAsEachLoaderDoes) {
-    DefinitionLists.ControlTypes = {{1, "kept"}};
     DefinitionLists.SwitchStatuses = {{1, "kept"}};
-    DefinitionLists.CurtainStatuses = {{1, "kept"}};
-    DefinitionLists.SecurityAlarmTypes = {{1, "gone", 1024}};
     DefinitionLists.SecurityModes = {{1, "gone"}};
-    EXPECT_TRUE(LoadCommandTypes());
     EXPECT_TRUE(LoadUniversalSwitchStatuses());
-    EXPECT_TRUE(LoadCurtainStatusList());
-    EXPECT_TRUE(LoadAlarmTypes());
     EXPECT_TRUE(LoadSecurityModes());
-    EXPECT_EQ(DefinitionLists.ControlTypes.size(), 1u);
     EXPECT_EQ(DefinitionLists.SwitchStatuses.size(), 1u);
-    EXPECT_EQ(DefinitionLists.CurtainStatuses.size(), 1u);
-    EXPECT_TRUE(DefinitionLists.SecurityAlarmTypes.empty());
     EXPECT_TRUE(DefinitionLists.SecurityModes.empty());
     EXPECT_EQ(GetUniversalSwitchStatusNote("x"), "kept");
 
@@ -100,20 +79,9 @@ TEST_F(DefinitionListsTest, EmptyTablesKeepOrEmptyTheListsAsEachLoaderDoes) {
     EXPECT_EQ(GetUniversalSwitchStatusNote("x"), "");
 }
 
-TEST_F(DefinitionListsTest, DateFormatFallsBackToDayMonthYear) {
-    Exec(QStringLiteral("insert into Define_Date_Format values('Y','M','D','.')"));
-    ASSERT_TRUE(LoadDateFormat());
-    EXPECT_EQ(FormatDateByPattern(2012, 2, 9), "2012.2.9");
-    Exec(QStringLiteral("delete from Define_Date_Format"));
-    Exec(QStringLiteral("insert into Define_Date_Format values('m','','y','')"));
-    ASSERT_TRUE(LoadDateFormat());
-    EXPECT_EQ(FormatDateByPattern(2012, 2, 9), "9/2/2012");
-}
-
-TEST(ParameterCaptions, ByTypeAndParameter) {
-    ui::SetDefinitionTextReader([](const QString& section, const QString& key) {
-        return section == "ParameterOfControlType" ? QStringLiteral("t") + key : QString();
-    });
+TEST_F(DefinitionListsTest, ParameterCaptionsByTypeAndParameter) {
+    for (int k = 1; k <= 12; ++k)
+        Text("ParameterOfControlType", QStringLiteral("%1").arg(k, 5, 10, QChar('0')), QStringLiteral("t%1").arg(k, 5, 10, QChar('0')));
     struct Case {
         int type, parameter;
         const char* caption;
@@ -129,7 +97,6 @@ TEST(ParameterCaptions, ByTypeAndParameter) {
     EXPECT_TRUE(IsChannelCommandType(4));
     EXPECT_TRUE(IsChannelCommandType(6));
     EXPECT_FALSE(IsChannelCommandType(5));
-    ui::SetDefinitionTextReader({});
 }
 
 }  // namespace
