@@ -3,7 +3,7 @@
 -- upgrade then adds its own tables, columns and seed rows, exactly as it does
 -- on a database made by an earlier version.
 --
--- Statements are separated by lines holding only ';'-terminated SQL; text
+-- Each statement ends with ';' at the end of a line (no value holds one there); text
 -- compares without letter case; dates are ISO text.
 
 -- ---- Installation, definition and single-row settings ----------------------
