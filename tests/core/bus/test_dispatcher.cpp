@@ -26,6 +26,10 @@ struct Case {
     std::function<void()> check;
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name << " op=0x" << std::hex << c.op << std::dec << " from " << int(S) << '/' << int(c.device);
+}
+
 void Pending() {}
 void Ac() {
     AcPanelState.AcSubnet = S;

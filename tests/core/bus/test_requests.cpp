@@ -365,8 +365,9 @@ TEST_F(Requests, NestedRequestMakesTheOuterOneSendAgain) {
     dimmer->slowMs = 100;
     dimmer->behaviour = busdev::Behaviour::Slow;
     bool inner = false;
-    // A timer handler running inside the outer wait sends its own request.
-    QTimer::singleShot(20, [&] { inner = SendWaitOp0033(S, Dimmer2); });
+    // A timer handler running inside the outer wait (its first round of
+    // events, long before the slow reply) sends its own request.
+    QTimer::singleShot(0, [&] { inner = SendWaitOp0033(S, Dimmer2); });
     EXPECT_TRUE(SendWaitOp0031(S, Dimmer, 1, 40, 0));
     EXPECT_TRUE(inner);
     std::vector<uint16_t> ops;
