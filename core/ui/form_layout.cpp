@@ -134,7 +134,9 @@ ControlClass ControlClassOf(const QWidget* w) {
     if (qobject_cast<const QTreeView*>(w)) return ControlClass::TreeView;
     if (qobject_cast<const QProgressBar*>(w)) return ControlClass::Gauge;
     if (qobject_cast<const QSlider*>(w)) return ControlClass::TrackBar;
-    if (w->metaObject() == &QFrame::staticMetaObject) return ControlClass::Panel;
+    // Plain frames and plain containers are the panels of a design.
+    if (w->metaObject() == &QFrame::staticMetaObject || w->metaObject() == &QWidget::staticMetaObject)
+        return ControlClass::Panel;
     return ControlClass::None;
 }
 
@@ -310,6 +312,10 @@ void DrawTabCaption(QPainter& painter, const QRect& rect, bool active) {
         f.setItalic(false);
     }
     painter.setFont(f);
+}
+
+void DrawTabText(QPainter& painter, const QRect& rect, const QString& caption) {
+    painter.drawText(rect.topLeft() + QPoint(1, 1 + painter.fontMetrics().ascent()), QLatin1Char(' ') + caption);
 }
 
 }  // namespace ui

@@ -61,6 +61,8 @@ Qt::CursorShape SharedCursorShape();
 // Paints the background of one tab and prepares the painter's font and pen;
 // the caller then writes " " + caption at rect's top-left + (1, 1).
 void DrawTabCaption(QPainter& painter, const QRect& rect, bool active);
+// Writes " " + caption one pixel right of and below rect's top-left corner.
+void DrawTabText(QPainter& painter, const QRect& rect, const QString& caption);
 // Always false here: tabs are owner-drawn.
 inline bool IsWow64() { return false; }
 

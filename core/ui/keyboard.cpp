@@ -26,10 +26,11 @@ QProcess* KeyboardProcess() { return g_process; }
 void CloseOnScreenKeyboard() {
     if (!g_process) return;
     if (g_process->state() != QProcess::NotRunning) {
+        // Only our own keyboard; a short wait, then it is killed outright.
         g_process->terminate();
-        if (!g_process->waitForFinished(2000)) {
+        if (!g_process->waitForFinished(500)) {
             g_process->kill();
-            g_process->waitForFinished(2000);
+            g_process->waitForFinished(500);
         }
     }
 }

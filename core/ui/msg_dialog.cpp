@@ -8,6 +8,8 @@
 #include "core/ui/widgets.h"
 
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 
 namespace ui {
@@ -104,6 +106,8 @@ int RunMsgDlg(const QString& text) {
     SettingsFlags.MsgDlgResult = kIdNone;
     TfrmMsgDlg dialog;
     dialog.SetMessage(text);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        dialog.move(screen->geometry().center() - dialog.rect().center());
     dialog.exec();
     return SettingsFlags.MsgDlgResult;
 }

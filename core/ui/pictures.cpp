@@ -4,6 +4,7 @@
 
 #include <QCache>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -64,7 +65,21 @@ struct CacheEntry {
     QImage image;
     QDateTime modified;
     qint64 size;
+    qint64 checkedAt;  // monotonic ms of the last look at the file
 };
+
+// A file is looked at again (one stat) at most this often; a tile used many
+// times while a page is built costs no system call.
+qint64 g_revalidateMs = 1000;
+
+qint64 NowMs() {
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
+}
 
 QCache<CacheKey, CacheEntry>& Cache() {
     static QCache<CacheKey, CacheEntry> cache(128 * 1024);  // cost in KiB
@@ -125,26 +140,40 @@ QImage DecodeJpeg(QByteArrayView data, QSize target) {
 
 QImage LoadPicture(const QString& fileName, QSize target) {
     const QMutexLocker lock(&g_cacheMutex);
+    const qint64 now = NowMs();
+    const bool scaled = target.isValid() && !target.isEmpty();
+    if (!scaled) {
+        // The common case (full-size pictures): a recent hit needs no file access.
+        if (CacheEntry* hit = Cache().object(CacheKey{fileName, 1}); hit && now - hit->checkedAt < g_revalidateMs)
+            return hit->image;
+    }
     const QFileInfo info(fileName);
     if (!info.isFile()) return {};
-    const QString path = info.absoluteFilePath();
     int denom = 1;
-    if (target.isValid() && !target.isEmpty()) {
-        if (const auto size = GetJpegSize(path)) denom = ScaleDenominator(*size, target);
+    if (scaled) {
+        if (const auto size = GetJpegSize(fileName)) denom = ScaleDenominator(*size, target);
     }
-    const CacheKey key{path, denom};
+    const CacheKey key{fileName, denom};
     if (CacheEntry* hit = Cache().object(key)) {
-        if (hit->modified == info.lastModified() && hit->size == info.size()) return hit->image;
+        if (hit->modified == info.lastModified() && hit->size == info.size()) {
+            hit->checkedAt = now;
+            return hit->image;
+        }
         Cache().remove(key);
     }
-    QImage image = DecodeFile(path, target);
+    QImage image = DecodeFile(fileName, target);
     if (image.isNull()) {
-        qCWarning(lcUi) << "cannot load picture" << path;
+        qCWarning(lcUi) << "cannot load picture" << fileName;
         return {};
     }
     const qint64 cost = std::max<qint64>(1, image.sizeInBytes() / 1024);
-    Cache().insert(key, new CacheEntry{image, info.lastModified(), info.size()}, cost);
+    Cache().insert(key, new CacheEntry{image, info.lastModified(), info.size(), now}, cost);
     return image;
+}
+
+void SetPictureRevalidateInterval(qint64 ms) {
+    const QMutexLocker lock(&g_cacheMutex);
+    g_revalidateMs = ms;
 }
 
 qint64 PictureDecodeCount() {

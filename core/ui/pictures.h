@@ -21,8 +21,13 @@ QImage DecodeJpeg(QByteArrayView data, QSize target = {});
 
 // Loads a picture through the cache: a file is decoded once per scale and
 // kept until its size or modification time changes. A null image when the
-// file is missing or cannot be decoded.
+// file is missing or cannot be decoded. Paths are used as given (the program
+// builds them under the data root, so one picture has one spelling).
 QImage LoadPicture(const QString& fileName, QSize target = {});
+
+// How long a cached file is trusted before it is looked at again (default
+// 1000 ms; tests set 0 to see a changed file at once).
+void SetPictureRevalidateInterval(qint64 ms);
 
 // Cache statistics and control (tests, benchmarks).
 qint64 PictureDecodeCount();

@@ -95,6 +95,18 @@ TEST(MessageLog, NumbersNewestLineOnTop) {
     EXPECT_EQ(memo.toPlainText(), "3.third\n2.second\n1.first");
 }
 
+TEST_F(MsgDlgTest, ActiveMessageLineUsesTheLanguageText) {
+    QFile f(root.filePath("Language/English.ini"));
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("[msg_active]\n00001=Sent\n");
+    f.close();
+    ui::OpenLanguageFilesByName("English.ini");
+    QPlainTextEdit memo;
+    memo.setPlainText("2.b\n1.a");
+    ui::AddActiveMsgLine(&memo);
+    EXPECT_EQ(memo.toPlainText(), "3.Sent\n2.b\n1.a");
+}
+
 TEST(SelectionFrame, FramesOneLineOutsideTheControl) {
     QWidget page;
     auto* img = new ui::TImage(&page);

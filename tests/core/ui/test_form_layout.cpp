@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -101,6 +102,31 @@ TEST_F(LayoutTest, ClassRulesForImagesLabelsStaticTextsAndButtons) {
     lblB->setProperty("autoSize", false);
     ui::ApplyFormDesignPosition(&form);
     EXPECT_EQ(lblB->geometry(), QRect(50, 60, 70, 40));  // width only, height kept
+}
+
+TEST_F(LayoutTest, PanelsTakeTheSkinColourAndTabPagesStayWithTheirControl) {
+    ui::SetScreenSizeOverride(QSize(1024, 768));
+    SkinState.BackgroundColor = 0x001F23D9;  // red skin, $00BBGGRR
+    auto* panel = new QFrame(&form);
+    panel->setObjectName("panTop");
+    auto* holder = new QWidget(&form);
+    holder->setObjectName("panHolder");
+    auto* tabs = new QTabWidget(&form);
+    tabs->setObjectName("pgcMain");
+    auto* page = new QWidget;
+    page->setObjectName("tabFirst");
+    tabs->addTab(page, "First");
+    WriteDesign(Block("panTop", 1, 2, 3, 4) + Block("panHolder", 5, 6, 7, 8) + Block("pgcMain", 10, 10, 300, 200) +
+                Block("tabFirst", 0, 0, 1, 1));
+    ui::ApplyFormDesignPosition(&form);
+    EXPECT_EQ(ui::ControlClassOf(panel), ui::ControlClass::Panel);
+    EXPECT_EQ(ui::ControlClassOf(page), ui::ControlClass::TabSheet);
+    EXPECT_EQ(panel->geometry(), QRect(1, 2, 3, 4));
+    EXPECT_EQ(holder->geometry(), QRect(5, 6, 7, 8));
+    EXPECT_EQ(tabs->geometry(), QRect(10, 10, 300, 200));
+    EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(0xD9, 0x23, 0x1F));
+    EXPECT_TRUE(panel->autoFillBackground());
+    EXPECT_NE(page->size(), QSize(1, 1));
 }
 
 TEST_F(LayoutTest, FirstBadValueStopsTheLoop) {

@@ -66,6 +66,30 @@ TEST_F(PicturesTest, CommonPicturesLoadOnlyTheGivenImages) {
     EXPECT_EQ(ui::PictureDecodeCount() >= 1, true);
 }
 
+TEST_F(PicturesTest, SinglePictureLoadersAndRemarkLabel) {
+    SavePicture(P("ScreenPic3/PublicPic/save.jpg"), {8, 6}, Qt::red);
+    SavePicture(P("ScreenPic3/PublicPic/Blank buttons/blank button.jpg"), {8, 6}, Qt::red);
+    SavePicture(P("ScreenPic3/PublicPic/keyboard.JPG"), {8, 6}, Qt::red);
+    ui::TImage save, blank, keyboard;
+    ui::LoadSavePicture(&save);
+    ui::LoadBlankButtonPicture(&blank);
+    ui::LoadKeyboardPicture(&keyboard);
+    EXPECT_TRUE(save.HasPicture() && save.Stretch());
+    EXPECT_TRUE(blank.HasPicture() && blank.Stretch());
+    EXPECT_TRUE(keyboard.HasPicture());
+    EXPECT_FALSE(keyboard.Stretch());  // the keyboard picture keeps its settings
+
+    QLabel label("Remark");
+    label.setWordWrap(true);
+    label.hide();
+    ui::SetupRemarkLabel(&label);
+    EXPECT_FALSE(label.isHidden());
+    EXPECT_FALSE(label.wordWrap());
+    EXPECT_TRUE(label.font().bold());
+    EXPECT_EQ(label.font().pointSize(), 10);
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(0xBF, 0x97, 0x3C));
+}
+
 TEST_F(PicturesTest, CacheDecodesAPictureOnce) {
     SavePicture(P("ScreenPic3/tile.jpg"), {64, 48}, Qt::green);
     const qint64 before = ui::PictureDecodeCount();
@@ -75,7 +99,8 @@ TEST_F(PicturesTest, CacheDecodesAPictureOnce) {
     }
     EXPECT_EQ(ui::PictureDecodeCount() - before, 1);
 
-    // A changed file is decoded again.
+    // A changed file is decoded again (once the cache looks at the file).
+    ui::SetPictureRevalidateInterval(0);
     SavePicture(P("ScreenPic3/tile.jpg"), {32, 16}, Qt::blue);
     QFile f(P("ScreenPic3/tile.jpg"));
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -83,6 +108,7 @@ TEST_F(PicturesTest, CacheDecodesAPictureOnce) {
     f.close();
     EXPECT_EQ(ui::LoadPicture(P("ScreenPic3/tile.jpg")).size(), QSize(32, 16));
     EXPECT_EQ(ui::PictureDecodeCount() - before, 2);
+    ui::SetPictureRevalidateInterval(1000);
 }
 
 TEST_F(PicturesTest, JpegSizeFromHeaderAndScaledDecode) {
