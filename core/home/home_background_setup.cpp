@@ -1,6 +1,5 @@
 // The home page's background work, wired to the page's controls and the
-// shared services. (Kept apart from the start-up: the definition helpers and
-// the database services name the connections each in their own header.)
+// shared services.
 #include "core/data/definition_helpers.h"
 #include "core/home/background/home_background.h"
 #include "core/home/main_pexo.h"

@@ -48,7 +48,12 @@ std::vector<TileRow> ReadTileRows(const QString& sql) {
 void ShowTile(ui::TImage* image, QLabel* label, int id, const QString& pictureFile, const QString& caption) {
     image->SetAutoSize(false);
     image->SetStretch(true);
-    if (!ui::LoadImagePicture(image, pictureFile)) qCInfo(lcHome) << "tile picture missing:" << pictureFile;
+    // A missing picture shows the skin's blank button; the tiles after it
+    // are still filled.
+    if (!ui::LoadImagePicture(image, pictureFile)) {
+        qCInfo(lcHome) << "tile picture missing:" << pictureFile;
+        ui::LoadImagePicture(image, ui::SkinPicture(QStringLiteral("ByZone/Zone/blank button.jpg")));
+    }
     image->setProperty("Tag", id);
     image->show();
     label->setProperty("Tag", id);

@@ -96,7 +96,7 @@ void TfrmMain_Pexo::BuildControls() {
 
     // Communication tiles: two columns of four on the left.
     for (int k = 0; k < 8; ++k) {
-        const int x = 24 + (k / 4) * 120, y = 104 + (k % 4) * 130;
+        const int x = 24 + (k % 2) * 120, y = 104 + (k / 2) * 130;
         imgCom[k] = image(QStringLiteral("imgCom%1").arg(k + 1).toLatin1().constData(), x, y, 96, 90);
         lblComRemark[k] = label(QStringLiteral("lblComRemark%1").arg(k + 1), x - 12, y + 94, 120, 22);
     }
@@ -104,7 +104,7 @@ void TfrmMain_Pexo::BuildControls() {
     imgMacroBtnTitle = image("imgMacroBtnTitle", 292, 104, 216, 60);
     lblMacroTitle = label(QStringLiteral("lblMacroTitle"), 292, 168, 216, 22);
     for (int k = 0; k < 6; ++k) {
-        const int x = 296 + (k / 3) * 112, y = 204 + (k % 3) * 130;
+        const int x = 296 + (k % 2) * 112, y = 204 + (k / 2) * 130;
         imgMacro[k] = image(QStringLiteral("imgMacro%1").arg(k + 1).toLatin1().constData(), x, y, 96, 90);
         lblMacro[k] = label(QStringLiteral("lblMacro%1").arg(k + 1), x - 12, y + 94, 120, 22);
     }
@@ -204,7 +204,6 @@ StartupOutcome TfrmMain_Pexo::FormCreate() {
         data::CloseDatabase();
         return StartupOutcome::AlreadyRunning;
     }
-    ui::SetDefinitionTextReader([](const QString& s, const QString& k) { return ui::LangText(s, k); });
     CreateBackground();
     // 10.
     LoadIntercomSettings();
@@ -227,14 +226,14 @@ StartupOutcome TfrmMain_Pexo::FormCreate() {
     // 16.
     ::LoadUniversalSwitchStatuses();
     // 17-19.
-    ::LoadCommandTypes();
-    ::LoadCurtainStatusList();
-    ::LoadAlarmTypes();
+    LoadCommandTypes();
+    LoadCurtainStatusList();
+    LoadAlarmTypes();
     // 20.
     ::LoadSecurityModes();
     LoadMusicAndGenerationSettings();
     // 21.
-    ::LoadDateFormat();
+    LoadDateFormat();
     // 22. Time and date show at once.
     background_->ShowClockNow();
     // 23.

@@ -139,6 +139,59 @@ void LoadDimmerStep() {
         SkinState.DimmerStep = *step;
 }
 
+void LoadCommandTypes() {
+    QSqlQuery q = Select(QStringLiteral("select ID from Define_Command_Type order by ID"));
+    std::vector<TControlType> list;
+    while (q.isActive() && q.next()) {
+        const int id = q.value(0).toInt();
+        list.push_back({id, ui::LangText(QStringLiteral("ControlType"), QString::number(id))});
+    }
+    if (!list.empty()) DefinitionLists.ControlTypes = std::move(list);
+}
+
+void LoadCurtainStatusList() {
+    QSqlQuery q = Select(QStringLiteral("select ID from Define_Curtain_Status order by ID"));
+    std::vector<TDefineNote> list;
+    while (q.isActive() && q.next()) {
+        const int id = q.value(0).toInt();
+        list.push_back({id, ui::LangText(QStringLiteral("Curtain_Stauts"), QString::number(id))});
+    }
+    if (!list.empty()) DefinitionLists.CurtainStatuses = std::move(list);
+}
+
+void LoadAlarmTypes() {
+    QSqlQuery q = Select(QStringLiteral("select ID, Value from Macro_Security_define_Alarm_Type_Running order by ID"));
+    if (!q.isActive()) return;
+    std::vector<TSecurityAlarmType> list;
+    while (q.next()) {
+        const int id = q.value(0).toInt();
+        list.push_back({id, ui::LangText(QStringLiteral("security_alarm_type_define"), QString::number(id)),
+                        q.value(1).toInt()});
+    }
+    DefinitionLists.SecurityAlarmTypes = std::move(list);
+}
+
+void LoadDateFormat() {
+    QSqlQuery q = Select(QStringLiteral("select FirstPart, MiddlePart, LastPart, DateSeparator from Define_Date_Format"));
+    QString p1, p2, p3, separator;
+    if (q.isActive() && q.next()) {
+        p1 = q.value(0).toString().trimmed().toLower();
+        p2 = q.value(1).toString().trimmed().toLower();
+        p3 = q.value(2).toString().trimmed().toLower();
+        separator = q.value(3).toString();
+    }
+    if (p1.isEmpty() || p2.isEmpty() || p3.isEmpty()) {
+        p1 = QStringLiteral("d");
+        p2 = QStringLiteral("m");
+        p3 = QStringLiteral("y");
+    }
+    if (separator.isEmpty()) separator = QStringLiteral("/");
+    DefinitionLists.DatePart1 = p1;
+    DefinitionLists.DatePart2 = p2;
+    DefinitionLists.DatePart3 = p3;
+    DefinitionLists.DateSeparator = separator;
+}
+
 LocalAddressChoice ChooseLocalAddress(const QString& stored, const std::array<QString, 5>& addresses) {
     for (const QString& entry : addresses) {
         const QString t = entry.trimmed();

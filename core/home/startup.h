@@ -42,6 +42,14 @@ void LoadDimmerStep();
 // text that is not an integer (the step keeps its value).
 std::optional<uint8_t> DimmerStepFromAddLevel(const QString& text);
 
+// The definition lists of start-up, names from the language text file:
+// command types and curtain states (no rows leave the list as it was),
+// security alarm types (exactly the rows) and the date format.
+void LoadCommandTypes();
+void LoadCurtainStatusList();
+void LoadAlarmTypes();
+void LoadDateFormat();
+
 // The choice of the panel's own address among the computer's addresses.
 struct LocalAddressChoice {
     QString address;        // the chosen entry (may be empty)
