@@ -203,6 +203,7 @@ LocalAddressChoice ChooseLocalAddress(const QString& stored, const std::array<QS
 
 QString LoadLocalAddress() {
     const QString stored = FirstValue(QStringLiteral("select LocalIP from LocalIP"));
+    PanelNetwork.LocalAddresses = {};
     GetLocalIP(GetComputerNameText());
     const LocalAddressChoice choice = ChooseLocalAddress(stored, PanelNetwork.LocalAddresses);
     if (choice.writeBack) {
