@@ -58,14 +58,24 @@ QByteArray HomeTest::ReadFile(const QString& relative) const {
 }
 
 void HomeTest::CreateDatabases() {
-    QString error;
-    ASSERT_TRUE(data::CreateDatabaseFile(Path("Database/DB.db"), data::SchemaKind::Panel, &error)) << error.toStdString();
-    ASSERT_TRUE(data::CreateDatabaseFile(Path("Database/Video/Video.db"), data::SchemaKind::Media, &error))
-        << error.toStdString();
-    ASSERT_TRUE(data::OpenDatabase(Path("Database/DB.db")));
-    ASSERT_TRUE(data::OpenMediaDatabase(Path("Database/Video/Video.db")));
-    data::UpgradeDatabase();
-    data::CloseDatabase();
+    // One fresh pair per test program (base schema and upgrade), copied into
+    // each test's data root.
+    static QTemporaryDir templ;
+    static bool made = false;
+    const QString panel = templ.path() + "/DB.db", media = templ.path() + "/Video.db";
+    if (!made) {
+        QString error;
+        ASSERT_TRUE(data::CreateDatabaseFile(panel, data::SchemaKind::Panel, &error)) << error.toStdString();
+        ASSERT_TRUE(data::CreateDatabaseFile(media, data::SchemaKind::Media, &error)) << error.toStdString();
+        ASSERT_TRUE(data::OpenDatabase(panel));
+        ASSERT_TRUE(data::OpenMediaDatabase(media));
+        data::UpgradeDatabase();
+        data::CloseDatabase();
+        made = true;
+    }
+    ASSERT_TRUE(QDir().mkpath(Path("Database/Video")));
+    ASSERT_TRUE(QFile::copy(panel, Path("Database/DB.db")));
+    ASSERT_TRUE(QFile::copy(media, Path("Database/Video/Video.db")));
 }
 
 void HomeTest::CreateLanguageFiles(const QString& names) {
