@@ -20,6 +20,7 @@ cp assets/language/English.ini "$root/Language/English.ini"
 printf '[Language]\nLanguage=1\n' > "$root/Language/Default.ini"
 cp assets/demo/names.ini "$root/Database/Config/English.ini"
 QT_QPA_PLATFORM=offscreen "$bin/tools/skingen/skingen" "$root" 2>/dev/null
+QT_QPA_PLATFORM=offscreen "$bin/tools/demohouse/tessaro-demo-pictures" "$root" 2>/dev/null
 QT_QPA_PLATFORM=offscreen "$bin/apps/tessaro/tessaro" --write-design-positions "$root/FormsDesignPosition" 2>/dev/null
 echo "Demo data root ready: $root"
 

@@ -89,9 +89,9 @@ void TfrmMain_Pexo::BuildControls() {
     };
 
     imgBG = image("imgBG", 0, 0, 1024, 768);
-    imgLogo = image("imgLogo", 16, 8, 220, 72);
-    imgProjectLogo = image("imgProjectLogo", 788, 8, 220, 72);
-    imgChangeSkin = image("imgChangeSkin", 712, 18, 52, 52);
+    imgLogo = image("imgLogo", 16, 16, 240, 60);
+    imgProjectLogo = image("imgProjectLogo", 768, 16, 240, 60);
+    imgChangeSkin = image("imgChangeSkin", 692, 18, 56, 56);
     imgChangeSkin->setToolTip(QStringLiteral("Change Skin"));
 
     // Communication tiles: two columns of four on the left.
@@ -101,18 +101,18 @@ void TfrmMain_Pexo::BuildControls() {
         lblComRemark[k] = label(QStringLiteral("lblComRemark%1").arg(k + 1), x - 12, y + 94, 120, 22);
     }
     // Macro tiles: the title, then two columns of three in the middle.
-    imgMacroBtnTitle = image("imgMacroBtnTitle", 292, 104, 216, 60);
-    lblMacroTitle = label(QStringLiteral("lblMacroTitle"), 292, 168, 216, 22);
+    imgMacroBtnTitle = image("imgMacroBtnTitle", 352, 104, 96, 90);
+    lblMacroTitle = label(QStringLiteral("lblMacroTitle"), 340, 198, 120, 22);
     for (int k = 0; k < 6; ++k) {
-        const int x = 296 + (k % 2) * 112, y = 204 + (k / 2) * 130;
+        const int x = 296 + (k % 2) * 112, y = 234 + (k / 2) * 128;
         imgMacro[k] = image(QStringLiteral("imgMacro%1").arg(k + 1).toLatin1().constData(), x, y, 96, 90);
         lblMacro[k] = label(QStringLiteral("lblMacro%1").arg(k + 1), x - 12, y + 94, 120, 22);
     }
     // Room tiles: a 3 x 3 grid on the right.
     for (int k = 0; k < 9; ++k) {
-        const int x = 556 + (k % 3) * 152, y = 104 + (k / 3) * 160;
-        imgZone[k] = image(QStringLiteral("imgZone%1").arg(k + 1).toLatin1().constData(), x, y, 128, 104);
-        lblZone[k] = label(QStringLiteral("lblZone%1").arg(k + 1), x - 10, y + 108, 148, 22);
+        const int x = 560 + (k % 3) * 150, y = 104 + (k / 3) * 164;
+        imgZone[k] = image(QStringLiteral("imgZone%1").arg(k + 1).toLatin1().constData(), x, y, 120, 112);
+        lblZone[k] = label(QStringLiteral("lblZone%1").arg(k + 1), x - 14, y + 116, 148, 22);
     }
     // The bottom bar.
     imgSettings = image("imgSettings", 30, 644, 72, 72);
