@@ -13,6 +13,7 @@
 
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,15 +53,15 @@ protected:
         sim = std::make_unique<busdev::Simulator>(QStringLiteral("127.0.0.11"), port);
         dimmer = &sim->Add<busdev::Dimmer>(S, Dimmer, 4);
         sim->Add<busdev::Dimmer>(S, Dimmer2, 4);
-        sim->Add<busdev::SceneModule>(S, Scene);
+        devices[Scene] = &sim->Add<busdev::SceneModule>(S, Scene);
         sim->Add<busdev::UniversalSwitch>(S, Switch);
         sim->Add<busdev::CurtainModule>(S, Curtain, 2);
-        sim->Add<busdev::AcPanel>(S, Ac);
+        devices[Ac] = &sim->Add<busdev::AcPanel>(S, Ac);
         sim->Add<busdev::DryContactSensor>(S, Sensor, 4);
         sensor = &sim->Add<busdev::InputSensor>(S, Inputs);
         sim->Add<busdev::PowerSensor>(S, Power);
         sim->Add<busdev::Meter>(S, Meter);
-        sim->Add<busdev::SecurityModule>(S, Security);
+        devices[Security] = &sim->Add<busdev::SecurityModule>(S, Security);
         sim->Add<busdev::PlayerLists>(S, Lists);
         sim->Add<busdev::CommandModule>(S, Command);
         nuvo = &sim->Add<busdev::NuvoGateway>(S, Nuvo);
@@ -76,6 +77,10 @@ protected:
         ResetSharedState();
     }
 
+    void SetBehaviour(uint8_t device, busdev::Behaviour b) {
+        devices.at(device)->behaviour = b;
+    }
+
     std::vector<busdev::Received> Sent(size_t atLeast) {
         sim->WaitForJournal([&](const auto& j) { return j.size() >= atLeast; }, 2000);
         return sim->Journal();
@@ -86,6 +91,7 @@ protected:
     busdev::Dimmer* dimmer = nullptr;
     busdev::InputSensor* sensor = nullptr;
     busdev::NuvoGateway* nuvo = nullptr;
+    std::map<uint8_t, busdev::Device*> devices;
 };
 
 // ---- Each routine: datagram, awaited fields, stored values --------------------
@@ -316,6 +322,29 @@ TEST_F(Requests, FailureStatusEndsTheWaitAtOnce) {
     EXPECT_FALSE(SendWaitOp0031(S, Dimmer, 2, 50, 0));
     EXPECT_FALSE(BusReplyState.ReplyFailed);  // reset on return
     EXPECT_EQ(Sent(1).size(), 1u);
+}
+
+TEST_F(Requests, FailingModelsAnswerWithTheirFailureStatus) {
+    bus::Timing().ReplyTimeoutMs = 10000;
+    struct Case {
+        const char* name;
+        uint8_t device;
+        std::function<bool()> call;
+    } cases[] = {
+        {"Op001A", Scene, [] { return SendWaitOp001A(S, Scene, 1, 1); }},
+        {"Op0106", Security, [] { return SendWaitOp0106(S, Security, 2); }},
+        {"Op013E", Security, [] { return SendWaitOp013E(S, Security, 2, 0xF8); }},
+        {"OpE3D8", Ac, [] { return SendWaitOpE3D8(S, Ac, 3, 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim->ClearJournal();
+        SetBehaviour(c.device, busdev::Behaviour::Fail);
+        EXPECT_FALSE(c.call());
+        EXPECT_EQ(sim->Journal().size(), 1u);  // failed at once, no resend
+        SetBehaviour(c.device, busdev::Behaviour::Normal);
+        EXPECT_TRUE(c.call());
+    }
 }
 
 TEST_F(Requests, ZoneReadStopEndsAStatusReadAtOnce) {
