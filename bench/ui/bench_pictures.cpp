@@ -47,7 +47,8 @@ BENCHMARK(BM_PhotoFullDecodeThenScale)->Unit(benchmark::kMillisecond);
 
 void BM_PhotoFullDecodeOnly(benchmark::State& state) {
     const QByteArray& data = Photo();
-    for (auto _ : state) benchmark::DoNotOptimize(ui::DecodeJpeg(data));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ui::DecodeJpeg(data));
 }
 BENCHMARK(BM_PhotoFullDecodeOnly)->Unit(benchmark::kMillisecond);
 
@@ -74,12 +75,18 @@ struct HomeSkin {
     HomeSkin() {
         skingen::GenerateSkins(root.path(), {0});
         data::SetDataRoot(root.path());
-        const char* names[] = {"PublicPic/Background/background.jpg", "PublicPic/SETTING.jpg",
-                               "PublicPic/SkinChange.jpg", "Logo/Logo.jpg", "Logo/Project Logo.jpg",
+        const char* names[] = {"PublicPic/Background/background.jpg",
+                               "PublicPic/SETTING.jpg",
+                               "PublicPic/SkinChange.jpg",
+                               "Logo/Logo.jpg",
+                               "Logo/Project Logo.jpg",
                                "ByMacro/Buttons/marco buttons.jpg"};
-        for (const char* n : names) files << data::RootPath(QString("ScreenPic0/") + n);
-        for (int i = 0; i < 9; ++i) files << data::RootPath("ScreenPic0/ByZone/Zone/blank button.jpg");
-        for (const char* n : {"light.jpg", "security.jpg", "ENERGY.jpg", "CAMERA.jpg", "MUSIC.jpg", "Appliances.jpg"})
+        for (const char* n : names)
+            files << data::RootPath(QString("ScreenPic0/") + n);
+        for (int i = 0; i < 9; ++i)
+            files << data::RootPath("ScreenPic0/ByZone/Zone/blank button.jpg");
+        for (const char* n :
+             {"light.jpg", "security.jpg", "ENERGY.jpg", "CAMERA.jpg", "MUSIC.jpg", "Appliances.jpg"})
             files << data::RootPath(QString("ScreenPic0/ByMacro/Buttons/") + n);
         for (const char* n : {"Video.JPG", "community.jpg", "system status.jpg"})
             files << data::RootPath(QString("ScreenPic0/Communication/Buttons/") + n);
@@ -94,20 +101,23 @@ void BM_HomePicturesCold(benchmark::State& state) {
     const QStringList& files = Home().files;
     for (auto _ : state) {
         ui::ClearPictureCache();
-        for (const QString& f : files) benchmark::DoNotOptimize(ui::LoadPicture(f));
+        for (const QString& f : files)
+            benchmark::DoNotOptimize(ui::LoadPicture(f));
     }
 }
 BENCHMARK(BM_HomePicturesCold)->Unit(benchmark::kMicrosecond);
 
 void BM_HomePicturesWarm(benchmark::State& state) {
     const QStringList& files = Home().files;
-    for (const QString& f : files) ui::LoadPicture(f);
+    for (const QString& f : files)
+        ui::LoadPicture(f);
     for (auto _ : state)
-        for (const QString& f : files) benchmark::DoNotOptimize(ui::LoadPicture(f));
+        for (const QString& f : files)
+            benchmark::DoNotOptimize(ui::LoadPicture(f));
 }
 BENCHMARK(BM_HomePicturesWarm)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -19,4 +19,4 @@ bool IsFormOpen(const QString& formName) {
     return false;
 }
 
-}  // namespace ui
+} // namespace ui

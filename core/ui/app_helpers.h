@@ -11,4 +11,4 @@ QString AppPath(const QString& relative);
 // True when a top-level window of exactly that objectName exists.
 bool IsFormOpen(const QString& formName);
 
-}  // namespace ui
+} // namespace ui

@@ -8,6 +8,7 @@
 #include "core/ui/widgets.h"
 
 #include <QAbstractSlider>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -68,15 +69,19 @@ unsigned ExtrasOf(ControlClass c) {
     case ControlClass::GroupBox:
     case ControlClass::ListView:
     case ControlClass::StringGrid:
-    case ControlClass::TreeView: return kCursor | kColour | kFont;
-    case ControlClass::Chart: return kCursor | kColour;
+    case ControlClass::TreeView:
+        return kCursor | kColour | kFont;
+    case ControlClass::Chart:
+        return kCursor | kColour;
     case ControlClass::Label:
     case ControlClass::Edit:
     case ControlClass::CheckBox:
     case ControlClass::RadioButton:
     case ControlClass::TabSheet:
-    case ControlClass::Gauge: return kCursor | kFont;
-    default: return kCursor;
+    case ControlClass::Gauge:
+        return kCursor | kFont;
+    default:
+        return kCursor;
     }
 }
 
@@ -100,9 +105,11 @@ bool ReadDesignInt(const IniFile& ini, const QString& section, const char* key, 
     return ok;
 }
 
-}  // namespace
+} // namespace
 
-void RegisterControlClass(const char* qtClassName, ControlClass c) { Registry()[qtClassName] = c; }
+void RegisterControlClass(const char* qtClassName, ControlClass c) {
+    Registry()[qtClassName] = c;
+}
 
 ControlClass ControlClassOf(const QWidget* w) {
     if (!w) return ControlClass::None;
@@ -111,7 +118,8 @@ ControlClass ControlClassOf(const QWidget* w) {
     if (qobject_cast<const TImage*>(w)) return ControlClass::Image;
     if (qobject_cast<const TStaticText*>(w)) return ControlClass::StaticText;
     if (qobject_cast<const QLabel*>(w)) return ControlClass::Label;
-    if (qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w)) return ControlClass::Memo;
+    if (qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w))
+        return ControlClass::Memo;
     if (qobject_cast<const TShape*>(w)) return ControlClass::Shape;
     if (IsTabPage(w)) return ControlClass::TabSheet;
     if (qobject_cast<const QDateTimeEdit*>(w)) return ControlClass::DateTimePicker;
@@ -127,7 +135,8 @@ ControlClass ControlClassOf(const QWidget* w) {
     if (qobject_cast<const QComboBox*>(w)) return ControlClass::ComboBox;
     if (qobject_cast<const QAbstractSpinBox*>(w)) return ControlClass::UpDown;
     if (qobject_cast<const QGroupBox*>(w)) return ControlClass::GroupBox;
-    if (qobject_cast<const QListWidget*>(w) || qobject_cast<const TListView*>(w)) return ControlClass::ListView;
+    if (qobject_cast<const QListWidget*>(w) || qobject_cast<const TListView*>(w))
+        return ControlClass::ListView;
     if (qobject_cast<const QTableWidget*>(w)) return ControlClass::StringGrid;
     if (qobject_cast<const QCheckBox*>(w)) return ControlClass::CheckBox;
     if (qobject_cast<const QRadioButton*>(w)) return ControlClass::RadioButton;
@@ -141,16 +150,37 @@ ControlClass ControlClassOf(const QWidget* w) {
 }
 
 QString ControlClassName(ControlClass c) {
-    static const char* const names[] = {
-        "",         "TImage",    "TLabel",          "TWindowsMediaPlayer", "TMemo",       "TPanel",
-        "TShape",   "TDateTimePicker", "TEdit",     "TScrollBar",          "TPageControl", "TComboBox",
-        "TWebBrowser", "TStaticText", "TUpDown",    "TGroupBox",           "TListView",   "TChart",
-        "TStringGrid", "TCheckBox", "TRadioButton", "TTabSheet",           "TTreeView",   "TGauge",
-        "TTrackBar"};
+    static const char* const names[] = {"",
+                                        "TImage",
+                                        "TLabel",
+                                        "TWindowsMediaPlayer",
+                                        "TMemo",
+                                        "TPanel",
+                                        "TShape",
+                                        "TDateTimePicker",
+                                        "TEdit",
+                                        "TScrollBar",
+                                        "TPageControl",
+                                        "TComboBox",
+                                        "TWebBrowser",
+                                        "TStaticText",
+                                        "TUpDown",
+                                        "TGroupBox",
+                                        "TListView",
+                                        "TChart",
+                                        "TStringGrid",
+                                        "TCheckBox",
+                                        "TRadioButton",
+                                        "TTabSheet",
+                                        "TTreeView",
+                                        "TGauge",
+                                        "TTrackBar"};
     return QString::fromLatin1(names[int(c)]);
 }
 
-void SetScreenSizeOverride(QSize size) { g_screenOverride = size; }
+void SetScreenSizeOverride(QSize size) {
+    g_screenOverride = size;
+}
 
 QSize ScreenSize() {
     if (g_screenOverride.isValid()) return g_screenOverride;
@@ -169,9 +199,13 @@ QColor FromTColor(int32_t tcolor) {
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
-QColor SkinBackgroundColor() { return FromTColor(SkinState.BackgroundColor); }
+QColor SkinBackgroundColor() {
+    return FromTColor(SkinState.BackgroundColor);
+}
 
-Qt::CursorShape SharedCursorShape() { return SkinState.CursorValue == -1 ? Qt::BlankCursor : Qt::ArrowCursor; }
+Qt::CursorShape SharedCursorShape() {
+    return SkinState.CursorValue == -1 ? Qt::BlankCursor : Qt::ArrowCursor;
+}
 
 int ScaleDesignValue(int value, float factor) {
     // The product is formed in double from the single-precision factor; the
@@ -231,9 +265,14 @@ void ApplyFormDesignPositionFile(QWidget* form, const QString& fileName) {
             else
                 w->setGeometry(left, top, width, w->height());
             break;
-        case ControlClass::StaticText: w->move(left, top); break;
-        case ControlClass::TabSheet: break;  // the page control places its pages
-        default: w->setGeometry(left, top, width, height); break;
+        case ControlClass::StaticText:
+            w->move(left, top);
+            break;
+        case ControlClass::TabSheet:
+            break; // the page control places its pages
+        default:
+            w->setGeometry(left, top, width, height);
+            break;
         }
     }
 }
@@ -249,7 +288,8 @@ bool SaveFormDesignPosition(QWidget* form, const QString& folder, QString* error
     const auto children = form->findChildren<QWidget*>();
     for (QWidget* w : children) {
         const ControlClass c = ControlClassOf(w);
-        if (c == ControlClass::None || w->objectName().isEmpty() || w->objectName().startsWith("qt_")) continue;
+        if (c == ControlClass::None || w->objectName().isEmpty() || w->objectName().startsWith("qt_"))
+            continue;
         if (c == ControlClass::Image) {
             static_cast<TImage*>(w)->SetAutoSize(false);
             static_cast<TImage*>(w)->SetStretch(true);
@@ -269,6 +309,19 @@ bool SaveFormDesignPosition(QWidget* form, const QString& folder, QString* error
     if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit()) {
         if (error) *error = "cannot write " + *file;
         return false;
+    }
+    return true;
+}
+
+bool SaveFormsDesignPosition(const QString& folder) {
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* form : windows) {
+        if (form->objectName().isEmpty() || form->objectName().startsWith(QLatin1String("qt_"))) continue;
+        QString error;
+        if (!SaveFormDesignPosition(form, folder, &error)) {
+            ShowError(error);
+            return false;
+        }
     }
     return true;
 }
@@ -315,7 +368,8 @@ void DrawTabCaption(QPainter& painter, const QRect& rect, bool active) {
 }
 
 void DrawTabText(QPainter& painter, const QRect& rect, const QString& caption) {
-    painter.drawText(rect.topLeft() + QPoint(1, 1 + painter.fontMetrics().ascent()), QLatin1Char(' ') + caption);
+    painter.drawText(rect.topLeft() + QPoint(1, 1 + painter.fontMetrics().ascent()),
+                     QLatin1Char(' ') + caption);
 }
 
-}  // namespace ui
+} // namespace ui

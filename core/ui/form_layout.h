@@ -16,9 +16,31 @@ namespace ui {
 
 // The classes of controls the layout knows, in the order they are tested.
 enum class ControlClass {
-    None, Image, Label, MediaPlayer, Memo, Panel, Shape, DateTimePicker, Edit, ScrollBar, PageControl,
-    ComboBox, WebBrowser, StaticText, UpDown, GroupBox, ListView, Chart, StringGrid, CheckBox, RadioButton,
-    TabSheet, TreeView, Gauge, TrackBar
+    None,
+    Image,
+    Label,
+    MediaPlayer,
+    Memo,
+    Panel,
+    Shape,
+    DateTimePicker,
+    Edit,
+    ScrollBar,
+    PageControl,
+    ComboBox,
+    WebBrowser,
+    StaticText,
+    UpDown,
+    GroupBox,
+    ListView,
+    Chart,
+    StringGrid,
+    CheckBox,
+    RadioButton,
+    TabSheet,
+    TreeView,
+    Gauge,
+    TrackBar
 };
 ControlClass ControlClassOf(const QWidget* w);
 // The class name written to design-position files (e.g. "TImage").
@@ -50,6 +72,11 @@ void ApplyFormDesignPositionFile(QWidget* form, const QString& fileName);
 // current layout. False (with the reason in error) when it cannot be written.
 bool SaveFormDesignPosition(QWidget* form, const QString& folder, QString* error = nullptr);
 
+// Writes the design-position file of every named top-level form into folder
+// (the build-time generator calls it with the pages created). An error box and
+// false on the first failure.
+bool SaveFormsDesignPosition(const QString& folder);
+
 // Borderless, maximised, shared cursor, Arial 10.
 void SetupFullScreenForm(QWidget* form);
 // Parent font, centred on the owner, Arial 8, borderless, maximised.
@@ -64,6 +91,8 @@ void DrawTabCaption(QPainter& painter, const QRect& rect, bool active);
 // Writes " " + caption one pixel right of and below rect's top-left corner.
 void DrawTabText(QPainter& painter, const QRect& rect, const QString& caption);
 // Always false here: tabs are owner-drawn.
-inline bool IsWow64() { return false; }
+inline bool IsWow64() {
+    return false;
+}
 
-}  // namespace ui
+} // namespace ui

@@ -8,7 +8,9 @@
 
 namespace ui {
 
-IniFile::IniFile(const QString& path) : m_path(path) { Reload(); }
+IniFile::IniFile(const QString& path) : m_path(path) {
+    Reload();
+}
 
 void IniFile::Reload() {
     m_lines.clear();
@@ -52,7 +54,7 @@ bool IniFile::SplitKey(const QString& line, QString* key, QString* value) {
 
 IniFile::Found IniFile::Find(const QString& section, const QString& key) const {
     Found f;
-    bool inSection = section.isEmpty();  // lines before the first header
+    bool inSection = section.isEmpty(); // lines before the first header
     f.sectionFound = inSection;
     for (int i = 0; i < m_lines.size(); ++i) {
         QString name;
@@ -94,7 +96,9 @@ bool IniFile::ValueExists(const QString& section, const QString& key) const {
     return Find(section, key).keyLine >= 0;
 }
 
-bool IniFile::SectionExists(const QString& section) const { return Find(section, {}).sectionFound; }
+bool IniFile::SectionExists(const QString& section) const {
+    return Find(section, {}).sectionFound;
+}
 
 QStringList IniFile::ReadSections() const {
     QStringList out;
@@ -125,7 +129,8 @@ bool IniFile::WriteString(const QString& section, const QString& key, const QStr
     } else if (f.sectionFound) {
         // After the section's last non-blank line.
         int at = f.sectionEnd;
-        while (at - 1 > f.sectionLine && m_lines[at - 1].trimmed().isEmpty()) --at;
+        while (at - 1 > f.sectionLine && m_lines[at - 1].trimmed().isEmpty())
+            --at;
         m_lines.insert(at, line);
     } else {
         m_lines << '[' + section + ']' << line;
@@ -156,7 +161,8 @@ bool IniFile::Save() {
     if (m_path.isEmpty()) return false;
     const QString eol = m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QString text;
-    for (const QString& l : std::as_const(m_lines)) text += l + eol;
+    for (const QString& l : std::as_const(m_lines))
+        text += l + eol;
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) {
         qCWarning(lcUi) << "cannot write" << m_path;
@@ -170,4 +176,4 @@ bool IniFile::Save() {
     return true;
 }
 
-}  // namespace ui
+} // namespace ui

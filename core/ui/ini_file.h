@@ -13,7 +13,7 @@
 namespace ui {
 
 class IniFile {
-public:
+  public:
     IniFile() = default;
     explicit IniFile(const QString& path);
 
@@ -37,11 +37,11 @@ public:
     bool DeleteKey(const QString& section, const QString& key);
     bool EraseSection(const QString& section);
 
-private:
+  private:
     struct Found {
-        int sectionLine = -1;  // the header line, -1 for the section "" (or missing)
+        int sectionLine = -1; // the header line, -1 for the section "" (or missing)
         int keyLine = -1;
-        int sectionEnd = -1;  // one past the section's last line
+        int sectionEnd = -1; // one past the section's last line
         bool sectionFound = false;
     };
     Found Find(const QString& section, const QString& key) const;
@@ -55,4 +55,4 @@ private:
     bool m_latin1 = false;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -35,4 +35,4 @@ bool CheckFloatInput(const QString& text, bool showMessage) {
     return true;
 }
 
-}  // namespace ui
+} // namespace ui

@@ -14,4 +14,4 @@ bool CheckIntInput(const QString& text, bool checkRange, int lowest, int highest
 // Not a number: [MSG_New] 00002 (when showMessage).
 bool CheckFloatInput(const QString& text, bool showMessage);
 
-}  // namespace ui
+} // namespace ui

@@ -17,11 +17,15 @@ QString ProgramToStart() {
     const QString env = qEnvironmentVariable("TESSARO_KEYBOARD");
     return env.isEmpty() ? QStringLiteral("onboard") : env;
 }
-}  // namespace
+} // namespace
 
-void SetKeyboardProgram(const KeyboardProgram& keyboard) { g_keyboard = keyboard; }
+void SetKeyboardProgram(const KeyboardProgram& keyboard) {
+    g_keyboard = keyboard;
+}
 
-QProcess* KeyboardProcess() { return g_process; }
+QProcess* KeyboardProcess() {
+    return g_process;
+}
 
 void CloseOnScreenKeyboard() {
     if (!g_process) return;
@@ -49,4 +53,4 @@ bool ShowOnScreenKeyboard() {
     return true;
 }
 
-}  // namespace ui
+} // namespace ui

@@ -11,7 +11,7 @@ class QProcess;
 namespace ui {
 
 struct KeyboardProgram {
-    QString program;  // empty: the default (TESSARO_KEYBOARD, else "onboard")
+    QString program; // empty: the default (TESSARO_KEYBOARD, else "onboard")
     QStringList arguments;
 };
 void SetKeyboardProgram(const KeyboardProgram& keyboard);
@@ -24,4 +24,4 @@ QProcess* KeyboardProcess();
 // Ends the keyboard this program started.
 void CloseOnScreenKeyboard();
 
-}  // namespace ui
+} // namespace ui

@@ -78,7 +78,7 @@ QTabWidget* TabWidgetOfPage(const QWidget* w) {
     return tabs && tabs->indexOf(const_cast<QWidget*>(w)) >= 0 ? tabs : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 CaptionKind CaptionKindOf(const QWidget* w) {
     if (qobject_cast<const TImage*>(w)) return CaptionKind::None;
@@ -88,38 +88,50 @@ CaptionKind CaptionKindOf(const QWidget* w) {
     if (qobject_cast<const QGroupBox*>(w)) return CaptionKind::GroupBox;
     if (qobject_cast<const QRadioButton*>(w)) return CaptionKind::RadioButton;
     if (qobject_cast<const QCheckBox*>(w)) return CaptionKind::CheckBox;
-    if (qobject_cast<const QListWidget*>(w) || qobject_cast<const TListView*>(w)) return CaptionKind::ListView;
+    if (qobject_cast<const QListWidget*>(w) || qobject_cast<const TListView*>(w))
+        return CaptionKind::ListView;
     return CaptionKind::None;
 }
 
 QString CaptionOf(const QWidget* w) {
     switch (CaptionKindOf(w)) {
     case CaptionKind::Label:
-    case CaptionKind::StaticText: return static_cast<const QLabel*>(w)->text();
+    case CaptionKind::StaticText:
+        return static_cast<const QLabel*>(w)->text();
     case CaptionKind::TabSheet: {
         QTabWidget* tabs = TabWidgetOfPage(w);
         return tabs->tabText(tabs->indexOf(const_cast<QWidget*>(w)));
     }
-    case CaptionKind::GroupBox: return static_cast<const QGroupBox*>(w)->title();
+    case CaptionKind::GroupBox:
+        return static_cast<const QGroupBox*>(w)->title();
     case CaptionKind::RadioButton:
-    case CaptionKind::CheckBox: return static_cast<const QAbstractButton*>(w)->text();
-    default: return {};
+    case CaptionKind::CheckBox:
+        return static_cast<const QAbstractButton*>(w)->text();
+    default:
+        return {};
     }
 }
 
 void SetCaptionOf(QWidget* w, const QString& text) {
     switch (CaptionKindOf(w)) {
     case CaptionKind::Label:
-    case CaptionKind::StaticText: static_cast<QLabel*>(w)->setText(text); break;
+    case CaptionKind::StaticText:
+        static_cast<QLabel*>(w)->setText(text);
+        break;
     case CaptionKind::TabSheet: {
         QTabWidget* tabs = TabWidgetOfPage(w);
         tabs->setTabText(tabs->indexOf(w), text);
         break;
     }
-    case CaptionKind::GroupBox: static_cast<QGroupBox*>(w)->setTitle(text); break;
+    case CaptionKind::GroupBox:
+        static_cast<QGroupBox*>(w)->setTitle(text);
+        break;
     case CaptionKind::RadioButton:
-    case CaptionKind::CheckBox: static_cast<QAbstractButton*>(w)->setText(text); break;
-    default: break;
+    case CaptionKind::CheckBox:
+        static_cast<QAbstractButton*>(w)->setText(text);
+        break;
+    default:
+        break;
     }
 }
 
@@ -145,7 +157,9 @@ void LoadFormTextsWithItems(QWidget* form) {
         switch (CaptionKindOf(w)) {
         case CaptionKind::Label:
         case CaptionKind::GroupBox:
-        case CaptionKind::RadioButton: SetCaptionOf(w, LangText(section, name, CaptionOf(w))); break;
+        case CaptionKind::RadioButton:
+            SetCaptionOf(w, LangText(section, name, CaptionOf(w)));
+            break;
         case CaptionKind::ListView:
             if (auto* list = qobject_cast<QListWidget*>(w)) {
                 for (int i = 0; i < list->count(); ++i) {
@@ -159,7 +173,8 @@ void LoadFormTextsWithItems(QWidget* form) {
                 }
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }
@@ -174,8 +189,10 @@ void WriteFormTexts(QWidget* form) {
         case CaptionKind::TabSheet:
         case CaptionKind::StaticText:
         case CaptionKind::GroupBox:
-        case CaptionKind::CheckBox: break;
-        default: continue;
+        case CaptionKind::CheckBox:
+            break;
+        default:
+            continue;
         }
         const QString caption = CaptionOf(w);
         if (w->objectName().isEmpty() || caption.isEmpty()) continue;
@@ -189,4 +206,4 @@ QString GetNUVOText(unsigned char code) {
     return LangTextNo("NUVO", key);
 }
 
-}  // namespace ui
+} // namespace ui

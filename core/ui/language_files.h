@@ -11,12 +11,12 @@ class QWidget;
 
 // The open ini files of the run (one instance).
 struct TLanguageFiles {
-    ui::IniFile TextIni;   // Language/<file>
-    ui::IniFile NamesIni;  // Database/Config/<file>
+    ui::IniFile TextIni;  // Language/<file>
+    ui::IniFile NamesIni; // Database/Config/<file>
     int LanguageID = 0;
-    ui::IniFile IntercomIni;    // Database/IPIntercom.ini
-    ui::IniFile AudioIni;       // Database/Audio.ini
-    ui::IniFile GenerationIni;  // Database/Generation.ini
+    ui::IniFile IntercomIni;   // Database/IPIntercom.ini
+    ui::IniFile AudioIni;      // Database/Audio.ini
+    ui::IniFile GenerationIni; // Database/Generation.ini
 };
 extern TLanguageFiles LanguageFiles;
 
@@ -50,4 +50,4 @@ void LoadFormTextsWithItems(QWidget* form);
 void WriteFormTexts(QWidget* form);
 QString GetNUVOText(unsigned char code);
 
-}  // namespace ui
+} // namespace ui

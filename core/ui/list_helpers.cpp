@@ -21,7 +21,8 @@ void cboAddItem(QSqlQuery& query, QComboBox* combo, const QString& sql, const QS
         ShowError(query.lastError().text() + "(cboAddItem)");
         return;
     }
-    for (const QVariant& v : binds) query.addBindValue(v);
+    for (const QVariant& v : binds)
+        query.addBindValue(v);
     if (!query.exec()) {
         ShowError(query.lastError().text() + "(cboAddItem)");
         return;
@@ -46,7 +47,8 @@ int GetItemIndexIncboCtrl(const QComboBox* combo, const QString& text, bool whol
             continue;
         }
         bool equal = GetDelimitedField(item, 1, "-") == GetDelimitedField(text, 1, "-");
-        if (equal && fieldCount == 2) equal = GetDelimitedField(item, 2, "-") == GetDelimitedField(text, 2, "-");
+        if (equal && fieldCount == 2)
+            equal = GetDelimitedField(item, 2, "-") == GetDelimitedField(text, 2, "-");
         if (equal) return i;
     }
     return -1;
@@ -57,7 +59,7 @@ int Step(int current, int count, int direction) {
     if (direction == 1) return (current <= 0) ? count - 1 : current - 1;
     return (current < 0 || current >= count - 1) ? 0 : current + 1;
 }
-}  // namespace
+} // namespace
 
 void CycleComboItem(QComboBox* combo, int direction) {
     if (!combo || combo->count() == 0) return;
@@ -103,12 +105,14 @@ namespace {
 void AddCheckBoxes(QTreeWidgetItem* item) {
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     if (!item->data(0, Qt::CheckStateRole).isValid()) item->setCheckState(0, Qt::Unchecked);
-    for (int i = 0; i < item->childCount(); ++i) AddCheckBoxes(item->child(i));
+    for (int i = 0; i < item->childCount(); ++i)
+        AddCheckBoxes(item->child(i));
 }
-}  // namespace
+} // namespace
 
 void SetTreeViewCheckBoxes(QTreeWidget* tree) {
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) AddCheckBoxes(tree->topLevelItem(i));
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        AddCheckBoxes(tree->topLevelItem(i));
 }
 
 void ClearStringGrid(QTableWidget* grid) {
@@ -117,4 +121,4 @@ void ClearStringGrid(QTableWidget* grid) {
             if (QTableWidgetItem* item = grid->item(r, c)) item->setText(QString());
 }
 
-}  // namespace ui
+} // namespace ui

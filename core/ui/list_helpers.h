@@ -18,7 +18,8 @@ namespace ui {
 // when its name is given). binds are bound to the statement's "?" in order.
 // An empty item comes first with blankFirst. Errors go to an error box.
 void cboAddItem(QSqlQuery& query, QComboBox* combo, const QString& sql, const QString& field1,
-                const QString& field2, const QString& field3, bool blankFirst, const QVariantList& binds = {});
+                const QString& field2, const QString& field3, bool blankFirst,
+                const QVariantList& binds = {});
 // The index of the first matching item, -1 when none; see the comparison
 // rules in the source.
 int GetItemIndexIncboCtrl(const QComboBox* combo, const QString& text, bool wholeText, int fieldCount);
@@ -35,4 +36,4 @@ void SetTreeViewCheckBoxes(QTreeWidget* tree);
 // Empties rows 1.. and columns 1..; row 0 and column 0 keep their texts.
 void ClearStringGrid(QTableWidget* grid);
 
-}  // namespace ui
+} // namespace ui

@@ -18,6 +18,8 @@ void AddMemoLine(QPlainTextEdit* memo, const QString& text) {
     cursor.insertText(QString::number(lines + 1) + '.' + text + (empty ? QString() : QStringLiteral("\n")));
 }
 
-void AddActiveMsgLine(QPlainTextEdit* memo) { AddMemoLine(memo, LangText("msg_active", "00001")); }
+void AddActiveMsgLine(QPlainTextEdit* memo) {
+    AddMemoLine(memo, LangText("msg_active", "00001"));
+}
 
-}  // namespace ui
+} // namespace ui

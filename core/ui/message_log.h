@@ -12,4 +12,4 @@ void AddMemoLine(QPlainTextEdit* memo, const QString& text);
 // The same with the text of [msg_active] 00001.
 void AddActiveMsgLine(QPlainTextEdit* memo);
 
-}  // namespace ui
+} // namespace ui

@@ -9,8 +9,8 @@
 
 #include <QFrame>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
+#include <QScreen>
 
 namespace ui {
 
@@ -37,7 +37,7 @@ TImage* ButtonImage(QWidget* parent, const char* name, int left) {
     image->setGeometry(left, 181, 120, 50);
     return image;
 }
-}  // namespace
+} // namespace
 
 TfrmMsgDlg::TfrmMsgDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("frmMsgDlg");
@@ -91,16 +91,24 @@ TfrmMsgDlg::TfrmMsgDlg(QWidget* parent) : QDialog(parent) {
     ApplyFormDesignPosition(this);
 }
 
-void TfrmMsgDlg::SetMessage(const QString& text) { lblMsg->setText(text); }
+void TfrmMsgDlg::SetMessage(const QString& text) {
+    lblMsg->setText(text);
+}
 
 void TfrmMsgDlg::Answer(int code) {
     SettingsFlags.MsgDlgResult = code;
     done(code);
 }
 
-void TfrmMsgDlg::imgYESClick() { Answer(kIdYes); }
-void TfrmMsgDlg::imgNOClick() { Answer(kIdNo); }
-void TfrmMsgDlg::imgCancelClick() { Answer(kIdCancel); }
+void TfrmMsgDlg::imgYESClick() {
+    Answer(kIdYes);
+}
+void TfrmMsgDlg::imgNOClick() {
+    Answer(kIdNo);
+}
+void TfrmMsgDlg::imgCancelClick() {
+    Answer(kIdCancel);
+}
 
 int RunMsgDlg(const QString& text) {
     SettingsFlags.MsgDlgResult = kIdNone;
@@ -112,4 +120,4 @@ int RunMsgDlg(const QString& text) {
     return SettingsFlags.MsgDlgResult;
 }
 
-}  // namespace ui
+} // namespace ui

@@ -12,7 +12,7 @@ class TImage;
 
 class TfrmMsgDlg : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TfrmMsgDlg(QWidget* parent = nullptr);
     void SetMessage(const QString& text);
 
@@ -30,11 +30,11 @@ public:
     void imgNOClick();
     void imgCancelClick();
 
-private:
+  private:
     void Answer(int code);
 };
 
 // Shows the dialog modally: 6 Yes, 7 No, 2 Cancel, -1 otherwise.
 int RunMsgDlg(const QString& text);
 
-}  // namespace ui
+} // namespace ui

@@ -12,16 +12,19 @@ namespace ui {
 namespace {
 
 class DialogNotifier : public Notifier {
-public:
+  public:
     int MsgDlg(const QString& text) override { return RunMsgDlg(text); }
     int YesNoCancel(QWidget* owner, const QString& question, const QString& caption) override {
         QMessageBox box(QMessageBox::Question, caption, question,
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
         box.setDefaultButton(QMessageBox::No);
         switch (box.exec()) {
-        case QMessageBox::Yes: return kIdYes;
-        case QMessageBox::No: return kIdNo;
-        default: return kIdCancel;
+        case QMessageBox::Yes:
+            return kIdYes;
+        case QMessageBox::No:
+            return kIdNo;
+        default:
+            return kIdCancel;
         }
     }
     void Message(const QString& text, const QString& title) override {
@@ -35,21 +38,32 @@ public:
 DialogNotifier g_dialogs;
 Notifier* g_notifier = nullptr;
 
-}  // namespace
+} // namespace
 
-Notifier& CurrentNotifier() { return g_notifier ? *g_notifier : g_dialogs; }
-
-void SetNotifier(Notifier* notifier) { g_notifier = notifier; }
-
-int ShowMsgDlg(const QString& text) { return CurrentNotifier().MsgDlg(text); }
-
-int AskYesNoCancel(QWidget* owner, const QString& question, const QString& caption) {
-    return CurrentNotifier().YesNoCancel(owner, question, caption.isEmpty() ? QStringLiteral("Inquire") : caption);
+Notifier& CurrentNotifier() {
+    return g_notifier ? *g_notifier : g_dialogs;
 }
 
-void ShowMessage(const QString& text, const QString& title) { CurrentNotifier().Message(text, title); }
+void SetNotifier(Notifier* notifier) {
+    g_notifier = notifier;
+}
 
-void ShowError(const QString& text) { CurrentNotifier().Error(text); }
+int ShowMsgDlg(const QString& text) {
+    return CurrentNotifier().MsgDlg(text);
+}
+
+int AskYesNoCancel(QWidget* owner, const QString& question, const QString& caption) {
+    return CurrentNotifier().YesNoCancel(owner, question,
+                                         caption.isEmpty() ? QStringLiteral("Inquire") : caption);
+}
+
+void ShowMessage(const QString& text, const QString& title) {
+    CurrentNotifier().Message(text, title);
+}
+
+void ShowError(const QString& text) {
+    CurrentNotifier().Error(text);
+}
 
 void InstallBusMessages() {
     bus::Messages().ShowLanguageText = [](const QString& section, const QString& key) {
@@ -58,4 +72,4 @@ void InstallBusMessages() {
     bus::Messages().ShowError = [](const QString& text) { ShowError(text); };
 }
 
-}  // namespace ui
+} // namespace ui

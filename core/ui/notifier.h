@@ -17,7 +17,7 @@ constexpr int kIdCancel = 2;
 constexpr int kIdNone = -1;
 
 class Notifier {
-public:
+  public:
     virtual ~Notifier() = default;
     // The skinned Yes/No/Cancel dialog: 6, 7, 2 or -1.
     virtual int MsgDlg(const QString& text) = 0;
@@ -44,4 +44,4 @@ void ShowError(const QString& text);
 // Installs the message hooks of the bus layer (language texts and error boxes).
 void InstallBusMessages();
 
-}  // namespace ui
+} // namespace ui

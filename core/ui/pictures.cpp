@@ -32,12 +32,15 @@ tjhandle Decompressor() {
     return handle.h;
 }
 
-bool JpegHeader(QByteArrayView data, int* width, int* height) {
+bool JpegHeader(QByteArrayView data, int* width, int* height, int* colorspaceOut = nullptr) {
     tjhandle h = Decompressor();
     int subsamp = 0, colorspace = 0;
-    return h && tjDecompressHeader3(h, reinterpret_cast<const unsigned char*>(data.data()),
-                                    static_cast<unsigned long>(data.size()), width, height, &subsamp,
-                                    &colorspace) == 0;
+    if (!h || tjDecompressHeader3(h, reinterpret_cast<const unsigned char*>(data.data()),
+                                  static_cast<unsigned long>(data.size()), width, height, &subsamp,
+                                  &colorspace) != 0)
+        return false;
+    if (colorspaceOut) *colorspaceOut = colorspace;
+    return true;
 }
 
 // The scale denominator chosen for a picture of size full shown at target.
@@ -52,20 +55,22 @@ int ScaleDenominator(QSize full, QSize target) {
 }
 
 qint64 g_decodes = 0;
-QMutex g_cacheMutex;  // the audio workers may load pictures too
+QMutex g_cacheMutex; // the audio workers may load pictures too
 
 struct CacheKey {
     QString path;
     int denom;
     bool operator==(const CacheKey&) const = default;
 };
-size_t qHash(const CacheKey& k, size_t seed = 0) { return qHash(k.path, seed) ^ size_t(k.denom); }
+size_t qHash(const CacheKey& k, size_t seed = 0) {
+    return qHash(k.path, seed) ^ size_t(k.denom);
+}
 
 struct CacheEntry {
     QImage image;
     QDateTime modified;
     qint64 size;
-    qint64 checkedAt;  // monotonic ms of the last look at the file
+    qint64 checkedAt; // monotonic ms of the last look at the file
 };
 
 // A file is looked at again (one stat) at most this often; a tile used many
@@ -82,7 +87,7 @@ qint64 NowMs() {
 }
 
 QCache<CacheKey, CacheEntry>& Cache() {
-    static QCache<CacheKey, CacheEntry> cache(128 * 1024);  // cost in KiB
+    static QCache<CacheKey, CacheEntry> cache(128 * 1024); // cost in KiB
     return cache;
 }
 
@@ -97,7 +102,7 @@ QImage DecodeFile(const QString& path, QSize target) {
     return image;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<QSize> GetJpegSize(const QString& fileName) {
     QFile file(fileName);
@@ -106,7 +111,8 @@ std::optional<QSize> GetJpegSize(const QString& fileName) {
     QByteArray head = file.read(64 * 1024);
     int w = 0, h = 0;
     if (LooksLikeJpeg(head)) {
-        if (JpegHeader(head, &w, &h) || (head += file.readAll(), JpegHeader(head, &w, &h))) return QSize(w, h);
+        if (JpegHeader(head, &w, &h) || (head += file.readAll(), JpegHeader(head, &w, &h)))
+            return QSize(w, h);
         return std::nullopt;
     }
     QImageReader reader(fileName);
@@ -116,10 +122,16 @@ std::optional<QSize> GetJpegSize(const QString& fileName) {
 }
 
 QImage DecodeJpeg(QByteArrayView data, QSize target) {
-    int width = 0, height = 0;
-    if (!JpegHeader(data, &width, &height)) {
+    int width = 0, height = 0, colorspace = 0;
+    if (!JpegHeader(data, &width, &height, &colorspace)) {
         qCWarning(lcUi) << "not a readable JPEG:" << tjGetErrorStr2(Decompressor());
         return {};
+    }
+    if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK) {
+        // TurboJPEG cannot turn CMYK into RGB; Qt's reader can (rare: print files).
+        QImage image;
+        image.loadFromData(data.toByteArray(), "JPG");
+        return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
     }
     const int denom = ScaleDenominator(QSize(width, height), target);
     const tjscalingfactor factor{1, denom};
@@ -127,9 +139,10 @@ QImage DecodeJpeg(QByteArrayView data, QSize target) {
     const int h = TJSCALED(height, factor);
     QImage image(w, h, QImage::Format_RGB32);
     if (image.isNull()) return {};
-    const int rc = tjDecompress2(Decompressor(), reinterpret_cast<const unsigned char*>(data.data()),
-                                 static_cast<unsigned long>(data.size()), image.bits(), w,
-                                 int(image.bytesPerLine()), h, TJPF_BGRX, TJFLAG_FASTDCT | TJFLAG_STOPONWARNING);
+    const int rc =
+        tjDecompress2(Decompressor(), reinterpret_cast<const unsigned char*>(data.data()),
+                      static_cast<unsigned long>(data.size()), image.bits(), w, int(image.bytesPerLine()), h,
+                      TJPF_BGRX, TJFLAG_FASTDCT | TJFLAG_STOPONWARNING);
     if (rc != 0) {
         // A truncated or damaged file: show nothing rather than a half picture.
         qCWarning(lcUi) << "JPEG decode failed:" << tjGetErrorStr2(Decompressor());
@@ -144,7 +157,8 @@ QImage LoadPicture(const QString& fileName, QSize target) {
     const bool scaled = target.isValid() && !target.isEmpty();
     if (!scaled) {
         // The common case (full-size pictures): a recent hit needs no file access.
-        if (CacheEntry* hit = Cache().object(CacheKey{fileName, 1}); hit && now - hit->checkedAt < g_revalidateMs)
+        if (CacheEntry* hit = Cache().object(CacheKey{fileName, 1});
+            hit && now - hit->checkedAt < g_revalidateMs)
             return hit->image;
     }
     const QFileInfo info(fileName);
@@ -191,4 +205,4 @@ void SetPictureCacheLimit(qint64 bytes) {
     Cache().setMaxCost(std::max<qint64>(1, bytes / 1024));
 }
 
-}  // namespace ui
+} // namespace ui

@@ -34,4 +34,4 @@ qint64 PictureDecodeCount();
 void ClearPictureCache();
 void SetPictureCacheLimit(qint64 bytes);
 
-}  // namespace ui
+} // namespace ui

@@ -11,7 +11,7 @@ void Place(QWidget* shape, int x, int y, int w, int h) {
     shape->show();
     shape->raise();
 }
-}  // namespace
+} // namespace
 
 void ShowSelectionFrame(QWidget* left, QWidget* right, QWidget* top, QWidget* bottom, QWidget* target) {
     if (!target || target->isHidden()) return;
@@ -32,4 +32,4 @@ void HideSelectionFrame(QWidget* left, QWidget* right, QWidget* top, QWidget* bo
         if (s) s->hide();
 }
 
-}  // namespace ui
+} // namespace ui

@@ -10,4 +10,4 @@ void ShowSelectionFrame(QWidget* left, QWidget* right, QWidget* top, QWidget* bo
 void ShowPanelSelectionFrame(QWidget* left, QWidget* right, QWidget* top, QWidget* bottom, QWidget* panel);
 void HideSelectionFrame(QWidget* left, QWidget* right, QWidget* top, QWidget* bottom);
 
-}  // namespace ui
+} // namespace ui

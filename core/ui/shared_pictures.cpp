@@ -9,7 +9,9 @@
 
 namespace ui {
 
-QString SkinFolder() { return data::RootPath(QStringLiteral("ScreenPic%1").arg(SkinState.SkinNumber)); }
+QString SkinFolder() {
+    return data::RootPath(QStringLiteral("ScreenPic%1").arg(SkinState.SkinNumber));
+}
 
 QString SkinPicture(const QString& relative) {
     return data::RootPath(QStringLiteral("ScreenPic%1/").arg(SkinState.SkinNumber) + relative);
@@ -38,7 +40,7 @@ QString IconLookup(const QString& skinSub, const QString& installerSub, const QS
         return *own;
     return SkinPicture("ByZone/Zone/blank button.jpg");
 }
-}  // namespace
+} // namespace
 
 void LoadCommonPictures(TImage* logo, TImage* projectLogo, TImage* settings, TImage* close) {
     LoadStretched(settings, "PublicPic/SETTING.jpg");
@@ -47,15 +49,21 @@ void LoadCommonPictures(TImage* logo, TImage* projectLogo, TImage* settings, TIm
     LoadStretched(logo, "Logo/Logo.jpg");
 }
 
-void LoadSavePicture(TImage* image) { LoadStretched(image, "PublicPic/save.jpg"); }
+void LoadSavePicture(TImage* image) {
+    LoadStretched(image, "PublicPic/save.jpg");
+}
 
-void LoadBlankButtonPicture(TImage* image) { LoadStretched(image, "PublicPic/Blank buttons/blank button.jpg"); }
+void LoadBlankButtonPicture(TImage* image) {
+    LoadStretched(image, "PublicPic/Blank buttons/blank button.jpg");
+}
 
 void LoadKeyboardPicture(TImage* image) {
     if (image) LoadImagePicture(image, SkinPicture("PublicPic/keyboard.JPG"));
 }
 
-QString GetRoomIconFile(const QString& iconName) { return IconLookup("ByZone/Zone", "Rooms", iconName); }
+QString GetRoomIconFile(const QString& iconName) {
+    return IconLookup("ByZone/Zone", "Rooms", iconName);
+}
 
 QString GetMacroButtonIconFile(const QString& iconName) {
     return IconLookup("ByMacro/MacroButtons", "Macro buttons", iconName);
@@ -76,8 +84,8 @@ void SetupRemarkLabel(QLabel* label) {
     font.setBold(true);
     label->setFont(font);
     QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, QColor(0xBF, 0x97, 0x3C));  // TColor $003C97BF
+    p.setColor(QPalette::WindowText, QColor(0xBF, 0x97, 0x3C)); // TColor $003C97BF
     label->setPalette(p);
 }
 
-}  // namespace ui
+} // namespace ui

@@ -36,4 +36,4 @@ QString GetSecurityIconFile(const QString& iconName);
 // Visible, no word wrap, transparent, Arial 10 bold, colour $003C97BF.
 void SetupRemarkLabel(QLabel* label);
 
-}  // namespace ui
+} // namespace ui

@@ -43,7 +43,8 @@ void StringToBytes(const QString& text, std::span<uint8_t> buffer, int count, in
     if (buffer.empty() || start < 0 || count <= 0 || size_t(start) >= buffer.size()) return;
     const QByteArray bytes = text.toLatin1();
     const size_t n = std::min({size_t(count), size_t(bytes.size()), buffer.size() - size_t(start)});
-    for (size_t i = 0; i < n; ++i) buffer[start + i] = uint8_t(bytes[qsizetype(i)]);
+    for (size_t i = 0; i < n; ++i)
+        buffer[start + i] = uint8_t(bytes[qsizetype(i)]);
 }
 
 QString GetStartLetter(const QString& name) {
@@ -57,4 +58,4 @@ bool IsCapitalLetter(const QString& text) {
     return up.size() == 1 && up[0] >= 'A' && up[0] <= 'Z';
 }
 
-}  // namespace ui
+} // namespace ui

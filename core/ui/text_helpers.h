@@ -30,4 +30,4 @@ QString GetStartLetter(const QString& name);
 // True when text, upper-cased, is exactly one letter A..Z.
 bool IsCapitalLetter(const QString& text);
 
-}  // namespace ui
+} // namespace ui

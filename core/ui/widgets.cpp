@@ -4,7 +4,9 @@
 
 namespace ui {
 
-TImage::TImage(QWidget* parent) : QLabel(parent) { setAlignment(Qt::AlignLeft | Qt::AlignTop); }
+TImage::TImage(QWidget* parent) : QLabel(parent) {
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
 
 void TImage::SetPicture(const QImage& picture) {
     m_picture = picture;
@@ -48,9 +50,13 @@ TShape::TShape(QWidget* parent, const QColor& color) : QFrame(parent) {
     setFrameShape(QFrame::NoFrame);
 }
 
-TListView::TListView(QWidget* parent) : QTreeWidget(parent) { setRootIsDecorated(false); }
+TListView::TListView(QWidget* parent) : QTreeWidget(parent) {
+    setRootIsDecorated(false);
+}
 
-ClickRelay::ClickRelay(QWidget* watched) : QObject(watched) { watched->installEventFilter(this); }
+ClickRelay::ClickRelay(QWidget* watched) : QObject(watched) {
+    watched->installEventFilter(this);
+}
 
 bool ClickRelay::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
@@ -61,4 +67,4 @@ bool ClickRelay::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-}  // namespace ui
+} // namespace ui

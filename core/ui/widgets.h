@@ -14,7 +14,7 @@ namespace ui {
 // size; reports presses, releases and clicks.
 class TImage : public QLabel {
     Q_OBJECT
-public:
+  public:
     explicit TImage(QWidget* parent = nullptr);
     void SetPicture(const QImage& picture);
     QImage Picture() const { return m_picture; }
@@ -25,16 +25,16 @@ public:
     void SetAutoSize(bool on);
     bool AutoSize() const { return m_autoSize; }
 
-signals:
+  signals:
     void pressed();
     void released();
     void clicked();
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void Refresh();
     QImage m_picture;
     bool m_stretch = false;
@@ -44,34 +44,34 @@ private:
 // A filled rectangle (selection frames).
 class TShape : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit TShape(QWidget* parent = nullptr, const QColor& color = QColor(0, 255, 0));
 };
 
 // A caption with a fixed size.
 class TStaticText : public QLabel {
     Q_OBJECT
-public:
+  public:
     using QLabel::QLabel;
 };
 
 // A report-style list with columns, check marks and items.
 class TListView : public QTreeWidget {
     Q_OBJECT
-public:
+  public:
     explicit TListView(QWidget* parent = nullptr);
 };
 
 // Makes a label react to clicks (button captions over a picture).
 class ClickRelay : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit ClickRelay(QWidget* watched);
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
         skins << skin;
     }
     if (skins.isEmpty())
-        for (int i = 0; i < 10; ++i) skins << i;
+        for (int i = 0; i < 10; ++i)
+            skins << i;
     QString error;
     if (!skingen::GenerateSkins(args[1], skins, &error)) {
         err << error << "\n";

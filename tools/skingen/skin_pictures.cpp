@@ -13,20 +13,25 @@ namespace skingen {
 namespace {
 
 // Glyphs of DejaVu Sans.
-const QString kUp = QStringLiteral("\u25B2"), kDown = QStringLiteral("\u25BC"), kLeft = QStringLiteral("\u25C0"),
-              kRight = QStringLiteral("\u25B6"), kPlay = QStringLiteral("\u25B6"),
-              kPause = QStringLiteral("\u275A\u275A"), kStop = QStringLiteral("\u25A0"),
-              kBack = QStringLiteral("\u25C0\u25C0"), kForward = QStringLiteral("\u25B6\u25B6"),
-              kEject = QStringLiteral("\u23CF"), kGear = QStringLiteral("\u2699"), kClose = QStringLiteral("\u2716"),
+const QString kUp = QStringLiteral("\u25B2"), kDown = QStringLiteral("\u25BC"),
+              kLeft = QStringLiteral("\u25C0"), kRight = QStringLiteral("\u25B6"),
+              kPlay = QStringLiteral("\u25B6"), kPause = QStringLiteral("\u275A\u275A"),
+              kStop = QStringLiteral("\u25A0"), kBack = QStringLiteral("\u25C0\u25C0"),
+              kForward = QStringLiteral("\u25B6\u25B6"), kEject = QStringLiteral("\u23CF"),
+              kGear = QStringLiteral("\u2699"), kClose = QStringLiteral("\u2716"),
               kSave = QStringLiteral("\u2714"), kKeyboard = QStringLiteral("\u2328"),
               kNote = QStringLiteral("\u266B"), kSpeaker = QStringLiteral("\u266A"),
-              kMute = QStringLiteral("\u2716"), kSun = QStringLiteral("\u2600"), kSnow = QStringLiteral("\u2744"),
-              kFan = QStringLiteral("\u2724"), kPower = QStringLiteral("\u26A1"), kLight = QStringLiteral("\u2600"),
-              kShield = QStringLiteral("\u2691"), kCamera = QStringLiteral("\u25C9"), kPhone = QStringLiteral("\u260E"),
-              kMeter = QStringLiteral("\u2301"), kCheck = QStringLiteral("\u2714"), kCross = QStringLiteral("\u2718"),
-              kQuestion = QStringLiteral("?"), kRecord = QStringLiteral("\u25CF"), kLock = QStringLiteral("\u2611"),
-              kPalette = QStringLiteral("\u25D1"), kHouse = QStringLiteral("\u2302"), kClock = QStringLiteral("\u25F7"),
-              kDrop = QStringLiteral("\u2668"), kList = QStringLiteral("\u2630"), kStar = QStringLiteral("\u2605");
+              kMute = QStringLiteral("\u2716"), kSun = QStringLiteral("\u2600"),
+              kSnow = QStringLiteral("\u2744"), kFan = QStringLiteral("\u2724"),
+              kPower = QStringLiteral("\u26A1"), kLight = QStringLiteral("\u2600"),
+              kShield = QStringLiteral("\u2691"), kCamera = QStringLiteral("\u25C9"),
+              kPhone = QStringLiteral("\u260E"), kMeter = QStringLiteral("\u2301"),
+              kCheck = QStringLiteral("\u2714"), kCross = QStringLiteral("\u2718"),
+              kQuestion = QStringLiteral("?"), kRecord = QStringLiteral("\u25CF"),
+              kLock = QStringLiteral("\u2611"), kPalette = QStringLiteral("\u25D1"),
+              kHouse = QStringLiteral("\u2302"), kClock = QStringLiteral("\u25F7"),
+              kDrop = QStringLiteral("\u2668"), kList = QStringLiteral("\u2630"),
+              kStar = QStringLiteral("\u2605");
 
 const QColor kOn(60, 200, 90), kOff(150, 150, 150), kAlarm(220, 60, 50);
 
@@ -150,27 +155,36 @@ std::vector<Picture> BuildList() {
     for (const char* name : {"Romentic", "Party", "TV time", "Bed time", "Manual", "Energy saving model",
                              "visitor mode", "night visitor", "BBQ", "Swimming time", "Prayer", "Dinning"})
         p.push_back({QStringLiteral("ByMacro/MacroButtons/%1.jpg").arg(name), L::Button, {}, name, {}});
-    for (const char* name : {"vacation", "away", "night visitor", "day", "disarm", "emergency panic", "ambulance",
-                             "police panic"})
-        p.push_back({QStringLiteral("ByMacro/Security/%1.jpg").arg(name), L::Button, {}, name,
+    for (const char* name : {"vacation", "away", "night visitor", "day", "disarm", "emergency panic",
+                             "ambulance", "police panic"})
+        p.push_back({QStringLiteral("ByMacro/Security/%1.jpg").arg(name),
+                     L::Button,
+                     {},
+                     name,
                      QString(name).contains("panic") || QString(name) == "ambulance" ? kAlarm : QColor()});
     return p;
 }
 
-QString Capitalised(const QString& s) { return s.isEmpty() ? s : s.left(1).toUpper() + s.mid(1); }
+QString Capitalised(const QString& s) {
+    return s.isEmpty() ? s : s.left(1).toUpper() + s.mid(1);
+}
 
 QSize SizeOf(Look look) {
     switch (look) {
-    case Look::Background: return {1024, 768};
+    case Look::Background:
+        return {1024, 768};
     case Look::Button:
-    case Look::Blank: return {120, 50};
-    case Look::Logo: return {240, 60};
-    case Look::Glyph: return {96, 96};
+    case Look::Blank:
+        return {120, 50};
+    case Look::Logo:
+        return {240, 60};
+    case Look::Glyph:
+        return {96, 96};
     }
     return {96, 96};
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<Picture>& SkinPictures() {
     static const std::vector<Picture> list = BuildList();
@@ -206,7 +220,8 @@ QImage Render(const Picture& picture, int skin) {
 
     // Touch pictures: a dark frame in the skin colour around a lighter face.
     p.fillRect(r, base.darker(200));
-    const QColor face = picture.accent.isValid() ? picture.accent : base.lighter(picture.look == Look::Logo ? 110 : 125);
+    const QColor face =
+        picture.accent.isValid() ? picture.accent : base.lighter(picture.look == Look::Logo ? 110 : 125);
     QLinearGradient g(0, 0, 0, size.height());
     g.setColorAt(0, face.lighter(125));
     g.setColorAt(1, face.darker(115));
@@ -249,7 +264,8 @@ QImage ContactSheet(int skin) {
     int i = 0;
     for (const Picture& picture : list) {
         const QImage image = Render(picture, skin);
-        const QImage shown = image.width() > cell - 4 ? image.scaledToWidth(cell - 4, Qt::SmoothTransformation) : image;
+        const QImage shown =
+            image.width() > cell - 4 ? image.scaledToWidth(cell - 4, Qt::SmoothTransformation) : image;
         p.drawImage((i % columns) * cell + 2, (i / columns) * cell + 2, shown);
         ++i;
     }
@@ -270,4 +286,4 @@ bool GenerateSkins(const QString& outputFolder, const QList<int>& skins, QString
     return true;
 }
 
-}  // namespace skingen
+} // namespace skingen

@@ -12,19 +12,19 @@
 namespace skingen {
 
 enum class Look {
-    Background,  // 1024x768 gradient in the skin colour
-    Button,      // a touch button with a caption
-    Blank,       // a touch button without caption (captions are drawn by the page)
-    Glyph,       // a square touch picture with a glyph and a short caption
-    Logo,        // the logo bar
+    Background, // 1024x768 gradient in the skin colour
+    Button,     // a touch button with a caption
+    Blank,      // a touch button without caption (captions are drawn by the page)
+    Glyph,      // a square touch picture with a glyph and a short caption
+    Logo,       // the logo bar
 };
 
 struct Picture {
-    QString path;  // relative to the skin folder, '/' separated
+    QString path; // relative to the skin folder, '/' separated
     Look look;
-    QString glyph;    // a character of the bundled DejaVu font, may be empty
-    QString caption;  // may be empty
-    QColor accent;    // invalid: the skin's own colour
+    QString glyph;   // a character of the bundled DejaVu font, may be empty
+    QString caption; // may be empty
+    QColor accent;   // invalid: the skin's own colour
 };
 
 // Every picture of a skin, one entry per file name.
@@ -43,4 +43,4 @@ QImage ContactSheet(int skin);
 // with the reason in error when a file cannot be written.
 bool GenerateSkins(const QString& outputFolder, const QList<int>& skins, QString* error = nullptr);
 
-}  // namespace skingen
+} // namespace skingen

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 struct RecordingNotifier : ui::Notifier {
-    QStringList shown;  // "kind:title:text"
+    QStringList shown; // "kind:title:text"
     int answer = ui::kIdYes;
     RecordingNotifier() { ui::SetNotifier(this); }
     ~RecordingNotifier() override { ui::SetNotifier(nullptr); }
@@ -18,6 +18,8 @@ struct RecordingNotifier : ui::Notifier {
         shown << "ask:" + caption + ':' + question;
         return answer;
     }
-    void Message(const QString& text, const QString& title) override { shown << "message:" + title + ':' + text; }
+    void Message(const QString& text, const QString& title) override {
+        shown << "message:" + title + ':' + text;
+    }
     void Error(const QString& text) override { shown << "error::" + text; }
 };

@@ -13,13 +13,15 @@ namespace {
 
 QStringList Numbered(int from, int to) {
     QStringList keys;
-    for (int i = from; i <= to; ++i) keys << QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+    for (int i = from; i <= to; ++i)
+        keys << QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
     return keys;
 }
 
 QStringList Plain(int from, int to) {
     QStringList keys;
-    for (int i = from; i <= to; ++i) keys << QString::number(i);
+    for (int i = from; i <= to; ++i)
+        keys << QString::number(i);
     return keys;
 }
 
@@ -52,7 +54,8 @@ TEST(Assets, EnglishFileHasEveryKeyTheCoreReads) {
     };
     for (const auto& [section, keys] : required)
         for (const QString& key : keys)
-            EXPECT_FALSE(ini.ReadString(section, key).isEmpty()) << "[" << section.toStdString() << "] " << key.toStdString();
+            EXPECT_FALSE(ini.ReadString(section, key).isEmpty())
+                << "[" << section.toStdString() << "] " << key.toStdString();
     EXPECT_EQ(ini.ReadString("frmMsgDlg", "00001"), "Yes");
     EXPECT_TRUE(ini.ReadString("MSG_New", "00001").contains('X'));
     EXPECT_TRUE(ini.ReadString("MSG_New", "00001").contains('Y'));
@@ -68,48 +71,123 @@ TEST(Assets, GeneratedSkinHasEveryPictureThePagesLoad) {
     // The names as the pages write them (letter case as written; lookups
     // ignore it).
     const QStringList names = {
-        "\\PublicPic\\Background\\background.jpg", "\\PublicPic\\Blank buttons\\blank button.jpg",
-        "\\PublicPic\\SETTING.jpg", "\\PublicPic\\Close.jpg", "\\PublicPic\\save.jpg", "\\PublicPic\\Save.jpg",
-        "\\PublicPic\\keyboard.JPG", "\\PublicPic\\SkinChange.jpg", "\\PublicPic\\NextPage.jpg",
-        "\\PublicPic\\LastPage.jpg", "\\PublicPic\\Up.jpg", "\\PublicPic\\up.jpg", "\\PublicPic\\UP.jpg",
-        "\\PublicPic\\Down.jpg", "\\PublicPic\\down.jpg", "\\PublicPic\\Left.jpg", "\\PublicPic\\left.jpg",
-        "\\PublicPic\\RIGHT.jpg", "\\PublicPic\\right.jpg", "\\PublicPic\\Up2.jpg", "\\PublicPic\\Down2.jpg",
-        "\\PublicPic\\play.jpg", "\\PublicPic\\Pause.jpg", "\\PublicPic\\pause.jpg", "\\PublicPic\\STOP.jpg",
-        "\\PublicPic\\stop.jpg", "\\PublicPic\\Back.jpg", "\\PublicPic\\FORWORD.jpg", "\\PublicPic\\VOL.jpg",
-        "\\PublicPic\\VOL_Mute.jpg", "\\PublicPic\\Delete.jpg", "\\PublicPic\\Delete.JPG",
-        "\\PublicPic\\select all.jpg", "\\PublicPic\\deselect all.jpg", "\\PublicPic\\cursor.jpg",
-        "\\PublicPic\\ShowAndHideButton.jpg", "\\PublicPic\\Status\\Unknow.jpg", "\\PublicPic\\Status\\OK.jpg",
-        "\\PublicPic\\Status\\NotOK.jpg", "\\Logo\\Logo.jpg", "\\Logo\\Project Logo.jpg",
-        "\\ByZone\\Zone\\blank button.jpg", "\\ByZone\\Zone\\master.jpg", "\\ByZone\\TV\\up.jpg",
-        "\\ByZone\\TV\\down.jpg", "\\ByZone\\TV\\left.jpg", "\\ByZone\\TV\\RIGHT.jpg", "\\ByZone\\DVD\\Up.jpg",
-        "\\ByZone\\DVD\\down.jpg", "\\ByZone\\DVD\\left.jpg", "\\ByZone\\DVD\\RIGHT.jpg", "\\ByZone\\DVD\\play.jpg",
-        "\\ByZone\\DVD\\Pause.jpg", "\\ByZone\\DVD\\STOP.jpg", "\\ByZone\\DVD\\BACK.jpg",
-        "\\ByZone\\DVD\\FORWORD.jpg", "\\ByZone\\DVD\\BACK CHAPTER.jpg", "\\ByZone\\DVD\\FORWORD CHAPTER.jpg",
-        "\\ByZone\\DVD\\EJECT.jpg", "\\ByZone\\DVD\\DVD IN.jpg", "\\ByZone\\dvd\\play.jpg",
-        "\\ByZone\\Curtain\\CurtainOpen.jpg", "\\ByZone\\Curtain\\curtainopen.jpg",
-        "\\ByZone\\Curtain\\CurtainClose.jpg", "\\ByZone\\Curtain\\Stop.jpg",
-        "\\ByZone\\WaterHeater\\WaterHeater.jpg", "\\ByZone\\WaterHeater\\Unknow.jpg",
-        "\\ByZone\\WaterHeater\\Run.jpg", "\\ByZone\\WaterHeater\\OFF.jpg", "\\ByZone\\AC\\ONOFF.jpg",
-        "\\ByZone\\AC\\Left.jpg", "\\ByZone\\AC\\Right.jpg", "\\ByZone\\AC\\Power.jpg",
-        "\\ByZone\\AC\\CoolMode.jpg", "\\ByZone\\AC\\HeatMode.jpg", "\\ByZone\\AC\\FANMode.jpg",
-        "\\ByZone\\AC\\AutoMode.jpg", "\\ByZone\\AC\\AutoFAN.jpg", "\\ByZone\\AC\\HI.jpg",
-        "\\ByZone\\AC\\Medium.jpg", "\\ByZone\\AC\\Low.jpg", "\\ByMacro\\Buttons\\marco buttons.jpg",
-        "\\ByMacro\\Buttons\\light.jpg", "\\ByMacro\\Buttons\\security.jpg", "\\ByMacro\\Buttons\\ENERGY.jpg",
-        "\\ByMacro\\Buttons\\CAMERA.jpg", "\\ByMacro\\Buttons\\MUSIC.jpg", "\\ByMacro\\Buttons\\Appliances.jpg",
-        "\\ByMacro\\Lighting\\blank button.jpg", "\\ByMacro\\Lighting\\Lighting all ON.jpg",
-        "\\ByMacro\\Lighting\\Lighting all OFF.jpg", "\\ByMacro\\Music\\music on.jpg",
-        "\\ByMacro\\Music\\music off.jpg", "\\ByMacro\\Music\\Play_Pause.jpg", "\\ByMacro\\Music\\FORWORD.jpg",
-        "\\ByMacro\\Music\\Back.jpg", "\\ByMacro\\Security\\ALARM HISTORY.jpg",
-        "\\ByMacro\\Security\\security zone.JPG", "\\ByMacro\\Security\\disarm.jpg",
-        "\\ByMacro\\Security\\vacation.jpg", "\\ByMacro\\Security\\police panic.jpg",
-        "\\ByMacro\\MacroButtons\\Manual.jpg", "\\ByMacro\\MacroButtons\\Romentic.jpg",
-        "\\ByMacro\\Appliance\\appliance schedule.jpg", "\\Communication\\Buttons\\Video.JPG",
-        "\\Communication\\Buttons\\community.jpg", "\\Communication\\Buttons\\system status.jpg",
-        "\\Communication\\Meters\\Electricity meter.jpg", "\\Communication\\Meters\\Water meter.jpg",
-        "\\Communication\\Meters\\gas meter.jpg", "\\Communication\\messages\\play.jpg",
-        "\\Communication\\messages\\Stop.jpg", "\\Communication\\messages\\record.jpg",
-        "\\Communication\\intercom\\answer.jpg", "\\Communication\\intercom\\Rejection.jpg",
-        "\\Communication\\intercom\\end_monitor.jpg", "\\Communication\\intercom\\camera.jpg",
+        "\\PublicPic\\Background\\background.jpg",
+        "\\PublicPic\\Blank buttons\\blank button.jpg",
+        "\\PublicPic\\SETTING.jpg",
+        "\\PublicPic\\Close.jpg",
+        "\\PublicPic\\save.jpg",
+        "\\PublicPic\\Save.jpg",
+        "\\PublicPic\\keyboard.JPG",
+        "\\PublicPic\\SkinChange.jpg",
+        "\\PublicPic\\NextPage.jpg",
+        "\\PublicPic\\LastPage.jpg",
+        "\\PublicPic\\Up.jpg",
+        "\\PublicPic\\up.jpg",
+        "\\PublicPic\\UP.jpg",
+        "\\PublicPic\\Down.jpg",
+        "\\PublicPic\\down.jpg",
+        "\\PublicPic\\Left.jpg",
+        "\\PublicPic\\left.jpg",
+        "\\PublicPic\\RIGHT.jpg",
+        "\\PublicPic\\right.jpg",
+        "\\PublicPic\\Up2.jpg",
+        "\\PublicPic\\Down2.jpg",
+        "\\PublicPic\\play.jpg",
+        "\\PublicPic\\Pause.jpg",
+        "\\PublicPic\\pause.jpg",
+        "\\PublicPic\\STOP.jpg",
+        "\\PublicPic\\stop.jpg",
+        "\\PublicPic\\Back.jpg",
+        "\\PublicPic\\FORWORD.jpg",
+        "\\PublicPic\\VOL.jpg",
+        "\\PublicPic\\VOL_Mute.jpg",
+        "\\PublicPic\\Delete.jpg",
+        "\\PublicPic\\Delete.JPG",
+        "\\PublicPic\\select all.jpg",
+        "\\PublicPic\\deselect all.jpg",
+        "\\PublicPic\\cursor.jpg",
+        "\\PublicPic\\ShowAndHideButton.jpg",
+        "\\PublicPic\\Status\\Unknow.jpg",
+        "\\PublicPic\\Status\\OK.jpg",
+        "\\PublicPic\\Status\\NotOK.jpg",
+        "\\Logo\\Logo.jpg",
+        "\\Logo\\Project Logo.jpg",
+        "\\ByZone\\Zone\\blank button.jpg",
+        "\\ByZone\\Zone\\master.jpg",
+        "\\ByZone\\TV\\up.jpg",
+        "\\ByZone\\TV\\down.jpg",
+        "\\ByZone\\TV\\left.jpg",
+        "\\ByZone\\TV\\RIGHT.jpg",
+        "\\ByZone\\DVD\\Up.jpg",
+        "\\ByZone\\DVD\\down.jpg",
+        "\\ByZone\\DVD\\left.jpg",
+        "\\ByZone\\DVD\\RIGHT.jpg",
+        "\\ByZone\\DVD\\play.jpg",
+        "\\ByZone\\DVD\\Pause.jpg",
+        "\\ByZone\\DVD\\STOP.jpg",
+        "\\ByZone\\DVD\\BACK.jpg",
+        "\\ByZone\\DVD\\FORWORD.jpg",
+        "\\ByZone\\DVD\\BACK CHAPTER.jpg",
+        "\\ByZone\\DVD\\FORWORD CHAPTER.jpg",
+        "\\ByZone\\DVD\\EJECT.jpg",
+        "\\ByZone\\DVD\\DVD IN.jpg",
+        "\\ByZone\\dvd\\play.jpg",
+        "\\ByZone\\Curtain\\CurtainOpen.jpg",
+        "\\ByZone\\Curtain\\curtainopen.jpg",
+        "\\ByZone\\Curtain\\CurtainClose.jpg",
+        "\\ByZone\\Curtain\\Stop.jpg",
+        "\\ByZone\\WaterHeater\\WaterHeater.jpg",
+        "\\ByZone\\WaterHeater\\Unknow.jpg",
+        "\\ByZone\\WaterHeater\\Run.jpg",
+        "\\ByZone\\WaterHeater\\OFF.jpg",
+        "\\ByZone\\AC\\ONOFF.jpg",
+        "\\ByZone\\AC\\Left.jpg",
+        "\\ByZone\\AC\\Right.jpg",
+        "\\ByZone\\AC\\Power.jpg",
+        "\\ByZone\\AC\\CoolMode.jpg",
+        "\\ByZone\\AC\\HeatMode.jpg",
+        "\\ByZone\\AC\\FANMode.jpg",
+        "\\ByZone\\AC\\AutoMode.jpg",
+        "\\ByZone\\AC\\AutoFAN.jpg",
+        "\\ByZone\\AC\\HI.jpg",
+        "\\ByZone\\AC\\Medium.jpg",
+        "\\ByZone\\AC\\Low.jpg",
+        "\\ByMacro\\Buttons\\marco buttons.jpg",
+        "\\ByMacro\\Buttons\\light.jpg",
+        "\\ByMacro\\Buttons\\security.jpg",
+        "\\ByMacro\\Buttons\\ENERGY.jpg",
+        "\\ByMacro\\Buttons\\CAMERA.jpg",
+        "\\ByMacro\\Buttons\\MUSIC.jpg",
+        "\\ByMacro\\Buttons\\Appliances.jpg",
+        "\\ByMacro\\Lighting\\blank button.jpg",
+        "\\ByMacro\\Lighting\\Lighting all ON.jpg",
+        "\\ByMacro\\Lighting\\Lighting all OFF.jpg",
+        "\\ByMacro\\Music\\music on.jpg",
+        "\\ByMacro\\Music\\music off.jpg",
+        "\\ByMacro\\Music\\Play_Pause.jpg",
+        "\\ByMacro\\Music\\FORWORD.jpg",
+        "\\ByMacro\\Music\\Back.jpg",
+        "\\ByMacro\\Security\\ALARM HISTORY.jpg",
+        "\\ByMacro\\Security\\security zone.JPG",
+        "\\ByMacro\\Security\\disarm.jpg",
+        "\\ByMacro\\Security\\vacation.jpg",
+        "\\ByMacro\\Security\\police panic.jpg",
+        "\\ByMacro\\MacroButtons\\Manual.jpg",
+        "\\ByMacro\\MacroButtons\\Romentic.jpg",
+        "\\ByMacro\\Appliance\\appliance schedule.jpg",
+        "\\Communication\\Buttons\\Video.JPG",
+        "\\Communication\\Buttons\\community.jpg",
+        "\\Communication\\Buttons\\system status.jpg",
+        "\\Communication\\Meters\\Electricity meter.jpg",
+        "\\Communication\\Meters\\Water meter.jpg",
+        "\\Communication\\Meters\\gas meter.jpg",
+        "\\Communication\\messages\\play.jpg",
+        "\\Communication\\messages\\Stop.jpg",
+        "\\Communication\\messages\\record.jpg",
+        "\\Communication\\intercom\\answer.jpg",
+        "\\Communication\\intercom\\Rejection.jpg",
+        "\\Communication\\intercom\\end_monitor.jpg",
+        "\\Communication\\intercom\\camera.jpg",
         "\\Communication\\intercom\\unlock.jpg",
     };
     for (int skin : {0, 7})
@@ -118,7 +196,8 @@ TEST(Assets, GeneratedSkinHasEveryPictureThePagesLoad) {
             EXPECT_TRUE(QFileInfo(path).isFile()) << skin << " " << name.toStdString();
         }
     // Backgrounds fill the design screen; on and off pictures differ clearly.
-    EXPECT_EQ(ui::GetJpegSize(data::RootPath("ScreenPic0/PublicPic/Background/background.jpg")), QSize(1024, 768));
+    EXPECT_EQ(ui::GetJpegSize(data::RootPath("ScreenPic0/PublicPic/Background/background.jpg")),
+              QSize(1024, 768));
     const QImage on = ui::LoadPicture(data::RootPath("ScreenPic0/ByMacro/Lighting/Lighting all ON.jpg"));
     const QImage off = ui::LoadPicture(data::RootPath("ScreenPic0/ByMacro/Lighting/Lighting all OFF.jpg"));
     const QColor a = on.pixelColor(20, on.height() / 2), b = off.pixelColor(20, off.height() / 2);
@@ -129,4 +208,4 @@ TEST(Assets, GeneratedSkinHasEveryPictureThePagesLoad) {
     EXPECT_NE(s0.pixelColor(10, 40), s7.pixelColor(10, 40));
 }
 
-}  // namespace
+} // namespace

@@ -47,7 +47,7 @@ TEST(Notifier, BusMessagesGoThroughTheNotifier) {
 }
 
 class MsgDlgTest : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir root;
     void SetUp() override {
         data::SetDataRoot(root.path());
@@ -67,10 +67,11 @@ TEST_F(MsgDlgTest, ButtonsAndCaptionsAnswer) {
         const char* control;
         int expected;
     };
-    const Case cases[] = {{"imgYES", 6}, {"lblYes", 6}, {"imgNO", 7}, {"lblNo", 7}, {"imgCancel", 2}, {"lblCancel", 2}};
+    const Case cases[] = {{"imgYES", 6}, {"lblYes", 6},    {"imgNO", 7},
+                          {"lblNo", 7},  {"imgCancel", 2}, {"lblCancel", 2}};
     for (const auto& c : cases) {
         SettingsFlags.MsgDlgResult = -1;
-        ui::TfrmMsgDlg dlg;  // pictures are missing here: the dialog still opens
+        ui::TfrmMsgDlg dlg; // pictures are missing here: the dialog still opens
         dlg.SetMessage("Really?");
         EXPECT_EQ(dlg.lblYes->text(), "Yes");
         EXPECT_EQ(dlg.lblNo->text(), "No");
@@ -121,14 +122,17 @@ TEST(SelectionFrame, FramesOneLineOutsideTheControl) {
     EXPECT_EQ(s[1]->geometry(), QRect(140, 48, 2, 34));
     EXPECT_EQ(s[2]->geometry(), QRect(98, 48, 44, 2));
     EXPECT_EQ(s[3]->geometry(), QRect(98, 80, 44, 2));
-    for (auto* shape : s) EXPECT_FALSE(shape->isHidden());
+    for (auto* shape : s)
+        EXPECT_FALSE(shape->isHidden());
     ui::HideSelectionFrame(s[0], s[1], s[2], s[3]);
-    for (auto* shape : s) EXPECT_TRUE(shape->isHidden());
+    for (auto* shape : s)
+        EXPECT_TRUE(shape->isHidden());
 
     img->hide();
     ui::ShowSelectionFrame(s[0], s[1], s[2], s[3], img);
-    for (auto* shape : s) EXPECT_TRUE(shape->isHidden());
-    ui::ShowSelectionFrame(nullptr, nullptr, nullptr, nullptr, nullptr);  // ignored
+    for (auto* shape : s)
+        EXPECT_TRUE(shape->isHidden());
+    ui::ShowSelectionFrame(nullptr, nullptr, nullptr, nullptr, nullptr); // ignored
 }
 
-}  // namespace
+} // namespace

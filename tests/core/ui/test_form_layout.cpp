@@ -34,7 +34,7 @@ QByteArray Block(const char* name, int l, int t, int w, int h) {
 }
 
 class LayoutTest : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir root;
     QWidget form;
     ui::TImage* imgA = new ui::TImage(&form);
@@ -52,7 +52,8 @@ protected:
         edtC->setObjectName("edtC");
         stD->setObjectName("stD");
         btnE->setObjectName("btnE");
-        for (QWidget* w : std::initializer_list<QWidget*>{imgA, lblB, edtC, stD, btnE}) w->setGeometry(1, 2, 30, 40);
+        for (QWidget* w : std::initializer_list<QWidget*>{imgA, lblB, edtC, stD, btnE})
+            w->setGeometry(1, 2, 30, 40);
     }
     void TearDown() override { ui::SetScreenSizeOverride({}); }
     void WriteDesign(const QByteArray& body) {
@@ -69,8 +70,8 @@ TEST_F(LayoutTest, ScalesToTheScreenWithHalvesToEven) {
     const ScaleCase cases[] = {
         {1280, 1024, 100, 100, 200, 50, QRect(125, 133, 250, 67)},
         {1024, 768, 100, 100, 200, 50, QRect(100, 100, 200, 50)},
-        {1280, 960, 10, 10, 2, 6, QRect(12, 12, 2, 8)},   // 12.5 -> 12, 2.5 -> 2, 7.5 -> 8
-        {1280, 960, 14, 14, 2, 6, QRect(18, 18, 2, 8)},   // 17.5 -> 18
+        {1280, 960, 10, 10, 2, 6, QRect(12, 12, 2, 8)}, // 12.5 -> 12, 2.5 -> 2, 7.5 -> 8
+        {1280, 960, 14, 14, 2, 6, QRect(18, 18, 2, 8)}, // 17.5 -> 18
         {800, 600, 1024, 768, 512, 384, QRect(800, 600, 400, 300)},
     };
     for (const auto& c : cases) {
@@ -80,7 +81,7 @@ TEST_F(LayoutTest, ScalesToTheScreenWithHalvesToEven) {
         EXPECT_EQ(edtC->geometry(), c.expected) << c.screenW << "x" << c.screenH << " " << c.left;
     }
     EXPECT_EQ(ui::ScaleDesignValue(10, 1.25f), 12);
-    EXPECT_EQ(ui::ScaleDesignValue(11, 1.25f), 14);  // 13.75
+    EXPECT_EQ(ui::ScaleDesignValue(11, 1.25f), 14); // 13.75
 }
 
 TEST_F(LayoutTest, ClassRulesForImagesLabelsStaticTextsAndButtons) {
@@ -93,20 +94,20 @@ TEST_F(LayoutTest, ClassRulesForImagesLabelsStaticTextsAndButtons) {
     EXPECT_EQ(imgA->geometry(), QRect(10, 20, 30, 40));
     EXPECT_TRUE(imgA->Stretch());
     EXPECT_FALSE(imgA->AutoSize());
-    EXPECT_EQ(lblB->geometry(), QRect(50, 60, 30, 40));  // sizes itself: only moved
-    EXPECT_EQ(stD->geometry(), QRect(5, 6, 30, 40));     // static text keeps its size
-    EXPECT_EQ(btnE->geometry(), QRect(1, 2, 30, 40));    // buttons are not moved
-    EXPECT_EQ(edtC->geometry(), QRect(0, 0, 0, 0));      // no section: all zero
+    EXPECT_EQ(lblB->geometry(), QRect(50, 60, 30, 40)); // sizes itself: only moved
+    EXPECT_EQ(stD->geometry(), QRect(5, 6, 30, 40));    // static text keeps its size
+    EXPECT_EQ(btnE->geometry(), QRect(1, 2, 30, 40));   // buttons are not moved
+    EXPECT_EQ(edtC->geometry(), QRect(0, 0, 0, 0));     // no section: all zero
     EXPECT_EQ(lblB->font().family(), "Arial");
 
     lblB->setProperty("autoSize", false);
     ui::ApplyFormDesignPosition(&form);
-    EXPECT_EQ(lblB->geometry(), QRect(50, 60, 70, 40));  // width only, height kept
+    EXPECT_EQ(lblB->geometry(), QRect(50, 60, 70, 40)); // width only, height kept
 }
 
 TEST_F(LayoutTest, PanelsTakeTheSkinColourAndTabPagesStayWithTheirControl) {
     ui::SetScreenSizeOverride(QSize(1024, 768));
-    SkinState.BackgroundColor = 0x001F23D9;  // red skin, $00BBGGRR
+    SkinState.BackgroundColor = 0x001F23D9; // red skin, $00BBGGRR
     auto* panel = new QFrame(&form);
     panel->setObjectName("panTop");
     auto* holder = new QWidget(&form);
@@ -116,8 +117,8 @@ TEST_F(LayoutTest, PanelsTakeTheSkinColourAndTabPagesStayWithTheirControl) {
     auto* page = new QWidget;
     page->setObjectName("tabFirst");
     tabs->addTab(page, "First");
-    WriteDesign(Block("panTop", 1, 2, 3, 4) + Block("panHolder", 5, 6, 7, 8) + Block("pgcMain", 10, 10, 300, 200) +
-                Block("tabFirst", 0, 0, 1, 1));
+    WriteDesign(Block("panTop", 1, 2, 3, 4) + Block("panHolder", 5, 6, 7, 8) +
+                Block("pgcMain", 10, 10, 300, 200) + Block("tabFirst", 0, 0, 1, 1));
     ui::ApplyFormDesignPosition(&form);
     EXPECT_EQ(ui::ControlClassOf(panel), ui::ControlClass::Panel);
     EXPECT_EQ(ui::ControlClassOf(page), ui::ControlClass::TabSheet);
@@ -153,7 +154,7 @@ TEST_F(LayoutTest, NoFileLeavesLayoutAndCursorAlone) {
 }
 
 TEST_F(LayoutTest, SaveWritesBlocksThatApplyBack) {
-    auto* spin = new QSpinBox(&form);  // its inner edit is not written
+    auto* spin = new QSpinBox(&form); // its inner edit is not written
     spin->setObjectName("spnF");
     spin->setGeometry(3, 4, 50, 20);
     imgA->setGeometry(11, 22, 33, 44);
@@ -167,6 +168,11 @@ TEST_F(LayoutTest, SaveWritesBlocksThatApplyBack) {
     EXPECT_FALSE(ini.SectionExists("btnE"));
     EXPECT_EQ(ini.ReadSections().filter("qt_").size(), 0);
 
+    // All named top-level forms at once.
+    const QString all = root.filePath("all");
+    ASSERT_TRUE(ui::SaveFormsDesignPosition(all));
+    EXPECT_TRUE(QFile::exists(all + "/frmLayout.ini"));
+
     imgA->setGeometry(0, 0, 1, 1);
     ui::SetScreenSizeOverride(QSize(1024, 768));
     ui::ApplyFormDesignPositionFile(&form, folder + "/frmLayout.ini");
@@ -179,7 +185,7 @@ TEST_F(LayoutTest, ScreenSizeSeamAndTabPainting) {
     EXPECT_EQ(ui::ScreenSize(), QSize(640, 480));
     EXPECT_FALSE(ui::IsWow64());
 
-    SkinState.BackgroundColor = 0x00B27021;  // $00BBGGRR
+    SkinState.BackgroundColor = 0x00B27021; // $00BBGGRR
     QImage canvas(20, 10, QImage::Format_RGB32);
     {
         QPainter p(&canvas);
@@ -193,4 +199,4 @@ TEST_F(LayoutTest, ScreenSizeSeamAndTabPainting) {
     EXPECT_EQ(canvas.pixelColor(12, 2), QColor(0x21, 0x70, 0xB2));
 }
 
-}  // namespace
+} // namespace

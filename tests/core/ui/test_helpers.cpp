@@ -23,7 +23,7 @@
 namespace {
 
 class InputChecks : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir root;
     RecordingNotifier rec;
     void SetUp() override {
@@ -79,12 +79,12 @@ TEST(TextHelpers, DelimitedFields) {
         const char* expected;
     };
     const Case cases[] = {
-        {"1-2-3", 2, "-", false, "2"},       {"1-2-3", 4, "-", false, ""},
-        {"1-2-3", 3, "-", false, "3"},       {"1-2-3", 1, "-", false, "1"},
-        {" a , b ,c", 2, ",", false, "b"},   {"a,b,c,d,e", 3, ",", true, "c,d,e"},
-        {"a,b,c,d,e", 3, ",", false, "c"},   {"single", 1, ",", false, "single"},
-        {"single", 2, ",", false, ""},       {"", 1, ",", false, ""},
-        {"5-Kitchen", 1, "-", false, "5"},   {"1-2", 0, "-", false, ""},
+        {"1-2-3", 2, "-", false, "2"},     {"1-2-3", 4, "-", false, ""},
+        {"1-2-3", 3, "-", false, "3"},     {"1-2-3", 1, "-", false, "1"},
+        {" a , b ,c", 2, ",", false, "b"}, {"a,b,c,d,e", 3, ",", true, "c,d,e"},
+        {"a,b,c,d,e", 3, ",", false, "c"}, {"single", 1, ",", false, "single"},
+        {"single", 2, ",", false, ""},     {"", 1, ",", false, ""},
+        {"5-Kitchen", 1, "-", false, "5"}, {"1-2", 0, "-", false, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ui::GetDelimitedField(c.text, c.n, c.sep, c.rest).toStdString(), c.expected)
@@ -109,16 +109,16 @@ TEST(TextHelpers, BytesAndLetters) {
     EXPECT_EQ(buf[2], 'x');
     EXPECT_EQ(buf[21], 'x');
     EXPECT_EQ(buf[22], 0xEE);
-    ui::StringToBytes(QString::fromUtf8("ab\xc3\xa9"), buf, 20, 0);  // Latin-1, one byte each
+    ui::StringToBytes(QString::fromUtf8("ab\xc3\xa9"), buf, 20, 0); // Latin-1, one byte each
     EXPECT_EQ(buf[2], 0xE9);
     EXPECT_EQ(buf[3], 'x');
-    ui::StringToBytes("overflow", buf, 20, 20);  // never past the end
+    ui::StringToBytes("overflow", buf, 20, 20); // never past the end
     EXPECT_EQ(buf[23], 'r');
     ui::StringToBytes("x", std::span<uint8_t>(), 5, 0);
 
     const QByteArray frame("\x01Room\xE9\x02", 7);
     EXPECT_EQ(ui::BytesToString(frame, 1, 5), QString::fromUtf8("Room\xc3\xa9"));
-    EXPECT_EQ(ui::BytesToString(frame, 5, 10), QString::fromLatin1("\xE9\x02"));  // bounded
+    EXPECT_EQ(ui::BytesToString(frame, 5, 10), QString::fromLatin1("\xE9\x02")); // bounded
     EXPECT_EQ(ui::BytesToString(frame, 9, 2), "");
 
     EXPECT_EQ(ui::GetStartLetter("apple"), "A");
@@ -172,7 +172,7 @@ TEST(ListHelpers, ListViewsChecksAndGrids) {
     EXPECT_EQ(ui::CountCheckedItems(&view), 2);
     EXPECT_EQ(view.topLevelItem(0)->checkState(0), Qt::Unchecked);
     view.clearSelection();
-    ui::ToggleSelectedChecked(&view);  // nothing selected: nothing changes
+    ui::ToggleSelectedChecked(&view); // nothing selected: nothing changes
     EXPECT_EQ(ui::CountCheckedItems(&view), 2);
 
     QTreeWidget tree;
@@ -184,7 +184,8 @@ TEST(ListHelpers, ListViewsChecksAndGrids) {
 
     QTableWidget grid(3, 3);
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) grid.setItem(r, c, new QTableWidgetItem(QString("%1%2").arg(r).arg(c)));
+        for (int c = 0; c < 3; ++c)
+            grid.setItem(r, c, new QTableWidgetItem(QString("%1%2").arg(r).arg(c)));
     ui::ClearStringGrid(&grid);
     EXPECT_EQ(grid.item(0, 2)->text(), "02");
     EXPECT_EQ(grid.item(2, 0)->text(), "20");
@@ -202,8 +203,8 @@ TEST(ListHelpers, ComboFilledFromABoundQuery) {
         ASSERT_TRUE(q.exec("create table Room(ID integer, Name text, Floor text)"));
         ASSERT_TRUE(q.exec("insert into Room values(1,'Hall','G'),(2,'Bed','1'),(3,'Attic','2')"));
         QComboBox combo;
-        ui::cboAddItem(q, &combo, "select ID, Name, Floor from Room where ID<? order by ID", "ID", "Name", "Floor",
-                       true, {3});
+        ui::cboAddItem(q, &combo, "select ID, Name, Floor from Room where ID<? order by ID", "ID", "Name",
+                       "Floor", true, {3});
         EXPECT_EQ(combo.count(), 3);
         EXPECT_EQ(combo.itemText(0), "");
         EXPECT_EQ(combo.itemText(1), "1-Hall-G");
@@ -235,7 +236,7 @@ TEST(AppHelpers, PathsAndOpenForms) {
 }
 
 TEST(Keyboard, StartsTheConfiguredProgramAndEndsOnlyItsOwn) {
-    QProcess bystander;  // a process we did not start through the keyboard
+    QProcess bystander; // a process we did not start through the keyboard
     bystander.start("/bin/sleep", {"30"});
     ASSERT_TRUE(bystander.waitForStarted());
 
@@ -245,12 +246,12 @@ TEST(Keyboard, StartsTheConfiguredProgramAndEndsOnlyItsOwn) {
     ASSERT_NE(first, nullptr);
     const qint64 firstPid = first->processId();
     EXPECT_EQ(first->arguments(), QStringList({"30"}));
-    ASSERT_TRUE(ui::ShowOnScreenKeyboard());  // the previous keyboard ends, a new one starts
+    ASSERT_TRUE(ui::ShowOnScreenKeyboard()); // the previous keyboard ends, a new one starts
     EXPECT_NE(ui::KeyboardProcess()->processId(), firstPid);
     EXPECT_EQ(ui::KeyboardProcess()->state(), QProcess::Running);
     EXPECT_EQ(bystander.state(), QProcess::Running);
 
-    ui::SetKeyboardProgram({"/bin/true", {"a b", "$(touch x)"}});  // arguments, no shell
+    ui::SetKeyboardProgram({"/bin/true", {"a b", "$(touch x)"}}); // arguments, no shell
     EXPECT_TRUE(ui::ShowOnScreenKeyboard());
     ui::SetKeyboardProgram({"/nonexistent/keyboard", {}});
     EXPECT_FALSE(ui::ShowOnScreenKeyboard());
@@ -259,4 +260,4 @@ TEST(Keyboard, StartsTheConfiguredProgramAndEndsOnlyItsOwn) {
     bystander.waitForFinished();
 }
 
-}  // namespace
+} // namespace

@@ -19,7 +19,7 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 }
 
 class IniFileTest : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir dir;
     QString Path() const { return dir.filePath("test.ini"); }
 };
@@ -111,4 +111,4 @@ TEST_F(IniFileTest, Latin1FileStaysLatin1) {
     EXPECT_EQ(ReadAll(Path()), QByteArray("[S]\nname=Caf\xe9\nother=Gar\xe7on\n"));
 }
 
-}  // namespace
+} // namespace

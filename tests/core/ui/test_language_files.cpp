@@ -24,7 +24,7 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 }
 
 class LanguageTest : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir root;
 
     void SetUp() override {
@@ -64,8 +64,7 @@ protected:
         ui::TListView* lvRows = nullptr;
         QTabWidget* tabs = nullptr;
 
-        template <class W>
-        W* Add(const char* name, const char* text) {
+        template <class W> W* Add(const char* name, const char* text) {
             form.setObjectName("frmTest");
             auto* w = new W(text, &form);
             w->setObjectName(name);
@@ -77,7 +76,8 @@ protected:
             lstItems->addItems({"a", "b", "c"});
             lvRows = new ui::TListView(&form);
             lvRows->setObjectName("lvRows");
-            for (const char* t : {"r0", "r1"}) lvRows->addTopLevelItem(new QTreeWidgetItem(QStringList{t}));
+            for (const char* t : {"r0", "r1"})
+                lvRows->addTopLevelItem(new QTreeWidgetItem(QStringList{t}));
             tabs = new QTabWidget(&form);
             auto* page = new QWidget;
             page->setObjectName("tabFirst");
@@ -114,12 +114,12 @@ TEST_F(LanguageTest, LoadFormTextsKeepsDesignForMissingOrEmptyKeys) {
     ASSERT_TRUE(ui::OpenLanguageFiles());
     Form f;
     ui::LoadFormTexts(&f.form);
-    EXPECT_EQ(f.lblKept->text(), "Design kept");  // present but empty
+    EXPECT_EQ(f.lblKept->text(), "Design kept"); // present but empty
     EXPECT_EQ(f.lblMissing->text(), "Design missing");
     EXPECT_EQ(f.lblSet->text(), "From file");
     EXPECT_EQ(f.chkBox->text(), "Check text");
     EXPECT_EQ(f.grpBox->title(), "Group text");
-    EXPECT_EQ(f.lstItems->item(0)->text(), "a");  // list items are not touched here
+    EXPECT_EQ(f.lstItems->item(0)->text(), "a"); // list items are not touched here
 }
 
 TEST_F(LanguageTest, LoadFormTextsWithItemsEmptiesOnEmptyKeyAndFillsItems) {
@@ -130,7 +130,7 @@ TEST_F(LanguageTest, LoadFormTextsWithItemsEmptiesOnEmptyKeyAndFillsItems) {
     EXPECT_EQ(f.rdoOne->text(), "");
     EXPECT_EQ(f.lblMissing->text(), "Design missing");
     EXPECT_EQ(f.lblSet->text(), "From file");
-    EXPECT_EQ(f.chkBox->text(), "Design check");  // check boxes are not handled here
+    EXPECT_EQ(f.chkBox->text(), "Design check"); // check boxes are not handled here
     EXPECT_EQ(f.lstItems->item(0)->text(), "first");
     EXPECT_EQ(f.lstItems->item(1)->text(), "b");
     EXPECT_EQ(f.lstItems->item(2)->text(), "third");
@@ -165,4 +165,4 @@ TEST_F(LanguageTest, NuvoTextsFallBackToKey11) {
     EXPECT_EQ(ui::GetNUVOText(255), "Unknown");
 }
 
-}  // namespace
+} // namespace

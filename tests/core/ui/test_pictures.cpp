@@ -20,7 +20,7 @@ void SavePicture(const QString& path, QSize size, QColor colour, const char* for
 }
 
 class PicturesTest : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir root;
     void SetUp() override {
         data::SetDataRoot(root.path());
@@ -50,7 +50,8 @@ TEST_F(PicturesTest, IconLookupsFallBackSkinThenInstallerThenBlank) {
         {ui::GetSecurityIconFile("s.jpg"), P("ScreenPic3/ByMacro/Security/s.jpg")},
         {ui::GetSecurityIconFile(""), blank},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, c.expected);
 }
 
 TEST_F(PicturesTest, CommonPicturesLoadOnlyTheGivenImages) {
@@ -61,7 +62,7 @@ TEST_F(PicturesTest, CommonPicturesLoadOnlyTheGivenImages) {
     EXPECT_TRUE(close.HasPicture());
     EXPECT_TRUE(close.Stretch());
     EXPECT_FALSE(close.AutoSize());
-    ui::LoadCommonPictures(&logo, nullptr, nullptr, nullptr);  // missing file: no picture, no crash
+    ui::LoadCommonPictures(&logo, nullptr, nullptr, nullptr); // missing file: no picture, no crash
     EXPECT_FALSE(logo.HasPicture());
     EXPECT_EQ(ui::PictureDecodeCount() >= 1, true);
 }
@@ -77,7 +78,7 @@ TEST_F(PicturesTest, SinglePictureLoadersAndRemarkLabel) {
     EXPECT_TRUE(save.HasPicture() && save.Stretch());
     EXPECT_TRUE(blank.HasPicture() && blank.Stretch());
     EXPECT_TRUE(keyboard.HasPicture());
-    EXPECT_FALSE(keyboard.Stretch());  // the keyboard picture keeps its settings
+    EXPECT_FALSE(keyboard.Stretch()); // the keyboard picture keeps its settings
 
     QLabel label("Remark");
     label.setWordWrap(true);
@@ -125,9 +126,9 @@ TEST_F(PicturesTest, JpegSizeFromHeaderAndScaledDecode) {
         QSize target, expected;
     };
     const Case cases[] = {
-        {{}, {4000, 3000}},           {{1024, 768}, {2000, 1500}},  // 1/4 would be too small: 1/2
-        {{1000, 750}, {1000, 750}},   {{500, 375}, {500, 375}},    // 1/8
-        {{100, 50}, {500, 375}},      {{3000, 2000}, {4000, 3000}},
+        {{}, {4000, 3000}},         {{1024, 768}, {2000, 1500}}, // 1/4 would be too small: 1/2
+        {{1000, 750}, {1000, 750}}, {{500, 375}, {500, 375}},    // 1/8
+        {{100, 50}, {500, 375}},    {{3000, 2000}, {4000, 3000}},
     };
     for (const auto& c : cases) {
         const QImage image = ui::DecodeJpeg(data, c.target);
@@ -138,8 +139,8 @@ TEST_F(PicturesTest, JpegSizeFromHeaderAndScaledDecode) {
     EXPECT_NEAR(centre.green(), 200, 4);
     EXPECT_NEAR(centre.red(), 10, 4);
 
-    EXPECT_TRUE(ui::DecodeJpeg(data.left(data.size() / 2)).isNull());  // truncated
+    EXPECT_TRUE(ui::DecodeJpeg(data.left(data.size() / 2)).isNull()); // truncated
     EXPECT_TRUE(ui::DecodeJpeg(QByteArray("not a jpeg")).isNull());
 }
 
-}  // namespace
+} // namespace
