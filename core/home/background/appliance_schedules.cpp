@@ -10,14 +10,16 @@ namespace home {
 bool ScheduleMomentDue(int year, int month, int day, int hour, int minute, const QDateTime& now) {
     const QDate d = now.date();
     const QTime t = now.time();
-    return year == d.year() && month == d.month() && day == d.day() && hour == t.hour() && minute <= t.minute();
+    return year == d.year() && month == d.month() && day == d.day() && hour == t.hour() &&
+           minute <= t.minute();
 }
 
 ApplianceScheduler::ApplianceScheduler(HomeEnv env, QObject* parent)
     : QObject(parent), env_(std::move(env)), timerApplianceSchedule_(new QTimer(this)) {
     timerApplianceSchedule_->setObjectName(QStringLiteral("timerApplianceSchedule"));
     timerApplianceSchedule_->setInterval(kDesignMs);
-    connect(timerApplianceSchedule_, &QTimer::timeout, this, &ApplianceScheduler::timerApplianceScheduleTimer);
+    connect(timerApplianceSchedule_, &QTimer::timeout, this,
+            &ApplianceScheduler::timerApplianceScheduleTimer);
 }
 
 void ApplianceScheduler::LoadApplianceSchedules() {
@@ -25,7 +27,8 @@ void ApplianceScheduler::LoadApplianceSchedules() {
     QSqlQuery q(env_.Database());
     q.setForwardOnly(true);
     q.prepare(QStringLiteral(
-        "select ID, ApplianceID, YearOfStart, MonthOfStart, DayOfStart, HourOfStart, MinuteOfStart, StartStatus,"
+        "select ID, ApplianceID, YearOfStart, MonthOfStart, DayOfStart, HourOfStart, MinuteOfStart, "
+        "StartStatus,"
         " YearOfEnd, MonthOfEnd, DayOfEnd, HourOfEnd, MinuteOfEnd, EndStatus"
         " from Macro_Appliance_Schedule where Enabled=1 and EndStatus=0 and YearOfEnd>=? order by rowid"));
     q.addBindValue(env_.Now().date().year());
@@ -81,9 +84,8 @@ void ApplianceScheduler::RunApplianceSchedules() {
         ProcessPendingEvents();
         if (BusCloseFlags.AppClosing || i >= schedules_.size()) break;
         TApplianceSchedule& s = schedules_[i];
-        if (s.StartStatus == 0 &&
-            ScheduleMomentDue(s.YearOfStart, s.MonthOfStart, s.DayOfStart, s.HourOfStart, s.MinuteOfStart,
-                              env_.Now())) {
+        if (s.StartStatus == 0 && ScheduleMomentDue(s.YearOfStart, s.MonthOfStart, s.DayOfStart,
+                                                    s.HourOfStart, s.MinuteOfStart, env_.Now())) {
             const int id = s.ID;
             RunApplianceCommands(s.ApplianceID, 1);
             schedules_[i].StartStatus = 1;
@@ -91,8 +93,8 @@ void ApplianceScheduler::RunApplianceSchedules() {
         }
         if (BusCloseFlags.AppClosing || i >= schedules_.size()) break;
         TApplianceSchedule& e = schedules_[i];
-        if (e.EndStatus == 0 &&
-            ScheduleMomentDue(e.YearOfEnd, e.MonthOfEnd, e.DayOfEnd, e.HourOfEnd, e.MinuteOfEnd, env_.Now())) {
+        if (e.EndStatus == 0 && ScheduleMomentDue(e.YearOfEnd, e.MonthOfEnd, e.DayOfEnd, e.HourOfEnd,
+                                                  e.MinuteOfEnd, env_.Now())) {
             const int id = e.ID;
             RunApplianceCommands(e.ApplianceID, 0);
             schedules_[i].EndStatus = 1;
@@ -123,11 +125,12 @@ void ApplianceScheduler::RunApplianceCommands(int applianceId, int typeId) {
         return;
     }
     while (q.next()) {
-        SendControlCommand(static_cast<uint8_t>(q.value(0).toInt()), static_cast<uint8_t>(q.value(1).toInt()),
-                           static_cast<uint8_t>(q.value(2).toInt()), static_cast<uint16_t>(q.value(3).toInt()),
-                           static_cast<uint16_t>(q.value(4).toInt()), static_cast<uint16_t>(q.value(5).toInt()),
-                           /*wait=*/false, /*retry=*/false);
+        SendControlCommand(
+            static_cast<uint8_t>(q.value(0).toInt()), static_cast<uint8_t>(q.value(1).toInt()),
+            static_cast<uint8_t>(q.value(2).toInt()), static_cast<uint16_t>(q.value(3).toInt()),
+            static_cast<uint16_t>(q.value(4).toInt()), static_cast<uint16_t>(q.value(5).toInt()),
+            /*wait=*/false, /*retry=*/false);
     }
 }
 
-}  // namespace home
+} // namespace home

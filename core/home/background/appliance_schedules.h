@@ -30,9 +30,9 @@ bool ScheduleMomentDue(int year, int month, int day, int hour, int minute, const
 
 class ApplianceScheduler : public QObject {
     Q_OBJECT
-public:
-    static constexpr int kRunMs = 30000;     // when schedules exist at start-up
-    static constexpr int kDesignMs = 1000;   // the timer's own interval
+  public:
+    static constexpr int kRunMs = 30000;   // when schedules exist at start-up
+    static constexpr int kDesignMs = 1000; // the timer's own interval
 
     explicit ApplianceScheduler(HomeEnv env, QObject* parent = nullptr);
 
@@ -57,7 +57,7 @@ public:
     const std::vector<TApplianceSchedule>& ApplianceSchedules() const { return schedules_; }
     QTimer* timerApplianceSchedule() const { return timerApplianceSchedule_; }
 
-private:
+  private:
     void MarkDone(int id, bool start);
 
     HomeEnv env_;
@@ -66,4 +66,4 @@ private:
     bool running_ = false;
 };
 
-}  // namespace home
+} // namespace home

@@ -29,4 +29,4 @@ void HomeBackground::StartBusTimers() {
     timers_->StartReminders();
 }
 
-}  // namespace home
+} // namespace home

@@ -16,14 +16,14 @@ namespace home {
 
 class HomeBackground : public QObject {
     Q_OBJECT
-public:
+  public:
     HomeBackground(const HomeEnv& env, const HomeTimers::Display& display, QObject* parent = nullptr);
 
     // Start-up, in the home page's order:
-    void StartClock();           // with the home texts: the clock timer on
-    void LoadSensorAlarmList();  // after the home pictures
-    void ShowClockNow();         // once, before the address is fixed
-    void StopSensorTimer();      // the bus socket could not be opened
+    void StartClock();          // with the home texts: the clock timer on
+    void LoadSensorAlarmList(); // after the home pictures
+    void ShowClockNow();        // once, before the address is fixed
+    void StopSensorTimer();     // the bus socket could not be opened
     // After the bus socket and the subnet: the appliance schedules and their
     // timer, the sensor timer on, the meter settings and timer, the reminder
     // timer on.
@@ -34,11 +34,11 @@ public:
     ApplianceScheduler& Schedules() { return *schedules_; }
     MeterTotals& Meter() { return *meter_; }
 
-private:
+  private:
     HomeTimers* timers_;
     SensorAlarmPoll* sensors_;
     ApplianceScheduler* schedules_;
     MeterTotals* meter_;
 };
 
-}  // namespace home
+} // namespace home

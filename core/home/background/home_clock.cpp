@@ -11,4 +11,4 @@ Clock& DefaultClock() {
     return clock;
 }
 
-}  // namespace home
+} // namespace home

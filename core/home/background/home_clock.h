@@ -8,30 +8,31 @@
 namespace home {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual QDateTime Now() const = 0;
 };
 
 // The computer's local time.
 class SystemClock : public Clock {
-public:
+  public:
     QDateTime Now() const override;
 };
 
 // A clock that moves only when told to.
 class ManualClock : public Clock {
-public:
-    explicit ManualClock(QDateTime start = QDateTime(QDate(2000, 1, 1), QTime(0, 0))) : now_(std::move(start)) {}
+  public:
+    explicit ManualClock(QDateTime start = QDateTime(QDate(2000, 1, 1), QTime(0, 0)))
+        : now_(std::move(start)) {}
     QDateTime Now() const override { return now_; }
     void Set(const QDateTime& when) { now_ = when; }
     void Advance(qint64 ms) { now_ = now_.addMSecs(ms); }
 
-private:
+  private:
     QDateTime now_;
 };
 
 // The clock of the process when none is injected.
 Clock& DefaultClock();
 
-}  // namespace home
+} // namespace home

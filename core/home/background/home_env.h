@@ -17,7 +17,7 @@ namespace home {
 
 // Sound seam. Both calls return at once; playing goes on in the background.
 class SoundPlayer {
-public:
+  public:
     virtual ~SoundPlayer() = default;
     // A sensor alarm's wave file (an existing file under "wav").
     virtual void PlayAlarm(const QString& path) = 0;
@@ -28,34 +28,35 @@ public:
 
 // Plays nothing; notes each request in the log.
 class SilentSoundPlayer : public SoundPlayer {
-public:
+  public:
     void PlayAlarm(const QString& path) override;
     void PlayReminder(const QString& path) override;
 };
 
+// Each function left empty uses the program's own service, named after it.
 struct HomeEnv {
     // Every time-driven decision reads this clock. Not owned.
     Clock* clock = &DefaultClock();
     // The panel database (PanelConnection).
     std::function<QSqlDatabase()> database;
-    // A text of the language text file by section and key; empty when missing.
+    // A text of the language text file by section and key (ui::LangText).
     std::function<QString(const QString& section, const QString& key)> text;
-    // A name of the names file by section and key; empty when missing.
+    // A name of the names file by section and key (ui::NameText).
     std::function<QString(const QString& section, const QString& key)> name;
-    // Adds a line on top of the home page's memo box (AddMemoLine).
+    // Adds a line on top of the home page's memo box (ui::AddMemoLine on the
+    // home page's memo). Nothing is shown when empty.
     std::function<void(const QString& line)> addMemoLine;
     // Not owned; nothing plays when null.
     SoundPlayer* sound = nullptr;
-    // The displayed date (FormatDateByPattern); ISO order when unset.
+    // The displayed date (FormatDateByPattern).
     std::function<QString(int year, int month, int day)> formatDate;
-    // Writes one Alarm_History row (AddAlarmHistory); a bound insert into the
-    // panel database when unset.
+    // Writes one Alarm_History row (AddAlarmHistory).
     std::function<bool(int roomId, const QString& description)> addAlarmHistory;
 
     QDateTime Now() const { return clock ? clock->Now() : QDateTime::currentDateTime(); }
-    QSqlDatabase Database() const { return database ? database() : QSqlDatabase(); }
-    QString Text(const QString& section, const QString& key) const { return text ? text(section, key) : QString(); }
-    QString Name(const QString& section, const QString& key) const { return name ? name(section, key) : QString(); }
+    QSqlDatabase Database() const;
+    QString Text(const QString& section, const QString& key) const;
+    QString Name(const QString& section, const QString& key) const;
     void Memo(const QString& line) const {
         if (addMemoLine) addMemoLine(line);
     }
@@ -67,19 +68,4 @@ struct HomeEnv {
 // devices, contacts and schedule entries.
 void ProcessPendingEvents();
 
-// Holds a transaction on a connection and rolls it back unless committed.
-class TransactionGuard {
-public:
-    explicit TransactionGuard(QSqlDatabase db);
-    ~TransactionGuard();
-    TransactionGuard(const TransactionGuard&) = delete;
-    TransactionGuard& operator=(const TransactionGuard&) = delete;
-    bool Active() const { return active_; }
-    bool Commit();
-
-private:
-    QSqlDatabase db_;
-    bool active_ = false;
-};
-
-}  // namespace home
+} // namespace home

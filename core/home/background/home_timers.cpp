@@ -13,7 +13,7 @@ QString ClockText(const QTime& time) {
 }
 
 int WeekDayNumber(const QDate& date) {
-    return date.dayOfWeek() % 7 + 1;  // Qt counts Monday = 1 .. Sunday = 7
+    return date.dayOfWeek() % 7 + 1; // Qt counts Monday = 1 .. Sunday = 7
 }
 
 QString WeekTextKey(const QDate& date) {
@@ -49,21 +49,24 @@ void HomeTimers::timerSysTimeTimer() {
     if (display_.setTimeText) display_.setTimeText(ClockText(now.time()));
     const QDate d = now.date();
     const QString week = env_.Text(QStringLiteral("Week"), WeekTextKey(d));
-    if (display_.setDateText) display_.setDateText(week + QLatin1Char(' ') + env_.FormatDate(d.year(), d.month(), d.day()));
+    if (display_.setDateText)
+        display_.setDateText(week + QLatin1Char(' ') + env_.FormatDate(d.year(), d.month(), d.day()));
 }
 
 void HomeTimers::LoadTodayReminders() {
     const QDateTime now = env_.Now();
     const QDate today = now.date();
     auto& list = HomeLists.Reminders;
-    if (!list.empty() && QDate(list.front().DueYear, list.front().DueMonth, list.front().DueDay) == today) return;
+    if (!list.empty() && QDate(list.front().DueYear, list.front().DueMonth, list.front().DueDay) == today)
+        return;
 
     QSqlQuery q(env_.Database());
     q.setForwardOnly(true);
     q.prepare(QStringLiteral(
         "select Reminder.ID, Reminder.ReminderName, Reminder.DueHour, Reminder.DueMinute, Reminder.Remark,"
         " Reminder.VOLFileID, Reminder_Alarm_VOL_Define.VOLFile"
-        " from Reminder left join Reminder_Alarm_VOL_Define on Reminder.VOLFileID=Reminder_Alarm_VOL_Define.ID"
+        " from Reminder left join Reminder_Alarm_VOL_Define on "
+        "Reminder.VOLFileID=Reminder_Alarm_VOL_Define.ID"
         " where date(Reminder.DueDate)=? and Reminder.DueHour>=?"
         " order by Reminder.DueHour asc, Reminder.DueMinute asc"));
     q.addBindValue(today.toString(Qt::ISODate));
@@ -103,7 +106,7 @@ void HomeTimers::timer_ReminderTimer() {
     const QDateTime now = env_.Now();
     // Index loop: firing runs callbacks that may reload the list.
     for (size_t i = 0; i < HomeLists.Reminders.size(); ++i) {
-        if (BusCloseFlags.AppClosing) return;  // the timer stays off
+        if (BusCloseFlags.AppClosing) return; // the timer stays off
         TReminder& r = HomeLists.Reminders[i];
         if (r.Fired == 1) continue;
         if (r.DueHour == now.time().hour() && r.DueMinute == now.time().minute()) FireReminder(r, now);
@@ -114,7 +117,12 @@ void HomeTimers::timer_ReminderTimer() {
 void HomeTimers::FireReminder(TReminder& r, const QDateTime& now) {
     const QDate d = now.date();
     const QTime t = now.time();
-    const QString when = QStringLiteral("%1/%2/%3  %4:%5").arg(d.year()).arg(d.month()).arg(d.day()).arg(t.hour()).arg(t.minute());
+    const QString when = QStringLiteral("%1/%2/%3  %4:%5")
+                             .arg(d.year())
+                             .arg(d.month())
+                             .arg(d.day())
+                             .arg(t.hour())
+                             .arg(t.minute());
     r.Fired = 1;
     const QString name = r.ReminderName, remark = r.Remark, file = r.VOLFile;
     env_.Memo(env_.Text(QStringLiteral("frmSettings_OnOffDevice_Setup"), QStringLiteral("00001")) + name +
@@ -144,4 +152,4 @@ void HomeTimers::timerCloseAppTimer() {
     if (display_.closeHomePage) display_.closeHomePage();
 }
 
-}  // namespace home
+} // namespace home

@@ -21,10 +21,10 @@ QString WeekTextKey(const QDate& date);
 
 class HomeTimers : public QObject {
     Q_OBJECT
-public:
+  public:
     struct Display {
-        std::function<void(const QString&)> setTimeText;  // lblTime
-        std::function<void(const QString&)> setDateText;  // lblDate
+        std::function<void(const QString&)> setTimeText; // lblTime
+        std::function<void(const QString&)> setDateText; // lblDate
         // Closes the home page, which shuts the program down.
         std::function<void()> closeHomePage;
     };
@@ -65,7 +65,7 @@ public:
     QTimer* timer_Reminder() const { return timer_Reminder_; }
     QTimer* timerCloseApp() const { return timerCloseApp_; }
 
-private:
+  private:
     void FireReminder(TReminder& reminder, const QDateTime& now);
 
     HomeEnv env_;
@@ -77,4 +77,4 @@ private:
     QDateTime logoPressed_;
 };
 
-}  // namespace home
+} // namespace home

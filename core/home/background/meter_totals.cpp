@@ -2,9 +2,11 @@
 
 #include "core/bus/requests.h"
 #include "core/bus/shared_state.h"
+#include "core/data/database.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <charconv>
 #include <limits>
 
 namespace home {
@@ -18,12 +20,14 @@ constexpr int kMaxIntervalSecond = std::numeric_limits<int>::max() / 1000;
 bool Upsert(QSqlDatabase db, const QString& table, const QStringList& keyColumns, const QVariantList& keys,
             double total) {
     QStringList where;
-    for (const QString& column : keyColumns) where << column + QStringLiteral("=?");
+    for (const QString& column : keyColumns)
+        where << column + QStringLiteral("=?");
     const QString condition = where.join(QStringLiteral(" and "));
 
     QSqlQuery find(db);
     find.prepare(QStringLiteral("select count(*) from %1 where %2").arg(table, condition));
-    for (const QVariant& key : keys) find.addBindValue(key);
+    for (const QVariant& key : keys)
+        find.addBindValue(key);
     if (!find.exec() || !find.next()) {
         qCWarning(lcHomeWork) << table << "not read:" << find.lastError().text();
         return false;
@@ -35,12 +39,14 @@ bool Upsert(QSqlDatabase db, const QString& table, const QStringList& keyColumns
     if (exists) {
         write.prepare(QStringLiteral("update %1 set ToalActiveDegree=? where %2").arg(table, condition));
         write.addBindValue(total);
-        for (const QVariant& key : keys) write.addBindValue(key);
+        for (const QVariant& key : keys)
+            write.addBindValue(key);
     } else {
         QStringList marks(keyColumns.size() + 1, QStringLiteral("?"));
         write.prepare(QStringLiteral("insert into %1(%2,ToalActiveDegree) values(%3)")
                           .arg(table, keyColumns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-        for (const QVariant& key : keys) write.addBindValue(key);
+        for (const QVariant& key : keys)
+            write.addBindValue(key);
         write.addBindValue(total);
     }
     if (write.exec()) return true;
@@ -48,12 +54,16 @@ bool Upsert(QSqlDatabase db, const QString& table, const QStringList& keyColumns
     return false;
 }
 
-}  // namespace
+} // namespace
 
 double MeterTotal(float reading) {
-    // The shortest text that reads back as the same single-precision value,
-    // read in the C locale.
-    return QString::number(reading, 'g', QLocale::FloatingPointShortest).toDouble();
+    // The shortest decimal text that reads back as the same single-precision
+    // value, written and read in the C locale whatever the process's locale.
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, reading);
+    double total = reading;
+    std::from_chars(text, written.ptr, total);
+    return total;
 }
 
 double MeterTotal(double reading) {
@@ -64,7 +74,8 @@ MeterTotals::MeterTotals(HomeEnv env, QObject* parent)
     : QObject(parent), env_(std::move(env)), timerUpdateElectricityMeter_(new QTimer(this)) {
     timerUpdateElectricityMeter_->setObjectName(QStringLiteral("timerUpdateElectricityMeter"));
     timerUpdateElectricityMeter_->setInterval(kDefaultIntervalSecond * 1000);
-    connect(timerUpdateElectricityMeter_, &QTimer::timeout, this, &MeterTotals::timerUpdateElectricityMeterTimer);
+    connect(timerUpdateElectricityMeter_, &QTimer::timeout, this,
+            &MeterTotals::timerUpdateElectricityMeterTimer);
 }
 
 void MeterTotals::LoadElectricityMeterAddress() {
@@ -73,12 +84,17 @@ void MeterTotals::LoadElectricityMeterAddress() {
     if (!q.exec(QStringLiteral("select SubnetID, DeviceID, IntervalSecond, IsExist, AlarmCurrent"
                                " from Electricity_Meter_Address order by rowid limit 1")) ||
         !q.next()) {
-        if (q.lastError().isValid()) qCWarning(lcHomeWork) << "meter settings not read:" << q.lastError().text();
+        if (q.lastError().isValid())
+            qCWarning(lcHomeWork) << "meter settings not read:" << q.lastError().text();
         timerUpdateElectricityMeter_->stop();
         return;
     }
-    MeterState.MeterSubnet = static_cast<uint8_t>(q.value(0).toInt());
-    MeterState.MeterDevice = static_cast<uint8_t>(q.value(1).toInt());
+    const auto subnet = static_cast<uint8_t>(q.value(0).toInt());
+    const auto device = static_cast<uint8_t>(q.value(1).toInt());
+    // The factor belongs to the meter: another meter's factor is read anew.
+    if (subnet != MeterState.MeterSubnet || device != MeterState.MeterDevice) MeterState.MeterFactor = 0;
+    MeterState.MeterSubnet = subnet;
+    MeterState.MeterDevice = device;
     MeterState.MeterPresent = q.value(3).toInt() == 1;
     MeterState.MeterAlarmCurrent = q.value(4).toInt();
     int interval = q.value(2).toInt();
@@ -95,7 +111,8 @@ void MeterTotals::LoadElectricityMeterAddress() {
 bool MeterTotals::UpdateElectricityMeterTotals() {
     if (BusCloseFlags.AppClosing) return false;
     const uint8_t subnet = MeterState.MeterSubnet, device = MeterState.MeterDevice;
-    if (MeterState.MeterFactor == 0 && !SendWaitOpD920(subnet, device, /*wait=*/true, /*retry=*/false)) return false;
+    if (MeterState.MeterFactor == 0 && !SendWaitOpD920(subnet, device, /*wait=*/true, /*retry=*/false))
+        return false;
     if (MeterState.MeterFactor == 0) return false;
     ProcessPendingEvents();
     if (BusCloseFlags.AppClosing) return false;
@@ -106,18 +123,20 @@ bool MeterTotals::UpdateElectricityMeterTotals() {
 bool MeterTotals::WriteTotals(const QDate& day, double total) {
     if (BusCloseFlags.AppClosing) return false;
     QSqlDatabase db = env_.Database();
-    TransactionGuard transaction(db);
-    if (!transaction.Active()) {
+    data::Transaction transaction(db);
+    if (!transaction.active()) {
         qCWarning(lcHomeWork) << "meter totals: no transaction:" << db.lastError().text();
         return false;
     }
-    static const QStringList dayKeys{QStringLiteral("YearNo"), QStringLiteral("MonthNo"), QStringLiteral("DayNo")};
+    static const QStringList dayKeys{QStringLiteral("YearNo"), QStringLiteral("MonthNo"),
+                                     QStringLiteral("DayNo")};
     static const QStringList monthKeys{QStringLiteral("YearNo"), QStringLiteral("MonthNo")};
-    if (!Upsert(db, QStringLiteral("Electricity_Meter_Daily"), dayKeys, {day.year(), day.month(), day.day()}, total))
+    if (!Upsert(db, QStringLiteral("Electricity_Meter_Daily"), dayKeys, {day.year(), day.month(), day.day()},
+                total))
         return false;
     if (!Upsert(db, QStringLiteral("Electricity_Meter_Month"), monthKeys, {day.year(), day.month()}, total))
         return false;
-    return transaction.Commit();
+    return transaction.commit();
 }
 
 void MeterTotals::timerUpdateElectricityMeterTimer() {
@@ -136,4 +155,4 @@ void MeterTotals::timerUpdateElectricityMeterTimer() {
     if (MeterState.MeterPresent) timerUpdateElectricityMeter_->start();
 }
 
-}  // namespace home
+} // namespace home

@@ -18,14 +18,16 @@ double MeterTotal(double reading);
 
 class MeterTotals : public QObject {
     Q_OBJECT
-public:
+  public:
     static constexpr int kDefaultIntervalSecond = 600;
 
     explicit MeterTotals(HomeEnv env, QObject* parent = nullptr);
 
     // Loads MeterState from Electricity_Meter_Address; the timer runs every
-    // IntervalSecond when a meter is installed, else it is off. Start-up and
-    // the settings hub (after the meter settings changed) call it.
+    // IntervalSecond (600 s when not positive) when a meter is installed,
+    // else it is off. A changed meter address drops the factor read from the
+    // old meter. Start-up and the settings hub (after the meter settings
+    // changed) call it.
     void LoadElectricityMeterAddress();
     // One read of the factor (once per run) and of the reading, then today's
     // and this month's rows, in one transaction. False when closing, when
@@ -37,11 +39,11 @@ public:
 
     QTimer* timerUpdateElectricityMeter() const { return timerUpdateElectricityMeter_; }
 
-private:
+  private:
     bool WriteTotals(const QDate& day, double total);
 
     HomeEnv env_;
     QTimer* timerUpdateElectricityMeter_;
 };
 
-}  // namespace home
+} // namespace home

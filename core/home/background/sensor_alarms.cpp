@@ -8,13 +8,12 @@
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace home {
 
 namespace {
 
-constexpr size_t kLastStateIndex = 99;  // the reply buffer holds 100 bytes
+constexpr size_t kLastStateIndex = 99; // the reply buffer holds 100 bytes
 
 // Where the payload of the copied reply ends (exclusive), from its length
 // byte; the two CRC bytes of a plain frame are not payload.
@@ -30,7 +29,7 @@ QString RoomKey(int roomId, int id) {
     return QStringLiteral("%1-%2").arg(roomId).arg(id);
 }
 
-}  // namespace
+} // namespace
 
 bool ContactOk(uint8_t contactNo, uint8_t nc, uint8_t state) {
     if (contactNo == 4) return state == 0;
@@ -67,9 +66,9 @@ void SensorAlarmPoll::LoadSensorAlarmList() {
     const QSqlDatabase db = env_.Database();
     QSqlQuery addresses(db);
     addresses.setForwardOnly(true);
-    if (!addresses.exec(QStringLiteral(
-            "select distinct SubnetID, DeviceID from Address_Sensor_Of_Room"
-            " where EnabledMsgAlarm=1 or EnabledSaveAlarmLogToDB=1 or EnabledVOLAlarm=1"))) {
+    if (!addresses.exec(
+            QStringLiteral("select distinct SubnetID, DeviceID from Address_Sensor_Of_Room"
+                           " where EnabledMsgAlarm=1 or EnabledSaveAlarmLogToDB=1 or EnabledVOLAlarm=1"))) {
         qCWarning(lcHomeWork) << "sensor alarm list not loaded:" << addresses.lastError().text();
         return;
     }
@@ -110,7 +109,8 @@ void SensorAlarmPoll::LoadSensorAlarmList() {
             c.EnabledSaveAlarmLogToDB = static_cast<uint8_t>(rows.value(5).toInt());
             c.EnabledVOLAlarm = static_cast<uint8_t>(rows.value(6).toInt());
             const QString key = RoomKey(c.RoomID, id);
-            c.RoomName = env_.Name(QStringLiteral("DBRoom"), QStringLiteral("%1").arg(c.RoomID, 5, 10, QLatin1Char('0')));
+            c.RoomName = env_.Name(QStringLiteral("DBRoom"),
+                                   QStringLiteral("%1").arg(c.RoomID, 5, 10, QLatin1Char('0')));
             c.SensorName = env_.Name(QStringLiteral("SensorNameOfRoom"), key);
             c.OKRemark = env_.Name(QStringLiteral("SensorOKRemark"), key);
             c.NotOKRemark = env_.Name(QStringLiteral("SensorNotOKRemark"), key);
@@ -128,7 +128,7 @@ void SensorAlarmPoll::timerReadSensorStatusTimer() {
     // The list may be reloaded while a read waits; the index is checked anew.
     for (size_t i = 0; i < HomeLists.SensorDevices.size(); ++i) {
         ProcessPendingEvents();
-        if (BusCloseFlags.AppClosing) return;  // the timer stays off
+        if (BusCloseFlags.AppClosing) return; // the timer stays off
         if (i >= HomeLists.SensorDevices.size()) break;
         const uint8_t subnet = HomeLists.SensorDevices[i].SubNetID;
         const uint8_t device = HomeLists.SensorDevices[i].DeviceID;
@@ -141,7 +141,8 @@ void SensorAlarmPoll::timerReadSensorStatusTimer() {
 void SensorAlarmPoll::CheckSensorAlarms(SensorReply b, size_t deviceIndex) {
     if (BusCloseFlags.AppClosing || deviceIndex >= HomeLists.SensorDevices.size()) return;
     const TSensorDevice& device = HomeLists.SensorDevices[deviceIndex];
-    if (b[bus::view::SenderSubnet] != device.SubNetID || b[bus::view::SenderDevice] != device.DeviceID) return;
+    if (b[bus::view::SenderSubnet] != device.SubNetID || b[bus::view::SenderDevice] != device.DeviceID)
+        return;
     // A copy: pending events may reload the list while the contacts are judged.
     const std::vector<TSensorContactNo> contacts = device.Contacts;
     for (const TSensorContactNo& contact : contacts) {
@@ -169,4 +170,4 @@ void SensorAlarmPoll::RaiseAlarm(const TSensorContactNo& c) {
     if (c.EnabledSaveAlarmLogToDB == 1) env_.AddAlarmHistory(c.RoomID, c.SensorName);
 }
 
-}  // namespace home
+} // namespace home

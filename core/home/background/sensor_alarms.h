@@ -32,9 +32,9 @@ QString AlarmStamp(const QDateTime& when);
 
 class SensorAlarmPoll : public QObject {
     Q_OBJECT
-public:
+  public:
     static constexpr int kPollMs = 50000;
-    static constexpr int kIdleMs = 10000;  // the design interval; the handler returns at once then
+    static constexpr int kIdleMs = 10000; // the design interval; the handler returns at once then
 
     explicit SensorAlarmPoll(HomeEnv env, QObject* parent = nullptr);
 
@@ -55,11 +55,11 @@ public:
 
     QTimer* timerReadSensorStatus() const { return timerReadSensorStatus_; }
 
-private:
+  private:
     void RaiseAlarm(const TSensorContactNo& contact);
 
     HomeEnv env_;
     QTimer* timerReadSensorStatus_;
 };
 
-}  // namespace home
+} // namespace home
