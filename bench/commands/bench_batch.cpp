@@ -36,13 +36,14 @@ double Elapsed(std::chrono::steady_clock::time_point t0) {
 }
 
 class Bench {
-public:
+  public:
     Bench() : port_(busdev::FreeUdpPort()), sim_(QStringLiteral("127.0.0.12"), port_) {
         bus::Settings().Port = port_;
         PanelNetwork.PanelSubnet = 1;
         ok_ = OpenBusSocket(QStringLiteral("127.0.0.2"));
         StartReceiver();
-        for (int d = 0; d < kRows; ++d) sim_.Add<busdev::Dimmer>(1, uint8_t(100 + d), 4);
+        for (int d = 0; d < kRows; ++d)
+            sim_.Add<busdev::Dimmer>(1, uint8_t(100 + d), 4);
         ok_ = ok_ && sim_.Start();
     }
     ~Bench() {
@@ -54,12 +55,13 @@ public:
     QString List() {
         level_ = (level_ + 1) % 100;
         QString list;
-        for (int d = 0; d < kRows; ++d) list += QStringLiteral("%1-1-%2-4-1-%3-0-0;").arg(d + 1).arg(100 + d).arg(level_);
+        for (int d = 0; d < kRows; ++d)
+            list += QStringLiteral("%1-1-%2-4-1-%3-0-0;").arg(d + 1).arg(100 + d).arg(level_);
         return list;
     }
     size_t Frames() const { return sim_.Journal().size(); }
 
-private:
+  private:
     uint16_t port_;
     busdev::Simulator sim_;
     bool ok_ = false;
@@ -86,12 +88,13 @@ void BM_ConfirmedBatch20(benchmark::State& state) {
 void BM_Pacing20(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < kRows; ++i) bus::WaitFor(bus::Batch().PacingMs);
+        for (int i = 0; i < kRows; ++i)
+            bus::WaitFor(bus::Batch().PacingMs);
         g_pacingMs.push_back(Elapsed(t0));
     }
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_ConfirmedBatch20)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pacing20)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -102,8 +105,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     const double batch = Median(g_batchMs), pacing = Median(g_pacingMs);
     if (!g_batchMs.empty()) {
-        std::printf("confirmed batch of %d rows, all answered: median %.1f ms (%d of %zu batches failed)\n", kRows,
-                    batch, g_failures, g_batchMs.size());
+        std::printf("confirmed batch of %d rows, all answered: median %.1f ms (%d of %zu batches failed)\n",
+                    kRows, batch, g_failures, g_batchMs.size());
         std::printf("formula 20 x 10 ms + 70 ms x 20 = %.0f ms: batch / formula = %.3f\n", kFormulaMs,
                     batch / kFormulaMs);
     }

@@ -18,19 +18,23 @@ namespace {
 // never comes from input).
 QString CategoryTable(int mediaKind) {
     switch (mediaKind) {
-    case 0: return QStringLiteral("Video_Category_RS");
-    case 1: return QStringLiteral("music_Category_RS");
-    case 3: return QStringLiteral("OnlineTV_Category_RS");
-    default: return {};
+    case 0:
+        return QStringLiteral("Video_Category_RS");
+    case 1:
+        return QStringLiteral("music_Category_RS");
+    case 3:
+        return QStringLiteral("OnlineTV_Category_RS");
+    default:
+        return {};
     }
 }
 
 constexpr int kCategoryLevels = 5;
 
-}  // namespace
+} // namespace
 
-using data::SharedDatabase;
 using data::ExecSQLText;
+using data::SharedDatabase;
 
 QString GetCategoryIDs(const QString& categoryID, int mediaKind) {
     bool isNumber = false;
@@ -42,7 +46,8 @@ QString GetCategoryIDs(const QString& categoryID, int mediaKind) {
     if (table.isEmpty() || !db.isOpen()) return result + QLatin1Char(')');
 
     QSqlQuery query(db);
-    if (!query.prepare(QStringLiteral("select CategoryID from %1 where ParentID=? order by CategoryID").arg(table)))
+    if (!query.prepare(
+            QStringLiteral("select CategoryID from %1 where ParentID=? order by CategoryID").arg(table)))
         return result + QLatin1Char(')');
     // Depth first; each level reads its children completely before walking
     // them, so one prepared statement serves every level.
@@ -53,7 +58,8 @@ QString GetCategoryIDs(const QString& categoryID, int mediaKind) {
             return false;
         }
         std::vector<qlonglong> children;
-        while (query.next()) children.push_back(query.value(0).toLongLong());
+        while (query.next())
+            children.push_back(query.value(0).toLongLong());
         query.finish();
         for (qlonglong child : children) {
             if (child == 0) continue;

@@ -25,7 +25,8 @@ bool RunSelect(QSqlQuery& query, const QString& select, const QVariantList& valu
         qCWarning(lcUi) << "command list:" << query.lastError().text();
         return false;
     }
-    for (const QVariant& v : values) query.addBindValue(v);
+    for (const QVariant& v : values)
+        query.addBindValue(v);
     if (!query.exec()) {
         qCWarning(lcUi) << "command list:" << query.lastError().text();
         return false;
@@ -51,26 +52,35 @@ CommandRowTexts ParameterTexts(int type, const QString& p1, const QString& p2, u
     const int v2 = p2.toInt();
     switch (type) {
     case 0:
-    case 1: return {p1 + CaptionFor(type, 1), p2 + CaptionFor(type, 2), na};
-    case 2: return {p1 + CaptionFor(type, 1), GetUniversalSwitchStatusName(v2) + CaptionFor(type, 2), na};
+    case 1:
+        return {p1 + CaptionFor(type, 1), p2 + CaptionFor(type, 2), na};
+    case 2:
+        return {p1 + CaptionFor(type, 1), GetUniversalSwitchStatusName(v2) + CaptionFor(type, 2), na};
     case 4:
     case 6: {
-        const QString first = type == 4 ? p1 + CaptionFor(type, 1)
-                                        : ui::LangText(kParameterSection, QStringLiteral("00010"));
+        const QString first =
+            type == 4 ? p1 + CaptionFor(type, 1) : ui::LangText(kParameterSection, QStringLiteral("00010"));
         const QString runTime = QStringLiteral("%1:%2").arg(p3 / 60).arg(p3 % 60);
         return {first, p2 + CaptionFor(type, 2), runTime + CaptionFor(type, 3)};
     }
-    case 5: return {ui::LangText(kParameterSection, QStringLiteral("00009")), p2 + CaptionFor(type, 2), na};
-    case 7: return {p1 + CaptionFor(type, 1), GetCurtainStatusName(v2) + CaptionFor(type, 2), na};
-    case 11: return {p1 + CaptionFor(type, 1), GetSecurityModeName(v2) + CaptionFor(type, 2), na};
-    case 12: return {p1 + CaptionFor(type, 1), GetAlarmTypeName(v2) + CaptionFor(type, 2), na};
-    default: return {p1, p2, na};
+    case 5:
+        return {ui::LangText(kParameterSection, QStringLiteral("00009")), p2 + CaptionFor(type, 2), na};
+    case 7:
+        return {p1 + CaptionFor(type, 1), GetCurtainStatusName(v2) + CaptionFor(type, 2), na};
+    case 11:
+        return {p1 + CaptionFor(type, 1), GetSecurityModeName(v2) + CaptionFor(type, 2), na};
+    case 12:
+        return {p1 + CaptionFor(type, 1), GetAlarmTypeName(v2) + CaptionFor(type, 2), na};
+    default:
+        return {p1, p2, na};
     }
 }
 
-QString Text(const QSqlRecord& r, const char* field) { return r.value(QLatin1String(field)).toString(); }
+QString Text(const QSqlRecord& r, const char* field) {
+    return r.value(QLatin1String(field)).toString();
+}
 
-}  // namespace
+} // namespace
 
 void SetupCommandListColumns(QTreeWidget* view) {
     if (!view) return;
@@ -78,12 +88,15 @@ void SetupCommandListColumns(QTreeWidget* view) {
     view->setColumnCount(kCommandListColumns);
     QStringList captions;
     for (int k = 23; k <= 31; ++k)
-        captions << ui::LangText(QStringLiteral("public"), QStringLiteral("%1").arg(k, 5, 10, QLatin1Char('0')));
+        captions << ui::LangText(QStringLiteral("public"),
+                                 QStringLiteral("%1").arg(k, 5, 10, QLatin1Char('0')));
     captions << ui::LangText(QStringLiteral("MSG_New"), QStringLiteral("00097"));
     view->setHeaderLabels(captions);
-    static constexpr float factors[kCommandListColumns] = {1, 1.2f, 1.2f, 0.9f, 0.9f, 2.3f, 1.5f, 1.5f, 2.2f, 2};
+    static constexpr float factors[kCommandListColumns] = {1,    1.2f, 1.2f, 0.9f, 0.9f,
+                                                           2.3f, 1.5f, 1.5f, 2.2f, 2};
     const float tenth = float(view->width()) / 10.0f;
-    for (int c = 0; c < kCommandListColumns; ++c) view->setColumnWidth(c, int(std::lround(tenth * factors[c])));
+    for (int c = 0; c < kCommandListColumns; ++c)
+        view->setColumnWidth(c, int(std::lround(tenth * factors[c])));
     // Together the columns are wider than the view: it scrolls.
     view->header()->setStretchLastSection(false);
 }
@@ -122,7 +135,8 @@ void LoadCheckedControlObjects(QTreeWidget* view, const QString& select, const Q
     if (!view) return;
     const int count = view->topLevelItemCount();
     int checked = 0;
-    for (int i = 0; i < count; ++i) checked += view->topLevelItem(i)->checkState(0) == Qt::Checked;
+    for (int i = 0; i < count; ++i)
+        checked += view->topLevelItem(i)->checkState(0) == Qt::Checked;
     if (checked == 0) return;
 
     QSqlDatabase db = data::SharedDatabase.PanelConnection();

@@ -16,8 +16,7 @@ namespace {
 
 // Runs a fixed statement on the panel database and hands each row to fn.
 // False when the statement failed (nothing handed on then).
-template <class Fn>
-bool ForEachRow(const QString& statement, Fn fn) {
+template <class Fn> bool ForEachRow(const QString& statement, Fn fn) {
     QSqlDatabase db = data::SharedDatabase.PanelConnection();
     if (!db.isOpen()) {
         qCWarning(lcUi) << "definition lists: the panel database is not open";
@@ -29,58 +28,65 @@ bool ForEachRow(const QString& statement, Fn fn) {
         qCWarning(lcUi) << "definition lists:" << query.lastError().text();
         return false;
     }
-    while (query.next()) fn(query.record());
+    while (query.next())
+        fn(query.record());
     return true;
 }
 
 // A row's ID as plain decimal text, the key of its name.
-QString IdKey(const QSqlRecord& r) { return QString::number(r.value(QStringLiteral("ID")).toLongLong()); }
-int32_t Id(const QSqlRecord& r) { return r.value(QStringLiteral("ID")).toInt(); }
+QString IdKey(const QSqlRecord& r) {
+    return QString::number(r.value(QStringLiteral("ID")).toLongLong());
+}
+int32_t Id(const QSqlRecord& r) {
+    return r.value(QStringLiteral("ID")).toInt();
+}
 
-template <class T, class Get>
-std::optional<size_t> FindIndex(const std::vector<T>& list, Get get) {
+template <class T, class Get> std::optional<size_t> FindIndex(const std::vector<T>& list, Get get) {
     for (size_t i = 0; i < list.size(); ++i)
         if (get(list[i])) return i;
     return std::nullopt;
 }
 
-template <class T>
-QString NameOf(const std::vector<T>& list, int id, QString T::*name) {
+template <class T> QString NameOf(const std::vector<T>& list, int id, QString T::*name) {
     const auto i = FindIndex(list, [&](const T& t) { return t.ID == id; });
     return i ? list[*i].*name : QString();
 }
 
-template <class T>
-int IdOf(const std::vector<T>& list, const QString& text, QString T::*name) {
+template <class T> int IdOf(const std::vector<T>& list, const QString& text, QString T::*name) {
     const auto i = FindIndex(list, [&](const T& t) { return t.*name == text; });
     return i ? list[*i].ID : -1;
 }
 
-}  // namespace
+} // namespace
 
 bool LoadSecurityModes() {
     std::vector<TSecurityMode> modes;
-    const bool ok = ForEachRow(QStringLiteral("select * from Macro_Security_Define_Security_Mode_of_Module order by ID"),
-                               [&](const QSqlRecord& r) {
-                                   modes.push_back({Id(r), ui::LangText(
-                                                               QStringLiteral("define_security_mode_of_module"), IdKey(r))});
-                               });
+    const bool ok =
+        ForEachRow(QStringLiteral("select * from Macro_Security_Define_Security_Mode_of_Module order by ID"),
+                   [&](const QSqlRecord& r) {
+                       modes.push_back(
+                           {Id(r), ui::LangText(QStringLiteral("define_security_mode_of_module"), IdKey(r))});
+                   });
     if (ok) DefinitionLists.SecurityModes = std::move(modes);
     return ok;
 }
 
 bool LoadUniversalSwitchStatuses() {
     std::vector<TDefineNote> states;
-    const bool ok = ForEachRow(QStringLiteral("select * from Define_Universal_Switch_Status order by ID"),
-                               [&](const QSqlRecord& r) {
-                                   states.push_back({Id(r), ui::LangText(QStringLiteral("UniversalSwitch"), IdKey(r))});
-                               });
+    const bool ok = ForEachRow(
+        QStringLiteral("select * from Define_Universal_Switch_Status order by ID"), [&](const QSqlRecord& r) {
+            states.push_back({Id(r), ui::LangText(QStringLiteral("UniversalSwitch"), IdKey(r))});
+        });
     if (ok && !states.empty()) DefinitionLists.SwitchStatuses = std::move(states);
     return ok;
 }
 
-QString GetControlTypeName(int id) { return NameOf(DefinitionLists.ControlTypes, id, &TControlType::Name); }
-int GetControlTypeID(const QString& name) { return IdOf(DefinitionLists.ControlTypes, name, &TControlType::Name); }
+QString GetControlTypeName(int id) {
+    return NameOf(DefinitionLists.ControlTypes, id, &TControlType::Name);
+}
+int GetControlTypeID(const QString& name) {
+    return IdOf(DefinitionLists.ControlTypes, name, &TControlType::Name);
+}
 
 QString GetUniversalSwitchStatusName(int id) {
     return NameOf(DefinitionLists.SwitchStatuses, id, &TDefineNote::Remark);
@@ -98,11 +104,16 @@ QString GetUniversalSwitchStatusNote(const QString& name) {
 void FillUniversalSwitchStatusCombo(QComboBox* combo) {
     if (!combo) return;
     combo->clear();
-    for (const auto& s : DefinitionLists.SwitchStatuses) combo->addItem(s.Remark);
+    for (const auto& s : DefinitionLists.SwitchStatuses)
+        combo->addItem(s.Remark);
 }
 
-QString GetCurtainStatusName(int id) { return NameOf(DefinitionLists.CurtainStatuses, id, &TDefineNote::Remark); }
-int GetCurtainStatusID(const QString& name) { return IdOf(DefinitionLists.CurtainStatuses, name, &TDefineNote::Remark); }
+QString GetCurtainStatusName(int id) {
+    return NameOf(DefinitionLists.CurtainStatuses, id, &TDefineNote::Remark);
+}
+int GetCurtainStatusID(const QString& name) {
+    return IdOf(DefinitionLists.CurtainStatuses, name, &TDefineNote::Remark);
+}
 
 QString GetAlarmTypeName(int value) {
     const auto& list = DefinitionLists.SecurityAlarmTypes;
@@ -115,10 +126,16 @@ int GetAlarmTypeValue(const QString& name) {
     return i ? list[*i].Value : -1;
 }
 
-QString GetSecurityModeName(int id) { return NameOf(DefinitionLists.SecurityModes, id, &TSecurityMode::Remark); }
-int GetSecurityModeID(const QString& name) { return IdOf(DefinitionLists.SecurityModes, name, &TSecurityMode::Remark); }
+QString GetSecurityModeName(int id) {
+    return NameOf(DefinitionLists.SecurityModes, id, &TSecurityMode::Remark);
+}
+int GetSecurityModeID(const QString& name) {
+    return IdOf(DefinitionLists.SecurityModes, name, &TSecurityMode::Remark);
+}
 
-bool IsChannelCommandType(int commandType) { return commandType == 4 || commandType == 6; }
+bool IsChannelCommandType(int commandType) {
+    return commandType == 4 || commandType == 6;
+}
 
 QString ParameterCaptionKey(int commandType, int parameter) {
     struct Keys {
@@ -126,13 +143,16 @@ QString ParameterCaptionKey(int commandType, int parameter) {
         const char* key[3];
     };
     static constexpr Keys table[] = {
-        {0, {"00001", "00002", nullptr}},  {1, {"00001", "00003", nullptr}},  {2, {"00004", "00005", nullptr}},
-        {4, {"00006", "00007", "00008"}},  {5, {"00009", "00002", nullptr}},  {6, {"00010", "00007", "00008"}},
-        {7, {"00004", "00005", nullptr}},  {11, {"00001", "00012", nullptr}}, {12, {"00001", "00011", nullptr}},
+        {0, {"00001", "00002", nullptr}},  {1, {"00001", "00003", nullptr}},
+        {2, {"00004", "00005", nullptr}},  {4, {"00006", "00007", "00008"}},
+        {5, {"00009", "00002", nullptr}},  {6, {"00010", "00007", "00008"}},
+        {7, {"00004", "00005", nullptr}},  {11, {"00001", "00012", nullptr}},
+        {12, {"00001", "00011", nullptr}},
     };
     if (parameter < 1 || parameter > 3) return {};
     for (const auto& k : table)
-        if (k.type == commandType) return k.key[parameter - 1] ? QString::fromLatin1(k.key[parameter - 1]) : QString();
+        if (k.type == commandType)
+            return k.key[parameter - 1] ? QString::fromLatin1(k.key[parameter - 1]) : QString();
     return {};
 }
 

@@ -12,8 +12,8 @@ class QComboBox;
 // Loaders (panel database; the names come from the language text file).
 // Each returns false when its statement failed; the list is then left as it
 // was. The start-up loaders of the other lists live with start-up.
-bool LoadSecurityModes();            // an empty table empties the list
-bool LoadUniversalSwitchStatuses();  // an empty table leaves the list as it was
+bool LoadSecurityModes();           // an empty table empties the list
+bool LoadUniversalSwitchStatuses(); // an empty table leaves the list as it was
 
 // Getters: the first match wins; names compare exactly.
 QString GetControlTypeName(int id);

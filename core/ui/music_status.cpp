@@ -31,10 +31,11 @@ bool LoadRows(StatusTable table, int key, std::vector<TControlObject>& rows) {
     if (!db.isOpen()) return false;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    const QString statement = table == StatusTable::Zone
-                                  ? QStringLiteral("select * from Macro_Music_Read_Zone_Status where ZoneID=? order by ObjectID")
-                                  : QStringLiteral(
-                                        "select * from Macro_Music_Read_Source_Status where SourceID=? order by ObjectID");
+    const QString statement =
+        table == StatusTable::Zone
+            ? QStringLiteral("select * from Macro_Music_Read_Zone_Status where ZoneID=? order by ObjectID")
+            : QStringLiteral(
+                  "select * from Macro_Music_Read_Source_Status where SourceID=? order by ObjectID");
     if (!query.prepare(statement)) {
         qCWarning(lcUi) << "music status rows:" << query.lastError().text();
         return false;
@@ -63,24 +64,25 @@ bool LoadRows(StatusTable table, int key, std::vector<TControlObject>& rows) {
 }
 
 bool SendRow(const TControlObject& row) {
-    return SendControlCommand(row.SubNetID, row.DeviceID, row.CommandTypeID, row.FirstParameter, row.SecondParameter,
-                              row.ThirdParameter, true, true);
+    return SendControlCommand(row.SubNetID, row.DeviceID, row.CommandTypeID, row.FirstParameter,
+                              row.SecondParameter, row.ThirdParameter, true, true);
 }
 
 // Waits for a status text to set the flag; false on timeout or shut-down.
 bool WaitForStatus(const uint8_t& updated) {
-    return bus::WaitUntil([&] { return updated == 1 || BusCloseFlags.AppClosing; }, ui::MusicRead().StatusWaitMs) &&
+    return bus::WaitUntil([&] { return updated == 1 || BusCloseFlags.AppClosing; },
+                          ui::MusicRead().StatusWaitMs) &&
            !BusCloseFlags.AppClosing;
 }
 
-}  // namespace
+} // namespace
 
 namespace ui {
 MusicReadTiming& MusicRead() {
     static MusicReadTiming timing;
     return timing;
 }
-}  // namespace ui
+} // namespace ui
 
 QString GetNUVOZoneOfRoom(QPlainTextEdit* memo, const QString& roomID) {
     QString zone;
@@ -90,9 +92,10 @@ QString GetNUVOZoneOfRoom(QPlainTextEdit* memo, const QString& roomID) {
             QStringLiteral("select * from Address_Music_Using_ZoneID_Of_NUVO where RoomID=?"),
             QStringLiteral("UsingZoneID"), {}, {*room});
     if (zone.isEmpty())
-        ui::AddMemoLine(memo, QStringLiteral("You did not set zone ID for the music of current room!\r\n"
-                                      "(go to \"settings\" page,select \"Device configuration\",select room,"
-                                      "select music,go to tab \"Zone ID\")"));
+        ui::AddMemoLine(memo,
+                        QStringLiteral("You did not set zone ID for the music of current room!\r\n"
+                                       "(go to \"settings\" page,select \"Device configuration\",select room,"
+                                       "select music,go to tab \"Zone ID\")"));
     return zone;
 }
 
@@ -144,7 +147,7 @@ bool ReadSourceStatus(int source, bool acceptTimeout) {
     read.SourceID = source;
     read.Updated = 0;
     read.PlayStatus = 255;
-    if (MusicState.ZoneStatusRead.Power == 0) return true;  // the zone is off: nothing plays
+    if (MusicState.ZoneStatusRead.Power == 0) return true; // the zone is off: nothing plays
     const std::vector<TControlObject> rows = read.Rows;
     for (const auto& row : rows) {
         bool answered = false;

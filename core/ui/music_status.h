@@ -10,11 +10,11 @@ class QPlainTextEdit;
 
 namespace ui {
 struct MusicReadTiming {
-    int StatusWaitMs = 4000;  // per send, for the status text
+    int StatusWaitMs = 4000; // per send, for the status text
     int Sends = 3;
 };
 MusicReadTiming& MusicRead();
-}  // namespace ui
+} // namespace ui
 
 // The room's NUVO zone as text; empty (with a note in the memo) when the
 // room has none.

@@ -29,14 +29,19 @@ std::vector<Reply> Dimmer::Handle(const Received& f) {
         if (f.payload.size() < 4) return {};
         const uint8_t channel = f.payload[0];
         const uint8_t level = std::min<uint8_t>(f.payload[1], 100);
+        if (channel == 255) {  // every channel at once
+            if (!Failing()) std::fill(levels.begin(), levels.end(), level);
+            return {{0x0032, {channel, uint8_t(Failing() ? 0xF5 : 0xF8), level}}};
+        }
         const bool known = channel >= 1 && channel <= levels.size();
         if (known && !Failing()) levels[channel - 1] = level;
         const uint8_t status = (known && !Failing()) ? 0xF8 : 0xF5;
         return {{0x0032, {channel, status, known ? levels[channel - 1] : uint8_t(0)}}};
     }
     case 0x0033: {
-        Reply r{0x0034, {uint8_t(levels.size())}};
-        r.payload.insert(r.payload.end(), levels.begin(), levels.end());
+        Reply r{0x0034, std::vector<uint8_t>(levels.size() + 1)};
+        r.payload[0] = uint8_t(levels.size());
+        std::copy(levels.begin(), levels.end(), r.payload.begin() + 1);
         return {r};
     }
     default:

@@ -67,7 +67,7 @@ private:
 };
 
 // A dimmer or relay module with n channels (levels 0-100).
-// 0x0031 [channel, level, run time hi, lo] -> 0x0032 [channel, 0xF8|0xF5, level]
+// 0x0031 [channel, level, run time hi, lo] -> 0x0032 [channel, 0xF8|0xF5, level]; channel 255 = all
 // 0x0033 [] -> 0x0034 [n, level 1 .. level n]
 class Dimmer : public Device {
 public:

@@ -9,12 +9,12 @@
 namespace {
 
 class DbTest : public DbFixture {
-protected:
+  protected:
     void SetUp() override {
         ResetSharedState();
         DbFixture::SetUp();
-        ASSERT_TRUE(data::UpgradeMusicLibrary());  // the music category tables
-        ASSERT_TRUE(data::UpgradeMediaLibrary());  // the online-TV ones, seeded with (0, 7) and (7, 0)
+        ASSERT_TRUE(data::UpgradeMusicLibrary()); // the music category tables
+        ASSERT_TRUE(data::UpgradeMediaLibrary()); // the online-TV ones, seeded with (0, 7) and (7, 0)
     }
     void Link(const char* table, int parent, int child) {
         Media({QStringLiteral("insert into %1(ParentID, CategoryID) values(%2,%3)")
@@ -31,20 +31,21 @@ TEST_F(DbTest, CategoryIdsWalkTheTreeDepthFirst) {
     Link("Video_Category_RS", 3, 6);
     Link("Video_Category_RS", 3, 5);
     Link("Video_Category_RS", 3, 0);
-    Link("Video_Category_RS", 0, 9);  // never walked into
+    Link("Video_Category_RS", 0, 9); // never walked into
     Link("music_Category_RS", 4, 8);
     EXPECT_EQ(GetCategoryIDs(QStringLiteral("1"), 0), "(1,2,3,5,6)");
     EXPECT_EQ(GetCategoryIDs(QStringLiteral("7"), 3), "(7)");
     EXPECT_EQ(GetCategoryIDs(QStringLiteral("0"), 3), "(0,7)");
     EXPECT_EQ(GetCategoryIDs(QStringLiteral("4"), 1), "(4,8)");
-    EXPECT_EQ(GetCategoryIDs(QStringLiteral("4"), 0), "(4)");  // each kind has its own tree
-    EXPECT_EQ(GetCategoryIDs(QStringLiteral("4"), 2), "(4)");  // no such kind: no children
+    EXPECT_EQ(GetCategoryIDs(QStringLiteral("4"), 0), "(4)"); // each kind has its own tree
+    EXPECT_EQ(GetCategoryIDs(QStringLiteral("4"), 2), "(4)"); // no such kind: no children
     // The ID ends up in an "in" clause: only numbers pass.
     EXPECT_EQ(GetCategoryIDs(QStringLiteral("1) or (1=1"), 0), "()");
 }
 
 TEST_F(DbTest, CategoryWalkStopsFiveLevelsDownAndSurvivesCycles) {
-    for (int i = 1; i <= 7; ++i) Link("music_Category_RS", i, i + 1);
+    for (int i = 1; i <= 7; ++i)
+        Link("music_Category_RS", i, i + 1);
     EXPECT_EQ(GetCategoryIDs(QStringLiteral("1"), 1), "(1,2,3,4,5,6)");
     Link("Video_Category_RS", 1, 2);
     Link("Video_Category_RS", 2, 1);
@@ -52,7 +53,8 @@ TEST_F(DbTest, CategoryWalkStopsFiveLevelsDownAndSurvivesCycles) {
     // A failing walk still gives a closed list of what was found.
     {
         QSqlQuery drop(media());
-        ASSERT_TRUE(drop.exec(QStringLiteral("drop table OnlineTV_Category_RS"))) << drop.lastError().text().toStdString();
+        ASSERT_TRUE(drop.exec(QStringLiteral("drop table OnlineTV_Category_RS")))
+            << drop.lastError().text().toStdString();
     }
     EXPECT_EQ(GetCategoryIDs(QStringLiteral("7"), 3), "(7)");
 }
@@ -76,11 +78,12 @@ TEST(DateFormat, Patterns) {
 
 TEST_F(DbTest, AlarmHistoryStoresTextAsGiven) {
     EXPECT_TRUE(AddAlarmHistory(3, QStringLiteral("O'Neil's door'); drop table Alarm_History; --")));
-    EXPECT_EQ(Rows(QStringLiteral("Alarm_History"), {QStringLiteral("RoomID"), QStringLiteral("AlarmDescription")}),
-              QStringList{QStringLiteral("3|O'Neil's door'); drop table Alarm_History; --")});
+    EXPECT_EQ(
+        Rows(QStringLiteral("Alarm_History"), {QStringLiteral("RoomID"), QStringLiteral("AlarmDescription")}),
+        QStringList{QStringLiteral("3|O'Neil's door'); drop table Alarm_History; --")});
     data::SharedDatabase.PanelQuery(6).finish();
     Panel({QStringLiteral("drop table Alarm_History")});
     EXPECT_FALSE(AddAlarmHistory(3, QStringLiteral("x")));
 }
 
-}  // namespace
+} // namespace

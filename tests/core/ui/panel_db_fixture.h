@@ -17,16 +17,19 @@
 #include <gtest/gtest.h>
 
 class PanelDbTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetSharedState();
         ASSERT_TRUE(root.isValid());
         data::SetDataRoot(root.path());
         data::SetErrorNotifier([this](const QString& text) { errors << text; });
-        const QString panelPath = root.filePath("Database/DB.db"), mediaPath = root.filePath("Database/Video/Video.db");
+        const QString panelPath = root.filePath("Database/DB.db"),
+                      mediaPath = root.filePath("Database/Video/Video.db");
         QString error;
-        ASSERT_TRUE(data::CreateDatabaseFile(panelPath, data::SchemaKind::Panel, &error)) << error.toStdString();
-        ASSERT_TRUE(data::CreateDatabaseFile(mediaPath, data::SchemaKind::Media, &error)) << error.toStdString();
+        ASSERT_TRUE(data::CreateDatabaseFile(panelPath, data::SchemaKind::Panel, &error))
+            << error.toStdString();
+        ASSERT_TRUE(data::CreateDatabaseFile(mediaPath, data::SchemaKind::Media, &error))
+            << error.toStdString();
         ASSERT_TRUE(data::OpenDatabase(panelPath));
         ASSERT_TRUE(data::OpenMediaDatabase(mediaPath));
         // The steps that add what the command lists and music readers use.

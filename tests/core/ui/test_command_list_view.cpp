@@ -9,21 +9,24 @@
 namespace {
 
 class CommandListViewTest : public PanelDbTest {
-protected:
+  protected:
     void SetUp() override {
         PanelDbTest::SetUp();
-        for (int k = 1; k <= 12; ++k) Text("ParameterOfControlType", QStringLiteral("%1").arg(k, 5, 10, QChar('0')),
-                                           QStringLiteral("P%1").arg(k));
+        for (int k = 1; k <= 12; ++k)
+            Text("ParameterOfControlType", QStringLiteral("%1").arg(k, 5, 10, QChar('0')),
+                 QStringLiteral("P%1").arg(k));
         Text("ControlType", "4", "Single channel");
         DefinitionLists.SwitchStatuses = {{0, "Off"}, {1, "On"}};
         DefinitionLists.CurtainStatuses = {{1, "Open"}, {2, "Close"}};
         DefinitionLists.SecurityModes = {{2, "Away"}};
         DefinitionLists.SecurityAlarmTypes = {{1, "Fire", 1024}};
     }
-    void Row(int scene, int object, int type, int p1, int p2, int p3, const QString& delay = QStringLiteral("0")) {
-        Exec(QStringLiteral("insert into Scene_Control_Objects(RoomID,SceneID,ObjectID,OrderID,Remark,SubNetID,DeviceID,"
-                            "CommandTypeID,FirstParameter,SecondParameter,ThirdParameter,DelayMS) "
-                            "values(1,%1,%2,%3,'r%2',1,12,%4,%5,%6,%7,%8)")
+    void Row(int scene, int object, int type, int p1, int p2, int p3,
+             const QString& delay = QStringLiteral("0")) {
+        Exec(QStringLiteral(
+                 "insert into Scene_Control_Objects(RoomID,SceneID,ObjectID,OrderID,Remark,SubNetID,DeviceID,"
+                 "CommandTypeID,FirstParameter,SecondParameter,ThirdParameter,DelayMS) "
+                 "values(1,%1,%2,%3,'r%2',1,12,%4,%5,%6,%7,%8)")
                  .arg(scene)
                  .arg(object)
                  .arg(object * 10)
@@ -35,19 +38,22 @@ protected:
     }
     QStringList Cells(int item) {
         QStringList cells;
-        for (int c = 0; c < kCommandListColumns; ++c) cells << view.topLevelItem(item)->text(c);
+        for (int c = 0; c < kCommandListColumns; ++c)
+            cells << view.topLevelItem(item)->text(c);
         return cells;
     }
     void Fill(int scene) {
-        FillCommandListView(&view, QStringLiteral("select * from Scene_Control_Objects where SceneID=? order by OrderID"),
-                            {scene});
+        FillCommandListView(
+            &view, QStringLiteral("select * from Scene_Control_Objects where SceneID=? order by OrderID"),
+            {scene});
     }
 
     QTreeWidget view;
 };
 
 TEST_F(CommandListViewTest, ColumnsTakeTheirCaptionsAndWidths) {
-    for (int k = 23; k <= 31; ++k) Text("public", QStringLiteral("000%1").arg(k), QStringLiteral("c%1").arg(k));
+    for (int k = 23; k <= 31; ++k)
+        Text("public", QStringLiteral("000%1").arg(k), QStringLiteral("c%1").arg(k));
     Text("MSG_New", "00097", "Delay");
     view.resize(1000, 300);
     new QTreeWidgetItem(&view, QStringList{"stale"});
@@ -58,7 +64,8 @@ TEST_F(CommandListViewTest, ColumnsTakeTheirCaptionsAndWidths) {
     EXPECT_EQ(view.headerItem()->text(8), "c31");
     EXPECT_EQ(view.headerItem()->text(9), "Delay");
     const int widths[] = {100, 120, 120, 90, 90, 230, 150, 150, 220, 200};
-    for (int c = 0; c < 10; ++c) EXPECT_EQ(view.columnWidth(c), widths[c]) << c;
+    for (int c = 0; c < 10; ++c)
+        EXPECT_EQ(view.columnWidth(c), widths[c]) << c;
 }
 
 TEST_F(CommandListViewTest, CellTextsByCommandType) {
@@ -88,7 +95,8 @@ TEST_F(CommandListViewTest, CellTextsByCommandType) {
         {{"9", "90", "r9", "1", "12", "9", "3", "4", "N/A", "0"}},
         {{"10", "100", "r10", "1", "12", "Single channel", "1(P6)", "100(P7)", "1092:15(P8)", "0"}},
     };
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(Cells(i), expected[i].cells) << i;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(Cells(i), expected[i].cells) << i;
     // Several rows: no item carries the check mark, though each can take one.
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(view.topLevelItem(i)->checkState(0), Qt::Unchecked);
@@ -117,23 +125,24 @@ TEST_F(CommandListViewTest, CheckedRowsGoToTheClipboardInQueryOrder) {
     Row(1, 2, 0, 2, 5, 0);
     Row(1, 3, 7, 1, 2, 0);
     Fill(1);
-    const QString select = QStringLiteral("select * from Scene_Control_Objects where SceneID=? order by ObjectID desc");
+    const QString select =
+        QStringLiteral("select * from Scene_Control_Objects where SceneID=? order by ObjectID desc");
 
     TControlObject previous;
     previous.ObjectID = 99;
     CommandClipboard = {previous};
-    LoadCheckedControlObjects(&view, select, {1});  // nothing checked
+    LoadCheckedControlObjects(&view, select, {1}); // nothing checked
     ASSERT_EQ(CommandClipboard.size(), 1u);
     EXPECT_EQ(CommandClipboard[0].ObjectID, 99);
 
     view.topLevelItem(0)->setCheckState(0, Qt::Checked);
     view.topLevelItem(2)->setCheckState(0, Qt::Checked);
-    LoadCheckedControlObjects(&view, QStringLiteral("select * from NoSuchTable"));  // failed: unchanged
+    LoadCheckedControlObjects(&view, QStringLiteral("select * from NoSuchTable")); // failed: unchanged
     ASSERT_EQ(CommandClipboard.size(), 1u);
 
     LoadCheckedControlObjects(&view, select, {1});
     ASSERT_EQ(CommandClipboard.size(), 2u);
-    EXPECT_EQ(CommandClipboard[0].ObjectID, 3);  // the query's order
+    EXPECT_EQ(CommandClipboard[0].ObjectID, 3); // the query's order
     EXPECT_EQ(CommandClipboard[0].CommandTypeID, 7);
     const TControlObject& first = CommandClipboard[1];
     EXPECT_EQ(first.ObjectID, 1);
@@ -154,4 +163,4 @@ TEST_F(CommandListViewTest, CheckedRowsGoToTheClipboardInQueryOrder) {
     EXPECT_EQ(CommandClipboard[0].ObjectID, 1);
 }
 
-}  // namespace
+} // namespace

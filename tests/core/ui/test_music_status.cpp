@@ -19,14 +19,14 @@ constexpr uint8_t S = 1, Gateway = 40;
 // A gateway whose NUVO system stays quiet for the first few commands, then
 // reports as usual.
 class QuietAtFirst : public busdev::NuvoGateway {
-public:
+  public:
     QuietAtFirst(uint8_t subnet, uint8_t device, int quietCommands)
         : NuvoGateway(subnet, device), quiet(quietCommands) {}
     std::vector<busdev::Reply> Handle(const busdev::Received& frame) override {
         auto replies = NuvoGateway::Handle(frame);
         if (!replies.empty() && quiet > 0) {
             --quiet;
-            replies.resize(1);  // the acknowledgement only
+            replies.resize(1); // the acknowledgement only
         }
         return replies;
     }
@@ -34,7 +34,7 @@ public:
 };
 
 class MusicStatusTest : public PanelDbTest {
-protected:
+  protected:
     void SetUp() override {
         PanelDbTest::SetUp();
         port = busdev::FreeUdpPort();
@@ -49,9 +49,10 @@ protected:
 
         // Room 3 plays NUVO zone 2; room 4 has no zone. Zone 2 is read with a
         // 0xE3D4 row; source 1 with two 0xF116 rows.
-        Exec(QStringLiteral("insert into Address_Music_Using_ZoneID_Of_NUVO(RoomID, UsingZoneID) values(3, 2)"));
+        Exec(QStringLiteral(
+            "insert into Address_Music_Using_ZoneID_Of_NUVO(RoomID, UsingZoneID) values(3, 2)"));
         StatusRow("Macro_Music_Read_Zone_Status", "ZoneID", 2, 1, 9, 7, 2);
-        StatusRow("Macro_Music_Read_Zone_Status", "ZoneID", 2, 2, 9, 7, 99);  // never sent: first row only
+        StatusRow("Macro_Music_Read_Zone_Status", "ZoneID", 2, 2, 9, 7, 99); // never sent: first row only
         StatusRow("Macro_Music_Read_Source_Status", "SourceID", 1, 1, 8, 5, 1);
         StatusRow("Macro_Music_Read_Source_Status", "SourceID", 1, 2, 8, 6, 1);
     }
@@ -65,8 +66,9 @@ protected:
         PanelDbTest::TearDown();
     }
     void StatusRow(const char* table, const char* key, int id, int object, int type, int p1, int p2) {
-        Exec(QStringLiteral("insert into %1(%2, ObjectID, OrderID, SubNetID, DeviceID, CommandTypeID, FirstParameter, "
-                            "SecondParameter) values(%3, %4, %4, %5, %6, %7, %8, %9)")
+        Exec(QStringLiteral(
+                 "insert into %1(%2, ObjectID, OrderID, SubNetID, DeviceID, CommandTypeID, FirstParameter, "
+                 "SecondParameter) values(%3, %4, %4, %5, %6, %7, %8, %9)")
                  .arg(QLatin1String(table), QLatin1String(key))
                  .arg(id)
                  .arg(object)
@@ -101,9 +103,10 @@ TEST_F(MusicStatusTest, RoomWithoutZoneReadsNothing) {
     StartGateway();
     EXPECT_EQ(GetNUVOZoneOfRoom(nullptr, QStringLiteral("4")), "");
     EXPECT_FALSE(LoadZoneStatusObjects(&memo, QStringLiteral("4")));
-    EXPECT_EQ(memo.toPlainText(),
-              "1.You did not set zone ID for the music of current room!\n(go to \"settings\" page,select \"Device "
-              "configuration\",select room,select music,go to tab \"Zone ID\")");
+    EXPECT_EQ(
+        memo.toPlainText(),
+        "1.You did not set zone ID for the music of current room!\n(go to \"settings\" page,select \"Device "
+        "configuration\",select room,select music,go to tab \"Zone ID\")");
     EXPECT_EQ(MusicState.ZoneStatusRead.ZoneID, 0);
     memo.clear();
     EXPECT_FALSE(ReadZoneStatus(&memo));
@@ -149,7 +152,7 @@ TEST_F(MusicStatusTest, StatusTextAfterTheSecondSend) {
 TEST_F(MusicStatusTest, LateGatewayIsStillHeard) {
     StartGateway([](busdev::NuvoGateway& g) {
         g.behaviour = busdev::Behaviour::Slow;
-        g.slowMs = 100;  // acknowledgement and texts late, but within the waits
+        g.slowMs = 100; // acknowledgement and texts late, but within the waits
     });
     ASSERT_TRUE(LoadZoneStatusObjects(&memo, QStringLiteral("3")));
     EXPECT_TRUE(ReadZoneStatus(&memo));
@@ -168,7 +171,7 @@ TEST_F(MusicStatusTest, UnacknowledgedRowFailsAtOnce) {
     StartGateway([](busdev::NuvoGateway& g) { g.behaviour = busdev::Behaviour::Silent; });
     ASSERT_TRUE(LoadZoneStatusObjects(&memo, QStringLiteral("3")));
     EXPECT_FALSE(ReadZoneStatus(&memo));
-    EXPECT_EQ(Commands().size(), 3u);  // the request's own three sends, no second attempt
+    EXPECT_EQ(Commands().size(), 3u); // the request's own three sends, no second attempt
     ASSERT_TRUE(LoadSourceStatusObjects(QStringLiteral("1")));
     MusicState.ZoneStatusRead.Power = 1;
     EXPECT_FALSE(ReadSourceStatus(1, true));
@@ -185,7 +188,7 @@ TEST_F(MusicStatusTest, ZoneThatIsOffReadsNoSource) {
     EXPECT_TRUE(ReadSourceStatus(1, false));
     EXPECT_EQ(MusicState.SourceStatusRead.PlayStatus, 255);
     EXPECT_EQ(MusicState.SourceStatusRead.SourceID, 1);
-    EXPECT_EQ(Commands().size(), 1u);  // only the zone read
+    EXPECT_EQ(Commands().size(), 1u); // only the zone read
 }
 
 TEST_F(MusicStatusTest, SourceStatusWaitsOnceThenSendsTheRest) {
@@ -201,8 +204,8 @@ TEST_F(MusicStatusTest, SourceStatusWaitsOnceThenSendsTheRest) {
     EXPECT_EQ(sent[0].op, 0xF116);
     EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{5, 1}));
     EXPECT_EQ(sent[1].payload, (std::vector<uint8_t>{6, 1}));
-    EXPECT_FALSE(LoadSourceStatusObjects(QStringLiteral("9")));  // no rows
-    EXPECT_TRUE(ReadSourceStatus(9, false));                      // nothing to send
+    EXPECT_FALSE(LoadSourceStatusObjects(QStringLiteral("9"))); // no rows
+    EXPECT_TRUE(ReadSourceStatus(9, false));                    // nothing to send
 }
 
 TEST_F(MusicStatusTest, SilentSourceIsAcceptedOnlyWhenAsked) {
@@ -215,7 +218,7 @@ TEST_F(MusicStatusTest, SilentSourceIsAcceptedOnlyWhenAsked) {
     EXPECT_TRUE(ReadSourceStatus(1, true));
     EXPECT_EQ(MusicState.SourceStatusRead.Updated, 1);
     EXPECT_EQ(MusicState.SourceStatusRead.PlayStatus, 255);
-    EXPECT_EQ(Commands().size(), 6u);  // the first row three times; the second is never reached
+    EXPECT_EQ(Commands().size(), 6u); // the first row three times; the second is never reached
 }
 
-}  // namespace
+} // namespace
