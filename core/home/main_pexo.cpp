@@ -60,6 +60,7 @@ void SetTileCaptionLook(QLabel* label) {
 
 TfrmMain_Pexo::TfrmMain_Pexo(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmMain_Pexo"));
+    ui::SetupFullScreenForm(this);
     BuildControls();
     ConnectTouch();
     frmMain_Pexo = this;

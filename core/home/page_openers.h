@@ -2,6 +2,8 @@
 // libraries fill in when they are linked into the program. A page that is not
 // there yet leaves its entry empty and its tile opens nothing.
 //
+// The program's main() fills the table before the home page starts, e.g.
+//   home::HomeOpeners().zone = [](QWidget* home, int room) { ... };
 // Every opener runs on the main thread, shows its page modally (exec()) and
 // returns when the page has closed; the home page wraps each call with the
 // hourglass cursor and the disabled tile.

@@ -4,6 +4,7 @@
 #include "home_fixture.h"
 
 #include "core/bus/shared_state.h"
+#include "core/bus/requests.h"
 #include "core/bus/socket.h"
 #include "core/data/data_root.h"
 #include "core/data/database.h"
@@ -12,11 +13,13 @@
 #include "core/home/startup.h"
 #include "core/home/startup_files.h"
 #include "core/ui/language_files.h"
+#include "tools/busdev/busdev.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QSqlDatabase>
+#include <QTimer>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -284,4 +287,33 @@ TEST_F(HomeTest, ShutdownLeavesNoSocketOrThreadBehind) {
         page.FormCloseQuery();  // a second call does nothing
     }
     EXPECT_LE(ThreadCount(), threadsBefore);
+}
+
+TEST_F(HomeTest, ClosingTheHomePageEndsAWaitingRequestAtOnce) {
+    CreateDatabases();
+    CreateLanguageFiles();
+    busdev::Simulator sim(QStringLiteral("127.0.0.10"), port_);
+    auto& dimmer = sim.Add<busdev::Dimmer>(1, 12, 4);
+    ASSERT_TRUE(sim.Start());
+    home::TfrmMain_Pexo page;
+    ASSERT_EQ(page.FormCreate(), home::StartupOutcome::Started);
+
+    // A device that answers: the request goes out from the panel's address and succeeds.
+    EXPECT_TRUE(SendWaitOp0031(1, 12, 2, 75, 0));
+    {
+        auto lock = sim.Lock();
+        EXPECT_EQ(dimmer.levels[1], 75);
+    }
+    // A silent device would get three sends; closing the page during the
+    // first wait ends the request after one.
+    dimmer.behaviour = busdev::Behaviour::Silent;
+    sim.ClearJournal();
+    QTimer::singleShot(50, &page, [&page] { page.close(); });
+    SendWaitOp0031(1, 12, 1, 50, 0);
+    EXPECT_TRUE(BusCloseFlags.AppClosing);
+    const auto journal = sim.Journal();
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journal[0].op, 0x0031);
+    EXPECT_EQ(bus::FormatIpv4(journal[0].sender), "127.0.0.1");
+    sim.Stop();
 }
