@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSqlDatabase>
@@ -166,6 +167,11 @@ void TfrmMain_Pexo::SetBackgroundSeams(Clock* clock, SoundPlayer* sound) {
 }
 
 StartupOutcome TfrmMain_Pexo::FormCreate() {
+    QElapsedTimer clock;
+    clock.start();
+    auto step = [&clock](const char* done) {
+        qCDebug(lcHome) << "start-up:" << done << clock.restart() << "ms";
+    };
     // 1. The shared flags.
     BusCloseFlags.BatchCancelZone = true;
     BusCloseFlags.BatchCancelMacro = true;
@@ -188,8 +194,10 @@ StartupOutcome TfrmMain_Pexo::FormCreate() {
         qCWarning(lcHome) << "start-up: the panel database cannot be opened";
         return StartupOutcome::DatabaseFailed;
     }
+    step("database");
     // 7. The media database; start-up goes on without it.
     data::OpenMediaDatabase(data::RootPath(QStringLiteral("Database/Video/Video.db")));
+    step("media database");
     // 8.
     LoadCursorSetting();
     // 9.
@@ -206,8 +214,10 @@ StartupOutcome TfrmMain_Pexo::FormCreate() {
         return StartupOutcome::AlreadyRunning;
     }
     CreateBackground();
+    step("cursor, language files, instance lock");
     // 10.
     LoadIntercomSettings();
+    step("intercom settings");
     // 11.
     data::UpgradeTexts texts;
     texts.readLanguageText = [](const QString& s, const QString& k) { return ui::LangText(s, k); };
@@ -216,12 +226,15 @@ StartupOutcome TfrmMain_Pexo::FormCreate() {
     };
     texts.readNamesText = [](const QString& s, const QString& k) { return ui::NameText(s, k); };
     data::UpgradeDatabase(texts);
+    step("upgrade");
     // 12.
     LoadSkinColor();
     // 13.
     LoadHomeTexts();
+    step("skin colour, home texts");
     // 14.
     LoadMainPictures();
+    step("home pictures and tiles");
     // 15.
     background_->LoadSensorAlarmList();
     // 16.
@@ -237,6 +250,7 @@ StartupOutcome TfrmMain_Pexo::FormCreate() {
     LoadDateFormat();
     // 22. Time and date show at once.
     background_->ShowClockNow();
+    step("shared lists, ini files, date format, clock");
     // 23.
     const QString address = LoadLocalAddress();
     if (address.trimmed().isEmpty()) {
@@ -250,6 +264,7 @@ StartupOutcome TfrmMain_Pexo::FormCreate() {
         data::CloseDatabase();
         return StartupOutcome::SocketFailed;
     }
+    step("local address, bus socket");
     // 25.
     LoadSoftwareSubnet();
     // 27.
@@ -257,6 +272,7 @@ StartupOutcome TfrmMain_Pexo::FormCreate() {
     // 26, 28-30: the appliance schedules, the sensor poll, the meter and the
     // reminders.
     background_->StartBusTimers();
+    step("subnet, receiver, timers");
     // 31.
     setCursor(ui::SharedCursorShape());
     started_ = true;
