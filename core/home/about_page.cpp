@@ -63,8 +63,8 @@ TfrmVersion::TfrmVersion(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmVersion"));
     resize(1024, 768);
     imgBG = MakeImage(this, "imgBG", 0, 0, 1024, 768);
-    imgLogo = MakeImage(this, "imgLogo", 40, 30, 260, 86);
-    imgProjectLogo = MakeImage(this, "imgProjectLogo", 724, 30, 260, 86);
+    imgLogo = MakeImage(this, "imgLogo", 40, 30, 240, 60);
+    imgProjectLogo = MakeImage(this, "imgProjectLogo", 744, 30, 240, 60);
     lblTitle = MakeLabel(this, "lblTitle", QStringLiteral("CORVANTIS (Pexo)"), 0, 200, 1024, 64, 48, true);
     lblTitle->setAlignment(Qt::AlignCenter);
     Label1 = MakeLabel(this, "Label1", QStringLiteral("Version:"), 262, 300, 160, 36, 24);
@@ -78,7 +78,7 @@ TfrmVersion::TfrmVersion(QWidget* parent) : QDialog(parent) {
     Label3->setFont(link);
     lblEmail = MakeLabel(this, "lblEmail", QString(), 0, 400, 1024, 30, 18);
     lblEmail->setAlignment(Qt::AlignCenter);
-    imgLogo2 = MakeImage(this, "imgLogo2", 392, 450, 240, 80);
+    imgLogo2 = MakeImage(this, "imgLogo2", 392, 450, 240, 60);
     memo = new QPlainTextEdit(this);
     memo->setObjectName(QStringLiteral("memo"));
     memo->setGeometry(212, 550, 600, 90);
