@@ -1,24 +1,41 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the panel on the demo data root (demo/), with the
-# demo house's simulated devices on loopback.
+# Sets up, builds and runs the panel on the demo data root (demo/): a small
+# house of four rooms with lights, scenes, curtains, an AC panel and sensors,
+# answered by simulated devices on loopback. With no display the panel runs
+# under Xvfb, saves a screenshot of its home page to demo/home.png and exits.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
-root="$PWD/demo"
-mkdir -p "$root"
+repo="$PWD"
+root="$repo/demo"
 port="${TESSARO_PORT:-6000}"
+bin="$repo/build"
 
-# The demo house's devices answer from 127.0.0.10.
-build/tools/busdev/busdev --ip 127.0.0.10 --port "$port" \
-  --device dimmer:1:12:4 --device dimmer:1:13:4 --device dimmer:1:14:2 &
+# A fresh demo data root every run.
+rm -rf "$root"
+"$bin/tools/mkdb/tessaro-mkdb" --root "$root" >/dev/null
+sqlite3 -bail "$root/Database/DB.db" < assets/demo/house.sql
+mkdir -p "$root/Language" "$root/Database/Config"
+cp assets/language/English.ini "$root/Language/English.ini"
+printf '[Language]\nLanguage=1\n' > "$root/Language/Default.ini"
+cp assets/demo/names.ini "$root/Database/Config/English.ini"
+QT_QPA_PLATFORM=offscreen "$bin/tools/skingen/skingen" "$root" 2>/dev/null
+QT_QPA_PLATFORM=offscreen "$bin/tools/demohouse/tessaro-demo-pictures" "$root" 2>/dev/null
+QT_QPA_PLATFORM=offscreen "$bin/apps/tessaro/tessaro" --write-design-positions "$root/FormsDesignPosition" 2>/dev/null
+echo "Demo data root ready: $root"
+
+# The house's devices answer from 127.0.0.10.
+"$bin/tools/busdev/busdev" --ip 127.0.0.10 --port "$port" \
+  --device dimmer:1:12:4 --device dimmer:1:13:4 --device scene:1:20 --device curtain:1:30:2 \
+  --device ac:1:40 --device sensor:1:50:4 >/dev/null &
 sim=$!
-trap 'kill $sim 2>/dev/null || true' EXIT
+trap 'kill "$sim" 2>/dev/null || true' EXIT
 
-args=(--root "$root" --ip 127.0.0.1 --port "$port")
-if [ -n "${DISPLAY:-}" ]; then
-  build/apps/tessaro/tessaro "${args[@]}"
+args=(--root "$root" --port "$port")
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  "$bin/apps/tessaro/tessaro" "${args[@]}"
 else
-  echo "No display: starting the panel offscreen once to check start-up."
-  QT_QPA_PLATFORM=offscreen build/apps/tessaro/tessaro "${args[@]}" --quit-after-startup
-  echo "Panel started and stopped cleanly."
+  echo "No display: running the panel under Xvfb for a screenshot of the home page."
+  xvfb-run -a -s "-screen 0 1024x768x24" \
+    "$bin/apps/tessaro/tessaro" "${args[@]}" --no-dialogs --screenshot "$root/home.png"
 fi

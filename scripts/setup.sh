@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite
   libgtest-dev libgmock-dev libbenchmark-dev
   libturbojpeg0-dev
-  xvfb xauth
+  xvfb xauth sqlite3
 )
 
 missing=()

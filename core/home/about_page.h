@@ -1,0 +1,57 @@
+// The about page TfrmVersion: title, version, logos and the maker's web link.
+#pragma once
+
+#include <QDialog>
+#include <QUrl>
+#include <functional>
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace ui {
+class TImage;
+}
+
+namespace home {
+
+// The URL opener seam: production opens the address in the desktop's web
+// browser; tests install their own. Only http and https addresses reach it.
+using UrlOpener = std::function<bool(const QUrl&)>;
+void SetUrlOpener(UrlOpener opener);
+// Opens an http or https address through the opener; false for any other
+// scheme or a malformed address.
+bool OpenWebAddress(const QString& address);
+
+// The maker's web address shown and opened by the link.
+inline constexpr const char* kMakerWebAddress = "https://www.lumora.example/";
+inline constexpr const char* kVersionText = "V3.9 Ostrel(build Feb 29,2012)";
+
+class TfrmVersion : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmVersion(QWidget* parent = nullptr);
+
+    void imgCloseClick();
+    void Label3Click();
+
+    ui::TImage* imgBG;
+    ui::TImage* imgLogo;
+    ui::TImage* imgProjectLogo;
+    ui::TImage* imgLogo2;
+    ui::TImage* imgClose;
+    QLabel* lblClose;
+    QLabel* lblTitle;
+    QLabel* Label1;
+    QLabel* lblVersion;
+    QLabel* Label3;
+    QLabel* lblEmail;
+    QPlainTextEdit* memo;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+};
+
+}  // namespace home

@@ -1,0 +1,149 @@
+#include "change_skin.h"
+
+#include "core/bus/shared_state.h"
+#include "core/home/home_log.h"
+#include "core/home/startup.h"
+#include "core/ui/form_layout.h"
+#include "core/ui/selection_frame.h"
+#include "core/ui/shared_pictures.h"
+#include "core/ui/widgets.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace home {
+
+namespace {
+QLabel* MakeCaption(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(x, y, w, h);
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(18);
+    font.setBold(true);
+    l->setFont(font);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, Qt::white);
+    l->setPalette(p);
+    return l;
+}
+
+ui::TImage* MakeImage(QWidget* parent, const char* name, int x, int y, int w, int h) {
+    auto* img = new ui::TImage(parent);
+    img->setObjectName(QString::fromLatin1(name));
+    img->setGeometry(x, y, w, h);
+    img->SetStretch(true);
+    return img;
+}
+
+void SetSwatchColour(QFrame* panel, int32_t tcolor) {
+    QPalette p = panel->palette();
+    p.setColor(QPalette::Window, ui::FromTColor(tcolor));
+    panel->setPalette(p);
+}
+}  // namespace
+
+TfrmChangeSkin::TfrmChangeSkin(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmChangeSkin"));
+    setWindowTitle(QStringLiteral("Change Skin"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setFixedSize(407, 338);
+    imgBG = MakeImage(this, "imgBG", 0, 0, 407, 338);
+    Label1 = MakeCaption(this, "Label1", QStringLiteral("Select the skin:"), 24, 16, 300, 28);
+
+    // Two rows of five; the order of the swatches in a row is the design's.
+    constexpr int kTop[5] = {0, 7, 2, 3, 5};
+    constexpr int kBottom[5] = {4, 6, 8, 1, 9};
+    for (int col = 0; col < 5; ++col) {
+        for (int row = 0; row < 2; ++row) {
+            const int tag = row == 0 ? kTop[col] : kBottom[col];
+            auto* panel = new QFrame(this);
+            panel->setObjectName(QStringLiteral("pan%1").arg(tag));
+            panel->setProperty("Tag", tag);
+            panel->setGeometry(32 + col * 72, 64 + row * 80, 50, 50);
+            panel->setAutoFillBackground(true);
+            panel->setFrameShape(QFrame::Box);
+            panel->setCursor(Qt::PointingHandCursor);
+            panel->installEventFilter(this);
+            pan[size_t(tag)] = panel;
+        }
+    }
+    imgSave = MakeImage(this, "imgSave", 80, 232, 80, 60);
+    lblSave = MakeCaption(this, "lblSave", QStringLiteral("Save"), 80, 296, 80, 26);
+    imgBack = MakeImage(this, "imgBack", 247, 232, 80, 60);
+    lblBack = MakeCaption(this, "lblBack", QStringLiteral("Back"), 247, 296, 80, 26);
+    lblSave->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblBack->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    shapeLeft = new ui::TShape(this);
+    shapeRight = new ui::TShape(this);
+    shapeTop = new ui::TShape(this);
+    shapeBottom = new ui::TShape(this);
+    ui::HideSelectionFrame(shapeLeft, shapeRight, shapeTop, shapeBottom);
+
+    connect(imgSave, &ui::TImage::clicked, this, &TfrmChangeSkin::imgSaveClick);
+    connect(imgBack, &ui::TImage::clicked, this, &TfrmChangeSkin::imgBackClick);
+    lblSave->installEventFilter(this);
+    lblBack->installEventFilter(this);
+    LoadSkinPage();
+}
+
+void TfrmChangeSkin::LoadSkinPage() {
+    ui::LoadImagePicture(imgBG, ui::SkinPicture(QStringLiteral("PublicPic/Background/background.jpg")));
+    // Swatches are coloured by SkinID, whatever order the rows come in.
+    QSqlQuery q(QSqlDatabase::database(QStringLiteral("PanelConnection"), false));
+    if (q.exec(QStringLiteral("select SkinID, BackgroundColor from SkinDefine order by SkinID"))) {
+        while (q.next()) {
+            bool ok = false;
+            const int id = q.value(0).toInt(&ok);
+            if (!ok || id < 0 || id > 9) continue;
+            SetSwatchColour(pan[size_t(id)], ParseTColorText(q.value(1).toString()));
+            if (id == SkinState.SkinNumber) pan0Click(id);
+        }
+    } else {
+        qCWarning(lcHome) << "SkinDefine:" << q.lastError().text();
+    }
+    ui::LoadSavePicture(imgSave);
+    imgBack->SetAutoSize(false);
+    imgBack->SetStretch(true);
+    ui::LoadImagePicture(imgBack, ui::SkinPicture(QStringLiteral("PublicPic/Close.jpg")));
+}
+
+void TfrmChangeSkin::pan0Click(int tag) {
+    if (tag < 0 || tag > 9) return;
+    chosen_ = tag;
+    ui::ShowPanelSelectionFrame(shapeLeft, shapeRight, shapeTop, shapeBottom, pan[size_t(tag)]);
+}
+
+void TfrmChangeSkin::imgSaveClick() {
+    QSqlQuery q(QSqlDatabase::database(QStringLiteral("PanelConnection"), false));
+    q.prepare(QStringLiteral("update SkinUsing set SkinID=?"));
+    q.addBindValue(chosen_);
+    if (!q.exec()) {
+        qCWarning(lcHome) << "SkinUsing:" << q.lastError().text();
+        return;
+    }
+    SkinState.SkinNumber = uint8_t(chosen_);
+    SkinState.BackgroundColor = ReadSkinBackgroundColor(chosen_);
+    LoadSkinPage();
+    emit skinSaved();
+}
+
+void TfrmChangeSkin::imgBackClick() { close(); }
+
+bool TfrmChangeSkin::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        for (QFrame* panel : pan)
+            if (watched == panel) pan0Click(panel->property("Tag").toInt());
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == lblSave) imgSaveClick();
+        if (watched == lblBack) imgBackClick();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace home

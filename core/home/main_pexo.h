@@ -1,0 +1,123 @@
+// The home page TfrmMain_Pexo: the program's one main window. Creating it runs
+// the whole start-up (FormCreate), closing it the shut-down (FormCloseQuery).
+// Its tiles open the room, macro and communication pages through the page
+// opener table (page_openers.h).
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QLabel;
+class QPlainTextEdit;
+class QTimer;
+
+namespace home {
+class Clock;
+class HomeBackground;
+class SoundPlayer;
+}  // namespace home
+
+namespace ui {
+class TImage;
+class TShape;
+}  // namespace ui
+
+namespace home {
+
+// How start-up ended.
+enum class StartupOutcome {
+    Started,
+    DatabaseFailed,  // Database/DB.db could not be opened
+    AlreadyRunning,  // another copy holds the data root
+    NoAddress,       // the computer has no IPv4 address
+    SocketFailed,    // the bus socket could not be bound
+};
+// The exit status of the program for an outcome (0 only for Started).
+int ExitCodeOf(StartupOutcome outcome);
+
+class TfrmMain_Pexo : public QWidget {
+    Q_OBJECT
+public:
+    // Builds the page's controls (the 1024x768 design); FormCreate runs the
+    // start-up.
+    explicit TfrmMain_Pexo(QWidget* parent = nullptr);
+    ~TfrmMain_Pexo() override;
+
+    // Test seams of the background work, set before FormCreate: the clock of
+    // the timers and schedules and the sound player (not owned).
+    void SetBackgroundSeams(Clock* clock, SoundPlayer* sound);
+
+    StartupOutcome FormCreate();
+    // The shut-down; safe to call more than once.
+    void FormCloseQuery();
+
+    // Tiles (home_tiles.cpp).
+    void LoadMainPictures();
+    void LoadRoomTiles();
+    void LoadMacroTiles();
+    void LoadCommunicationTiles();
+    void OpenZoneControl(int roomID);
+    void OpenMacroPage(int index);
+    void OpenCommunicationPage(int index);
+    void SetZoneTilesEnabled(bool enabled);
+    void imgMacroBtnTitleClick();
+    void imgSettingsClick();
+    void imgChangeSkinClick();
+    void imgLogoClick();
+    // Opens the about page (touching the clock).
+    void OpenAboutPage();
+
+    // The clock, sensor alarms, reminders, logo hold, schedules and meter;
+    // null before start-up.
+    HomeBackground* Background() const { return background_; }
+
+    // Controls, named as in the design.
+    ui::TImage* imgBG;
+    ui::TImage* imgLogo;
+    ui::TImage* imgProjectLogo;
+    ui::TImage* imgChangeSkin;
+    ui::TImage* imgSettings;
+    QLabel* lblSettings;
+    QPlainTextEdit* memo;
+    QLabel* lblTime;
+    QLabel* lblDate;
+    ui::TImage* imgMacroBtnTitle;
+    QLabel* lblMacroTitle;
+    std::array<ui::TImage*, 9> imgZone{};
+    std::array<QLabel*, 9> lblZone{};
+    std::array<ui::TImage*, 6> imgMacro{};
+    std::array<QLabel*, 6> lblMacro{};
+    std::array<ui::TImage*, 8> imgCom{};
+    std::array<QLabel*, 8> lblComRemark{};
+    ui::TShape* shapeLeft;
+    ui::TShape* shapeRight;
+    ui::TShape* shapeTop;
+    ui::TShape* shapeBottom;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void ConnectTouch();
+    void LoadHomeTexts();
+    void CreateBackground();
+    void ShowFrameAround(QWidget* target);
+    void HideFrame();
+    // Runs an opener with the hourglass while the page is created, keeping
+    // control disabled until it returns; exceptions stay inside.
+    void RunDisabled(QWidget* control, const std::function<void()>& open);
+
+    HomeBackground* background_ = nullptr;
+    Clock* clock_ = nullptr;
+    SoundPlayer* sound_ = nullptr;
+    bool started_ = false;
+    bool closed_ = false;
+};
+
+// The one home page of the program (nullptr when none exists).
+extern TfrmMain_Pexo* frmMain_Pexo;
+
+}  // namespace home

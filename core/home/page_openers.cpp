@@ -1,0 +1,10 @@
+#include "page_openers.h"
+
+namespace home {
+
+PageOpeners& HomeOpeners() {
+    static PageOpeners openers;
+    return openers;
+}
+
+}  // namespace home

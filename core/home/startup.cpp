@@ -1,0 +1,241 @@
+#include "startup.h"
+
+#include "core/bus/shared_state.h"
+#include "core/bus/socket.h"
+#include "core/data/data_root.h"
+#include "core/home/home_log.h"
+#include "core/home/home_state.h"
+#include "core/home/startup_files.h"
+#include "core/ui/language_files.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+TIntercomSettings IntercomSettings;
+
+namespace home {
+
+namespace {
+
+QSqlDatabase PanelDb() { return QSqlDatabase::database(QStringLiteral("PanelConnection"), false); }
+
+// Runs a fixed statement on the panel database; the query is active on
+// success, and a failure is logged.
+QSqlQuery Select(const QString& sql) {
+    QSqlQuery q(PanelDb());
+    if (!q.exec(sql)) qCWarning(lcHome) << sql << q.lastError().text();
+    return q;
+}
+
+std::optional<int> ToInt(const QString& text) {
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+// The first column of the first row as trimmed text; empty when there is none.
+QString FirstValue(const QString& sql) {
+    QSqlQuery q = Select(sql);
+    return q.isActive() && q.next() ? q.value(0).toString().trimmed() : QString();
+}
+
+}  // namespace
+
+void CreateIconFolders() {
+    for (const char* folder : {"Database/My Icons", "Database/My Icons/Appliance", "Database/My Icons/Macro buttons",
+                               "Database/My Icons/Rooms", "Database/My Icons/Security Alarm"}) {
+        const QString path = data::RootPath(QString::fromLatin1(folder));
+        if (!QDir(path).exists() && !QDir().mkpath(path)) qCWarning(lcHome) << "cannot create" << path;
+    }
+}
+
+void LoadCursorSetting() {
+    const QString path = EnsureIniFile(data::RootPath(QString::fromLatin1(kCursorIni)), DefaultCursorIni());
+    if (path.isEmpty()) return;
+    const ui::IniFile ini(path);
+    if (const auto v = ToInt(ini.ReadString(QStringLiteral("Cursor"), QStringLiteral("ShowCursor"), QStringLiteral("1"))))
+        SkinState.CursorValue = *v == 0 ? -1 : 0;
+}
+
+void LoadIntercomSettings() {
+    IntercomSettings = TIntercomSettings();
+    const QString path = EnsureIniFile(data::RootPath(QString::fromLatin1(kIntercomIni)), DefaultIntercomIni());
+    if (path.isEmpty()) return;
+    LanguageFiles.IntercomIni = ui::IniFile(path);
+    const ui::IniFile& ini = LanguageFiles.IntercomIni;
+    IntercomSettings.LocalDeviceNo = ini.ReadString(QStringLiteral("InsideIntercom"), QStringLiteral("LocalDeviceNo"));
+    IntercomSettings.OutsideIP = ini.ReadString(QStringLiteral("OutsideIntercom"), QStringLiteral("IP"));
+    IntercomSettings.OutsideDeviceNo = ini.ReadString(QStringLiteral("OutsideIntercom"), QStringLiteral("DeviceNo"));
+    const auto enable = ToInt(ini.ReadString(QStringLiteral("Enable"), QStringLiteral("Enable"), QStringLiteral("0")));
+    IntercomSettings.IntercomEnabled = enable == 1 ? 1 : 0;
+}
+
+void LoadMusicAndGenerationSettings() {
+    const QString audio = EnsureIniFile(data::RootPath(QString::fromLatin1(kAudioIni)), DefaultAudioIni());
+    if (!audio.isEmpty()) {
+        LanguageFiles.AudioIni = ui::IniFile(audio);
+        const auto v = ToInt(LanguageFiles.AudioIni.ReadString(QStringLiteral("MusicSystem"),
+                                                               QStringLiteral("MusicSystem"), QStringLiteral("1")));
+        if (!v) qCWarning(lcHome) << "Audio.ini: MusicSystem is not a number; using 1";
+        // A value outside a byte selects no music page.
+        MusicState.MusicSystem = uint8_t(v ? (*v >= 0 && *v <= 255 ? *v : 0) : 1);
+    }
+    const QString generation =
+        EnsureIniFile(data::RootPath(QString::fromLatin1(kGenerationIni)), DefaultGenerationIni());
+    if (!generation.isEmpty()) {
+        LanguageFiles.GenerationIni = ui::IniFile(generation);
+        const auto v = ToInt(LanguageFiles.GenerationIni.ReadString(
+            QStringLiteral("Generation"), QStringLiteral("Generation"), QStringLiteral("4")));
+        if (!v) qCWarning(lcHome) << "Generation.ini: Generation is not a number; using 4";
+        MusicState.Generation = uint8_t(v ? std::clamp(*v, 0, 255) : 4);
+    }
+}
+
+int32_t ParseTColorText(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return 0;
+    bool ok = false;
+    int32_t v = 0;
+    if (t.startsWith(QLatin1Char('$')))
+        v = int32_t(t.mid(1).toUInt(&ok, 16));
+    else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        v = int32_t(t.mid(2).toUInt(&ok, 16));
+    else
+        v = t.toInt(&ok);
+    return ok ? v : 0;
+}
+
+int32_t ReadSkinBackgroundColor(int skinID) {
+    QSqlQuery q(PanelDb());
+    q.prepare(QStringLiteral("select BackgroundColor from SkinDefine where SkinID=?"));
+    q.addBindValue(skinID);
+    if (!q.exec()) {
+        qCWarning(lcHome) << "SkinDefine:" << q.lastError().text();
+        return 0;
+    }
+    return q.next() ? ParseTColorText(q.value(0).toString()) : 0;
+}
+
+void LoadSkinColor() {
+    const auto skin = ToInt(FirstValue(QStringLiteral("select SkinID from SkinUsing")));
+    // Skins are the folders ScreenPic0..ScreenPic9.
+    SkinState.SkinNumber = uint8_t(skin && *skin >= 0 && *skin <= 9 ? *skin : 0);
+    SkinState.BackgroundColor = ReadSkinBackgroundColor(SkinState.SkinNumber);
+}
+
+std::optional<uint8_t> DimmerStepFromAddLevel(const QString& text) {
+    if (text.trimmed().isEmpty()) return uint8_t(1);
+    const auto v = ToInt(text);
+    if (!v) return std::nullopt;
+    const auto step = uint8_t(uint32_t(*v) & 0xFF);
+    return step == 0 || step >= 100 ? uint8_t(10) : step;
+}
+
+void LoadDimmerStep() {
+    if (const auto step = DimmerStepFromAddLevel(FirstValue(QStringLiteral("select AddLevel from AddLevel_define"))))
+        SkinState.DimmerStep = *step;
+}
+
+void LoadCommandTypes() {
+    QSqlQuery q = Select(QStringLiteral("select ID from Define_Command_Type order by ID"));
+    std::vector<TControlType> list;
+    while (q.isActive() && q.next()) {
+        const int id = q.value(0).toInt();
+        list.push_back({id, ui::LangText(QStringLiteral("ControlType"), QString::number(id))});
+    }
+    if (!list.empty()) DefinitionLists.ControlTypes = std::move(list);
+}
+
+void LoadCurtainStatusList() {
+    QSqlQuery q = Select(QStringLiteral("select ID from Define_Curtain_Status order by ID"));
+    std::vector<TDefineNote> list;
+    while (q.isActive() && q.next()) {
+        const int id = q.value(0).toInt();
+        list.push_back({id, ui::LangText(QStringLiteral("Curtain_Stauts"), QString::number(id))});
+    }
+    if (!list.empty()) DefinitionLists.CurtainStatuses = std::move(list);
+}
+
+void LoadAlarmTypes() {
+    QSqlQuery q = Select(QStringLiteral("select ID, Value from Macro_Security_define_Alarm_Type_Running order by ID"));
+    if (!q.isActive()) return;
+    std::vector<TSecurityAlarmType> list;
+    while (q.next()) {
+        const int id = q.value(0).toInt();
+        list.push_back({id, ui::LangText(QStringLiteral("security_alarm_type_define"), QString::number(id)),
+                        q.value(1).toInt()});
+    }
+    DefinitionLists.SecurityAlarmTypes = std::move(list);
+}
+
+void LoadDateFormat() {
+    QSqlQuery q = Select(QStringLiteral("select FirstPart, MiddlePart, LastPart, DateSeparator from Define_Date_Format"));
+    QString p1, p2, p3, separator;
+    if (q.isActive() && q.next()) {
+        p1 = q.value(0).toString().trimmed().toLower();
+        p2 = q.value(1).toString().trimmed().toLower();
+        p3 = q.value(2).toString().trimmed().toLower();
+        separator = q.value(3).toString();
+    }
+    if (p1.isEmpty() || p2.isEmpty() || p3.isEmpty()) {
+        p1 = QStringLiteral("d");
+        p2 = QStringLiteral("m");
+        p3 = QStringLiteral("y");
+    }
+    if (separator.isEmpty()) separator = QStringLiteral("/");
+    DefinitionLists.DatePart1 = p1;
+    DefinitionLists.DatePart2 = p2;
+    DefinitionLists.DatePart3 = p3;
+    DefinitionLists.DateSeparator = separator;
+}
+
+LocalAddressChoice ChooseLocalAddress(const QString& stored, const std::array<QString, 5>& addresses) {
+    for (const QString& entry : addresses) {
+        const QString t = entry.trimmed();
+        if (!t.isEmpty() && t == stored) return {entry, false};
+    }
+    // Nothing matched: the first entry, stored only when there is one.
+    return {addresses[0], !addresses[0].trimmed().isEmpty()};
+}
+
+QString LoadLocalAddress() {
+    const QString stored = FirstValue(QStringLiteral("select LocalIP from LocalIP"));
+    PanelNetwork.LocalAddresses = {};
+    GetLocalIP(GetComputerNameText());
+    const LocalAddressChoice choice = ChooseLocalAddress(stored, PanelNetwork.LocalAddresses);
+    if (choice.writeBack) {
+        QSqlQuery q(PanelDb());
+        q.prepare(QStringLiteral("update LocalIP set LocalIP=?"));
+        q.addBindValue(choice.address.trimmed());
+        if (!q.exec()) qCWarning(lcHome) << "LocalIP:" << q.lastError().text();
+    }
+    PanelNetwork.PanelIPText = choice.address;
+    const QStringList octets = choice.address.trimmed().split(QLatin1Char('.'));
+    if (octets.size() == 4) {
+        for (int i = 0; i < 4; ++i) PanelNetwork.PanelIP[size_t(i)] = uint8_t(octets[i].toUInt());
+    }
+    return choice.address;
+}
+
+void LoadSoftwareSubnet() {
+    QString text = FirstValue(QStringLiteral("select SubNetID from SubNetIDOfSoftware"));
+    if (text.isEmpty()) {
+        text = QStringLiteral("1");
+        QSqlQuery q(PanelDb());
+        if (!q.exec(QStringLiteral("update SubNetIDOfSoftware set SubNetID=1")))
+            qCWarning(lcHome) << "SubNetIDOfSoftware:" << q.lastError().text();
+    }
+    const auto v = ToInt(text);
+    // A subnet is one byte, 255 meaning everyone; anything else falls back to 1.
+    if (v && *v >= 0 && *v <= 254)
+        PanelNetwork.PanelSubnet = uint8_t(*v);
+    else {
+        qCWarning(lcHome) << "SubNetIDOfSoftware holds" << text << "; using subnet 1";
+        PanelNetwork.PanelSubnet = 1;
+    }
+}
+
+}  // namespace home

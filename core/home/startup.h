@@ -1,0 +1,71 @@
+// The steps of the panel's start-up that load settings and shared lists.
+// Each catches its own failures; start-up goes on unless it says otherwise.
+// The home page (main_pexo.h) runs them in order.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace home {
+
+// Creates the installer icon folders under Database/My Icons.
+void CreateIconFolders();
+
+// Cursor/Cursor.ini: created when missing; ShowCursor 0 hides the cursor
+// (CursorValue -1), any other integer shows it (0); anything else leaves
+// CursorValue as it was.
+void LoadCursorSetting();
+
+// Database/IPIntercom.ini: created when missing, then read into
+// IntercomSettings. The file stays open in LanguageFiles.IntercomIni.
+void LoadIntercomSettings();
+
+// Database/Audio.ini and Database/Generation.ini, each created when missing
+// and read with its own default (MusicSystem 1, Generation 4): a bad value in
+// one never keeps the other from being read.
+void LoadMusicAndGenerationSettings();
+
+// SkinNumber from SkinUsing, BackgroundColor from SkinDefine of that skin.
+void LoadSkinColor();
+// The BackgroundColor of one SkinDefine row (empty or unreadable: 0).
+int32_t ReadSkinBackgroundColor(int skinID);
+// A colour as stored: decimal TColor text or "$00BBGGRR" hex text; 0 when
+// empty or unreadable.
+int32_t ParseTColorText(const QString& text);
+
+// DimmerStep from AddLevel_define.
+void LoadDimmerStep();
+// The dimmer step for a stored AddLevel text: empty gives 1; an integer is
+// kept as one byte (modulo 256), and 0 or 100 and more give 10; nullopt for
+// text that is not an integer (the step keeps its value).
+std::optional<uint8_t> DimmerStepFromAddLevel(const QString& text);
+
+// The definition lists of start-up, names from the language text file:
+// command types and curtain states (no rows leave the list as it was),
+// security alarm types (exactly the rows) and the date format.
+void LoadCommandTypes();
+void LoadCurtainStatusList();
+void LoadAlarmTypes();
+void LoadDateFormat();
+
+// The choice of the panel's own address among the computer's addresses.
+struct LocalAddressChoice {
+    QString address;        // the chosen entry (may be empty)
+    bool writeBack = false; // store it as the new LocalIP
+};
+// The first non-empty entry equal to the stored address (exact match), else
+// the first entry, written back when it is not empty.
+LocalAddressChoice ChooseLocalAddress(const QString& stored, const std::array<QString, 5>& addresses);
+
+// Reads LocalIP, asks the computer for its addresses, chooses one, writes it
+// back when needed and fills PanelNetwork.PanelIPText and PanelIP. Returns the
+// chosen address, empty when the computer has none.
+QString LoadLocalAddress();
+
+// The panel's subnet from SubNetIDOfSoftware; an empty value becomes 1 and is
+// written back.
+void LoadSoftwareSubnet();
+
+}  // namespace home

@@ -1,0 +1,244 @@
+// The home page's tiles and openers, the skin chooser and the about page,
+// driven as a user would: clicks on the named controls.
+#include "home_fixture.h"
+
+#include "core/bus/shared_state.h"
+#include "core/home/about_page.h"
+#include "core/home/change_skin.h"
+#include "core/home/main_pexo.h"
+#include "core/home/page_openers.h"
+#include "core/ui/language_files.h"
+#include "core/ui/widgets.h"
+
+#include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+
+using namespace hometest;
+
+namespace {
+
+// The colour at the middle of an image's picture.
+QColor PictureColour(const ui::TImage* image) {
+    const QImage p = image->Picture();
+    return p.isNull() ? QColor() : p.pixelColor(p.width() / 2, p.height() / 2);
+}
+
+bool Near(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 && std::abs(a.blue() - b.blue()) < 24;
+}
+
+class HomePageTest : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        CreateDatabases();
+        CreateLanguageFiles(QStringLiteral("[DBRoom]\n00001=Hall\n00002=Kitchen\n00003=Garage\n"));
+    }
+    std::unique_ptr<home::TfrmMain_Pexo> Start() {
+        auto page = std::make_unique<home::TfrmMain_Pexo>();
+        EXPECT_EQ(page->FormCreate(), home::StartupOutcome::Started);
+        page->show();
+        return page;
+    }
+};
+
+}  // namespace
+
+TEST_F(HomePageTest, RoomTilesFollowOrderIDAndStopAtNine) {
+    // Twelve rooms, inserted out of order; room 0 never gets a tile.
+    for (int id = 1; id <= 12; ++id) Sql("insert into Room (ID, PicName, OrderID) values (?, ?, ?)", {id, "x.jpg", 13 - id});
+    auto page = Start();
+    for (int k = 0; k < 9; ++k) {
+        EXPECT_TRUE(page->imgZone[k]->isVisible()) << k;
+        EXPECT_EQ(page->imgZone[k]->property("Tag").toInt(), 12 - k) << k;
+        EXPECT_EQ(page->lblZone[k]->property("Tag").toInt(), 12 - k) << k;
+    }
+    EXPECT_EQ(page->lblZone[9 - 1]->text(), "");  // room 4 has no name
+    EXPECT_EQ(page->lblZone[11 - 2]->text(), "");
+    // Names come from the names file: room 3 (Garage) is the tenth by order and gets no tile.
+    for (auto* l : page->lblZone) EXPECT_NE(l->text(), "Garage");
+}
+
+TEST_F(HomePageTest, RoomNamesAndMissingPicturesFallBack) {
+    Sql("insert into Room (ID, PicName, OrderID) values (2, 'none.jpg', 1), (1, 'hall.jpg', 2)");
+    WritePicture("ScreenPic0/ByZone/Zone/hall.jpg", Qt::red);
+    WritePicture("ScreenPic0/ByZone/Zone/blank button.jpg", Qt::blue);
+    auto page = Start();
+    EXPECT_EQ(page->lblZone[0]->text(), "Kitchen");
+    EXPECT_EQ(page->lblZone[1]->text(), "Hall");
+    EXPECT_TRUE(Near(PictureColour(page->imgZone[0]), Qt::blue));
+    EXPECT_TRUE(Near(PictureColour(page->imgZone[1]), Qt::red));
+    EXPECT_FALSE(page->imgZone[2]->isVisible());
+}
+
+TEST_F(HomePageTest, MacroAndCommunicationTilesHonourNeededID) {
+    Sql("update MacroButtons_define set NeededID=0 where ID=1");
+    Sql("update MacroButtons_define set OrderID=10-ID");
+    Sql("update Communication_buttons_define set NeededID=0 where ID in (0, 7)");
+    auto page = Start();
+    // Macro tiles: IDs 5, 4, 3, 2, 0 by OrderID; 1 is not needed.
+    const int macroIDs[] = {5, 4, 3, 2, 0};
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_TRUE(page->imgMacro[k]->isVisible());
+        EXPECT_EQ(page->imgMacro[k]->property("Tag").toInt(), macroIDs[k]);
+        EXPECT_EQ(page->lblMacro[k]->text(), ui::LangTextNo("DBMacroButtons", macroIDs[k]));
+    }
+    EXPECT_FALSE(page->imgMacro[5]->isVisible());
+    EXPECT_EQ(page->lblMacroTitle->text(), ui::LangText("MacroButton", "00000"));
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(page->imgCom[k]->property("Tag").toInt(), k + 1);
+    EXPECT_FALSE(page->imgCom[6]->isVisible());
+    EXPECT_EQ(page->lblComRemark[0]->text(), ui::LangTextNo("DBCommunicationButtons", 1));
+}
+
+TEST_F(HomePageTest, RoomTileOpensTheZonePageWithTilesDisabled) {
+    Sql("insert into Room (ID, PicName, OrderID) values (5, '', 1), (6, '', 2)");
+    auto page = Start();
+    std::vector<int> opened;
+    bool disabledWhileOpen = false;
+    home::HomeOpeners().zone = [&](QWidget*, int roomID) {
+        opened.push_back(roomID);
+        disabledWhileOpen = !page->imgZone[0]->isEnabled() && !page->lblZone[1]->isEnabled();
+        BusCloseFlags.ZoneReadStop = true;
+    };
+    QTest::mouseClick(page->imgZone[1], Qt::LeftButton);
+    EXPECT_EQ(opened, std::vector<int>{6});
+    EXPECT_TRUE(disabledWhileOpen);
+    EXPECT_TRUE(page->imgZone[0]->isEnabled());
+    EXPECT_FALSE(BusCloseFlags.ZoneReadStop);
+    EXPECT_FALSE(page->shapeLeft->isVisible());  // the touch frame went with the release
+
+    // The caption under a tile opens the same room.
+    QTest::mouseClick(page->lblZone[0], Qt::LeftButton);
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened, (std::vector<int>{6, 5}));
+}
+
+TEST_F(HomePageTest, MacroMusicTileFollowsTheMusicSystem) {
+    auto page = Start();
+    int general = 0, player = 0;
+    home::HomeOpeners().generalMusic = [&](QWidget*) { ++general; };
+    home::HomeOpeners().multiZoneMusic = [&](QWidget*) { ++player; };
+    for (uint8_t system : {1, 2, 3}) {
+        MusicState.MusicSystem = system;
+        page->OpenMacroPage(4);
+    }
+    EXPECT_EQ(general, 1);
+    EXPECT_EQ(player, 1);
+    // Pages that do not exist yet open nothing, and the tile comes back.
+    QTest::mouseClick(page->imgMacro[1], Qt::LeftButton);
+    EXPECT_TRUE(page->imgMacro[1]->isEnabled());
+}
+
+TEST_F(HomePageTest, PressingATileFramesIt) {
+    auto page = Start();
+    QTest::mousePress(page->imgMacro[0], Qt::LeftButton);
+    EXPECT_TRUE(page->shapeTop->isVisible());
+    const QRect tile = page->imgMacro[0]->geometry();
+    EXPECT_EQ(page->shapeLeft->geometry(), QRect(tile.x() - 2, tile.y() - 2, 2, tile.height() + 4));
+    EXPECT_EQ(page->shapeBottom->geometry(), QRect(tile.x() - 2, tile.y() + tile.height(), tile.width() + 4, 2));
+    QTest::mouseRelease(page->imgMacro[0], Qt::LeftButton);
+    EXPECT_FALSE(page->shapeTop->isVisible());
+}
+
+TEST_F(HomePageTest, SettingsStayClosedWithoutTheRightPin) {
+    auto page = Start();
+    int hubOpened = 0;
+    home::HomeOpeners().settingsHub = [&](QWidget*) { ++hubOpened; };
+    QTest::mouseClick(page->imgSettings, Qt::LeftButton);  // no PIN page yet: nothing opens
+    home::HomeOpeners().settingsPin = [](QWidget*) { return false; };
+    QTest::mouseClick(page->imgSettings, Qt::LeftButton);
+    EXPECT_EQ(hubOpened, 0);
+    home::HomeOpeners().settingsPin = [](QWidget*) { return true; };
+    home::HomeOpeners().settingsHub = [&](QWidget*) {
+        ++hubOpened;
+        SettingsFlags.RoomsChanged = true;
+        QSqlQuery(QSqlDatabase::database("PanelConnection")).exec("insert into Room (ID, PicName, OrderID) values (9, '', 1)");
+    };
+    QTest::mouseClick(page->imgSettings, Qt::LeftButton);
+    EXPECT_EQ(hubOpened, 1);
+    EXPECT_FALSE(SettingsFlags.SettingsUnlocked);
+    EXPECT_EQ(page->imgZone[0]->property("Tag").toInt(), 9);  // rooms reloaded
+}
+
+// ---- Skin chooser ------------------------------------------------------------
+
+TEST_F(HomePageTest, SavingASkinReloadsTheHomePicturesFromTheNewFolder) {
+    WritePicture("ScreenPic3/PublicPic/Background/background.jpg", Qt::red);
+    WritePicture("ScreenPic8/PublicPic/Background/background.jpg", Qt::green);
+    WritePicture("ScreenPic8/ByMacro/Buttons/marco buttons.jpg", Qt::yellow);
+    Sql("update SkinUsing set SkinID=3");
+    auto page = Start();
+    EXPECT_EQ(SkinState.SkinNumber, 3);
+    EXPECT_TRUE(Near(PictureColour(page->imgBG), Qt::red));
+
+    home::TfrmChangeSkin chooser(page.get());
+    QObject::connect(&chooser, &home::TfrmChangeSkin::skinSaved, page.get(), &home::TfrmMain_Pexo::LoadMainPictures);
+    EXPECT_EQ(chooser.ChosenSkin(), 3);  // the current skin is preselected
+    EXPECT_EQ(chooser.shapeTop->geometry().left(), chooser.pan[3]->geometry().left() - 2);
+    QTest::mousePress(chooser.pan[8], Qt::LeftButton);
+    EXPECT_EQ(chooser.ChosenSkin(), 8);
+    chooser.imgSaveClick();
+    EXPECT_EQ(SqlValue("select SkinID from SkinUsing").toInt(), 8);
+    EXPECT_EQ(SkinState.SkinNumber, 8);
+    EXPECT_EQ(SkinState.BackgroundColor, 0x001F23D9);  // SkinDefine row 8
+    EXPECT_TRUE(Near(PictureColour(page->imgBG), Qt::green));
+    EXPECT_TRUE(Near(PictureColour(page->imgMacroBtnTitle), Qt::yellow));
+    EXPECT_TRUE(Near(PictureColour(chooser.imgBG), Qt::green));
+}
+
+TEST_F(HomePageTest, SwatchesAreColouredBySkinIDWhateverTheRowOrder) {
+    // Rows stored in reverse order, one colour empty and one row missing.
+    Sql("create table SkinCopy as select * from SkinDefine order by SkinID desc");
+    Sql("delete from SkinDefine");
+    Sql("insert into SkinDefine select * from SkinCopy");
+    Sql("update SkinDefine set BackgroundColor='' where SkinID=4");
+    Sql("delete from SkinDefine where SkinID=9");
+    Sql("update SkinUsing set SkinID=9");
+    auto page = Start();
+    home::TfrmChangeSkin chooser(page.get());
+    EXPECT_EQ(chooser.pan[0]->palette().color(QPalette::Window), QColor(0x21, 0x70, 0xB2));  // $00B27021
+    EXPECT_EQ(chooser.pan[7]->palette().color(QPalette::Window), QColor(0x7F, 0x38, 0xD2));  // $00D2387F
+    EXPECT_EQ(chooser.pan[4]->palette().color(QPalette::Window), QColor(Qt::black));
+    // No row for the current skin: nothing preselected, Save picks skin 0.
+    EXPECT_EQ(chooser.ChosenSkin(), 0);
+    EXPECT_FALSE(chooser.shapeTop->isVisible());
+}
+
+TEST_F(HomePageTest, BackLeavesTheSkinAsItWas) {
+    auto page = Start();
+    home::TfrmChangeSkin chooser(page.get());
+    QTest::mousePress(chooser.pan[5], Qt::LeftButton);
+    chooser.imgBackClick();
+    EXPECT_EQ(SqlValue("select SkinID from SkinUsing").toInt(), 0);
+    EXPECT_EQ(SkinState.SkinNumber, 0);
+}
+
+// ---- About page --------------------------------------------------------------
+
+TEST_F(HomePageTest, AboutPageOpensOnlyWebAddresses) {
+    std::vector<QUrl> opened;
+    home::SetUrlOpener([&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    auto page = Start();
+    home::TfrmVersion about;
+    EXPECT_EQ(about.lblVersion->text(), "V3.9 Ostrel(build Feb 29,2012)");
+    EXPECT_EQ(about.lblTitle->text(), "CORVANTIS (Pexo)");
+    EXPECT_EQ(about.lblClose->text(), ui::LangText("Public", "00002"));
+    EXPECT_TRUE(about.lblEmail->isHidden());
+    QTest::mouseClick(about.Label3, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].scheme(), "https");
+    EXPECT_EQ(about.Label3->palette().color(QPalette::WindowText), QColor(0x80, 0x40, 0x00));
+
+    for (const char* address : {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.org/", "http://", "not a url"})
+        EXPECT_FALSE(home::OpenWebAddress(address)) << address;
+    EXPECT_TRUE(home::OpenWebAddress("http://example.org/page"));
+    EXPECT_EQ(opened.size(), 2u);
+    home::SetUrlOpener(nullptr);
+}

@@ -1,0 +1,319 @@
+// Start-up and shut-down of the home page: the start-up ini files, the
+// settings start-up reads, the local address and subnet, the early exits and
+// what shut-down leaves behind.
+#include "home_fixture.h"
+
+#include "core/bus/shared_state.h"
+#include "core/bus/requests.h"
+#include "core/bus/socket.h"
+#include "core/data/data_root.h"
+#include "core/data/database.h"
+#include "core/home/home_state.h"
+#include "core/home/main_pexo.h"
+#include "core/home/startup.h"
+#include "core/home/startup_files.h"
+#include "core/ui/language_files.h"
+#include "tools/busdev/busdev.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QSqlDatabase>
+#include <QTimer>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace hometest;
+
+namespace {
+
+// The four files as an installation expects them, written out here on
+// purpose rather than taken from the code.
+const char kCursor[] =
+    "[Cursor]\nShowCursor=1\n\n;Remark\n;1:  show cursor \n;0:  hide cursor \n\n"
+    ";if the Pexo software was installed in the touch screen,and you want to hide the cursor,please set ShowCursor "
+    "to 0\n;for example:\n;ShowCursor=0\n\n"
+    ";if the Pexo software was installed in the PC,and you want to show the cursor,please set ShowCursor to 1\n"
+    ";for example:\n;ShowCursor=1\n";
+const char kIntercom[] =
+    "[Info]\nCompatible=Only compatible with IP intercom of LUMORA\n\n[Enable]\nEnable=0\n\n"
+    "[InsideIntercom]\nLocalDeviceNo=S00010101011\n\n[OutsideIntercom]\nIP=192.168.0.239\nDeviceNo=M0001015\n\n";
+const char kAudio[] = "[MusicSystem]\nMusicSystem=1\n\n";
+const char kGeneration[] =
+    ";If you are using G4 gateway such as Halvigate/Melvane2, you need to set Generation=4,If you are using G3 "
+    "gateway, you need to set Generation=3.\n[Generation]\nGeneration=4\n\n";
+
+int ThreadCount() { return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+
+// True when a plain UDP socket (no SO_REUSEADDR) can bind the port: nobody
+// holds it.
+bool PortIsFree(uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+// ---- The start-up ini files ------------------------------------------------
+
+TEST_F(HomeTest, MissingStartupIniFilesAreWrittenByteForByte) {
+    CreateDatabases();
+    CreateLanguageFiles();
+    home::TfrmMain_Pexo page;
+    ASSERT_EQ(page.FormCreate(), home::StartupOutcome::Started);
+    EXPECT_EQ(ReadFile("Cursor/Cursor.ini"), QByteArray(kCursor));
+    EXPECT_EQ(ReadFile("Database/IPIntercom.ini"), QByteArray(kIntercom));
+    EXPECT_EQ(ReadFile("Database/Audio.ini"), QByteArray(kAudio));
+    EXPECT_EQ(ReadFile("Database/Generation.ini"), QByteArray(kGeneration));
+    EXPECT_EQ(QByteArray(kCursor).count('\n'), 14);
+    EXPECT_EQ(QByteArray(kIntercom).count('\n'), 13);
+    EXPECT_EQ(MusicState.MusicSystem, 1);
+    EXPECT_EQ(MusicState.Generation, 4);
+    EXPECT_EQ(SkinState.CursorValue, 0);
+    EXPECT_EQ(IntercomSettings.LocalDeviceNo, "S00010101011");
+    EXPECT_EQ(IntercomSettings.OutsideIP, "192.168.0.239");
+    EXPECT_EQ(IntercomSettings.IntercomEnabled, 0);
+}
+
+TEST_F(HomeTest, ExistingStartupIniFilesAreReadAndLeftAlone) {
+    struct Case {
+        const char* file;
+        QByteArray content;
+    };
+    const Case cases[] = {
+        {"cursor/CURSOR.ini", "; mine\r\n[cursor]\r\nshowcursor=0\r\n"},
+        {"Database/IPIntercom.ini", "[enable]\nEnable=1\n[InsideIntercom]\nLocalDeviceNo=S1\n"},
+        {"Database/audio.ini", "[MusicSystem]\nMusicSystem=2\nZoneName_Default=Hall\n"},
+        {"Database/Generation.ini", "[Generation]\nGeneration=3\n"},
+    };
+    for (const Case& c : cases) {
+        QDir().mkpath(QFileInfo(Path(c.file)).absolutePath());
+        QFile f(Path(c.file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.content);
+    }
+    CreateDatabases();
+    home::LoadCursorSetting();
+    home::LoadIntercomSettings();
+    home::LoadMusicAndGenerationSettings();
+    for (const Case& c : cases) EXPECT_EQ(ReadFile(c.file), c.content) << c.file;
+    EXPECT_FALSE(QFile::exists(Path("Cursor/Cursor.ini")));  // found in its other letter case
+    EXPECT_EQ(SkinState.CursorValue, -1);
+    EXPECT_EQ(IntercomSettings.IntercomEnabled, 1);
+    EXPECT_EQ(IntercomSettings.LocalDeviceNo, "S1");
+    EXPECT_EQ(MusicState.MusicSystem, 2);
+    EXPECT_EQ(MusicState.Generation, 3);
+}
+
+TEST_F(HomeTest, IniValuesAreReadEachWithItsOwnDefault) {
+    struct Case {
+        QByteArray cursor, audio, generation;
+        int cursorValue, musicSystem, generationValue;
+    };
+    const Case cases[] = {
+        {"[Cursor]\nShowCursor=7\n", "[MusicSystem]\nMusicSystem=x\n", "[Generation]\nGeneration=3\n", 0, 1, 3},
+        {"[Cursor]\nShowCursor=0\n", "[MusicSystem]\nMusicSystem=2\n", "[Generation]\nGeneration=four\n", -1, 2, 4},
+        {"[Cursor]\nShowCursor=yes\n", "[MusicSystem]\nMusicSystem=3\n", "[Other]\n", 5, 3, 4},
+    };
+    for (const Case& c : cases) {
+        for (auto [file, content] : {std::pair{"Cursor/Cursor.ini", c.cursor}, std::pair{"Database/Audio.ini", c.audio},
+                                     std::pair{"Database/Generation.ini", c.generation}}) {
+            QDir().mkpath(QFileInfo(Path(file)).absolutePath());
+            QFile f(Path(file));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(content);
+        }
+        SkinState.CursorValue = 5;  // a value that is not an integer keeps this
+        MusicState = TMusicState();
+        home::LoadCursorSetting();
+        home::LoadMusicAndGenerationSettings();
+        EXPECT_EQ(SkinState.CursorValue, c.cursorValue) << c.cursor.constData();
+        EXPECT_EQ(MusicState.MusicSystem, c.musicSystem) << c.audio.constData();
+        EXPECT_EQ(MusicState.Generation, c.generationValue) << c.generation.constData();
+    }
+}
+
+TEST(HomeStartupRules, DimmerStepFromAddLevel) {
+    const std::pair<const char*, std::optional<uint8_t>> cases[] = {
+        {"", 1}, {"0", 10}, {"5", 5}, {"99", 99}, {"100", 10}, {"300", 44}, {"256", 10}, {"abc", std::nullopt},
+    };
+    for (const auto& [text, step] : cases) EXPECT_EQ(home::DimmerStepFromAddLevel(text), step) << text;
+}
+
+TEST(HomeStartupRules, ChooseLocalAddress) {
+    struct Case {
+        const char* name;
+        QString stored;
+        std::array<QString, 5> list;
+        QString chosen;
+        bool writeBack;
+    };
+    const Case cases[] = {
+        {"third address kept", "127.0.0.3", {"10.1.1.5", "10.2.2.5", "127.0.0.3", "127.0.0.1", ""}, "127.0.0.3", false},
+        {"gone: first written back", "10.9.9.9", {"10.1.1.5", "127.0.0.1", "", "", ""}, "10.1.1.5", true},
+        {"nothing stored", "", {"127.0.0.1", "", "", "", ""}, "127.0.0.1", true},
+        {"no address: nothing written", "127.0.0.1", {"", "", "", "", ""}, "", false},
+        {"exact match only", "127.0.0.1 ", {"127.0.0.2", "127.0.0.1", "", "", ""}, "127.0.0.2", true},
+    };
+    for (const Case& c : cases) {
+        const auto choice = home::ChooseLocalAddress(c.stored, c.list);
+        EXPECT_EQ(choice.address, c.chosen) << c.name;
+        EXPECT_EQ(choice.writeBack, c.writeBack) << c.name;
+    }
+}
+
+TEST(HomeStartupRules, SkinColourText) {
+    EXPECT_EQ(home::ParseTColorText("$00B27021"), 0x00B27021);
+    EXPECT_EQ(home::ParseTColorText("11694113"), 11694113);
+    EXPECT_EQ(home::ParseTColorText(""), 0);
+    EXPECT_EQ(home::ParseTColorText("blue"), 0);
+}
+
+// ---- Address and subnet against the database ------------------------------
+
+TEST_F(HomeTest, LocalIPIsMatchedAndWrittenBackOnlyWhenNeeded) {
+    CreateDatabases();
+    ASSERT_TRUE(data::OpenDatabase(Path("Database/DB.db")));
+    Sql("update LocalIP set LocalIP=?", {"127.0.0.3"});
+    bus::SetLocalAddressOverride({"127.0.0.1", "127.0.0.2", "127.0.0.3"});
+    EXPECT_EQ(home::LoadLocalAddress(), "127.0.0.3");
+    EXPECT_EQ(PanelNetwork.PanelIPText, "127.0.0.3");
+    EXPECT_EQ(SqlValue("select LocalIP from LocalIP").toString(), "127.0.0.3");
+
+    bus::SetLocalAddressOverride({"127.0.0.2", "127.0.0.1"});
+    EXPECT_EQ(home::LoadLocalAddress(), "127.0.0.2");
+    EXPECT_EQ(SqlValue("select LocalIP from LocalIP").toString(), "127.0.0.2");
+    EXPECT_EQ(PanelNetwork.PanelIP, (std::array<uint8_t, 4>{127, 0, 0, 2}));
+
+    // No address at all: nothing is written over the stored one.
+    bus::SetLocalAddressOverride({QStringLiteral(" ")});
+    EXPECT_EQ(home::LoadLocalAddress().trimmed(), "");
+    EXPECT_EQ(SqlValue("select LocalIP from LocalIP").toString(), "127.0.0.2");
+}
+
+TEST_F(HomeTest, SubnetDefaultIsWrittenBack) {
+    CreateDatabases();
+    ASSERT_TRUE(data::OpenDatabase(Path("Database/DB.db")));
+    Sql("update SubNetIDOfSoftware set SubNetID=NULL");
+    home::LoadSoftwareSubnet();
+    EXPECT_EQ(PanelNetwork.PanelSubnet, 1);
+    EXPECT_EQ(SqlValue("select SubNetID from SubNetIDOfSoftware").toInt(), 1);
+
+    Sql("update SubNetIDOfSoftware set SubNetID=7");
+    home::LoadSoftwareSubnet();
+    EXPECT_EQ(PanelNetwork.PanelSubnet, 7);
+
+    // No row: the update changes nothing and the panel still uses 1.
+    Sql("delete from SubNetIDOfSoftware");
+    home::LoadSoftwareSubnet();
+    EXPECT_EQ(PanelNetwork.PanelSubnet, 1);
+    EXPECT_FALSE(SqlValue("select count(*) from SubNetIDOfSoftware").toInt());
+}
+
+TEST_F(HomeTest, StartupLoadsSettingsAndLists) {
+    CreateDatabases();
+    CreateLanguageFiles();
+    Sql("update AddLevel_define set AddLevel=300");
+    Sql("update Define_Date_Format set FirstPart='Y', MiddlePart='M', LastPart='D', DateSeparator='-'");
+    home::TfrmMain_Pexo page;
+    ASSERT_EQ(page.FormCreate(), home::StartupOutcome::Started);
+    EXPECT_EQ(SkinState.DimmerStep, 44);
+    EXPECT_EQ(DefinitionLists.DatePart1, "y");
+    EXPECT_EQ(DefinitionLists.DateSeparator, "-");
+    EXPECT_EQ(DefinitionLists.ControlTypes.size(), 13u);
+    EXPECT_FALSE(DefinitionLists.CurtainStatuses.empty());
+    EXPECT_EQ(PanelNetwork.PanelSubnet, 1);
+    EXPECT_EQ(PanelNetwork.PanelIPText, "127.0.0.1");
+    EXPECT_TRUE(PanelNetwork.SocketOpen);
+    EXPECT_FALSE(page.lblTime->text().isEmpty());
+    EXPECT_EQ(page.lblSettings->text(), ui::LangText("Public", "00001"));
+    EXPECT_TRUE(notifier_.texts.isEmpty()) << notifier_.texts.join('|').toStdString();
+    for (const char* folder : {"Database/My Icons/Appliance", "Database/My Icons/Macro buttons",
+                               "Database/My Icons/Rooms", "Database/My Icons/Security Alarm"})
+        EXPECT_TRUE(QDir(Path(folder)).exists()) << folder;
+}
+
+// ---- Early exits -----------------------------------------------------------
+
+TEST_F(HomeTest, MissingDatabaseStopsWithAMessageAndCreatesNoFile) {
+    CreateLanguageFiles();
+    home::TfrmMain_Pexo page;
+    const auto outcome = page.FormCreate();
+    EXPECT_EQ(outcome, home::StartupOutcome::DatabaseFailed);
+    EXPECT_NE(home::ExitCodeOf(outcome), 0);
+    EXPECT_FALSE(QFile::exists(Path("Database/DB.db")));
+    ASSERT_EQ(notifier_.texts.size(), 1);
+    EXPECT_TRUE(notifier_.texts[0].contains("DB.db")) << notifier_.texts[0].toStdString();
+    EXPECT_FALSE(PanelNetwork.SocketOpen);
+}
+
+TEST_F(HomeTest, NoAddressStopsWithTheMainFormMessage) {
+    CreateDatabases();
+    CreateLanguageFiles();
+    bus::SetLocalAddressOverride({QStringLiteral(" ")});
+    home::TfrmMain_Pexo page;
+    const auto outcome = page.FormCreate();
+    EXPECT_EQ(outcome, home::StartupOutcome::NoAddress);
+    EXPECT_NE(home::ExitCodeOf(outcome), 0);
+    EXPECT_EQ(notifier_.texts, QStringList{ui::LangText("MainForm", "00002")});
+    EXPECT_FALSE(ui::LangText("MainForm", "00002").isEmpty());
+    EXPECT_FALSE(PanelNetwork.SocketOpen);
+}
+
+// ---- Shut-down ---------------------------------------------------------------
+
+TEST_F(HomeTest, ShutdownLeavesNoSocketOrThreadBehind) {
+    CreateDatabases();
+    CreateLanguageFiles();
+    const int threadsBefore = ThreadCount();
+    {
+        home::TfrmMain_Pexo page;
+        ASSERT_EQ(page.FormCreate(), home::StartupOutcome::Started);
+        EXPECT_FALSE(PortIsFree(port_));
+        page.close();  // the close event runs the shut-down
+        EXPECT_TRUE(BusCloseFlags.AppClosing);
+        EXPECT_EQ(PanelNetwork.BusSocket, -1);
+        EXPECT_TRUE(PortIsFree(port_));
+        EXPECT_FALSE(QSqlDatabase::database("PanelConnection", false).isOpen());
+        EXPECT_FALSE(LanguageFiles.TextIni.IsOpen());
+        page.FormCloseQuery();  // a second call does nothing
+    }
+    EXPECT_LE(ThreadCount(), threadsBefore);
+}
+
+TEST_F(HomeTest, ClosingTheHomePageEndsAWaitingRequestAtOnce) {
+    CreateDatabases();
+    CreateLanguageFiles();
+    busdev::Simulator sim(QStringLiteral("127.0.0.10"), port_);
+    auto& dimmer = sim.Add<busdev::Dimmer>(1, 12, 4);
+    ASSERT_TRUE(sim.Start());
+    home::TfrmMain_Pexo page;
+    ASSERT_EQ(page.FormCreate(), home::StartupOutcome::Started);
+
+    // A device that answers: the request goes out from the panel's address and succeeds.
+    EXPECT_TRUE(SendWaitOp0031(1, 12, 2, 75, 0));
+    {
+        auto lock = sim.Lock();
+        EXPECT_EQ(dimmer.levels[1], 75);
+    }
+    // A silent device would get three sends; closing the page during the
+    // first wait ends the request after one.
+    dimmer.behaviour = busdev::Behaviour::Silent;
+    sim.ClearJournal();
+    QTimer::singleShot(50, &page, [&page] { page.close(); });
+    SendWaitOp0031(1, 12, 1, 50, 0);
+    EXPECT_TRUE(BusCloseFlags.AppClosing);
+    const auto journal = sim.Journal();
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journal[0].op, 0x0031);
+    EXPECT_EQ(bus::FormatIpv4(journal[0].sender), "127.0.0.1");
+    sim.Stop();
+}
