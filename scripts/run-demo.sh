@@ -38,4 +38,7 @@ else
   echo "No display: running the panel under Xvfb for a screenshot of the home page."
   xvfb-run -a -s "-screen 0 1024x768x24" \
     "$bin/apps/tessaro/tessaro" "${args[@]}" --no-dialogs --screenshot "$root/home.png"
+  echo "Opening the first room's zone page and touching its first light:"
+  xvfb-run -a -s "-screen 0 1024x768x24" \
+    "$bin/apps/tessaro/tessaro" "${args[@]}" --no-dialogs --room 1 --room-screenshot "$root/zone.png"
 fi

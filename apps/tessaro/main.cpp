@@ -5,6 +5,8 @@
 #include "pages/zone/zone_control.h"
 
 int main(int argc, char** argv) {
-    home::HomeOpeners().zone = [](QWidget* homePage, int roomID) { ::OpenZoneControl(homePage, roomID); };
+    auto& openers = home::HomeOpeners();
+    openers.zone = [](QWidget* homePage, int roomID) { ::OpenZoneControl(homePage, roomID); };
+    openers.designs.push_back([] { return std::make_unique<TfrmZoneControl>(); });
     return home::RunProgram(argc, argv);
 }

@@ -11,6 +11,8 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace home {
 
@@ -44,6 +46,11 @@ struct PageOpeners {
     // and the settings hub.
     std::function<bool(QWidget* homePage)> settingsPin;
     Opener settingsHub;
+
+    // Makers of the page forms whose design-position files the installation
+    // ships (written by `tessaro --write-design-positions DIR`); the home and
+    // about pages are always written.
+    std::vector<std::function<std::unique_ptr<QWidget>()>> designs;
 
     // Called at shut-down after the database is closed (the intercom
     // library's release and the intercom page's end).

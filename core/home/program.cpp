@@ -8,17 +8,64 @@
 #include "core/home/change_skin.h"
 #include "core/home/home_log.h"
 #include "core/home/main_pexo.h"
+#include "core/home/page_openers.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/notifier.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDialog>
 #include <QDir>
+#include <QMouseEvent>
 #include <QTimer>
 #include <clocale>
 #include <cstdio>
 
 namespace home {
+
+namespace {
+
+// Saves a picture of a widget and says where.
+bool SaveShot(QWidget* page, const QString& file) {
+    const bool saved = page->grab().save(file);
+    std::printf(saved ? "Saved a screenshot to %s\n" : "Could not save %s\n", qPrintable(file));
+    std::fflush(stdout);
+    return saved;
+}
+
+// The demo's look at a room: opens its zone page as a room tile would, shows
+// it once, touches its first light as a finger would, and shows it again once
+// the device has answered and the page has refreshed.
+int DriveZonePage(QWidget* home, int roomID, const QString& file) {
+    if (!HomeOpeners().zone) return 1;
+    QString before = file;
+    before.insert(before.lastIndexOf(QLatin1Char('.')) < 0 ? before.size() : before.lastIndexOf(QLatin1Char('.')),
+                  QStringLiteral("-before"));
+    bool ok = true;
+    QTimer::singleShot(1000, home, [&] {
+        QWidget* page = QApplication::activeModalWidget();
+        if (!page) return;
+        ok = SaveShot(page, before);
+        if (QWidget* light = page->findChild<QWidget*>(QStringLiteral("imgLight1")); light && light->isVisible()) {
+            const QPointF at(light->width() / 2.0, light->height() / 2.0);
+            QMouseEvent press(QEvent::MouseButtonPress, at, light->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, light->mapToGlobal(at), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(light, &press);
+            QCoreApplication::sendEvent(light, &release);
+        }
+        QTimer::singleShot(1500, page, [&, page] {
+            ok = SaveShot(page, file) && ok;
+            if (auto* dialog = qobject_cast<QDialog*>(page)) dialog->reject();
+            else page->close();
+        });
+    });
+    HomeOpeners().zone(home, roomID);
+    return ok ? 0 : 1;
+}
+
+}  // namespace
 
 namespace {
 
@@ -48,7 +95,10 @@ int WriteDesignPositions(const QString& folder) {
     QDir().mkpath(folder);
     TfrmMain_Pexo home;
     TfrmVersion about;
-    for (QWidget* form : {static_cast<QWidget*>(&home), static_cast<QWidget*>(&about)}) {
+    std::vector<QWidget*> forms{&home, &about};
+    std::vector<std::unique_ptr<QWidget>> pages;
+    for (const auto& make : HomeOpeners().designs) forms.push_back(pages.emplace_back(make()).get());
+    for (QWidget* form : forms) {
         QString error;
         if (!ui::SaveFormDesignPosition(form, folder, &error)) {
             std::fprintf(stderr, "tessaro: %s\n", qPrintable(error));
@@ -92,7 +142,15 @@ int RunProgram(int argc, char** argv) {
     const QCommandLineOption design(QStringLiteral("write-design-positions"),
                                     QStringLiteral("Write the design-position files of the home pages to DIR."),
                                     QStringLiteral("dir"));
-    parser.addOptions({root, ips, port, broadcast, screen, quit, shot, noDialogs, design});
+    const QCommandLineOption room(QStringLiteral("room"),
+                                  QStringLiteral("With --room-screenshot: the room whose zone page is shown."),
+                                  QStringLiteral("id"), QStringLiteral("0"));
+    const QCommandLineOption roomShot(
+        QStringLiteral("room-screenshot"),
+        QStringLiteral("Open the zone page of --room, touch its first light, save the page before (FILE with "
+                       "\"-before\") and after the touch, and exit."),
+        QStringLiteral("file"));
+    parser.addOptions({root, ips, port, broadcast, screen, quit, shot, noDialogs, design, room, roomShot});
     parser.process(app);
 
     if (parser.isSet(design)) return WriteDesignPositions(parser.value(design));
@@ -145,6 +203,13 @@ int RunProgram(int argc, char** argv) {
                         qPrintable(file));
             std::fflush(stdout);
             QCoreApplication::exit(saved ? 0 : 1);
+        });
+    } else if (parser.isSet(roomShot)) {
+        const QString file = parser.value(roomShot);
+        const int roomID = parser.value(room).toInt();
+        QTimer::singleShot(300, &home, [&home, file, roomID] {
+            const int rc = DriveZonePage(&home, roomID, file);
+            QCoreApplication::exit(rc);
         });
     } else if (parser.isSet(quit)) {
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
