@@ -14,17 +14,6 @@ BEGIN TRANSACTION;
 UPDATE LocalIP SET LocalIP = '127.0.0.1';
 UPDATE SubNetIDOfSoftware SET SubNetID = 1;
 
--- The home page's tile pictures, as the generated skin names them.
-UPDATE MacroButtons_define SET PicName = 'light.jpg' WHERE ID = 0;
-UPDATE MacroButtons_define SET PicName = 'security.jpg' WHERE ID = 1;
-UPDATE MacroButtons_define SET PicName = 'ENERGY.jpg' WHERE ID = 2;
-UPDATE MacroButtons_define SET PicName = 'CAMERA.jpg' WHERE ID = 3;
-UPDATE MacroButtons_define SET PicName = 'MUSIC.jpg' WHERE ID = 4;
-UPDATE MacroButtons_define SET PicName = 'Appliances.jpg' WHERE ID = 5;
-UPDATE Communication_buttons_define SET PicName = 'Video.JPG' WHERE ID = 2;
-UPDATE Communication_buttons_define SET PicName = 'community.jpg' WHERE ID = 5;
-UPDATE Communication_buttons_define SET PicName = 'system status.jpg' WHERE ID = 6;
-
 INSERT INTO Room (ID, PicName, OrderID, RemarkLanguage1) VALUES
   (1, 'Living room.jpg', 1, 'Living room'),
   (2, 'Kitchen.jpg', 2, 'Kitchen'),

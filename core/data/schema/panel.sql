@@ -112,13 +112,13 @@ INSERT INTO System (ID, RemarkLanguage1, PicName, PicNameForON, PicNameForOFF) V
   (21, 'Sensor', 'Sensor.jpg', '', '');
 
 CREATE TABLE MacroButtons_define (ID INTEGER PRIMARY KEY, PicName TEXT COLLATE NOCASE, OrderID INTEGER);
-INSERT INTO MacroButtons_define (ID, PicName, OrderID) VALUES (0, 'Lighting macro.jpg', 1), (1, 'Security.jpg', 2),
-  (2, 'AC.jpg', 3), (3, 'Camera.jpg', 4), (4, 'Music.jpg', 5), (5, 'Appliance.jpg', 6);
+INSERT INTO MacroButtons_define (ID, PicName, OrderID) VALUES (0, 'light.jpg', 1), (1, 'security.jpg', 2),
+  (2, 'ENERGY.jpg', 3), (3, 'CAMERA.jpg', 4), (4, 'MUSIC.jpg', 5), (5, 'Appliances.jpg', 6);
 
 CREATE TABLE Communication_buttons_define (ID INTEGER PRIMARY KEY, PicName TEXT COLLATE NOCASE, OrderID INTEGER);
 INSERT INTO Communication_buttons_define (ID, PicName, OrderID) VALUES (0, 'Intercom.jpg', 1),
-  (1, 'Voice message.jpg', 2), (2, 'Video.jpg', 3), (3, 'Reminder.jpg', 4), (4, 'Photo.jpg', 5),
-  (5, 'Community.jpg', 6), (6, 'Home status.jpg', 7), (7, 'Meter.jpg', 8);
+  (1, 'Voice message.jpg', 2), (2, 'Video.JPG', 3), (3, 'Reminder.jpg', 4), (4, 'Photo.jpg', 5),
+  (5, 'community.jpg', 6), (6, 'system status.jpg', 7), (7, 'Meter.jpg', 8);
 
 -- ---- Rooms and room devices ---------------------------------------------------
 
