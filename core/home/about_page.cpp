@@ -1,5 +1,7 @@
 #include "about_page.h"
 
+#include "form_parts.h"
+
 #include "core/bus/shared_state.h"
 #include "core/home/home_log.h"
 #include "core/ui/form_layout.h"
@@ -18,30 +20,6 @@ namespace {
 UrlOpener& Opener() {
     static UrlOpener opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     return opener;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h, int pixels,
-                  bool bold = false) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(x, y, w, h);
-    l->setAttribute(Qt::WA_TranslucentBackground);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    l->setFont(font);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, Qt::white);
-    l->setPalette(p);
-    return l;
-}
-
-ui::TImage* MakeImage(QWidget* parent, const char* name, int x, int y, int w, int h) {
-    auto* img = new ui::TImage(parent);
-    img->setObjectName(QString::fromLatin1(name));
-    img->setGeometry(x, y, w, h);
-    img->SetStretch(true);
-    return img;
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "change_skin.h"
 
+#include "form_parts.h"
+
 #include "core/bus/shared_state.h"
 #include "core/home/home_log.h"
 #include "core/home/startup.h"
@@ -19,26 +21,7 @@ namespace home {
 
 namespace {
 QLabel* MakeCaption(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(x, y, w, h);
-    l->setAttribute(Qt::WA_TranslucentBackground);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(18);
-    font.setBold(true);
-    l->setFont(font);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, Qt::white);
-    l->setPalette(p);
-    return l;
-}
-
-ui::TImage* MakeImage(QWidget* parent, const char* name, int x, int y, int w, int h) {
-    auto* img = new ui::TImage(parent);
-    img->setObjectName(QString::fromLatin1(name));
-    img->setGeometry(x, y, w, h);
-    img->SetStretch(true);
-    return img;
+    return MakeLabel(parent, name, text, x, y, w, h, 18, true);
 }
 
 void SetSwatchColour(QFrame* panel, int32_t tcolor) {
