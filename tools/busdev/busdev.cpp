@@ -150,6 +150,8 @@ void Simulator::HandleDatagram(const uint8_t* data, size_t length, const bus::Ip
     r.payload.assign(v.begin() + bus::view::Payload, v.begin() + std::max(payloadEnd, bus::view::Payload));
 
     std::lock_guard lock(mutex_);
+    // A long-running simulator (the demo) keeps only the newest frames.
+    if (journal_.size() >= kJournalLimit) journal_.erase(journal_.begin(), journal_.begin() + kJournalLimit / 2);
     journal_.push_back(r);
     if (onReceive) onReceive(r);
     journalChanged_.notify_all();

@@ -105,7 +105,9 @@ public:
     // Everything the models keep is guarded by this lock.
     std::unique_lock<std::mutex> Lock() const { return std::unique_lock(mutex_); }
 
+    // The frames received, oldest first; the newest 100,000 at most.
     std::vector<Received> Journal() const;
+    static constexpr size_t kJournalLimit = 100000;
     void ClearJournal();
     // Blocks the calling thread until the journal satisfies pred or the time
     // is up. Only for tests whose panel side does not need the caller's
