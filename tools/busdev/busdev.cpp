@@ -236,10 +236,10 @@ std::map<QString, Factory>& Kinds() {
 
 void RegisterKind(const QString& kind, Factory factory) { Kinds()[kind.toLower()] = std::move(factory); }
 
-std::unique_ptr<Device> MakeDevice(const QString& spec) {
+std::unique_ptr<Device> MakeDevice(const QString& model) {
     static const bool modelsRegistered = (RegisterModelKinds(), true);
     (void)modelsRegistered;
-    const QStringList parts = spec.split(':');
+    const QStringList parts = model.split(':');
     if (parts.size() < 3) return nullptr;
     auto it = Kinds().find(parts[0].toLower());
     return it == Kinds().end() ? nullptr : it->second(parts);

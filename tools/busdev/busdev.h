@@ -150,14 +150,14 @@ private:
     std::priority_queue<Delayed, std::vector<Delayed>, std::greater<>> delayed_;
 };
 
-// Creates a model from a command-line spec "kind:subnet:device[:args]";
+// Creates a model from a command-line model "kind:subnet:device[:args]";
 // nullptr for an unknown kind. Kinds: dimmer:<s>:<d>:<channels>, and those of
 // models.h: scene, switch, curtain:<s>:<d>:<curtains>, ac,
 // sensor:<s>:<d>:<contacts>, inputs, power, meter, security, lists, command,
 // nuvo.
-using Factory = std::function<std::unique_ptr<Device>(const QStringList& spec)>;
+using Factory = std::function<std::unique_ptr<Device>(const QStringList& model)>;
 void RegisterKind(const QString& kind, Factory factory);
-std::unique_ptr<Device> MakeDevice(const QString& spec);
+std::unique_ptr<Device> MakeDevice(const QString& model);
 
 // A UDP port nobody uses right now, for tests that run side by side.
 uint16_t FreeUdpPort();

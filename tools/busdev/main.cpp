@@ -36,17 +36,17 @@ int main(int argc, char** argv) {
     parser.addOption({QStringLiteral("port"), QStringLiteral("Bus port."), QStringLiteral("port"),
                       QStringLiteral("6000")});
     parser.addOption({QStringLiteral("broadcast"), QStringLiteral("Broadcast address."), QStringLiteral("addr")});
-    parser.addOption({QStringLiteral("device"), QStringLiteral("Device spec kind:subnet:device[:args]."),
-                      QStringLiteral("spec")});
+    parser.addOption({QStringLiteral("device"), QStringLiteral("Device model kind:subnet:device[:args]."),
+                      QStringLiteral("model")});
     parser.addOption({QStringLiteral("journal"), QStringLiteral("Print every received frame.")});
     parser.process(app);
 
     busdev::Simulator sim(parser.value(QStringLiteral("ip")), uint16_t(parser.value(QStringLiteral("port")).toUInt()),
                           parser.value(QStringLiteral("broadcast")));
-    for (const QString& spec : parser.values(QStringLiteral("device"))) {
-        auto device = busdev::MakeDevice(spec);
+    for (const QString& model : parser.values(QStringLiteral("device"))) {
+        auto device = busdev::MakeDevice(model);
         if (!device) {
-            std::fprintf(stderr, "busdev: unknown device spec %s\n", qPrintable(spec));
+            std::fprintf(stderr, "busdev: unknown device model %s\n", qPrintable(model));
             return 2;
         }
         sim.AddDevice(std::move(device));
