@@ -1,17 +1,8 @@
 #include "upgrade.h"
 
-#include <QLoggingCategory>
+#include "upgrade_steps.h"
+
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <optional>
-#include <utility>
-#include <vector>
-
-#include "database.h"
-
-Q_DECLARE_LOGGING_CATEGORY(lcData)
 
 namespace data {
 
@@ -28,9 +19,11 @@ const char* const kCommandDelayTables[19] = {
     "Address_Music_onoff_of_Room"};
 
 namespace {
-
 UpgradeTexts g_texts;
 QString g_failStep;
+}  // namespace
+
+namespace upgrade_steps {
 
 QString LanguageText(const QString& section, const QString& key) {
     return g_texts.readLanguageText ? g_texts.readLanguageText(section, key) : QString();
@@ -38,131 +31,8 @@ QString LanguageText(const QString& section, const QString& key) {
 QString NamesText(const QString& section, const QString& key) {
     return g_texts.readNamesText ? g_texts.readNamesText(section, key) : QString();
 }
-
-// One step's work on one connection. Reads run at once; the first write opens
-// the step's transaction, and any failure raises DbError, which ends the step
-// and rolls back everything it wrote.
-class Step {
-  public:
-    Step(QSqlDatabase db, const char* name) : db_(std::move(db)), name_(QLatin1String(name)), q_(db_) {}
-
-    bool hasTable(const QString& table) const { return TableExists(db_, table); }
-    bool hasField(const QString& table, const QString& field) { return QueryHasField(q_, table, field); }
-
-    bool hasRows(const QString& sql, const QVariantList& values = {}) {
-        run(sql, values);
-        const bool has = q_.next();
-        q_.finish();
-        return has;
-    }
-
-    std::vector<QVariantList> rows(const QString& sql, const QVariantList& values = {}) {
-        run(sql, values);
-        std::vector<QVariantList> result;
-        const int columns = q_.record().count();
-        while (q_.next()) {
-            QVariantList row;
-            for (int i = 0; i < columns; ++i)
-                row << q_.value(i);
-            result.push_back(row);
-        }
-        q_.finish();
-        return result;
-    }
-
-    void exec(const QString& sql, const QVariantList& values = {}) {
-        if (!tx_) {
-            tx_.emplace(db_);
-            if (!tx_->active()) throw DbError(QStringLiteral("cannot begin a transaction"));
-        }
-        run(sql, values);
-        q_.finish();
-    }
-
-    // CREATE table, then its seed rows; only when the table is missing.
-    bool createTable(const QString& table, const QString& createSql) {
-        if (hasTable(table)) return false;
-        exec(createSql);
-        return true;
-    }
-
-    void commit() {
-        if (!g_failStep.isEmpty() && g_failStep == name_)
-            throw DbError(QStringLiteral("failure injected for the test"));
-        if (tx_ && !tx_->commit()) throw DbError(QStringLiteral("commit failed"));
-        tx_.reset();
-    }
-
-    const QString& name() const { return name_; }
-
-  private:
-    void run(const QString& sql, const QVariantList& values) {
-        if (!PrepareExec(q_, sql, values)) {
-            const QString message = q_.lastError().text() + QStringLiteral(": ") + sql;
-            q_.finish();
-            throw DbError(message);
-        }
-    }
-
-    QSqlDatabase db_;
-    QString name_;
-    QSqlQuery q_;
-    std::optional<Transaction> tx_;
-};
-
-template <typename Body> bool RunStep(const QSqlDatabase& db, const char* name, Body body) {
-    try {
-        Step step(db, name);
-        body(step);
-        step.commit();
-        return true;
-    } catch (const DbError& e) {
-        qCWarning(lcData).noquote() << name << "not done:" << e.text();
-    } catch (const std::exception& e) {
-        qCWarning(lcData).noquote() << name << "not done:" << e.what();
-    }
-    return false;
-}
-
-QSqlDatabase Panel() {
-    return SharedDatabase.PanelConnection();
-}
-QSqlDatabase Media() {
-    return SharedDatabase.MediaConnection();
-}
-
-// ---- Community table shapes --------------------------------------------------
-
-struct Link {
-    const char* remark;
-    const char* url;
-    int orderId;
-};
-
-void LinkList(Step& s, const QString& table, const std::vector<Link>& links) {
-    if (!s.createTable(table, QStringLiteral("create table %1(ID INTEGER PRIMARY KEY AUTOINCREMENT,"
-                                             "Remark VARCHAR(20) COLLATE NOCASE,URL TEXT COLLATE NOCASE,"
-                                             "OrderID INTEGER)")
-                                  .arg(table)))
-        return;
-    for (const Link& l : links)
-        s.exec(QStringLiteral("insert into %1(Remark,URL,OrderID) values(?,?,?)").arg(table),
-               {QString::fromUtf8(l.remark), QString::fromUtf8(l.url), l.orderId});
-}
-
-void Catalogue(Step& s, const QString& table, const QString& logTable, const QStringList& remarks) {
-    if (s.createTable(table, QStringLiteral("create table %1(ID INTEGER,Remark VARCHAR(50) COLLATE NOCASE,"
-                                            "primary key(ID))")
-                                 .arg(table))) {
-        for (int i = 0; i < remarks.size(); ++i)
-            s.exec(QStringLiteral("insert into %1(ID,Remark) values(?,?)").arg(table),
-                   {i + 1, remarks.at(i)});
-    }
-    s.createTable(logTable,
-                  QStringLiteral("create table %1(ID INTEGER PRIMARY KEY AUTOINCREMENT,ServiceID INTEGER,"
-                                 "RequestTime DATETIME DEFAULT (datetime('now','localtime')),"
-                                 "StatusID INTEGER,Remark VARCHAR(50) COLLATE NOCASE)")
-                      .arg(logTable));
+const QString& InjectedFailure() {
+    return g_failStep;
 }
 
 // The command row columns of the tables the upgrade creates.
@@ -171,7 +41,9 @@ const QString kCommandColumns = QStringLiteral("ObjectID INTEGER,OrderID INTEGER
                                                "CommandTypeID INTEGER,FirstParameter INTEGER,SecondParameter "
                                                "INTEGER,ThirdParameter INTEGER,DelayMS INTEGER");
 
-} // namespace
+}  // namespace upgrade_steps
+
+using namespace upgrade_steps;
 
 void SetUpgradeTexts(const UpgradeTexts& texts) {
     g_texts = texts;
@@ -520,266 +392,6 @@ bool UpgradeMelvaneAddress() {
             QStringLiteral("Melvane_Address"),
             QStringLiteral("create table Melvane_Address(ZoneID INTEGER,SubNetID INTEGER,DeviceID INTEGER)"));
     });
-}
-
-// ---- Media steps -------------------------------------------------------------------
-
-bool UpgradeMusicLibrary() {
-    return RunStep(Media(), "UpgradeMusicLibrary", [](Step& s) {
-        s.createTable(
-            QStringLiteral("Music_Category_def"),
-            QStringLiteral("create table Music_Category_def(ID INTEGER,Remark VARCHAR(50) COLLATE NOCASE "
-                           "NULL,primary key(ID))"));
-        s.createTable(QStringLiteral("Music_Category_RS"),
-                      QStringLiteral("create table Music_Category_RS(ParentID INTEGER,CategoryID INTEGER,"
-                                     "primary key(ParentID,CategoryID))"));
-        s.createTable(
-            QStringLiteral("Music_Info"),
-            QStringLiteral("create table Music_Info(ID INTEGER,MusicName VARCHAR(50) COLLATE NOCASE NULL,"
-                           "StartLetter VARCHAR(1) COLLATE NOCASE NULL,Singer1 VARCHAR(50) COLLATE NOCASE "
-                           "NULL,Singer2 VARCHAR(50) COLLATE NOCASE NULL,Singer3 VARCHAR(50) COLLATE NOCASE "
-                           "NULL,MusicTime VARCHAR(30) COLLATE NOCASE NULL,CategoryID INTEGER,"
-                           "URL TEXT COLLATE NOCASE,OrderID INTEGER,primary key(ID))"));
-    });
-}
-
-bool UpgradeMediaLibrary() {
-    return RunStep(Media(), "UpgradeMediaLibrary", [](Step& s) {
-        const QString videos = QStringLiteral("Video_Info");
-        if (!s.hasField(videos, QStringLiteral("TypeID"))) {
-            s.exec(QStringLiteral("alter table Video_Info add TypeID INTEGER DEFAULT 0 NOT NULL"));
-            s.exec(QStringLiteral("update Video_Info set TypeID=0"));
-        }
-        if (s.createTable(
-                QStringLiteral("OnlineTV_Category_def"),
-                QStringLiteral("create table OnlineTV_Category_def(ID INTEGER,Remark VARCHAR(50) COLLATE "
-                               "NOCASE NOT NULL,LayerID INTEGER DEFAULT 0 NOT NULL,primary key(ID))")))
-            // Created with its folder depth already in place: folder 7 lies
-            // directly under the root.
-            s.exec(QStringLiteral("insert into OnlineTV_Category_def(ID,Remark,LayerID) values (?,?,?)"),
-                   {7, QStringLiteral("Online TV"), 1});
-        if (s.createTable(
-                QStringLiteral("OnlineTV_Category_RS"),
-                QStringLiteral("create table OnlineTV_Category_RS(ParentID INTEGER,CategoryID INTEGER,"
-                               "primary key(ParentID,CategoryID))"))) {
-            s.exec(QStringLiteral("insert into OnlineTV_Category_RS(ParentID,CategoryID) values (0,7)"));
-            s.exec(QStringLiteral("insert into OnlineTV_Category_RS(ParentID,CategoryID) values (7,0)"));
-        }
-        if (s.createTable(
-                QStringLiteral("OnlineTV_Info"),
-                QStringLiteral("create table OnlineTV_Info(ID INTEGER,TVName VARCHAR(50) COLLATE NOCASE NOT "
-                               "NULL,StartLetter VARCHAR(1) COLLATE NOCASE NOT NULL,URL TEXT COLLATE NOCASE,"
-                               "CategoryID INTEGER,primary key(ID))"))) {
-            // Stream addresses are set by the installation.
-            const std::pair<const char*, const char*> channels[] = {
-                {"Jordan Arabic TV", "J"}, {"German", "G"}, {"Greek", "G"}, {"French", "F"}};
-            int id = 2;
-            for (const auto& [name, letter] : channels)
-                s.exec(QStringLiteral("insert into OnlineTV_Info(ID,TVName,StartLetter,URL,CategoryID) "
-                                      "values (?,?,?,?,7)"),
-                       {id++, QString::fromUtf8(name), QString::fromUtf8(letter), QString()});
-        }
-        if (!s.hasField(videos, QStringLiteral("PicNameOfInfo")))
-            s.exec(QStringLiteral("alter table Video_Info add PicNameOfInfo TEXT COLLATE NOCASE NULL"));
-        if (s.createTable(
-                QStringLiteral("Format_of_video"),
-                QStringLiteral("create table Format_of_video(Format VARCHAR(50) COLLATE NOCASE NOT NULL,"
-                               "primary key(Format))"))) {
-            static const char* const kFormats[36] = {
-                "3g2",    "3gp", "asf",  "avc",   "avi", "dat", "divx", "dv",   "dv-avi",
-                "dvr-ms", "flv", "m4v",  "mjpeg", "mkv", "mov", "mp1",  "mp2",  "mp3",
-                "mp4",    "mpa", "mpe",  "mpeg",  "mpg", "ogm", "psp",  "qt",   "ra",
-                "ram",    "rm",  "rmvb", "swf",   "ts",  "vob", "wmv",  "xvid", "yuv"};
-            for (const char* f : kFormats)
-                s.exec(QStringLiteral("insert into Format_of_video(Format) values(?)"),
-                       {QString::fromLatin1(f)});
-        }
-        if (s.createTable(
-                QStringLiteral("Format_of_PIC"),
-                QStringLiteral("create table Format_of_PIC(Format VARCHAR(50) COLLATE NOCASE NOT NULL,"
-                               "primary key(Format))"))) {
-            for (const char* f : {"bmp", "gif", "jpeg", "jpg"})
-                s.exec(QStringLiteral("insert into Format_of_PIC(Format) values(?)"),
-                       {QString::fromLatin1(f)});
-        }
-    });
-}
-
-// ---- Community steps -------------------------------------------------------------
-
-bool UpgradeCommunityBills() {
-    return RunStep(Panel(), "UpgradeCommunityBills", [](Step& s) {
-        LinkList(s, QStringLiteral("Community_Bills"),
-                 {{"Electricity & Water", "https://www.dewa.gov.ae", 1},
-                  {"Telephone Bills", "https://www.etisalat.ae", 2},
-                  {"Traffic", "https://www.rta.ae", 3},
-                  {"Cards", "https://www.nol.ae", 4}});
-    });
-}
-
-bool UpgradeCommunityNews() {
-    return RunStep(Panel(), "UpgradeCommunityNews", [](Step& s) {
-        LinkList(s, QStringLiteral("Community_News"),
-                 {{"GulfNews", "https://gulfnews.com", 1},
-                  {"CNN", "https://edition.cnn.com", 2},
-                  {"BBC", "https://www.bbc.com/news", 3},
-                  {"Yahoo", "https://news.yahoo.com", 4},
-                  {"UAE(arabic)", "https://www.albayan.ae", 5},
-                  {"Arab news(arabic)", "https://www.arabnews.com", 6}});
-    });
-}
-
-bool UpgradeCommunityShopping() {
-    return RunStep(Panel(), "UpgradeCommunityShopping", [](Step& s) {
-        const QString url = NamesText(QStringLiteral("shopping"), QStringLiteral("1"));
-        const QString table = QStringLiteral("Community_Shopping");
-        if (s.hasTable(table)) return;
-        LinkList(s, table, {});
-        if (!url.isEmpty())
-            s.exec(QStringLiteral("insert into Community_Shopping(Remark,URL,OrderID) values(?,?,1)"),
-                   {QStringLiteral("Shopping"), url});
-    });
-}
-
-bool UpgradeCommunityRentAndLease() {
-    return RunStep(Panel(), "UpgradeCommunityRentAndLease", [](Step& s) {
-        LinkList(s, QStringLiteral("Community_RentAndLease"),
-                 {{"Dubai Rent && lease", "https://www.dubizzle.com", 1}});
-    });
-}
-
-bool UpgradeCommunityLostAndFound() {
-    return RunStep(Panel(), "UpgradeCommunityLostAndFound", [](Step& s) {
-        LinkList(s, QStringLiteral("Community_LostAndFound"),
-                 {{"Dubai Lost && Found", "https://www.dubaipolice.gov.ae", 1}});
-    });
-}
-
-bool UpgradeCommunitySocialNetworking() {
-    return RunStep(Panel(), "UpgradeCommunitySocialNetworking", [](Step& s) {
-        LinkList(s, QStringLiteral("Community_SocialNetworking"),
-                 {{"Facebook", "https://www.facebook.com", 1},
-                  {"Hi5", "https://www.hi5.com", 2},
-                  {"YouTube", "https://www.youtube.com", 3},
-                  {"Myspace", "https://myspace.com", 4},
-                  {"Friendster", "https://www.friendster.com", 5},
-                  {"Twitter", "https://twitter.com", 6}});
-    });
-}
-
-bool UpgradeCommunityOnlineTV() {
-    // Stream addresses are set by the installation.
-    return RunStep(Panel(), "UpgradeCommunityOnlineTV", [](Step& s) {
-        LinkList(s, QStringLiteral("Community_OnlineTV"),
-                 {{"Arabic", "", 1},
-                  {"Jordan Arabic TV", "", 2},
-                  {"Korean", "", 3},
-                  {"Russian", "", 4},
-                  {"Greek", "", 4},
-                  {"URDU", "", 5},
-                  {"German", "", 6},
-                  {"CCTV4(Chinese)", "", 7},
-                  {"French", "", 8},
-                  {"Turkish", "", 9},
-                  {"Uzbekistan", "", 10},
-                  {"Italy TV", "", 11}});
-    });
-}
-
-bool UpgradeCommunityWeather() {
-    return RunStep(Panel(), "UpgradeCommunityWeather",
-                   [](Step& s) { LinkList(s, QStringLiteral("Community_Weather"), {}); });
-}
-
-bool UpgradeCommunityTopics() {
-    return RunStep(Panel(), "UpgradeCommunityTopics", [](Step& s) {
-        if (!s.createTable(
-                QStringLiteral("Community_define"),
-                QStringLiteral("create table Community_define(ID INTEGER,Remark VARCHAR(20) COLLATE NOCASE,"
-                               "primary key(ID))")))
-            return;
-        const char* const topics[] = {
-            "News",      "Shopping",         "Rent and Lease", "Lost and Found", "Social Networking",
-            "Online TV", "Weather Forecast", "Bills"};
-        int id = 1;
-        for (const char* t : topics)
-            s.exec(QStringLiteral("insert into Community_define(ID,Remark) values(?,?)"),
-                   {id++, QString::fromUtf8(t)});
-    });
-}
-
-bool UpgradeCommunityFoodOrder() {
-    return RunStep(Panel(), "UpgradeCommunityFoodOrder", [](Step& s) {
-        LinkList(s, QStringLiteral("Community_FoodOrder"),
-                 {{"pizzahut", "https://www.pizzahut.com", 1},
-                  {"Room service Dubai", "https://www.roomservice.ae", 2}});
-    });
-}
-
-bool UpgradeCommunityLessons() {
-    return RunStep(Panel(), "UpgradeCommunityLessons", [](Step& s) {
-        Catalogue(s, QStringLiteral("Community_LessonsSchedules_define"),
-                  QStringLiteral("Community_LessonsSchedules_Log_of_Request"),
-                  {QStringLiteral("Aerobic"), QStringLiteral("Mosque"), QStringLiteral("Silk Screen"),
-                   QStringLiteral("Painting"), QStringLiteral("Piano/Music")});
-    });
-}
-
-bool UpgradeCommunityMaintenance() {
-    return RunStep(Panel(), "UpgradeCommunityMaintenance", [](Step& s) {
-        Catalogue(s, QStringLiteral("Community_Maintenance_define"),
-                  QStringLiteral("Community_Maintenance_Log_of_Request"),
-                  {QStringLiteral("Gas/Cylinder Repair"), QStringLiteral("HVAC Repair"),
-                   QStringLiteral("Plumbing Repair"), QStringLiteral("Carpenter Repair"),
-                   QStringLiteral("Electrical Fault"), QStringLiteral("Telephone Fault"),
-                   QStringLiteral("Internet Fault"), QStringLiteral("Satellite Fault"),
-                   QStringLiteral("Appliance Repair")});
-    });
-}
-
-bool UpgradeCommunityReservation() {
-    return RunStep(Panel(), "UpgradeCommunityReservation", [](Step& s) {
-        Catalogue(s, QStringLiteral("Community_Reservation_Define"),
-                  QStringLiteral("Community_Reservation_Log_of_Request"),
-                  {QStringLiteral("Saloon"), QStringLiteral("Barber"), QStringLiteral("Tennis"),
-                   QStringLiteral("GYM"), QStringLiteral("Boat Ride"), QStringLiteral("SPA"),
-                   QStringLiteral("Party Hall"), QStringLiteral("Restaurant")});
-    });
-}
-
-bool UpgradeCommunityServices() {
-    return RunStep(Panel(), "UpgradeCommunityServices", [](Step& s) {
-        Catalogue(s, QStringLiteral("Community_Service_Define"),
-                  QStringLiteral("Community_Service_Log_Of_Request"),
-                  {QStringLiteral("Gardening"), QStringLiteral("Clean"), QStringLiteral("Laundry"),
-                   QStringLiteral("Pest Control"), QStringLiteral("Unpack/Packing")});
-    });
-}
-
-bool UpgradeCommunityNotice() {
-    return RunStep(Panel(), "UpgradeCommunityNotice", [](Step& s) {
-        if (!s.createTable(
-                QStringLiteral("Community_Notice"),
-                QStringLiteral("create table Community_Notice(ID INTEGER,Subject VARCHAR(50) COLLATE NOCASE,"
-                               "CreatedDate DATETIME DEFAULT (datetime('now','localtime')),"
-                               "Content TEXT COLLATE NOCASE,Status INTEGER,primary key(ID))")))
-            return;
-        s.exec(QStringLiteral("insert into Community_Notice(ID,Subject,Content,Status) values(?,?,?,?)"),
-               {1, QStringLiteral("Electricity Cut"),
-                QStringLiteral("Electricity cut will be on  8:00AM - 12:00AM ,March 29,2010"), 0});
-    });
-}
-
-bool UpgradeCommunity() {
-    bool all = true;
-    for (auto step :
-         {UpgradeCommunityBills, UpgradeCommunityNews, UpgradeCommunityShopping, UpgradeCommunityRentAndLease,
-          UpgradeCommunityLostAndFound, UpgradeCommunitySocialNetworking, UpgradeCommunityOnlineTV,
-          UpgradeCommunityWeather, UpgradeCommunityTopics, UpgradeCommunityFoodOrder, UpgradeCommunityLessons,
-          UpgradeCommunityMaintenance, UpgradeCommunityReservation, UpgradeCommunityServices,
-          UpgradeCommunityNotice})
-        all = step() && all;
-    return all;
 }
 
 // ---- The whole upgrade -------------------------------------------------------------

@@ -1,0 +1,121 @@
+// The upgrade's steps share this: one step's reads and writes on one
+// connection, in a transaction that its first write opens.
+#pragma once
+
+#include "database.h"
+#include "upgrade.h"
+
+#include <QLoggingCategory>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <optional>
+#include <utility>
+#include <vector>
+
+Q_DECLARE_LOGGING_CATEGORY(lcData)
+
+namespace data::upgrade_steps {
+
+// The texts of the language and names files the upgrade reads.
+QString LanguageText(const QString& section, const QString& key);
+QString NamesText(const QString& section, const QString& key);
+// The step a test asked to fail at its commit (empty: none).
+const QString& InjectedFailure();
+
+// One step's work on one connection. Reads run at once; the first write opens
+// the step's transaction, and any failure raises DbError, which ends the step
+// and rolls back everything it wrote.
+class Step {
+  public:
+    Step(QSqlDatabase db, const char* name) : db_(std::move(db)), name_(QLatin1String(name)), q_(db_) {}
+
+    bool hasTable(const QString& table) const { return TableExists(db_, table); }
+    bool hasField(const QString& table, const QString& field) { return QueryHasField(q_, table, field); }
+
+    bool hasRows(const QString& sql, const QVariantList& values = {}) {
+        run(sql, values);
+        const bool has = q_.next();
+        q_.finish();
+        return has;
+    }
+
+    std::vector<QVariantList> rows(const QString& sql, const QVariantList& values = {}) {
+        run(sql, values);
+        std::vector<QVariantList> result;
+        const int columns = q_.record().count();
+        while (q_.next()) {
+            QVariantList row;
+            for (int i = 0; i < columns; ++i)
+                row << q_.value(i);
+            result.push_back(row);
+        }
+        q_.finish();
+        return result;
+    }
+
+    void exec(const QString& sql, const QVariantList& values = {}) {
+        if (!tx_) {
+            tx_.emplace(db_);
+            if (!tx_->active()) throw DbError(QStringLiteral("cannot begin a transaction"));
+        }
+        run(sql, values);
+        q_.finish();
+    }
+
+    // CREATE table, then its seed rows; only when the table is missing.
+    bool createTable(const QString& table, const QString& createSql) {
+        if (hasTable(table)) return false;
+        exec(createSql);
+        return true;
+    }
+
+    void commit() {
+        if (!InjectedFailure().isEmpty() && InjectedFailure() == name_)
+            throw DbError(QStringLiteral("failure injected for the test"));
+        if (tx_ && !tx_->commit()) throw DbError(QStringLiteral("commit failed"));
+        tx_.reset();
+    }
+
+    const QString& name() const { return name_; }
+
+  private:
+    void run(const QString& sql, const QVariantList& values) {
+        if (!PrepareExec(q_, sql, values)) {
+            const QString message = q_.lastError().text() + QStringLiteral(": ") + sql;
+            q_.finish();
+            throw DbError(message);
+        }
+    }
+
+    QSqlDatabase db_;
+    QString name_;
+    QSqlQuery q_;
+    std::optional<Transaction> tx_;
+};
+
+template <typename Body> bool RunStep(const QSqlDatabase& db, const char* name, Body body) {
+    try {
+        Step step(db, name);
+        body(step);
+        step.commit();
+        return true;
+    } catch (const DbError& e) {
+        qCWarning(lcData).noquote() << name << "not done:" << e.text();
+    } catch (const std::exception& e) {
+        qCWarning(lcData).noquote() << name << "not done:" << e.what();
+    }
+    return false;
+}
+
+inline QSqlDatabase Panel() {
+    return SharedDatabase.PanelConnection();
+}
+inline QSqlDatabase Media() {
+    return SharedDatabase.MediaConnection();
+}
+
+// The command row columns of the tables the upgrade creates.
+extern const QString kCommandColumns;
+
+}  // namespace data::upgrade_steps
