@@ -160,16 +160,8 @@ void Simulator::HandleDatagram(const uint8_t* data, size_t length, const bus::Ip
                           (r.targetDevice == device->DeviceID() || r.targetDevice == 255);
         if (!mine || device->behaviour == Behaviour::Silent) continue;
         for (const Reply& reply : device->Handle(r)) {
-            bus::FrameHeader h;
-            h.senderIP = ip_;
-            h.generation = generation;
-            h.senderSubnet = device->Subnet();
-            h.senderDevice = device->DeviceID();
-            h.deviceType = device->DeviceType();
-            h.operation = reply.op;
-            h.targetSubnet = r.senderSubnet;
-            h.targetDevice = r.senderDevice;
-            auto datagram = bus::BuildDatagram(h, reply.payload, reply.longFrame);
+            auto datagram = Datagram(device->Subnet(), device->DeviceID(), device->DeviceType(), reply.op,
+                                     r.senderSubnet, r.senderDevice, reply.payload, reply.longFrame);
             if (device->behaviour == Behaviour::Slow)
                 delayed_.push({MonotonicMs() + device->slowMs, std::move(datagram)});
             else
@@ -199,8 +191,9 @@ bool Simulator::WaitForJournal(const std::function<bool(const std::vector<Receiv
     return journalChanged_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return pred(journal_); });
 }
 
-void Simulator::SendFrom(uint8_t subnet, uint8_t device, uint16_t deviceType, uint16_t op, uint8_t targetSubnet,
-                         uint8_t targetDevice, const std::vector<uint8_t>& payload, bool longFrame) {
+std::vector<uint8_t> Simulator::Datagram(uint8_t subnet, uint8_t device, uint16_t deviceType, uint16_t op,
+                                         uint8_t targetSubnet, uint8_t targetDevice,
+                                         const std::vector<uint8_t>& payload, bool longFrame) const {
     bus::FrameHeader h;
     h.senderIP = ip_;
     h.generation = generation;
@@ -210,8 +203,14 @@ void Simulator::SendFrom(uint8_t subnet, uint8_t device, uint16_t deviceType, ui
     h.operation = op;
     h.targetSubnet = targetSubnet;
     h.targetDevice = targetDevice;
+    return bus::BuildDatagram(h, payload, longFrame);
+}
+
+void Simulator::SendFrom(uint8_t subnet, uint8_t device, uint16_t deviceType, uint16_t op, uint8_t targetSubnet,
+                         uint8_t targetDevice, const std::vector<uint8_t>& payload, bool longFrame) {
+    const auto datagram = Datagram(subnet, device, deviceType, op, targetSubnet, targetDevice, payload, longFrame);
     std::lock_guard lock(mutex_);
-    Transmit(bus::BuildDatagram(h, payload, longFrame));
+    Transmit(datagram);
 }
 
 void Simulator::SendRaw(const std::vector<uint8_t>& datagram) {

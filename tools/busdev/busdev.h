@@ -129,6 +129,10 @@ private:
     void Run();
     void HandleDatagram(const uint8_t* data, size_t length, const bus::Ipv4& sender);
     void Transmit(const std::vector<uint8_t>& datagram);
+    // A datagram from this simulator's address, as the given device.
+    std::vector<uint8_t> Datagram(uint8_t subnet, uint8_t device, uint16_t deviceType, uint16_t op,
+                                  uint8_t targetSubnet, uint8_t targetDevice, const std::vector<uint8_t>& payload,
+                                  bool longFrame) const;
 
     bus::Ipv4 ip_{};
     bus::Ipv4 broadcast_{};
