@@ -1,7 +1,6 @@
 // Receive-step throughput: bursts of datagrams from a simulated device on
 // loopback, drained by the receive step (filter, view, dispatch).
 #include "core/bus/receive.h"
-#include "core/bus/shared_state.h"
 #include "core/bus/socket.h"
 #include "tools/busdev/busdev.h"
 

@@ -1,12 +1,12 @@
-// The panel program: the page libraries register their openers with the home
-// page, then the program runs.
-#include "core/home/page_openers.h"
+// The panel program: each page family registers its pages, then the program
+// runs.
 #include "core/home/program.h"
+#include "core/page/page_registry.h"
 #include "pages/zone/zone_control.h"
+#include "room_demo.h"
 
 int main(int argc, char** argv) {
-    auto& openers = home::HomeOpeners();
-    openers.zone = [](QWidget* homePage, int roomID) { ::OpenZoneControl(homePage, roomID); };
-    openers.designs.push_back([] { return std::make_unique<TfrmZoneControl>(); });
-    return home::RunProgram(argc, argv);
+    page::PageRegistry registry;
+    RegisterZonePages(registry);
+    return home::RunProgram(argc, argv, registry, tessaro::ShowRoomDemo);
 }

@@ -4,7 +4,6 @@
 // each and their ratio.
 #include "core/bus/receive.h"
 #include "core/bus/requests.h"
-#include "core/bus/shared_state.h"
 #include "core/bus/socket.h"
 #include "tools/busdev/busdev.h"
 

@@ -5,7 +5,6 @@
 // 70 ms x 20 reply wait = 1.6 s) and the ratios.
 #include "core/bus/commands.h"
 #include "core/bus/receive.h"
-#include "core/bus/shared_state.h"
 #include "core/bus/socket.h"
 #include "core/bus/wait.h"
 #include "tools/busdev/busdev.h"

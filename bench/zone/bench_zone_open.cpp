@@ -3,7 +3,6 @@
 // baseline of one channel-level read (0x0033 and its reply) in the same run.
 #include "core/bus/receive.h"
 #include "core/bus/requests.h"
-#include "core/bus/shared_state.h"
 #include "core/bus/socket.h"
 #include "core/bus/wait.h"
 #include "core/data/data_root.h"
@@ -11,6 +10,7 @@
 #include "core/data/schema.h"
 #include "core/ui/language_files.h"
 #include "pages/zone/zone_control.h"
+#include "pages/zone/zone_lights.h"
 #include "tools/busdev/busdev.h"
 #include "tools/skingen/skin_pictures.h"
 
@@ -96,7 +96,7 @@ BENCHMARK(BM_ReadChannelLevels)->UseRealTime()->Unit(benchmark::kMillisecond);
 // the page is not shown).
 void BM_CreatePageAndShowRoom(benchmark::State& state) {
     for (auto _ : state) {
-        auto page = std::make_unique<TfrmZoneControl>();
+        auto page = std::make_unique<TfrmZoneControl>(page::PageContext{});
         page->ShowRoom(1);
         state.PauseTiming();
         page.reset();
@@ -107,7 +107,7 @@ BENCHMARK(BM_CreatePageAndShowRoom)->UseRealTime()->Unit(benchmark::kMillisecond
 
 void BM_OpenZonePageUntilLevelsShown(benchmark::State& state) {
     for (auto _ : state) {
-        auto owner = std::make_unique<TfrmZoneControl>();
+        auto owner = std::make_unique<TfrmZoneControl>(page::PageContext{});
         TfrmZoneControl& page = *owner;
         page.ShowRoom(1);
         page.setWindowState(Qt::WindowNoState);
@@ -116,7 +116,7 @@ void BM_OpenZonePageUntilLevelsShown(benchmark::State& state) {
         page.activateWindow();
         const bool shown = bus::WaitUntil(
             [&] {
-                for (QLabel* level : page.lblLevel)
+                for (QLabel* level : page.panLighting->lblLevel)
                     if (level->text() == "--") return false;
                 return true;
             },

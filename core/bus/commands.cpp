@@ -1,5 +1,7 @@
 #include "commands.h"
 
+#include "bus_state.h"
+
 #include "requests.h"
 #include "wait.h"
 

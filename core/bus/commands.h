@@ -7,7 +7,7 @@
 #pragma once
 
 #include "frame.h"
-#include "shared_state.h"
+#include "bus_records.h"
 
 #include <QString>
 #include <functional>

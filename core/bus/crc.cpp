@@ -1,9 +1,5 @@
 #include "crc.h"
 
-#include "socket.h"
-
-#include <QCoreApplication>
-#include <QThread>
 #include <array>
 
 namespace {
@@ -46,14 +42,7 @@ uint16_t Crc16(const uint8_t* bytes, size_t count) {
 }
 }  // namespace bus
 
-uint16_t pblPackCRC(const uint8_t* bytes, size_t count) {
-    const uint16_t crc = bus::Crc16(bytes, count);
-    if (bus::OnMainThread()) {
-        PanelNetwork.CrcHigh = static_cast<uint8_t>(crc >> 8);
-        PanelNetwork.CrcLow = static_cast<uint8_t>(crc & 0xFF);
-    }
-    return crc;
-}
+uint16_t pblPackCRC(const uint8_t* bytes, size_t count) { return bus::Crc16(bytes, count); }
 
 bool pblCheckCRC(const uint8_t* bytes, size_t count) {
     const uint16_t crc = bus::Crc16(bytes, count);

@@ -9,8 +9,8 @@ namespace bus {
 uint16_t Crc16(const uint8_t* bytes, size_t count);
 }
 
-// The CRC of the first count bytes. On the main thread the two bytes are also
-// left in PanelNetwork.CrcHigh / CrcLow.
+// The CRC of the first count bytes. (The frame sender keeps the CRC bytes of
+// the last datagram it sent in PanelNetwork.CrcHigh / CrcLow.)
 uint16_t pblPackCRC(const uint8_t* bytes, size_t count);
 
 // True when the CRC of the first count bytes equals the two bytes that follow

@@ -5,7 +5,7 @@
 #include "dispatcher.h"
 
 #include "handoffs.h"
-#include "shared_state.h"
+#include "bus_state.h"
 
 #include <QLoggingCategory>
 #include <algorithm>

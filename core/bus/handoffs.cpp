@@ -2,7 +2,7 @@
 // replies: frames the dispatcher passes on instead of handling by its table.
 #include "handoffs.h"
 
-#include "shared_state.h"
+#include "bus_state.h"
 #include "socket.h"
 
 #include <QByteArray>

@@ -3,7 +3,7 @@
 // and waits.
 #include "requests.h"
 
-#include "shared_state.h"
+#include "bus_state.h"
 #include "socket.h"
 #include "wait.h"
 

@@ -1,7 +1,7 @@
 #include "socket.h"
 
 #include "crc.h"
-#include "shared_state.h"
+#include "bus_state.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -34,13 +34,15 @@ BusSettings& Settings() {
     return settings;
 }
 
-BusMessages& Messages() {
-    static BusMessages messages{
-        [](const QString& section, const QString& key) {
-            qCWarning(lcBus) << "message" << section << key;
-        },
+BusMessages DefaultMessages() {
+    return {
+        [](const QString& section, const QString& key) { qCWarning(lcBus) << "message" << section << key; },
         [](const QString& text) { qCWarning(lcBus).noquote() << text; },
     };
+}
+
+BusMessages& Messages() {
+    static BusMessages messages = DefaultMessages();
     return messages;
 }
 

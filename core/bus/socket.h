@@ -49,6 +49,8 @@ struct BusMessages {
     std::function<void(const QString& text)> ShowError;
 };
 BusMessages& Messages();
+// The messages of a bus without a text layer: both go to the log.
+BusMessages DefaultMessages();
 
 // The address a frame from the panel goes to.
 Ipv4 DestinationFor(const Ipv4& panelIP);

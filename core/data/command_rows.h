@@ -1,7 +1,7 @@
 // Command rows as the command-row tables store them.
 #pragma once
 
-#include "core/bus/shared_state.h"
+#include "core/bus/bus_records.h"
 
 #include <QSqlRecord>
 

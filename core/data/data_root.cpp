@@ -18,6 +18,8 @@ QString DataRoot() {
     return g_root;
 }
 
+void ResetDataRoot() { g_root.clear(); }
+
 void SetDataRoot(const QString& root) {
     QString clean = QDir::cleanPath(QDir(root).absolutePath());
     while (clean.size() > 1 && clean.endsWith('/')) clean.chop(1);

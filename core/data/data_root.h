@@ -11,6 +11,8 @@ namespace data {
 // executable's folder.
 QString DataRoot();
 void SetDataRoot(const QString& root);
+// Back to the default (the executable's folder).
+void ResetDataRoot();
 
 // Joins a relative path written with '\' or '/' (a fixed path of the
 // program, e.g. "Database\\DB.mdb" style) under the data root. Each part is

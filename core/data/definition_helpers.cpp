@@ -1,6 +1,6 @@
 #include "definition_helpers.h"
 
-#include "core/bus/shared_state.h"
+#include "core/data/records.h"
 #include "database.h"
 
 #include <QLoggingCategory>

@@ -1,9 +1,7 @@
 #include "about_page.h"
 
-#include "form_parts.h"
-
-#include "core/bus/shared_state.h"
 #include "core/home/home_log.h"
+#include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/language_files.h"
 #include "core/ui/shared_pictures.h"
@@ -37,56 +35,64 @@ bool OpenWebAddress(const QString& address) {
     return Opener()(url);
 }
 
-TfrmVersion::TfrmVersion(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmVersion"));
-    resize(1024, 768);
-    imgBG = MakeImage(this, "imgBG", 0, 0, 1024, 768);
-    imgLogo = MakeImage(this, "imgLogo", 40, 30, 240, 60);
-    imgProjectLogo = MakeImage(this, "imgProjectLogo", 744, 30, 240, 60);
-    lblTitle = MakeLabel(this, "lblTitle", QStringLiteral("CORVANTIS (Pexo)"), 0, 200, 1024, 64, 48, true);
-    lblTitle->setAlignment(Qt::AlignCenter);
-    Label1 = MakeLabel(this, "Label1", QStringLiteral("Version:"), 262, 300, 160, 36, 24);
-    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblVersion = MakeLabel(this, "lblVersion", QString(), 432, 300, 400, 36, 24);
-    Label3 = MakeLabel(this, "Label3", QString(), 0, 360, 1024, 36, 22);
-    Label3->setAlignment(Qt::AlignCenter);
+namespace {
+page::Chrome AboutChrome() {
+    page::Chrome c;
+    c.background = QRect(0, 0, 1024, 768);
+    c.logo = QRect(40, 30, 240, 60);
+    c.projectLogo = QRect(744, 30, 240, 60);
+    c.memo = QRect(212, 550, 600, 90);
+    c.back = QRect(912, 660, 72, 72);
+    c.backCaption = QRect(888, 736, 120, 24);
+    c.backName = QStringLiteral("imgClose");
+    c.backCaptionName = QStringLiteral("lblClose");
+    return c;
+}
+
+QLabel* Text(QWidget* parent, const char* name, const QString& text, const QRect& place, int pixels, bool bold,
+             Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+    return ui::MakeLabel(parent, QString::fromLatin1(name), place, ui::TextLook(pixels, bold, align), text);
+}
+}  // namespace
+
+TfrmVersion::TfrmVersion(const page::PageContext& context, QWidget* parent)
+    : page::Page(context, QStringLiteral("frmVersion"), AboutChrome(), parent) {
+    Build();
+}
+
+void TfrmVersion::CreateControls() {
+    imgClose = imgBack;
+    lblClose = lblBack;
+    lblTitle = Text(this, "lblTitle", QStringLiteral("CORVANTIS (Pexo)"), {0, 200, 1024, 64}, 48, true, Qt::AlignCenter);
+    Label1 = Text(this, "Label1", QStringLiteral("Version:"), {262, 300, 160, 36}, 24, false,
+                  Qt::AlignRight | Qt::AlignVCenter);
+    lblVersion = Text(this, "lblVersion", QString(), {432, 300, 400, 36}, 24, false);
+    Label3 = Text(this, "Label3", QString(), {0, 360, 1024, 36}, 22, false, Qt::AlignCenter);
     Label3->setCursor(Qt::PointingHandCursor);
     QFont link = Label3->font();
     link.setUnderline(true);
     Label3->setFont(link);
-    lblEmail = MakeLabel(this, "lblEmail", QString(), 0, 400, 1024, 30, 18);
-    lblEmail->setAlignment(Qt::AlignCenter);
-    imgLogo2 = MakeImage(this, "imgLogo2", 392, 450, 240, 60);
-    memo = new QPlainTextEdit(this);
-    memo->setObjectName(QStringLiteral("memo"));
-    memo->setGeometry(212, 550, 600, 90);
-    memo->setReadOnly(true);
-    memo->setFrameShape(QFrame::NoFrame);
+    lblEmail = Text(this, "lblEmail", QString(), {0, 400, 1024, 30}, 18, false, Qt::AlignCenter);
+    imgLogo2 = ui::MakeImage(this, QStringLiteral("imgLogo2"), {392, 450, 240, 60});
     memo->hide();
-    imgClose = MakeImage(this, "imgClose", 912, 660, 72, 72);
-    lblClose = MakeLabel(this, "lblClose", QString(), 888, 736, 120, 24, 16, true);
-    lblClose->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-
-    connect(imgClose, &ui::TImage::clicked, this, &TfrmVersion::imgCloseClick);
-    connect(imgProjectLogo, &ui::TImage::clicked, this, &TfrmVersion::imgCloseClick);
-    Label3->installEventFilter(this);
-    lblClose->installEventFilter(this);
-    FormCreate();
 }
 
+void TfrmVersion::ConnectHandlers() { Label3->installEventFilter(this); }
+
 void TfrmVersion::FormCreate() {
-    ui::SetupFullScreenForm(this);
-    lblClose->setText(ui::LangText(QStringLiteral("Public"), QStringLiteral("00002")));
-    ui::LoadImagePicture(imgBG, ui::SkinPicture(QStringLiteral("PublicPic/Background/background.jpg")));
     // The program always runs as brand variant 1: the web address, no e-mail.
     Label3->setText(QString::fromLatin1(kMakerWebAddress));
     Label3->show();
     lblEmail->clear();
     lblEmail->hide();
-    ui::LoadCommonPictures(imgLogo, imgProjectLogo, nullptr, imgClose);
     ui::LoadCommonPictures(imgLogo2, nullptr, nullptr, nullptr);
     lblVersion->setText(QString::fromLatin1(kVersionText));
-    ui::ApplyFormDesignPosition(this);
+}
+
+void TfrmVersion::LoadTexts() {
+    // The close caption keeps the page's white look.
+    ui::ApplyLook(lblClose, ui::TextLook(16, /*bold=*/true, Qt::AlignHCenter | Qt::AlignTop));
+    lblClose->setText(Context().Text(QStringLiteral("Public"), QStringLiteral("00002")));
 }
 
 void TfrmVersion::imgCloseClick() { close(); }
@@ -100,11 +106,8 @@ void TfrmVersion::Label3Click() {
 }
 
 bool TfrmVersion::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == Label3) Label3Click();
-        if (watched == lblClose) imgCloseClick();
-    }
-    return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonRelease && watched == Label3) Label3Click();
+    return page::Page::eventFilter(watched, event);
 }
 
 }  // namespace home

@@ -1,6 +1,8 @@
 // The about page TfrmVersion: title, version, logos and the maker's web link.
 #pragma once
 
+#include "core/page/page.h"
+
 #include <QDialog>
 #include <QUrl>
 #include <functional>
@@ -26,17 +28,16 @@ bool OpenWebAddress(const QString& address);
 inline constexpr const char* kMakerWebAddress = "https://www.lumora.example/";
 inline constexpr const char* kVersionText = "V3.9 Ostrel(build Feb 29,2012)";
 
-class TfrmVersion : public QDialog {
+class TfrmVersion : public page::Page {
     Q_OBJECT
 public:
-    explicit TfrmVersion(QWidget* parent = nullptr);
+    explicit TfrmVersion(const page::PageContext& context = {}, QWidget* parent = nullptr);
 
     void imgCloseClick();
     void Label3Click();
 
-    ui::TImage* imgBG;
-    ui::TImage* imgLogo;
-    ui::TImage* imgProjectLogo;
+    // imgBG, imgLogo, imgProjectLogo and memo are the page's chrome; the
+    // chrome's back button is named imgClose / lblClose here.
     ui::TImage* imgLogo2;
     ui::TImage* imgClose;
     QLabel* lblClose;
@@ -45,13 +46,13 @@ public:
     QLabel* lblVersion;
     QLabel* Label3;
     QLabel* lblEmail;
-    QPlainTextEdit* memo;
 
 protected:
+    void CreateControls() override;
+    void ConnectHandlers() override;
+    void FormCreate() override;
+    void LoadTexts() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void FormCreate();
 };
 
 }  // namespace home

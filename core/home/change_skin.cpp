@@ -1,10 +1,9 @@
 #include "change_skin.h"
 
-#include "form_parts.h"
-
-#include "core/bus/shared_state.h"
+#include "core/ui/ui_state.h"
 #include "core/home/home_log.h"
 #include "core/home/startup.h"
+#include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
@@ -20,8 +19,9 @@
 namespace home {
 
 namespace {
-QLabel* MakeCaption(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h) {
-    return MakeLabel(parent, name, text, x, y, w, h, 18, true);
+QLabel* MakeCaption(QWidget* parent, const char* name, const QString& text, const QRect& place,
+                    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+    return ui::MakeLabel(parent, QString::fromLatin1(name), place, ui::TextLook(18, /*bold=*/true, align), text);
 }
 
 void SetSwatchColour(QFrame* panel, int32_t tcolor) {
@@ -29,15 +29,28 @@ void SetSwatchColour(QFrame* panel, int32_t tcolor) {
     p.setColor(QPalette::Window, ui::FromTColor(tcolor));
     panel->setPalette(p);
 }
+
+page::Chrome SkinChrome() {
+    page::Chrome c;
+    c.background = QRect(0, 0, 407, 338);
+    c.back = QRect(247, 232, 80, 60);
+    c.fullScreen = false;
+    return c;
+}
 }  // namespace
 
-TfrmChangeSkin::TfrmChangeSkin(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmChangeSkin"));
+TfrmChangeSkin::TfrmChangeSkin(const page::PageContext& context, QWidget* parent)
+    : page::Page(context, QStringLiteral("frmChangeSkin"), SkinChrome(), parent) {
+    Build();
+}
+
+TfrmChangeSkin::~TfrmChangeSkin() = default;
+
+void TfrmChangeSkin::CreateControls() {
     setWindowTitle(QStringLiteral("Change Skin"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(407, 338);
-    imgBG = MakeImage(this, "imgBG", 0, 0, 407, 338);
-    Label1 = MakeCaption(this, "Label1", QStringLiteral("Select the skin:"), 24, 16, 300, 28);
+    Label1 = MakeCaption(this, "Label1", QStringLiteral("Select the skin:"), {24, 16, 300, 28});
 
     // Two rows of five; the order of the swatches in a row is the design's.
     constexpr int kTop[5] = {0, 7, 2, 3, 5};
@@ -47,33 +60,29 @@ TfrmChangeSkin::TfrmChangeSkin(QWidget* parent) : QDialog(parent) {
             const int tag = row == 0 ? kTop[col] : kBottom[col];
             auto* panel = new QFrame(this);
             panel->setObjectName(QStringLiteral("pan%1").arg(tag));
-            panel->setProperty("Tag", tag);
+            ui::SetTag(panel, tag);
             panel->setGeometry(32 + col * 72, 64 + row * 80, 50, 50);
             panel->setAutoFillBackground(true);
             panel->setFrameShape(QFrame::Box);
             panel->setCursor(Qt::PointingHandCursor);
-            panel->installEventFilter(this);
             pan[size_t(tag)] = panel;
         }
     }
-    imgSave = MakeImage(this, "imgSave", 80, 232, 80, 60);
-    lblSave = MakeCaption(this, "lblSave", QStringLiteral("Save"), 80, 296, 80, 26);
-    imgBack = MakeImage(this, "imgBack", 247, 232, 80, 60);
-    lblBack = MakeCaption(this, "lblBack", QStringLiteral("Back"), 247, 296, 80, 26);
-    lblSave->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblBack->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    shapeLeft = new ui::TShape(this);
-    shapeRight = new ui::TShape(this);
-    shapeTop = new ui::TShape(this);
-    shapeBottom = new ui::TShape(this);
-    ui::HideSelectionFrame(shapeLeft, shapeRight, shapeTop, shapeBottom);
+    imgSave = ui::MakeImage(this, QStringLiteral("imgSave"), {80, 232, 80, 60});
+    lblSave = MakeCaption(this, "lblSave", QStringLiteral("Save"), {80, 296, 80, 26}, Qt::AlignHCenter | Qt::AlignTop);
+    lblBack = MakeCaption(this, "lblBack", QStringLiteral("Back"), {247, 296, 80, 26}, Qt::AlignHCenter | Qt::AlignTop);
+    swatchFrame = std::make_unique<ui::SelectionFrame>(this, QStringLiteral("shapeLeft"), QStringLiteral("shapeRight"),
+                                                       QStringLiteral("shapeTop"), QStringLiteral("shapeBottom"));
+}
 
+void TfrmChangeSkin::ConnectHandlers() {
+    for (QFrame* panel : pan) panel->installEventFilter(this);
     connect(imgSave, &ui::TImage::clicked, this, &TfrmChangeSkin::imgSaveClick);
-    connect(imgBack, &ui::TImage::clicked, this, &TfrmChangeSkin::imgBackClick);
     lblSave->installEventFilter(this);
     lblBack->installEventFilter(this);
-    LoadSkinPage();
 }
+
+void TfrmChangeSkin::FormCreate() { LoadSkinPage(); }
 
 void TfrmChangeSkin::LoadSkinPage() {
     ui::LoadImagePicture(imgBG, ui::SkinPicture(QStringLiteral("PublicPic/Background/background.jpg")));
@@ -99,7 +108,7 @@ void TfrmChangeSkin::LoadSkinPage() {
 void TfrmChangeSkin::pan0Click(int tag) {
     if (tag < 0 || tag > 9) return;
     chosen_ = tag;
-    ui::ShowPanelSelectionFrame(shapeLeft, shapeRight, shapeTop, shapeBottom, pan[size_t(tag)]);
+    swatchFrame->Show(pan[size_t(tag)]);
 }
 
 void TfrmChangeSkin::imgSaveClick() {
@@ -121,12 +130,12 @@ void TfrmChangeSkin::imgBackClick() { close(); }
 bool TfrmChangeSkin::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         for (QFrame* panel : pan)
-            if (watched == panel) pan0Click(panel->property("Tag").toInt());
+            if (watched == panel) pan0Click(ui::Tag(panel));
     } else if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == lblSave) imgSaveClick();
         if (watched == lblBack) imgBackClick();
     }
-    return QDialog::eventFilter(watched, event);
+    return page::Page::eventFilter(watched, event);
 }
 
 }  // namespace home

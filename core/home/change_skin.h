@@ -3,46 +3,51 @@
 // page's pictures at once.
 #pragma once
 
+#include "core/page/page.h"
+
 #include <QDialog>
 #include <array>
+#include <memory>
 
 class QFrame;
 class QLabel;
 
 namespace ui {
+class SelectionFrame;
 class TImage;
 class TShape;
 }  // namespace ui
 
 namespace home {
 
-class TfrmChangeSkin : public QDialog {
+class TfrmChangeSkin : public page::Page {
     Q_OBJECT
 public:
-    explicit TfrmChangeSkin(QWidget* parent = nullptr);
+    explicit TfrmChangeSkin(const page::PageContext& context = {}, QWidget* parent = nullptr);
+    ~TfrmChangeSkin() override;
 
     int ChosenSkin() const { return chosen_; }
     void pan0Click(int tag);
     void imgSaveClick();
     void imgBackClick();
 
-    ui::TImage* imgBG;
+    // imgBG and imgBack are the page's chrome.
     QLabel* Label1;
     ui::TImage* imgSave;
     QLabel* lblSave;
-    ui::TImage* imgBack;
     QLabel* lblBack;
     std::array<QFrame*, 10> pan{};  // pan[i] is pan<i>, Tag i
-    ui::TShape* shapeLeft;
-    ui::TShape* shapeRight;
-    ui::TShape* shapeTop;
-    ui::TShape* shapeBottom;
+    std::unique_ptr<ui::SelectionFrame> swatchFrame; // shapeLeft, shapeRight, shapeTop, shapeBottom
 
 signals:
     // A new skin was stored (the home page reloads its pictures).
     void skinSaved();
 
 protected:
+    void CreateControls() override;
+    void ConnectHandlers() override;
+    void FormCreate() override;
+    void BackClick() override { imgBackClick(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

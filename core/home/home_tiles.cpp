@@ -1,15 +1,18 @@
 // The home page's tiles: filling them from the database, the pages they
 // open, the settings gate, the skin button and the touch feedback.
-#include "core/bus/shared_state.h"
+#include "core/bus/bus_state.h"
+#include "core/ui/ui_state.h"
 #include "core/data/data_root.h"
 #include "core/home/about_page.h"
 #include "core/home/background/home_background.h"
 #include "core/home/change_skin.h"
 #include "core/home/home_log.h"
 #include "core/home/main_pexo.h"
-#include "core/home/page_openers.h"
+#include "core/page/page_ids.h"
+#include "core/page/page_registry.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/language_files.h"
+#include "core/ui/controls.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/widgets.h"
@@ -54,9 +57,9 @@ void ShowTile(ui::TImage* image, QLabel* label, int id, const QString& pictureFi
         qCInfo(lcHome) << "tile picture missing:" << pictureFile;
         ui::LoadImagePicture(image, ui::SkinPicture(QStringLiteral("ByZone/Zone/blank button.jpg")));
     }
-    image->setProperty("Tag", id);
+    ui::SetTag(image, id);
     image->show();
-    label->setProperty("Tag", id);
+    ui::SetTag(label, id);
     label->setText(caption);
     label->show();
 }
@@ -65,32 +68,6 @@ void ShowTile(ui::TImage* image, QLabel* label, int id, const QString& pictureFi
 QString SkinFile(const QString& folder, const QString& name) {
     return data::SafeJoin(ui::SkinPicture(folder), name).value_or(QString());
 }
-
-int TagOf(const QObject* control) { return control->property("Tag").toInt(); }
-
-// The hourglass while a page is being created; the cursor returns as soon as
-// the page's own event loop runs, and at the latest when the opener returns.
-class BusyCursor {
-public:
-    BusyCursor() {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        QTimer::singleShot(0, [alive = alive_] {
-            if (*alive) {
-                *alive = false;
-                QApplication::restoreOverrideCursor();
-            }
-        });
-    }
-    ~BusyCursor() {
-        if (*alive_) {
-            *alive_ = false;
-            QApplication::restoreOverrideCursor();
-        }
-    }
-
-private:
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-};
 
 }  // namespace
 
@@ -160,7 +137,7 @@ void TfrmMain_Pexo::RunDisabled(QWidget* control, const std::function<void()>& o
     QPointer<QWidget> guard(control);
     if (control) control->setEnabled(false);
     try {
-        BusyCursor busy;
+        const ui::BusyCursor busy(ui::BusyCursor::Until::EventLoop);
         open();
     } catch (const std::exception& e) {
         qCWarning(lcHome) << "page failed:" << e.what();
@@ -172,88 +149,65 @@ void TfrmMain_Pexo::RunDisabled(QWidget* control, const std::function<void()>& o
 
 void TfrmMain_Pexo::OpenZoneControl(int roomID) {
     SetZoneTilesEnabled(false);
-    try {
-        BusyCursor busy;
-        if (const auto& open = HomeOpeners().zone) open(this, roomID);
-    } catch (...) {
-        qCWarning(lcHome) << "zone page failed";
+    {
+        const ui::BusyCursor busy(ui::BusyCursor::Until::EventLoop);
+        context_.OpenPage(page::id::kZone, this, roomID);
     }
     BusCloseFlags.ZoneReadStop = false;
     SetZoneTilesEnabled(true);
 }
 
 void TfrmMain_Pexo::OpenMacroPage(int index) {
-    const PageOpeners& o = HomeOpeners();
-    PageOpeners::Opener open;
+    const char* id = nullptr;
     switch (index) {
-    case 0: open = o.lighting; break;
-    case 1: open = o.security; break;
-    case 2: open = o.acPresets; break;
-    case 3: open = o.cameras; break;
+    case 0: id = page::id::kLightingMacro; break;
+    case 1: id = page::id::kSecurity; break;
+    case 2: id = page::id::kAcPresets; break;
+    case 3: id = page::id::kCameras; break;
     case 4:
-        if (MusicState.MusicSystem == 1) open = o.generalMusic;
-        else if (MusicState.MusicSystem == 2) open = o.multiZoneMusic;
+        if (MusicState.MusicSystem == 1) id = page::id::kGeneralMusic;
+        else if (MusicState.MusicSystem == 2) id = page::id::kMultiZoneMusic;
         break;
-    case 5: open = o.appliances; break;
+    case 5: id = page::id::kAppliances; break;
     default: break;
     }
-    if (open) open(this);
+    if (id) context_.OpenPage(id, this);
 }
 
 void TfrmMain_Pexo::OpenCommunicationPage(int index) {
-    const PageOpeners& o = HomeOpeners();
-    PageOpeners::Opener open;
-    switch (index) {
-    case 0: open = o.intercom; break;
-    case 1: open = o.voiceMessages; break;
-    case 2: open = o.video; break;
-    case 3:
-        if (o.reminders) {
-            o.reminders(this);
-            // The reminders page may have changed today's reminders.
-            if (background_) background_->Timers().ReloadReminders();
-        }
-        return;
-    case 4: open = o.photos; break;
-    case 5: open = o.community; break;
-    case 6: open = o.homeStatus; break;
-    case 7: open = o.meters; break;
-    default: break;
-    }
-    if (open) open(this);
+    static constexpr const char* kPages[] = {page::id::kIntercom, page::id::kVoiceMessages, page::id::kVideo,
+                                             page::id::kReminders, page::id::kPhotos,        page::id::kCommunity,
+                                             page::id::kHomeStatus, page::id::kMeters};
+    if (index < 0 || index >= int(std::size(kPages))) return;
+    const int result = context_.OpenPage(kPages[index], this);
+    // The reminders page may have changed today's reminders.
+    if (index == 3 && result != page::kPageMissing && background_) background_->Timers().ReloadReminders();
 }
 
 void TfrmMain_Pexo::imgMacroBtnTitleClick() {
-    RunDisabled(imgMacroBtnTitle, [this] {
-        if (HomeOpeners().macroButtons) HomeOpeners().macroButtons(this);
-    });
+    RunDisabled(imgMacroBtnTitle, [this] { context_.OpenPage(page::id::kMacroButtons, this); });
 }
 
 void TfrmMain_Pexo::imgSettingsClick() {
     SettingsFlags.SettingsUnlocked = false;
     SettingsFlags.RoomsChanged = false;
     SettingsFlags.HomeButtonsChanged = false;
-    const PageOpeners& o = HomeOpeners();
     // Until the PIN page exists the settings stay closed.
-    if (!o.settingsPin) return;
-    try {
-        if (o.settingsPin(this)) SettingsFlags.SettingsUnlocked = true;
-        if (SettingsFlags.SettingsUnlocked && o.settingsHub) {
-            o.settingsHub(this);
-            if (SettingsFlags.RoomsChanged) LoadRoomTiles();
-            if (SettingsFlags.HomeButtonsChanged) {
-                LoadCommunicationTiles();
-                LoadMacroTiles();
-            }
+    if (!context_.HasPage(page::id::kSettingsPin)) return;
+    if (context_.OpenPage(page::id::kSettingsPin, this) == QDialog::Accepted) SettingsFlags.SettingsUnlocked = true;
+    if (SettingsFlags.SettingsUnlocked && context_.HasPage(page::id::kSettingsHub)) {
+        context_.OpenPage(page::id::kSettingsHub, this);
+        if (SettingsFlags.RoomsChanged) LoadRoomTiles();
+        if (SettingsFlags.HomeButtonsChanged) {
+            LoadCommunicationTiles();
+            LoadMacroTiles();
         }
-    } catch (...) {
-        qCWarning(lcHome) << "settings failed";
     }
     SettingsFlags.SettingsUnlocked = false;
 }
 
 void TfrmMain_Pexo::imgChangeSkinClick() {
-    TfrmChangeSkin page(this);
+    TfrmChangeSkin page(context_, this);
     connect(&page, &TfrmChangeSkin::skinSaved, this, &TfrmMain_Pexo::LoadMainPictures);
     page.exec();
 }
@@ -261,17 +215,15 @@ void TfrmMain_Pexo::imgChangeSkinClick() {
 void TfrmMain_Pexo::imgLogoClick() { showMinimized(); }
 
 void TfrmMain_Pexo::OpenAboutPage() {
-    TfrmVersion page(this);
+    TfrmVersion page(context_, this);
     page.exec();
 }
 
 // ---- Touch feedback and clicks ---------------------------------------------
 
-void TfrmMain_Pexo::ShowFrameAround(QWidget* target) {
-    ui::ShowSelectionFrame(shapeLeft, shapeRight, shapeTop, shapeBottom, target);
-}
+void TfrmMain_Pexo::ShowFrameAround(QWidget* target) { touchFrame->Show(target); }
 
-void TfrmMain_Pexo::HideFrame() { ui::HideSelectionFrame(shapeLeft, shapeRight, shapeTop, shapeBottom); }
+void TfrmMain_Pexo::HideFrame() { touchFrame->Hide(); }
 
 void TfrmMain_Pexo::ConnectTouch() {
     auto frameOnTouch = [this](ui::TImage* image) {
@@ -280,19 +232,19 @@ void TfrmMain_Pexo::ConnectTouch() {
     };
     for (int k = 0; k < 9; ++k) {
         frameOnTouch(imgZone[k]);
-        connect(imgZone[k], &ui::TImage::clicked, this, [this, k] { OpenZoneControl(TagOf(imgZone[k])); });
+        connect(imgZone[k], &ui::TImage::clicked, this, [this, k] { OpenZoneControl(ui::Tag(imgZone[k])); });
         lblZone[k]->installEventFilter(this);
     }
     for (int k = 0; k < 6; ++k) {
         frameOnTouch(imgMacro[k]);
         connect(imgMacro[k], &ui::TImage::clicked, this,
-                [this, k] { RunDisabled(imgMacro[k], [this, k] { OpenMacroPage(TagOf(imgMacro[k])); }); });
+                [this, k] { RunDisabled(imgMacro[k], [this, k] { OpenMacroPage(ui::Tag(imgMacro[k])); }); });
         lblMacro[k]->installEventFilter(this);
     }
     for (int k = 0; k < 8; ++k) {
         frameOnTouch(imgCom[k]);
         connect(imgCom[k], &ui::TImage::clicked, this,
-                [this, k] { RunDisabled(imgCom[k], [this, k] { OpenCommunicationPage(TagOf(imgCom[k])); }); });
+                [this, k] { RunDisabled(imgCom[k], [this, k] { OpenCommunicationPage(ui::Tag(imgCom[k])); }); });
         lblComRemark[k]->installEventFilter(this);
     }
     frameOnTouch(imgSettings);
@@ -336,7 +288,7 @@ bool TfrmMain_Pexo::eventFilter(QObject* watched, QEvent* event) {
         if (press) ShowFrameAround(imgZone[k]);
         else {
             HideFrame();
-            QTimer::singleShot(0, this, [this, k] { OpenZoneControl(TagOf(lblZone[k])); });
+            QTimer::singleShot(0, this, [this, k] { OpenZoneControl(ui::Tag(lblZone[k])); });
         }
         return false;
     }
@@ -346,7 +298,7 @@ bool TfrmMain_Pexo::eventFilter(QObject* watched, QEvent* event) {
         else {
             HideFrame();
             QTimer::singleShot(0, this, [this, k] {
-                RunDisabled(lblMacro[k], [this, k] { OpenMacroPage(TagOf(lblMacro[k])); });
+                RunDisabled(lblMacro[k], [this, k] { OpenMacroPage(ui::Tag(lblMacro[k])); });
             });
         }
         return false;
@@ -357,7 +309,7 @@ bool TfrmMain_Pexo::eventFilter(QObject* watched, QEvent* event) {
         else {
             HideFrame();
             QTimer::singleShot(0, this, [this, k] {
-                RunDisabled(lblComRemark[k], [this, k] { OpenCommunicationPage(TagOf(lblComRemark[k])); });
+                RunDisabled(lblComRemark[k], [this, k] { OpenCommunicationPage(ui::Tag(lblComRemark[k])); });
             });
         }
         return false;

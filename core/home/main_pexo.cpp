@@ -1,14 +1,16 @@
 #include "main_pexo.h"
 
 #include "core/bus/receive.h"
-#include "core/bus/shared_state.h"
+#include "core/bus/bus_state.h"
+#include "core/ui/ui_state.h"
+#include "core/home/background/home_lists.h"
 #include "core/bus/socket.h"
 #include "core/data/data_root.h"
 #include "core/data/database.h"
 #include "core/data/upgrade.h"
 #include "core/home/background/home_background.h"
 #include "core/home/home_log.h"
-#include "core/home/page_openers.h"
+#include "core/page/page_registry.h"
 #include "core/home/startup.h"
 #include "core/ui/definition_lists.h"
 #include "core/ui/form_layout.h"
@@ -16,6 +18,8 @@
 #include "core/ui/message_log.h"
 #include "core/ui/notifier.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/controls.h"
+#include "core/ui/selection_frame.h"
 #include "core/ui/widgets.h"
 
 #include <QApplication>
@@ -41,25 +45,7 @@ int ExitCodeOf(StartupOutcome outcome) {
     return 1;
 }
 
-namespace {
-
-// Caption labels under the tiles: one line, transparent, Arial 10, colour
-// TColor 3971007 ($3C97BF).
-void SetTileCaptionLook(QLabel* label) {
-    label->setWordWrap(false);
-    label->setAttribute(Qt::WA_TranslucentBackground);
-    label->setAutoFillBackground(false);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(10);
-    label->setFont(font);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, ui::FromTColor(3971007));
-    label->setPalette(p);
-}
-
-}  // namespace
-
-TfrmMain_Pexo::TfrmMain_Pexo(QWidget* parent) : QWidget(parent) {
+TfrmMain_Pexo::TfrmMain_Pexo(const page::PageContext& context, QWidget* parent) : QWidget(parent), context_(context) {
     setObjectName(QStringLiteral("frmMain_Pexo"));
     ui::SetupFullScreenForm(this);
     BuildControls();
@@ -74,84 +60,51 @@ TfrmMain_Pexo::~TfrmMain_Pexo() {
 
 void TfrmMain_Pexo::BuildControls() {
     resize(1024, 768);
-    auto image = [this](const char* name, int x, int y, int w, int h) {
-        auto* img = new ui::TImage(this);
-        img->setObjectName(QString::fromLatin1(name));
-        img->setGeometry(x, y, w, h);
-        img->SetStretch(true);
-        return img;
+    auto image = [this](const QString& name, int x, int y, int w, int h) {
+        return ui::MakeImage(this, name, QRect(x, y, w, h));
     };
+    // Caption labels under the tiles: one line, Arial 10, colour $3C97BF.
     auto label = [this](const QString& name, int x, int y, int w, int h) {
-        auto* lbl = new QLabel(this);
-        lbl->setObjectName(name);
-        lbl->setGeometry(x, y, w, h);
-        lbl->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        SetTileCaptionLook(lbl);
-        return lbl;
+        return ui::MakeLabel(this, name, QRect(x, y, w, h), ui::CaptionLook(Qt::AlignHCenter | Qt::AlignTop));
     };
 
-    imgBG = image("imgBG", 0, 0, 1024, 768);
-    imgLogo = image("imgLogo", 16, 16, 240, 60);
-    imgProjectLogo = image("imgProjectLogo", 768, 16, 240, 60);
-    imgChangeSkin = image("imgChangeSkin", 692, 18, 56, 56);
+    imgBG = image(QStringLiteral("imgBG"), 0, 0, 1024, 768);
+    imgLogo = image(QStringLiteral("imgLogo"), 16, 16, 240, 60);
+    imgProjectLogo = image(QStringLiteral("imgProjectLogo"), 768, 16, 240, 60);
+    imgChangeSkin = image(QStringLiteral("imgChangeSkin"), 692, 18, 56, 56);
     imgChangeSkin->setToolTip(QStringLiteral("Change Skin"));
 
     // Communication tiles: two columns of four on the left.
     for (int k = 0; k < 8; ++k) {
         const int x = 24 + (k % 2) * 120, y = 104 + (k / 2) * 130;
-        imgCom[k] = image(QStringLiteral("imgCom%1").arg(k + 1).toLatin1().constData(), x, y, 96, 90);
+        imgCom[k] = image(QStringLiteral("imgCom%1").arg(k + 1), x, y, 96, 90);
         lblComRemark[k] = label(QStringLiteral("lblComRemark%1").arg(k + 1), x - 12, y + 94, 120, 22);
     }
     // Macro tiles: the title, then two columns of three in the middle.
-    imgMacroBtnTitle = image("imgMacroBtnTitle", 352, 104, 96, 90);
+    imgMacroBtnTitle = image(QStringLiteral("imgMacroBtnTitle"), 352, 104, 96, 90);
     lblMacroTitle = label(QStringLiteral("lblMacroTitle"), 340, 198, 120, 22);
     for (int k = 0; k < 6; ++k) {
         const int x = 296 + (k % 2) * 112, y = 234 + (k / 2) * 128;
-        imgMacro[k] = image(QStringLiteral("imgMacro%1").arg(k + 1).toLatin1().constData(), x, y, 96, 90);
+        imgMacro[k] = image(QStringLiteral("imgMacro%1").arg(k + 1), x, y, 96, 90);
         lblMacro[k] = label(QStringLiteral("lblMacro%1").arg(k + 1), x - 12, y + 94, 120, 22);
     }
     // Room tiles: a 3 x 3 grid on the right.
     for (int k = 0; k < 9; ++k) {
         const int x = 560 + (k % 3) * 150, y = 104 + (k / 3) * 164;
-        imgZone[k] = image(QStringLiteral("imgZone%1").arg(k + 1).toLatin1().constData(), x, y, 120, 112);
+        imgZone[k] = image(QStringLiteral("imgZone%1").arg(k + 1), x, y, 120, 112);
         lblZone[k] = label(QStringLiteral("lblZone%1").arg(k + 1), x - 14, y + 116, 148, 22);
     }
     // The bottom bar.
-    imgSettings = image("imgSettings", 30, 644, 72, 72);
+    imgSettings = image(QStringLiteral("imgSettings"), 30, 644, 72, 72);
     lblSettings = label(QStringLiteral("lblSettings"), 6, 720, 120, 22);
-    memo = new QPlainTextEdit(this);
-    memo->setObjectName(QStringLiteral("memo"));
-    memo->setGeometry(140, 636, 500, 116);
-    memo->setReadOnly(true);
-    memo->setFrameShape(QFrame::NoFrame);
-    lblTime = new QLabel(this);
-    lblTime->setObjectName(QStringLiteral("lblTime"));
-    lblTime->setGeometry(668, 634, 340, 64);
-    lblTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblDate = new QLabel(this);
-    lblDate->setObjectName(QStringLiteral("lblDate"));
-    lblDate->setGeometry(668, 700, 340, 40);
-    lblDate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (QLabel* l : {lblTime, lblDate}) {
-        QFont font(QStringLiteral("Arial"));
-        font.setPixelSize(l == lblTime ? 52 : 24);
-        font.setBold(l == lblTime);
-        l->setFont(font);
-        l->setAttribute(Qt::WA_TranslucentBackground);
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, Qt::white);
-        l->setPalette(p);
-    }
+    memo = ui::MakeMemo(this, QStringLiteral("memo"), QRect(140, 636, 500, 116));
+    lblTime = ui::MakeLabel(this, QStringLiteral("lblTime"), QRect(668, 634, 340, 64),
+                            ui::TextLook(52, /*bold=*/true, Qt::AlignRight | Qt::AlignVCenter));
+    lblDate = ui::MakeLabel(this, QStringLiteral("lblDate"), QRect(668, 700, 340, 40),
+                            ui::TextLook(24, /*bold=*/false, Qt::AlignRight | Qt::AlignVCenter));
 
-    shapeLeft = new ui::TShape(this);
-    shapeRight = new ui::TShape(this);
-    shapeTop = new ui::TShape(this);
-    shapeBottom = new ui::TShape(this);
-    shapeLeft->setObjectName(QStringLiteral("shapeLeft"));
-    shapeRight->setObjectName(QStringLiteral("shapeRight"));
-    shapeTop->setObjectName(QStringLiteral("shapeTop"));
-    shapeBottom->setObjectName(QStringLiteral("shapeBottom"));
-    HideFrame();
+    touchFrame = std::make_unique<ui::SelectionFrame>(this, QStringLiteral("shapeLeft"), QStringLiteral("shapeRight"),
+                                                      QStringLiteral("shapeTop"), QStringLiteral("shapeBottom"));
 
     for (auto* img : imgZone) img->hide();
     for (auto* l : lblZone) l->hide();
@@ -159,11 +112,6 @@ void TfrmMain_Pexo::BuildControls() {
     for (auto* l : lblMacro) l->hide();
     for (auto* img : imgCom) img->hide();
     for (auto* l : lblComRemark) l->hide();
-}
-
-void TfrmMain_Pexo::SetBackgroundSeams(Clock* clock, SoundPlayer* sound) {
-    clock_ = clock;
-    sound_ = sound;
 }
 
 StartupOutcome TfrmMain_Pexo::FormCreate() {
@@ -306,12 +254,7 @@ void TfrmMain_Pexo::FormCloseQuery() {
     StopReceiver();
     bus::CloseBusSocket();
     data::CloseDatabase();
-    if (HomeOpeners().shutdownIntercom) {
-        try {
-            HomeOpeners().shutdownIntercom();
-        } catch (...) {
-        }
-    }
+    if (context_.pages) context_.pages->RunShutdown();
     started_ = false;
     qCInfo(lcHome) << "shut down";
 }

@@ -1,24 +1,26 @@
 // The home page TfrmMain_Pexo: the program's one main window. Creating it runs
 // the whole start-up (FormCreate), closing it the shut-down (FormCloseQuery).
-// Its tiles open the room, macro and communication pages through the page
-// opener table (page_openers.h).
+// Its tiles open the room, macro and communication pages by their IDs
+// (core/page/page_ids.h) through the context's page registry.
 #pragma once
+
+#include "core/page/page_context.h"
 
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QPlainTextEdit;
 class QTimer;
 
 namespace home {
-class Clock;
 class HomeBackground;
-class SoundPlayer;
 }  // namespace home
 
 namespace ui {
+class SelectionFrame;
 class TImage;
 class TShape;
 }  // namespace ui
@@ -40,13 +42,12 @@ class TfrmMain_Pexo : public QWidget {
     Q_OBJECT
 public:
     // Builds the page's controls (the 1024x768 design); FormCreate runs the
-    // start-up.
-    explicit TfrmMain_Pexo(QWidget* parent = nullptr);
+    // start-up. The context's clock and sound drive the background work; its
+    // registry holds the pages the tiles open.
+    explicit TfrmMain_Pexo(const page::PageContext& context = {}, QWidget* parent = nullptr);
     ~TfrmMain_Pexo() override;
 
-    // Test seams of the background work, set before FormCreate: the clock of
-    // the timers and schedules and the sound player (not owned).
-    void SetBackgroundSeams(Clock* clock, SoundPlayer* sound);
+    const page::PageContext& Context() const { return context_; }
 
     StartupOutcome FormCreate();
     // The shut-down; safe to call more than once.
@@ -90,10 +91,7 @@ public:
     std::array<QLabel*, 6> lblMacro{};
     std::array<ui::TImage*, 8> imgCom{};
     std::array<QLabel*, 8> lblComRemark{};
-    ui::TShape* shapeLeft;
-    ui::TShape* shapeRight;
-    ui::TShape* shapeTop;
-    ui::TShape* shapeBottom;
+    std::unique_ptr<ui::SelectionFrame> touchFrame; // shapeLeft, shapeRight, shapeTop, shapeBottom
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -110,9 +108,8 @@ private:
     // control disabled until it returns; exceptions stay inside.
     void RunDisabled(QWidget* control, const std::function<void()>& open);
 
+    page::PageContext context_;
     HomeBackground* background_ = nullptr;
-    Clock* clock_ = nullptr;
-    SoundPlayer* sound_ = nullptr;
     bool started_ = false;
     bool closed_ = false;
 };

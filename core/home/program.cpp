@@ -1,6 +1,6 @@
 #include "program.h"
 
-#include "core/bus/shared_state.h"
+#include "core/ui/ui_state.h"
 #include "core/bus/socket.h"
 #include "core/data/data_root.h"
 #include "core/data/database.h"
@@ -8,7 +8,7 @@
 #include "core/home/change_skin.h"
 #include "core/home/home_log.h"
 #include "core/home/main_pexo.h"
-#include "core/home/page_openers.h"
+#include "core/page/page_registry.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/notifier.h"
 
@@ -16,56 +16,18 @@
 #include <QCommandLineParser>
 #include <QDialog>
 #include <QDir>
-#include <QMouseEvent>
 #include <QTimer>
 #include <clocale>
 #include <cstdio>
 
 namespace home {
 
-namespace {
-
-// Saves a picture of a widget and says where.
-bool SaveShot(QWidget* page, const QString& file) {
+bool SaveScreenshot(QWidget* page, const QString& file) {
     const bool saved = page->grab().save(file);
     std::printf(saved ? "Saved a screenshot to %s\n" : "Could not save %s\n", qPrintable(file));
     std::fflush(stdout);
     return saved;
 }
-
-// The demo's look at a room: opens its zone page as a room tile would, shows
-// it once, touches its first light as a finger would, and shows it again once
-// the device has answered and the page has refreshed.
-int DriveZonePage(QWidget* home, int roomID, const QString& file) {
-    if (!HomeOpeners().zone) return 1;
-    QString before = file;
-    before.insert(before.lastIndexOf(QLatin1Char('.')) < 0 ? before.size() : before.lastIndexOf(QLatin1Char('.')),
-                  QStringLiteral("-before"));
-    bool ok = true;
-    QTimer::singleShot(1000, home, [&] {
-        QWidget* page = QApplication::activeModalWidget();
-        if (!page) return;
-        ok = SaveShot(page, before);
-        if (QWidget* light = page->findChild<QWidget*>(QStringLiteral("imgLight1")); light && light->isVisible()) {
-            const QPointF at(light->width() / 2.0, light->height() / 2.0);
-            QMouseEvent press(QEvent::MouseButtonPress, at, light->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                              Qt::NoModifier);
-            QMouseEvent release(QEvent::MouseButtonRelease, at, light->mapToGlobal(at), Qt::LeftButton,
-                                Qt::NoButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(light, &press);
-            QCoreApplication::sendEvent(light, &release);
-        }
-        QTimer::singleShot(1500, page, [&, page] {
-            ok = SaveShot(page, file) && ok;
-            if (auto* dialog = qobject_cast<QDialog*>(page)) dialog->reject();
-            else page->close();
-        });
-    });
-    HomeOpeners().zone(home, roomID);
-    return ok ? 0 : 1;
-}
-
-}  // namespace
 
 namespace {
 
@@ -90,14 +52,15 @@ private:
     }
 };
 
-// Writes the design-position files of the panel core's own pages.
-int WriteDesignPositions(const QString& folder) {
+// Writes the design-position files of the home and about pages and of every
+// registered page.
+int WriteDesignPositions(const QString& folder, const page::PageContext& context) {
     QDir().mkpath(folder);
-    TfrmMain_Pexo home;
-    TfrmVersion about;
+    TfrmMain_Pexo home(context);
+    TfrmVersion about(context);
     std::vector<QWidget*> forms{&home, &about};
-    std::vector<std::unique_ptr<QWidget>> pages;
-    for (const auto& make : HomeOpeners().designs) forms.push_back(pages.emplace_back(make()).get());
+    const std::vector<std::unique_ptr<QWidget>> pages = context.pages->MakeDesigns(context);
+    for (const auto& page : pages) forms.push_back(page.get());
     for (QWidget* form : forms) {
         QString error;
         if (!ui::SaveFormDesignPosition(form, folder, &error)) {
@@ -110,7 +73,7 @@ int WriteDesignPositions(const QString& folder) {
 
 }  // namespace
 
-int RunProgram(int argc, char** argv) {
+int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDemo& roomDemo) {
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     // The program block: brand variant and the application's title.
@@ -153,7 +116,9 @@ int RunProgram(int argc, char** argv) {
     parser.addOptions({root, ips, port, broadcast, screen, quit, shot, noDialogs, design, room, roomShot});
     parser.process(app);
 
-    if (parser.isSet(design)) return WriteDesignPositions(parser.value(design));
+    page::PageContext context;
+    context.pages = &registry;
+    if (parser.isSet(design)) return WriteDesignPositions(parser.value(design), context);
 
     if (parser.isSet(root)) {
         const QString dir = QDir(parser.value(root)).absolutePath();
@@ -183,7 +148,7 @@ int RunProgram(int argc, char** argv) {
     ui::InstallBusMessages();
     data::SetErrorNotifier([](const QString& text) { ui::ShowError(text); });
 
-    TfrmMain_Pexo home;
+    TfrmMain_Pexo home(context);
     const StartupOutcome outcome = home.FormCreate();
     if (outcome != StartupOutcome::Started) {
         home.FormCloseQuery();
@@ -207,8 +172,8 @@ int RunProgram(int argc, char** argv) {
     } else if (parser.isSet(roomShot)) {
         const QString file = parser.value(roomShot);
         const int roomID = parser.value(room).toInt();
-        QTimer::singleShot(300, &home, [&home, file, roomID] {
-            const int rc = DriveZonePage(&home, roomID, file);
+        QTimer::singleShot(300, &home, [&home, &context, &roomDemo, file, roomID] {
+            const int rc = roomDemo ? roomDemo(&home, context, roomID, file) : 1;
             QCoreApplication::exit(rc);
         });
     } else if (parser.isSet(quit)) {

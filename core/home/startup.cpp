@@ -1,10 +1,11 @@
 #include "startup.h"
 
-#include "core/bus/shared_state.h"
+#include "core/bus/bus_state.h"
+#include "core/data/records.h"
+#include "core/ui/ui_state.h"
 #include "core/bus/socket.h"
 #include "core/data/data_root.h"
 #include "core/home/home_log.h"
-#include "core/home/home_state.h"
 #include "core/home/startup_files.h"
 #include "core/ui/language_files.h"
 
@@ -13,8 +14,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
-
-TIntercomSettings IntercomSettings;
 
 namespace home {
 

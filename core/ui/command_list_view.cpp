@@ -1,7 +1,8 @@
 #include "command_list_view.h"
 
 
-#include "core/bus/shared_state.h"
+#include "core/bus/bus_records.h"
+#include "core/ui/ui_state.h"
 #include "core/data/command_rows.h"
 #include "core/data/database.h"
 #include "definition_lists.h"

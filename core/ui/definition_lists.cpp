@@ -1,5 +1,7 @@
 #include "definition_lists.h"
 
+#include "core/data/records.h"
+
 #include "core/data/database.h"
 #include "language_files.h"
 #include "ui_log.h"

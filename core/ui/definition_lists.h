@@ -3,7 +3,6 @@
 // chosen language, and the getters that translate between IDs and names.
 #pragma once
 
-#include "core/bus/shared_state.h"
 
 #include <QString>
 

@@ -1,10 +1,11 @@
 #include "form_layout.h"
 
-#include "core/bus/shared_state.h"
+#include "core/ui/ui_state.h"
 #include "core/data/data_root.h"
 #include "core/ui/ini_file.h"
 #include "core/ui/notifier.h"
 #include "core/ui/ui_log.h"
+#include "core/ui/up_down.h"
 #include "core/ui/widgets.h"
 
 #include <QAbstractSlider>
@@ -133,7 +134,7 @@ ControlClass ControlClassOf(const QWidget* w) {
     if (qobject_cast<const QScrollBar*>(w)) return ControlClass::ScrollBar;
     if (qobject_cast<const QTabWidget*>(w)) return ControlClass::PageControl;
     if (qobject_cast<const QComboBox*>(w)) return ControlClass::ComboBox;
-    if (qobject_cast<const QAbstractSpinBox*>(w)) return ControlClass::UpDown;
+    if (qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const TUpDown*>(w)) return ControlClass::UpDown;
     if (qobject_cast<const QGroupBox*>(w)) return ControlClass::GroupBox;
     if (qobject_cast<const QListWidget*>(w) || qobject_cast<const TListView*>(w))
         return ControlClass::ListView;

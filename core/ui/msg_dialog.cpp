@@ -1,6 +1,7 @@
 #include "msg_dialog.h"
 
-#include "core/bus/shared_state.h"
+#include "core/ui/ui_state.h"
+#include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/language_files.h"
 #include "core/ui/notifier.h"
@@ -16,26 +17,13 @@ namespace ui {
 
 namespace {
 QLabel* ButtonCaption(QWidget* parent, const char* name, int left) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setGeometry(left, 196, 120, 23);
-    label->setAlignment(Qt::AlignCenter);
-    label->setAttribute(Qt::WA_TranslucentBackground);
-    QFont font("Arial");
-    font.setPixelSize(20);
-    font.setBold(true);
-    label->setFont(font);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(p);
-    return label;
+    LabelLook look = TextLook(20, /*bold=*/true, Qt::AlignCenter);
+    look.colour = Qt::black;
+    return MakeLabel(parent, QString::fromLatin1(name), QRect(left, 196, 120, 23), look);
 }
 
 TImage* ButtonImage(QWidget* parent, const char* name, int left) {
-    auto* image = new TImage(parent);
-    image->setObjectName(name);
-    image->setGeometry(left, 181, 120, 50);
-    return image;
+    return MakeImage(parent, QString::fromLatin1(name), QRect(left, 181, 120, 50), /*stretch=*/false);
 }
 } // namespace
 
@@ -49,23 +37,11 @@ TfrmMsgDlg::TfrmMsgDlg(QWidget* parent) : QDialog(parent) {
     panMain->setGeometry(0, 0, 374, 243);
     panMain->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
-    imgBG = new TImage(panMain);
-    imgBG->setObjectName("imgBG");
-    imgBG->setGeometry(0, 0, 374, 243);
-    imgBG->SetStretch(true);
-
-    lblMsg = new QLabel(panMain);
-    lblMsg->setObjectName("lblMsg");
-    lblMsg->setGeometry(5, 40, 364, 121);
-    lblMsg->setAlignment(Qt::AlignCenter);
-    lblMsg->setWordWrap(true);
-    lblMsg->setAttribute(Qt::WA_TranslucentBackground);
-    QFont msgFont("Arial");
-    msgFont.setPixelSize(13);
-    lblMsg->setFont(msgFont);
-    QPalette p = lblMsg->palette();
-    p.setColor(QPalette::WindowText, Qt::yellow);
-    lblMsg->setPalette(p);
+    imgBG = MakeImage(panMain, "imgBG", QRect(0, 0, 374, 243));
+    LabelLook message = TextLook(13, /*bold=*/false, Qt::AlignCenter);
+    message.colour = Qt::yellow;
+    message.wrap = true;
+    lblMsg = MakeLabel(panMain, "lblMsg", QRect(5, 40, 364, 121), message);
 
     imgYES = ButtonImage(panMain, "imgYES", 6);
     imgNO = ButtonImage(panMain, "imgNO", 126);

@@ -1,35 +1,44 @@
 #include "selection_frame.h"
 
-#include <QWidget>
+#include "widgets.h"
 
 namespace ui {
 
 namespace {
+TShape* MakeShape(QWidget* parent, const QString& name) {
+    auto* shape = new TShape(parent);
+    shape->setObjectName(name);
+    shape->setGeometry(0, 0, 2, 2);
+    shape->hide();
+    return shape;
+}
+
 void Place(QWidget* shape, int x, int y, int w, int h) {
-    if (!shape) return;
     shape->setGeometry(x, y, w, h);
     shape->show();
     shape->raise();
 }
 } // namespace
 
-void ShowSelectionFrame(QWidget* left, QWidget* right, QWidget* top, QWidget* bottom, QWidget* target) {
+SelectionFrame::SelectionFrame(QWidget* parent, const QString& left, const QString& right, const QString& top,
+                               const QString& bottom)
+    : left_(MakeShape(parent, left)), right_(MakeShape(parent, right)), top_(MakeShape(parent, top)),
+      bottom_(MakeShape(parent, bottom)) {}
+
+void SelectionFrame::Show(QWidget* target) {
     if (!target || target->isHidden()) return;
     const QRect r = target->geometry();
     const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
-    Place(left, x - 2, y - 2, 2, h + 4);
-    Place(right, x + w, y - 2, 2, h + 4);
-    Place(top, x - 2, y - 2, w + 4, 2);
-    Place(bottom, x - 2, y + h, w + 4, 2);
+    Place(left_, x - 2, y - 2, 2, h + 4);
+    Place(right_, x + w, y - 2, 2, h + 4);
+    Place(top_, x - 2, y - 2, w + 4, 2);
+    Place(bottom_, x - 2, y + h, w + 4, 2);
 }
 
-void ShowPanelSelectionFrame(QWidget* left, QWidget* right, QWidget* top, QWidget* bottom, QWidget* panel) {
-    ShowSelectionFrame(left, right, top, bottom, panel);
+void SelectionFrame::Hide() {
+    for (QWidget* s : {left_, right_, top_, bottom_}) s->hide();
 }
 
-void HideSelectionFrame(QWidget* left, QWidget* right, QWidget* top, QWidget* bottom) {
-    for (QWidget* s : {left, right, top, bottom})
-        if (s) s->hide();
-}
+bool SelectionFrame::IsShown() const { return !left_->isHidden(); }
 
 } // namespace ui

@@ -1,6 +1,6 @@
 #include "shared_pictures.h"
 
-#include "core/bus/shared_state.h"
+#include "core/ui/ui_state.h"
 #include "core/data/data_root.h"
 #include "core/ui/pictures.h"
 #include "core/ui/widgets.h"

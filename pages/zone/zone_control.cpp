@@ -2,30 +2,32 @@
 // with their paging, the choice of the system panel, the status timer and the
 // refresh of the room's devices.
 #include "zone_control.h"
+#include "zone_lights.h"
 #include "zone_log.h"
-#include "zone_widgets.h"
 
-#include "core/bus/shared_state.h"
+#include "core/bus/bus_state.h"
 #include "core/data/data_root.h"
 #include "core/data/database.h"
+#include "core/page/page_ids.h"
+#include "core/page/page_registry.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/language_files.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
-#include <memory>
 
 Q_LOGGING_CATEGORY(lcZone, "tessaro.zone", QtInfoMsg)
 
@@ -34,12 +36,8 @@ TfrmZoneControl* frmZoneControl = nullptr;
 namespace {
 
 constexpr int kStatusIntervalMs = 3000;
-constexpr QColor kCaptionColour(0xBF, 0x97, 0x3C); // $3C97BF in the form toolkit's BGR order
-
-// Pages of a paged tile list: N div size, plus one for a remainder.
-int PageCount(int n, int size) {
-    return n / size + (n % size > 0 ? 1 : 0);
-}
+constexpr ui::TilePager kRoomPager{TfrmZoneControl::kRoomsPerPage};
+constexpr ui::TilePager kSystemPager{TfrmZoneControl::kSystemsPerPage};
 
 struct RoomRow {
     int ID = 0;
@@ -95,13 +93,7 @@ QString RoomName(int roomID) {
 }
 
 void SetupSelectorCaption(QLabel* caption, const QString& text) {
-    caption->setWordWrap(false);
-    caption->setAttribute(Qt::WA_TranslucentBackground);
-    caption->setAutoFillBackground(false);
-    caption->setFont(QFont("Arial", 10));
-    QPalette p = caption->palette();
-    p.setColor(QPalette::WindowText, kCaptionColour);
-    caption->setPalette(p);
+    ui::ApplyLook(caption, ui::CaptionLook());
     caption->setText(text);
     caption->show();
 }
@@ -115,58 +107,47 @@ void LoadSkinPicture(ui::TImage* image, const QString& relative) {
 
 // ---- Creation and closing ---------------------------------------------------
 
-TfrmZoneControl::TfrmZoneControl(QWidget* parent) : QDialog(parent) {
-    static const bool registered = [] {
-        ui::RegisterControlClass("zone::TUpDown", ui::ControlClass::UpDown);
-        return true;
-    }();
-    Q_UNUSED(registered);
-    CreateControls();
-    ConnectHandlers();
-    FormCreate();
+TfrmZoneControl::TfrmZoneControl(const page::PageContext& context, QWidget* parent)
+    : page::Page(context, QStringLiteral("frmZoneControl"), page::Chrome::FullPage(), parent) {
+    Build();
     frmZoneControl = this;
 }
 
 TfrmZoneControl::~TfrmZoneControl() {
     if (frmZoneControl == this) frmZoneControl = nullptr;
+    // A stop asked for on this page ends with it.
+    BusCloseFlags.ZoneReadStop = false;
+}
+
+void TfrmZoneControl::Load(const page::PageArgs& args) {
+    ShowRoom(args.toInt());
 }
 
 void TfrmZoneControl::FormCreate() {
-    zone::Finally applyLayout([this] { ui::ApplyFormDesignPosition(this); });
     BusCloseFlags.ZoneReadStop = false;
     // The screen cursor as well: the opener's hourglass ends once the page exists.
     setCursor(ui::SharedCursorShape());
     if (QApplication::overrideCursor()) QApplication::changeOverrideCursor(ui::SharedCursorShape());
     BusCloseFlags.MoodMusicStop = true;
-    ui::SetupFullScreenForm(this);
-    LoadPicturesAndTexts();
+    LoadPictures();
     pageLighting->setCurrentIndex(0);
-    for (int k = 0; k < kLightsPerPage; ++k) {
-        ud[k]->SetRange(30, 100);
-        zone::SetTag(ud[k], k + 1);
-        ud[k]->SetIncrement(SkinState.DimmerStep);
-        zone::SetTag(imgLight[k], k + 1);
-    }
     HideSystemPanels();
-    ui::LoadCommonPictures(imgLogo, imgProjectLogo, nullptr, imgBack);
     panCurtain->hide();
     RoomLoading = true;
+}
+
+void TfrmZoneControl::LoadTexts() {
     // The tabs are owner-drawn (pageLightingDrawTab puts two blanks before these).
     pageLighting->setTabText(0, ui::LangText("LightingTitle", "00001"));
     pageLighting->setTabText(1, ui::LangText("LightingTitle", "00002"));
     pageLighting->setTabText(2, "Mood");
 }
 
-void TfrmZoneControl::LoadPicturesAndTexts() {
-    LoadSkinPicture(imgBG, "PublicPic/Background/background.jpg");
-    LoadSkinPicture(imgBack, "PublicPic/Close.jpg");
-    ui::SetupRemarkLabel(lblBack);
-    lblBack->setText(ui::LangText("Public", "00002"));
-    for (ui::TImage* image : {imgPreviousRoom, imgPreviousSystem, imgLightPresious, imgPRE_Sensor})
+void TfrmZoneControl::LoadPictures() {
+    for (ui::TImage* image : {imgPreviousRoom, imgPreviousSystem, panLighting->imgLightPresious, imgPRE_Sensor})
         LoadSkinPicture(image, "PublicPic/LastPage.jpg");
-    for (ui::TImage* image : {imgNextRoom, imgNextSystem, imgLightNext, imgNext_Sensor})
+    for (ui::TImage* image : {imgNextRoom, imgNextSystem, panLighting->imgLightNext, imgNext_Sensor})
         LoadSkinPicture(image, "PublicPic/NextPage.jpg");
-    lblDimming->setText(ui::LangText("New20090211", "00000"));
     // The light panel fills its tab.
     auto* fill = new QVBoxLayout(TabSheet1);
     fill->setContentsMargins(0, 0, 0, 0);
@@ -187,10 +168,10 @@ void TfrmZoneControl::done(int result) {
     // Leaving the page stops a running scene; the status timer ends with it.
     BusCloseFlags.BatchCancelZone = true;
     timUpdateStatus->stop();
-    QDialog::done(result);
+    page::Page::done(result);
 }
 
-void TfrmZoneControl::imgBackClick() {
+void TfrmZoneControl::BackClick() {
     BusCloseFlags.MoodMusicStop = true;
     BusCloseFlags.BatchCancelZone = true;
     BusCloseFlags.ZoneReadStop = true;
@@ -198,7 +179,11 @@ void TfrmZoneControl::imgBackClick() {
     close();
 }
 
-void TfrmZoneControl::lblBackClick() {
+void TfrmZoneControl::BackCaptionClick() {
+    close();
+}
+
+void TfrmZoneControl::ProjectLogoClick() {
     close();
 }
 
@@ -208,16 +193,12 @@ void TfrmZoneControl::pageLightingDrawTab(QPainter& canvas, int index, const QRe
                     "  " + pageLighting->tabText(index));
 }
 
-void TfrmZoneControl::imgProjectLogoClick() {
-    close();
-}
-
 bool TfrmZoneControl::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && m_firstReadPending) {
         m_firstReadPending = false;
-        QTimer::singleShot(0, this, [this] { RefreshLightStatus(CurrentRoomID); });
+        QTimer::singleShot(0, this, [this] { panLighting->RefreshStatus(CurrentRoomID); });
     }
-    return QDialog::event(event);
+    return page::Page::event(event);
 }
 
 bool TfrmZoneControl::IsActiveForm() const {
@@ -228,10 +209,10 @@ bool TfrmZoneControl::IsActiveForm() const {
 // ---- Rooms -------------------------------------------------------------------
 
 void TfrmZoneControl::ShowRoom(int roomID) {
-    zone::Finally loaded([this] { RoomLoading = false; });
+    const auto loaded = qScopeGuard([this] { RoomLoading = false; });
     RoomPageIndex = RoomPageOf(roomID);
     ShowRoomPage(RoomPageIndex, roomID);
-    RefreshLightStatus(CurrentRoomID);
+    panLighting->RefreshStatus(CurrentRoomID);
     // Before the page is shown it is not the active window and the read above
     // reads nothing; it then runs as soon as the page becomes active.
     m_firstReadPending = !IsActiveForm();
@@ -242,33 +223,33 @@ void TfrmZoneControl::ShowRoom(int roomID) {
 int TfrmZoneControl::RoomPageOf(int roomID) {
     const std::vector<RoomRow> rows = ReadRooms();
     for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].ID == roomID) return PageCount(int(i) + 1, kRoomsPerPage);
+        if (rows[i].ID == roomID) return kRoomPager.PageOf(int(i) + 1);
     return 1;
 }
 
 void TfrmZoneControl::ShowRoomPage(int page, int roomID) {
     const std::vector<RoomRow> rows = ReadRooms();
     const int n = int(rows.size());
-    zone::SetTag(imgPreviousRoom, page);
-    zone::SetTag(imgNextRoom, page);
+    ui::SetTag(imgPreviousRoom, page);
+    ui::SetTag(imgNextRoom, page);
     imgPreviousRoom->setVisible(page > 1);
-    imgNextRoom->setVisible(page < PageCount(n, kRoomsPerPage));
+    imgNextRoom->setVisible(page < kRoomPager.PageCount(n));
     for (int k = 0; k < kRoomsPerPage; ++k) {
         imgRoom[k]->hide();
         lblZone[k]->hide();
     }
     for (int i = 1; i <= n; ++i) {
-        if (i < kRoomsPerPage * page - (kRoomsPerPage - 1) || i > kRoomsPerPage * page) continue;
-        const int k = i - kRoomsPerPage * (page - 1) - 1;
+        if (!kRoomPager.OnPage(i, page)) continue;
+        const int k = kRoomPager.Slot(i, page);
         const RoomRow& row = rows[size_t(i - 1)];
         ui::LoadImagePicture(imgRoom[k], ui::GetRoomIconFile(row.PicName));
-        zone::SetTag(imgRoom[k], row.ID);
+        ui::SetTag(imgRoom[k], row.ID);
         imgRoom[k]->show();
         if (roomID == 0) {
             roomID = row.ID;
             CurrentRoomID = roomID;
         }
-        zone::SetTag(lblZone[k], row.ID);
+        ui::SetTag(lblZone[k], row.ID);
         SetupSelectorCaption(lblZone[k], RoomName(row.ID));
     }
     FrameRoomTile(roomID);
@@ -281,10 +262,10 @@ void TfrmZoneControl::SelectRoom(int roomID) {
     lblRoomName->setText(RoomName(roomID));
     FrameRoomTile(roomID);
     ShowSystemPage(roomID, 1, 0);
-    LoadWaterHeater(roomID);
-    LoadACPanel(roomID);
-    LoadSensorPage(roomID, 1);
-    const int system = imgSystem[0]->isHidden() ? -1 : zone::Tag(imgSystem[0]);
+    panWaterHeater->LoadRoom(roomID);
+    panAC->LoadRoom(roomID);
+    if (sensorPanel) sensorPanel->LoadRoom(roomID);
+    const int system = imgSystem[0]->isHidden() ? -1 : ui::Tag(imgSystem[0]);
     if (!RoomLoading) {
         RefreshDeviceStatus(roomID);
         // A touch during the reads may have chosen another room already.
@@ -295,48 +276,48 @@ void TfrmZoneControl::SelectRoom(int roomID) {
 
 void TfrmZoneControl::FrameRoomTile(int roomID) {
     for (ui::TImage* tile : imgRoom) {
-        if (zone::Tag(tile) == roomID && !tile->isHidden()) {
-            ui::ShowSelectionFrame(RoomshapeLeft, RoomshapeRight, RoomshapeTop, RoomshapeBottom, tile);
+        if (ui::Tag(tile) == roomID && !tile->isHidden()) {
+            roomFrame->Show(tile);
             return;
         }
     }
-    ui::HideSelectionFrame(RoomshapeLeft, RoomshapeRight, RoomshapeTop, RoomshapeBottom);
+    roomFrame->Hide();
 }
 
 void TfrmZoneControl::imgRoom1Click(int index) {
     ui::TImage* tile = imgRoom[size_t(index)];
     if (tile->isHidden()) return;
-    zone::Hourglass hourglass;
+    const ui::BusyCursor hourglass;
     timUpdateStatus->stop();
     tile->setEnabled(false);
-    zone::Finally after([this, tile] {
+    const auto after = qScopeGuard([this, tile] {
         timUpdateStatus->start();
         tile->setEnabled(true);
     });
-    SelectRoom(zone::Tag(tile));
+    SelectRoom(ui::Tag(tile));
 }
 
 void TfrmZoneControl::lblZone1Click(int index) {
     QLabel* caption = lblZone[size_t(index)];
     if (caption->isHidden()) return;
     caption->setEnabled(false);
-    zone::Hourglass hourglass;
-    zone::Finally after([caption] { caption->setEnabled(true); });
-    SelectRoom(zone::Tag(caption));
+    const ui::BusyCursor hourglass;
+    const auto after = qScopeGuard([caption] { caption->setEnabled(true); });
+    SelectRoom(ui::Tag(caption));
 }
 
 void TfrmZoneControl::imgNextRoomClick() {
-    zone::Hourglass hourglass;
+    const ui::BusyCursor hourglass;
     timUpdateStatus->stop();
-    zone::Finally after([this] { timUpdateStatus->start(); });
+    const auto after = qScopeGuard([this] { timUpdateStatus->start(); });
     RoomPageIndex += 1;
     ShowRoomPage(RoomPageIndex, 0);
 }
 
 void TfrmZoneControl::imgPreviousRoomClick() {
-    zone::Hourglass hourglass;
+    const ui::BusyCursor hourglass;
     timUpdateStatus->stop();
-    zone::Finally after([this] { timUpdateStatus->start(); });
+    const auto after = qScopeGuard([this] { timUpdateStatus->start(); });
     RoomPageIndex -= 1;
     ShowRoomPage(RoomPageIndex, 0);
 }
@@ -350,22 +331,22 @@ void TfrmZoneControl::ShowSystemPage(int roomID, int page, int systemID) {
         imgSystem[k]->hide();
         lblSys[k]->hide();
     }
-    zone::SetTag(imgPreviousSystem, page);
-    zone::SetTag(imgNextSystem, page);
+    ui::SetTag(imgPreviousSystem, page);
+    ui::SetTag(imgNextSystem, page);
     imgPreviousSystem->setVisible(page > 1);
-    imgNextSystem->setVisible(page < PageCount(n, kSystemsPerPage));
+    imgNextSystem->setVisible(page < kSystemPager.PageCount(n));
     for (int i = 1; i <= n; ++i) {
-        if (i < kSystemsPerPage * page - (kSystemsPerPage - 1) || i > kSystemsPerPage * page) continue;
-        const int k = i - kSystemsPerPage * (page - 1) - 1;
+        if (!kSystemPager.OnPage(i, page)) continue;
+        const int k = kSystemPager.Slot(i, page);
         const SystemRow& row = rows[size_t(i - 1)];
         // A system without its picture still gets its tile, with the blank button.
         const auto file = data::SafeJoin(ui::SkinPicture("System"), row.PicName);
         imgSystem[k]->SetStretch(true);
         imgSystem[k]->SetAutoSize(false);
         if (!file || !ui::LoadImagePicture(imgSystem[k], *file)) ui::LoadBlankButtonPicture(imgSystem[k]);
-        zone::SetTag(imgSystem[k], row.SystemID);
+        ui::SetTag(imgSystem[k], row.SystemID);
         imgSystem[k]->show();
-        zone::SetTag(lblSys[k], row.SystemID);
+        ui::SetTag(lblSys[k], row.SystemID);
         SetupSelectorCaption(lblSys[k], ui::LangText("DBSystem", FiveDigits(row.SystemID)));
         if (systemID == 0) systemID = row.SystemID;
     }
@@ -374,12 +355,12 @@ void TfrmZoneControl::ShowSystemPage(int roomID, int page, int systemID) {
 
 void TfrmZoneControl::FrameSystemTile(int systemID) {
     for (ui::TImage* tile : imgSystem) {
-        if (zone::Tag(tile) == systemID && !tile->isHidden()) {
-            ui::ShowSelectionFrame(SysShapeLeft, SysShapeRight, SysShapeTop, SysShapeBottom, tile);
+        if (ui::Tag(tile) == systemID && !tile->isHidden()) {
+            systemFrame->Show(tile);
             return;
         }
     }
-    ui::HideSelectionFrame(SysShapeLeft, SysShapeRight, SysShapeTop, SysShapeBottom);
+    systemFrame->Hide();
 }
 
 void TfrmZoneControl::SelectSystem(int roomID, int systemID) {
@@ -392,42 +373,42 @@ void TfrmZoneControl::SelectSystem(int roomID, int systemID) {
     switch (systemID) {
     case kLighting:
         pageLighting->show();
-        LoadLightPage(roomID, systemID, 1);
-        if (!RoomLoading) RefreshLightStatus(CurrentRoomID);
+        panLighting->LoadSystem(roomID, systemID);
+        if (!RoomLoading) panLighting->RefreshStatus(CurrentRoomID);
         break;
     case kTV:
         panTV->show();
-        LoadTVButtons(roomID);
+        panTV->LoadSystem(roomID, systemID);
         break;
     case kDVD:
-        LoadDVDButtons(roomID);
+        panDVD->LoadSystem(roomID, systemID);
         panDVD->show();
         break;
     case kCurtains:
-        LoadCurtainPage(roomID, 1);
+        panCurtain->LoadSystem(roomID, systemID);
         panCurtain->show();
         break;
     case kMusic:
         panMusic->show();
-        LoadMusicSourcePage(roomID, 1);
+        panMusic->LoadSystem(roomID, systemID);
         break;
-    default: // on/off devices of that kind; the loader shows the panel when there are any
-        LoadOnOffDevicePage(roomID, systemID, 1);
+    default: // on/off devices of that kind; the panel shows itself when there are any
+        panOnOffDevice->LoadSystem(roomID, systemID);
         break;
     }
 }
 
 void TfrmZoneControl::imgSystem1Click(int index) {
-    SelectSystem(CurrentRoomID, zone::Tag(imgSystem[size_t(index)]));
+    SelectSystem(CurrentRoomID, ui::Tag(imgSystem[size_t(index)]));
 }
 
 void TfrmZoneControl::imgNextSystemClick() {
-    ShowSystemPage(CurrentRoomID, zone::Tag(imgNextSystem) + 1, 0);
+    ShowSystemPage(CurrentRoomID, ui::Tag(imgNextSystem) + 1, 0);
     imgSystem1Click(0);
 }
 
 void TfrmZoneControl::imgPreviousSystemClick() {
-    ShowSystemPage(CurrentRoomID, zone::Tag(imgPreviousSystem) - 1, 0);
+    ShowSystemPage(CurrentRoomID, ui::Tag(imgPreviousSystem) - 1, 0);
     imgSystem1Click(0);
 }
 
@@ -445,31 +426,32 @@ void TfrmZoneControl::SetStatusTimer(bool on) {
 void TfrmZoneControl::timUpdateStatusTimer() {
     if (!IsActiveForm()) return; // another window is active: the timer keeps running, nothing is read
     timUpdateStatus->stop();
-    zone::Finally after([this] { timUpdateStatus->start(); });
-    RefreshLightStatus(CurrentRoomID);
+    const auto after = qScopeGuard([this] { timUpdateStatus->start(); });
+    panLighting->RefreshStatus(CurrentRoomID);
     RefreshDeviceStatus(CurrentRoomID);
 }
 
 void TfrmZoneControl::RefreshDeviceStatus(int roomID) {
     if (!IsActiveForm()) return;
     try {
-        RefreshSensorStatus(roomID);
-        ReadACStatus();
-        ReadWaterHeaterStatus();
-        RefreshCurtainStatus(roomID);
-        ReadTVPowerStatus();
-        ReadDVDPowerStatus();
+        if (sensorPanel) sensorPanel->RefreshStatus(roomID);
+        panAC->RefreshStatus(roomID);
+        panWaterHeater->RefreshStatus(roomID);
+        panCurtain->RefreshStatus(roomID);
+        panTV->RefreshStatus(roomID);
+        panDVD->RefreshStatus(roomID);
     } catch (const std::exception& e) {
         qCWarning(lcZone) << "status refresh ended:" << e.what();
     }
 }
 
-// ---- Entry from the home page ------------------------------------------------------
+void TfrmZoneControl::LoadLightingTabs(int roomID) {
+    if (scenePanel) scenePanel->LoadSystem(roomID, kLighting);
+    if (moodPanel) moodPanel->LoadSystem(roomID, kLighting);
+}
 
-void OpenZoneControl(QWidget* parent, int roomID) {
-    auto page = std::make_unique<TfrmZoneControl>(parent);
-    page->ShowRoom(roomID);
-    page->exec();
-    page.reset();
-    BusCloseFlags.ZoneReadStop = false;
+// ---- Registration -------------------------------------------------------------------
+
+void RegisterZonePages(page::PageRegistry& registry) {
+    registry.AddPage<TfrmZoneControl>(page::id::kZone);
 }

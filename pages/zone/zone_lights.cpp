@@ -1,18 +1,22 @@
 // The Channel tab of the lighting panel: the room's lights five to a page,
 // switching and dimming with 0x0031 and the status read with one 0x0033 per
 // distinct device.
+#include "zone_lights.h"
+
 #include "zone_control.h"
 #include "zone_log.h"
-#include "zone_widgets.h"
 
+#include "core/bus/bus_state.h"
 #include "core/bus/requests.h"
-#include "core/bus/shared_state.h"
 #include "core/data/data_root.h"
 #include "core/data/database.h"
+#include "core/ui/controls.h"
 #include "core/ui/language_files.h"
 #include "core/ui/message_log.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/ui_state.h"
+#include "core/ui/up_down.h"
 #include "core/ui/widgets.h"
 
 #include <QApplication>
@@ -68,17 +72,75 @@ QString LevelText(int level) {
     return QString::number(level) + "%";
 }
 
+constexpr ui::TilePager kLightPager{zone::LightsPanel::kLightsPerPage};
+
 } // namespace
 
-bool TfrmZoneControl::LightingPanelShown() const {
-    return !pageLighting->isHidden() && !panGroupChangeRight->isHidden();
+namespace zone {
+
+LightsPanel::LightsPanel(page::Page* page, QWidget* parent, const QString& name, const QRect& place)
+    : ZonePanel(page, parent, name, place) {}
+
+LightsPanel::~LightsPanel() = default;
+
+void LightsPanel::CreateControls() {
+    // five tiles a row with icon, name, level and dimmer
+    lblDimming = ui::MakeLabel(this, "lblDimming", {8, 8, 300, 24}, ui::CaptionLook(Qt::AlignLeft | Qt::AlignVCenter));
+    for (int k = 0; k < kLightsPerPage; ++k) {
+        const int x = 6 + k * 104;
+        imgLight[k] = ui::MakeImage(this, QString("imgLight%1").arg(k + 1), {x + 6, 48, 88, 88});
+        lblLightRemark[k] = ui::MakeLabel(this, QString("lblLightRemark%1").arg(k + 1), {x, 140, 100, 44},
+                                          ui::CaptionLook(Qt::AlignHCenter | Qt::AlignTop));
+        lblLevel[k] = ui::MakeLabel(this, QString("lblLevel%1").arg(k + 1), {x, 196, 62, 40}, ui::CaptionLook());
+        lblLevel[k]->setFont(QFont("Arial", 12, QFont::Bold));
+        ud[k] = new ui::TUpDown(this);
+        ud[k]->setObjectName(QString("ud%1").arg(k + 1));
+        ud[k]->setGeometry(x + 66, 188, 30, 56);
+        ud[k]->SetRange(30, 100);
+        ud[k]->SetIncrement(SkinState.DimmerStep);
+        ui::SetTag(ud[k], k + 1);
+        ui::SetTag(imgLight[k], k + 1);
+    }
+    imgLightPresious = ui::MakeImage(this, "imgLightPresious", {180, 270, 60, 30});
+    imgLightNext = ui::MakeImage(this, "imgLightNext", {290, 270, 60, 30});
+    lightFrame = std::make_unique<ui::SelectionFrame>(this, "shape_left_light", "shape_right_light",
+                                                      "shape_top_light", "shape_bottom_light");
 }
 
-std::optional<zone::LightAddress> TfrmZoneControl::LightAt(int tile) const {
+void LightsPanel::ConnectHandlers() {
+    for (int k = 0; k < kLightsPerPage; ++k) {
+        connect(imgLight[k], &ui::TImage::clicked, this, [this, k] { imgLight1Click(k); });
+        connect(imgLight[k], &ui::TImage::pressed, this, [this, k] { imgLight1MouseDown(k); });
+        connect(imgLight[k], &ui::TImage::released, this, &LightsPanel::imgLight1MouseUp);
+        connect(ud[k], &ui::TUpDown::clicked, this,
+                [this, k](ui::TUpDown::Button b) { ud1Click(k, b == ui::TUpDown::Button::Up); });
+    }
+    connect(ud[0], &ui::TUpDown::mouseUp, this, &LightsPanel::ud1MouseUp);
+    connect(imgLightNext, &ui::TImage::clicked, this, &LightsPanel::imgLightNextClick);
+    connect(imgLightPresious, &ui::TImage::clicked, this, &LightsPanel::imgLightPresiousClick);
+}
+
+void LightsPanel::LoadTexts() {
+    lblDimming->setText(Context().Text("New20090211", "00000"));
+}
+
+void LightsPanel::LoadSystem(int roomID, int systemID) {
+    LoadLightPage(roomID, systemID, 1);
+}
+
+void LightsPanel::RefreshStatus(int roomID) {
+    RefreshLightStatus(roomID);
+}
+
+bool LightsPanel::LightingPanelShown() const {
+    return !Zone().pageLighting->isHidden() && !Zone().panGroupChangeRight->isHidden();
+}
+
+std::optional<LightAddress> LightsPanel::LightAt(int tile) const {
     return m_lightHints[size_t(tile)];
 }
 
-void TfrmZoneControl::ShowLightIcon(int tile, bool on) {
+void LightsPanel::ShowLightIcon(int tile, bool on) {
     ui::TImage* icon = imgLight[size_t(tile)];
     const auto& hint = m_lightHints[size_t(tile)];
     const QString name = hint ? (on ? hint->IconNameOn : hint->IconNameOff) : QString();
@@ -89,16 +151,16 @@ void TfrmZoneControl::ShowLightIcon(int tile, bool on) {
     }
 }
 
-void TfrmZoneControl::StoreLightLevel(int lightID, int level) {
+void LightsPanel::StoreLightLevel(int lightID, int level) {
     QSqlQuery query(data::SharedDatabase.PanelConnection());
     // A failed update is not reported: the level shown stays.
     if (!data::ExecSQLText(query,
                            "update Address_Light_Of_Room set LightLevel=? where RoomID=? and LightID=?",
-                           {level, CurrentRoomID, lightID}))
+                           {level, Zone().CurrentRoomID, lightID}))
         qCWarning(lcZone) << "storing the level of light" << lightID << "failed:" << query.lastError().text();
 }
 
-void TfrmZoneControl::LoadLightPage(int roomID, int /*systemID*/, int page) {
+void LightsPanel::LoadLightPage(int roomID, int /*systemID*/, int page) {
     for (int k = 0; k < kLightsPerPage; ++k) {
         imgLight[k]->hide();
         lblLightRemark[k]->hide();
@@ -108,26 +170,26 @@ void TfrmZoneControl::LoadLightPage(int roomID, int /*systemID*/, int page) {
     }
     imgLightPresious->hide();
     imgLightNext->hide();
-    SetStatusTimer(true);
+    Zone().SetStatusTimer(true);
     LightTileCount = 0;
 
     const std::vector<LightRow> rows = ReadLights(roomID);
     const int n = int(rows.size());
     if (n == 0) {
         lblDimming->hide();
-        pageLighting->setCurrentWidget(TabSheet2);
+        Zone().pageLighting->setCurrentWidget(Zone().TabSheet2);
     } else {
         lblDimming->show();
-        pageLighting->setCurrentWidget(TabSheet1);
+        Zone().pageLighting->setCurrentWidget(Zone().TabSheet1);
     }
-    zone::SetTag(imgLightPresious, page);
-    zone::SetTag(imgLightNext, page);
-    imgLightNext->setVisible(page < n / kLightsPerPage + (n % kLightsPerPage > 0 ? 1 : 0));
+    ui::SetTag(imgLightPresious, page);
+    ui::SetTag(imgLightNext, page);
+    imgLightNext->setVisible(page < kLightPager.PageCount(n));
     imgLightPresious->setVisible(page > 1);
 
     for (int i = 1; i <= n; ++i) {
-        if (i < kLightsPerPage * page - (kLightsPerPage - 1) || i > kLightsPerPage * page) continue;
-        const int k = i - kLightsPerPage * (page - 1) - 1;
+        if (!kLightPager.OnPage(i, page)) continue;
+        const int k = kLightPager.Slot(i, page);
         LightRow row = rows[size_t(i - 1)];
         LightTileCount += 1;
         if (!row.CanDimming) row.Address.Level = kMaxLevel;
@@ -135,7 +197,7 @@ void TfrmZoneControl::LoadLightPage(int roomID, int /*systemID*/, int page) {
         lblLevel[k]->show();
         ud[k]->setVisible(row.CanDimming);
         lblLightRemark[k]->setWordWrap(true);
-        zone::SetTag(lblLightRemark[k], 0);
+        ui::SetTag(lblLightRemark[k], 0);
         lblLightRemark[k]->setText(
             ui::NameText("LightRemark", QString("%1-%2").arg(roomID).arg(row.Address.LightID)));
         lblLightRemark[k]->show();
@@ -145,52 +207,56 @@ void TfrmZoneControl::LoadLightPage(int roomID, int /*systemID*/, int page) {
     }
 
     // One entry per distinct device among the tiles, in tile order.
-    LightDeviceList.assign(size_t(LightTileCount), zone::LightDevice{});
+    LightDeviceList.assign(size_t(LightTileCount), LightDevice{});
     size_t used = 0;
     for (int k = 0; k < LightTileCount; ++k) {
         const auto& hint = m_lightHints[size_t(k)];
         if (!hint) continue;
         const bool known = std::any_of(
-            LightDeviceList.begin(), LightDeviceList.begin() + long(used), [&](const zone::LightDevice& e) {
+            LightDeviceList.begin(), LightDeviceList.begin() + long(used), [&](const LightDevice& e) {
                 return e.SubNetID == hint->SubNetID && e.DeviceID == hint->DeviceID;
             });
         if (!known) LightDeviceList[used++] = {hint->SubNetID, hint->DeviceID, true};
     }
 
-    LoadScenePage(roomID, 1);
-    LoadMoodPage(roomID, 1);
-    SetStatusTimer(true);
+    Zone().LoadLightingTabs(roomID);
+    Zone().SetStatusTimer(true);
 }
 
-void TfrmZoneControl::imgLightNextClick() {
+void LightsPanel::imgLightNextClick() {
     BusCloseFlags.BatchCancelZone = true;
-    LoadLightPage(CurrentRoomID, CurrentSystemID, zone::Tag(imgLightNext) + 1);
-    RefreshLightStatus(CurrentRoomID);
+    LoadLightPage(Zone().CurrentRoomID, Zone().CurrentSystemID, ui::Tag(imgLightNext) + 1);
+    RefreshLightStatus(Zone().CurrentRoomID);
 }
 
-void TfrmZoneControl::imgLightPresiousClick() {
+void LightsPanel::imgLightPresiousClick() {
     BusCloseFlags.BatchCancelZone = true;
-    LoadLightPage(CurrentRoomID, CurrentSystemID, zone::Tag(imgLightPresious) - 1);
-    RefreshLightStatus(CurrentRoomID);
+    LoadLightPage(Zone().CurrentRoomID, Zone().CurrentSystemID, ui::Tag(imgLightPresious) - 1);
+    RefreshLightStatus(Zone().CurrentRoomID);
 }
 
-void TfrmZoneControl::imgLight1Click(int index) {
+void LightsPanel::imgLight1Click(int index) {
     BusCloseFlags.BatchCancelZone = true;
-    const std::optional<zone::LightAddress> hint = LightAt(index);
+    const std::optional<LightAddress> hint = LightAt(index);
     if (!hint) {
-        ui::AddMemoLine(memo, ui::LangText("MSG_New", "00136"));
+        OwnerPage().AddMemo(ui::LangText("MSG_New", "00136"));
         return;
     }
     ui::TImage* icon = imgLight[size_t(index)];
     icon->setEnabled(false);
-    zone::Hourglass hourglass;
-    const int roomID = CurrentRoomID;
+    const ui::BusyCursor hourglass;
+    // The tile may show another light by now (another room or page chosen
+    // during the wait): the answer then belongs to no tile.
+    const page::PageGuard guard = OwnerPage().Guard([this, index] {
+        const auto& now = m_lightHints[size_t(index)];
+        return now ? now->LightID : -1;
+    });
 
     int level = std::min<int>(hint->Level, kMaxLevel);
     const uint16_t onTime = std::min(hint->RunTimeOfON, kMaxRunTime);
     const uint16_t offTime = std::min(hint->RunTimeOfOff, kMaxRunTime);
     uint16_t runTime = onTime;
-    if (zone::Tag(lblLightRemark[size_t(index)]) == 1) {
+    if (ui::Tag(lblLightRemark[size_t(index)]) == 1) {
         level = 0;
         runTime = offTime;
     } else if (level == 0) {
@@ -199,20 +265,17 @@ void TfrmZoneControl::imgLight1Click(int index) {
 
     const bool ok = SendWaitOp0031(hint->SubNetID, hint->DeviceID, hint->Channel, uint8_t(level), runTime,
                                    /*wait=*/true, /*retry=*/true);
-    // The tile may show another light by now (another room or page chosen
-    // during the wait): the answer then belongs to no tile.
-    const auto& now = m_lightHints[size_t(index)];
-    if (ok && CurrentRoomID == roomID && now && now->LightID == hint->LightID) {
+    if (ok && guard.Holds()) {
         const bool on = level > 0;
         ShowLightIcon(index, on);
-        zone::SetTag(lblLightRemark[size_t(index)], on ? 1 : 0);
+        ui::SetTag(lblLightRemark[size_t(index)], on ? 1 : 0);
         ud[size_t(index)]->SetPosition(level);
         lblLevel[size_t(index)]->setText(LevelText(level));
     }
     icon->setEnabled(true);
 }
 
-void TfrmZoneControl::ud1Click(int index, bool /*up*/) {
+void LightsPanel::ud1Click(int index, bool /*up*/) {
     BusCloseFlags.BatchCancelZone = true;
     auto& hint = m_lightHints[size_t(index)];
     if (!hint) return;
@@ -224,7 +287,7 @@ void TfrmZoneControl::ud1Click(int index, bool /*up*/) {
     lblLevel[size_t(index)]->setText(LevelText(level));
 }
 
-void TfrmZoneControl::ud1MouseUp() {
+void LightsPanel::ud1MouseUp() {
     if (!LightingPanelShown()) return;
     data::Transaction transaction(data::SharedDatabase.PanelConnection());
     for (int k = 0; k < kLightsPerPage; ++k)
@@ -233,23 +296,23 @@ void TfrmZoneControl::ud1MouseUp() {
     transaction.commit();
 }
 
-void TfrmZoneControl::imgLight1MouseDown(int index) {
-    ui::ShowSelectionFrame(shape_left_light, shape_right_light, shape_top_light, shape_bottom_light,
-                           imgLight[size_t(index)]);
+void LightsPanel::imgLight1MouseDown(int index) {
+    lightFrame->Show(imgLight[size_t(index)]);
 }
 
-void TfrmZoneControl::imgLight1MouseUp() {
-    ui::HideSelectionFrame(shape_left_light, shape_right_light, shape_top_light, shape_bottom_light);
+void LightsPanel::imgLight1MouseUp() {
+    lightFrame->Hide();
 }
 
-void TfrmZoneControl::RefreshLightStatus(int roomID) {
-    if (LightTileCount == 0 || !LightingPanelShown() || LightDeviceList.empty() || !IsActiveForm()) return;
-    for (size_t i = 0; i < LightDeviceList.size() && CurrentRoomID == roomID; ++i) {
+void LightsPanel::RefreshLightStatus(int roomID) {
+    if (LightTileCount == 0 || !LightingPanelShown() || LightDeviceList.empty() || !Zone().IsActiveForm()) return;
+    const page::PageGuard guard(&OwnerPage(), roomID, {});
+    for (size_t i = 0; i < LightDeviceList.size() && guard.Holds(); ++i) {
         QCoreApplication::processEvents();
         if (i >= LightDeviceList.size()) break; // the list was rebuilt meanwhile
-        const zone::LightDevice entry = LightDeviceList[i];
+        const LightDevice entry = LightDeviceList[i];
         if (!entry.InUse) continue;
-        if (BusCloseFlags.ZoneReadStop || CurrentRoomID != roomID) break;
+        if (BusCloseFlags.ZoneReadStop || !guard.Holds()) break;
         if (SendWaitOp0033(entry.SubNetID, entry.DeviceID, /*wait=*/true, /*retry=*/true)) {
             const std::vector<uint8_t> levels = DeviceReadState.ChannelLevels;
             UpdateLightTiles(entry.SubNetID, entry.DeviceID, roomID, levels);
@@ -257,10 +320,10 @@ void TfrmZoneControl::RefreshLightStatus(int roomID) {
     }
 }
 
-void TfrmZoneControl::UpdateLightTiles(uint8_t subnet, uint8_t device, int roomID,
+void LightsPanel::UpdateLightTiles(uint8_t subnet, uint8_t device, int roomID,
                                        const std::vector<uint8_t>& levels) {
     for (int k = 0; k < LightTileCount && k < kLightsPerPage; ++k) {
-        if (BusCloseFlags.ZoneReadStop || CurrentRoomID != roomID) break;
+        if (BusCloseFlags.ZoneReadStop || Zone().CurrentRoomID != roomID) break;
         if (imgLight[k]->isHidden()) continue;
         const auto& hint = m_lightHints[size_t(k)];
         if (!hint) break;
@@ -271,9 +334,11 @@ void TfrmZoneControl::UpdateLightTiles(uint8_t subnet, uint8_t device, int roomI
         ud[k]->SetPosition(level);
         lblLevel[k]->setText(LevelText(level));
         const bool on = level > 0;
-        if (int(on) != zone::Tag(lblLightRemark[k])) {
+        if (int(on) != ui::Tag(lblLightRemark[k])) {
             ShowLightIcon(k, on);
-            zone::SetTag(lblLightRemark[k], on ? 1 : 0);
+            ui::SetTag(lblLightRemark[k], on ? 1 : 0);
         }
     }
 }
+
+} // namespace zone

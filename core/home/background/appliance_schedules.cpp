@@ -1,5 +1,8 @@
 #include "appliance_schedules.h"
 
+#include "core/bus/bus_state.h"
+#include "core/home/background/home_lists.h"
+
 #include "core/bus/commands.h"
 
 #include <QSqlError>

@@ -1,5 +1,8 @@
 #include "home_timers.h"
 
+#include "core/bus/bus_state.h"
+#include "core/home/background/home_lists.h"
+
 #include "core/data/data_root.h"
 
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 // The home page shows what they produce through the Display callbacks.
 #pragma once
 
-#include "core/bus/shared_state.h"
+#include "core/data/records.h"
 #include "home_env.h"
 
 #include <QObject>

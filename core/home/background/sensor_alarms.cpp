@@ -1,5 +1,8 @@
 #include "sensor_alarms.h"
 
+#include "core/bus/bus_state.h"
+#include "core/home/background/home_lists.h"
+
 #include "core/bus/frame.h"
 #include "core/bus/requests.h"
 #include "core/data/data_root.h"

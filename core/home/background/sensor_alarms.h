@@ -3,7 +3,8 @@
 // contacts that report a fault (sound, memo line, Alarm_History row).
 #pragma once
 
-#include "core/bus/shared_state.h"
+#include "core/data/records.h"
+#include "core/home/background/home_lists.h"
 #include "home_env.h"
 
 #include <QObject>

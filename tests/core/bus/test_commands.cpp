@@ -1,5 +1,6 @@
 // Command lists against simulated devices on loopback.
 #include "core/bus/commands.h"
+#include "core/bus/bus_state.h"
 #include "core/bus/receive.h"
 #include "core/bus/requests.h"
 #include "core/bus/socket.h"
@@ -82,7 +83,7 @@ TEST(CommandRows, ReplyMatching) {
 class CommandLists : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedState();
+        bus::ResetBusState();
         port = busdev::FreeUdpPort();
         bus::Settings().Port = port;
         PanelNetwork.PanelSubnet = 1;

@@ -4,7 +4,7 @@
 #include "core/bus/dispatcher.h"
 #include "core/bus/handoffs.h"
 #include "core/bus/requests.h"
-#include "core/bus/shared_state.h"
+#include "core/bus/bus_state.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -59,7 +59,7 @@ class DispatcherTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DispatcherTable, AcceptsOrRejects) {
     const Case& c = GetParam();
-    ResetSharedState();
+    bus::ResetBusState();
     ResetBusReply();
     BusReplyState.PendingSubnet = S;
     BusReplyState.PendingDevice = D;
@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, DispatcherTable, ::testing::ValuesIn(kCases),
 class Dispatcher : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedState();
+        bus::ResetBusState();
         ResetBusReply();
         BusReplyState.PendingSubnet = S;
         BusReplyState.PendingDevice = D;

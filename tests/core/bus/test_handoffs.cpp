@@ -4,7 +4,7 @@
 #include "core/bus/dispatcher.h"
 #include "core/bus/handoffs.h"
 #include "core/bus/requests.h"
-#include "core/bus/shared_state.h"
+#include "core/bus/bus_state.h"
 #include "core/bus/socket.h"
 
 #include <QStringList>
@@ -45,7 +45,7 @@ public:
 class Nuvo : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedState();
+        bus::ResetBusState();
         bus::Hooks().MusicPage = &page;
     }
     void TearDown() override { bus::Hooks() = {}; }
@@ -198,7 +198,7 @@ public:
 class VideoClient : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedState();
+        bus::ResetBusState();
         PanelNetwork.VideoReplyBuffer.fill(0);
         ResetBusReply();
         BusReplyState.PendingSubnet = S;
@@ -317,7 +317,7 @@ TEST_F(VideoClient, SimpleRepliesAndUnknownCodes) {
 class Gateway : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedState();
+        bus::ResetBusState();
         ResetBusReply();
         BusReplyState.PendingSubnet = S;
         BusReplyState.PendingDevice = D;

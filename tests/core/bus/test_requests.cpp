@@ -5,7 +5,7 @@
 #include "core/bus/handoffs.h"
 #include "core/bus/receive.h"
 #include "core/bus/requests.h"
-#include "core/bus/shared_state.h"
+#include "core/bus/bus_state.h"
 #include "core/bus/socket.h"
 #include "core/bus/wait.h"
 #include "tools/busdev/busdev.h"
@@ -40,7 +40,7 @@ void ListReplyHandler(const bus::FrameView& v) {
 class Requests : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedState();
+        bus::ResetBusState();
         port = busdev::FreeUdpPort();
         ASSERT_NE(port, 0);
         bus::Settings().Port = port;
@@ -74,7 +74,7 @@ protected:
         bus::Timing() = {};
         bus::Hooks() = {};
         PanelNetwork = {};
-        ResetSharedState();
+        bus::ResetBusState();
     }
 
     void SetBehaviour(uint8_t device, busdev::Behaviour b) {

@@ -2,7 +2,7 @@
 // the simulated devices.
 #include "core/bus/crc.h"
 #include "core/bus/receive.h"
-#include "core/bus/shared_state.h"
+#include "core/bus/bus_state.h"
 #include "core/bus/socket.h"
 #include "core/bus/wait.h"
 #include "tools/busdev/busdev.h"
@@ -19,7 +19,7 @@ namespace {
 class BusLoopback : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedState();
+        bus::ResetBusState();
         port = busdev::FreeUdpPort();
         ASSERT_NE(port, 0);
         bus::Settings().Port = port;

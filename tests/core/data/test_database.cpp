@@ -1,16 +1,21 @@
 #include <QDate>
 #include <QFile>
 
-#include "db_fixture.h"
+#include "tests/support/harness.h"
+
+#include "core/data/database.h"
+#include "core/data/db_dump.h"
+#include "core/data/schema.h"
+#include "core/data/upgrade.h"
 
 using data::SharedDatabase;
 
-class DatabaseServices : public DbFixture {
+class DatabaseServices : public support::Harness {
   protected:
     void SetUp() override {
-        DbFixture::SetUp();
-        Panel(
-            {"create table Mood(RoomID integer, MoodID integer, MoodName text, primary key(RoomID, MoodID))",
+        Harness::SetUp();
+        OpenDatabases();
+        SqlAll({"create table Mood(RoomID integer, MoodID integer, MoodName text, primary key(RoomID, MoodID))",
              "create table Names(ID integer, Remark text, Extra text)"});
     }
     QSqlQuery& q1() { return SharedDatabase.PanelQuery(1); }
@@ -38,30 +43,30 @@ TEST_F(DatabaseServices, GetNextIdCases) {
         {"no matching row", {"insert into Mood values(1, 7, 'a')"}, "where RoomID=?", {9}, "1"},
     };
     for (const Case& c : cases) {
-        Panel({"delete from Mood"});
-        Panel(c.setup);
+        SqlAll({"delete from Mood"});
+        SqlAll(c.setup);
         EXPECT_EQ(data::GetNextID(q1(), "Mood", "MoodID", c.clause, c.values), c.expected) << c.name;
     }
-    EXPECT_TRUE(errors_.isEmpty());
+    EXPECT_TRUE(dbErrors.isEmpty());
 }
 
 TEST_F(DatabaseServices, GetNextIdFailsVisibly) {
     // A failed read is empty text with the error box, not "1".
     EXPECT_EQ(data::GetNextID(q1(), "NoSuchTable", "ID"), QString());
-    ASSERT_EQ(errors_.size(), 1);
-    EXPECT_TRUE(errors_.front().endsWith("(GetSearchResultFrmDB)")) << errors_.front().toStdString();
+    ASSERT_EQ(dbErrors.size(), 1);
+    EXPECT_TRUE(dbErrors.front().endsWith("(GetSearchResultFrmDB)")) << dbErrors.front().toStdString();
     // A maximum that is no whole number is empty text without a box.
-    errors_.clear();
-    Panel({"insert into Names values(0, 'x', 'y')"});
+    dbErrors.clear();
+    SqlAll({"insert into Names values(0, 'x', 'y')"});
     EXPECT_EQ(data::GetNextID(q1(), "Names", "Remark"), QString());
-    EXPECT_TRUE(errors_.isEmpty());
+    EXPECT_TRUE(dbErrors.isEmpty());
     // Names that are not plain identifiers never reach the SQL text.
     EXPECT_EQ(data::GetNextID(q1(), "Mood; drop table Mood", "MoodID"), QString());
-    EXPECT_TRUE(data::TableExists(panel(), "Mood"));
+    EXPECT_TRUE(data::TableExists(PanelDb(), "Mood"));
 }
 
 TEST_F(DatabaseServices, SearchResultCases) {
-    Panel({"insert into Names values(1, '  a ', ' b  ')"});
+    SqlAll({"insert into Names values(1, '  a ', ' b  ')"});
     struct Case {
         QString f1, f2, expected;
     } cases[] = {{"Remark", "Extra", "a-b"},
@@ -74,10 +79,10 @@ TEST_F(DatabaseServices, SearchResultCases) {
             << c.f1.toStdString() << "/" << c.f2.toStdString();
     EXPECT_EQ(data::GetSearchResultFrmDB(q1(), "select * from Names where ID=?", "Remark", {}, {2}),
               QString());
-    EXPECT_TRUE(errors_.isEmpty());
+    EXPECT_TRUE(dbErrors.isEmpty());
     EXPECT_EQ(data::GetSearchResultFrmDB(q1(), "select * from Nothing", "Remark"), QString());
-    ASSERT_EQ(errors_.size(), 1);
-    EXPECT_TRUE(errors_.front().endsWith("(GetSearchResultFrmDB)"));
+    ASSERT_EQ(dbErrors.size(), 1);
+    EXPECT_TRUE(dbErrors.front().endsWith("(GetSearchResultFrmDB)"));
 }
 
 TEST_F(DatabaseServices, QuotedTextAndBoundValuesStoreApostrophes) {
@@ -89,7 +94,7 @@ TEST_F(DatabaseServices, QuotedTextAndBoundValuesStoreApostrophes) {
     EXPECT_EQ(Rows("Names", {"ID", "Remark"}), QStringList({"1|O'Neil", "2|D'Arcy'; --"}));
     // A failing statement is false without a box.
     EXPECT_FALSE(data::ExecSQLText(q1(), "insert into Nothing values(1)"));
-    EXPECT_TRUE(errors_.isEmpty());
+    EXPECT_TRUE(dbErrors.isEmpty());
 }
 
 TEST_F(DatabaseServices, LiteralHelpers) {
@@ -97,47 +102,47 @@ TEST_F(DatabaseServices, LiteralHelpers) {
     EXPECT_EQ(data::LikeClause("ab", true, true), " like '%ab%'");
     EXPECT_EQ(data::LikeClause("ab", false, true), " like 'ab%'");
     EXPECT_EQ(data::LikeClause("it's", false, false), " like 'it''s'");
-    Panel({"insert into Names(ID, Remark) values(1, 'It''s ok')"});
+    SqlAll({"insert into Names(ID, Remark) values(1, 'It''s ok')"});
     EXPECT_EQ(data::GetSearchResultFrmDB(
                   q1(), "select ID from Names where Remark" + data::LikeClause("it's", false, true), "ID"),
               "1");
 }
 
 TEST_F(DatabaseServices, GetIdFromNoteReturnsTheWholeId) {
-    Panel({"insert into Names(ID, Remark) values(300, 'Gardening')",
+    SqlAll({"insert into Names(ID, Remark) values(300, 'Gardening')",
            "insert into Names(ID, Remark) values(4, 'O''Neil')"});
     EXPECT_EQ(data::GetIDFrmNote(q1(), "Names", "Gardening"), 300);
     EXPECT_EQ(data::GetIDFrmNote(q1(), "Names", "gardening"), 0); // plain text column: exact
     EXPECT_EQ(data::GetIDFrmNote(q1(), "Names", "O'Neil"), 4);
     EXPECT_EQ(data::GetIDFrmNote(q1(), "Names", "Nothing"), 0);
-    EXPECT_TRUE(errors_.isEmpty());
+    EXPECT_TRUE(dbErrors.isEmpty());
     EXPECT_EQ(data::GetIDFrmNote(q1(), "Nothing", "x"), 0);
-    ASSERT_EQ(errors_.size(), 1);
-    EXPECT_TRUE(errors_.front().endsWith("(GetIDFrmNote)"));
+    ASSERT_EQ(dbErrors.size(), 1);
+    EXPECT_TRUE(dbErrors.front().endsWith("(GetIDFrmNote)"));
 }
 
 TEST_F(DatabaseServices, TableAndFieldProbesIgnoreLetterCase) {
-    EXPECT_TRUE(data::TableExists(panel(), "Mood"));
-    EXPECT_TRUE(data::TableExists(panel(), "mood"));
-    EXPECT_TRUE(data::TableExists(panel(), "ROOM"));
-    EXPECT_FALSE(data::TableExists(panel(), "Moods"));
-    EXPECT_FALSE(data::TableExists(panel(), "sqlite_master"));
+    EXPECT_TRUE(data::TableExists(PanelDb(), "Mood"));
+    EXPECT_TRUE(data::TableExists(PanelDb(), "mood"));
+    EXPECT_TRUE(data::TableExists(PanelDb(), "ROOM"));
+    EXPECT_FALSE(data::TableExists(PanelDb(), "Moods"));
+    EXPECT_FALSE(data::TableExists(PanelDb(), "sqlite_master"));
     EXPECT_FALSE(data::TableExists(QSqlDatabase(), "Mood"));
     EXPECT_TRUE(data::QueryHasField(q1(), "Mood", "MoodName"));
     EXPECT_TRUE(data::QueryHasField(q1(), "mood", "moodname"));
     EXPECT_FALSE(data::QueryHasField(q1(), "Mood", "OrderID"));
     EXPECT_THROW(data::QueryHasField(q1(), "NoSuchTable", "ID"), data::DbError);
-    EXPECT_FALSE(data::TableExists(panel(), "NoSuchTable"));
+    EXPECT_FALSE(data::TableExists(PanelDb(), "NoSuchTable"));
 }
 
 TEST_F(DatabaseServices, QueryHasRecordsAndGetSqlInt) {
-    Panel({"insert into Mood values(1, 5, 'a')"});
+    SqlAll({"insert into Mood values(1, 5, 'a')"});
     EXPECT_TRUE(data::QueryHasRecords(q1(), "select * from Mood where RoomID=?", {1}));
     EXPECT_FALSE(data::QueryHasRecords(q1(), "select * from Mood where RoomID=?", {2}));
-    EXPECT_TRUE(errors_.isEmpty());
+    EXPECT_TRUE(dbErrors.isEmpty());
     EXPECT_FALSE(data::QueryHasRecords(q1(), "select * from Nothing"));
-    ASSERT_EQ(errors_.size(), 1);
-    EXPECT_FALSE(errors_.front().contains("("));
+    ASSERT_EQ(dbErrors.size(), 1);
+    EXPECT_FALSE(dbErrors.front().contains("("));
 
     EXPECT_EQ(data::GetSqlInt("select max(MoodID) from Mood"), 5);
     try {
@@ -150,49 +155,49 @@ TEST_F(DatabaseServices, QueryHasRecordsAndGetSqlInt) {
 
 TEST_F(DatabaseServices, TransactionRollsBackUnlessCommitted) {
     {
-        data::Transaction tx(panel());
+        data::Transaction tx(PanelDb());
         ASSERT_TRUE(tx.active());
-        Panel({"insert into Mood values(1, 1, 'a')"});
+        SqlAll({"insert into Mood values(1, 1, 'a')"});
     }
     EXPECT_TRUE(Rows("Mood", {"MoodID"}).isEmpty());
     {
-        data::Transaction tx(panel());
-        Panel({"insert into Mood values(1, 2, 'b')"});
+        data::Transaction tx(PanelDb());
+        SqlAll({"insert into Mood values(1, 2, 'b')"});
         EXPECT_TRUE(tx.commit());
     }
     EXPECT_EQ(Rows("Mood", {"MoodID"}), QStringList{"2"});
 }
 
 TEST_F(DatabaseServices, MissingFileIsAnErrorAndNoFileIsCreated) {
-    const QString missing = dir_.filePath("Other/DB.db");
-    const QString missingMedia = dir_.filePath("Database/Video/Nothing.db");
+    const QString missing = dir.filePath("Other/DB.db");
+    const QString missingMedia = dir.filePath("Database/Video/Nothing.db");
     EXPECT_FALSE(data::OpenDatabase(missing));
     EXPECT_FALSE(data::OpenMediaDatabase(missingMedia));
-    EXPECT_EQ(errors_.size(), 2);
+    EXPECT_EQ(dbErrors.size(), 2);
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_FALSE(QFile::exists(missingMedia));
     // Opening the real file again works.
-    EXPECT_TRUE(data::OpenDatabase(panelPath_));
-    EXPECT_TRUE(data::TableExists(panel(), "Room"));
+    EXPECT_TRUE(data::OpenDatabase(Path("Database/DB.db")));
+    EXPECT_TRUE(data::TableExists(PanelDb(), "Room"));
 }
 
 TEST_F(DatabaseServices, FileThatIsNoDatabaseIsAnError) {
-    const QString bogus = dir_.filePath("Database/Old.db");
+    const QString bogus = dir.filePath("Database/Old.db");
     QFile f(bogus);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4096, 'x'));
     f.close();
     EXPECT_FALSE(data::OpenDatabase(bogus));
-    ASSERT_EQ(errors_.size(), 1);
-    EXPECT_TRUE(errors_.front().contains("Old.db"));
+    ASSERT_EQ(dbErrors.size(), 1);
+    EXPECT_TRUE(dbErrors.front().contains("Old.db"));
     EXPECT_FALSE(data::SharedDatabase.PanelConnection().isOpen());
 }
 
 TEST_F(DatabaseServices, CreateDatabaseFileRefusesAnExistingFile) {
     QString error;
-    EXPECT_FALSE(data::CreateDatabaseFile(panelPath_, data::SchemaKind::Panel, &error));
+    EXPECT_FALSE(data::CreateDatabaseFile(Path("Database/DB.db"), data::SchemaKind::Panel, &error));
     EXPECT_TRUE(error.contains("exists"));
-    EXPECT_TRUE(data::TableExists(panel(), "Room"));
+    EXPECT_TRUE(data::TableExists(PanelDb(), "Room"));
 }
 
 TEST(SkinColor, AcceptsHexAndDecimal) {

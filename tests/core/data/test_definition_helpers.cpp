@@ -1,23 +1,28 @@
 // Media category walk, date format and alarm history.
-#include "core/bus/shared_state.h"
+#include "core/data/records.h"
 #include "core/data/definition_helpers.h"
 
-#include "db_fixture.h"
+#include "tests/support/harness.h"
+
+#include "core/data/database.h"
+#include "core/data/db_dump.h"
+#include "core/data/schema.h"
+#include "core/data/upgrade.h"
 
 #include <QSqlError>
 
 namespace {
 
-class DbTest : public DbFixture {
+class DbTest : public support::Harness {
   protected:
     void SetUp() override {
-        ResetSharedState();
-        DbFixture::SetUp();
+        Harness::SetUp();
+        OpenDatabases();
         ASSERT_TRUE(data::UpgradeMusicLibrary()); // the music category tables
         ASSERT_TRUE(data::UpgradeMediaLibrary()); // the online-TV ones, seeded with (0, 7) and (7, 0)
     }
     void Link(const char* table, int parent, int child) {
-        Media({QStringLiteral("insert into %1(ParentID, CategoryID) values(%2,%3)")
+        MediaSqlAll({QStringLiteral("insert into %1(ParentID, CategoryID) values(%2,%3)")
                    .arg(QLatin1String(table))
                    .arg(parent)
                    .arg(child)});
@@ -52,7 +57,7 @@ TEST_F(DbTest, CategoryWalkStopsFiveLevelsDownAndSurvivesCycles) {
     EXPECT_EQ(GetCategoryIDs(QStringLiteral("1"), 0), "(1,2,1,2,1,2)");
     // A failing walk still gives a closed list of what was found.
     {
-        QSqlQuery drop(media());
+        QSqlQuery drop(MediaDb());
         ASSERT_TRUE(drop.exec(QStringLiteral("drop table OnlineTV_Category_RS")))
             << drop.lastError().text().toStdString();
     }
@@ -73,7 +78,6 @@ TEST(DateFormat, Patterns) {
         DefinitionLists.DateSeparator = QString::fromLatin1(c.separator);
         EXPECT_EQ(FormatDateByPattern(2012, 2, 9), c.expected) << c.first << c.middle << c.last;
     }
-    ResetSharedState();
 }
 
 TEST_F(DbTest, AlarmHistoryStoresTextAsGiven) {
@@ -82,7 +86,7 @@ TEST_F(DbTest, AlarmHistoryStoresTextAsGiven) {
         Rows(QStringLiteral("Alarm_History"), {QStringLiteral("RoomID"), QStringLiteral("AlarmDescription")}),
         QStringList{QStringLiteral("3|O'Neil's door'); drop table Alarm_History; --")});
     data::SharedDatabase.PanelQuery(6).finish();
-    Panel({QStringLiteral("drop table Alarm_History")});
+    SqlAll({QStringLiteral("drop table Alarm_History")});
     EXPECT_FALSE(AddAlarmHistory(3, QStringLiteral("x")));
 }
 

@@ -1,6 +1,11 @@
 #include <QMap>
 
-#include "db_fixture.h"
+#include "tests/support/harness.h"
+
+#include "core/data/database.h"
+#include "core/data/db_dump.h"
+#include "core/data/schema.h"
+#include "core/data/upgrade.h"
 
 namespace {
 
@@ -138,11 +143,17 @@ QStringList Lower(QStringList list) {
 
 } // namespace
 
-class Upgrade : public DbFixture {};
+class Upgrade : public support::Harness {
+  protected:
+    void SetUp() override {
+        Harness::SetUp();
+        OpenDatabases();
+    }
+};
 
 TEST_F(Upgrade, BaseSchemaHoldsExactlyTheShippedTables) {
-    EXPECT_EQ(Lower(Names(data::DumpDatabase(panel()))), Lower(kShippedPanelTables));
-    EXPECT_EQ(Lower(Names(data::DumpDatabase(media()))),
+    EXPECT_EQ(Lower(Names(data::DumpDatabase(PanelDb()))), Lower(kShippedPanelTables));
+    EXPECT_EQ(Lower(Names(data::DumpDatabase(MediaDb()))),
               Lower({"Video_Info", "Video_Category_def", "Video_Category_RS", "Video_TargetMachine",
                      "Letter_def", "Resolution_def", "Surround_def"}));
     // Definition rows the pages rely on.
@@ -163,11 +174,11 @@ TEST_F(Upgrade, BaseSchemaHoldsExactlyTheShippedTables) {
 
 TEST_F(Upgrade, FreshInstallGetsExactlyTheSeedRows) {
     data::UpgradeDatabase();
-    EXPECT_TRUE(errors_.isEmpty()) << errors_.join("\n").toStdString();
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join("\n").toStdString();
     for (const QString& t : kCreatedPanelTables)
-        EXPECT_TRUE(data::TableExists(panel(), t)) << t.toStdString();
+        EXPECT_TRUE(data::TableExists(PanelDb(), t)) << t.toStdString();
     for (const QString& t : kCreatedMediaTables)
-        EXPECT_TRUE(data::TableExists(media(), t)) << t.toStdString();
+        EXPECT_TRUE(data::TableExists(MediaDb(), t)) << t.toStdString();
 
     EXPECT_EQ(Rows("Macro_Security_Define_Security_Mode_of_Module", {"ID", "Remark"}),
               QStringList({"1|Vacation", "2|Away", "3|Night", "4|Night with Guest", "5|Day", "6|Disarm"}));
@@ -277,24 +288,24 @@ TEST_F(Upgrade, FreshInstallGetsExactlyTheSeedRows) {
 
 TEST_F(Upgrade, SecondRunChangesNothing) {
     data::UpgradeDatabase();
-    const auto panelBefore = data::DumpDatabase(panel());
-    const auto mediaBefore = data::DumpDatabase(media());
+    const auto panelBefore = data::DumpDatabase(PanelDb());
+    const auto mediaBefore = data::DumpDatabase(MediaDb());
     auto changes = [](const QSqlDatabase& db) {
         QSqlQuery q(db);
         return q.exec("select total_changes()") && q.next() ? q.value(0).toLongLong() : -1;
     };
-    const long long panelChanges = changes(panel()), mediaChanges = changes(media());
+    const long long panelChanges = changes(PanelDb()), mediaChanges = changes(MediaDb());
     data::UpgradeDatabase();
     // A current database is only read: not a single row written.
-    EXPECT_EQ(changes(panel()), panelChanges);
-    EXPECT_EQ(changes(media()), mediaChanges);
-    EXPECT_EQ(data::DumpDatabase(panel()), panelBefore);
-    EXPECT_EQ(data::DumpDatabase(media()), mediaBefore);
-    EXPECT_TRUE(errors_.isEmpty());
+    EXPECT_EQ(changes(PanelDb()), panelChanges);
+    EXPECT_EQ(changes(MediaDb()), mediaChanges);
+    EXPECT_EQ(data::DumpDatabase(PanelDb()), panelBefore);
+    EXPECT_EQ(data::DumpDatabase(MediaDb()), mediaBefore);
+    EXPECT_TRUE(dbErrors.isEmpty());
 }
 
 TEST_F(Upgrade, OldDatabaseGetsMissingColumnsAndKeepsItsRows) {
-    Panel({// An older language table: no OrderID, three rows of which one was renamed by the installer.
+    SqlAll({// An older language table: no OrderID, three rows of which one was renamed by the installer.
            "drop table Define_language",
            "create table Define_language(ID integer, LanguageName text, FileName text, IsReady integer)",
            "insert into Define_language values(1, 'English (UK)', 'English.ini', 1)",
@@ -314,10 +325,10 @@ TEST_F(Upgrade, OldDatabaseGetsMissingColumnsAndKeepsItsRows) {
            "insert into Electricity_Meter_Day values(2010, 3, 1, 5, 103)",
            "insert into Electricity_Meter_Day values(2010, 3, 2, 0, 120)",
            "insert into Macro_Buttons_Objects(MacroButtonsID, ObjectID, CommandTypeID) values(1, 1, 4)"});
-    Media({"insert into Video_Info(VideoID, VideoName) values(1, 'Film')"});
+    MediaSqlAll({"insert into Video_Info(VideoID, VideoName) values(1, 'Film')"});
 
     data::UpgradeDatabase();
-    EXPECT_TRUE(errors_.isEmpty()) << errors_.join("\n").toStdString();
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join("\n").toStdString();
 
     // Only the missing languages are added; the installer's rows stay.
     const QStringList languages = Rows("Define_language", {"ID", "LanguageName", "OrderID"}, "ID");
@@ -336,9 +347,9 @@ TEST_F(Upgrade, OldDatabaseGetsMissingColumnsAndKeepsItsRows) {
     EXPECT_EQ(MediaRows("Video_Info", {"VideoID", "TypeID", "PicNameOfInfo"}), QStringList{"1|0|<null>"});
 
     // A restart keeps everything, the installer's rows included.
-    const auto after = data::DumpDatabase(panel());
+    const auto after = data::DumpDatabase(PanelDb());
     data::UpgradeDatabase();
-    EXPECT_EQ(data::DumpDatabase(panel()), after);
+    EXPECT_EQ(data::DumpDatabase(PanelDb()), after);
 }
 
 TEST_F(Upgrade, EachMissingPieceIsAddedByItsStep) {
@@ -389,13 +400,13 @@ TEST_F(Upgrade, EachMissingPieceIsAddedByItsStep) {
          data::UpgradeCommunityServices,
          [](Upgrade& t) {
              EXPECT_EQ(t.Rows("Community_Service_Define", {"ID", "Remark"}), QStringList{"1|Mine"});
-             EXPECT_TRUE(data::TableExists(t.panel(), "Community_Service_Log_Of_Request"));
+             EXPECT_TRUE(data::TableExists(t.PanelDb(), "Community_Service_Log_Of_Request"));
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Panel(c.panelSetup);
-        Media(c.mediaSetup);
+        SqlAll(c.panelSetup);
+        MediaSqlAll(c.mediaSetup);
         EXPECT_TRUE(c.step());
         c.check(*this);
     }
@@ -403,10 +414,10 @@ TEST_F(Upgrade, EachMissingPieceIsAddedByItsStep) {
 
 TEST_F(Upgrade, StoredMeterIntervalSurvivesRestarts) {
     data::UpgradeDatabase();
-    Panel({"update Electricity_Meter_Address set IntervalSecond=300"});
+    SqlAll({"update Electricity_Meter_Address set IntervalSecond=300"});
     data::UpgradeDatabase();
     EXPECT_EQ(Rows("Electricity_Meter_Address", {"IntervalSecond"}), QStringList{"300"});
-    Panel({"update Electricity_Meter_Address set IntervalSecond=0"});
+    SqlAll({"update Electricity_Meter_Address set IntervalSecond=0"});
     data::UpgradeDatabase();
     EXPECT_EQ(Rows("Electricity_Meter_Address", {"IntervalSecond"}), QStringList{"600"});
 }
@@ -416,9 +427,9 @@ TEST_F(Upgrade, FailedStepIsRolledBackAndLaterStepsStillRun) {
     data::UpgradeDatabase();
     for (const char* t : {"Macro_Security_Define_Security_Mode_of_Module", "Macro_Security_Mode_New",
                           "Macro_Security_Object_New"})
-        EXPECT_FALSE(data::TableExists(panel(), t)) << t;
-    EXPECT_TRUE(data::TableExists(panel(), "Macro_Security_Alarm_History"));
-    EXPECT_TRUE(data::TableExists(panel(), "Melvane_Address"));
+        EXPECT_FALSE(data::TableExists(PanelDb(), t)) << t;
+    EXPECT_TRUE(data::TableExists(PanelDb(), "Macro_Security_Alarm_History"));
+    EXPECT_TRUE(data::TableExists(PanelDb(), "Melvane_Address"));
 
     // The next start completes the step, seeds included.
     data::SetUpgradeFailureForTest({});
@@ -429,18 +440,18 @@ TEST_F(Upgrade, FailedStepIsRolledBackAndLaterStepsStillRun) {
 
 TEST_F(Upgrade, StepWithAMissingTableLeavesNothingHalfDone) {
     // Without the meter table the electricity step cannot run at all.
-    Panel({"drop table Electricity_Meter_Address"});
+    SqlAll({"drop table Electricity_Meter_Address"});
     EXPECT_FALSE(data::UpgradeElectricity());
     for (const char* t :
          {"Electricity_Meter_Charge_Type", "Electricity_Meter_Currency", "Electricity_Meter_Daily",
           "Electricity_Meter_Expense_of_Basic_Charge", "Electricity_Meter_Formula"})
-        EXPECT_FALSE(data::TableExists(panel(), t)) << t;
+        EXPECT_FALSE(data::TableExists(PanelDb(), t)) << t;
     // Without the sensor table the system row of the sensor step is not kept either.
-    Panel({"drop table Address_Sensor_Of_Room"});
+    SqlAll({"drop table Address_Sensor_Of_Room"});
     EXPECT_FALSE(data::UpgradeSensorTypes());
     EXPECT_FALSE(Rows("System", {"ID"}).contains("29"));
     // A missing command-row table is skipped; the tables after it still get DelayMS.
-    Panel({"drop table Address_DVD_Of_Room"});
+    SqlAll({"drop table Address_DVD_Of_Room"});
     EXPECT_TRUE(data::UpgradeCommandDelays());
     EXPECT_TRUE(
         data::QueryHasField(data::SharedDatabase.PanelQuery(1), "Address_Music_onoff_of_Room", "DelayMS"));

@@ -1,12 +1,13 @@
 // The home page's tiles and openers, the skin chooser and the about page,
 // driven as a user would: clicks on the named controls.
-#include "home_fixture.h"
+#include "tests/support/harness.h"
 
-#include "core/bus/shared_state.h"
+#include "core/bus/bus_state.h"
+#include "core/ui/ui_state.h"
 #include "core/home/about_page.h"
 #include "core/home/change_skin.h"
 #include "core/home/main_pexo.h"
-#include "core/home/page_openers.h"
+#include "core/page/page_ids.h"
 #include "core/ui/language_files.h"
 #include "core/ui/widgets.h"
 
@@ -16,7 +17,6 @@
 #include <QTest>
 #include <QTimer>
 
-using namespace hometest;
 
 namespace {
 
@@ -30,15 +30,18 @@ bool Near(const QColor& a, const QColor& b) {
     return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 && std::abs(a.blue() - b.blue()) < 24;
 }
 
-class HomePageTest : public HomeTest {
+class HomePageTest : public support::Harness {
 protected:
     void SetUp() override {
-        HomeTest::SetUp();
-        CreateDatabases();
+        Harness::SetUp();
+        PrepareStartup();
+        CreateDatabaseFiles();
         CreateLanguageFiles(QStringLiteral("[DBRoom]\n00001=Hall\n00002=Kitchen\n00003=Garage\n"));
     }
     std::unique_ptr<home::TfrmMain_Pexo> Start() {
-        auto page = std::make_unique<home::TfrmMain_Pexo>();
+        page::PageContext context = Context();
+        context.clock = &page::DefaultClock(); // the home page's clock shows the real time
+        auto page = std::make_unique<home::TfrmMain_Pexo>(context);
         EXPECT_EQ(page->FormCreate(), home::StartupOutcome::Started);
         page->show();
         return page;
@@ -98,17 +101,18 @@ TEST_F(HomePageTest, RoomTileOpensTheZonePageWithTilesDisabled) {
     auto page = Start();
     std::vector<int> opened;
     bool disabledWhileOpen = false;
-    home::HomeOpeners().zone = [&](QWidget*, int roomID) {
-        opened.push_back(roomID);
+    registry.Add(page::id::kZone, [&](const page::PageContext&, QWidget*, const page::PageArgs& room) {
+        opened.push_back(room.toInt());
         disabledWhileOpen = !page->imgZone[0]->isEnabled() && !page->lblZone[1]->isEnabled();
         BusCloseFlags.ZoneReadStop = true;
-    };
+        return 0;
+    });
     QTest::mouseClick(page->imgZone[1], Qt::LeftButton);
     EXPECT_EQ(opened, std::vector<int>{6});
     EXPECT_TRUE(disabledWhileOpen);
     EXPECT_TRUE(page->imgZone[0]->isEnabled());
     EXPECT_FALSE(BusCloseFlags.ZoneReadStop);
-    EXPECT_FALSE(page->shapeLeft->isVisible());  // the touch frame went with the release
+    EXPECT_FALSE(page->findChild<QWidget*>("shapeLeft")->isVisible());  // the touch frame went with the release
 
     // The caption under a tile opens the same room.
     QTest::mouseClick(page->lblZone[0], Qt::LeftButton);
@@ -120,8 +124,12 @@ TEST_F(HomePageTest, RoomTileOpensTheZonePageWithTilesDisabled) {
 TEST_F(HomePageTest, MacroMusicTileFollowsTheMusicSystem) {
     auto page = Start();
     int general = 0, player = 0;
-    home::HomeOpeners().generalMusic = [&](QWidget*) { ++general; };
-    home::HomeOpeners().multiZoneMusic = [&](QWidget*) { ++player; };
+    registry.Add(page::id::kGeneralMusic, [&](const page::PageContext&, QWidget*, const page::PageArgs&) {
+        return ++general;
+    });
+    registry.Add(page::id::kMultiZoneMusic, [&](const page::PageContext&, QWidget*, const page::PageArgs&) {
+        return ++player;
+    });
     for (uint8_t system : {1, 2, 3}) {
         MusicState.MusicSystem = system;
         page->OpenMacroPage(4);
@@ -136,28 +144,34 @@ TEST_F(HomePageTest, MacroMusicTileFollowsTheMusicSystem) {
 TEST_F(HomePageTest, PressingATileFramesIt) {
     auto page = Start();
     QTest::mousePress(page->imgMacro[0], Qt::LeftButton);
-    EXPECT_TRUE(page->shapeTop->isVisible());
+    EXPECT_TRUE(page->findChild<QWidget*>("shapeTop")->isVisible());
     const QRect tile = page->imgMacro[0]->geometry();
-    EXPECT_EQ(page->shapeLeft->geometry(), QRect(tile.x() - 2, tile.y() - 2, 2, tile.height() + 4));
-    EXPECT_EQ(page->shapeBottom->geometry(), QRect(tile.x() - 2, tile.y() + tile.height(), tile.width() + 4, 2));
+    EXPECT_EQ(page->findChild<QWidget*>("shapeLeft")->geometry(), QRect(tile.x() - 2, tile.y() - 2, 2, tile.height() + 4));
+    EXPECT_EQ(page->findChild<QWidget*>("shapeBottom")->geometry(), QRect(tile.x() - 2, tile.y() + tile.height(), tile.width() + 4, 2));
     QTest::mouseRelease(page->imgMacro[0], Qt::LeftButton);
-    EXPECT_FALSE(page->shapeTop->isVisible());
+    EXPECT_FALSE(page->findChild<QWidget*>("shapeTop")->isVisible());
 }
 
 TEST_F(HomePageTest, SettingsStayClosedWithoutTheRightPin) {
     auto page = Start();
     int hubOpened = 0;
-    home::HomeOpeners().settingsHub = [&](QWidget*) { ++hubOpened; };
+    auto pin = [](int result) {
+        return [result](const page::PageContext&, QWidget*, const page::PageArgs&) { return result; };
+    };
+    registry.Add(page::id::kSettingsHub, [&](const page::PageContext&, QWidget*, const page::PageArgs&) {
+        return ++hubOpened;
+    });
     QTest::mouseClick(page->imgSettings, Qt::LeftButton);  // no PIN page yet: nothing opens
-    home::HomeOpeners().settingsPin = [](QWidget*) { return false; };
+    registry.Add(page::id::kSettingsPin, pin(QDialog::Rejected));
     QTest::mouseClick(page->imgSettings, Qt::LeftButton);
     EXPECT_EQ(hubOpened, 0);
-    home::HomeOpeners().settingsPin = [](QWidget*) { return true; };
-    home::HomeOpeners().settingsHub = [&](QWidget*) {
+    registry.Add(page::id::kSettingsPin, pin(QDialog::Accepted));
+    registry.Add(page::id::kSettingsHub, [&](const page::PageContext&, QWidget*, const page::PageArgs&) {
         ++hubOpened;
         SettingsFlags.RoomsChanged = true;
         QSqlQuery(QSqlDatabase::database("PanelConnection")).exec("insert into Room (ID, PicName, OrderID) values (9, '', 1)");
-    };
+        return 0;
+    });
     QTest::mouseClick(page->imgSettings, Qt::LeftButton);
     EXPECT_EQ(hubOpened, 1);
     EXPECT_FALSE(SettingsFlags.SettingsUnlocked);
@@ -175,10 +189,10 @@ TEST_F(HomePageTest, SavingASkinReloadsTheHomePicturesFromTheNewFolder) {
     EXPECT_EQ(SkinState.SkinNumber, 3);
     EXPECT_TRUE(Near(PictureColour(page->imgBG), Qt::red));
 
-    home::TfrmChangeSkin chooser(page.get());
+    home::TfrmChangeSkin chooser(Context(), page.get());
     QObject::connect(&chooser, &home::TfrmChangeSkin::skinSaved, page.get(), &home::TfrmMain_Pexo::LoadMainPictures);
     EXPECT_EQ(chooser.ChosenSkin(), 3);  // the current skin is preselected
-    EXPECT_EQ(chooser.shapeTop->geometry().left(), chooser.pan[3]->geometry().left() - 2);
+    EXPECT_EQ(chooser.findChild<QWidget*>("shapeTop")->geometry().left(), chooser.pan[3]->geometry().left() - 2);
     QTest::mousePress(chooser.pan[8], Qt::LeftButton);
     EXPECT_EQ(chooser.ChosenSkin(), 8);
     chooser.imgSaveClick();
@@ -199,18 +213,18 @@ TEST_F(HomePageTest, SwatchesAreColouredBySkinIDWhateverTheRowOrder) {
     Sql("delete from SkinDefine where SkinID=9");
     Sql("update SkinUsing set SkinID=9");
     auto page = Start();
-    home::TfrmChangeSkin chooser(page.get());
+    home::TfrmChangeSkin chooser(Context(), page.get());
     EXPECT_EQ(chooser.pan[0]->palette().color(QPalette::Window), QColor(0x21, 0x70, 0xB2));  // $00B27021
     EXPECT_EQ(chooser.pan[7]->palette().color(QPalette::Window), QColor(0x7F, 0x38, 0xD2));  // $00D2387F
     EXPECT_EQ(chooser.pan[4]->palette().color(QPalette::Window), QColor(Qt::black));
     // No row for the current skin: nothing preselected, Save picks skin 0.
     EXPECT_EQ(chooser.ChosenSkin(), 0);
-    EXPECT_FALSE(chooser.shapeTop->isVisible());
+    EXPECT_FALSE(chooser.findChild<QWidget*>("shapeTop")->isVisible());
 }
 
 TEST_F(HomePageTest, BackLeavesTheSkinAsItWas) {
     auto page = Start();
-    home::TfrmChangeSkin chooser(page.get());
+    home::TfrmChangeSkin chooser(Context(), page.get());
     QTest::mousePress(chooser.pan[5], Qt::LeftButton);
     chooser.imgBackClick();
     EXPECT_EQ(SqlValue("select SkinID from SkinUsing").toInt(), 0);
@@ -226,7 +240,7 @@ TEST_F(HomePageTest, AboutPageOpensOnlyWebAddresses) {
         return true;
     });
     auto page = Start();
-    home::TfrmVersion about;
+    home::TfrmVersion about(Context());
     EXPECT_EQ(about.lblVersion->text(), "V3.9 Ostrel(build Feb 29,2012)");
     EXPECT_EQ(about.lblTitle->text(), "CORVANTIS (Pexo)");
     EXPECT_EQ(about.lblClose->text(), ui::LangText("Public", "00002"));

@@ -1,19 +1,23 @@
 // The panel program as a process: start-up to the home page and exit, the
 // early exits' statuses, and a second copy on the same data root.
-#include "home_fixture.h"
+#include "tests/support/harness.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 
-using namespace hometest;
 
 namespace {
 
-class ProgramTest : public HomeTest {
+class ProgramTest : public support::Harness {
+  public:
+    void SetUp() override {
+        Harness::SetUp();
+        PrepareStartup();
+    }
 protected:
     QStringList Args(const QStringList& more = {}) const {
-        return QStringList{"--root", root_, "--local-ips", "127.0.0.1", "--port", QString::number(port_),
+        return QStringList{"--root", root, "--local-ips", "127.0.0.1", "--port", QString::number(port),
                            "--no-dialogs", "-platform", "offscreen"} +
                more;
     }
@@ -29,7 +33,7 @@ protected:
 }  // namespace
 
 TEST_F(ProgramTest, QuitAfterStartupExitsCleanly) {
-    CreateDatabases();
+    CreateDatabaseFiles();
     CreateLanguageFiles();
     const auto [status, err] = Run(Args({"--quit-after-startup"}));
     EXPECT_EQ(status, 0) << err.toStdString();
@@ -45,7 +49,7 @@ TEST_F(ProgramTest, MissingDatabaseExitsWithAnErrorAndCreatesNoFile) {
 }
 
 TEST_F(ProgramTest, ASecondCopyIsRefusedWhileTheFirstKeepsRunning) {
-    CreateDatabases();
+    CreateDatabaseFiles();
     CreateLanguageFiles();
     QProcess first;
     first.start(QStringLiteral(TESSARO_PATH), Args());

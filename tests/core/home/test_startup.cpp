@@ -1,14 +1,16 @@
 // Start-up and shut-down of the home page: the start-up ini files, the
 // settings start-up reads, the local address and subnet, the early exits and
 // what shut-down leaves behind.
-#include "home_fixture.h"
+#include "tests/support/harness.h"
 
-#include "core/bus/shared_state.h"
+#include "core/bus/bus_state.h"
+#include "core/data/records.h"
+#include "core/ui/ui_state.h"
 #include "core/bus/requests.h"
 #include "core/bus/socket.h"
 #include "core/data/data_root.h"
 #include "core/data/database.h"
-#include "core/home/home_state.h"
+#include "core/ui/ui_state.h"
 #include "core/home/main_pexo.h"
 #include "core/home/startup.h"
 #include "core/home/startup_files.h"
@@ -25,7 +27,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-using namespace hometest;
 
 namespace {
 
@@ -64,8 +65,16 @@ bool PortIsFree(uint16_t port) {
 
 // ---- The start-up ini files ------------------------------------------------
 
+class HomeTest : public support::Harness {
+  protected:
+    void SetUp() override {
+        Harness::SetUp();
+        PrepareStartup();
+    }
+};
+
 TEST_F(HomeTest, MissingStartupIniFilesAreWrittenByteForByte) {
-    CreateDatabases();
+    CreateDatabaseFiles();
     CreateLanguageFiles();
     home::TfrmMain_Pexo page;
     ASSERT_EQ(page.FormCreate(), home::StartupOutcome::Started);
@@ -100,7 +109,7 @@ TEST_F(HomeTest, ExistingStartupIniFilesAreReadAndLeftAlone) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(c.content);
     }
-    CreateDatabases();
+    CreateDatabaseFiles();
     home::LoadCursorSetting();
     home::LoadIntercomSettings();
     home::LoadMusicAndGenerationSettings();
@@ -180,7 +189,7 @@ TEST(HomeStartupRules, SkinColourText) {
 // ---- Address and subnet against the database ------------------------------
 
 TEST_F(HomeTest, LocalIPIsMatchedAndWrittenBackOnlyWhenNeeded) {
-    CreateDatabases();
+    CreateDatabaseFiles();
     ASSERT_TRUE(data::OpenDatabase(Path("Database/DB.db")));
     Sql("update LocalIP set LocalIP=?", {"127.0.0.3"});
     bus::SetLocalAddressOverride({"127.0.0.1", "127.0.0.2", "127.0.0.3"});
@@ -200,7 +209,7 @@ TEST_F(HomeTest, LocalIPIsMatchedAndWrittenBackOnlyWhenNeeded) {
 }
 
 TEST_F(HomeTest, SubnetDefaultIsWrittenBack) {
-    CreateDatabases();
+    CreateDatabaseFiles();
     ASSERT_TRUE(data::OpenDatabase(Path("Database/DB.db")));
     Sql("update SubNetIDOfSoftware set SubNetID=NULL");
     home::LoadSoftwareSubnet();
@@ -219,7 +228,7 @@ TEST_F(HomeTest, SubnetDefaultIsWrittenBack) {
 }
 
 TEST_F(HomeTest, StartupLoadsSettingsAndLists) {
-    CreateDatabases();
+    CreateDatabaseFiles();
     CreateLanguageFiles();
     Sql("update AddLevel_define set AddLevel=300");
     Sql("update Define_Date_Format set FirstPart='Y', MiddlePart='M', LastPart='D', DateSeparator='-'");
@@ -235,7 +244,7 @@ TEST_F(HomeTest, StartupLoadsSettingsAndLists) {
     EXPECT_TRUE(PanelNetwork.SocketOpen);
     EXPECT_FALSE(page.lblTime->text().isEmpty());
     EXPECT_EQ(page.lblSettings->text(), ui::LangText("Public", "00001"));
-    EXPECT_TRUE(notifier_.texts.isEmpty()) << notifier_.texts.join('|').toStdString();
+    EXPECT_TRUE(notifier.texts.isEmpty()) << notifier.texts.join('|').toStdString();
     for (const char* folder : {"Database/My Icons/Appliance", "Database/My Icons/Macro buttons",
                                "Database/My Icons/Rooms", "Database/My Icons/Security Alarm"})
         EXPECT_TRUE(QDir(Path(folder)).exists()) << folder;
@@ -250,20 +259,20 @@ TEST_F(HomeTest, MissingDatabaseStopsWithAMessageAndCreatesNoFile) {
     EXPECT_EQ(outcome, home::StartupOutcome::DatabaseFailed);
     EXPECT_NE(home::ExitCodeOf(outcome), 0);
     EXPECT_FALSE(QFile::exists(Path("Database/DB.db")));
-    ASSERT_EQ(notifier_.texts.size(), 1);
-    EXPECT_TRUE(notifier_.texts[0].contains("DB.db")) << notifier_.texts[0].toStdString();
+    ASSERT_EQ(notifier.texts.size(), 1);
+    EXPECT_TRUE(notifier.texts[0].contains("DB.db")) << notifier.texts[0].toStdString();
     EXPECT_FALSE(PanelNetwork.SocketOpen);
 }
 
 TEST_F(HomeTest, NoAddressStopsWithTheMainFormMessage) {
-    CreateDatabases();
+    CreateDatabaseFiles();
     CreateLanguageFiles();
     bus::SetLocalAddressOverride({QStringLiteral(" ")});
     home::TfrmMain_Pexo page;
     const auto outcome = page.FormCreate();
     EXPECT_EQ(outcome, home::StartupOutcome::NoAddress);
     EXPECT_NE(home::ExitCodeOf(outcome), 0);
-    EXPECT_EQ(notifier_.texts, QStringList{ui::LangText("MainForm", "00002")});
+    EXPECT_EQ(notifier.texts, QStringList{ui::LangText("MainForm", "00002")});
     EXPECT_FALSE(ui::LangText("MainForm", "00002").isEmpty());
     EXPECT_FALSE(PanelNetwork.SocketOpen);
 }
@@ -271,17 +280,17 @@ TEST_F(HomeTest, NoAddressStopsWithTheMainFormMessage) {
 // ---- Shut-down ---------------------------------------------------------------
 
 TEST_F(HomeTest, ShutdownLeavesNoSocketOrThreadBehind) {
-    CreateDatabases();
+    CreateDatabaseFiles();
     CreateLanguageFiles();
     const int threadsBefore = ThreadCount();
     {
         home::TfrmMain_Pexo page;
         ASSERT_EQ(page.FormCreate(), home::StartupOutcome::Started);
-        EXPECT_FALSE(PortIsFree(port_));
+        EXPECT_FALSE(PortIsFree(port));
         page.close();  // the close event runs the shut-down
         EXPECT_TRUE(BusCloseFlags.AppClosing);
         EXPECT_EQ(PanelNetwork.BusSocket, -1);
-        EXPECT_TRUE(PortIsFree(port_));
+        EXPECT_TRUE(PortIsFree(port));
         EXPECT_FALSE(QSqlDatabase::database("PanelConnection", false).isOpen());
         EXPECT_FALSE(LanguageFiles.TextIni.IsOpen());
         page.FormCloseQuery();  // a second call does nothing
@@ -290,9 +299,9 @@ TEST_F(HomeTest, ShutdownLeavesNoSocketOrThreadBehind) {
 }
 
 TEST_F(HomeTest, ClosingTheHomePageEndsAWaitingRequestAtOnce) {
-    CreateDatabases();
+    CreateDatabaseFiles();
     CreateLanguageFiles();
-    busdev::Simulator sim(QStringLiteral("127.0.0.10"), port_);
+    busdev::Simulator sim(QStringLiteral("127.0.0.10"), port);
     auto& dimmer = sim.Add<busdev::Dimmer>(1, 12, 4);
     ASSERT_TRUE(sim.Start());
     home::TfrmMain_Pexo page;

@@ -2,20 +2,25 @@
 // checked rows to the clipboard.
 #include "core/ui/command_list_view.h"
 #include "core/ui/definition_lists.h"
-#include "panel_db_fixture.h"
+#include "tests/support/harness.h"
+
+#include "core/data/records.h"
+#include "core/ui/ui_state.h"
 
 #include <QTreeWidget>
 
 namespace {
 
-class CommandListViewTest : public PanelDbTest {
+class CommandListViewTest : public support::Harness {
   protected:
     void SetUp() override {
-        PanelDbTest::SetUp();
+        Harness::SetUp();
+        OpenCommandDatabases();
+        OpenLanguageText({});
         for (int k = 1; k <= 12; ++k)
-            Text("ParameterOfControlType", QStringLiteral("%1").arg(k, 5, 10, QChar('0')),
+            SetText("ParameterOfControlType", QStringLiteral("%1").arg(k, 5, 10, QChar('0')),
                  QStringLiteral("P%1").arg(k));
-        Text("ControlType", "4", "Single channel");
+        SetText("ControlType", "4", "Single channel");
         DefinitionLists.SwitchStatuses = {{0, "Off"}, {1, "On"}};
         DefinitionLists.CurtainStatuses = {{1, "Open"}, {2, "Close"}};
         DefinitionLists.SecurityModes = {{2, "Away"}};
@@ -23,7 +28,7 @@ class CommandListViewTest : public PanelDbTest {
     }
     void Row(int scene, int object, int type, int p1, int p2, int p3,
              const QString& delay = QStringLiteral("0")) {
-        Exec(QStringLiteral(
+        Sql(QStringLiteral(
                  "insert into Scene_Control_Objects(RoomID,SceneID,ObjectID,OrderID,Remark,SubNetID,DeviceID,"
                  "CommandTypeID,FirstParameter,SecondParameter,ThirdParameter,DelayMS) "
                  "values(1,%1,%2,%3,'r%2',1,12,%4,%5,%6,%7,%8)")
@@ -53,8 +58,8 @@ class CommandListViewTest : public PanelDbTest {
 
 TEST_F(CommandListViewTest, ColumnsTakeTheirCaptionsAndWidths) {
     for (int k = 23; k <= 31; ++k)
-        Text("public", QStringLiteral("000%1").arg(k), QStringLiteral("c%1").arg(k));
-    Text("MSG_New", "00097", "Delay");
+        SetText("public", QStringLiteral("000%1").arg(k), QStringLiteral("c%1").arg(k));
+    SetText("MSG_New", "00097", "Delay");
     view.resize(1000, 300);
     new QTreeWidgetItem(&view, QStringList{"stale"});
     SetupCommandListColumns(&view);
@@ -157,7 +162,7 @@ TEST_F(CommandListViewTest, CheckedRowsGoToTheClipboardInQueryOrder) {
     EXPECT_EQ(first.DelayMS, 500);
 
     // Checked items whose rows are gone copy nothing for them: no blank rows.
-    Exec(QStringLiteral("delete from Scene_Control_Objects where ObjectID=3"));
+    Sql(QStringLiteral("delete from Scene_Control_Objects where ObjectID=3"));
     LoadCheckedControlObjects(&view, select, {1});
     ASSERT_EQ(CommandClipboard.size(), 1u);
     EXPECT_EQ(CommandClipboard[0].ObjectID, 1);

@@ -1,29 +1,34 @@
 // Definition lists: loading with language names, getters, parameter captions.
 #include "core/ui/definition_lists.h"
-#include "panel_db_fixture.h"
+#include "tests/support/harness.h"
+
+#include "core/data/records.h"
+#include "core/ui/ui_state.h"
 
 #include <QComboBox>
 
 namespace {
 
-class DefinitionListsTest : public PanelDbTest {
+class DefinitionListsTest : public support::Harness {
   protected:
     void SetUp() override {
-        PanelDbTest::SetUp();
+        Harness::SetUp();
+        OpenCommandDatabases();
+        OpenLanguageText({});
         for (const char* table :
              {"Define_Universal_Switch_Status", "Macro_Security_Define_Security_Mode_of_Module"})
-            Exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+            Sql(QStringLiteral("delete from %1").arg(QLatin1String(table)));
     }
 };
 
 TEST_F(DefinitionListsTest, LoadersTakeNamesFromTheLanguageFileInTableOrder) {
-    Exec(QStringLiteral("insert into Define_Universal_Switch_Status(ID, Remark) values(1,'ignored'),(0,'')"));
-    Exec(QStringLiteral(
+    Sql(QStringLiteral("insert into Define_Universal_Switch_Status(ID, Remark) values(1,'ignored'),(0,'')"));
+    Sql(QStringLiteral(
         "insert into Macro_Security_Define_Security_Mode_of_Module(ID, Remark) values(2,''),(1,''),(3,'')"));
-    Text("UniversalSwitch", "0", "Off");
-    Text("UniversalSwitch", "1", "On");
-    Text("define_security_mode_of_module", "1", "Vacation");
-    Text("define_security_mode_of_module", "2", "Away");
+    SetText("UniversalSwitch", "0", "Off");
+    SetText("UniversalSwitch", "1", "On");
+    SetText("define_security_mode_of_module", "1", "Vacation");
+    SetText("define_security_mode_of_module", "2", "Away");
     ASSERT_TRUE(LoadUniversalSwitchStatuses());
     ASSERT_TRUE(LoadSecurityModes());
     ASSERT_EQ(DefinitionLists.SwitchStatuses.size(), 2u);
@@ -72,7 +77,7 @@ TEST_F(DefinitionListsTest, EmptyTablesKeepOrEmptyTheListsAsEachLoaderDoes) {
     EXPECT_EQ(GetUniversalSwitchStatusNote("x"), "kept");
 
     // A failing statement (missing table) keeps what was loaded.
-    Exec(QStringLiteral("drop table Macro_Security_Define_Security_Mode_of_Module"));
+    Sql(QStringLiteral("drop table Macro_Security_Define_Security_Mode_of_Module"));
     DefinitionLists.SecurityModes = {{3, "kept"}};
     EXPECT_FALSE(LoadSecurityModes());
     EXPECT_EQ(DefinitionLists.SecurityModes.size(), 1u);
@@ -83,7 +88,7 @@ TEST_F(DefinitionListsTest, EmptyTablesKeepOrEmptyTheListsAsEachLoaderDoes) {
 
 TEST_F(DefinitionListsTest, ParameterCaptionsByTypeAndParameter) {
     for (int k = 1; k <= 12; ++k)
-        Text("ParameterOfControlType", QStringLiteral("%1").arg(k, 5, 10, QChar('0')),
+        SetText("ParameterOfControlType", QStringLiteral("%1").arg(k, 5, 10, QChar('0')),
              QStringLiteral("t%1").arg(k, 5, 10, QChar('0')));
     struct Case {
         int type, parameter;

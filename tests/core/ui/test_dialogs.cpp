@@ -1,4 +1,4 @@
-#include "core/bus/shared_state.h"
+#include "core/ui/ui_state.h"
 #include "core/bus/socket.h"
 #include "core/data/data_root.h"
 #include "core/ui/language_files.h"
@@ -6,7 +6,7 @@
 #include "core/ui/msg_dialog.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/widgets.h"
-#include "recording_notifier.h"
+#include "tests/support/harness.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +17,10 @@
 
 namespace {
 
-TEST(Notifier, AnswersComeFromTheInstalledNotifier) {
-    RecordingNotifier rec;
+class Notifier : public support::Harness {};
+
+TEST_F(Notifier, AnswersComeFromTheInstalledNotifier) {
+    auto& rec = notifier;
     for (int answer : {ui::kIdYes, ui::kIdNo, ui::kIdCancel}) {
         rec.answer = answer;
         EXPECT_EQ(ui::ShowMsgDlg("Delete?"), answer);
@@ -29,16 +31,9 @@ TEST(Notifier, AnswersComeFromTheInstalledNotifier) {
     EXPECT_EQ(rec.shown.last(), "ask:Title:Q");
 }
 
-TEST(Notifier, BusMessagesGoThroughTheNotifier) {
-    QTemporaryDir root;
-    data::SetDataRoot(root.path());
-    QDir().mkpath(root.filePath("Language"));
-    QFile f(root.filePath("Language/English.ini"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[MSG_New]\n00003=Socket failed\n");
-    f.close();
-    ui::OpenLanguageFilesByName("English.ini");
-    RecordingNotifier rec;
+TEST_F(Notifier, BusMessagesGoThroughTheNotifier) {
+    OpenLanguageText("[MSG_New]\n00003=Socket failed\n");
+    auto& rec = notifier;
     ui::InstallBusMessages();
     bus::Messages().ShowLanguageText("msg_new", "00003");
     bus::Messages().ShowError("boom(Routine)");
@@ -46,20 +41,12 @@ TEST(Notifier, BusMessagesGoThroughTheNotifier) {
     ui::CloseLanguageFiles();
 }
 
-class MsgDlgTest : public ::testing::Test {
+class MsgDlgTest : public support::Harness {
   protected:
-    QTemporaryDir root;
     void SetUp() override {
-        data::SetDataRoot(root.path());
-        ResetSharedState();
-        QDir().mkpath(root.filePath("Language"));
-        QFile f(root.filePath("Language/English.ini"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[frmMsgDlg]\n00001=Yes\n00002=No\n00003=Cancel\n");
-        f.close();
-        ui::OpenLanguageFilesByName("English.ini");
+        Harness::SetUp();
+        OpenLanguageText("[frmMsgDlg]\n00001=Yes\n00002=No\n00003=Cancel\n");
     }
-    void TearDown() override { ui::CloseLanguageFiles(); }
 };
 
 TEST_F(MsgDlgTest, ButtonsAndCaptionsAnswer) {
@@ -97,7 +84,7 @@ TEST(MessageLog, NumbersNewestLineOnTop) {
 }
 
 TEST_F(MsgDlgTest, ActiveMessageLineUsesTheLanguageText) {
-    QFile f(root.filePath("Language/English.ini"));
+    QFile f(Path("Language/English.ini"));
     ASSERT_TRUE(f.open(QIODevice::Append));
     f.write("[msg_active]\n00001=Sent\n");
     f.close();
@@ -112,27 +99,28 @@ TEST(SelectionFrame, FramesOneLineOutsideTheControl) {
     QWidget page;
     auto* img = new ui::TImage(&page);
     img->setGeometry(100, 50, 40, 30);
-    ui::TShape* s[4];
-    for (auto*& shape : s) {
-        shape = new ui::TShape(&page);
-        shape->hide();
-    }
-    ui::ShowSelectionFrame(s[0], s[1], s[2], s[3], img);
+    ui::SelectionFrame frame(&page, "shapeLeft", "shapeRight", "shapeTop", "shapeBottom");
+    ui::TShape* s[4] = {frame.Left(), frame.Right(), frame.Top(), frame.Bottom()};
+    for (auto* shape : s)
+        EXPECT_TRUE(shape->isHidden());
+    frame.Show(img);
     EXPECT_EQ(s[0]->geometry(), QRect(98, 48, 2, 34));
     EXPECT_EQ(s[1]->geometry(), QRect(140, 48, 2, 34));
     EXPECT_EQ(s[2]->geometry(), QRect(98, 48, 44, 2));
     EXPECT_EQ(s[3]->geometry(), QRect(98, 80, 44, 2));
     for (auto* shape : s)
         EXPECT_FALSE(shape->isHidden());
-    ui::HideSelectionFrame(s[0], s[1], s[2], s[3]);
+    EXPECT_EQ(page.findChild<QWidget*>("shapeTop"), s[2]);
+    frame.Hide();
     for (auto* shape : s)
         EXPECT_TRUE(shape->isHidden());
 
     img->hide();
-    ui::ShowSelectionFrame(s[0], s[1], s[2], s[3], img);
+    frame.Show(img);
     for (auto* shape : s)
         EXPECT_TRUE(shape->isHidden());
-    ui::ShowSelectionFrame(nullptr, nullptr, nullptr, nullptr, nullptr); // ignored
+    frame.Show(nullptr); // ignored
+    EXPECT_FALSE(frame.IsShown());
 }
 
 } // namespace

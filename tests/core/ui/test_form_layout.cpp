@@ -1,4 +1,4 @@
-#include "core/bus/shared_state.h"
+#include "core/ui/ui_state.h"
 #include "core/data/data_root.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/ini_file.h"
@@ -13,6 +13,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "tests/support/harness.h"
 
 namespace {
 
@@ -33,9 +35,8 @@ QByteArray Block(const char* name, int l, int t, int w, int h) {
         .toUtf8();
 }
 
-class LayoutTest : public ::testing::Test {
+class LayoutTest : public support::Harness {
   protected:
-    QTemporaryDir root;
     QWidget form;
     ui::TImage* imgA = new ui::TImage(&form);
     QLabel* lblB = new QLabel("caption", &form);
@@ -44,8 +45,7 @@ class LayoutTest : public ::testing::Test {
     QPushButton* btnE = new QPushButton("button", &form);
 
     void SetUp() override {
-        data::SetDataRoot(root.path());
-        ResetSharedState();
+        Harness::SetUp();
         form.setObjectName("frmLayout");
         imgA->setObjectName("imgA");
         lblB->setObjectName("lblB");
@@ -55,9 +55,8 @@ class LayoutTest : public ::testing::Test {
         for (QWidget* w : std::initializer_list<QWidget*>{imgA, lblB, edtC, stD, btnE})
             w->setGeometry(1, 2, 30, 40);
     }
-    void TearDown() override { ui::SetScreenSizeOverride({}); }
     void WriteDesign(const QByteArray& body) {
-        WriteAll(root.filePath("FormsDesignPosition/frmLayout.ini"), "FormName=frmLayout\r\n" + body);
+        WriteAll(dir.filePath("FormsDesignPosition/frmLayout.ini"), "FormName=frmLayout\r\n" + body);
     }
 };
 
@@ -158,7 +157,7 @@ TEST_F(LayoutTest, SaveWritesBlocksThatApplyBack) {
     spin->setObjectName("spnF");
     spin->setGeometry(3, 4, 50, 20);
     imgA->setGeometry(11, 22, 33, 44);
-    const QString folder = root.filePath("out");
+    const QString folder = dir.filePath("out");
     ASSERT_TRUE(ui::SaveFormDesignPosition(&form, folder));
     const ui::IniFile ini(folder + "/frmLayout.ini");
     EXPECT_EQ(ini.ReadString("", "FormName"), "frmLayout");
@@ -169,7 +168,7 @@ TEST_F(LayoutTest, SaveWritesBlocksThatApplyBack) {
     EXPECT_EQ(ini.ReadSections().filter("qt_").size(), 0);
 
     // All named top-level forms at once.
-    const QString all = root.filePath("all");
+    const QString all = dir.filePath("all");
     ASSERT_TRUE(ui::SaveFormsDesignPosition(all));
     EXPECT_TRUE(QFile::exists(all + "/frmLayout.ini"));
 

@@ -6,7 +6,7 @@
 #include "core/ui/list_helpers.h"
 #include "core/ui/text_helpers.h"
 #include "core/ui/widgets.h"
-#include "recording_notifier.h"
+#include "tests/support/harness.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -22,22 +22,17 @@
 
 namespace {
 
-class InputChecks : public ::testing::Test {
+class InputChecks : public support::Harness {
   protected:
-    QTemporaryDir root;
-    RecordingNotifier rec;
+    support::RecordingNotifier& rec = notifier;
     void SetUp() override {
-        data::SetDataRoot(root.path());
-        QDir().mkpath(root.filePath("Language"));
-        QFile f(root.filePath("Language/English.ini"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[MSG_New]\n00001=Enter X to Y (X..Y)\n00002=Not a number\n"
-                "[frmSettings_Channel_Setup]\n00008=Not an integer\n");
-        f.close();
-        ui::OpenLanguageFilesByName("English.ini");
+        Harness::SetUp();
+        OpenLanguageText("[MSG_New]\n00001=Enter X to Y (X..Y)\n00002=Not a number\n"
+                         "[frmSettings_Channel_Setup]\n00008=Not an integer\n");
     }
-    void TearDown() override { ui::CloseLanguageFiles(); }
 };
+
+class ListHelpers : public support::Harness {};
 
 TEST_F(InputChecks, IntAndFloatChecksWithMessages) {
     struct Case {
@@ -132,7 +127,7 @@ TEST(TextHelpers, BytesAndLetters) {
     EXPECT_FALSE(ui::IsCapitalLetter(""));
 }
 
-TEST(ListHelpers, ComboSearchAndCycling) {
+TEST_F(ListHelpers, ComboSearchAndCycling) {
     QComboBox combo;
     combo.addItems({"3-Hall", " 5-Kitchen-Top ", "5-Kitchen-Low", "7"});
     EXPECT_EQ(ui::GetItemIndexIncboCtrl(&combo, "5", false, 1), 1);
@@ -155,7 +150,7 @@ TEST(ListHelpers, ComboSearchAndCycling) {
     EXPECT_EQ(empty.currentIndex(), -1);
 }
 
-TEST(ListHelpers, ListViewsChecksAndGrids) {
+TEST_F(ListHelpers, ListViewsChecksAndGrids) {
     ui::TListView view;
     for (const char* t : {"a", "b", "c"}) {
         auto* item = new QTreeWidgetItem(QStringList{t});
@@ -193,7 +188,7 @@ TEST(ListHelpers, ListViewsChecksAndGrids) {
     EXPECT_EQ(grid.item(2, 2)->text(), "");
 }
 
-TEST(ListHelpers, ComboFilledFromABoundQuery) {
+TEST_F(ListHelpers, ComboFilledFromABoundQuery) {
     QTemporaryDir dir;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "combo");
@@ -209,7 +204,7 @@ TEST(ListHelpers, ComboFilledFromABoundQuery) {
         EXPECT_EQ(combo.itemText(0), "");
         EXPECT_EQ(combo.itemText(1), "1-Hall-G");
         EXPECT_EQ(combo.itemText(2), "2-Bed-1");
-        RecordingNotifier rec;
+        auto& rec = notifier;
         ui::cboAddItem(q, &combo, "select nope from Nowhere", "ID", "", "", false);
         EXPECT_EQ(combo.count(), 0);
         ASSERT_EQ(rec.shown.size(), 1);

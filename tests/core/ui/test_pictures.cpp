@@ -1,4 +1,4 @@
-#include "core/bus/shared_state.h"
+#include "core/ui/ui_state.h"
 #include "core/data/data_root.h"
 #include "core/ui/pictures.h"
 #include "core/ui/shared_pictures.h"
@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "tests/support/harness.h"
+
 namespace {
 
 void SavePicture(const QString& path, QSize size, QColor colour, const char* format = "JPG") {
@@ -19,16 +21,13 @@ void SavePicture(const QString& path, QSize size, QColor colour, const char* for
     ASSERT_TRUE(image.save(path, format));
 }
 
-class PicturesTest : public ::testing::Test {
+class PicturesTest : public support::Harness {
   protected:
-    QTemporaryDir root;
     void SetUp() override {
-        data::SetDataRoot(root.path());
-        ResetSharedState();
+        Harness::SetUp();
         SkinState.SkinNumber = 3;
-        ui::ClearPictureCache();
     }
-    QString P(const QString& rel) const { return root.filePath(rel); }
+    QString P(const QString& rel) const { return Path(rel); }
 };
 
 TEST_F(PicturesTest, IconLookupsFallBackSkinThenInstallerThenBlank) {

@@ -1,8 +1,10 @@
 // The zone page frame: room and system selectors with their paging, the
 // choice of panel, the status timer and closing.
-#include "zone_fixture.h"
+#include "zone_test.h"
 
-#include "pages/zone/zone_widgets.h"
+#include "core/page/page_ids.h"
+
+#include "core/ui/controls.h"
 
 #include <QTabWidget>
 #include <QTimer>
@@ -11,10 +13,10 @@ using namespace zonetest;
 
 namespace {
 
-class ZoneFrame : public ZonePage {
+class ZoneFrame : public ZoneTest {
   protected:
     void SetUp() override {
-        ZonePage::SetUp();
+        ZoneTest::SetUp();
         // Nobody answers in these tests: reads give up quickly.
         bus::Timing().ReplyTimeoutMs = 30;
         bus::Timing().MaxSends = 1;
@@ -23,7 +25,7 @@ class ZoneFrame : public ZonePage {
     template <size_t N> static std::vector<int> Tiles(const std::array<ui::TImage*, N>& tiles) {
         std::vector<int> ids;
         for (auto* t : tiles)
-            if (!t->isHidden()) ids.push_back(zone::Tag(t));
+            if (!t->isHidden()) ids.push_back(ui::Tag(t));
         return ids;
     }
     static bool Framed(QWidget* tile, QWidget* left) {
@@ -42,8 +44,8 @@ TEST_F(ZoneFrame, OpeningForTheFifthRoomShowsRoomPageTwoWithItFramed) {
     EXPECT_EQ(page->CurrentRoomID, 2);
     EXPECT_EQ(page->lblRoomName->text(), "Kitchen");
     EXPECT_EQ(page->lblZone[0]->text(), "Kitchen");
-    EXPECT_EQ(zone::Tag(page->lblZone[0]), 2);
-    EXPECT_TRUE(Framed(page->imgRoom[0], page->RoomshapeLeft));
+    EXPECT_EQ(ui::Tag(page->lblZone[0]), 2);
+    EXPECT_TRUE(Framed(page->imgRoom[0], Find(page.get(), "RoomshapeLeft")));
     EXPECT_FALSE(page->imgPreviousRoom->isHidden());
     EXPECT_TRUE(page->imgNextRoom->isHidden());
     EXPECT_FALSE(page->RoomLoading);
@@ -53,14 +55,14 @@ TEST_F(ZoneFrame, OpeningForTheFifthRoomShowsRoomPageTwoWithItFramed) {
     EXPECT_EQ(page->RoomPageIndex, 1);
     EXPECT_EQ(Tiles(page->imgRoom), (std::vector<int>{6, 5, 4, 3}));
     EXPECT_EQ(page->CurrentRoomID, 6);
-    EXPECT_TRUE(Framed(page->imgRoom[0], page->RoomshapeLeft));
+    EXPECT_TRUE(Framed(page->imgRoom[0], Find(page.get(), "RoomshapeLeft")));
     EXPECT_TRUE(page->imgPreviousRoom->isHidden());
     EXPECT_FALSE(page->imgNextRoom->isHidden());
 
     // A room tile selects its room; so does its caption.
     Click(page->imgRoom[2]);
     EXPECT_EQ(page->CurrentRoomID, 4);
-    EXPECT_TRUE(Framed(page->imgRoom[2], page->RoomshapeLeft));
+    EXPECT_TRUE(Framed(page->imgRoom[2], Find(page.get(), "RoomshapeLeft")));
     EXPECT_TRUE(page->imgRoom[2]->isEnabled());
     Click(page->lblZone[3]);
     EXPECT_EQ(page->CurrentRoomID, 3);
@@ -88,10 +90,10 @@ TEST_P(ZoneSystemPaging, FiveAPageWithoutTheMiddleColumnKinds) {
     ASSERT_EQ(page->imgNextSystem->isHidden(), c.page2.empty());
     if (!c.page1.empty()) {
         EXPECT_EQ(page->CurrentSystemID, c.page1[0]);
-        EXPECT_TRUE(Framed(page->imgSystem[0], page->SysShapeLeft));
+        EXPECT_TRUE(Framed(page->imgSystem[0], Find(page.get(), "SysShapeLeft")));
         EXPECT_EQ(page->lblSys[0]->text(), ui::LangText("DBSystem", QString::asprintf("%.5d", c.page1[0])));
     } else {
-        EXPECT_TRUE(page->SysShapeLeft->isHidden());
+        EXPECT_TRUE(Find(page.get(), "SysShapeLeft")->isHidden());
         EXPECT_EQ(page->CurrentSystemID, -1);
     }
     if (c.page2.empty()) return;
@@ -146,7 +148,7 @@ TEST_F(ZoneFrame, ASystemShowsItsPanelAloneBesideTheMiddleColumn) {
     for (const auto& [tile, panel] : expected) {
         Click(page->imgSystem[size_t(tile)]);
         EXPECT_EQ(shown(), (std::vector<QWidget*>{panel})) << panel->objectName().toStdString();
-        EXPECT_TRUE(Framed(page->imgSystem[size_t(tile)], page->SysShapeLeft));
+        EXPECT_TRUE(Framed(page->imgSystem[size_t(tile)], Find(page.get(), "SysShapeLeft")));
     }
     Click(page->imgSystem[4]); // the fan: an on/off kind, no devices yet
     EXPECT_EQ(page->CurrentSystemID, 5);
@@ -163,7 +165,7 @@ TEST_F(ZoneFrame, StatusTimerRunsFromShowRoomWhateverTheFirstSystem) {
     Room(1, 1);
     Systems(1, {2}); // TV first: no light page switches the timer on
     StartDevices();
-    page = std::make_unique<TfrmZoneControl>();
+    page = std::make_unique<TfrmZoneControl>(Context());
     EXPECT_FALSE(page->timUpdateStatus->isActive());
     EXPECT_EQ(page->timUpdateStatus->interval(), 2000);
     page->ShowRoom(1);
@@ -243,14 +245,14 @@ TEST_F(ZoneFrame, EmptyRoomTableStillSelectsTheGivenRoom) {
     EXPECT_TRUE(page->imgPreviousRoom->isHidden());
     EXPECT_TRUE(page->imgNextRoom->isHidden());
     EXPECT_EQ(page->CurrentRoomID, 7);
-    EXPECT_TRUE(page->RoomshapeLeft->isHidden());
+    EXPECT_TRUE(Find(page.get(), "RoomshapeLeft")->isHidden());
 }
 
 TEST_F(ZoneFrame, CreationSetsTheFlagsAndTheGlobalPointer) {
     BusCloseFlags.ZoneReadStop = true;
     BusCloseFlags.MoodMusicStop = false;
     QApplication::setOverrideCursor(Qt::WaitCursor); // the home page's hourglass
-    page = std::make_unique<TfrmZoneControl>();
+    page = std::make_unique<TfrmZoneControl>(Context());
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
     QApplication::restoreOverrideCursor();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -259,12 +261,12 @@ TEST_F(ZoneFrame, CreationSetsTheFlagsAndTheGlobalPointer) {
     EXPECT_TRUE(BusCloseFlags.MoodMusicStop);
     EXPECT_TRUE(page->RoomLoading);
     EXPECT_EQ(page->objectName(), "frmZoneControl");
-    EXPECT_EQ(page->findChild<QWidget*>("imgLight3"), page->imgLight[2]);
-    EXPECT_EQ(page->findChild<QWidget*>("ud5"), page->ud[4]);
-    EXPECT_EQ(zone::Tag(page->ud[4]), 5);
-    EXPECT_EQ(page->ud[0]->Min(), 30);
-    EXPECT_EQ(page->ud[0]->Max(), 100);
-    EXPECT_EQ(page->ud[0]->Increment(), 10);
+    EXPECT_EQ(page->findChild<QWidget*>("imgLight3"), Lights().imgLight[2]);
+    EXPECT_EQ(page->findChild<QWidget*>("ud5"), Lights().ud[4]);
+    EXPECT_EQ(ui::Tag(Lights().ud[4]), 5);
+    EXPECT_EQ(Lights().ud[0]->Min(), 30);
+    EXPECT_EQ(Lights().ud[0]->Max(), 100);
+    EXPECT_EQ(Lights().ud[0]->Increment(), 10);
     page.reset();
     EXPECT_EQ(frmZoneControl, nullptr);
 }
@@ -293,7 +295,8 @@ TEST_F(ZoneFrame, OpenZoneControlRunsThePageModallyAndFreesIt) {
         Click(frmZoneControl->imgBack);
     });
     poll.start(5);
-    OpenZoneControl(nullptr, 2);
+    RegisterZonePages(registry);
+    Context().OpenPage(page::id::kZone, nullptr, 2);
     EXPECT_EQ(seenRoom, 2);
     EXPECT_TRUE(seenModal);
     EXPECT_EQ(frmZoneControl, nullptr);

@@ -1,8 +1,8 @@
 // The light tiles of the zone page against simulated dimmers: switching,
 // dimming, the status read and what the tiles show.
-#include "zone_fixture.h"
+#include "zone_test.h"
 
-#include "pages/zone/zone_widgets.h"
+#include "core/ui/controls.h"
 
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -11,10 +11,10 @@ using namespace zonetest;
 
 namespace {
 
-class ZoneLights : public ZonePage {
+class ZoneLights : public ZoneTest {
   protected:
     void SetUp() override {
-        ZonePage::SetUp();
+        ZoneTest::SetUp();
         Room(1, 1);
         Systems(1, {1});
     }
@@ -33,9 +33,9 @@ TEST_F(ZoneLights, TouchSwitchesADimmableLightOnWithItsLevelAndRunTime) {
     OpenAndRead();
     EXPECT_EQ(Level(0), "0%");
     EXPECT_TRUE(IconOff(0));
-    EXPECT_FALSE(page->ud[0]->isHidden());
+    EXPECT_FALSE(Lights().ud[0]->isHidden());
 
-    Click(page->imgLight[0]);
+    Click(Lights().imgLight[0]);
     const auto sent = Sent(0x0031);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].targetSubnet, kSubnet);
@@ -43,12 +43,12 @@ TEST_F(ZoneLights, TouchSwitchesADimmableLightOnWithItsLevelAndRunTime) {
     EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{3, 60, 0, 5}));
     EXPECT_TRUE(IconOn(0));
     EXPECT_EQ(Level(0), "60%");
-    EXPECT_EQ(page->ud[0]->Position(), 60);
-    EXPECT_TRUE(page->imgLight[0]->isEnabled());
+    EXPECT_EQ(Lights().ud[0]->Position(), 60);
+    EXPECT_TRUE(Lights().imgLight[0]->isEnabled());
 
     // Touched again it switches off with the off time.
     sim->ClearJournal();
-    Click(page->imgLight[0]);
+    Click(Lights().imgLight[0]);
     const auto off = Sent(0x0031);
     ASSERT_EQ(off.size(), 1u);
     EXPECT_EQ(off[0].payload, (std::vector<uint8_t>{3, 0, 0, 7}));
@@ -69,8 +69,8 @@ TEST_P(ZoneLightSwitch, SendsTheLevelAndRunTimeOfTheRow) {
     Dimmer(12, 4);
     StartDevices();
     OpenAndRead();
-    EXPECT_EQ(page->ud[0]->isHidden(), !GetParam().light.dim);
-    Click(page->imgLight[0]);
+    EXPECT_EQ(Lights().ud[0]->isHidden(), !GetParam().light.dim);
+    Click(Lights().imgLight[0]);
     const auto sent = Sent(0x0031);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].payload, GetParam().payload);
@@ -96,21 +96,21 @@ TEST_F(ZoneLights, AFailedOrUnansweredSwitchLeavesTheTileAsItWas) {
     OpenAndRead();
 
     dimmer.behaviour = busdev::Behaviour::Fail;
-    Click(page->imgLight[0]);
+    Click(Lights().imgLight[0]);
     EXPECT_EQ(Sent(0x0031).size(), 1u); // a failure reply ends the request at once
     EXPECT_TRUE(IconOff(0));
     EXPECT_EQ(Level(0), "0%");
-    EXPECT_EQ(zone::Tag(page->lblLightRemark[0]), 0);
+    EXPECT_EQ(ui::Tag(Lights().lblLightRemark[0]), 0);
 
     sim->ClearJournal();
     dimmer.behaviour = busdev::Behaviour::Silent;
-    Click(page->imgLight[0]);
+    Click(Lights().imgLight[0]);
     const auto sent = Sent(0x0031);
     ASSERT_EQ(sent.size(), 3u); // three sends, then give up
     EXPECT_EQ(sent[0].payload, sent[2].payload);
     EXPECT_TRUE(IconOff(0));
     EXPECT_EQ(Level(0), "0%");
-    EXPECT_TRUE(page->imgLight[0]->isEnabled());
+    EXPECT_TRUE(Lights().imgLight[0]->isEnabled());
 }
 
 TEST_F(ZoneLights, OneReadPerDeviceUpdatesAllItsLights) {
@@ -131,19 +131,19 @@ TEST_F(ZoneLights, OneReadPerDeviceUpdatesAllItsLights) {
     ASSERT_EQ(reads.size(), 2u);
     EXPECT_EQ(reads[0].targetDevice, 12);
     EXPECT_EQ(reads[1].targetDevice, 14);
-    EXPECT_EQ(page->LightDeviceList.size(), 3u);
-    EXPECT_FALSE(page->LightDeviceList[2].InUse);
+    EXPECT_EQ(Lights().LightDeviceList.size(), 3u);
+    EXPECT_FALSE(Lights().LightDeviceList[2].InUse);
 
     EXPECT_EQ(Level(0), "35%");
     EXPECT_TRUE(IconOn(0));
-    EXPECT_EQ(zone::Tag(page->lblLightRemark[0]), 1);
+    EXPECT_EQ(ui::Tag(Lights().lblLightRemark[0]), 1);
     EXPECT_EQ(Level(1), "0%");
     EXPECT_TRUE(IconOff(1));
     EXPECT_EQ(Level(2), "100%"); // a level of 150 shows as 100
-    EXPECT_EQ(page->ud[2]->Position(), 100);
+    EXPECT_EQ(Lights().ud[2]->Position(), 100);
     // A light the page believes on switches off at the next touch.
     sim->ClearJournal();
-    Click(page->imgLight[0]);
+    Click(Lights().imgLight[0]);
     ASSERT_EQ(Sent(0x0031).size(), 1u);
     EXPECT_EQ(Sent(0x0031)[0].payload[1], 0);
 }
@@ -174,11 +174,11 @@ TEST_F(ZoneLights, DimmerSendsItsPositionOnceWithoutWaitingAndStoresIt) {
     }
     StartDevices();
     OpenAndRead();
-    ASSERT_EQ(page->ud[0]->Position(), 50);
+    ASSERT_EQ(Lights().ud[0]->Position(), 50);
 
     d.behaviour = busdev::Behaviour::Silent;                 // a waiting request would send again
-    Click(page->ud[0], QPoint(page->ud[0]->width() / 2, 4)); // the up arrow
-    EXPECT_EQ(page->ud[0]->Position(), 60);
+    Click(Lights().ud[0], QPoint(Lights().ud[0]->width() / 2, 4)); // the up arrow
+    EXPECT_EQ(Lights().ud[0]->Position(), 60);
     EXPECT_EQ(Level(0), "60%");
     EXPECT_EQ(StoredLevel(1, 1), 60);
     Flush();
@@ -187,14 +187,14 @@ TEST_F(ZoneLights, DimmerSendsItsPositionOnceWithoutWaitingAndStoresIt) {
     EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{1, 60, 0, 0}));
     // Dimming does not change what the tile believes (on, from the read).
     EXPECT_TRUE(IconOn(0));
-    EXPECT_EQ(zone::Tag(page->lblLightRemark[0]), 1);
+    EXPECT_EQ(ui::Tag(Lights().lblLightRemark[0]), 1);
 
     d.behaviour = busdev::Behaviour::Normal;
     sim->ClearJournal();
-    Click(page->ud[0], QPoint(page->ud[0]->width() / 2, page->ud[0]->height() - 4)); // the down arrow
+    Click(Lights().ud[0], QPoint(Lights().ud[0]->width() / 2, Lights().ud[0]->height() - 4)); // the down arrow
     EXPECT_EQ(StoredLevel(1, 1), 50);
-    Click(page->imgLight[0]); // off
-    Click(page->imgLight[0]); // on again at the level the dimmer left
+    Click(Lights().imgLight[0]); // off
+    Click(Lights().imgLight[0]); // on again at the level the dimmer left
     const auto sent2 = Sent(0x0031);
     ASSERT_EQ(sent2.size(), 3u);
     EXPECT_EQ(sent2[0].payload, (std::vector<uint8_t>{1, 50, 0, 0}));
@@ -212,8 +212,8 @@ TEST_F(ZoneLights, DimmerAtItsLimitSendsNothing) {
     }
     StartDevices();
     OpenAndRead();
-    ASSERT_EQ(page->ud[0]->Position(), 100);
-    Click(page->ud[0], QPoint(page->ud[0]->width() / 2, 4));
+    ASSERT_EQ(Lights().ud[0]->Position(), 100);
+    Click(Lights().ud[0], QPoint(Lights().ud[0]->width() / 2, 4));
     Flush();
     EXPECT_TRUE(Sent(0x0031).empty());
     EXPECT_EQ(StoredLevel(1, 1), 100);
@@ -226,22 +226,22 @@ TEST_F(ZoneLights, LightsPageFiveAtATime) {
     bus::Timing().ReplyTimeoutMs = 30;
     bus::Timing().MaxSends = 1;
     Open(1);
-    EXPECT_EQ(page->LightTileCount, 5);
-    EXPECT_FALSE(page->imgLightNext->isHidden());
-    EXPECT_TRUE(page->imgLightPresious->isHidden());
-    EXPECT_EQ(page->lblLightRemark[0]->text(), "Ceiling");
-    EXPECT_EQ(page->lblLightRemark[1]->text(), "Wall lamp");
+    EXPECT_EQ(Lights().LightTileCount, 5);
+    EXPECT_FALSE(Lights().imgLightNext->isHidden());
+    EXPECT_TRUE(Lights().imgLightPresious->isHidden());
+    EXPECT_EQ(Lights().lblLightRemark[0]->text(), "Ceiling");
+    EXPECT_EQ(Lights().lblLightRemark[1]->text(), "Wall lamp");
 
-    Click(page->imgLightNext);
-    EXPECT_EQ(page->LightTileCount, 2);
-    EXPECT_FALSE(page->imgLight[1]->isHidden());
-    EXPECT_TRUE(page->imgLight[2]->isHidden());
-    EXPECT_TRUE(page->lblLevel[2]->isHidden());
-    EXPECT_TRUE(page->imgLightNext->isHidden());
-    EXPECT_FALSE(page->imgLightPresious->isHidden());
-    EXPECT_EQ(zone::Tag(page->imgLightNext), 2);
-    Click(page->imgLightPresious);
-    EXPECT_EQ(page->LightTileCount, 5);
+    Click(Lights().imgLightNext);
+    EXPECT_EQ(Lights().LightTileCount, 2);
+    EXPECT_FALSE(Lights().imgLight[1]->isHidden());
+    EXPECT_TRUE(Lights().imgLight[2]->isHidden());
+    EXPECT_TRUE(Lights().lblLevel[2]->isHidden());
+    EXPECT_TRUE(Lights().imgLightNext->isHidden());
+    EXPECT_FALSE(Lights().imgLightPresious->isHidden());
+    EXPECT_EQ(ui::Tag(Lights().imgLightNext), 2);
+    Click(Lights().imgLightPresious);
+    EXPECT_EQ(Lights().LightTileCount, 5);
 }
 
 TEST_F(ZoneLights, ARoomWithoutLightsOpensOnTheSceneTab) {
@@ -249,8 +249,8 @@ TEST_F(ZoneLights, ARoomWithoutLightsOpensOnTheSceneTab) {
     Open(1);
     EXPECT_FALSE(page->pageLighting->isHidden());
     EXPECT_EQ(page->pageLighting->currentWidget(), page->TabSheet2);
-    EXPECT_TRUE(page->lblDimming->isHidden());
-    EXPECT_EQ(page->LightTileCount, 0);
+    EXPECT_TRUE(Lights().lblDimming->isHidden());
+    EXPECT_EQ(Lights().LightTileCount, 0);
     Flush();
     EXPECT_TRUE(Sent(0x0033).empty());
     EXPECT_TRUE(Sent(0x0031).empty());
@@ -262,13 +262,13 @@ TEST_F(ZoneLights, TouchFeedbackFramesTheTouchedLight) {
     bus::Timing().ReplyTimeoutMs = 30;
     bus::Timing().MaxSends = 1;
     Open(1);
-    QTest::mousePress(page->imgLight[0], Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_FALSE(page->shape_left_light->isHidden());
-    EXPECT_EQ(page->shape_top_light->geometry(), QRect(page->imgLight[0]->x() - 2, page->imgLight[0]->y() - 2,
-                                                       page->imgLight[0]->width() + 4, 2));
-    QTest::mouseRelease(page->imgLight[0], Qt::LeftButton, {},
+    QTest::mousePress(Lights().imgLight[0], Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(Find(page.get(), "shape_left_light")->isHidden());
+    EXPECT_EQ(Find(page.get(), "shape_top_light")->geometry(), QRect(Lights().imgLight[0]->x() - 2, Lights().imgLight[0]->y() - 2,
+                                                       Lights().imgLight[0]->width() + 4, 2));
+    QTest::mouseRelease(Lights().imgLight[0], Qt::LeftButton, {},
                         QPoint(-50, -50)); // released outside: no click
-    EXPECT_TRUE(page->shape_left_light->isHidden());
+    EXPECT_TRUE(Find(page.get(), "shape_left_light")->isHidden());
 }
 
 } // namespace
@@ -311,8 +311,8 @@ namespace {
 
 TEST_F(ZoneLights, IconNamesThatLeaveTheirFolderLoadNothing) {
     // A copy of the on picture one folder up must not be reached through the name.
-    QFile::copy(dir_.filePath("ScreenPic0/ByZone/Lighting/Light/Light on.jpg"),
-                dir_.filePath("ScreenPic0/ByZone/Lighting/Light on.jpg"));
+    QFile::copy(dir.filePath("ScreenPic0/ByZone/Lighting/Light/Light on.jpg"),
+                dir.filePath("ScreenPic0/ByZone/Lighting/Light on.jpg"));
     Sql("insert into Light_Icon (ID, IconNameOn, IconNameOff) values (2, '../Light on.jpg', '../Light "
         "on.jpg')");
     AddLight({});
@@ -320,10 +320,10 @@ TEST_F(ZoneLights, IconNamesThatLeaveTheirFolderLoadNothing) {
     Dimmer(12, 1);
     StartDevices();
     OpenAndRead();
-    EXPECT_FALSE(page->imgLight[0]->HasPicture());
-    Click(page->imgLight[0]);
+    EXPECT_FALSE(Lights().imgLight[0]->HasPicture());
+    Click(Lights().imgLight[0]);
     EXPECT_EQ(Level(0), "100%");
-    EXPECT_FALSE(page->imgLight[0]->HasPicture());
+    EXPECT_FALSE(Lights().imgLight[0]->HasPicture());
 }
 
 } // namespace

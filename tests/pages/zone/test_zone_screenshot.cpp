@@ -1,7 +1,7 @@
 // Renders the zone page of a room with its lights, before and after one light
 // is switched on, with the generated skin, and keeps both pictures beside the
 // test (zone_lights_before.png, zone_lights_after.png) for looking at them.
-#include "zone_fixture.h"
+#include "zone_test.h"
 
 #include "core/ui/form_layout.h"
 #include "tools/skingen/skin_pictures.h"
@@ -32,15 +32,15 @@ void AddZonePictures(const QString& root) {
     }
 }
 
-class ZoneScreenshot : public ZonePage {};
+class ZoneScreenshot : public ZoneTest {};
 
 TEST_F(ZoneScreenshot, LightsBeforeAndAfterSwitchingOne) {
     QString error;
-    ASSERT_TRUE(skingen::GenerateSkins(dir_.path(), {0}, &error)) << error.toStdString();
-    AddZonePictures(dir_.path());
+    ASSERT_TRUE(skingen::GenerateSkins(dir.path(), {0}, &error)) << error.toStdString();
+    AddZonePictures(dir.path());
     // The demo house's first room: three lights on the dimmer 1/12, lighting,
     // curtains and an AC panel.
-    WriteFile(dir_.filePath("Database/Config/English.ini"),
+    WriteFile("Database/Config/English.ini",
               "[DBRoom]\n00001=Living room\n00002=Kitchen\n00003=Bedroom\n00004=Study\n"
               "[LightRemark]\n1-1=Ceiling\n1-2=Wall lights\n1-3=Reading lamp\n");
     ASSERT_TRUE(ui::OpenLanguageFilesByName("English.ini"));
@@ -63,8 +63,8 @@ TEST_F(ZoneScreenshot, LightsBeforeAndAfterSwitchingOne) {
     SkinState.BackgroundColor = 0x00B27021;
     ui::SetScreenSizeOverride(QSize(1024, 768));
     {
-        TfrmZoneControl design;
-        ASSERT_TRUE(ui::SaveFormDesignPosition(&design, dir_.filePath("FormsDesignPosition"), &error))
+        TfrmZoneControl design(Context());
+        ASSERT_TRUE(ui::SaveFormDesignPosition(&design, dir.filePath("FormsDesignPosition"), &error))
             << error.toStdString();
     }
     Open(1);
@@ -75,7 +75,7 @@ TEST_F(ZoneScreenshot, LightsBeforeAndAfterSwitchingOne) {
     const QImage before = page->grab().toImage();
     ASSERT_TRUE(before.save(folder + "/zone_lights_before.png"));
 
-    Click(page->imgLight[1]);
+    Click(Lights().imgLight[1]);
     ASSERT_EQ(Level(1), "80%");
     const QImage after = page->grab().toImage();
     ASSERT_TRUE(after.save(folder + "/zone_lights_after.png"));

@@ -1,23 +1,22 @@
 // Appliance schedules against simulated devices: loading, the due test, the
 // commands sent and the marks written.
-#include "core/bus/shared_state.h"
 #include "core/bus/socket.h"
 #include "core/home/background/appliance_schedules.h"
-#include "home_fixture.h"
+#include "background_test.h"
 #include "tools/busdev/models.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using hometest::HomeFixture;
+using hometest::BackgroundTest;
 
 constexpr uint16_t kMarkerOp = 0x1234;
 
-class ScheduleTest : public HomeFixture {
+class ScheduleTest : public BackgroundTest {
   protected:
     void SetUp() override {
-        HomeFixture::SetUp();
+        BackgroundTest::SetUp();
         scheduler = std::make_unique<home::ApplianceScheduler>(env);
         sim->Add<busdev::SceneModule>(1, 30);
         sim->Add<busdev::Dimmer>(1, 31, 4);
@@ -29,11 +28,11 @@ class ScheduleTest : public HomeFixture {
     }
     void TearDown() override {
         scheduler.reset();
-        HomeFixture::TearDown();
+        BackgroundTest::TearDown();
     }
     void AddCommand(int appliance, int type, int order, int subnet, int device, int commandType, int p1,
                     int p2) {
-        Exec(QStringLiteral(
+        Sql(QStringLiteral(
                  "insert into Macro_Appliance_Object(ApplianceID, TypeID, ObjectID, OrderID, SubNetID,"
                  " DeviceID, CommandTypeID, FirstParameter, SecondParameter, ThirdParameter)"
                  " values(?,?,?,?,?,?,?,?,?,0)"),
@@ -41,7 +40,7 @@ class ScheduleTest : public HomeFixture {
     }
     void AddSchedule(int id, const QDateTime& start, const QDateTime& end, int enabled = 1,
                      int endStatus = 0) {
-        Exec(QStringLiteral(
+        Sql(QStringLiteral(
                  "insert into Macro_Appliance_Schedule(ID, ApplianceID, YearOfStart, MonthOfStart,"
                  " DayOfStart, HourOfStart, MinuteOfStart, YearOfEnd, MonthOfEnd, DayOfEnd, HourOfEnd,"
                  " MinuteOfEnd, Enabled, StartStatus, EndStatus) values(?,5,?,?,?,?,?,?,?,?,?,?,?,0,?)"),
@@ -89,7 +88,7 @@ TEST_F(ScheduleTest, StartRunsOnceAtItsMinuteAndIsMarked) {
     EXPECT_EQ(sent[1].op, 0x0031);
     EXPECT_EQ(sent[1].payload[0], 3);
     EXPECT_EQ(sent[1].payload[1], 80);
-    EXPECT_EQ(Rows(QStringLiteral("Macro_Appliance_Schedule"), QStringLiteral("StartStatus, EndStatus")),
+    EXPECT_EQ(SelectRows(QStringLiteral("Macro_Appliance_Schedule"), QStringLiteral("StartStatus, EndStatus")),
               QStringList{QStringLiteral("1|0")});
     RunAt(QTime(10, 30, 45));
     RunAt(QTime(10, 59, 59));
@@ -99,7 +98,7 @@ TEST_F(ScheduleTest, StartRunsOnceAtItsMinuteAndIsMarked) {
     const auto off = Commands();
     ASSERT_EQ(off.size(), 1u);
     EXPECT_EQ(off[0].payload[1], 0);
-    EXPECT_EQ(Rows(QStringLiteral("Macro_Appliance_Schedule"), QStringLiteral("StartStatus, EndStatus")),
+    EXPECT_EQ(SelectRows(QStringLiteral("Macro_Appliance_Schedule"), QStringLiteral("StartStatus, EndStatus")),
               QStringList{QStringLiteral("1|1")});
     scheduler->LoadApplianceSchedules();
     EXPECT_TRUE(scheduler->ApplianceSchedules().empty()) << "an ended schedule is not loaded again";
@@ -113,7 +112,7 @@ TEST_F(ScheduleTest, MissedHourIsNotCaughtUp) {
     RunAt(QTime(10, 40));
     EXPECT_EQ(Commands().size(), 4u);
 
-    Exec(QStringLiteral("update Macro_Appliance_Schedule set StartStatus=0"));
+    Sql(QStringLiteral("update Macro_Appliance_Schedule set StartStatus=0"));
     scheduler->LoadApplianceSchedules();
     RunAt(QTime(11, 5)); // the starts' hour has passed: never run
     EXPECT_TRUE(Commands().empty());
@@ -121,7 +120,7 @@ TEST_F(ScheduleTest, MissedHourIsNotCaughtUp) {
     EXPECT_EQ(Commands().size(), 1u) << "the end of schedule 1 still runs at its time";
     RunAt(QTime(12, 0));
     EXPECT_EQ(Commands().size(), 1u);
-    EXPECT_EQ(Rows(QStringLiteral("Macro_Appliance_Schedule"), QStringLiteral("ID, StartStatus, EndStatus"),
+    EXPECT_EQ(SelectRows(QStringLiteral("Macro_Appliance_Schedule"), QStringLiteral("ID, StartStatus, EndStatus"),
                    QStringLiteral("ID")),
               (QStringList{QStringLiteral("1|0|1"), QStringLiteral("2|0|1")}));
 }
@@ -137,7 +136,7 @@ TEST_F(ScheduleTest, WhatIsLoaded) {
     EXPECT_EQ(scheduler->ApplianceSchedules()[0].ID, 4);
 
     // No schedules: the timer is off; the list page switches it on at the design interval.
-    Exec(QStringLiteral("delete from Macro_Appliance_Schedule"));
+    Sql(QStringLiteral("delete from Macro_Appliance_Schedule"));
     home::ApplianceScheduler fresh(env);
     fresh.StartAtStartUp();
     EXPECT_FALSE(fresh.timerApplianceSchedule()->isActive());
@@ -152,7 +151,7 @@ TEST_F(ScheduleTest, WhatIsLoaded) {
 TEST_F(ScheduleTest, EndBeforeStartAndApplianceWithoutRows) {
     // The end is dated before the start: each runs at its own time.
     AddSchedule(1, Today(15, 0), Today(14, 0));
-    Exec(QStringLiteral(
+    Sql(QStringLiteral(
              "insert into Macro_Appliance_Schedule(ID, ApplianceID, YearOfStart, MonthOfStart, DayOfStart,"
              " HourOfStart, MinuteOfStart, YearOfEnd, MonthOfEnd, DayOfEnd, HourOfEnd, MinuteOfEnd,"
              " Enabled) values(2, 9, ?, ?, ?, 14, 0, ?, ?, ?, 23, 0, 1)"),
@@ -163,7 +162,7 @@ TEST_F(ScheduleTest, EndBeforeStartAndApplianceWithoutRows) {
     EXPECT_EQ(Commands().size(), 1u) << "schedule 1's end; appliance 9 has no rows";
     RunAt(QTime(15, 0, 5));
     EXPECT_EQ(Commands().size(), 2u);
-    EXPECT_EQ(Rows(QStringLiteral("Macro_Appliance_Schedule"), QStringLiteral("ID, StartStatus, EndStatus"),
+    EXPECT_EQ(SelectRows(QStringLiteral("Macro_Appliance_Schedule"), QStringLiteral("ID, StartStatus, EndStatus"),
                    QStringLiteral("ID")),
               (QStringList{QStringLiteral("1|1|1"), QStringLiteral("2|1|0")}));
 }

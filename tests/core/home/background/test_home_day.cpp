@@ -1,17 +1,16 @@
 // A whole day of the home page's background work on the manual clock: the
 // start-up steps of HomeBackground, then every reminder and schedule tick
 // from midnight to midnight.
-#include "core/bus/shared_state.h"
 #include "core/bus/socket.h"
 #include "core/home/background/home_background.h"
-#include "home_fixture.h"
+#include "background_test.h"
 #include "tools/busdev/models.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using HomeDayTest = hometest::HomeFixture;
+using HomeDayTest = hometest::BackgroundTest;
 
 constexpr uint16_t kMarkerOp = 0x1234;
 
@@ -21,13 +20,13 @@ TEST_F(HomeDayTest, ADayOfRemindersAndSchedules) {
     StartDevices();
     const QDate day(2026, 12, 16);
     for (const auto& [id, hour, minute] : {std::tuple{1, 0, 0}, {2, 12, 34}, {3, 23, 59}})
-        Exec(QStringLiteral("insert into Reminder(ID, ReminderName, DueDate, DueHour, DueMinute, Remark)"
+        Sql(QStringLiteral("insert into Reminder(ID, ReminderName, DueDate, DueHour, DueMinute, Remark)"
                             " values(?, ?, ?, ?, ?, '')"),
              {id, QStringLiteral("r%1").arg(id), day.toString(Qt::ISODate), hour, minute});
-    Exec(QStringLiteral("insert into Macro_Appliance_Object(ApplianceID, TypeID, ObjectID, OrderID, SubNetID,"
+    Sql(QStringLiteral("insert into Macro_Appliance_Object(ApplianceID, TypeID, ObjectID, OrderID, SubNetID,"
                         " DeviceID, CommandTypeID, FirstParameter, SecondParameter) values"
                         " (5, 1, 1, 1, 1, 31, 4, 1, 100), (5, 0, 1, 1, 1, 31, 4, 1, 0)"));
-    Exec(QStringLiteral(
+    Sql(QStringLiteral(
         "insert into Macro_Appliance_Schedule(ID, ApplianceID, YearOfStart, MonthOfStart, DayOfStart,"
         " HourOfStart, MinuteOfStart, YearOfEnd, MonthOfEnd, DayOfEnd, HourOfEnd, MinuteOfEnd)"
         " values(1, 5, 2026, 12, 16, 6, 15, 2026, 12, 16, 18, 45)"));
@@ -62,7 +61,7 @@ TEST_F(HomeDayTest, ADayOfRemindersAndSchedules) {
               (QStringList{QStringLiteral("R:r1,2026/12/16  0:0,"), QStringLiteral("R:r2,2026/12/16  12:34,"),
                            QStringLiteral("R:r3,2026/12/16  23:59,")}));
     EXPECT_EQ(levels, (std::vector<uint8_t>{100, 0}));
-    EXPECT_EQ(Rows(QStringLiteral("Macro_Appliance_Schedule"), QStringLiteral("StartStatus, EndStatus")),
+    EXPECT_EQ(SelectRows(QStringLiteral("Macro_Appliance_Schedule"), QStringLiteral("StartStatus, EndStatus")),
               QStringList{QStringLiteral("1|1")});
 }
 

@@ -1,19 +1,21 @@
 // The clock and date texts, the reminder check and the close-by-logo hold,
 // driven by a manual clock.
-#include "core/bus/shared_state.h"
+#include "core/bus/bus_state.h"
+#include "core/data/records.h"
+#include "core/home/background/home_lists.h"
 #include "core/home/background/home_timers.h"
-#include "home_fixture.h"
+#include "background_test.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using hometest::HomeFixture;
+using hometest::BackgroundTest;
 
-class HomeTimersTest : public HomeFixture {
+class HomeTimersTest : public BackgroundTest {
   protected:
     void SetUp() override {
-        HomeFixture::SetUp();
+        BackgroundTest::SetUp();
         for (int day = 1; day <= 7; ++day)
             texts[QStringLiteral("Week/0000%1").arg(day)] = QStringLiteral("Day%1").arg(day);
         texts[QStringLiteral("frmSettings_OnOffDevice_Setup/00001")] = QStringLiteral("Reminder:");
@@ -28,10 +30,10 @@ class HomeTimersTest : public HomeFixture {
     }
     void TearDown() override {
         timers.reset();
-        HomeFixture::TearDown();
+        BackgroundTest::TearDown();
     }
     void AddReminder(int id, const QString& name, const QDate& due, int hour, int minute, int volFileId = 1) {
-        Exec(QStringLiteral(
+        Sql(QStringLiteral(
                  "insert into Reminder(ID, ReminderName, DueDate, DueHour, DueMinute, Remark, VOLFileID)"
                  " values(?,?,?,?,?,?,?)"),
              {id, name, due.toString(Qt::ISODate), hour, minute, QStringLiteral("bring ") + name, volFileId});
@@ -77,7 +79,7 @@ TEST_F(HomeTimersTest, ReminderFiresOnceInItsMinute) {
     const QDate today = clock.Now().date();
     AddReminder(1, QStringLiteral("Dentist"), today, 14, 30);
     AddReminder(2, QStringLiteral("Tomorrow"), today.addDays(1), 14, 30);
-    Touch(QStringLiteral("Reminder/Reminder.wav"));
+    WriteFile(QStringLiteral("Reminder/Reminder.wav"), "RIFF");
     timers->StartReminders();
 
     TickAt(QTime(14, 29, 55));
@@ -105,7 +107,7 @@ TEST_F(HomeTimersTest, ReminderEdges) {
     const QDate today = clock.Now().date();
     AddReminder(1, QStringLiteral("Silent"), today, 10, 0, 1);
     AddReminder(2, QStringLiteral("Sneaky"), today, 10, 0, 2);
-    Exec(QStringLiteral("insert into Reminder_Alarm_VOL_Define(ID, VOLFile) values(2, '../DB.db')"));
+    Sql(QStringLiteral("insert into Reminder_Alarm_VOL_Define(ID, VOLFile) values(2, '../DB.db')"));
     // No sound file for 1, a refused name for 2: both still write their line.
     TickAt(QTime(10, 0, 5));
     EXPECT_EQ(memo.size(), 2);

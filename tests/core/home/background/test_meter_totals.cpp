@@ -1,24 +1,24 @@
 // The electricity meter totals and the alarm current line against a
 // simulated meter.
-#include "core/bus/shared_state.h"
+#include "core/bus/bus_state.h"
 #include "core/home/background/meter_totals.h"
-#include "home_fixture.h"
+#include "background_test.h"
 #include "tools/busdev/models.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using hometest::HomeFixture;
+using hometest::BackgroundTest;
 
-class MeterTest : public HomeFixture {
+class MeterTest : public BackgroundTest {
   protected:
     void SetUp() override {
-        HomeFixture::SetUp();
+        BackgroundTest::SetUp();
         texts[QStringLiteral("Msg/00001")] = QStringLiteral("Current above % A!");
         meter = &sim->Add<busdev::Meter>(1, 40);
         StartDevices();
-        Exec(QStringLiteral("update Electricity_Meter_Address set SubnetID=1, DeviceID=40, IsExist=1,"
+        Sql(QStringLiteral("update Electricity_Meter_Address set SubnetID=1, DeviceID=40, IsExist=1,"
                             " AlarmCurrent=20, IntervalSecond=600"));
         totals = std::make_unique<home::MeterTotals>(env);
         totals->LoadElectricityMeterAddress();
@@ -26,7 +26,7 @@ class MeterTest : public HomeFixture {
     }
     void TearDown() override {
         totals.reset();
-        HomeFixture::TearDown();
+        BackgroundTest::TearDown();
     }
     void SetMeter(uint32_t pulses, uint16_t factor = 1, std::array<uint8_t, 4> value = {12, 3, 4, 5}) {
         auto lock = sim->Lock();
@@ -35,12 +35,12 @@ class MeterTest : public HomeFixture {
         meter->value = value;
     }
     QStringList Daily() {
-        return Rows(QStringLiteral("Electricity_Meter_Daily"),
+        return SelectRows(QStringLiteral("Electricity_Meter_Daily"),
                     QStringLiteral("YearNo, MonthNo, DayNo, ToalActiveDegree, typeof(ToalActiveDegree)"),
                     QStringLiteral("YearNo, MonthNo, DayNo"));
     }
     QStringList Monthly() {
-        return Rows(QStringLiteral("Electricity_Meter_Month"),
+        return SelectRows(QStringLiteral("Electricity_Meter_Month"),
                     QStringLiteral("YearNo, MonthNo, ToalActiveDegree"), QStringLiteral("YearNo, MonthNo"));
     }
 
@@ -109,7 +109,7 @@ class MeterWithoutFactor : public busdev::Meter {
 
 TEST_F(MeterTest, MeterWithoutFactorWritesNothing) {
     sim->Add<MeterWithoutFactor>(1, 41);
-    Exec(QStringLiteral("update Electricity_Meter_Address set DeviceID=41"));
+    Sql(QStringLiteral("update Electricity_Meter_Address set DeviceID=41"));
     totals->LoadElectricityMeterAddress();
     for (int run = 0; run < 2; ++run)
         EXPECT_FALSE(totals->UpdateElectricityMeterTotals()) << run;
@@ -128,7 +128,7 @@ TEST_F(MeterTest, AnotherMeterAddressReadsItsOwnFactor) {
         auto lock = sim->Lock();
         other.factor = 3;
     }
-    Exec(QStringLiteral("update Electricity_Meter_Address set DeviceID=41"));
+    Sql(QStringLiteral("update Electricity_Meter_Address set DeviceID=41"));
     totals->LoadElectricityMeterAddress();
     ASSERT_TRUE(totals->UpdateElectricityMeterTotals());
     EXPECT_EQ(MeterState.MeterFactor, 3);
@@ -137,7 +137,7 @@ TEST_F(MeterTest, AnotherMeterAddressReadsItsOwnFactor) {
 
 TEST_F(MeterTest, FailedMonthWriteRollsBackTheDay) {
     SetMeter(3200);
-    Exec(QStringLiteral("create trigger no_month before insert on Electricity_Meter_Month"
+    Sql(QStringLiteral("create trigger no_month before insert on Electricity_Meter_Month"
                         " begin select raise(abort, 'full'); end"));
     EXPECT_FALSE(totals->UpdateElectricityMeterTotals());
     EXPECT_TRUE(Daily().isEmpty());
@@ -158,7 +158,7 @@ TEST_F(MeterTest, AlarmCurrentLine) {
     };
     for (const auto& c : cases) {
         memo.clear();
-        Exec(QStringLiteral("update Electricity_Meter_Address set AlarmCurrent=?"), {c.alarmCurrent});
+        Sql(QStringLiteral("update Electricity_Meter_Address set AlarmCurrent=?"), {c.alarmCurrent});
         totals->LoadElectricityMeterAddress();
         SetMeter(3200, 1, c.value);
         totals->timerUpdateElectricityMeterTimer();
@@ -189,7 +189,7 @@ TEST_F(MeterTest, SettingsSetTheTimer) {
         {"zero interval reads every 600 s", 1, 0, true, 600000},
     };
     for (const auto& c : cases) {
-        Exec(QStringLiteral("update Electricity_Meter_Address set IsExist=?, IntervalSecond=?"),
+        Sql(QStringLiteral("update Electricity_Meter_Address set IsExist=?, IntervalSecond=?"),
              {c.isExist, c.interval});
         totals->LoadElectricityMeterAddress();
         EXPECT_EQ(totals->timerUpdateElectricityMeter()->isActive(), c.active) << c.name;

@@ -1,16 +1,17 @@
 // The sensor alarm poll against simulated dry-contact sensors: the contact
 // rules, what one alarm writes, and one status read per address.
 #include "core/bus/requests.h"
-#include "core/bus/shared_state.h"
+#include "core/bus/bus_state.h"
+#include "core/home/background/home_lists.h"
 #include "core/home/background/sensor_alarms.h"
-#include "home_fixture.h"
+#include "background_test.h"
 #include "tools/busdev/models.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using hometest::HomeFixture;
+using hometest::BackgroundTest;
 
 // A status reply as the dispatcher stores it: from the length byte on.
 home::SensorReply Reply(uint8_t subnet, uint8_t device, const std::vector<uint8_t>& states) {
@@ -62,10 +63,10 @@ TEST(SensorContacts, OnlyBytesInsideTheReply) {
     EXPECT_EQ(home::ContactState(stale, 255), std::nullopt);
 }
 
-class SensorPollTest : public HomeFixture {
+class SensorPollTest : public BackgroundTest {
   protected:
     void SetUp() override {
-        HomeFixture::SetUp();
+        BackgroundTest::SetUp();
         names[QStringLiteral("DBRoom/00003")] = QStringLiteral("Kitchen");
         names[QStringLiteral("SensorNameOfRoom/3-7")] = QStringLiteral("Window");
         names[QStringLiteral("SensorNotOKRemark/3-7")] = QStringLiteral("Open");
@@ -75,10 +76,10 @@ class SensorPollTest : public HomeFixture {
     }
     void TearDown() override {
         poll.reset();
-        HomeFixture::TearDown();
+        BackgroundTest::TearDown();
     }
     void AddSensor(int room, int id, int subnet, int device, int contact, int nc, int msg, int log, int vol) {
-        Exec(QStringLiteral(
+        Sql(QStringLiteral(
                  "insert into Address_Sensor_Of_Room(RoomID, ID, SubNetID, DeviceID, ContactNo, NC,"
                  " EnabledMsgAlarm, EnabledSaveAlarmLogToDB, EnabledVOLAlarm) values(?,?,?,?,?,?,?,?,?)"),
              {room, id, subnet, device, contact, nc, msg, log, vol});
@@ -89,7 +90,7 @@ class SensorPollTest : public HomeFixture {
 TEST_F(SensorPollTest, OneAlarmWritesSoundLineAndHistory) {
     AddSensor(3, 7, 1, 20, 2, 1, 1, 1, 1); // normally closed, every option
     AddSensor(3, 8, 1, 20, 1, 0, 0, 0, 0); // same address, no option: still judged, writes nothing
-    Touch(QStringLiteral("wav/window.wav"));
+    WriteFile(QStringLiteral("wav/window.wav"), "RIFF");
     auto& sensor = sim->Add<busdev::DryContactSensor>(1, 20, 3);
     sensor.contacts = {1, 0, 0}; // contact 2 open: alarm; contact 1 in alarm but without options
     StartDevices();
@@ -107,7 +108,7 @@ TEST_F(SensorPollTest, OneAlarmWritesSoundLineAndHistory) {
     EXPECT_EQ(SensorAlarmCounter, 1);
     ASSERT_EQ(sound.alarms.size(), 1);
     EXPECT_TRUE(sound.alarms[0].endsWith(QStringLiteral("/wav/window.wav")));
-    EXPECT_EQ(Rows(QStringLiteral("Alarm_History"), QStringLiteral("RoomID, AlarmDescription")),
+    EXPECT_EQ(SelectRows(QStringLiteral("Alarm_History"), QStringLiteral("RoomID, AlarmDescription")),
               QStringList{QStringLiteral("3|Window")});
     EXPECT_TRUE(poll->timerReadSensorStatus()->isActive()) << "on again after the poll";
 
@@ -115,7 +116,7 @@ TEST_F(SensorPollTest, OneAlarmWritesSoundLineAndHistory) {
     poll->timerReadSensorStatusTimer();
     EXPECT_EQ(memo.size(), 2);
     EXPECT_EQ(SensorAlarmCounter, 2);
-    EXPECT_EQ(Rows(QStringLiteral("Alarm_History"), QStringLiteral("RoomID")).size(), 2);
+    EXPECT_EQ(SelectRows(QStringLiteral("Alarm_History"), QStringLiteral("RoomID")).size(), 2);
 
     // Closed again: no alarm.
     {

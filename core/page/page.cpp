@@ -1,0 +1,126 @@
+#include "page.h"
+
+#include "page_log.h"
+
+#include "core/bus/bus_state.h"
+#include "core/ui/controls.h"
+#include "core/ui/form_layout.h"
+#include "core/ui/message_log.h"
+#include "core/ui/shared_pictures.h"
+#include "core/ui/widgets.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+
+Q_LOGGING_CATEGORY(lcPage, "tessaro.page", QtInfoMsg)
+
+namespace page {
+
+Chrome Chrome::FullPage() {
+    Chrome c;
+    c.background = QRect(0, 0, 1024, 768);
+    c.logo = QRect(12, 8, 180, 56);
+    c.projectLogo = QRect(832, 8, 180, 56);
+    c.memo = QRect(12, 648, 736, 108);
+    c.back = QRect(904, 650, 100, 76);
+    c.backCaption = QRect(884, 730, 140, 24);
+    return c;
+}
+
+// ---- Guard --------------------------------------------------------------------
+
+PageGuard::PageGuard(const Page* page, int room, std::function<int()> tileKey)
+    : page_(page), room_(room), tileKey_(std::move(tileKey)), keyAtStart_(tileKey_ ? tileKey_() : 0) {}
+
+bool PageGuard::Holds() const {
+    if (!page_ || page_->Closing()) return false;
+    if (page_->ShownRoom() != room_) return false;
+    return !tileKey_ || tileKey_() == keyAtStart_;
+}
+
+// ---- Page ---------------------------------------------------------------------
+
+Page::Page(const PageContext& context, const QString& formName, const Chrome& chrome, QWidget* parent)
+    : QDialog(parent), context_(context), chrome_(chrome) {
+    setObjectName(formName);
+    resize(1024, 768);
+}
+
+Page::~Page() = default;
+
+void Page::Load(const PageArgs&) {}
+
+PageGuard Page::Guard(std::function<int()> tileKey) const { return PageGuard(this, ShownRoom(), std::move(tileKey)); }
+
+bool Page::Closing() const { return closing_ || BusCloseFlags.AppClosing; }
+
+void Page::AddMemo(const QString& text) const {
+    if (memo) ui::AddMemoLine(memo, text);
+}
+
+void Page::Build() {
+    if (built_) return;
+    built_ = true;
+    BuildChrome();
+    CreateControls();
+    if (imgBack) connect(imgBack, &ui::TImage::clicked, this, &Page::BackClick);
+    if (lblBack) connect(new ui::ClickRelay(lblBack), &ui::ClickRelay::clicked, this, &Page::BackCaptionClick);
+    if (imgProjectLogo) connect(imgProjectLogo, &ui::TImage::clicked, this, &Page::ProjectLogoClick);
+    ConnectHandlers();
+    if (chrome_.fullScreen) ui::SetupFullScreenForm(this);
+    LoadChrome();
+    FormCreate();
+    ui::ApplyFormDesignPosition(this);
+    LoadTexts();
+    for (Panel* panel : findChildren<Panel*>()) panel->LoadTexts();
+}
+
+void Page::BuildChrome() {
+    const Chrome& c = chrome_;
+    if (c.background) imgBG = ui::MakeImage(this, QStringLiteral("imgBG"), *c.background);
+    if (c.logo) imgLogo = ui::MakeImage(this, QStringLiteral("imgLogo"), *c.logo);
+    if (c.projectLogo) imgProjectLogo = ui::MakeImage(this, QStringLiteral("imgProjectLogo"), *c.projectLogo);
+    if (c.memo) memo = ui::MakeMemo(this, QStringLiteral("memo"), *c.memo);
+    if (c.back) imgBack = ui::MakeImage(this, c.backName, *c.back);
+    if (c.backCaption) lblBack = ui::MakeLabel(this, c.backCaptionName, *c.backCaption, ui::CaptionLook());
+}
+
+void Page::LoadChrome() {
+    if (imgBG && !ui::LoadImagePicture(imgBG, ui::SkinPicture(QStringLiteral("PublicPic/Background/background.jpg"))))
+        qCDebug(lcPage) << objectName() << "has no background picture";
+    ui::LoadCommonPictures(imgLogo, imgProjectLogo, nullptr, imgBack);
+    if (lblBack) {
+        ui::SetupRemarkLabel(lblBack);
+        lblBack->setText(Context().Text(QStringLiteral("Public"), QStringLiteral("00002")));
+    }
+}
+
+void Page::BackClick() { close(); }
+
+void Page::done(int result) {
+    closing_ = true;
+    QDialog::done(result);
+}
+
+void Page::showEvent(QShowEvent* event) {
+    closing_ = false;
+    QDialog::showEvent(event);
+}
+
+// ---- Panel --------------------------------------------------------------------
+
+Panel::Panel(Page* page, QWidget* parent, const QString& name, const QRect& place)
+    : QFrame(parent), page_(page) {
+    setObjectName(name);
+    setGeometry(place);
+    setFrameShape(QFrame::NoFrame);
+}
+
+void Panel::Build() {
+    if (built_) return;
+    built_ = true;
+    CreateControls();
+    ConnectHandlers();
+}
+
+} // namespace page

@@ -1,0 +1,166 @@
+// The base of every page, panel and dialog of the panel.
+//
+// A page owns the shared chrome under its design names (background, logos,
+// back button and caption, memo box) and is built in one order: controls,
+// handlers, form-create, design positions, texts. A page's constructor ends
+// with Build(); everything a page needs from outside comes with its context.
+//
+// After a nested wait (a bus request, a command list), a handler asks a guard
+// taken before the wait whether its page, room and tile are still the ones it
+// started with, and stops if not.
+#pragma once
+
+#include "page_context.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QPointer>
+#include <QRect>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace ui {
+class TImage;
+}
+
+namespace page {
+
+class Page;
+
+// Where the shared controls sit on the 1024x768 design; a control without a
+// place is not created.
+struct Chrome {
+    std::optional<QRect> background;  // imgBG
+    std::optional<QRect> logo;        // imgLogo
+    std::optional<QRect> projectLogo; // imgProjectLogo (touching it closes the page)
+    std::optional<QRect> back;        // the back picture (touching it closes the page)
+    std::optional<QRect> backCaption; // its caption, [Public] 00002
+    std::optional<QRect> memo;        // the message box
+    QString backName = QStringLiteral("imgBack");
+    QString backCaptionName = QStringLiteral("lblBack");
+    // Full screen (the pages) or a small borderless dialog.
+    bool fullScreen = true;
+
+    // The full-screen page: logos on top, the memo box and the back button at
+    // the bottom.
+    static Chrome FullPage();
+};
+
+// A snapshot of what a handler started with; see Page::Guard.
+class PageGuard {
+  public:
+    PageGuard(const Page* page, int room, std::function<int()> tileKey);
+    // True while the page is open and not closing, the program is not closing,
+    // the page shows the same room and the tile shows what it showed.
+    bool Holds() const;
+
+  private:
+    QPointer<const Page> page_;
+    int room_ = 0;
+    std::function<int()> tileKey_;
+    int keyAtStart_ = 0;
+};
+
+class Page : public QDialog {
+    Q_OBJECT
+  public:
+    // formName is the page's design name (its objectName): the section of its
+    // texts and the name of its design-position file.
+    Page(const PageContext& context, const QString& formName, const Chrome& chrome, QWidget* parent);
+    ~Page() override;
+
+    const PageContext& Context() const { return context_; }
+
+    // What the page is opened with, after it was built and before it is
+    // shown (a room ID ...). Nothing by default.
+    virtual void Load(const PageArgs& args);
+
+    // The room the page shows (0 for pages without rooms); guards compare it.
+    virtual int ShownRoom() const { return 0; }
+    // Taken before a wait; tileKey tells what the touched tile shows (a light
+    // ID ...), compared again by Holds().
+    PageGuard Guard(std::function<int()> tileKey = {}) const;
+    // True once the page is closing (or the program is).
+    bool Closing() const;
+
+    // A numbered line on top of the memo box (nothing without a memo box).
+    void AddMemo(const QString& text) const;
+
+    // The shared chrome (null when the page's chrome has no place for it).
+    ui::TImage* imgBG = nullptr;
+    ui::TImage* imgLogo = nullptr;
+    ui::TImage* imgProjectLogo = nullptr;
+    ui::TImage* imgBack = nullptr;
+    QLabel* lblBack = nullptr;
+    QPlainTextEdit* memo = nullptr;
+
+  protected:
+    // Runs the build order; the last statement of every page's constructor.
+    void Build();
+
+    // The steps, in order. CreateControls makes the page's own controls (the
+    // chrome exists already), ConnectHandlers binds them, FormCreate is the
+    // page's creation (the chrome's pictures are loaded just before it),
+    // LoadTexts fills the captions after the design positions are applied.
+    virtual void CreateControls() = 0;
+    virtual void ConnectHandlers() {}
+    virtual void FormCreate() {}
+    virtual void LoadTexts() {}
+
+    // The back picture, its caption and the project logo close the page.
+    virtual void BackClick();
+    virtual void BackCaptionClick() { BackClick(); }
+    virtual void ProjectLogoClick() { BackClick(); }
+
+    void done(int result) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void BuildChrome();
+    void LoadChrome();
+
+    PageContext context_;
+    Chrome chrome_;
+    bool built_ = false;
+    bool closing_ = false;
+};
+
+// A part of a page in a class of its own (a panel of the zone page ...). Its
+// controls and handlers are built when the page adds it (AddPanel), its texts
+// in the page's texts step; it
+// reaches the page's context, memo box and guard through its page.
+class Panel : public QFrame {
+    Q_OBJECT
+  public:
+    Panel(Page* page, QWidget* parent, const QString& name, const QRect& place);
+
+    Page& OwnerPage() const { return *page_; }
+    const PageContext& Context() const { return page_->Context(); }
+
+    // Runs CreateControls and ConnectHandlers once; the page runs LoadTexts
+    // in its own texts step.
+    void Build();
+
+  protected:
+    friend class Page;
+    virtual void CreateControls() {}
+    virtual void ConnectHandlers() {}
+    virtual void LoadTexts() {}
+
+  private:
+    Page* page_;
+    bool built_ = false;
+};
+
+// Creates and builds a panel of a page: AddPanel<LightsPanel>(page, parent, "panLighting", place, ...).
+template <class P, class... Args> P* AddPanel(Page* page, QWidget* parent, const QString& name, const QRect& place,
+                                             Args&&... args) {
+    auto* panel = new P(page, parent, name, place, std::forward<Args>(args)...);
+    panel->Build();
+    return panel;
+}
+
+} // namespace page

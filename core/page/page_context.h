@@ -1,0 +1,63 @@
+// What a page gets from its surroundings: the clock, the panel database, the
+// texts and names, the message boxes, the sounds and the way to open another
+// page. The program fills one context and hands it to every page through its
+// constructor; tests fill it with a manual clock, recording notifier and
+// sound, and a registry of their own.
+#pragma once
+
+#include "clock.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+class Notifier;
+class SoundPlayer;
+} // namespace ui
+
+namespace page {
+
+class PageRegistry;
+
+// What a page is opened with (a room ID, nothing ...).
+using PageArgs = QVariant;
+
+// The result of opening a page that is not there (not registered).
+inline constexpr int kPageMissing = -1;
+
+// Each member left empty uses the program's own service, named after it.
+struct PageContext {
+    // Every time-driven decision reads this clock. Not owned.
+    Clock* clock = &DefaultClock();
+    // The panel database (PanelConnection).
+    std::function<QSqlDatabase()> database;
+    // A text of the language text file by section and key (ui::LangText).
+    std::function<QString(const QString& section, const QString& key)> text;
+    // A name of the names file by section and key (ui::NameText).
+    std::function<QString(const QString& section, const QString& key)> name;
+    // Message boxes (ui::CurrentNotifier()). Not owned.
+    ui::Notifier* notifier = nullptr;
+    // Sounds; nothing plays when null. Not owned.
+    ui::SoundPlayer* sound = nullptr;
+    // The pages that can be opened by ID; none when null. Not owned.
+    const PageRegistry* pages = nullptr;
+
+    QDateTime Now() const { return clock ? clock->Now() : QDateTime::currentDateTime(); }
+    QSqlDatabase Database() const;
+    QString Text(const QString& section, const QString& key) const;
+    QString Name(const QString& section, const QString& key) const;
+    ui::Notifier& Notify() const;
+
+    // True when a page of that ID can be opened.
+    bool HasPage(const QString& id) const;
+    // Opens another page modally and returns its result when it has closed;
+    // kPageMissing when no page has that ID.
+    int OpenPage(const QString& id, QWidget* parent, const PageArgs& args = {}) const;
+};
+
+} // namespace page

@@ -1,0 +1,39 @@
+// The IDs pages are registered and opened by. The home page's tiles and the
+// settings hub open pages only through these.
+#pragma once
+
+namespace page::id {
+
+// The zone page of one room (arguments: the room ID).
+inline constexpr char kZone[] = "zone";
+
+// The macro tiles and the macro buttons title.
+inline constexpr char kMacroButtons[] = "macro.buttons";
+inline constexpr char kLightingMacro[] = "macro.lighting";
+inline constexpr char kSecurity[] = "macro.security";
+inline constexpr char kAcPresets[] = "macro.ac-presets";
+inline constexpr char kCameras[] = "macro.cameras";
+inline constexpr char kGeneralMusic[] = "music.general";
+inline constexpr char kMultiZoneMusic[] = "music.multi-zone";
+inline constexpr char kAppliances[] = "macro.appliances";
+
+// The communication tiles.
+inline constexpr char kIntercom[] = "com.intercom";
+inline constexpr char kVoiceMessages[] = "com.voice-messages";
+inline constexpr char kVideo[] = "com.video";
+inline constexpr char kReminders[] = "com.reminders";
+inline constexpr char kPhotos[] = "com.photos";
+inline constexpr char kCommunity[] = "com.community";
+inline constexpr char kHomeStatus[] = "com.home-status";
+inline constexpr char kMeters[] = "com.meters";
+
+// The settings gate: the PIN page (accepted when the right PIN was typed) and
+// the settings hub.
+inline constexpr char kSettingsPin[] = "settings.pin";
+inline constexpr char kSettingsHub[] = "settings.hub";
+
+// The home page's own dialogs.
+inline constexpr char kAbout[] = "home.about";
+inline constexpr char kChangeSkin[] = "home.change-skin";
+
+} // namespace page::id

@@ -1,0 +1,46 @@
+#include "page_registry.h"
+
+#include "page_log.h"
+
+#include <QWidget>
+#include <exception>
+
+namespace page {
+
+void PageRegistry::Add(const QString& id, Opener open, DesignMaker design) {
+    entries_[id] = Entry{std::move(open), std::move(design)};
+}
+
+int PageRegistry::Open(const QString& id, const PageContext& context, QWidget* parent, const PageArgs& args) const {
+    const auto it = entries_.find(id);
+    if (it == entries_.end() || !it->second.open) return kPageMissing;
+    try {
+        return it->second.open(context, parent, args);
+    } catch (const std::exception& e) {
+        qCWarning(lcPage) << "page" << id << "failed:" << e.what();
+    } catch (...) {
+        qCWarning(lcPage) << "page" << id << "failed";
+    }
+    return kPageMissing;
+}
+
+std::vector<std::unique_ptr<QWidget>> PageRegistry::MakeDesigns(const PageContext& context) const {
+    std::vector<std::unique_ptr<QWidget>> forms;
+    for (const auto& [id, entry] : entries_)
+        if (entry.design) forms.push_back(entry.design(context));
+    return forms;
+}
+
+void PageRegistry::AddShutdown(std::function<void()> step) { shutdown_.push_back(std::move(step)); }
+
+void PageRegistry::RunShutdown() const {
+    for (const auto& step : shutdown_) {
+        try {
+            step();
+        } catch (...) {
+            qCWarning(lcPage) << "a shut-down step failed";
+        }
+    }
+}
+
+} // namespace page

@@ -1,0 +1,106 @@
+#include "controls.h"
+
+#include "form_layout.h"
+#include "widgets.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QVariant>
+
+namespace ui {
+
+int Tag(const QObject* control) { return control ? control->property("Tag").toInt() : 0; }
+
+void SetTag(QObject* control, int tag) {
+    if (control) control->setProperty("Tag", tag);
+}
+
+LabelLook CaptionLook(Qt::Alignment align) {
+    LabelLook look;
+    look.colour = FromTColor(3971007); // $3C97BF
+    look.pointSize = 10;
+    look.align = align;
+    return look;
+}
+
+LabelLook TextLook(int pixelSize, bool bold, Qt::Alignment align) {
+    LabelLook look;
+    look.pixelSize = pixelSize;
+    look.bold = bold;
+    look.align = align;
+    return look;
+}
+
+QFont LookFont(const LabelLook& look) {
+    QFont font(QStringLiteral("Arial"));
+    if (look.pixelSize > 0) font.setPixelSize(look.pixelSize);
+    else if (look.pointSize > 0) font.setPointSize(look.pointSize);
+    font.setBold(look.bold);
+    return font;
+}
+
+TImage* MakeImage(QWidget* parent, const QString& name, const QRect& place, bool stretch) {
+    auto* image = new TImage(parent);
+    image->setObjectName(name);
+    image->setGeometry(place);
+    image->SetStretch(stretch);
+    return image;
+}
+
+void ApplyLook(QLabel* label, const LabelLook& look) {
+    label->setAlignment(look.align);
+    label->setWordWrap(look.wrap);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setAutoFillBackground(false);
+    label->setFont(LookFont(look));
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, look.colour);
+    label->setPalette(p);
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QRect& place, const LabelLook& look,
+                  const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(place);
+    ApplyLook(label, look);
+    return label;
+}
+
+QFrame* MakePanel(QWidget* parent, const QString& name, const QRect& place) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setGeometry(place);
+    panel->setFrameShape(QFrame::NoFrame);
+    return panel;
+}
+
+QPlainTextEdit* MakeMemo(QWidget* parent, const QString& name, const QRect& place) {
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName(name);
+    memo->setGeometry(place);
+    memo->setReadOnly(true);
+    memo->setFrameShape(QFrame::NoFrame);
+    return memo;
+}
+
+namespace {
+// The override cursor is restored exactly once, by whichever comes first.
+void Restore(bool& active) {
+    if (!active) return;
+    active = false;
+    QApplication::restoreOverrideCursor();
+}
+} // namespace
+
+BusyCursor::BusyCursor(Until until) : active_(std::make_shared<bool>(true)) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (until == Until::EventLoop) QTimer::singleShot(0, [active = active_] { Restore(*active); });
+}
+
+BusyCursor::~BusyCursor() { Restore(*active_); }
+
+} // namespace ui

@@ -1,0 +1,90 @@
+// The touch controls every page builds from: picture, caption, panel and memo
+// builders with the forms' looks, the number a control carries (its Tag),
+// the tile pager and the busy cursor.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QObject;
+class QPlainTextEdit;
+class QWidget;
+
+namespace ui {
+
+class TImage;
+
+// ---- The number a control carries -------------------------------------------
+// A room ID, a system ID, a position, a state. Image tiles and their captions
+// carry the same one.
+int Tag(const QObject* control);
+void SetTag(QObject* control, int tag);
+
+// ---- Builders ------------------------------------------------------------------
+// How a caption looks.
+struct LabelLook {
+    QColor colour = Qt::white;
+    int pointSize = 0; // one of the two sizes is set
+    int pixelSize = 0;
+    bool bold = false;
+    Qt::Alignment align = Qt::AlignCenter;
+    bool wrap = false;
+};
+// The tile and selector captions: Arial 10, colour $3C97BF.
+LabelLook CaptionLook(Qt::Alignment align = Qt::AlignCenter);
+// White text of a pixel size.
+LabelLook TextLook(int pixelSize, bool bold = false, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+// The font of a look (Arial).
+QFont LookFont(const LabelLook& look);
+
+// A picture control named and placed on the 1024x768 design; stretched unless
+// told otherwise.
+TImage* MakeImage(QWidget* parent, const QString& name, const QRect& place, bool stretch = true);
+// A transparent caption.
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QRect& place, const LabelLook& look,
+                  const QString& text = {});
+// Applies a look to an existing caption.
+void ApplyLook(QLabel* label, const LabelLook& look);
+// A frameless panel.
+QFrame* MakePanel(QWidget* parent, const QString& name, const QRect& place);
+// The read-only, frameless message box of a page.
+QPlainTextEdit* MakeMemo(QWidget* parent, const QString& name, const QRect& place);
+
+// ---- Paging ----------------------------------------------------------------------
+// The arithmetic of a list shown a fixed number of tiles at a time. Items and
+// pages count from 1, slots from 0.
+struct TilePager {
+    int perPage = 1;
+
+    // Pages of n items: n div perPage, plus one for a remainder.
+    int PageCount(int n) const { return n / perPage + (n % perPage > 0 ? 1 : 0); }
+    // The page that shows item i.
+    int PageOf(int i) const { return PageCount(i); }
+    bool OnPage(int i, int page) const { return i >= perPage * page - (perPage - 1) && i <= perPage * page; }
+    // The tile slot of item i on its page.
+    int Slot(int i, int page) const { return i - perPage * (page - 1) - 1; }
+};
+
+// ---- Busy cursor ---------------------------------------------------------------------
+// The hourglass while a handler runs or a page is being created.
+class BusyCursor {
+  public:
+    enum class Until {
+        ScopeEnd, // the page's own cursor returns when the scope ends
+        EventLoop // returns as soon as an event loop runs (a page opened modally), at the latest at scope end
+    };
+    explicit BusyCursor(Until until = Until::ScopeEnd);
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+  private:
+    std::shared_ptr<bool> active_; // shared with the event-loop timer
+};
+
+} // namespace ui

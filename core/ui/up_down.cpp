@@ -1,0 +1,68 @@
+#include "up_down.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygon>
+#include <algorithm>
+
+namespace ui {
+
+TUpDown::TUpDown(QWidget* parent) : QWidget(parent) {}
+
+void TUpDown::SetRange(int min, int max) {
+    m_min = min;
+    m_max = std::max(min, max);
+    m_position = std::clamp(m_position, m_min, m_max);
+}
+
+void TUpDown::SetIncrement(int increment) {
+    m_increment = std::max(1, increment);
+}
+
+void TUpDown::SetPosition(int position) {
+    m_position = std::clamp(position, m_min, m_max);
+    update();
+}
+
+void TUpDown::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int w = width(), h = height(), half = h / 2;
+    const QRect halves[2] = {QRect(0, 0, w, half), QRect(0, half, w, h - half)};
+    for (int i = 0; i < 2; ++i) {
+        const QRect r = halves[i].adjusted(1, 1, -1, -1);
+        const bool down = (i == 0 && m_pressed == 1) || (i == 1 && m_pressed == -1);
+        painter.setPen(QColor(0x60, 0x60, 0x60));
+        painter.setBrush(down ? QColor(0xB0, 0xB0, 0xB0) : QColor(0xE8, 0xE8, 0xE8));
+        painter.drawRoundedRect(r, 3, 3);
+        const int cx = r.center().x(), cy = r.center().y(), s = std::min(r.width(), r.height()) / 4;
+        QPolygon arrow;
+        if (i == 0)
+            arrow << QPoint(cx - s, cy + s / 2) << QPoint(cx + s, cy + s / 2) << QPoint(cx, cy - s / 2 - 1);
+        else
+            arrow << QPoint(cx - s, cy - s / 2) << QPoint(cx + s, cy - s / 2) << QPoint(cx, cy + s / 2 + 1);
+        painter.setBrush(isEnabled() ? QColor(0x20, 0x20, 0x20) : QColor(0xA0, 0xA0, 0xA0));
+        painter.setPen(Qt::NoPen);
+        painter.drawPolygon(arrow);
+    }
+}
+
+void TUpDown::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    const bool up = event->position().y() < height() / 2.0;
+    m_pressed = up ? 1 : -1;
+    update();
+    const int moved = std::clamp(m_position + (up ? m_increment : -m_increment), m_min, m_max);
+    if (moved == m_position) return; // at its limit: no click
+    m_position = moved;
+    emit clicked(up ? Button::Up : Button::Down);
+}
+
+void TUpDown::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+    m_pressed = 0;
+    update();
+    emit mouseUp();
+}
+
+} // namespace ui

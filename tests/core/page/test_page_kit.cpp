@@ -1,0 +1,224 @@
+// The page kit: the build order, the chrome, the guard after a wait, panels,
+// the registry; and the shared touch controls of core/ui.
+#include "tests/support/harness.h"
+
+#include "core/bus/bus_state.h"
+#include "core/page/page.h"
+#include "core/page/page_registry.h"
+#include "core/ui/controls.h"
+#include "core/ui/form_layout.h"
+#include "core/ui/ini_file.h"
+#include "core/ui/widgets.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <stdexcept>
+
+namespace {
+
+// Records the order of its build steps and what it was opened with.
+class ProbePage : public page::Page {
+  public:
+    explicit ProbePage(const page::PageContext& context, QWidget* parent = nullptr)
+        : page::Page(context, QStringLiteral("frmProbe"), page::Chrome::FullPage(), parent) {
+        Build();
+    }
+    void Load(const page::PageArgs& args) override {
+        steps << "load:" + args.toString();
+        room = args.toInt();
+    }
+    int ShownRoom() const override { return room; }
+
+    QStringList steps;
+    QLabel* caption = nullptr;
+    int room = 0;
+
+  protected:
+    void CreateControls() override {
+        steps << QStringLiteral("controls") + (imgBG && memo && imgBack ? "+chrome" : "");
+        caption = ui::MakeLabel(this, QStringLiteral("lblCaption"), {100, 100, 200, 30}, ui::CaptionLook());
+    }
+    void ConnectHandlers() override { steps << "handlers"; }
+    void FormCreate() override { steps << "form-create"; }
+    void LoadTexts() override {
+        steps << "texts:" + QString::number(caption->x());
+        caption->setText(Context().Text(QStringLiteral("frmProbe"), QStringLiteral("00001")));
+    }
+};
+
+class ProbePanel : public page::Panel {
+  public:
+    using page::Panel::Panel;
+    QLabel* label = nullptr;
+
+  protected:
+    void CreateControls() override { label = ui::MakeLabel(this, QStringLiteral("lblPanel"), {0, 0, 50, 20}, {}); }
+    void LoadTexts() override { label->setText(Context().Text(QStringLiteral("frmProbe"), QStringLiteral("00002"))); }
+};
+
+class PageKit : public support::Harness {
+  protected:
+    void SetUp() override {
+        Harness::SetUp();
+        OpenLanguageText("[frmProbe]\n00001=Probe\n00002=Panel\n[Public]\n00002=Back\n");
+        ui::SetScreenSizeOverride(QSize(1024, 768));
+    }
+};
+
+TEST_F(PageKit, BuildsInOneOrderWithTheChromeFirst) {
+    // The page's design-position file, with the caption moved: the texts step
+    // sees it in its new place.
+    {
+        ProbePage design(Context());
+        ASSERT_TRUE(ui::SaveFormDesignPosition(&design, Path("FormsDesignPosition")));
+    }
+    ui::IniFile positions(Path("FormsDesignPosition/frmProbe.ini"));
+    ASSERT_TRUE(positions.WriteInteger("lblCaption", "Left", 300));
+    ProbePage page(Context());
+    EXPECT_EQ(page.steps, QStringList({"controls+chrome", "handlers", "form-create", "texts:300"}));
+    EXPECT_EQ(page.caption->text(), "Probe");
+    EXPECT_EQ(page.objectName(), "frmProbe");
+    for (const char* name : {"imgBG", "imgLogo", "imgProjectLogo", "imgBack", "lblBack", "memo"})
+        EXPECT_TRUE(page.findChild<QWidget*>(name)) << name;
+    EXPECT_EQ(page.lblBack->text(), "Back");
+    page.AddMemo("first");
+    page.AddMemo("second");
+    EXPECT_EQ(page.memo->toPlainText(), "2.second\n1.first");
+}
+
+TEST_F(PageKit, PanelsTakeTheirTextsInThePagesTextsStep) {
+    ProbePage page(Context());
+    auto* panel = page::AddPanel<ProbePanel>(&page, &page, QStringLiteral("panProbe"), QRect(0, 0, 100, 100));
+    EXPECT_EQ(panel->label->text(), ""); // added after the page was built: no texts step yet
+    EXPECT_EQ(&panel->OwnerPage(), &page);
+    EXPECT_EQ(panel->objectName(), "panProbe");
+    EXPECT_EQ(Find<QLabel>(&page, "lblPanel"), panel->label);
+}
+
+TEST_F(PageKit, BackAndProjectLogoClose) {
+    for (const char* control : {"imgBack", "lblBack", "imgProjectLogo"}) {
+        ProbePage page(Context());
+        ShowActive(&page);
+        Click(Find(&page, control));
+        EXPECT_FALSE(page.isVisible()) << control;
+        EXPECT_TRUE(page.Closing()) << control;
+    }
+}
+
+TEST_F(PageKit, GuardHoldsWhilePageRoomAndTileStay) {
+    auto page = std::make_unique<ProbePage>(Context());
+    page->Load(3);
+    ShowActive(page.get());
+    int tile = 7;
+    const page::PageGuard guard = page->Guard([&] { return tile; });
+    EXPECT_TRUE(guard.Holds());
+    tile = 8; // the tile shows another item now
+    EXPECT_FALSE(guard.Holds());
+    tile = 7;
+    page->room = 4; // another room was chosen during the wait
+    EXPECT_FALSE(guard.Holds());
+    page->room = 3;
+    BusCloseFlags.AppClosing = true;
+    EXPECT_FALSE(guard.Holds());
+    BusCloseFlags.AppClosing = false;
+    EXPECT_TRUE(guard.Holds());
+    page->close();
+    EXPECT_FALSE(guard.Holds());
+    page.reset(); // the page is gone
+    EXPECT_FALSE(guard.Holds());
+}
+
+TEST_F(PageKit, RegistryOpensByIdAndWalksDesigns) {
+    registry.AddPage<ProbePage>(QStringLiteral("probe"));
+    int other = 0;
+    registry.Add(QStringLiteral("other"), [&](const page::PageContext&, QWidget*, const page::PageArgs& args) {
+        other = args.toInt();
+        return 5;
+    });
+    const page::PageContext context = Context();
+    EXPECT_TRUE(context.HasPage("probe"));
+    EXPECT_FALSE(context.HasPage("missing"));
+    EXPECT_EQ(context.OpenPage("missing", nullptr), page::kPageMissing);
+    EXPECT_EQ(context.OpenPage("other", nullptr, 9), 5);
+    EXPECT_EQ(other, 9);
+
+    // A modal page: loaded with its arguments, run, freed.
+    QString loaded;
+    QTimer::singleShot(0, [&] {
+        auto* probe = dynamic_cast<ProbePage*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(probe);
+        loaded = probe->steps.last();
+        probe->accept();
+    });
+    EXPECT_EQ(context.OpenPage("probe", nullptr, 12), QDialog::Accepted);
+    EXPECT_EQ(loaded, "load:12");
+
+    const auto designs = registry.MakeDesigns(context);
+    ASSERT_EQ(designs.size(), 1u); // the page registered without a design has none
+    EXPECT_EQ(designs[0]->objectName(), "frmProbe");
+
+    // A failing page is logged, not thrown through the caller.
+    registry.Add(QStringLiteral("broken"), [](const page::PageContext&, QWidget*, const page::PageArgs&) -> int {
+        throw std::runtime_error("broken page");
+    });
+    EXPECT_EQ(context.OpenPage("broken", nullptr), page::kPageMissing);
+
+    int steps = 0;
+    registry.AddShutdown([&] { ++steps; });
+    registry.AddShutdown([] { throw std::runtime_error("no library"); });
+    registry.AddShutdown([&] { ++steps; });
+    registry.RunShutdown();
+    EXPECT_EQ(steps, 2);
+}
+
+// ---- Shared touch controls ----------------------------------------------------------
+
+TEST(TilePager, PagesSlotsAndPageOf) {
+    const ui::TilePager pager{4};
+    EXPECT_EQ(pager.PageCount(0), 0);
+    EXPECT_EQ(pager.PageCount(4), 1);
+    EXPECT_EQ(pager.PageCount(5), 2);
+    EXPECT_EQ(pager.PageOf(4), 1);
+    EXPECT_EQ(pager.PageOf(5), 2);
+    EXPECT_TRUE(pager.OnPage(5, 2));
+    EXPECT_FALSE(pager.OnPage(4, 2));
+    EXPECT_FALSE(pager.OnPage(9, 2));
+    EXPECT_EQ(pager.Slot(5, 2), 0);
+    EXPECT_EQ(pager.Slot(8, 2), 3);
+}
+
+TEST(BusyCursor, RestoresAtScopeEndOrWhenTheEventLoopRuns) {
+    ASSERT_FALSE(QApplication::overrideCursor());
+    {
+        const ui::BusyCursor busy;
+        ASSERT_TRUE(QApplication::overrideCursor());
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(QApplication::overrideCursor()); // a handler's hourglass stays while it runs
+    }
+    EXPECT_FALSE(QApplication::overrideCursor());
+    {
+        const ui::BusyCursor busy(ui::BusyCursor::Until::EventLoop);
+        EXPECT_TRUE(QApplication::overrideCursor());
+        QCoreApplication::processEvents(); // the page's own loop runs: the hourglass ends
+        EXPECT_FALSE(QApplication::overrideCursor());
+    }
+    EXPECT_FALSE(QApplication::overrideCursor()); // restored exactly once
+}
+
+TEST(Controls, TagsAndLooks) {
+    QWidget parent;
+    QLabel* label = ui::MakeLabel(&parent, "lblX", {1, 2, 3, 4}, ui::CaptionLook(), "x");
+    EXPECT_EQ(ui::Tag(label), 0);
+    ui::SetTag(label, 42);
+    EXPECT_EQ(ui::Tag(label), 42);
+    EXPECT_EQ(ui::Tag(nullptr), 0);
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0xBF, 0x97, 0x3C));
+    EXPECT_EQ(label->font().pointSize(), 10);
+    EXPECT_EQ(label->geometry(), QRect(1, 2, 3, 4));
+}
+
+} // namespace

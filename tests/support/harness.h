@@ -1,0 +1,159 @@
+// The one test harness: a temporary data root, the base schema (with or
+// without the upgrade), language and names files, the bus socket on loopback
+// with a free port, simulated devices, a manual clock, and a notifier and a
+// sound player that record what they are asked. Every test fixture derives
+// from it and sets up the parts it needs; TearDown puts every process-wide
+// state back.
+#pragma once
+
+#include "core/page/clock.h"
+#include "core/page/page_context.h"
+#include "core/page/page_registry.h"
+#include "core/ui/notifier.h"
+#include "core/ui/sound.h"
+#include "tools/busdev/busdev.h"
+
+#include <QColor>
+#include <QPoint>
+#include <QSize>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariantList>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace support {
+
+// Records every box and answers at once (a modal box would hang an offscreen
+// test).
+struct RecordingNotifier : ui::Notifier {
+    QStringList shown; // "kind:title:text"
+    QStringList texts; // the texts alone, in order
+    int answer = ui::kIdYes;
+
+    int MsgDlg(const QString& text) override;
+    int YesNoCancel(QWidget* owner, const QString& question, const QString& caption) override;
+    void Message(const QString& text, const QString& title) override;
+    void Error(const QString& text) override;
+};
+
+// Records the sounds asked for.
+struct RecordingSound : ui::SoundPlayer {
+    QStringList alarms, reminders;
+    void PlayAlarm(const QString& path) override { alarms << path; }
+    void PlayReminder(const QString& path) override { reminders << path; }
+};
+
+class Harness : public ::testing::Test {
+  public:
+    // Resets every process-wide state, makes a temporary data root and
+    // installs the recording notifier for boxes, database errors and bus
+    // messages.
+    void SetUp() override;
+    // Stops the devices and resets every process-wide state (the bus socket
+    // and the databases are closed).
+    void TearDown() override;
+
+    // ---- The data root ---------------------------------------------------------
+    QString Path(const QString& relative) const;
+    void WriteFile(const QString& relative, const QByteArray& content);
+    QByteArray ReadFile(const QString& relative) const;
+    // A plain picture of one colour (JPEG unless the name says otherwise).
+    void WritePicture(const QString& relative, const QColor& colour, QSize size = QSize(64, 64));
+
+    // ---- Databases -----------------------------------------------------------------
+    enum class Schema { Base, Upgraded };
+    // Database/DB.db and Database/Video/Video.db with the base schema (and
+    // the whole start-up upgrade with Upgraded), opened on the shared
+    // connections.
+    void OpenDatabases(Schema schema = Schema::Base);
+    // The base schema plus the upgrade steps that add what command lists and
+    // the music status readers use (security modes, row delays, NUVO zones).
+    void OpenCommandDatabases();
+    // The same files with the base schema and the upgrade, left closed (a
+    // start-up opens them itself). Made once per test program and copied.
+    void CreateDatabaseFiles();
+    QSqlDatabase PanelDb() const;
+    QSqlDatabase MediaDb() const;
+    // Runs a statement with bound values on the panel database (the shared
+    // connection when open, else a connection of its own on the file); fails
+    // the test when it does not run.
+    void Sql(const QString& statement, const QVariantList& values = {});
+    void MediaSql(const QString& statement, const QVariantList& values = {});
+    // Several statements without values, in order.
+    void SqlAll(const QStringList& statements);
+    void MediaSqlAll(const QStringList& statements);
+    // The first value of a query on the panel database (invalid when none).
+    QVariant SqlValue(const QString& statement, const QVariantList& values = {});
+    // The rows of a table, the given columns joined by '|'.
+    QStringList Rows(const QString& table, const QStringList& columns, const QString& orderBy = {}) const;
+    QStringList MediaRows(const QString& table, const QStringList& columns, const QString& orderBy = {}) const;
+    // The rows of a select written out ("a, typeof(b)"), fields joined by
+    // '|', NULL as empty text.
+    QStringList SelectRows(const QString& table, const QString& columns, const QString& orderBy = {});
+
+    // ---- Texts ---------------------------------------------------------------------------
+    // The program's English language file, language/Default.ini choosing it
+    // and a names file (files only; a start-up opens them).
+    void CreateLanguageFiles(const QString& names = {});
+    // Language/English.ini and Database/Config/English.ini with the given
+    // texts, opened as the run's language and names files.
+    void OpenLanguageText(const QByteArray& texts, const QByteArray& names = {});
+    // Writes one text into the open language file.
+    void SetText(const QString& section, const QString& key, const QString& text);
+
+    // ---- Start-up ----------------------------------------------------------------------------
+    // The seams a start-up of the panel reads: a free bus port, the
+    // computer's address list (127.0.0.1) and a 1024x768 screen.
+    void PrepareStartup();
+
+    // ---- Bus -------------------------------------------------------------------------------
+    // Chooses a free port for the bus (and the devices) without opening it.
+    uint16_t ChoosePort();
+    // Opens the bus socket for the panel's address on the free port and
+    // starts the receiver.
+    void StartBus(const QString& panelIP = QStringLiteral("127.0.0.2"), uint8_t subnet = 1);
+    // The simulated devices on their own loopback address (made on first use;
+    // add models before StartDevices).
+    busdev::Simulator& Devices(const QString& ip = QStringLiteral("127.0.0.11"));
+    void StartDevices();
+    // The frames the devices received with an operation code.
+    std::vector<busdev::Received> Sent(uint16_t op) const;
+    // Returns once every frame the panel sent so far has reached the devices:
+    // frames of one socket arrive in order, so a marker frame sent now arrives
+    // after them. Checks that something was not sent need no wait then.
+    void Flush();
+    // Processes events until the condition holds (replies are dispatched meanwhile).
+    static bool Until(const std::function<bool()>& done, int ms = 3000);
+
+    // ---- Pages -------------------------------------------------------------------------------
+    // The context pages get: the manual clock, the recording notifier and
+    // sound, and this test's registry.
+    page::PageContext Context();
+    // A control of a page by its design name; fails the test when missing.
+    template <class W = QWidget> static W* Find(const QObject* root, const QString& name) {
+        W* w = root ? root->findChild<W*>(name) : nullptr;
+        EXPECT_TRUE(w) << "no control " << name.toStdString();
+        return w;
+    }
+    // Shows a page as the active window (not modally: the test drives it).
+    static void ShowActive(QWidget* page);
+    // A left click in the middle of a visible control (or at a point).
+    static void Click(QWidget* w, QPoint at = {});
+
+    QTemporaryDir dir;
+    QString root; // dir.path()
+    uint16_t port = 0;
+    QStringList dbErrors; // the database services' error boxes, also in notifier
+    RecordingNotifier notifier;
+    RecordingSound sound;
+    page::ManualClock clock;
+    page::PageRegistry registry;
+    std::unique_ptr<busdev::Simulator> sim;
+};
+
+} // namespace support
