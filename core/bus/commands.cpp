@@ -4,6 +4,7 @@
 #include "wait.h"
 
 #include <QStringList>
+#include <limits>
 
 namespace bus {
 
@@ -18,14 +19,35 @@ QStringList CommandRows(const QString& list) {
     return rows;
 }
 
+namespace {
+
+// A field as a decimal number from 0 to max: digits only (spaces around it
+// aside), so a sign, a NUL byte or a number too large for its field is no
+// number at all.
+std::optional<int> Field(const QString& text, int max) {
+    const QString digits = text.trimmed();
+    if (digits.isEmpty()) return std::nullopt;
+    qint64 value = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9') return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > max) return std::nullopt;
+    }
+    return int(value);
+}
+
+}  // namespace
+
 std::optional<TControlObject> ParseCommandRow(const QString& row) {
     const QStringList f = row.trimmed().split('-');
     if (f.size() < 7) return std::nullopt;
-    int v[8] = {};
+    // SubNetID, DeviceID and CommandTypeID are bytes; the three parameters 16-bit.
+    constexpr int kMax[7] = {0, 0xFF, 0xFF, 0xFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    int v[7] = {};
     for (int i = 1; i <= 6; ++i) {
-        bool ok = false;
-        v[i] = f[i].trimmed().toInt(&ok);
-        if (!ok) return std::nullopt;
+        const auto value = Field(f[i], kMax[i]);
+        if (!value) return std::nullopt;
+        v[i] = *value;
     }
     TControlObject o;
     o.ObjectID = f[0].trimmed().toInt();
@@ -35,9 +57,7 @@ std::optional<TControlObject> ParseCommandRow(const QString& row) {
     o.FirstParameter = uint16_t(v[4]);
     o.SecondParameter = uint16_t(v[5]);
     o.ThirdParameter = uint16_t(v[6]);
-    bool ok = false;
-    o.DelayMS = f.size() > 7 ? f[7].trimmed().toInt(&ok) : 0;
-    if (!ok) o.DelayMS = 0;
+    o.DelayMS = f.size() > 7 ? Field(f[7], std::numeric_limits<int>::max()).value_or(0) : 0;
     return o;
 }
 
@@ -45,7 +65,9 @@ bool ReplyConfirmsRow(const std::vector<uint8_t>& v, const TControlObject& row) 
     if (v.size() < view::Payload + 1) return false;
     if (v[view::SenderSubnet] != row.SubNetID || v[view::SenderDevice] != row.DeviceID) return false;
     const uint16_t op = ViewOperation(v);
-    const size_t payloadLength = v[view::Length] == kLongFrame ? v.size() - view::Payload : v.size() - view::Payload - 2;
+    // Bounded by the copy itself: a queued copy holds the frame's first
+    // length-byte bytes, which may be fewer than a header and its CRC.
+    const size_t payloadLength = PayloadLength(v);
     auto at = [&](size_t k) -> int { return k < payloadLength ? v[view::Payload + k] : -1; };
     // Matched against the bytes the row's frame actually carried.
     const int p1 = row.FirstParameter & 0xFF;
