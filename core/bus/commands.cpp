@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include "operations.h"
 #include "requests.h"
 #include "wait.h"
 
@@ -73,8 +74,8 @@ bool ReplyConfirmsRow(const std::vector<uint8_t>& v, const TControlObject& row) 
     const int p1 = row.FirstParameter & 0xFF;
     const int p2 = row.SecondParameter & 0xFF;
     switch (row.CommandTypeID) {
-    case 0: return op == 0x0003 && at(0) == p1 && at(1) == p2;
-    case 5: return op == 0x0003 && at(0) == 255 && at(1) == p2;
+    case 0: return op == ReplyTo(opSceneControl) && at(0) == p1 && at(1) == p2;
+    case 5: return op == ReplyTo(opSceneControl) && at(0) == 255 && at(1) == p2;
     case 1: return op == 0x001B && at(0) == p1 && at(1) == p2;
     case 2: return op == 0xE01D && at(0) == p1;
     case 4: return op == 0x0032 && at(0) == p1 && at(1) == 0xF8;
@@ -82,7 +83,7 @@ bool ReplyConfirmsRow(const std::vector<uint8_t>& v, const TControlObject& row) 
     case 7: return op == 0xE3E1 && at(0) == p1;
     case 8: return op == 0xF117 && at(0) == p1;
     case 9: return op == 0xE3D5 && at(0) == p1;
-    case 10: return op == 0xE3D9 && at(0) == p1;
+    case 10: return op == ReplyTo(opAcControl) && at(0) == p1;
     case 11: return op == 0x0105 && at(0) == p1 && at(1) == p2;
     case 12: return op == 0x010D && at(0) == p1 && at(1) == (row.SecondParameter >> 8) && at(2) == p2;
     default: return false;
