@@ -24,7 +24,7 @@ constexpr uint16_t opReadAcLimits = 0x1900;
 constexpr uint16_t opReadAcState = 0xE0EC;
 constexpr uint16_t opReadAcUnit = 0xE120;
 constexpr uint16_t opReadAcModes = 0xE124;
-constexpr uint16_t opAcControl = 0xE3D8;  // also command type 10
+constexpr uint16_t opAcControl = 0xE3D8; // also command type 10
 
 // The multi-zone player.
 constexpr uint16_t opPlayerFileReadByPath = 0x020A;
@@ -40,4 +40,6 @@ constexpr uint16_t opNuvoStatus = 0xEF02;
 constexpr uint16_t opVideoClient = 0xFFFF;
 
 // The operation code of the reply to a request.
-constexpr uint16_t ReplyTo(uint16_t operation) { return uint16_t(operation + 1); }
+constexpr uint16_t ReplyTo(uint16_t operation) {
+    return uint16_t(operation + 1);
+}
