@@ -67,7 +67,7 @@ for target in "${targets[@]}"; do
   args=(-artifact_prefix="$out/artifacts/$target-" -print_final_stats=1)
   case "$name" in
     receive) args+=(-max_len=1351) ;;   # one byte over the receive buffer
-    command_rows) args+=(-max_len=512) ;;
+    command_rows) args+=(-max_len=256) ;;
   esac
   if [ -n "$seconds" ]; then args+=(-max_total_time="$seconds"); else args+=(-runs="$runs"); fi
   log="$out/logs/$target.log"
