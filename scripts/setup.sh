@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the demo need.
+# Installs the Debian packages the build, the tests, the fuzz targets (clang
+# and its libFuzzer and sanitizer runtimes) and the demo need.
 # Idempotent: asks apt only for what is missing, and refreshes the package
 # lists at most once per run.
 set -euo pipefail
@@ -10,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libturbojpeg0-dev
   xvfb xauth sqlite3
+  clang libclang-rt-14-dev
 )
 
 missing=()

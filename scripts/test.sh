@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Sets up, builds (with the benchmarks, warnings as errors) and runs every test.
+# Sets up, builds (with the benchmarks, warnings as errors) and runs every
+# test, then the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh -DTESSARO_BENCHMARKS=ON -DTESSARO_WERROR=ON
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
-cd build
-ctest --output-on-failure -j"$(nproc)" --timeout 300
+(cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)
+# The fuzz targets, for a bounded number of inputs each (build-fuzz/).
+bash scripts/fuzz.sh

@@ -1,11 +1,12 @@
 #include "commands.h"
 
 #include "bus_state.h"
-
+#include "operations.h"
 #include "requests.h"
 #include "wait.h"
 
 #include <QStringList>
+#include <limits>
 
 namespace bus {
 
@@ -20,14 +21,35 @@ QStringList CommandRows(const QString& list) {
     return rows;
 }
 
+namespace {
+
+// A field as a decimal number from 0 to max: digits only (spaces around it
+// aside), so a sign, a NUL byte or a number too large for its field is no
+// number at all.
+std::optional<int> Field(const QString& text, int max) {
+    const QString digits = text.trimmed();
+    if (digits.isEmpty()) return std::nullopt;
+    qint64 value = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9') return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > max) return std::nullopt;
+    }
+    return int(value);
+}
+
+}  // namespace
+
 std::optional<TControlObject> ParseCommandRow(const QString& row) {
     const QStringList f = row.trimmed().split('-');
     if (f.size() < 7) return std::nullopt;
-    int v[8] = {};
+    // SubNetID, DeviceID and CommandTypeID are bytes; the three parameters 16-bit.
+    constexpr int kMax[7] = {0, 0xFF, 0xFF, 0xFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    int v[7] = {};
     for (int i = 1; i <= 6; ++i) {
-        bool ok = false;
-        v[i] = f[i].trimmed().toInt(&ok);
-        if (!ok) return std::nullopt;
+        const auto value = Field(f[i], kMax[i]);
+        if (!value) return std::nullopt;
+        v[i] = *value;
     }
     TControlObject o;
     o.ObjectID = f[0].trimmed().toInt();
@@ -37,9 +59,7 @@ std::optional<TControlObject> ParseCommandRow(const QString& row) {
     o.FirstParameter = uint16_t(v[4]);
     o.SecondParameter = uint16_t(v[5]);
     o.ThirdParameter = uint16_t(v[6]);
-    bool ok = false;
-    o.DelayMS = f.size() > 7 ? f[7].trimmed().toInt(&ok) : 0;
-    if (!ok) o.DelayMS = 0;
+    o.DelayMS = f.size() > 7 ? Field(f[7], std::numeric_limits<int>::max()).value_or(0) : 0;
     return o;
 }
 
@@ -47,14 +67,16 @@ bool ReplyConfirmsRow(const std::vector<uint8_t>& v, const TControlObject& row) 
     if (v.size() < view::Payload + 1) return false;
     if (v[view::SenderSubnet] != row.SubNetID || v[view::SenderDevice] != row.DeviceID) return false;
     const uint16_t op = ViewOperation(v);
-    const size_t payloadLength = v[view::Length] == kLongFrame ? v.size() - view::Payload : v.size() - view::Payload - 2;
+    // Bounded by the copy itself: a queued copy holds the frame's first
+    // length-byte bytes, which may be fewer than a header and its CRC.
+    const size_t payloadLength = PayloadLength(v);
     auto at = [&](size_t k) -> int { return k < payloadLength ? v[view::Payload + k] : -1; };
     // Matched against the bytes the row's frame actually carried.
     const int p1 = row.FirstParameter & 0xFF;
     const int p2 = row.SecondParameter & 0xFF;
     switch (row.CommandTypeID) {
-    case 0: return op == 0x0003 && at(0) == p1 && at(1) == p2;
-    case 5: return op == 0x0003 && at(0) == 255 && at(1) == p2;
+    case 0: return op == ReplyTo(opSceneControl) && at(0) == p1 && at(1) == p2;
+    case 5: return op == ReplyTo(opSceneControl) && at(0) == 255 && at(1) == p2;
     case 1: return op == 0x001B && at(0) == p1 && at(1) == p2;
     case 2: return op == 0xE01D && at(0) == p1;
     case 4: return op == 0x0032 && at(0) == p1 && at(1) == 0xF8;
@@ -62,7 +84,7 @@ bool ReplyConfirmsRow(const std::vector<uint8_t>& v, const TControlObject& row) 
     case 7: return op == 0xE3E1 && at(0) == p1;
     case 8: return op == 0xF117 && at(0) == p1;
     case 9: return op == 0xE3D5 && at(0) == p1;
-    case 10: return op == 0xE3D9 && at(0) == p1;
+    case 10: return op == ReplyTo(opAcControl) && at(0) == p1;
     case 11: return op == 0x0105 && at(0) == p1 && at(1) == p2;
     case 12: return op == 0x010D && at(0) == p1 && at(1) == (row.SecondParameter >> 8) && at(2) == p2;
     default: return false;

@@ -23,8 +23,10 @@ constexpr int kMaxRowDelayMs = 60000;
 using Progress = std::function<void(int percent)>;
 
 // One row parsed from a command list text. Nothing when fields 2 to 7 are not
-// all integers (an empty row included). DelayMS is kept as written (0 when it
-// is not an integer); callers apply their own range rule.
+// all decimal numbers within their field's range (an empty row included):
+// SubNetID, DeviceID and CommandTypeID 0-255, the parameters 0-65535; a sign
+// or a NUL byte makes a field no number. DelayMS is kept as written (0 when it
+// is not such a number); callers apply their own range rule.
 std::optional<TControlObject> ParseCommandRow(const QString& row);
 
 // The rows of a command list text: its ';'-separated parts, a trailing ';'
@@ -40,7 +42,9 @@ struct BatchTiming {
 };
 BatchTiming& Batch();
 
-// Whether a queued reply (a frame view) confirms a row of a batch.
+// Whether a queued reply confirms a row of a batch. The reply is a frame view
+// or the dispatcher's copy of one (its first view[0] bytes); only the payload
+// bytes that it holds are read.
 bool ReplyConfirmsRow(const std::vector<uint8_t>& view, const TControlObject& row);
 
 }  // namespace bus

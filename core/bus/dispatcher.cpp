@@ -6,6 +6,7 @@
 
 #include "handoffs.h"
 #include "bus_state.h"
+#include "operations.h"
 
 #include <QLoggingCategory>
 #include <algorithm>
@@ -123,7 +124,7 @@ struct Row {
 
 // The dispatcher's table, by reply operation code.
 const Row kRows[] = {
-    {0x0003, true, Source::Pending, 0, [](const Reply& r) { r.Record(); }},
+    {ReplyTo(opSceneControl), true, Source::Pending, 0, [](const Reply& r) { r.Record(); }},
     {0x001B, true, Source::Pending, 1, [](const Reply& r) { r.Status(); }},
     {0x0032, true, Source::Pending, 2,
      [](const Reply& r) {
@@ -132,7 +133,7 @@ const Row kRows[] = {
          if (r.p[1] == 0xF5) Reply::Fail();
          else if (r.p[1] == 0xF8) r.Record();
      }},
-    {0x0034, false, Source::Pending, 1,
+    {ReplyTo(opReadChannelLevels), false, Source::Pending, 1,
      [](const Reply& r) {
          const size_t count = r.p[0];
          if (r.n < 1 + count) return;
@@ -142,7 +143,7 @@ const Row kRows[] = {
     {0x0105, true, Source::None, 0, [](const Reply& r) { r.Record(); }},
     {0x0107, false, Source::Pending, 1, SecurityZoneStatus},
     {0x010D, true, Source::Pending, 0, [](const Reply& r) { r.Record(); }},
-    {0x012D, false, Source::Input, 0,
+    {ReplyTo(opReadSensorInputs), false, Source::Input, 0,
      [](const Reply& r) {
          r.Record();
          CopyFrame(DeviceReadState.InputReplyFrame, r.view);
@@ -172,7 +173,7 @@ const Row kRows[] = {
                       SecurityState.AlarmLog2Last);
      }},
     {0x0177, false, Source::Pending, 34, AlarmLogEntry},
-    {0x1901, false, Source::Ac, 4,
+    {ReplyTo(opReadAcLimits), false, Source::Ac, 4,
      [](const Reply& r) {
          r.Record();
          AcPanelState.AcCoolMin = r.p[0];
@@ -192,17 +193,17 @@ const Row kRows[] = {
          MeterState.MeterFactor = r.Word(0);
          r.Record();
      }},
-    {0xD971, false, Source::Power, 2,
+    {ReplyTo(opReadPowerState), false, Source::Power, 2,
      [](const Reply& r) {
          DeviceReadState.PowerState = r.p[1];
          r.Record();
      }},
-    {0xD975, false, Source::Power, 1,
+    {ReplyTo(opReadPowerThreshold), false, Source::Power, 1,
      [](const Reply& r) {
          DeviceReadState.PowerThreshold = r.p[0];
          r.Record();
      }},
-    {0xDB01, false, Source::Sensor, 0,
+    {ReplyTo(opReadSensorStatus), false, Source::Sensor, 0,
      [](const Reply& r) {
          r.Record();
          CopyFrame(DeviceReadState.SensorReplyFrame, r.view);
@@ -211,7 +212,7 @@ const Row kRows[] = {
      [](const Reply& r) {
          if (r.p[0] == BusReplyState.PendingItem) r.Record();
      }},
-    {0xE0ED, false, Source::Ac, 6,
+    {ReplyTo(opReadAcState), false, Source::Ac, 6,
      [](const Reply& r) {
          r.Record();
          AcPanelState.AcPower = r.p[0];
@@ -222,14 +223,14 @@ const Row kRows[] = {
          AcPanelState.AcHeatSetPoint = r.p[5];
      }},
     {0xE0EF, false, Source::Ac, 1, [](const Reply& r) { r.Status(); }},
-    {0xE121, false, Source::Ac, 1,
+    {ReplyTo(opReadAcUnit), false, Source::Ac, 1,
      [](const Reply& r) {
          AcPanelState.AcTempUnit = r.p[0];
          r.Record();
      }},
-    {0xE125, false, Source::Ac, 6, AcLists},
+    {ReplyTo(opReadAcModes), false, Source::Ac, 6, AcLists},
     {0xE3D5, true, Source::Pending, 0, [](const Reply& r) { r.Record(); }},
-    {0xE3D9, true, Source::Ac, 1,
+    {ReplyTo(opAcControl), true, Source::Ac, 1,
      [](const Reply& r) {
          if (r.p[0] == 0xF5) Reply::Fail();
          else r.Record();
@@ -238,7 +239,7 @@ const Row kRows[] = {
      [](const Reply& r) {
          if (r.p[0] == BusReplyState.PendingItem) r.Record();
      }},
-    {0xE3E3, false, Source::Curtain, 2,
+    {ReplyTo(opReadCurtainStatus), false, Source::Curtain, 2,
      [](const Reply& r) {
          if (r.p[0] != BusReplyState.PendingItem) return;
          DeviceReadState.CurtainStatus = r.p[1];
@@ -258,11 +259,11 @@ const Row* FindRow(uint16_t op) {
 
 bool PassedOn(uint16_t op, const FrameView& v) {
     switch (op) {
-    case 0x020B:
-    case 0x0211:
-    case 0x0217:
-    case 0x027F:
-    case 0x192F:
+    case ReplyTo(opPlayerFileReadByPath):
+    case ReplyTo(opPlayerFileRead):
+    case ReplyTo(opPlayerFileList):
+    case ReplyTo(opPlayerStateRequest):
+    case ReplyTo(opPlayerTextCommand):
         if (bus::Hooks().HandleMelvaneFrame) bus::Hooks().HandleMelvaneFrame(v);
         return true;
     case 0x02E1:
@@ -271,10 +272,10 @@ bool PassedOn(uint16_t op, const FrameView& v) {
     case 0x02E7:
         if (bus::Hooks().HandleListReply) bus::Hooks().HandleListReply(v);
         return true;
-    case 0xEF02:
+    case opNuvoStatus:
         HandleNuvoStatusFrame(v);
         return true;
-    case 0xFFFF:
+    case opVideoClient:
         HandleVideoClientFrame(v);
         return true;
     default:

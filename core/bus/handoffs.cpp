@@ -76,13 +76,16 @@ public:
     }
 
     // The number after the first marker up to the next "," (or the end of
-    // the text): 0 when the marker is absent or the number empty.
+    // the text): 0 when the marker is absent or the number empty. More than
+    // kMaxDigits digits is a malformed text, as a non-number is.
+    static constexpr int kMaxDigits = 9;
     bool NumberAfter(const char* marker, qint64& value) const {
         value = 0;
         const int at = text_.indexOf(marker);
         if (at < 0) return true;
         const QByteArray digits = Until(at + int(std::strlen(marker)) + int(P), ',').trimmed();
         if (digits.isEmpty()) return true;
+        if (digits.size() > kMaxDigits) return false;
         bool ok = false;
         value = digits.toLongLong(&ok);
         return ok && value >= 0;
@@ -156,7 +159,9 @@ void NuvoSourceStatus(const NuvoText& t, bus::NuvoStatusView* page, bool visible
     if (duration == 0) return;
     if (!t.NumberAfter("POS", position) || Closing()) return;
     if (visible) {
-        page->ShowPlayGauge(int(std::clamp<qint64>(position * 100 / duration, 0, 100)));
+        // Both are below 10^9, so the product cannot overflow; a position past
+        // the end fills the gauge.
+        page->ShowPlayGauge(position >= duration ? 100 : int(position * 100 / duration));
         page->ShowPlayTimes(NuvoTime(duration), NuvoTime(position));
     }
     int status = 255;

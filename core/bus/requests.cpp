@@ -4,6 +4,7 @@
 #include "requests.h"
 
 #include "bus_state.h"
+#include "operations.h"
 #include "socket.h"
 #include "wait.h"
 
@@ -93,7 +94,7 @@ void WriteAwaited(const Request& rq, uint8_t subnet, uint8_t device, const Items
 // state as it is; every other return resets it.
 bool Run(const Request& rq, uint8_t subnet, uint8_t device, const std::vector<uint8_t>& payload, bool wait,
          bool retry, const Items& items = {}) {
-    const int reply = rq.op + 1;
+    const int reply = ReplyTo(rq.op);
     const bool zoneStop = rq.flags & ExitsOnZoneStop, failure = rq.flags & ExitsOnFailure;
     auto finish = [](bool outcome) {
         ResetBusReply();
@@ -138,7 +139,7 @@ uint8_t Lo(uint16_t v) { return uint8_t(v); }
 }  // namespace
 
 bool SendWaitOp0002(uint8_t s, uint8_t d, uint8_t p0, uint8_t p1, bool wait, bool retry) {
-    return Run({0x0002, Awaits::Pending, kCommand}, s, d, {p0, p1}, wait, retry);
+    return Run({opSceneControl, Awaits::Pending, kCommand}, s, d, {p0, p1}, wait, retry);
 }
 
 bool SendWaitOp001A(uint8_t s, uint8_t d, uint8_t p0, uint8_t p1, bool wait, bool retry) {
@@ -152,7 +153,8 @@ bool SendWaitOp0031(uint8_t s, uint8_t d, uint8_t channel, uint8_t level, uint16
 }
 
 bool SendWaitOp0033(uint8_t s, uint8_t d, bool wait, bool retry) {
-    return Run({0x0033, Awaits::Pending, HasWait | HasRetry | ExitsOnZoneStop}, s, d, {}, wait, retry);
+    return Run({opReadChannelLevels, Awaits::Pending, HasWait | HasRetry | ExitsOnZoneStop}, s, d, {}, wait,
+               retry);
 }
 
 bool SendWaitOp0104(uint8_t s, uint8_t d, uint8_t p0, uint8_t p1, bool wait, bool retry) {
@@ -168,7 +170,7 @@ bool SendWaitOp010C(uint8_t s, uint8_t d, uint8_t p0, uint16_t p1, uint8_t p3, u
 }
 
 bool SendWaitOp012C(uint8_t s, uint8_t d, bool retry) {
-    return Run({0x012C, Awaits::Input, kStatusRead}, s, d, {}, true, retry);
+    return Run({opReadSensorInputs, Awaits::Input, kStatusRead}, s, d, {}, true, retry);
 }
 
 bool SendWaitOp0136(uint8_t s, uint8_t d, bool wait, bool retry) {
@@ -217,7 +219,8 @@ bool SendWaitOp02E6(uint8_t s, uint8_t d, uint8_t p0, uint8_t p1, uint8_t p2, bo
 }
 
 bool SendWaitOp1900(uint8_t s, uint8_t d, bool /*wait: always waits*/, bool retry) {
-    return Run({0x1900, Awaits::Ac, HasRetry | ExitsOnZoneStop | ExitsOnFailure}, s, d, {}, true, retry);
+    return Run({opReadAcLimits, Awaits::Ac, HasRetry | ExitsOnZoneStop | ExitsOnFailure}, s, d, {}, true,
+               retry);
 }
 
 bool SendWaitOpD908(uint8_t s, uint8_t d, bool wait, bool retry) {
@@ -233,15 +236,15 @@ bool SendWaitOpD920(uint8_t s, uint8_t d, bool wait, bool retry) {
 }
 
 bool SendWaitOpD970(uint8_t s, uint8_t d, bool retry) {
-    return Run({0xD970, Awaits::Power, kStatusRead}, s, d, {}, true, retry);
+    return Run({opReadPowerState, Awaits::Power, kStatusRead}, s, d, {}, true, retry);
 }
 
 bool SendWaitOpD974(uint8_t s, uint8_t d, bool retry) {
-    return Run({0xD974, Awaits::Power, kStatusRead}, s, d, {}, true, retry);
+    return Run({opReadPowerThreshold, Awaits::Power, kStatusRead}, s, d, {}, true, retry);
 }
 
 bool SendWaitOpDB00(uint8_t s, uint8_t d, bool retry) {
-    return Run({0xDB00, Awaits::Sensor, kStatusRead}, s, d, {}, true, retry);
+    return Run({opReadSensorStatus, Awaits::Sensor, kStatusRead}, s, d, {}, true, retry);
 }
 
 bool SendWaitOpE01C(uint8_t s, uint8_t d, uint8_t switchNo, uint8_t status, bool wait, bool retry) {
@@ -249,15 +252,15 @@ bool SendWaitOpE01C(uint8_t s, uint8_t d, uint8_t switchNo, uint8_t status, bool
 }
 
 bool SendWaitOpE0EC(uint8_t s, uint8_t d, bool retry) {
-    return Run({0xE0EC, Awaits::Ac, kStatusRead | ExitsOnFailure}, s, d, {}, true, retry);
+    return Run({opReadAcState, Awaits::Ac, kStatusRead | ExitsOnFailure}, s, d, {}, true, retry);
 }
 
 bool SendWaitOpE120(uint8_t s, uint8_t d, bool retry) {
-    return Run({0xE120, Awaits::Ac, kStatusRead | ExitsOnFailure}, s, d, {}, true, retry);
+    return Run({opReadAcUnit, Awaits::Ac, kStatusRead | ExitsOnFailure}, s, d, {}, true, retry);
 }
 
 bool SendWaitOpE124(uint8_t s, uint8_t d, bool retry) {
-    return Run({0xE124, Awaits::Ac, HasRetry | ExitsOnFailure}, s, d, {}, true, retry);
+    return Run({opReadAcModes, Awaits::Ac, HasRetry | ExitsOnFailure}, s, d, {}, true, retry);
 }
 
 bool SendWaitOpE3D4(uint8_t s, uint8_t d, uint8_t p0, uint8_t p1, bool wait, bool retry) {
@@ -265,7 +268,7 @@ bool SendWaitOpE3D4(uint8_t s, uint8_t d, uint8_t p0, uint8_t p1, bool wait, boo
 }
 
 bool SendWaitOpE3D8(uint8_t s, uint8_t d, uint8_t item, uint8_t value, bool wait, bool retry) {
-    return Run({0xE3D8, Awaits::Ac, kCommand}, s, d, {item, value}, wait, retry);
+    return Run({opAcControl, Awaits::Ac, kCommand}, s, d, {item, value}, wait, retry);
 }
 
 bool SendWaitOpE3E0(uint8_t s, uint8_t d, uint8_t curtain, uint8_t action, bool wait, bool retry) {
@@ -273,7 +276,8 @@ bool SendWaitOpE3E0(uint8_t s, uint8_t d, uint8_t curtain, uint8_t action, bool 
 }
 
 bool SendWaitOpE3E2(uint8_t s, uint8_t d, uint8_t curtain, bool retry) {
-    return Run({0xE3E2, Awaits::Curtain, kStatusRead}, s, d, {curtain}, true, retry, {.item = curtain});
+    return Run({opReadCurtainStatus, Awaits::Curtain, kStatusRead}, s, d, {curtain}, true, retry,
+               {.item = curtain});
 }
 
 bool SendWaitOpF116(uint8_t s, uint8_t d, uint8_t p0, uint8_t p1, bool wait, bool retry) {

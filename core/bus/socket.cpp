@@ -119,6 +119,17 @@ void DropOwnDatagramsInKernel(int fd, const bus::Ipv4& own) {
 }
 }  // namespace
 
+namespace {
+// The frame sender runs on worker threads too; its error box opens on the GUI
+// thread, queued behind what that thread is doing (without an application
+// there is no GUI thread and no box: the report goes straight through).
+void ReportFromGuiThread(const QString& text) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return bus::Messages().ShowError(text);
+    QMetaObject::invokeMethod(app, [text] { bus::Messages().ShowError(text); }, Qt::QueuedConnection);
+}
+}  // namespace
+
 bool OpenBusSocket(const QString& panelIPText) {
     PanelNetwork.PanelIPText = panelIPText;
     bus::CloseBusSocket();
@@ -165,7 +176,7 @@ bool OpenBusSocket(const QString& panelIPText) {
 void pblSendBUF(const uint8_t* payload, size_t n, uint16_t operation, uint8_t targetSubnet,
                 uint8_t targetDevice, bool longFrame) {
     if (n > bus::kMaxPayload) {
-        bus::Messages().ShowError(QStringLiteral("Payload of %1 bytes is too long (pblSendBUF)").arg(n));
+        ReportFromGuiThread(QStringLiteral("Payload of %1 bytes is too long (pblSendBUF)").arg(n));
         return;
     }
     bus::FrameHeader header;

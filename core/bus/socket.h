@@ -82,7 +82,8 @@ bool OpenBusSocket(const QString& panelIPText);
 
 // Builds and sends one datagram to the class broadcast address. Safe to call
 // from any thread. Long-frame callers put the payload length into payload
-// bytes 0..1. A payload longer than 1273 bytes is refused with an error box.
+// bytes 0..1. A payload longer than 1273 bytes is refused with an error box,
+// shown from the GUI thread (queued) whatever thread sent.
 void pblSendBUF(const uint8_t* payload, size_t n, uint16_t operation, uint8_t targetSubnet,
                 uint8_t targetDevice, bool longFrame = false);
 inline void pblSendBUF(const std::vector<uint8_t>& payload, uint16_t operation, uint8_t targetSubnet,

@@ -1,6 +1,7 @@
 // Command lists against simulated devices on loopback.
 #include "core/bus/commands.h"
 #include "core/bus/bus_state.h"
+#include "core/bus/dispatcher.h"
 #include "core/bus/receive.h"
 #include "core/bus/requests.h"
 #include "core/bus/socket.h"
@@ -18,6 +19,16 @@ std::vector<uint8_t> View(uint8_t subnet, uint8_t device, uint16_t op, std::vect
     std::copy(std::begin(header), std::end(header), v.begin());
     std::copy(payload.begin(), payload.end(), v.begin() + 9);
     return v;  // CRC bytes left 0: matching never reads them
+}
+
+// The copy the dispatcher queues of a frame whose length byte says length.
+std::vector<uint8_t> Queued(std::vector<uint8_t> view, uint8_t length) {
+    view[0] = length;
+    BusCloseFlags.CollectReplies = true;
+    ReplyQueue.ReplyQueue.clear();
+    QueueReceivedFrame(view);
+    BusCloseFlags.CollectReplies = false;
+    return ReplyQueue.ReplyQueue.at(0);
 }
 
 TControlObject Row(uint8_t type, uint16_t p1, uint16_t p2, uint8_t subnet = 1, uint8_t device = 12) {
@@ -42,8 +53,26 @@ TEST(CommandRows, Parsing) {
     EXPECT_EQ(row->ThirdParameter, 65);
     EXPECT_EQ(row->DelayMS, 250);
     EXPECT_EQ(bus::ParseCommandRow(QStringLiteral("1-1-12-4-3-100-0-x"))->DelayMS, 0);
-    for (const char* bad : {"", "1-1-12-4-3-100", "1-a-12-4-3-100-0-0", "1-1-12-4--100-0-0"})
-        EXPECT_FALSE(bus::ParseCommandRow(QString::fromLatin1(bad))) << bad;
+    // The delay's range is the callers' rule.
+    EXPECT_EQ(bus::ParseCommandRow(QStringLiteral("1-1-12-4-3-100-0-70000"))->DelayMS, 70000);
+    for (const QString& delay : {QStringLiteral("+250"), QStringLiteral("250") + QChar(0)})
+        EXPECT_EQ(bus::ParseCommandRow(QStringLiteral("1-1-12-4-3-100-0-") + delay)->DelayMS, 0);
+    const auto widest = bus::ParseCommandRow(QStringLiteral("1-255-255-255-65535-65535-065535"));
+    ASSERT_TRUE(widest);
+    EXPECT_EQ(widest->SubNetID, 255);
+    EXPECT_EQ(widest->FirstParameter, 65535);
+    EXPECT_EQ(widest->ThirdParameter, 65535);
+    // A number that does not fit its field is as wrong as a non-number: it is
+    // never cut to another device or value.
+    for (const QString& bad :
+         {QString(), QStringLiteral("1-1-12-4-3-100"), QStringLiteral("1-a-12-4-3-100-0-0"),
+          QStringLiteral("1-1-12-4--100-0-0"), QStringLiteral("1-256-12-4-3-100-0-0"),
+          QStringLiteral("1-1-256-4-3-100-0-0"), QStringLiteral("1-1-12-260-3-100-0-0"),
+          QStringLiteral("1-1-12-4-65536-100-0-0"), QStringLiteral("1-1-12-4-3-70000-0-0"),
+          QStringLiteral("1-1-12-4-3-100-99999999999-0"), QStringLiteral("1-+1-12-4-3-100-0-0"),
+          QStringLiteral("1-1-12-4-3-100-0") + QChar(0),
+          QStringLiteral("1-1-12-4-3-100-0") + QChar(0) + "-0"})
+        EXPECT_FALSE(bus::ParseCommandRow(bad)) << qPrintable(bad);
     EXPECT_EQ(bus::CommandRows(QStringLiteral("a;b;")).size(), 2);
     EXPECT_EQ(bus::CommandRows(QStringLiteral("a;;b")).size(), 3);
 }
@@ -76,6 +105,13 @@ TEST(CommandRows, ReplyMatching) {
         {"no command is never confirmed", Row(3, 0, 0), View(1, 12, 0x0003, {0, 0}), false},
         {"reply too short", Row(0, 2, 5), View(1, 12, 0x0003, {2}), false},
         {"wrong operation", Row(0, 2, 5), View(1, 12, 0x001B, {2, 5}), false},
+        // Queued copies whose length byte disagrees with the frame's size hold
+        // the first length-byte bytes: a copy shorter than a frame header
+        // carries no payload, a longer one only what its length byte covers.
+        {"length byte 10, switch", Row(2, 9, 1), Queued(View(1, 12, 0xE01D, {9, 0}), 10), false},
+        {"length byte 10, scene", Row(0, 2, 5), Queued(View(1, 12, 0x0003, {2, 5}), 10), false},
+        {"length byte 12 covers one byte", Row(2, 9, 1), Queued(View(1, 12, 0xE01D, {9, 0}), 12), true},
+        {"length byte 12, one byte of two", Row(0, 2, 5), Queued(View(1, 12, 0x0003, {2, 5, 0}), 12), false},
     };
     for (const auto& c : cases) EXPECT_EQ(bus::ReplyConfirmsRow(c.reply, c.row), c.confirms) << c.name;
 }

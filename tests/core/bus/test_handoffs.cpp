@@ -140,6 +140,24 @@ TEST_F(Nuvo, StartedSecondCountsWhole) {
     EXPECT_EQ(page.calls, (QStringList{"play 0", "times 00:60 00:00", "status "}));
 }
 
+TEST_F(Nuvo, PlayGaugeStaysWithinItsRangeForAnyNumber) {
+    MusicState.SourceStatusRead.SourceID = 1;
+    Send("#S1DISPINFO,DUR999999999,POS999999999,STATUS1\r");
+    Send("#S1DISPINFO,DUR100,POS250,STATUS1\r");  // a position past the end fills the gauge
+    EXPECT_EQ(page.calls, (QStringList{"play 100", "times 1666666:40 1666666:40", "status ", "play 100",
+                                       "times 00:10 00:25", "status "}));
+    // More than nine digits is not a time the gateway sends: the text is
+    // malformed (a product of such numbers would overflow).
+    page.calls.clear();
+    MusicState.SourceStatusRead = {};
+    MusicState.SourceStatusRead.SourceID = 1;
+    Send("#S1DISPINFO,DUR1000000000,POS1,STATUS1\r");
+    Send("#S1DISPINFO,DUR100000000000000000,POS100000000000000000,STATUS1\r");
+    Send("#S1DISPINFO,DUR10,POS0000000000001,STATUS1\r");
+    EXPECT_TRUE(page.calls.isEmpty()) << qPrintable(page.calls.join('|'));
+    EXPECT_EQ(MusicState.SourceStatusRead.Updated, 0);
+}
+
 TEST_F(Nuvo, SongLinesWorkWithoutDuration) {
     Send("#S1DISPLINE1,\"12/40\"\r");
     Send("#S1DISPLINE2,\"Blue Album\"\r");

@@ -225,6 +225,19 @@ TEST(BusSocket, SendBufferAndCrcOfTheMainThreadsLastFrame) {
     EXPECT_EQ(PanelNetwork.CrcLow, PanelNetwork.SendBuffer[29]);
 }
 
+TEST(BusSocket, OversizePayloadIsReportedOnTheGuiThreadWhateverThreadSent) {
+    const auto saved = bus::Messages().ShowError;
+    std::vector<std::pair<QString, bool>> shown;  // text, on the GUI thread
+    bus::Messages().ShowError = [&](const QString& text) { shown.emplace_back(text, bus::OnMainThread()); };
+    std::thread worker([] { pblSendBUF(std::vector<uint8_t>(bus::kMaxPayload + 1), 0x192E, 1, 2); });
+    worker.join();
+    EXPECT_TRUE(bus::WaitUntil([&] { return !shown.empty(); }, 2000));
+    bus::Messages().ShowError = saved;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].second);
+    EXPECT_TRUE(shown[0].first.endsWith(QStringLiteral("(pblSendBUF)"))) << qPrintable(shown[0].first);
+}
+
 // The simulator program and the panel's endpoint in two processes.
 TEST_F(BusLoopback, TwoProcessesSeeEachOther) {
     QProcess sim;

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang's libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-fuzz/ and runs each one from its seed
+# corpus. The tests (scripts/test.sh) run it with a bounded number of inputs;
+# run it by hand with a larger count or a time to fuzz longer.
+set -euo pipefail
+
+usage() {
+  cat <<'EOF'
+Usage: bash scripts/fuzz.sh [--runs N | --time SECONDS] [--target NAME]
+
+Builds the fuzz targets in build-fuzz/ (clang, libFuzzer, ASan, UBSan) and runs
+each one, one after the other.
+
+  --runs N        inputs per target (default 50000)
+  --time SECONDS  fuzz each target for this long instead of a number of inputs
+  --target NAME   run only this target: fuzz_receive or fuzz_command_rows
+  -h, --help      this text
+
+New inputs that reach new code are kept in build-fuzz/corpus/<target>, so a
+longer run continues from the earlier ones. A failing input is written to
+build-fuzz/artifacts/; replay it with build-fuzz/tests/fuzz/<target> FILE.
+Without clang++ the step is skipped (scripts/setup.sh installs it).
+EOF
+}
+
+runs=50000
+seconds=""
+targets=(fuzz_receive fuzz_command_rows)
+number() { [[ "$2" =~ ^[1-9][0-9]*$ ]] || { echo "fuzz.sh: $1 needs a positive number" >&2; exit 2; }; }
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --runs) [ $# -ge 2 ] || { echo "fuzz.sh: --runs needs a value" >&2; exit 2; }
+            number "$1" "$2"; runs="$2"; seconds=""; shift 2 ;;
+    --time) [ $# -ge 2 ] || { echo "fuzz.sh: --time needs a value" >&2; exit 2; }
+            number "$1" "$2"; seconds="$2"; shift 2 ;;
+    --target) [ $# -ge 2 ] || { echo "fuzz.sh: --target needs a value" >&2; exit 2; }
+              case "$2" in
+                fuzz_receive|fuzz_command_rows) targets=("$2") ;;
+                *) echo "fuzz.sh: unknown target: $2" >&2; exit 2 ;;
+              esac
+              shift 2 ;;
+    -h|--help) usage; exit 0 ;;
+    *) echo "fuzz.sh: unknown option: $1 (see --help)" >&2; exit 2 ;;
+  esac
+done
+
+cd "$(dirname "$0")/.."
+if ! command -v clang++ >/dev/null 2>&1; then
+  echo "fuzz: clang++ not found, fuzz targets skipped (bash scripts/setup.sh installs it)"
+  exit 0
+fi
+
+out=build-fuzz
+if [ ! -f "$out/CMakeCache.txt" ]; then
+  cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DTESSARO_FUZZ=ON >/dev/null
+fi
+cmake --build "$out" -j"$(nproc)" --target "${targets[@]}" fuzz_corpus >/dev/null
+
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+mkdir -p "$out/artifacts" "$out/logs"
+for target in "${targets[@]}"; do
+  name="${target#fuzz_}"
+  corpus="$out/corpus/$name"
+  mkdir -p "$corpus"
+  args=(-artifact_prefix="$out/artifacts/$target-" -print_final_stats=1)
+  case "$name" in
+    receive) args+=(-max_len=1351) ;;   # one byte over the receive buffer
+    command_rows) args+=(-max_len=256) ;;
+  esac
+  if [ -n "$seconds" ]; then args+=(-max_total_time="$seconds"); else args+=(-runs="$runs"); fi
+  log="$out/logs/$target.log"
+  start=$SECONDS
+  if ! "$out/tests/fuzz/$target" "${args[@]}" "$corpus" "$out/seeds/$name" >"$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "fuzz: $target FAILED (log: $log)" >&2
+    exit 1
+  fi
+  executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  echo "fuzz: $target ok, ${executed:-?} inputs in $((SECONDS - start)) s"
+done

@@ -1,0 +1,131 @@
+// Fuzz target: one datagram through the receive step as it runs while a
+// confirmed batch collects replies: the receive filter, the frame view, the
+// dispatcher (its table and the NUVO, video client, gateway and player
+// hand-offs, with the music and video pages open) and the batch's matching of
+// the queued copies against a row of every command type.
+//
+// The input is the datagram; its first four bytes (the sender's address as a
+// device writes it) are taken as the UDP source, so the address filters are
+// fuzzed too. A frame whose CRC is wrong is also received once with its CRC
+// made right, as any host on the segment can send it.
+#include "core/bus/commands.h"
+#include "core/bus/crc.h"
+#include "core/bus/dispatcher.h"
+#include "core/bus/frame.h"
+#include "core/bus/handoffs.h"
+#include "core/bus/bus_state.h"
+#include "fuzz_seeds.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+class OpenMusicPage : public bus::NuvoStatusView {
+  public:
+    bool NuvoPanelVisible() const override { return true; }
+    int CurrentZoneID() const override { return 1; }
+    int CurrentSourceID() const override { return source; }
+    void SelectSourceByID(int id) override { source = id; }
+    void ClearSongInfo() override {}
+    void ShowZoneState(const QString&) override {}
+    void ShowVolumeGauge(int percent) override { Check(percent); }
+    void ShowSongText(int, const QString&) override {}
+    void ShowPlayGauge(int percent) override { Check(percent); }
+    void ShowPlayTimes(const QString&, const QString&) override {}
+    void ShowPlayStatus(const QString&) override {}
+    int source = 1;
+
+  private:
+    static void Check(int percent) {
+        if (percent < 0 || percent > 100) __builtin_trap();
+    }
+};
+
+class OpenVideoPage : public bus::VideoPageView {
+  public:
+    void ShowRemoteStatus(int, int, const QString&, int, int, int, int) override {}
+};
+
+OpenMusicPage g_music;
+OpenVideoPage g_video;
+const bus::Ipv4 kPanel{127, 0, 0, 2};
+
+// Every request waits on the seeds' device; a confirmed batch is running.
+void Prepare() {
+    bus::ResetBusState();
+    g_music.source = 1;
+    auto& hooks = bus::Hooks();
+    hooks.MusicPage = &g_music;
+    hooks.VideoPage = &g_video;
+    hooks.HandleMelvaneFrame = [](const bus::FrameView&) {};
+    hooks.HandleListReply = [](const bus::FrameView&) {};
+
+    constexpr uint8_t s = fuzzseeds::kSubnet, d = fuzzseeds::kDevice;
+    BusReplyState.PendingSubnet = s;
+    BusReplyState.PendingDevice = d;
+    BusReplyState.PendingChannel = 1;
+    BusReplyState.PendingItem = 1;
+    BusReplyState.PendingItem2 = 1;
+    BusReplyState.PendingVideoID = 7;
+    AcPanelState.AcSubnet = s;
+    AcPanelState.AcDevice = d;
+    MeterState.MeterSubnet = s;
+    MeterState.MeterDevice = d;
+    DeviceReadState.SensorReadSubnet = DeviceReadState.InputReadSubnet = s;
+    DeviceReadState.SensorReadDevice = DeviceReadState.InputReadDevice = d;
+    DeviceReadState.PowerReadSubnet = DeviceReadState.CurtainReadSubnet = s;
+    DeviceReadState.PowerReadDevice = DeviceReadState.CurtainReadDevice = d;
+    MusicState.ZoneStatusRead.ZoneID = 1;
+    MusicState.SourceStatusRead.SourceID = 1;
+
+    BusCloseFlags.CollectReplies = true;
+    for (uint8_t type = 0; type <= 12; ++type) {
+        TControlObject row;
+        row.SubNetID = s;
+        row.DeviceID = d;
+        row.CommandTypeID = type;
+        row.FirstParameter = 1;
+        row.SecondParameter = type == 12 ? 0x0400 : 2;
+        ReplyQueue.BatchRows.push_back(row);
+    }
+}
+
+void Receive(const uint8_t* datagram, size_t size) {
+    const bus::Ipv4 sender =
+        size >= 4 ? bus::Ipv4{datagram[0], datagram[1], datagram[2], datagram[3]} : bus::Ipv4{127, 0, 0, 11};
+    const auto view = bus::AcceptDatagram(datagram, size, sender, kPanel);
+    if (!view) return;
+    if (view->size() < 11 || view->size() > bus::kMaxView) __builtin_trap();
+    DispatchBusFrame(*view);
+}
+
+// The batch's matching: every queued copy (a view's first view[0] bytes, so
+// possibly none) against every row. A copy too short to hold a payload
+// confirms nothing.
+void MatchBatch() {
+    for (const auto& copy : ReplyQueue.ReplyQueue) {
+        if (copy.size() > 255) __builtin_trap();
+        for (const auto& row : ReplyQueue.BatchRows)
+            if (bus::ReplyConfirmsRow(copy, row) && copy.size() < 11) __builtin_trap();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Prepare();
+    Receive(data, size);
+    if (size >= bus::kFrameOverhead && size <= bus::kReceiveBuffer && data[16] != bus::kLongFrame) {
+        std::vector<uint8_t> fixed(data, data + size);
+        const uint16_t crc = bus::Crc16(fixed.data() + bus::kViewOffset, size - bus::kViewOffset - 2);
+        if (fixed[size - 2] != uint8_t(crc >> 8) || fixed[size - 1] != uint8_t(crc)) {
+            fixed[size - 2] = uint8_t(crc >> 8);
+            fixed[size - 1] = uint8_t(crc);
+            Receive(fixed.data(), size);
+        }
+    }
+    MatchBatch();
+    return 0;
+}

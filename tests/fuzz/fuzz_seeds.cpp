@@ -1,0 +1,132 @@
+// Writes the seed corpus of the fuzz targets: valid datagrams of every kind
+// the receive step hands on (one file each) into <dir>/receive, and command
+// list texts into <dir>/command_rows.
+//
+//   fuzz_seeds DIR
+#include "fuzz_seeds.h"
+#include "core/bus/frame.h"
+#include "core/bus/operations.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Text(const std::string& s) {
+    return {s.begin(), s.end()};
+}
+
+Bytes Datagram(uint16_t op, Bytes payload, bool longFrame = false) {
+    bus::FrameHeader h;
+    h.senderIP = {127, 0, 0, 11};
+    h.senderSubnet = fuzzseeds::kSubnet;
+    h.senderDevice = fuzzseeds::kDevice;
+    h.deviceType = 0x0258;
+    h.operation = op;
+    h.targetSubnet = 1;
+    h.targetDevice = bus::kPanelDevice;
+    if (longFrame) { // the length goes into payload bytes 0..1
+        payload[0] = uint8_t(payload.size() >> 8);
+        payload[1] = uint8_t(payload.size());
+    }
+    return bus::BuildDatagram(h, payload, longFrame);
+}
+
+// A video client reply: sub-reply code d, status, then the rest.
+Bytes VideoClient(uint16_t d, Bytes rest) {
+    Bytes payload{0, 0, uint8_t(d >> 8), uint8_t(d)};
+    payload.insert(payload.end(), rest.begin(), rest.end());
+    return Datagram(opVideoClient, payload, true);
+}
+
+std::vector<Bytes> ReceiveSeeds() {
+    Bytes alarmEntry(34, 3);
+    alarmEntry[0] = 0xF8, alarmEntry[1] = 0, alarmEntry[2] = 1;
+    Bytes meter(16, 0);
+    meter[12] = 12, meter[13] = 3, meter[14] = 4, meter[15] = 5;
+    Bytes gatewayTime{0xF8, 1, 1, 2, 0};
+    gatewayTime.resize(29, 'a');
+    gatewayTime.push_back(5);
+    Bytes gatewayRemark = Text("x\001Gateway remark text!");
+    gatewayRemark[0] = 0xF8;
+    return {
+        Datagram(ReplyTo(opSceneControl), {1, 2}),
+        Datagram(0x001B, {0xF8}),
+        Datagram(0x0032, {1, 0xF8}),
+        Datagram(ReplyTo(opReadChannelLevels), {4, 0, 50, 100, 0}),
+        Datagram(0x0105, {1, 2}),
+        Datagram(0x0107, {0xF8, 1, 3}),
+        Datagram(0x010D, {1, 4, 0}),
+        Datagram(ReplyTo(opReadSensorInputs), {1, 2, 3, 4}),
+        Datagram(0x0137, {1, 2, 3, 4, 5, 6, 7, 8}),
+        Datagram(0x0139, {0, 3, 0, 1, 0, 3}),
+        Datagram(0x013B, alarmEntry),
+        Datagram(0x013F, {0xF8, 1}),
+        Datagram(ReplyTo(opReadAcLimits), {16, 30, 10, 28}),
+        Datagram(0xD909, meter),
+        Datagram(0xD91B, meter),
+        Datagram(0xD921, {0, 2}),
+        Datagram(ReplyTo(opReadPowerState), {1, 1}),
+        Datagram(ReplyTo(opReadPowerThreshold), {40}),
+        Datagram(ReplyTo(opReadSensorStatus), {1, 2, 3, 4, 5, 6}),
+        Datagram(0xE01D, {1, 0}),
+        Datagram(ReplyTo(opReadAcState), {1, 24, 0x21, 0, 22, 20}),
+        Datagram(0xE0EF, {0xF8}),
+        Datagram(ReplyTo(opReadAcUnit), {0}),
+        Datagram(ReplyTo(opReadAcModes), {3, 0, 1, 2, 0, 2, 0, 1}),
+        Datagram(0xE3D5, {1}),
+        Datagram(ReplyTo(opAcControl), {1, 1}),
+        Datagram(0xE3E1, {1, 1}),
+        Datagram(ReplyTo(opReadCurtainStatus), {1, 2}),
+        Datagram(0xF117, {1}),
+        Datagram(opNuvoStatus, Text("#Z1,ON,SRC1,VOL5,DND0\r")),
+        Datagram(opNuvoStatus, Text("#S1DISPINFO,DUR2450,POS1255,STATUS2\r")),
+        Datagram(opNuvoStatus, Text("#S1DISPLINE1,\"12/40\"\r")),
+        VideoClient(2, {0xF8, 0, 3, 0}),
+        VideoClient(4, {0xF8, 0, 1, 'a', 'b'}),
+        VideoClient(8, {0, 0, 0, 7, 0xF8}),
+        VideoClient(14, {0xF8, 1, 2, 0, 4, 'n', 'a', 'm', 'e', 0, 40, 3}),
+        Datagram(0xE41D, {0xF8, 3, 1}),
+        Datagram(0xE425, gatewayTime),
+        Datagram(0xE429, gatewayRemark),
+        Datagram(ReplyTo(opPlayerTextCommand), Text("\x01#REPLY text")),
+    };
+}
+
+const char* const kCommandRows[] = {
+    "1-1-12-4-3-100-0-0",
+    " 7 - 1 - 12 - 4 - 3 - 100 - 65 - 250 - extra",
+    "1-1-12-0-1-5-0-0;2-1-13-12-1-1024-0-250;3-1-14-10-3-1-0-0;",
+    "1-255-255-255-65535-65535-65535-60000",
+};
+
+bool Write(const std::filesystem::path& file, const Bytes& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    std::filesystem::create_directories(dir / "receive");
+    std::filesystem::create_directories(dir / "command_rows");
+    int n = 0;
+    bool ok = true;
+    for (const Bytes& datagram : ReceiveSeeds())
+        ok = Write(dir / "receive" / ("seed-" + std::to_string(++n)), datagram) && ok;
+    n = 0;
+    for (const char* rows : kCommandRows)
+        ok = Write(dir / "command_rows" / ("seed-" + std::to_string(++n)), Text(rows)) && ok;
+    return ok ? 0 : 1;
+}
