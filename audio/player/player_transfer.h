@@ -44,7 +44,7 @@ enum class TransferState {
     AwaitingOpen, // the open is sent
     Reading,      // the open reply gave the size; chunks are asked for
     Complete,     // the whole size has arrived
-    Failed,       // no open reply in time, a refused size or song count, or refused
+    Failed,       // no open reply in time, or a size or song count above its bound
     Skipped,      // by name: the header names the special playlist; nothing kept
     Cancelled,
 };
@@ -77,7 +77,10 @@ class PlayerTransfer {
     bool Open(const QString& nameOrPath, uint8_t subnet, uint8_t device);
     // Asks for the next chunk from the current offset: size - offset, at
     // most 1024 bytes. Nothing when the transfer is not reading; a transfer
-    // that has all its bytes is complete.
+    // that has all its bytes is complete. The replies ask for the following
+    // chunks themselves; an owner calls this only to ask again after a
+    // chunk went missing (a data reply carries nothing the panel matches to
+    // its request, so a chunk asked twice and answered twice counts twice).
     void RequestNext();
     void Cancel();
 

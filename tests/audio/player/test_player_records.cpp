@@ -210,6 +210,14 @@ struct SplitCase {
     int chunk;
 };
 
+std::string SplitName(const SplitCase& c) {
+    return std::string(c.kind == PlaylistKind::ByName ? "ByName" : "ByPath") + "Chunk" +
+           std::to_string(c.chunk);
+}
+std::ostream& operator<<(std::ostream& os, const SplitCase& c) {
+    return os << SplitName(c);
+}
+
 class PlaylistSplits : public ::testing::TestWithParam<SplitCase> {};
 
 // The same file in chunks of any size: a record cut by a chunk is taken
@@ -230,10 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{PlaylistKind::ByName, 300}, SplitCase{PlaylistKind::ByName, 1024},
                       SplitCase{PlaylistKind::ByPath, 7}, SplitCase{PlaylistKind::ByPath, 128},
                       SplitCase{PlaylistKind::ByPath, 129}, SplitCase{PlaylistKind::ByPath, 4096}),
-    [](const auto& info) {
-        return std::string(info.param.kind == PlaylistKind::ByName ? "ByName" : "ByPath") + "Chunk" +
-               std::to_string(info.param.chunk);
-    });
+    [](const auto& info) { return SplitName(info.param); });
 
 TEST(PlaylistByName, ShortNameWhenTheLongOneIsEmpty) {
     auto c = SampleCategory(2);

@@ -109,6 +109,10 @@ struct VolumeCase {
     int percent; // -1: the volume stays
 };
 
+std::ostream& operator<<(std::ostream& os, const VolumeCase& c) {
+    return os << c.name;
+}
+
 class ZoneVolumes : public Replies, public ::testing::WithParamInterface<VolumeCase> {};
 
 TEST_P(ZoneVolumes, ShownAsPercent) {
