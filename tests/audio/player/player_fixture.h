@@ -81,6 +81,13 @@ class PlayerLoopback : public ::testing::Test {
         ResetSharedState();
     }
 
+    // The players' state belongs to the simulator's thread: changed under
+    // its lock.
+    template <class F> void Model(F&& change) {
+        auto lock = sim->Lock();
+        change();
+    }
+
     // The frames the simulator received, once it has at least n of them.
     std::vector<busdev::Received> Journal(size_t atLeast) {
         sim->WaitForJournal([&](const auto& j) { return j.size() >= atLeast; }, 2000);

@@ -139,7 +139,7 @@ TEST_F(PageOnLoopback, CommandsAreAcknowledgedAndShown) {
 }
 
 TEST_F(PageOnLoopback, UpdateListReportsStartAndEnd) {
-    player->updateMs = 100;
+    Model([&] { player->updateMs = 100; });
     SendUpdateList(kSourceSD, S, Player);
     ASSERT_TRUE(bus::WaitUntil([] { return MelvaneState.UpdatingFlag; }, 2000));
     EXPECT_TRUE(bus::WaitUntil([] { return !MelvaneState.UpdatingFlag; }, 2000));
@@ -148,11 +148,16 @@ TEST_F(PageOnLoopback, UpdateListReportsStartAndEnd) {
 TEST_F(PageOnLoopback, RepliesForAnotherSourceAreNotShown) {
     page.source = kSourceFTP;
     SendPlay(kSourceSD, S, Player); // the player answers for the SD card
-    ASSERT_TRUE(bus::WaitUntil([] { return MelvaneState.Info.PlayStatus == QStringLiteral("Play"); }, 2000));
-    bus::WaitUntil([] { return MelvaneState.Info.SongNumberText == QStringLiteral("1/2"); }, 2000);
-    EXPECT_EQ(MelvaneState.Info.SongNumberText, QStringLiteral("1/2")); // line 3: any source
-    EXPECT_TRUE(MelvaneState.Info.CategoryName.isEmpty());              // line 2: own source only
-    EXPECT_TRUE(MelvaneState.Info.SongName.isEmpty());                  // line 4: own source only
+    ASSERT_TRUE(
+        bus::WaitUntil([] { return MelvaneState.Info.SongNumberText == QStringLiteral("1/2"); }, 2000));
+    // The state reply comes after the last display line.
+    MelvaneState.WaitingFlag = true;
+    SendStateRequest(S, Player);
+    ASSERT_TRUE(bus::WaitUntil([] { return !MelvaneState.WaitingFlag; }, 2000));
+    EXPECT_EQ(MelvaneState.Info.PlayStatus, QStringLiteral("Play")); // DISPINFO: any source
+    EXPECT_EQ(MelvaneState.Info.CategoryNumber, 1);                  // line 1: any source
+    EXPECT_TRUE(MelvaneState.Info.CategoryName.isEmpty());           // line 2: own source only
+    EXPECT_TRUE(MelvaneState.Info.SongName.isEmpty());               // line 4: own source only
 }
 
 // ---- List reads ----------------------------------------------------------------------------------
@@ -161,7 +166,7 @@ TEST_F(PlayerLoopback, ReadCategoriesOfEachSource) {
     const auto sd = ReadCategories(S, Player, kSourceSD);
     EXPECT_TRUE(sd.Complete);
     EXPECT_EQ(sd.Items, (std::vector<TCategoryEntry>{{1, "Rock"}, {2, "Jazz"}}));
-    player->categoriesPerBlock = 1;
+    Model([&] { player->categoriesPerBlock = 1; });
     const auto ftp = ReadCategories(S, Player, kSourceFTP);
     EXPECT_TRUE(ftp.Complete);
     EXPECT_EQ(ftp.Items, (std::vector<TCategoryEntry>{{1, "Morning"}, {3, "Evening"}}));
@@ -171,8 +176,10 @@ TEST_F(PlayerLoopback, ReadSongsInBlocksIncludingALongFrame) {
     QStringList songs;
     for (int i = 1; i <= 25; ++i)
         songs << QStringLiteral("Long song name %1").arg(i);
-    player->sources['2'].categories[1].songs = songs;
-    player->songsPerBlock = 10; // a block of 10 names needs a long frame
+    Model([&] {
+        player->sources['2'].categories[1].songs = songs;
+        player->songsPerBlock = 10; // a block of 10 names needs a long frame
+    });
     const auto read = ReadSongs(S, Player, kSourceFTP, 3);
     EXPECT_TRUE(read.Complete);
     EXPECT_EQ(QStringList(read.Items.begin(), read.Items.end()), songs);
@@ -181,12 +188,14 @@ TEST_F(PlayerLoopback, ReadSongsInBlocksIncludingALongFrame) {
 
 TEST_F(PlayerLoopback, AFailedReadStopsAndKeepsWhatWasRead) {
     bus::Timing() = {100, 2};
-    player->categoriesPerBlock = 1;
-    // The player goes silent from the second block on.
-    sim->onReceive = [this](const busdev::Received& r) {
-        if (r.op == 0x02E2 && r.payload.size() > 1 && r.payload[1] == 2)
-            player->behaviour = busdev::Behaviour::Silent;
-    };
+    Model([&] {
+        player->categoriesPerBlock = 1;
+        // The player goes silent from the second block on.
+        sim->onReceive = [this](const busdev::Received& r) {
+            if (r.op == 0x02E2 && r.payload.size() > 1 && r.payload[1] == 2)
+                player->behaviour = busdev::Behaviour::Silent;
+        };
+    });
     const auto read = ReadCategories(S, Player, kSourceSD);
     EXPECT_FALSE(read.Complete);
     EXPECT_EQ(read.Items, (std::vector<TCategoryEntry>{{1, "Rock"}}));
@@ -209,4 +218,4 @@ TEST(PlayerModel, MadeFromTheCommandLine) {
     EXPECT_EQ(device->DeviceID(), 60);
 }
 
-}  // namespace
+} // namespace

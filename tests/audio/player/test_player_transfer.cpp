@@ -85,9 +85,11 @@ class PlaylistTransfers : public Transfers, public ::testing::WithParamInterface
 
 TEST_P(PlaylistTransfers, WholeFileInChunks) {
     const TransferCase& c = GetParam();
-    player->maxChunk = c.maxChunk;
-    auto& category = player->sources['2'].categories[0]; // "Morning.PLS", number 1
-    category.songs = Songs(c.songs, QStringLiteral("Song"));
+    const auto& category = player->sources['2'].categories[0]; // "Morning.PLS", number 1
+    Model([&] {
+        player->maxChunk = c.maxChunk;
+        player->sources['2'].categories[0].songs = Songs(c.songs, QStringLiteral("Song"));
+    });
     const QByteArray file = c.kind == PlaylistKind::ByName ? busdev::MelvanePlayer::FileByName(category)
                                                            : busdev::MelvanePlayer::FileByPath(category);
 
@@ -139,7 +141,7 @@ TEST_F(Transfers, ReadsUpToTheSizeAndNoFurther) {
     category.songs = Songs(18, QStringLiteral("S"));
     QByteArray file = busdev::MelvanePlayer::FileByPath(category); // 19 records: 2432 bytes
     file.append(QByteArray(2500 - file.size(), '\0'));
-    player->files[QStringLiteral("Big.PLS")] = file;
+    Model([&] { player->files[QStringLiteral("Big.PLS")] = file; });
 
     PlayerTransfer t(PlaylistKind::ByPath);
     ASSERT_TRUE(RequestPlaylistFile(t, QStringLiteral("\\FTP_PLS\\Big.PLS"), S, Player, false));
@@ -157,7 +159,7 @@ TEST_F(Transfers, ReadsUpToTheSizeAndNoFurther) {
 // the transfer still takes it as its open reply.
 TEST_F(Transfers, TagsThatLookLikeADataReply) {
     SetTagSource([] { return std::pair<uint8_t, uint8_t>{0xF8, 1}; });
-    player->sources['2'].categories[0].songs = Songs(10, QStringLiteral("T"));
+    Model([&] { player->sources['2'].categories[0].songs = Songs(10, QStringLiteral("T")); });
     PlayerTransfer t(PlaylistKind::ByPath);
     ASSERT_TRUE(t.Open(QStringLiteral("\\FTP_PLS\\Morning.PLS"), S, Player));
     ASSERT_TRUE(t.WaitDone(5000));
@@ -186,7 +188,7 @@ TEST_F(Transfers, UnknownFileIsAFailedOpen) {
 TEST_F(Transfers, SlowPlayerStillCompletes) {
     player->behaviour = busdev::Behaviour::Slow;
     player->slowMs = 30;
-    player->sources['2'].categories[0].songs = Songs(9, QStringLiteral("Slow"));
+    Model([&] { player->sources['2'].categories[0].songs = Songs(9, QStringLiteral("Slow")); });
     PlayerTransfer t(PlaylistKind::ByPath);
     ASSERT_TRUE(t.Open(QStringLiteral("\\FTP_PLS\\Morning.PLS"), S, Player));
     EXPECT_TRUE(t.WaitDone(5000));
@@ -195,7 +197,7 @@ TEST_F(Transfers, SlowPlayerStillCompletes) {
 
 TEST_F(Transfers, SpecialPlaylistEndsWithoutAskingForMore) {
     busdev::MelvanePlayer::Category special{4, QStringLiteral("Special.pls"), Songs(12, QStringLiteral("X"))};
-    player->files[QStringLiteral("SPECIAL.PLS")] = busdev::MelvanePlayer::FileByName(special);
+    Model([&] { player->files[QStringLiteral("SPECIAL.PLS")] = busdev::MelvanePlayer::FileByName(special); });
     PlayerTransfer t(PlaylistKind::ByName);
     ASSERT_TRUE(t.Open(QStringLiteral("SPECIAL.PLS"), S, Player));
     EXPECT_FALSE(t.WaitDone(5000));
@@ -215,10 +217,12 @@ TEST_F(Transfers, OpenThatNeedsALongFrameIsRefused) {
 // A worker reads from its player on its own thread while the page reads
 // from another: each transfer gets its own file, decoded once, by itself.
 TEST_F(Transfers, WorkerAndPageSideBySide) {
-    player->maxChunk = 500;
-    player2->maxChunk = 700;
-    player->sources['2'].categories[0].songs = Songs(20, QStringLiteral("Page"));
-    player2->sources['2'].categories[1].songs = Songs(25, QStringLiteral("Worker"));
+    Model([&] {
+        player->maxChunk = 500;
+        player2->maxChunk = 700;
+        player->sources['2'].categories[0].songs = Songs(20, QStringLiteral("Page"));
+        player2->sources['2'].categories[1].songs = Songs(25, QStringLiteral("Worker"));
+    });
 
     std::atomic<bool> workerDone{false};
     TPlaylistFile workerFile;
