@@ -162,8 +162,10 @@ void Simulator::HandleDatagram(const uint8_t* data, size_t length, const bus::Ip
         for (const Reply& reply : device->Handle(r)) {
             auto datagram = Datagram(device->Subnet(), device->DeviceID(), device->DeviceType(), reply.op,
                                      r.senderSubnet, r.senderDevice, reply.payload, reply.longFrame);
-            if (device->behaviour == Behaviour::Slow)
-                delayed_.push({MonotonicMs() + device->slowMs, std::move(datagram)});
+            const int delay =
+                reply.delayMs + (device->behaviour == Behaviour::Slow ? int(device->slowMs) : 0);
+            if (delay > 0)
+                delayed_.push({MonotonicMs() + delay, std::move(datagram)});
             else
                 Transmit(datagram);
         }

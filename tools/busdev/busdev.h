@@ -38,6 +38,7 @@ struct Reply {
     uint16_t op = 0;
     std::vector<uint8_t> payload;
     bool longFrame = false;
+    int delayMs = 0;  // sent this much later (on top of a Slow device's delay)
 };
 
 enum class Behaviour { Normal, Silent, Slow, Fail };
@@ -158,7 +159,7 @@ private:
 // nullptr for an unknown kind. Kinds: dimmer:<s>:<d>:<channels>, and those of
 // models.h: scene, switch, curtain:<s>:<d>:<curtains>, ac,
 // sensor:<s>:<d>:<contacts>, inputs, power, meter, security, lists, command,
-// nuvo.
+// nuvo, player.
 using Factory = std::function<std::unique_ptr<Device>(const QStringList& model)>;
 void RegisterKind(const QString& kind, Factory factory);
 std::unique_ptr<Device> MakeDevice(const QString& model);

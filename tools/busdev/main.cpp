@@ -4,7 +4,7 @@
 //          --device dimmer:1:12:4 [--device ...]
 //
 // Device kinds: see busdev::MakeDevice (dimmer, scene, switch, curtain, ac,
-// sensor, inputs, power, meter, security, lists, command, nuvo).
+// sensor, inputs, power, meter, security, lists, command, nuvo, player).
 //
 // Runs until interrupted. With --journal every received frame is printed as
 // one line: "RX <sender ip> <subnet>/<device> op=<hex> -> <subnet>/<device> <payload hex>".
@@ -36,8 +36,13 @@ int main(int argc, char** argv) {
     parser.addOption({QStringLiteral("port"), QStringLiteral("Bus port."), QStringLiteral("port"),
                       QStringLiteral("6000")});
     parser.addOption({QStringLiteral("broadcast"), QStringLiteral("Broadcast address."), QStringLiteral("addr")});
-    parser.addOption({QStringLiteral("device"), QStringLiteral("Device model kind:subnet:device[:args]."),
-                      QStringLiteral("model")});
+    parser.addOption(
+        {QStringLiteral("device"),
+         QStringLiteral("Device model kind:subnet:device[:args]. Kinds: dimmer (args: "
+                        "channels), scene, switch, curtain (args: curtains), ac, sensor (args: "
+                        "contacts), inputs, power, meter, security, lists, command, nuvo, player "
+                        "(the multi-zone player)."),
+         QStringLiteral("model")});
     parser.addOption({QStringLiteral("journal"), QStringLiteral("Print every received frame.")});
     parser.process(app);
 

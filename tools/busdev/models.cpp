@@ -1,5 +1,7 @@
 #include "models.h"
 
+#include "player_model.h"
+
 #include <QStringList>
 
 namespace busdev {
@@ -269,6 +271,7 @@ void RegisterModelKinds() {
     simple.operator()<PlayerLists>(QStringLiteral("lists"));
     simple.operator()<CommandModule>(QStringLiteral("command"));
     simple.operator()<NuvoGateway>(QStringLiteral("nuvo"));
+    simple.operator()<MelvanePlayer>(QStringLiteral("player"));
     RegisterKind(QStringLiteral("curtain"), [address](const QStringList& s) -> std::unique_ptr<Device> {
         auto [subnet, device] = address(s);
         return std::make_unique<CurtainModule>(subnet, device, s.size() > 3 ? s[3].toInt() : 2);

@@ -1,0 +1,31 @@
+// The player's list reads: the category and song blocks of a source, read
+// with the request routines (0x02E0 .. 0x02E6, three sends of 500 ms each),
+// and the handler of their replies (0x02E1 .. 0x02E7).
+#pragma once
+
+#include "core/bus/frame.h"
+#include "player_records.h"
+
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+namespace player {
+
+// Takes a list reply from the awaited player with the awaited items into
+// MelvaneState.Lists and records it as the last reply; drops anything else.
+// A record keeps the bytes its length names, no more than the payload has.
+void HandleListReply(const bus::FrameView& view);
+
+template <class T> struct TListRead {
+    std::vector<T> Items;
+    bool Complete = false; // every block was read; false: stopped at the first failed read
+};
+
+// The categories of a source: the block count, then each block. What was
+// read before a failed read is kept.
+TListRead<TCategoryEntry> ReadCategories(uint8_t subnet, uint8_t device, char source);
+// The song names of one category, the same way.
+TListRead<QString> ReadSongs(uint8_t subnet, uint8_t device, char source, uint8_t category);
+
+} // namespace player
