@@ -74,6 +74,7 @@ void TfrmVersion::CreateControls() {
     Label3->setFont(link);
     lblEmail = Text(this, "lblEmail", QString(), {0, 400, 1024, 30}, 18, false, Qt::AlignCenter);
     imgLogo2 = ui::MakeImage(this, QStringLiteral("imgLogo2"), {392, 450, 240, 60});
+    memo->setFrameShape(QFrame::NoFrame);
     memo->hide();
 }
 

@@ -98,6 +98,7 @@ void TfrmMain_Pexo::BuildControls() {
     imgSettings = image(QStringLiteral("imgSettings"), 30, 644, 72, 72);
     lblSettings = label(QStringLiteral("lblSettings"), 6, 720, 120, 22);
     memo = ui::MakeMemo(this, QStringLiteral("memo"), QRect(140, 636, 500, 116));
+    memo->setFrameShape(QFrame::NoFrame);
     lblTime = ui::MakeLabel(this, QStringLiteral("lblTime"), QRect(668, 634, 340, 64),
                             ui::TextLook(52, /*bold=*/true, Qt::AlignRight | Qt::AlignVCenter));
     lblDate = ui::MakeLabel(this, QStringLiteral("lblDate"), QRect(668, 700, 340, 40),

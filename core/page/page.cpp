@@ -111,6 +111,8 @@ void Page::showEvent(QShowEvent* event) {
 
 Panel::Panel(Page* page, QWidget* parent, const QString& name, const QRect& place)
     : QFrame(parent), page_(page) {
+    // The layout treats a panel class like the design's plain panels.
+    ui::RegisterControlClass("page::Panel", ui::ControlClass::Panel);
     setObjectName(name);
     setGeometry(place);
     setFrameShape(QFrame::NoFrame);

@@ -83,7 +83,6 @@ QPlainTextEdit* MakeMemo(QWidget* parent, const QString& name, const QRect& plac
     memo->setObjectName(name);
     memo->setGeometry(place);
     memo->setReadOnly(true);
-    memo->setFrameShape(QFrame::NoFrame);
     return memo;
 }
 

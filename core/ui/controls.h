@@ -52,7 +52,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QRect& place, cons
 void ApplyLook(QLabel* label, const LabelLook& look);
 // A frameless panel.
 QFrame* MakePanel(QWidget* parent, const QString& name, const QRect& place);
-// The read-only, frameless message box of a page.
+// The read-only message box of a page.
 QPlainTextEdit* MakeMemo(QWidget* parent, const QString& name, const QRect& place);
 
 // ---- Paging ----------------------------------------------------------------------
