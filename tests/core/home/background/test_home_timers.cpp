@@ -2,8 +2,12 @@
 // driven by a manual clock.
 #include "core/bus/shared_state.h"
 #include "core/home/background/home_timers.h"
+#include "core/home/home_sound.h"
 #include "home_fixture.h"
+#include "tests/core/ui/test_wav.h"
 
+#include <QDir>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,6 +103,22 @@ TEST_F(HomeTimersTest, ReminderFiresOnceInItsMinute) {
     EXPECT_TRUE(HomeLists.Reminders.empty());
     TickAt(QTime(15, 0, 10));
     EXPECT_EQ(memo.size(), 1);
+}
+
+TEST_F(HomeTimersTest, ReminderSoundPlaysThroughQtMultimedia) {
+    home::MediaSounds sounds;
+    env.sound = &sounds;
+    timers = std::make_unique<home::HomeTimers>(env, display);
+    const QDate today(2026, 12, 16);
+    clock.Set(QDateTime(today, QTime(14, 0)));
+    AddReminder(1, QStringLiteral("Dentist"), today, 14, 30);
+    ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("Reminder"))));
+    ASSERT_TRUE(testwav::WriteWave(root.filePath(QStringLiteral("Reminder/Reminder.wav")), 300));
+    QSignalSpy finished(&sounds.Reminder(), &ui::MediaSoundPlayer::finished);
+    TickAt(QTime(14, 30, 5));
+    ASSERT_EQ(memo.size(), 1);
+    ASSERT_TRUE(finished.wait(15000));
+    EXPECT_TRUE(finished.at(0).at(0).toString().endsWith(QStringLiteral("/Reminder/Reminder.wav")));
 }
 
 TEST_F(HomeTimersTest, ReminderEdges) {

@@ -3,9 +3,13 @@
 #include "core/bus/requests.h"
 #include "core/bus/shared_state.h"
 #include "core/home/background/sensor_alarms.h"
+#include "core/home/home_sound.h"
 #include "home_fixture.h"
+#include "tests/core/ui/test_wav.h"
 #include "tools/busdev/models.h"
 
+#include <QDir>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,6 +128,32 @@ TEST_F(SensorPollTest, OneAlarmWritesSoundLineAndHistory) {
     }
     poll->timerReadSensorStatusTimer();
     EXPECT_EQ(memo.size(), 2);
+}
+
+TEST_F(SensorPollTest, AlarmSoundPlaysThroughQtMultimediaAndABadFileStopsNothing) {
+    AddSensor(3, 7, 1, 20, 2, 1, 1, 1, 1); // normally closed, every option
+    home::MediaSounds sounds;
+    env.sound = &sounds;
+    poll = std::make_unique<home::SensorAlarmPoll>(env);
+    poll->LoadSensorAlarmList();
+    QSignalSpy finished(&sounds.Alarm(), &ui::MediaSoundPlayer::finished);
+    QSignalSpy failed(&sounds.Alarm(), &ui::MediaSoundPlayer::failed);
+    ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("wav"))));
+    ASSERT_TRUE(testwav::WriteWave(root.filePath(QStringLiteral("wav/window.wav")), 300));
+
+    poll->CheckSensorAlarms(Reply(1, 20, {1, 0, 0}), 0);
+    EXPECT_EQ(memo.size(), 1) << "the call returns while the sound plays";
+    ASSERT_TRUE(finished.wait(15000));
+    EXPECT_TRUE(finished.at(0).at(0).toString().endsWith(QStringLiteral("/wav/window.wav")));
+
+    // A file that is no sound: reported once; the line and the history row
+    // are written all the same.
+    Touch(QStringLiteral("wav/window.wav"));
+    poll->CheckSensorAlarms(Reply(1, 20, {1, 0, 0}), 0);
+    ASSERT_TRUE(failed.wait(15000));
+    EXPECT_EQ(failed.size(), 1);
+    EXPECT_EQ(memo.size(), 2);
+    EXPECT_EQ(Rows(QStringLiteral("Alarm_History"), QStringLiteral("RoomID")).size(), 2);
 }
 
 TEST_F(SensorPollTest, OneReadPerAddressWithoutRetry) {
