@@ -7,6 +7,7 @@
 #include "core/home/about_page.h"
 #include "core/home/change_skin.h"
 #include "core/home/home_log.h"
+#include "core/home/home_sound.h"
 #include "core/home/main_pexo.h"
 #include "core/home/page_openers.h"
 #include "core/ui/form_layout.h"
@@ -17,6 +18,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QMouseEvent>
+#include <QSqlQuery>
 #include <QTimer>
 #include <clocale>
 #include <cstdio>
@@ -90,6 +92,13 @@ private:
     }
 };
 
+// True when the Room table has a room of that ID with a tile (not room 0).
+bool RoomExists(int roomID) {
+    QSqlQuery q(data::SharedDatabase.PanelConnection());
+    return roomID != 0 && data::PrepareExec(q, QStringLiteral("select 1 from Room where ID=?"), {roomID}) &&
+           q.next();
+}
+
 // Writes the design-position files of the panel core's own pages.
 int WriteDesignPositions(const QString& folder) {
     QDir().mkpath(folder);
@@ -111,27 +120,31 @@ int WriteDesignPositions(const QString& folder) {
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    // The program block: brand variant and the application's title.
-    SkinState.BrandVariant = 1;
-    QApplication::setApplicationName(QStringLiteral("Tessaro"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Lumora Corvantis"));
-
+    // The options are read and answered before the application starts, so
+    // --help and a wrong option need no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("The Tessaro wall panel."));
-    parser.addHelpOption();
+    // Qt's own options are single-dash words (-platform offscreen).
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption root(QStringLiteral("root"), QStringLiteral("Data root (default: the program's folder)."),
                                   QStringLiteral("dir"));
     const QCommandLineOption ips(QStringLiteral("local-ips"),
                                  QStringLiteral("The computer's address list, comma separated (test seam)."),
                                  QStringLiteral("list"));
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Bus port."), QStringLiteral("port"),
-                                  QStringLiteral("6000"));
-    const QCommandLineOption broadcast(QStringLiteral("broadcast"), QStringLiteral("Broadcast address."),
-                                       QStringLiteral("addr"));
-    const QCommandLineOption screen(QStringLiteral("screen"), QStringLiteral("Screen size WxH the pages scale to."),
-                                    QStringLiteral("size"));
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Bus port (default: 6000)."),
+                                  QStringLiteral("port"), QStringLiteral("6000"));
+    const QCommandLineOption broadcast(
+        QStringLiteral("broadcast"),
+        QStringLiteral("Broadcast address (default: the broadcast address of the panel's network)."),
+        QStringLiteral("addr"));
+    const QCommandLineOption screen(
+        QStringLiteral("screen"),
+        QStringLiteral("Screen size WxH the pages scale to (default: the screen's size)."),
+        QStringLiteral("size"));
     const QCommandLineOption quit(QStringLiteral("quit-after-startup"),
                                   QStringLiteral("Exit with status 0 once the home page is shown."));
     const QCommandLineOption shot(QStringLiteral("screenshot"),
@@ -142,19 +155,52 @@ int RunProgram(int argc, char** argv) {
     const QCommandLineOption design(QStringLiteral("write-design-positions"),
                                     QStringLiteral("Write the design-position files of the home pages to DIR."),
                                     QStringLiteral("dir"));
-    const QCommandLineOption room(QStringLiteral("room"),
-                                  QStringLiteral("With --room-screenshot: the room whose zone page is shown."),
-                                  QStringLiteral("id"), QStringLiteral("0"));
+    const QCommandLineOption room(
+        QStringLiteral("room"), QStringLiteral("With --room-screenshot: the room whose zone page is shown."),
+        QStringLiteral("id"));
     const QCommandLineOption roomShot(
         QStringLiteral("room-screenshot"),
         QStringLiteral("Open the zone page of --room, touch its first light, save the page before (FILE with "
                        "\"-before\") and after the touch, and exit."),
         QStringLiteral("file"));
     parser.addOptions({root, ips, port, broadcast, screen, quit, shot, noDialogs, design, room, roomShot});
-    parser.process(app);
-
-    if (parser.isSet(design)) return WriteDesignPositions(parser.value(design));
-
+    // The options QApplication takes for itself; it removes them from argv.
+    for (const char* name :
+         {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
+          "qwindowtitle", "session", "display", "geometry", "style", "stylesheet", "name", "qmljsdebugger"}) {
+        QCommandLineOption qtOption(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(qtOption);
+    }
+    for (const char* name : {"reverse", "widgetcount", "nograb", "dograb", "sync"}) {
+        QCommandLineOption qtOption(QString::fromLatin1(name));
+        qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(qtOption);
+    }
+    auto optionError = [](const QString& text) {
+        std::fprintf(stderr, "tessaro: %s\nTry tessaro --help.\n", qPrintable(text));
+        return 2;
+    };
+    if (!parser.parse(arguments)) return optionError(parser.errorText());
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        QString usage = parser.helpText();
+        usage.replace(QStringLiteral("<executable_name>"), QStringLiteral("tessaro"));
+        std::fputs(qPrintable(usage), stdout);
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return optionError(
+            QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first()));
+    bool portOk = false;
+    const uint port16 = parser.value(port).toUInt(&portOk);
+    if (!portOk || port16 == 0 || port16 > 65535)
+        return optionError(QStringLiteral("bad port %1").arg(parser.value(port)));
+    bool roomOk = false;
+    const int roomID = parser.value(room).toInt(&roomOk);
+    if (parser.isSet(room) && !roomOk)
+        return optionError(QStringLiteral("bad room %1").arg(parser.value(room)));
+    if (parser.isSet(roomShot) && !parser.isSet(room))
+        return optionError(QStringLiteral("--room-screenshot needs --room"));
     if (parser.isSet(root)) {
         const QString dir = QDir(parser.value(root)).absolutePath();
         if (!QDir(dir).exists()) {
@@ -163,13 +209,18 @@ int RunProgram(int argc, char** argv) {
         }
         data::SetDataRoot(dir);
     }
-    if (parser.isSet(ips)) bus::SetLocalAddressOverride(parser.value(ips).split(QLatin1Char(','), Qt::SkipEmptyParts));
-    bool portOk = false;
-    const uint port16 = parser.value(port).toUInt(&portOk);
-    if (!portOk || port16 == 0 || port16 > 65535) {
-        std::fprintf(stderr, "tessaro: bad port %s\n", qPrintable(parser.value(port)));
-        return 2;
-    }
+
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    // The program block: brand variant and the application's title.
+    SkinState.BrandVariant = 1;
+    QApplication::setApplicationName(QStringLiteral("Tessaro"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Lumora Corvantis"));
+
+    if (parser.isSet(design)) return WriteDesignPositions(parser.value(design));
+
+    if (parser.isSet(ips))
+        bus::SetLocalAddressOverride(parser.value(ips).split(QLatin1Char(','), Qt::SkipEmptyParts));
     bus::Settings().Port = uint16_t(port16);
     bus::Settings().BroadcastOverride = parser.value(broadcast);
     if (parser.isSet(screen)) {
@@ -183,12 +234,22 @@ int RunProgram(int argc, char** argv) {
     ui::InstallBusMessages();
     data::SetErrorNotifier([](const QString& text) { ui::ShowError(text); });
 
+    // Alarms and reminders play through Qt Multimedia; made before the home
+    // page, which uses it until its end.
+    MediaSounds sounds;
     TfrmMain_Pexo home;
+    home.SetBackgroundSeams(nullptr, &sounds);
     const StartupOutcome outcome = home.FormCreate();
     if (outcome != StartupOutcome::Started) {
         home.FormCloseQuery();
         ui::SetNotifier(nullptr);
         return ExitCodeOf(outcome);
+    }
+    if (parser.isSet(roomShot) && !RoomExists(roomID)) {
+        std::fprintf(stderr, "tessaro: there is no room %d (--room)\n", roomID);
+        home.FormCloseQuery();
+        ui::SetNotifier(nullptr);
+        return 2;
     }
     const QSize size = ui::ScreenSize();
     if (size.isValid() && size != QSize(1024, 768)) home.resize(size);
@@ -206,7 +267,6 @@ int RunProgram(int argc, char** argv) {
         });
     } else if (parser.isSet(roomShot)) {
         const QString file = parser.value(roomShot);
-        const int roomID = parser.value(room).toInt();
         QTimer::singleShot(300, &home, [&home, file, roomID] {
             const int rc = DriveZonePage(&home, roomID, file);
             QCoreApplication::exit(rc);

@@ -8,6 +8,7 @@
 #include "core/bus/shared_state.h"
 #include "core/data/data_root.h"
 #include "core/data/database.h"
+#include "core/data/room_list.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/language_files.h"
 #include "core/ui/selection_frame.h"
@@ -54,7 +55,7 @@ struct SystemRow {
 std::vector<RoomRow> ReadRooms() {
     std::vector<RoomRow> rows;
     QSqlQuery query(data::SharedDatabase.PanelConnection());
-    if (!data::PrepareExec(query, "select ID, PicName from Room where ID<>0 order by OrderID, ID")) {
+    if (!data::PrepareExec(query, QString::fromLatin1(data::kRoomListSql))) {
         qCWarning(lcZone) << "rooms:" << query.lastError().text();
         return rows;
     }
