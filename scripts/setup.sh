@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite
   libgtest-dev libgmock-dev libbenchmark-dev
   libturbojpeg0-dev
+  qt6-multimedia-dev gstreamer1.0-plugins-good gstreamer1.0-libav
   xvfb xauth sqlite3
   clang libclang-rt-14-dev
 )

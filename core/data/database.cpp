@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QStringList>
 #include <QUrl>
 
 Q_LOGGING_CATEGORY(lcData, "tessaro.data")
@@ -59,6 +60,24 @@ bool OpenExisting(const QString& connectionName, const QString& path, QString* e
         if (!probe.exec(QStringLiteral("select count(*) from sqlite_master"))) {
             *error = ErrorText(probe.lastError()) + QStringLiteral(": ") + path;
             probe.finish();
+            db.close();
+            return false;
+        }
+        // A damaged file is refused before any page reads or writes it; the
+        // quick check only reads.
+        QString damage;
+        if (!probe.exec(QStringLiteral("pragma quick_check"))) {
+            damage = ErrorText(probe.lastError());
+        } else {
+            QStringList problems;
+            while (probe.next() && problems.size() < 3)
+                problems << probe.value(0).toString();
+            if (problems != QStringList{QStringLiteral("ok")}) damage = problems.join(QStringLiteral("; "));
+        }
+        probe.finish();
+        if (!damage.isEmpty()) {
+            *error = QStringLiteral("The database file %1 is damaged and was left as it is (%2).")
+                         .arg(path, damage);
             db.close();
             return false;
         }

@@ -56,7 +56,9 @@ void NotifyError(const QString& text);
 
 // Opens the panel database file on PanelConnection (or re-opens it on another
 // file) and creates PanelQuery1 ... PanelQuery6. A missing file is an error:
-// no empty database is ever created here. Error box with the message, false.
+// no empty database is ever created here. A file that fails SQLite's quick
+// check is refused as damaged and left untouched. Error box with the message,
+// false.
 bool OpenDatabase(const QString& path);
 // The same for the media database on MediaConnection with MediaQuery1 ... 5.
 bool OpenMediaDatabase(const QString& path);

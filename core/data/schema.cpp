@@ -37,6 +37,25 @@ QStringList SchemaStatements(SchemaKind kind) {
     return statements;
 }
 
+QStringList BaseTables(SchemaKind kind) {
+    static const QRegularExpression create(
+        QStringLiteral("^create\\s+table\\s+(?:if\\s+not\\s+exists\\s+)?(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList tables;
+    for (const QString& statement : SchemaStatements(kind)) {
+        const QRegularExpressionMatch m = create.match(statement);
+        if (m.hasMatch()) tables << m.captured(1);
+    }
+    return tables;
+}
+
+QStringList MissingBaseTables(const QSqlDatabase& db, SchemaKind kind) {
+    QStringList missing;
+    for (const QString& table : BaseTables(kind))
+        if (!TableExists(db, table)) missing << table;
+    return missing;
+}
+
 bool ApplySchema(QSqlDatabase db, SchemaKind kind, QString* error) {
     Transaction tx(db);
     if (!tx.active()) {

@@ -17,6 +17,12 @@ QStringList SchemaStatements(SchemaKind kind);
 // failure nothing is kept and error (when given) tells which statement failed.
 bool ApplySchema(QSqlDatabase db, SchemaKind kind, QString* error = nullptr);
 
+// The tables of the base schema of kind, in schema order.
+QStringList BaseTables(SchemaKind kind);
+// The base tables of kind that db lacks (names compare without letter case);
+// all of them for an empty file or one without tables.
+QStringList MissingBaseTables(const QSqlDatabase& db, SchemaKind kind);
+
 // Creates a new database file at path (its folder is created) holding the base
 // schema of kind. Refuses an existing file. The file is removed again when
 // the schema cannot be applied.

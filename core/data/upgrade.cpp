@@ -196,8 +196,13 @@ bool UpgradeLanguages() {
                                                    "Slovenian",
                                                    "Romanian",
                                                    "Polish"};
+        // A table with 26 rows or more is the installer's: a language removed
+        // there stays removed. A shorter one gets the missing default rows;
+        // nothing is deleted, so the installer's own rows stay.
         QSet<int> present;
-        for (const QVariantList& row : s.rows(QStringLiteral("select ID from Define_language")))
+        const auto rows = s.rows(QStringLiteral("select ID from Define_language"));
+        if (rows.size() >= 26) return;
+        for (const QVariantList& row : rows)
             present.insert(row.at(0).toInt());
         for (int id = 1; id <= 26; ++id) {
             if (present.contains(id)) continue;

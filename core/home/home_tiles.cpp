@@ -3,6 +3,7 @@
 #include "core/bus/bus_state.h"
 #include "core/ui/ui_state.h"
 #include "core/data/data_root.h"
+#include "core/data/room_list.h"
 #include "core/home/about_page.h"
 #include "core/home/background/home_background.h"
 #include "core/home/change_skin.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -88,7 +90,7 @@ void TfrmMain_Pexo::LoadRoomTiles() {
         imgZone[k]->hide();
         lblZone[k]->hide();
     }
-    const auto rows = ReadTileRows(QStringLiteral("select ID, PicName from Room where ID<>0 order by OrderID"));
+    const auto rows = ReadTileRows(QString::fromLatin1(data::kRoomListSql));
     for (size_t k = 0; k < rows.size() && k < imgZone.size(); ++k) {
         ShowTile(imgZone[k], lblZone[k], rows[k].id, ui::GetRoomIconFile(rows[k].picName),
                  ui::NameText(QStringLiteral("DBRoom"), FiveDigits(rows[k].id)));
@@ -273,6 +275,11 @@ bool TfrmMain_Pexo::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) return QWidget::eventFilter(watched, event);
     const bool press = type == QEvent::MouseButtonPress;
+    // A caption opens its page as its picture does: only when the finger
+    // comes up on it, not after sliding off.
+    auto* label = qobject_cast<QWidget*>(watched);
+    const bool releasedInside =
+        !press && label && label->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint());
     if (watched == lblTime || watched == lblDate) {
         if (!press) QTimer::singleShot(0, this, &TfrmMain_Pexo::OpenAboutPage);
         return false;
@@ -288,7 +295,8 @@ bool TfrmMain_Pexo::eventFilter(QObject* watched, QEvent* event) {
         if (press) ShowFrameAround(imgZone[k]);
         else {
             HideFrame();
-            QTimer::singleShot(0, this, [this, k] { OpenZoneControl(ui::Tag(lblZone[k])); });
+            if (releasedInside)
+                QTimer::singleShot(0, this, [this, k] { OpenZoneControl(ui::Tag(lblZone[k])); });
         }
         return false;
     }
@@ -297,9 +305,10 @@ bool TfrmMain_Pexo::eventFilter(QObject* watched, QEvent* event) {
         if (press) ShowFrameAround(imgMacro[k]);
         else {
             HideFrame();
-            QTimer::singleShot(0, this, [this, k] {
-                RunDisabled(lblMacro[k], [this, k] { OpenMacroPage(ui::Tag(lblMacro[k])); });
-            });
+            if (releasedInside)
+                QTimer::singleShot(0, this, [this, k] {
+                    RunDisabled(lblMacro[k], [this, k] { OpenMacroPage(ui::Tag(lblMacro[k])); });
+                });
         }
         return false;
     }
@@ -308,9 +317,11 @@ bool TfrmMain_Pexo::eventFilter(QObject* watched, QEvent* event) {
         if (press) ShowFrameAround(imgCom[k]);
         else {
             HideFrame();
-            QTimer::singleShot(0, this, [this, k] {
-                RunDisabled(lblComRemark[k], [this, k] { OpenCommunicationPage(ui::Tag(lblComRemark[k])); });
-            });
+            if (releasedInside)
+                QTimer::singleShot(0, this, [this, k] {
+                    RunDisabled(lblComRemark[k],
+                                [this, k] { OpenCommunicationPage(ui::Tag(lblComRemark[k])); });
+                });
         }
         return false;
     }

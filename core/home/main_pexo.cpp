@@ -41,6 +41,7 @@ int ExitCodeOf(StartupOutcome outcome) {
     case StartupOutcome::AlreadyRunning: return 3;
     case StartupOutcome::NoAddress: return 4;
     case StartupOutcome::SocketFailed: return 5;
+    case StartupOutcome::RootNotWritable: return 6;
     }
     return 1;
 }
@@ -133,35 +134,43 @@ StartupOutcome TfrmMain_Pexo::FormCreate() {
     closed_ = false;
     // 2.
     SkinState.Is64BitWindows = ui::IsWow64();
-    // 3.
-    CreateIconFolders();
     // 5.
     setWindowTitle(QStringLiteral("Corvantis"));
-    // 6. Without the panel database there is nothing to show; OpenDatabase
-    // has shown why.
-    if (!data::OpenDatabase(data::RootPath(QStringLiteral("Database/DB.db")))) {
-        qCWarning(lcHome) << "start-up: the panel database cannot be opened";
+    // 6. Without the panel database there is nothing to show; a missing,
+    // damaged or empty one is refused with a message and nothing is written.
+    if (!OpenPanelDatabase()) {
+        qCWarning(lcHome) << "start-up: no usable panel database";
         return StartupOutcome::DatabaseFailed;
     }
     step("database");
     // 7. The media database; start-up goes on without it.
     data::OpenMediaDatabase(data::RootPath(QStringLiteral("Database/Video/Video.db")));
     step("media database");
-    // 8.
-    LoadCursorSetting();
-    // 9.
-    if (!ui::OpenLanguageFiles())
-        ui::ShowError(QStringLiteral("No language file for the language ID %1 of language/Default.ini.(LoadLanguageFiles)")
-                          .arg(LanguageFiles.LanguageID));
+    // 9. The language files come before the instance lock, whose message is
+    // one of their texts; a problem is reported once the root is known good.
+    QString languageProblem;
+    const bool languageOk = ui::OpenLanguageFiles(&languageProblem);
     // Only one copy of the panel may run on a data root. The test comes here,
-    // before the first step that writes the database or the ini files, with
-    // the message of a failed bind.
-    if (!bus::AcquireInstanceLock(data::RootPath(QStringLiteral("tessaro.lock")))) {
+    // before the first step that writes the data root, with the message of a
+    // failed bind; a root that cannot hold the lock file says so.
+    QString rootProblem;
+    switch (LockDataRoot(&rootProblem)) {
+    case RootLock::Taken: break;
+    case RootLock::HeldByAnother:
         qCWarning(lcHome) << "start-up: another copy of the panel runs on" << data::DataRoot();
         bus::Messages().ShowLanguageText(QStringLiteral("MSG_New"), QStringLiteral("00003"));
         data::CloseDatabase();
         return StartupOutcome::AlreadyRunning;
+    case RootLock::NotWritable:
+        ui::ShowError(rootProblem);
+        data::CloseDatabase();
+        return StartupOutcome::RootNotWritable;
     }
+    if (!languageOk) ui::ShowError(languageProblem);
+    // 3. The installer's icon folders, now that the root is known good.
+    CreateIconFolders();
+    // 8.
+    LoadCursorSetting();
     CreateBackground();
     step("cursor, language files, instance lock");
     // 10.
@@ -171,7 +180,7 @@ StartupOutcome TfrmMain_Pexo::FormCreate() {
     data::UpgradeTexts texts;
     texts.readLanguageText = [](const QString& s, const QString& k) { return ui::LangText(s, k); };
     texts.writeLanguageText = [](const QString& s, const QString& k, const QString& v) {
-        LanguageFiles.TextIni.WriteString(s, k, v);
+        ui::WriteLanguageText(s, k, v);
     };
     texts.readNamesText = [](const QString& s, const QString& k) { return ui::NameText(s, k); };
     data::UpgradeDatabase(texts);

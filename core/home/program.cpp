@@ -1,21 +1,23 @@
 #include "program.h"
 
-#include "core/ui/ui_state.h"
 #include "core/bus/socket.h"
 #include "core/data/data_root.h"
 #include "core/data/database.h"
 #include "core/home/about_page.h"
 #include "core/home/change_skin.h"
 #include "core/home/home_log.h"
+#include "core/home/home_sound.h"
 #include "core/home/main_pexo.h"
 #include "core/page/page_registry.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/notifier.h"
+#include "core/ui/ui_state.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDialog>
 #include <QDir>
+#include <QSqlQuery>
 #include <QTimer>
 #include <clocale>
 #include <cstdio>
@@ -52,6 +54,13 @@ private:
     }
 };
 
+// True when the Room table has a room of that ID with a tile (not room 0).
+bool RoomExists(int roomID) {
+    QSqlQuery q(data::SharedDatabase.PanelConnection());
+    return roomID != 0 && data::PrepareExec(q, QStringLiteral("select 1 from Room where ID=?"), {roomID}) &&
+           q.next();
+}
+
 // Writes the design-position files of the home and about pages and of every
 // registered page.
 int WriteDesignPositions(const QString& folder, const page::PageContext& context) {
@@ -74,27 +83,31 @@ int WriteDesignPositions(const QString& folder, const page::PageContext& context
 }  // namespace
 
 int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDemo& roomDemo) {
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    // The program block: brand variant and the application's title.
-    SkinState.BrandVariant = 1;
-    QApplication::setApplicationName(QStringLiteral("Tessaro"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Lumora Corvantis"));
-
+    // The options are read and answered before the application starts, so
+    // --help and a wrong option need no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("The Tessaro wall panel."));
-    parser.addHelpOption();
+    // Qt's own options are single-dash words (-platform offscreen).
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption root(QStringLiteral("root"), QStringLiteral("Data root (default: the program's folder)."),
                                   QStringLiteral("dir"));
     const QCommandLineOption ips(QStringLiteral("local-ips"),
                                  QStringLiteral("The computer's address list, comma separated (test seam)."),
                                  QStringLiteral("list"));
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Bus port."), QStringLiteral("port"),
-                                  QStringLiteral("6000"));
-    const QCommandLineOption broadcast(QStringLiteral("broadcast"), QStringLiteral("Broadcast address."),
-                                       QStringLiteral("addr"));
-    const QCommandLineOption screen(QStringLiteral("screen"), QStringLiteral("Screen size WxH the pages scale to."),
-                                    QStringLiteral("size"));
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Bus port (default: 6000)."),
+                                  QStringLiteral("port"), QStringLiteral("6000"));
+    const QCommandLineOption broadcast(
+        QStringLiteral("broadcast"),
+        QStringLiteral("Broadcast address (default: the broadcast address of the panel's network)."),
+        QStringLiteral("addr"));
+    const QCommandLineOption screen(
+        QStringLiteral("screen"),
+        QStringLiteral("Screen size WxH the pages scale to (default: the screen's size)."),
+        QStringLiteral("size"));
     const QCommandLineOption quit(QStringLiteral("quit-after-startup"),
                                   QStringLiteral("Exit with status 0 once the home page is shown."));
     const QCommandLineOption shot(QStringLiteral("screenshot"),
@@ -105,21 +118,52 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
     const QCommandLineOption design(QStringLiteral("write-design-positions"),
                                     QStringLiteral("Write the design-position files of the home pages to DIR."),
                                     QStringLiteral("dir"));
-    const QCommandLineOption room(QStringLiteral("room"),
-                                  QStringLiteral("With --room-screenshot: the room whose zone page is shown."),
-                                  QStringLiteral("id"), QStringLiteral("0"));
+    const QCommandLineOption room(
+        QStringLiteral("room"), QStringLiteral("With --room-screenshot: the room whose zone page is shown."),
+        QStringLiteral("id"));
     const QCommandLineOption roomShot(
         QStringLiteral("room-screenshot"),
         QStringLiteral("Open the zone page of --room, touch its first light, save the page before (FILE with "
                        "\"-before\") and after the touch, and exit."),
         QStringLiteral("file"));
     parser.addOptions({root, ips, port, broadcast, screen, quit, shot, noDialogs, design, room, roomShot});
-    parser.process(app);
-
-    page::PageContext context;
-    context.pages = &registry;
-    if (parser.isSet(design)) return WriteDesignPositions(parser.value(design), context);
-
+    // The options QApplication takes for itself; it removes them from argv.
+    for (const char* name :
+         {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
+          "qwindowtitle", "session", "display", "geometry", "style", "stylesheet", "name", "qmljsdebugger"}) {
+        QCommandLineOption qtOption(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(qtOption);
+    }
+    for (const char* name : {"reverse", "widgetcount", "nograb", "dograb", "sync"}) {
+        QCommandLineOption qtOption(QString::fromLatin1(name));
+        qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(qtOption);
+    }
+    auto optionError = [](const QString& text) {
+        std::fprintf(stderr, "tessaro: %s\nTry tessaro --help.\n", qPrintable(text));
+        return 2;
+    };
+    if (!parser.parse(arguments)) return optionError(parser.errorText());
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        QString usage = parser.helpText();
+        usage.replace(QStringLiteral("<executable_name>"), QStringLiteral("tessaro"));
+        std::fputs(qPrintable(usage), stdout);
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return optionError(
+            QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first()));
+    bool portOk = false;
+    const uint port16 = parser.value(port).toUInt(&portOk);
+    if (!portOk || port16 == 0 || port16 > 65535)
+        return optionError(QStringLiteral("bad port %1").arg(parser.value(port)));
+    bool roomOk = false;
+    const int roomID = parser.value(room).toInt(&roomOk);
+    if (parser.isSet(room) && !roomOk)
+        return optionError(QStringLiteral("bad room %1").arg(parser.value(room)));
+    if (parser.isSet(roomShot) && !parser.isSet(room))
+        return optionError(QStringLiteral("--room-screenshot needs --room"));
     if (parser.isSet(root)) {
         const QString dir = QDir(parser.value(root)).absolutePath();
         if (!QDir(dir).exists()) {
@@ -128,13 +172,20 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
         }
         data::SetDataRoot(dir);
     }
-    if (parser.isSet(ips)) bus::SetLocalAddressOverride(parser.value(ips).split(QLatin1Char(','), Qt::SkipEmptyParts));
-    bool portOk = false;
-    const uint port16 = parser.value(port).toUInt(&portOk);
-    if (!portOk || port16 == 0 || port16 > 65535) {
-        std::fprintf(stderr, "tessaro: bad port %s\n", qPrintable(parser.value(port)));
-        return 2;
-    }
+
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    // The program block: brand variant and the application's title.
+    SkinState.BrandVariant = 1;
+    QApplication::setApplicationName(QStringLiteral("Tessaro"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Lumora Corvantis"));
+
+    page::PageContext context;
+    context.pages = &registry;
+    if (parser.isSet(design)) return WriteDesignPositions(parser.value(design), context);
+
+    if (parser.isSet(ips))
+        bus::SetLocalAddressOverride(parser.value(ips).split(QLatin1Char(','), Qt::SkipEmptyParts));
     bus::Settings().Port = uint16_t(port16);
     bus::Settings().BroadcastOverride = parser.value(broadcast);
     if (parser.isSet(screen)) {
@@ -148,12 +199,22 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
     ui::InstallBusMessages();
     data::SetErrorNotifier([](const QString& text) { ui::ShowError(text); });
 
+    // Alarms and reminders play through Qt Multimedia; made before the home
+    // page, which uses it until its end.
+    MediaSounds sounds;
+    context.sound = &sounds;
     TfrmMain_Pexo home(context);
     const StartupOutcome outcome = home.FormCreate();
     if (outcome != StartupOutcome::Started) {
         home.FormCloseQuery();
         ui::SetNotifier(nullptr);
         return ExitCodeOf(outcome);
+    }
+    if (parser.isSet(roomShot) && !RoomExists(roomID)) {
+        std::fprintf(stderr, "tessaro: there is no room %d (--room)\n", roomID);
+        home.FormCloseQuery();
+        ui::SetNotifier(nullptr);
+        return 2;
     }
     const QSize size = ui::ScreenSize();
     if (size.isValid() && size != QSize(1024, 768)) home.resize(size);
@@ -171,7 +232,6 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
         });
     } else if (parser.isSet(roomShot)) {
         const QString file = parser.value(roomShot);
-        const int roomID = parser.value(room).toInt();
         QTimer::singleShot(300, &home, [&home, &context, &roomDemo, file, roomID] {
             const int rc = roomDemo ? roomDemo(&home, context, roomID, file) : 1;
             QCoreApplication::exit(rc);

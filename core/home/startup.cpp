@@ -5,15 +5,24 @@
 #include "core/ui/ui_state.h"
 #include "core/bus/socket.h"
 #include "core/data/data_root.h"
+#include "core/data/database.h"
+#include "core/data/schema.h"
 #include "core/home/home_log.h"
 #include "core/home/startup_files.h"
 #include "core/ui/language_files.h"
+#include "core/ui/notifier.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace home {
 
@@ -49,6 +58,47 @@ void CreateIconFolders() {
         const QString path = data::RootPath(QString::fromLatin1(folder));
         if (!QDir(path).exists() && !QDir().mkpath(path)) qCWarning(lcHome) << "cannot create" << path;
     }
+}
+
+QString MissingDatabaseMessage(const QString& path, const QString& why) {
+    return QStringLiteral("No panel database at %1 (%2). Make one with: tessaro-mkdb --root %3")
+        .arg(path, why, data::DataRoot());
+}
+
+bool OpenPanelDatabase() {
+    const QString path = data::RootPath(QStringLiteral("Database/DB.db"));
+    if (!QFileInfo(path).isFile()) {
+        ui::ShowError(MissingDatabaseMessage(path, QStringLiteral("the file does not exist")));
+        return false;
+    }
+    // OpenDatabase shows why a file cannot be opened or is damaged.
+    if (!data::OpenDatabase(path)) return false;
+    const QStringList all = data::BaseTables(data::SchemaKind::Panel);
+    const QStringList missing =
+        data::MissingBaseTables(data::SharedDatabase.PanelConnection(), data::SchemaKind::Panel);
+    if (missing.isEmpty()) return true;
+    data::CloseDatabase();
+    const QString why =
+        missing.size() == all.size()
+            ? QStringLiteral("the file holds none of the panel's tables")
+            : QStringLiteral("the tables %1 are missing").arg(missing.join(QStringLiteral(", ")));
+    ui::ShowError(MissingDatabaseMessage(path, why));
+    return false;
+}
+
+RootLock LockDataRoot(QString* problem) {
+    const QString path = data::RootPath(QStringLiteral("tessaro.lock"));
+    // A lock file that cannot be created is no lock held by anybody.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int error = errno;
+        if (problem)
+            *problem = QStringLiteral("The data root %1 is not writable: cannot create %2 (%3).")
+                           .arg(data::DataRoot(), path, QString::fromLocal8Bit(std::strerror(error)));
+        return RootLock::NotWritable;
+    }
+    ::close(fd);
+    return bus::AcquireInstanceLock(path) ? RootLock::Taken : RootLock::HeldByAnother;
 }
 
 void LoadCursorSetting() {

@@ -13,6 +13,20 @@ namespace home {
 // Creates the installer icon folders under Database/My Icons.
 void CreateIconFolders();
 
+// Opens Database/DB.db on the panel connection. A missing file, a damaged one
+// and one without the panel's base tables (an empty file, say) are refused:
+// one error box that names the command making a database, nothing written,
+// the connection closed, false.
+bool OpenPanelDatabase();
+// The text shown when there is no usable panel database at path.
+QString MissingDatabaseMessage(const QString& path, const QString& why);
+
+// The data root's instance lock (tessaro.lock): taken, held by another copy of
+// the program, or not possible because the lock file cannot be created.
+enum class RootLock { Taken, HeldByAnother, NotWritable };
+// Takes the lock; for NotWritable, problem says which file and why.
+RootLock LockDataRoot(QString* problem);
+
 // Cursor/Cursor.ini: created when missing; ShowCursor 0 hides the cursor
 // (CursorValue -1), any other integer shows it (0); anything else leaves
 // CursorValue as it was.

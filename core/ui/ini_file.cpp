@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace ui {
 
@@ -15,19 +16,30 @@ IniFile::IniFile(const QString& path) : m_path(path) {
 void IniFile::Reload() {
     m_lines.clear();
     m_crlf = false;
-    m_latin1 = false;
+    m_encoding = Encoding::Utf8;
     QFile file(m_path);
     if (m_path.isEmpty() || !file.open(QIODevice::ReadOnly)) return;
     const QByteArray bytes = file.readAll();
-    m_crlf = bytes.contains("\r\n");
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (utf8.hasError()) {
-        // Files written by older tools are in a one-byte code page.
-        text = QString::fromLatin1(bytes);
-        m_latin1 = true;
+    QString text;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        m_encoding = bytes.startsWith("\xFF\xFE") ? Encoding::Utf16LE : Encoding::Utf16BE;
+        QStringDecoder utf16(m_encoding == Encoding::Utf16LE ? QStringDecoder::Utf16LE
+                                                             : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::Stateless);
+        text = utf16(bytes.mid(2));
+    } else {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = utf8(bytes);
+        if (utf8.hasError()) {
+            // Files written by older tools are in a one-byte code page.
+            text = QString::fromLatin1(bytes);
+            m_encoding = Encoding::Latin1;
+        } else if (bytes.startsWith("\xEF\xBB\xBF")) {
+            m_encoding = Encoding::Utf8Bom;
+        }
     }
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    m_crlf = text.contains(QStringLiteral("\r\n"));
     text.remove('\r');
     m_lines = text.split('\n');
     if (!m_lines.isEmpty() && m_lines.last().isEmpty()) m_lines.removeLast();
@@ -120,8 +132,29 @@ QStringList IniFile::ReadSection(const QString& section) const {
     return out;
 }
 
+bool IniFile::CanStore(const QString& section, const QString& key, const QString& value) const {
+    auto hasBreak = [](const QString& t) { return t.contains('\n') || t.contains('\r'); };
+    if (hasBreak(section) || hasBreak(key) || hasBreak(value)) return false;
+    // A header is read up to its first ']' and trimmed.
+    if (section.contains(']') || section != section.trimmed()) return false;
+    // A key line is split at its first '=' and trimmed; ';' starts a comment
+    // and '[' a header.
+    if (key.isEmpty() || key.contains('=') || key != key.trimmed() || key.startsWith(';') ||
+        key.startsWith('['))
+        return false;
+    if (m_encoding == Encoding::Latin1) {
+        for (const QString* t : {&section, &key, &value})
+            for (const QChar c : *t)
+                if (c.unicode() > 0xFF) return false;
+    }
+    return true;
+}
+
 bool IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-    if (key.isEmpty() || key.contains('=') || key.contains('\n') || value.contains('\n')) return false;
+    if (!CanStore(section, key, value)) {
+        qCWarning(lcUi) << "refused a write that would not read back:" << m_path << section << key;
+        return false;
+    }
     const Found f = Find(section, key);
     const QString line = key + '=' + value;
     if (f.keyLine >= 0) {
@@ -168,7 +201,27 @@ bool IniFile::Save() {
         qCWarning(lcUi) << "cannot write" << m_path;
         return false;
     }
-    file.write(m_latin1 ? text.toLatin1() : text.toUtf8());
+    QByteArray bytes;
+    switch (m_encoding) {
+    case Encoding::Utf8:
+        bytes = text.toUtf8();
+        break;
+    case Encoding::Utf8Bom:
+        bytes = "\xEF\xBB\xBF" + text.toUtf8();
+        break;
+    case Encoding::Latin1:
+        bytes = text.toLatin1();
+        break;
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE: {
+        QStringEncoder utf16(m_encoding == Encoding::Utf16LE ? QStringEncoder::Utf16LE
+                                                             : QStringEncoder::Utf16BE,
+                             QStringEncoder::Flag::WriteBom);
+        bytes = utf16(text);
+        break;
+    }
+    }
+    file.write(bytes);
     if (!file.commit()) {
         qCWarning(lcUi) << "cannot write" << m_path;
         return false;

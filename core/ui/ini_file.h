@@ -3,8 +3,14 @@
 // blanks trimmed; no list splitting, no unquoting), and a write changes only
 // the line it concerns, so comments, blank lines and line order stay. Lines
 // before the first section belong to the section "". CRLF and LF files are
-// both read; a write keeps the file's line ending. A missing file reads as
-// empty and is created by the first write.
+// both read; a write keeps the file's line ending. The text is UTF-8, UTF-16
+// with its byte-order mark (as Windows editors save it), or else a one-byte
+// code page read as Latin-1; a write keeps the file's encoding and mark. A
+// missing file reads as empty and is created (UTF-8) by the first write.
+// A write that could not be read back as written is refused: a line break in
+// a section, key or value, a section with ']' or surrounding blanks, a key
+// that is empty, holds '=', starts with ';' or '[' or has surrounding blanks,
+// and text that a Latin-1 file cannot hold.
 #pragma once
 
 #include <QString>
@@ -31,7 +37,8 @@ class IniFile {
     // The key names of a section, in file order.
     QStringList ReadSection(const QString& section) const;
 
-    // Each write is saved to disk at once. False when the file cannot be written.
+    // Each write is saved to disk at once. False when the file cannot be
+    // written or the write is refused (above); the file is then unchanged.
     bool WriteString(const QString& section, const QString& key, const QString& value);
     bool WriteInteger(const QString& section, const QString& key, int value);
     bool DeleteKey(const QString& section, const QString& key);
@@ -48,11 +55,14 @@ class IniFile {
     static bool IsSectionHeader(const QString& line, QString* name);
     static bool SplitKey(const QString& line, QString* key, QString* value);
     bool Save();
+    bool CanStore(const QString& section, const QString& key, const QString& value) const;
+
+    enum class Encoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, Latin1 };
 
     QString m_path;
     QStringList m_lines;
     bool m_crlf = false;
-    bool m_latin1 = false;
+    Encoding m_encoding = Encoding::Utf8;
 };
 
 } // namespace ui

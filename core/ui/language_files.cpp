@@ -6,6 +6,7 @@
 #include "core/ui/widgets.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QRadioButton>
@@ -32,7 +33,7 @@ bool OpenLanguageFilesByName(const QString& fileName) {
     return true;
 }
 
-bool OpenLanguageFiles() {
+bool OpenLanguageFiles(QString* problem) {
     const IniFile defaults(data::RootPath("language/Default.ini"));
     LanguageFiles.LanguageID = defaults.ReadInteger("Language", "Language", 0);
     QSqlDatabase db = QSqlDatabase::database("PanelConnection", false);
@@ -43,13 +44,31 @@ bool OpenLanguageFiles() {
         q.addBindValue(LanguageFiles.LanguageID);
         if (q.exec() && q.next()) fileName = q.value(0).toString().trimmed();
     }
+    auto report = [problem](const QString& text) {
+        qCWarning(lcUi).noquote() << text;
+        if (problem) *problem = text;
+        return false;
+    };
     if (fileName.isEmpty()) {
-        qCWarning(lcUi) << "no language file for language" << LanguageFiles.LanguageID;
         LanguageFiles.TextIni = IniFile();
         LanguageFiles.NamesIni = IniFile();
-        return false;
+        return report(QStringLiteral("No language file for the language ID %1 of language/Default.ini.")
+                          .arg(LanguageFiles.LanguageID));
     }
-    return OpenLanguageFilesByName(fileName);
+    if (!OpenLanguageFilesByName(fileName))
+        return report(QStringLiteral("The language file name \"%1\" of the language ID %2 is refused.")
+                          .arg(fileName)
+                          .arg(LanguageFiles.LanguageID));
+    if (!QFileInfo(LanguageFiles.TextIni.FileName()).isFile())
+        return report(QStringLiteral("The language file %1 does not exist; the panel shows no texts.")
+                          .arg(LanguageFiles.TextIni.FileName()));
+    return true;
+}
+
+bool WriteLanguageText(const QString& section, const QString& key, const QString& value) {
+    const QString& path = LanguageFiles.TextIni.FileName();
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
+    return LanguageFiles.TextIni.WriteString(section, key, value);
 }
 
 void CloseLanguageFiles() {

@@ -26,8 +26,9 @@ namespace ui {
 // from language/Default.ini [Language] Language, the file name from the
 // Define_language row of that ID (connection "PanelConnection"). A file name
 // that is not a plain file name is refused. False when the files could not be
-// found; the files then read as empty.
-bool OpenLanguageFiles();
+// found, or the language text file does not exist; the texts then read as
+// empty and problem (when given) says what is wrong, for one report.
+bool OpenLanguageFiles(QString* problem = nullptr);
 // Opens the two files of a given file name directly (tests, tools).
 bool OpenLanguageFilesByName(const QString& fileName);
 void CloseLanguageFiles();
@@ -36,6 +37,9 @@ void CloseLanguageFiles();
 QString LangText(const QString& section, const QString& key, const QString& defaultValue = {});
 // A text asked for by number: the key is the number with five digits.
 QString LangTextNo(const QString& section, int number);
+// Writes a text into the open language text file. The file comes with the
+// installation: a missing one is never created here (false).
+bool WriteLanguageText(const QString& section, const QString& key, const QString& value);
 // A name of the names file.
 QString NameText(const QString& section, const QString& key, const QString& defaultValue = {});
 

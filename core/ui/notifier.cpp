@@ -6,15 +6,41 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 
 namespace ui {
 
 namespace {
 
+// Without a display (the offscreen or minimal platform) nobody could see or
+// answer a box, and a modal one would wait forever: the text goes to
+// standard error instead and the box is skipped, answered with Cancel.
+bool Headless() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+void PrintInsteadOfBox(const QString& text) {
+    const QString program = QCoreApplication::applicationName().toLower();
+    std::fprintf(stderr, "%s: %s\n", qPrintable(program.isEmpty() ? QStringLiteral("tessaro") : program),
+                 qPrintable(text));
+    std::fflush(stderr);
+}
+
 class DialogNotifier : public Notifier {
   public:
-    int MsgDlg(const QString& text) override { return RunMsgDlg(text); }
+    int MsgDlg(const QString& text) override {
+        if (Headless()) {
+            PrintInsteadOfBox(text);
+            return kIdNone;
+        }
+        return RunMsgDlg(text);
+    }
     int YesNoCancel(QWidget* owner, const QString& question, const QString& caption) override {
+        if (Headless()) {
+            PrintInsteadOfBox(question);
+            return kIdCancel;
+        }
         QMessageBox box(QMessageBox::Question, caption, question,
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
         box.setDefaultButton(QMessageBox::No);
@@ -28,9 +54,11 @@ class DialogNotifier : public Notifier {
         }
     }
     void Message(const QString& text, const QString& title) override {
+        if (Headless()) return PrintInsteadOfBox(text);
         QMessageBox::information(QApplication::activeWindow(), title, text);
     }
     void Error(const QString& text) override {
+        if (Headless()) return PrintInsteadOfBox(text);
         QMessageBox::critical(QApplication::activeWindow(), QString(), text);
     }
 };

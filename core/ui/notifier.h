@@ -1,6 +1,7 @@
 // The notifier seam: every message box of the system goes through it. The
 // production notifier shows the skinned message dialog and the standard
-// boxes; tests install one that records the texts and answers at once (a
+// boxes (without a display it writes their text to standard error and shows
+// none, answering Cancel); tests install one that records the texts and answers at once (a
 // modal box would hang an offscreen test).
 #pragma once
 

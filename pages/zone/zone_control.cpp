@@ -10,6 +10,7 @@
 #include "core/data/database.h"
 #include "core/page/page_ids.h"
 #include "core/page/page_registry.h"
+#include "core/data/room_list.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/language_files.h"
 #include "core/ui/selection_frame.h"
@@ -52,7 +53,7 @@ struct SystemRow {
 std::vector<RoomRow> ReadRooms() {
     std::vector<RoomRow> rows;
     QSqlQuery query(data::SharedDatabase.PanelConnection());
-    if (!data::PrepareExec(query, "select ID, PicName from Room where ID<>0 order by OrderID, ID")) {
+    if (!data::PrepareExec(query, QString::fromLatin1(data::kRoomListSql))) {
         qCWarning(lcZone) << "rooms:" << query.lastError().text();
         return rows;
     }

@@ -5,12 +5,16 @@
 //
 // Creates DIR/Database/DB.db and DIR/Database/Video/Video.db (with
 // --video-client also DIR/config/DB.db). Existing databases are kept unless
-// --force is given.
+// --force is given. Each database is built under a temporary name beside its
+// final one and renamed into place only when it is complete, so a run that is
+// stopped half-way leaves no database behind that the panel would take.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "core/data/data_root.h"
 #include "core/data/database.h"
@@ -22,6 +26,18 @@ namespace {
 int Fail(const QString& text) {
     std::fprintf(stderr, "tessaro-mkdb: %s\n", qPrintable(text));
     return 1;
+}
+
+struct Target {
+    QString path;    // where the database ends up
+    QString partial; // where it is built
+    data::SchemaKind kind;
+};
+
+// Test seam: TESSARO_MKDB_STOP_AT=<stage> ends the process at once at that
+// stage, as a kill would.
+void StopHereForTest(const char* stage) {
+    if (qEnvironmentVariable("TESSARO_MKDB_STOP_AT") == QLatin1String(stage)) std::_Exit(9);
 }
 
 } // namespace
@@ -45,31 +61,54 @@ int main(int argc, char** argv) {
     const QString root = parser.value(rootOption);
     if (!QDir().mkpath(root)) return Fail(QStringLiteral("cannot create %1").arg(root));
     data::SetDataRoot(root);
-    const QString panel = data::RootPath(QStringLiteral("Database/DB.db"));
-    const QString media = data::RootPath(QStringLiteral("Database/Video/Video.db"));
-    const QString client = data::RootPath(QStringLiteral("config/DB.db"));
 
-    QStringList targets{panel, media};
-    if (parser.isSet(clientOption)) targets << client;
-    for (const QString& path : targets) {
-        if (!QFile::exists(path)) continue;
-        if (!parser.isSet(forceOption))
-            return Fail(QStringLiteral("%1 exists; use --force to replace it").arg(path));
-        if (!QFile::remove(path)) return Fail(QStringLiteral("cannot remove %1").arg(path));
+    std::vector<Target> targets{
+        {data::RootPath(QStringLiteral("Database/DB.db")), {}, data::SchemaKind::Panel},
+        {data::RootPath(QStringLiteral("Database/Video/Video.db")), {}, data::SchemaKind::Media}};
+    if (parser.isSet(clientOption))
+        targets.push_back(
+            {data::RootPath(QStringLiteral("config/DB.db")), {}, data::SchemaKind::VideoClient});
+    for (Target& t : targets) {
+        if (QFile::exists(t.path) && !parser.isSet(forceOption))
+            return Fail(QStringLiteral("%1 exists; use --force to replace it").arg(t.path));
+        t.partial = t.path + QStringLiteral(".partial");
+        // Left by a run that was stopped: never a database anyone uses.
+        if (QFile::exists(t.partial) && !QFile::remove(t.partial))
+            return Fail(QStringLiteral("cannot remove %1").arg(t.partial));
     }
+    auto removePartials = [&targets] {
+        for (const Target& t : targets)
+            QFile::remove(t.partial);
+    };
 
     QString error;
-    if (!data::CreateDatabaseFile(panel, data::SchemaKind::Panel, &error)) return Fail(error);
-    if (!data::CreateDatabaseFile(media, data::SchemaKind::Media, &error)) return Fail(error);
-    if (parser.isSet(clientOption) &&
-        !data::CreateDatabaseFile(client, data::SchemaKind::VideoClient, &error))
-        return Fail(error);
+    for (const Target& t : targets) {
+        if (!data::CreateDatabaseFile(t.partial, t.kind, &error)) {
+            removePartials();
+            return Fail(error);
+        }
+    }
+    StopHereForTest("schema");
 
     data::SetErrorNotifier(
         [](const QString& text) { std::fprintf(stderr, "tessaro-mkdb: %s\n", qPrintable(text)); });
-    if (!data::OpenDatabase(panel) || !data::OpenMediaDatabase(media)) return 1;
+    if (!data::OpenDatabase(targets[0].partial) || !data::OpenMediaDatabase(targets[1].partial)) {
+        data::CloseDatabase();
+        removePartials();
+        return 1;
+    }
     data::UpgradeDatabase();
     data::CloseDatabase();
-    std::printf("Created %s and %s\n", qPrintable(panel), qPrintable(media));
+    StopHereForTest("upgrade");
+
+    // Complete: into place, replacing an old database only now (--force).
+    for (const Target& t : targets) {
+        if (std::rename(QFile::encodeName(t.partial).constData(), QFile::encodeName(t.path).constData()) !=
+            0) {
+            removePartials();
+            return Fail(QStringLiteral("cannot rename %1 to %2").arg(t.partial, t.path));
+        }
+    }
+    std::printf("Created %s and %s\n", qPrintable(targets[0].path), qPrintable(targets[1].path));
     return 0;
 }

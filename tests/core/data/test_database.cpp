@@ -1,5 +1,6 @@
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 
 #include "tests/support/harness.h"
 
@@ -191,6 +192,61 @@ TEST_F(DatabaseServices, FileThatIsNoDatabaseIsAnError) {
     ASSERT_EQ(dbErrors.size(), 1);
     EXPECT_TRUE(dbErrors.front().contains("Old.db"));
     EXPECT_FALSE(data::SharedDatabase.PanelConnection().isOpen());
+}
+
+TEST_F(DatabaseServices, DamagedFileIsRefusedAndLeftUntouched) {
+    // A database of several pages, then garbage over the header of a page in
+    // the middle, as a crash during a write can leave it.
+    const QString damaged = dir.filePath("Database/Damaged.db");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "damage");
+        db.setDatabaseName(damaged);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("pragma page_size=4096"));
+        ASSERT_TRUE(q.exec("create table Rows(ID integer primary key, Remark text)"));
+        for (int i = 0; i < 200; ++i)
+            ASSERT_TRUE(
+                q.exec(QStringLiteral("insert into Rows values(%1, '%2')").arg(i).arg(QString(300, 'r'))));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("damage");
+    QFile f(damaged);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_GT(f.size(), 10 * 4096);
+    f.seek(5 * 4096);
+    f.write(QByteArray(64, '\x7f'));
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    EXPECT_FALSE(data::OpenDatabase(damaged));
+    ASSERT_EQ(dbErrors.size(), 1);
+    EXPECT_TRUE(dbErrors.front().contains("damaged")) << dbErrors.front().toStdString();
+    EXPECT_TRUE(dbErrors.front().contains("Damaged.db")) << dbErrors.front().toStdString();
+    EXPECT_FALSE(data::SharedDatabase.PanelConnection().isOpen());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+TEST_F(DatabaseServices, BaseTablesOfEmptyAndFreshFiles) {
+    EXPECT_TRUE(data::BaseTables(data::SchemaKind::Panel).contains("Room"));
+    EXPECT_TRUE(data::MissingBaseTables(PanelDb(), data::SchemaKind::Panel).isEmpty());
+    EXPECT_TRUE(data::MissingBaseTables(MediaDb(), data::SchemaKind::Media).isEmpty());
+    SqlAll({"drop table Room", "drop table LocalIP"});
+    EXPECT_EQ(data::MissingBaseTables(PanelDb(), data::SchemaKind::Panel), QStringList({"LocalIP", "Room"}));
+    // A zero-byte file opens (SQLite takes it for an empty database) and
+    // lacks every table.
+    const QString empty = dir.filePath("Database/Empty.db");
+    QFile f(empty);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ASSERT_TRUE(data::OpenDatabase(empty));
+    EXPECT_EQ(data::MissingBaseTables(PanelDb(), data::SchemaKind::Panel),
+              data::BaseTables(data::SchemaKind::Panel));
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
 }
 
 TEST_F(DatabaseServices, CreateDatabaseFileRefusesAnExistingFile) {

@@ -412,6 +412,55 @@ TEST_F(Upgrade, EachMissingPieceIsAddedByItsStep) {
     }
 }
 
+TEST_F(Upgrade, LanguagesAreAddedOnlyToAShortTableAndNeverDeleted) {
+    struct Case {
+        const char* name;
+        QStringList setup;
+        QStringList expectedIDs; // after the upgrade, by ID
+    };
+    auto ids = [](int from, int to, QStringList more = {}) {
+        QStringList list;
+        for (int id = from; id <= to; ++id)
+            list << QString::number(id);
+        return list + more;
+    };
+    QStringList without7 = ids(1, 26);
+    without7.removeAll("7");
+    const Case cases[] = {
+        {"the installer removed Polish and added two languages: 27 rows stay as they are",
+         {"delete from Define_language where ID=26",
+          "insert into Define_language(ID, LanguageName, FileName, IsReady, OrderID) values(27, 'Czech', "
+          "'Czech.ini', 1, 27), (28, 'Dutch', 'Dutch.ini', 1, 28)"},
+         ids(1, 25, {"27", "28"})},
+        {"26 rows with one replaced: nothing comes back",
+         {"delete from Define_language where ID=7",
+          "insert into Define_language(ID, LanguageName, FileName, IsReady, OrderID) values(40, 'Klingon', "
+          "'Klingon.ini', 0, 40)"},
+         without7 + QStringList{"40"}},
+        {"25 rows: the missing one is added, the others kept",
+         {"delete from Define_language where ID=7",
+          "update Define_language set LanguageName='Mine' where ID=1"},
+         ids(1, 26)},
+    };
+    QStringList values;
+    for (int id = 1; id <= 26; ++id)
+        values << QStringLiteral("(%1, 'L%1', 'L%1.ini', 0, %1)").arg(id);
+    const QString all26 = values.join(',');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SqlAll({"delete from Define_language"});
+        SqlAll({"insert into Define_language(ID, LanguageName, FileName, IsReady, OrderID) values " + all26});
+        SqlAll(c.setup);
+        EXPECT_TRUE(data::UpgradeLanguages());
+        EXPECT_EQ(Rows("Define_language", {"ID"}, "ID"), c.expectedIDs);
+        // The installer's rows keep their names.
+        const QStringList names = Rows("Define_language", {"LanguageName"}, "ID");
+        EXPECT_TRUE(names.contains("L2"));
+    }
+    EXPECT_EQ(Rows("Define_language", {"ID", "LanguageName"}, "ID").first(), "1|Mine");
+    EXPECT_TRUE(Rows("Define_language", {"ID", "LanguageName"}, "ID").contains("7|Espanol"));
+}
+
 TEST_F(Upgrade, StoredMeterIntervalSurvivesRestarts) {
     data::UpgradeDatabase();
     SqlAll({"update Electricity_Meter_Address set IntervalSecond=300"});

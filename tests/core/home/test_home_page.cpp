@@ -121,6 +121,62 @@ TEST_F(HomePageTest, RoomTileOpensTheZonePageWithTilesDisabled) {
     EXPECT_EQ(opened, (std::vector<int>{6, 5}));
 }
 
+TEST_F(HomePageTest, CaptionOpensItsPageOnlyWhenReleasedOnIt) {
+    Sql("insert into Room (ID, PicName, OrderID) values (5, '', 1)");
+    auto page = Start();
+    std::vector<int> rooms;
+    int macros = 0, communications = 0;
+    registry.Add(page::id::kZone, [&](const page::PageContext&, QWidget*, const page::PageArgs& room) {
+        rooms.push_back(room.toInt());
+        return 0;
+    });
+    for (const char* id : {page::id::kLightingMacro, page::id::kSecurity, page::id::kAcPresets, page::id::kCameras,
+                           page::id::kGeneralMusic, page::id::kAppliances})
+        registry.Add(id, [&](const page::PageContext&, QWidget*, const page::PageArgs&) { return ++macros; });
+    for (const char* id : {page::id::kIntercom, page::id::kVoiceMessages, page::id::kVideo, page::id::kPhotos,
+                           page::id::kCommunity, page::id::kHomeStatus, page::id::kMeters})
+        registry.Add(id, [&](const page::PageContext&, QWidget*, const page::PageArgs&) { return ++communications; });
+    MusicState.MusicSystem = 1;
+    QLabel* captions[] = {page->lblZone[0], page->lblMacro[0], page->lblComRemark[0]};
+    for (QLabel* caption : captions) {
+        SCOPED_TRACE(caption->objectName().toStdString());
+        ASSERT_TRUE(caption->isVisible());
+        // Pressed on the caption, the finger slides off and comes up beside it.
+        QTest::mousePress(caption, Qt::LeftButton, {}, caption->rect().center());
+        EXPECT_TRUE(page->findChild<QWidget*>("shapeLeft")->isVisible());
+        QTest::mouseRelease(caption, Qt::LeftButton, {},
+                            QPoint(caption->width() + 40, caption->height() / 2));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(page->findChild<QWidget*>("shapeLeft")->isVisible()) << "the frame goes with the release";
+    }
+    EXPECT_TRUE(rooms.empty());
+    EXPECT_EQ(macros, 0);
+    EXPECT_EQ(communications, 0);
+    // Released on the caption: each opens its page.
+    for (QLabel* caption : captions) {
+        QTest::mouseClick(caption, Qt::LeftButton, {}, caption->rect().center());
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(rooms, std::vector<int>{5});
+    EXPECT_EQ(macros, 1);
+    EXPECT_EQ(communications, 1);
+}
+
+TEST_F(HomePageTest, RoomsOfEqualOrderAreListedByID) {
+    // A room table whose ID is a plain column (not the row key), rooms
+    // entered out of order: the tiles follow OrderID, then ID, as the zone
+    // page's room list does.
+    Sql("drop table Room");
+    Sql("create table Room (ID integer, PicName text, OrderID integer, RemarkLanguage1 text)");
+    for (const auto& [id, order] : {std::pair{0, 0}, {3, 1}, {1, 1}, {4, 0}, {2, 1}})
+        Sql("insert into Room (ID, PicName, OrderID) values (?, '', ?)", {id, order});
+    auto page = Start();
+    std::vector<int> tags;
+    for (auto* tile : page->imgZone)
+        if (tile->isVisible()) tags.push_back(tile->property("Tag").toInt());
+    EXPECT_EQ(tags, (std::vector<int>{4, 1, 2, 3}));
+}
+
 TEST_F(HomePageTest, MacroMusicTileFollowsTheMusicSystem) {
     auto page = Start();
     int general = 0, player = 0;

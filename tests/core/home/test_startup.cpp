@@ -18,11 +18,14 @@
 #include "tools/busdev/busdev.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimer>
 #include <arpa/inet.h>
+#include <functional>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -252,8 +255,22 @@ TEST_F(HomeTest, StartupLoadsSettingsAndLists) {
 
 // ---- Early exits -----------------------------------------------------------
 
+// Every file and folder under the data root with its size.
+QStringList Listing(const QString& root) {
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        entries << it.filePath().mid(root.size()) + ' ' + QString::number(it.fileInfo().size());
+    }
+    entries.sort();
+    return entries;
+}
+
 TEST_F(HomeTest, MissingDatabaseStopsWithAMessageAndCreatesNoFile) {
     CreateLanguageFiles();
+    const QStringList before = Listing(root);
     home::TfrmMain_Pexo page;
     const auto outcome = page.FormCreate();
     EXPECT_EQ(outcome, home::StartupOutcome::DatabaseFailed);
@@ -261,7 +278,120 @@ TEST_F(HomeTest, MissingDatabaseStopsWithAMessageAndCreatesNoFile) {
     EXPECT_FALSE(QFile::exists(Path("Database/DB.db")));
     ASSERT_EQ(notifier.texts.size(), 1);
     EXPECT_TRUE(notifier.texts[0].contains("DB.db")) << notifier.texts[0].toStdString();
+    // It names the command that makes a database for this root.
+    EXPECT_TRUE(notifier.texts[0].contains("tessaro-mkdb --root " + root))
+        << notifier.texts[0].toStdString();
     EXPECT_FALSE(PanelNetwork.SocketOpen);
+    // Not even the icon folders.
+    EXPECT_EQ(Listing(root), before);
+}
+
+TEST_F(HomeTest, EmptyDamagedOrForeignDatabaseIsRefusedAndNothingWritten) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> make;
+        const char* message;
+    };
+    auto withSql = [](const QStringList& statements) {
+        return [statements](const QString& path) {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "make-db");
+                db.setDatabaseName(path);
+                ASSERT_TRUE(db.open());
+                QSqlQuery q(db);
+                for (const QString& s : statements)
+                    ASSERT_TRUE(q.exec(s)) << s.toStdString();
+                q.finish();
+                db.close();
+            }
+            QSqlDatabase::removeDatabase("make-db");
+        };
+    };
+    const Case cases[] = {
+        {"zero bytes",
+         [](const QString& path) {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         },
+         "holds none of the panel's tables"},
+        {"no tables", withSql({"pragma user_version=3"}), "holds none of the panel's tables"},
+        {"another program's tables", withSql({"create table Notes(ID integer, Text text)"}),
+         "holds none of the panel's tables"},
+        {"rooms lost",
+         [this](const QString&) {
+             CreateDatabaseFiles();
+             Sql("drop table Room");
+         },
+         "the tables Room are missing"},
+        {"damaged pages",
+         [this](const QString& path) {
+             CreateDatabaseFiles();
+             for (int i = 0; i < 100; ++i)
+                 Sql("insert into Reminder(ID, ReminderName) values(?, ?)", {i + 1, QString(500, 'x')});
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.seek(f.size() - 3 * 4096);
+             f.write(QByteArray(64, '\x7f'));
+         },
+         "damaged"},
+    };
+    CreateLanguageFiles();
+    QDir().mkpath(Path("Database"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Path("Database/DB.db"));
+        QDir(Path("Database/Video")).removeRecursively();
+        c.make(Path("Database/DB.db"));
+        if (HasFatalFailure()) return;
+        notifier.texts.clear();
+        const QStringList before = Listing(root);
+        const QByteArray bytes = ReadFile("Database/DB.db");
+        {
+            home::TfrmMain_Pexo page;
+            EXPECT_EQ(page.FormCreate(), home::StartupOutcome::DatabaseFailed);
+        }
+        ASSERT_EQ(notifier.texts.size(), 1) << notifier.texts.join('|').toStdString();
+        EXPECT_TRUE(notifier.texts[0].contains(c.message)) << notifier.texts[0].toStdString();
+        EXPECT_EQ(ReadFile("Database/DB.db"), bytes);
+        EXPECT_EQ(Listing(root), before);
+        EXPECT_FALSE(QSqlDatabase::database("PanelConnection", false).isOpen());
+    }
+}
+
+TEST_F(HomeTest, DataRootThatCannotHoldTheLockIsReportedAsSuch) {
+    CreateDatabaseFiles();
+    CreateLanguageFiles();
+    // The lock file cannot be created: a folder has its name (and, for a
+    // user other than root, the root is read-only).
+    ASSERT_TRUE(QDir().mkpath(Path("tessaro.lock")));
+    const bool readOnly = ::geteuid() != 0;
+    if (readOnly) QFile::setPermissions(root, QFile::ReadOwner | QFile::ExeOwner);
+    home::TfrmMain_Pexo page;
+    const auto outcome = page.FormCreate();
+    if (readOnly) QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(outcome, home::StartupOutcome::RootNotWritable);
+    EXPECT_NE(home::ExitCodeOf(outcome), 0);
+    EXPECT_NE(home::ExitCodeOf(outcome), home::ExitCodeOf(home::StartupOutcome::AlreadyRunning));
+    ASSERT_EQ(notifier.texts.size(), 1) << notifier.texts.join('|').toStdString();
+    EXPECT_TRUE(notifier.texts[0].contains("not writable")) << notifier.texts[0].toStdString();
+    EXPECT_TRUE(notifier.texts[0].contains(root)) << notifier.texts[0].toStdString();
+    EXPECT_FALSE(notifier.texts[0].contains(ui::LangText("MSG_New", "00003")));
+    EXPECT_FALSE(QDir(Path("Database/My Icons")).exists());
+}
+
+TEST_F(HomeTest, MissingLanguageFileIsReportedOnceAndNotCreated) {
+    CreateDatabaseFiles();
+    CreateLanguageFiles();
+    QFile::remove(Path("Language/English.ini"));
+    {
+        home::TfrmMain_Pexo page;
+        ASSERT_EQ(page.FormCreate(), home::StartupOutcome::Started);
+        page.FormCloseQuery();
+    }
+    ASSERT_EQ(notifier.texts.size(), 1) << notifier.texts.join('|').toStdString();
+    EXPECT_TRUE(notifier.texts[0].contains("Language/English.ini")) << notifier.texts[0].toStdString();
+    // The upgrade's text write did not make a stub, so the next start reports it again.
+    EXPECT_FALSE(QFile::exists(Path("Language/English.ini")));
 }
 
 TEST_F(HomeTest, NoAddressStopsWithTheMainFormMessage) {

@@ -12,8 +12,12 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
+#include <QTimer>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +33,62 @@ TEST_F(Notifier, AnswersComeFromTheInstalledNotifier) {
     ui::AskYesNoCancel(nullptr, "Q", "Title");
     EXPECT_EQ(rec.shown.at(1), "ask:Inquire:Save?");
     EXPECT_EQ(rec.shown.last(), "ask:Title:Q");
+}
+
+// Standard error of the process, caught in a file from Start to Text.
+class StderrCapture {
+  public:
+    ~StderrCapture() { Restore(); }
+    bool Start() {
+        if (!file_.open()) return false;
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        return ::dup2(file_.handle(), 2) >= 0;
+    }
+    QString Text() {
+        Restore();
+        file_.seek(0);
+        return QString::fromUtf8(file_.readAll());
+    }
+
+  private:
+    void Restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
+
+TEST_F(Notifier, WithoutADisplayBoxesBecomeLinesOnStandardError) {
+    ASSERT_EQ(QGuiApplication::platformName(), "offscreen");
+    ui::SetNotifier(nullptr); // the production notifier
+    // A box that opens anyway is closed again so the test ends, and counted.
+    int boxes = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&boxes] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            ++boxes;
+            box->close();
+        }
+    });
+    closer.start(100);
+    QString text;
+    {
+        StderrCapture capture;
+        ASSERT_TRUE(capture.Start());
+        ui::ShowError("Disk full");
+        ui::ShowMessage("Saved", "Title");
+        EXPECT_EQ(ui::ShowMsgDlg("Delete the room?"), ui::kIdNone);
+        EXPECT_EQ(ui::AskYesNoCancel(nullptr, "Save changes?"), ui::kIdCancel);
+        text = capture.Text();
+    }
+    EXPECT_EQ(boxes, 0);
+    for (const char* line : {"Disk full", "Saved", "Delete the room?", "Save changes?"})
+        EXPECT_TRUE(text.contains(line)) << line << " in " << text.toStdString();
 }
 
 TEST_F(Notifier, BusMessagesGoThroughTheNotifier) {

@@ -1,6 +1,7 @@
 #include "core/ui/ini_file.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -109,6 +110,67 @@ TEST_F(IniFileTest, Latin1FileStaysLatin1) {
     EXPECT_EQ(ini.ReadString("s", "name"), QString::fromUtf8("Café"));
     ASSERT_TRUE(ini.WriteString("S", "other", QString::fromUtf8("Gar\xc3\xa7on")));
     EXPECT_EQ(ReadAll(Path()), QByteArray("[S]\nname=Caf\xe9\nother=Gar\xe7on\n"));
+}
+
+TEST_F(IniFileTest, UnicodeFilesAreReadAndWrittenInTheirEncoding) {
+    struct Case {
+        const char* name;
+        QStringConverter::Encoding encoding;
+        QByteArray mark;
+    };
+    const Case cases[] = {
+        {"UTF-16 LE", QStringConverter::Utf16LE, "\xFF\xFE"},
+        {"UTF-16 BE", QStringConverter::Utf16BE, "\xFE\xFF"},
+        {"UTF-8 with mark", QStringConverter::Utf8, "\xEF\xBB\xBF"},
+    };
+    const QString before = QString::fromUtf8("; Windows editor\r\n[DBRoom]\r\n00001=Küche\r\n00002=客厅\r\n");
+    const QString after =
+        QString::fromUtf8("; Windows editor\r\n[DBRoom]\r\n00001=Küche\r\n00002=客厅\r\n00003=Спальня\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringEncoder encode(c.encoding);
+        WriteAll(Path(), c.mark + QByteArray(encode(before)));
+        ui::IniFile ini(Path());
+        EXPECT_EQ(ini.ReadString("dbroom", "00001"), QString::fromUtf8("Küche"));
+        EXPECT_EQ(ini.ReadString("DBRoom", "00002"), QString::fromUtf8("客厅"));
+        ASSERT_TRUE(ini.WriteString("DBRoom", "00003", QString::fromUtf8("Спальня")));
+        EXPECT_EQ(ReadAll(Path()), c.mark + QByteArray(encode(after)));
+        EXPECT_EQ(ui::IniFile(Path()).ReadString("DBRoom", "00003"), QString::fromUtf8("Спальня"));
+    }
+}
+
+TEST_F(IniFileTest, WritesThatWouldNotReadBackAreRefused) {
+    struct Case {
+        const char* name;
+        QByteArray file; // empty: UTF-8
+        QString section, key, value;
+    };
+    const QByteArray latin1 = "[S]\nname=Caf\xe9\n";
+    const Case cases[] = {
+        {"value a Latin-1 file cannot hold", latin1, "S", "k", QString::fromUtf8("客厅")},
+        {"key a Latin-1 file cannot hold", latin1, "S", QString::fromUtf8("键"), "v"},
+        {"line break in a section", {}, "A\nB", "k", "v"},
+        {"carriage return in a value", {}, "S", "k", "a\rb"},
+        {"']' in a section", {}, "A]B", "k", "v"},
+        {"blanks around a section", {}, " S ", "k", "v"},
+        {"key starting a comment", {}, "S", ";k", "v"},
+        {"key starting a header", {}, "S", "[k]", "v"},
+        {"blanks around a key", {}, "S", " k", "v"},
+        {"empty key", {}, "S", "", "v"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray content = c.file.isEmpty() ? QByteArray("[S]\nk=1\n") : c.file;
+        WriteAll(Path(), content);
+        ui::IniFile ini(Path());
+        EXPECT_FALSE(ini.WriteString(c.section, c.key, c.value));
+        EXPECT_EQ(ReadAll(Path()), content);
+    }
+    // What a Latin-1 file can hold, and keys with inner blanks or ';', are stored.
+    WriteAll(Path(), latin1);
+    ui::IniFile ini(Path());
+    EXPECT_TRUE(ini.WriteString("S", "a key;x", QString::fromUtf8("Garçon")));
+    EXPECT_EQ(ui::IniFile(Path()).ReadString("s", "A KEY;X"), QString::fromUtf8("Garçon"));
 }
 
 } // namespace

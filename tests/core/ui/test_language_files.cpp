@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStringEncoder>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -163,6 +164,38 @@ TEST_F(LanguageTest, NuvoTextsFallBackToKey11) {
     EXPECT_EQ(ui::GetNUVOText(0), "Unknown");
     EXPECT_EQ(ui::GetNUVOText(11), "Unknown");
     EXPECT_EQ(ui::GetNUVOText(255), "Unknown");
+}
+
+TEST_F(LanguageTest, MissingLanguageFileIsReportedAndNeverCreated) {
+    QFile::remove(root.filePath("Language/English.ini"));
+    QString problem;
+    EXPECT_FALSE(ui::OpenLanguageFiles(&problem));
+    EXPECT_TRUE(problem.contains("Language/English.ini")) << problem.toStdString();
+    EXPECT_TRUE(problem.contains("does not exist")) << problem.toStdString();
+    // The names file still opens; texts read as empty, and a write does not
+    // create the language file.
+    EXPECT_EQ(ui::NameText("DBRoom", "00001"), "Kitchen");
+    EXPECT_FALSE(ui::WriteLanguageText("DBSystem", "00029", "4 input sensor"));
+    EXPECT_FALSE(QFile::exists(root.filePath("Language/English.ini")));
+
+    // With the file there, the write goes in.
+    WriteAll(root.filePath("Language/English.ini"), "[DBSystem]\n");
+    ASSERT_TRUE(ui::OpenLanguageFiles(&problem));
+    EXPECT_TRUE(ui::WriteLanguageText("DBSystem", "00029", "4 input sensor"));
+    EXPECT_EQ(ui::LangText("DBSystem", "00029"), "4 input sensor");
+}
+
+TEST_F(LanguageTest, Utf16FilesKeepTheirNames) {
+    // As a Windows editor saves them: UTF-16 with its byte-order mark.
+    auto utf16 = [](const char* text) {
+        QStringEncoder encode(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        return QByteArray(encode(QString::fromUtf8(text)));
+    };
+    WriteAll(root.filePath("Language/English.ini"), utf16("[NUVO]\r\n00001=Lecture en cours\r\n"));
+    WriteAll(root.filePath("Database/Config/English.ini"), utf16("[DBRoom]\r\n00001=Küche\r\n"));
+    ASSERT_TRUE(ui::OpenLanguageFiles());
+    EXPECT_EQ(ui::GetNUVOText(1), "Lecture en cours");
+    EXPECT_EQ(ui::NameText("DBRoom", "00001"), QString::fromUtf8("Küche"));
 }
 
 } // namespace

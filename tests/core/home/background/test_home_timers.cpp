@@ -5,7 +5,11 @@
 #include "core/home/background/home_lists.h"
 #include "core/home/background/home_timers.h"
 #include "background_test.h"
+#include "core/home/home_sound.h"
+#include "tests/support/test_wav.h"
 
+#include <QDir>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,6 +105,22 @@ TEST_F(HomeTimersTest, ReminderFiresOnceInItsMinute) {
     EXPECT_TRUE(HomeLists.Reminders.empty());
     TickAt(QTime(15, 0, 10));
     EXPECT_EQ(memo.size(), 1);
+}
+
+TEST_F(HomeTimersTest, ReminderSoundPlaysThroughQtMultimedia) {
+    home::MediaSounds sounds;
+    env.sound = &sounds;
+    timers = std::make_unique<home::HomeTimers>(env, display);
+    const QDate today(2026, 12, 16);
+    clock.Set(QDateTime(today, QTime(14, 0)));
+    AddReminder(1, QStringLiteral("Dentist"), today, 14, 30);
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("Reminder"))));
+    ASSERT_TRUE(testwav::WriteWave(Path(QStringLiteral("Reminder/Reminder.wav")), 300));
+    QSignalSpy finished(&sounds.Reminder(), &ui::MediaSoundPlayer::finished);
+    TickAt(QTime(14, 30, 5));
+    ASSERT_EQ(memo.size(), 1);
+    ASSERT_TRUE(finished.wait(15000));
+    EXPECT_TRUE(finished.at(0).at(0).toString().endsWith(QStringLiteral("/Reminder/Reminder.wav")));
 }
 
 TEST_F(HomeTimersTest, ReminderEdges) {

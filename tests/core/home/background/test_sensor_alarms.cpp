@@ -5,8 +5,12 @@
 #include "core/home/background/home_lists.h"
 #include "core/home/background/sensor_alarms.h"
 #include "background_test.h"
+#include "core/home/home_sound.h"
+#include "tests/support/test_wav.h"
 #include "tools/busdev/models.h"
 
+#include <QDir>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
@@ -125,6 +129,32 @@ TEST_F(SensorPollTest, OneAlarmWritesSoundLineAndHistory) {
     }
     poll->timerReadSensorStatusTimer();
     EXPECT_EQ(memo.size(), 2);
+}
+
+TEST_F(SensorPollTest, AlarmSoundPlaysThroughQtMultimediaAndABadFileStopsNothing) {
+    AddSensor(3, 7, 1, 20, 2, 1, 1, 1, 1); // normally closed, every option
+    home::MediaSounds sounds;
+    env.sound = &sounds;
+    poll = std::make_unique<home::SensorAlarmPoll>(env);
+    poll->LoadSensorAlarmList();
+    QSignalSpy finished(&sounds.Alarm(), &ui::MediaSoundPlayer::finished);
+    QSignalSpy failed(&sounds.Alarm(), &ui::MediaSoundPlayer::failed);
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("wav"))));
+    ASSERT_TRUE(testwav::WriteWave(Path(QStringLiteral("wav/window.wav")), 300));
+
+    poll->CheckSensorAlarms(Reply(1, 20, {1, 0, 0}), 0);
+    EXPECT_EQ(memo.size(), 1) << "the call returns while the sound plays";
+    ASSERT_TRUE(finished.wait(15000));
+    EXPECT_TRUE(finished.at(0).at(0).toString().endsWith(QStringLiteral("/wav/window.wav")));
+
+    // A file that is no sound: reported once; the line and the history row
+    // are written all the same.
+    WriteFile(QStringLiteral("wav/window.wav"), "RIFF");
+    poll->CheckSensorAlarms(Reply(1, 20, {1, 0, 0}), 0);
+    ASSERT_TRUE(failed.wait(15000));
+    EXPECT_EQ(failed.size(), 1);
+    EXPECT_EQ(memo.size(), 2);
+    EXPECT_EQ(SelectRows(QStringLiteral("Alarm_History"), QStringLiteral("RoomID")).size(), 2);
 }
 
 TEST_F(SensorPollTest, OneReadPerAddressWithoutRetry) {

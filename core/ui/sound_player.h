@@ -1,0 +1,52 @@
+// Plays sound files (wave files and whatever GStreamer decodes) in the
+// background through Qt Multimedia. One player plays one file at a time:
+// starting another stops and closes the one before, as the panel's media
+// player does. Used for the home page's alarms and reminders and the voice
+// messages.
+//
+// Without a sound device (a panel without speakers, a test machine) a file
+// still plays to its end, silently. A missing or unreadable file, or one
+// GStreamer cannot decode, gives one log line; nothing else happens.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QAudioOutput;
+class QMediaPlayer;
+
+namespace ui {
+
+class MediaSoundPlayer : public QObject {
+    Q_OBJECT
+  public:
+    explicit MediaSoundPlayer(QObject* parent = nullptr);
+    ~MediaSoundPlayer() override;
+
+    // Stops what plays, then starts path and returns at once. False (with one
+    // log line) when the file cannot be read; failures found while decoding
+    // come later as failed().
+    bool Play(const QString& path);
+    // Stops and closes the current file.
+    void Stop();
+    bool IsPlaying() const;
+    // The file playing or last played; empty after Stop.
+    QString Source() const { return current_; }
+
+  signals:
+    // The file played to its end.
+    void finished(const QString& path);
+    // The file could not be played (after its one log line).
+    void failed(const QString& path, const QString& reason);
+
+  private:
+    void EnsurePlayer();
+    void Fail(const QString& reason);
+
+    QMediaPlayer* player_ = nullptr; // made at the first Play
+    QAudioOutput* output_ = nullptr;
+    QString current_;
+    bool reported_ = false; // the current file's failure is logged
+};
+
+} // namespace ui
