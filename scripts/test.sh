@@ -1,6 +1,21 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test.
 set -euo pipefail
+usage() {
+  cat <<'USAGE'
+usage: scripts/test.sh [--help]
+Sets up, builds (scripts/build.sh) and runs every test with ctest, widgets
+offscreen.
+USAGE
+}
+case "${1-}" in
+  -h | --help) usage; exit 0 ;;
+esac
+if [ $# -gt 0 ]; then
+  echo "test.sh: unknown option or argument: $1" >&2
+  usage >&2
+  exit 2
+fi
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen

@@ -432,7 +432,9 @@ TEST(DeviceFactory, EveryKindCanBeStartedFromASpec) {
         EXPECT_EQ(device->Subnet(), 1);
         EXPECT_EQ(device->DeviceID(), QString::fromLatin1(model).split(':')[2].toInt());
     }
-    EXPECT_FALSE(busdev::MakeDevice(QStringLiteral("toaster:1:2")));
+    for (const char* model : {"toaster:1:2", "dimmer:1", "dimmer:1:300", "dimmer:x:2", "dimmer:1:2:four"})
+        EXPECT_FALSE(busdev::MakeDevice(QString::fromLatin1(model))) << model;
+    EXPECT_EQ(busdev::ModelUsages().size(), 13);
 }
 
 }  // namespace
