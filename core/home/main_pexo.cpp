@@ -79,6 +79,7 @@ void TfrmMain_Pexo::BuildControls() {
         img->setObjectName(QString::fromLatin1(name));
         img->setGeometry(x, y, w, h);
         img->SetStretch(true);
+        img->SetProportional(true); // tiles and logos keep their shape on any screen
         return img;
     };
     auto label = [this](const QString& name, int x, int y, int w, int h) {
@@ -91,6 +92,7 @@ void TfrmMain_Pexo::BuildControls() {
     };
 
     imgBG = image("imgBG", 0, 0, 1024, 768);
+    imgBG->SetProportional(false); // the background fills the screen
     imgLogo = image("imgLogo", 16, 16, 240, 60);
     imgProjectLogo = image("imgProjectLogo", 768, 16, 240, 60);
     imgChangeSkin = image("imgChangeSkin", 692, 18, 56, 56);

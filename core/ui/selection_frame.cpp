@@ -1,5 +1,7 @@
 #include "selection_frame.h"
 
+#include "core/ui/widgets.h"
+
 #include <QWidget>
 
 namespace ui {
@@ -15,7 +17,9 @@ void Place(QWidget* shape, int x, int y, int w, int h) {
 
 void ShowSelectionFrame(QWidget* left, QWidget* right, QWidget* top, QWidget* bottom, QWidget* target) {
     if (!target || target->isHidden()) return;
-    const QRect r = target->geometry();
+    // A picture that keeps its proportions is framed where it is drawn.
+    const auto* image = qobject_cast<const TImage*>(target);
+    const QRect r = image ? image->PictureRect().translated(target->pos()) : target->geometry();
     const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
     Place(left, x - 2, y - 2, 2, h + 4);
     Place(right, x + w, y - 2, 2, h + 4);

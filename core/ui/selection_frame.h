@@ -5,7 +5,8 @@ class QWidget;
 
 namespace ui {
 
-// Frames target (only when it is not hidden); the shapes share its parent.
+// Frames target (only when it is not hidden; a picture where it is drawn);
+// the shapes share its parent.
 void ShowSelectionFrame(QWidget* left, QWidget* right, QWidget* top, QWidget* bottom, QWidget* target);
 void ShowPanelSelectionFrame(QWidget* left, QWidget* right, QWidget* top, QWidget* bottom, QWidget* panel);
 void HideSelectionFrame(QWidget* left, QWidget* right, QWidget* top, QWidget* bottom);

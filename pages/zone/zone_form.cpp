@@ -24,6 +24,7 @@ ui::TImage* Image(QWidget* parent, const QString& name, int x, int y, int w, int
     image->setObjectName(name);
     image->setGeometry(x, y, w, h);
     image->SetStretch(true);
+    image->SetProportional(true); // tiles keep their shape on any screen
     return image;
 }
 
@@ -94,6 +95,7 @@ void TfrmZoneControl::CreateControls() {
 
     // header
     imgBG = Image(this, "imgBG", 0, 0, 1024, 768);
+    imgBG->SetProportional(false); // the background fills the screen
     imgLogo = Image(this, "imgLogo", 12, 8, 180, 56);
     imgProjectLogo = Image(this, "imgProjectLogo", 832, 8, 180, 56);
     lblRoomName = Label(this, "lblRoomName", 232, 16, 560, 40);

@@ -42,12 +42,13 @@ int main(int argc, char** argv) {
         err << "cannot write " << path << "\n";
         return false;
     };
-    // The rooms of assets/demo/house.sql (installer icons: one set for all skins).
+    // The rooms of assets/demo/house.sql (installer pictures: one set for all
+    // skins, so they fill their frames and show no corners).
     const std::pair<const char*, const char*> rooms[] = {
         {"Living room", "\u2302"}, {"Kitchen", "\u2615"}, {"Bedroom", "\u263E"}, {"Study", "\u270E"}};
     bool ok = true;
     for (const auto& [name, glyph] : rooms)
         ok &= write(root + "/Database/My Icons/Rooms/" + name + ".jpg",
-                    {QString(), Look::Glyph, QString::fromUtf8(glyph), QString::fromUtf8(name), {}}, 0);
+                    {QString(), Look::Photo, QString::fromUtf8(glyph), QString::fromUtf8(name), {}}, 0);
     return ok ? 0 : 1;
 }
