@@ -65,6 +65,30 @@ int DriveZonePage(QWidget* home, int roomID, const QString& file) {
     return ok ? 0 : 1;
 }
 
+// Quits the program once the home page has been painted for the first time
+// and says so on standard output (start-up benchmarks time that line).
+class QuitAfterFirstPaint : public QObject {
+  public:
+    explicit QuitAfterFirstPaint(QWidget* page) : QObject(page) { page->installEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !painted_) {
+            painted_ = true;
+            // After the paint event: the page is drawn and flushed.
+            QTimer::singleShot(0, this, [] {
+                std::printf("home page painted\n");
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    bool painted_ = false;
+};
+
 }  // namespace
 
 namespace {
@@ -132,8 +156,10 @@ int RunProgram(int argc, char** argv) {
                                        QStringLiteral("addr"));
     const QCommandLineOption screen(QStringLiteral("screen"), QStringLiteral("Screen size WxH the pages scale to."),
                                     QStringLiteral("size"));
-    const QCommandLineOption quit(QStringLiteral("quit-after-startup"),
-                                  QStringLiteral("Exit with status 0 once the home page is shown."));
+    const QCommandLineOption quit(
+        QStringLiteral("quit-after-startup"),
+        QStringLiteral("Exit with status 0 once the home page has been painted (prints "
+                       "\"home page painted\")."));
     const QCommandLineOption shot(QStringLiteral("screenshot"),
                                   QStringLiteral("Save a picture of the home page to FILE and exit."),
                                   QStringLiteral("file"));
@@ -212,7 +238,7 @@ int RunProgram(int argc, char** argv) {
             QCoreApplication::exit(rc);
         });
     } else if (parser.isSet(quit)) {
-        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        new QuitAfterFirstPaint(&home);
     }
     const int rc = app.exec();
     home.FormCloseQuery();

@@ -66,3 +66,15 @@ TEST_F(ProgramTest, ASecondCopyIsRefusedWhileTheFirstKeepsRunning) {
     first.terminate();
     EXPECT_TRUE(first.waitForFinished(10000));
 }
+
+// --quit-after-startup ends once the home page has been painted (start-up
+// benchmarks time that line), not before anything is drawn.
+TEST_F(ProgramTest, QuitAfterStartupWaitsForTheHomePagesFirstPaint) {
+    CreateDatabases();
+    CreateLanguageFiles();
+    QProcess p;
+    p.start(QStringLiteral(TESSARO_PATH), Args({"--quit-after-startup"}));
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), "home page painted\n");
+}
