@@ -3,7 +3,8 @@
 // reading the channel levels (0x0033) of the dimmers behind the page's five
 // light tiles, with simulated dimmers answering on loopback. Beside it, in
 // the same run and alternating: the floor, the same channel-level reads made
-// directly, and the page's own share, creating and filling it without reads.
+// directly, and the page's own shares: creating and filling it, and that
+// with showing it until its first paint, both without reads.
 // Two rooms: ten lights on three dimmers of four channels (the first page's
 // five lights on two dimmers: two reads), and 100 lights on 20 dimmers of
 // five channels, spread over the dimmers (the first page's five lights on
@@ -131,13 +132,38 @@ bool OpenUntilLevelsShown(int roomID, std::set<int>* dimmers) {
     return shown;
 }
 
+// Creates, fills and shows the page until it has been painted, with the
+// reads stopped.
+bool ShowWithoutReads(int roomID) {
+    struct PaintSeen : QObject {
+        bool painted = false;
+        bool eventFilter(QObject*, QEvent* e) override {
+            painted = painted || e->type() == QEvent::Paint;
+            return false;
+        }
+    } seen;
+    BusCloseFlags.ZoneReadStop = true;
+    auto page = std::make_unique<TfrmZoneControl>();
+    page->installEventFilter(&seen);
+    page->ShowRoom(roomID);
+    page->setWindowState(Qt::WindowNoState);
+    page->show();
+    page->setGeometry(0, 0, 1024, 768);
+    page->activateWindow();
+    const bool painted = bus::WaitUntil([&] { return seen.painted; }, 5000);
+    QCoreApplication::processEvents(); // the paint itself
+    page.reset();
+    BusCloseFlags.ZoneReadStop = false;
+    return painted;
+}
+
 // range(0): the room.
 void BM_OpenZonePageUntilLevelsShown(benchmark::State& state) {
     const int roomID = int(state.range(0));
     std::set<int> dimmers;
     if (!OpenUntilLevelsShown(roomID, &dimmers) || dimmers.empty())
         return state.SkipWithError("levels not shown");
-    std::vector<double> openMs, readsMs, buildMs;
+    std::vector<double> openMs, readsMs, buildMs, showMs;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         std::set<int> read;
@@ -156,12 +182,17 @@ void BM_OpenZonePageUntilLevelsShown(benchmark::State& state) {
             page->ShowRoom(roomID);
         }
         buildMs.push_back(Ms(t0));
+
+        t0 = std::chrono::steady_clock::now();
+        if (!ShowWithoutReads(roomID)) state.SkipWithError("not painted");
+        showMs.push_back(Ms(t0));
     }
     const auto figure = benchstats::Summarise(openMs), reads = benchstats::Summarise(readsMs),
-               build = benchstats::Summarise(buildMs);
+               build = benchstats::Summarise(buildMs), show = benchstats::Summarise(showMs);
     benchstats::Report(state, "open_ms", figure);
     benchstats::Report(state, "reads_ms", reads);
     benchstats::Report(state, "build_ms", build);
+    benchstats::Report(state, "show_ms", show);
     state.counters["dimmers_read"] = double(dimmers.size());
     state.counters["x_reads"] = reads.median > 0 ? figure.median / reads.median : 0;
     const std::string what = roomID == 1 ? "zone page, 10 lights on 3 dimmers, open until levels show"
@@ -169,6 +200,8 @@ void BM_OpenZonePageUntilLevelsShown(benchmark::State& state) {
     benchstats::PrintBeside(what, figure, std::to_string(dimmers.size()) + " channel-level reads alone",
                             reads, "ms");
     benchstats::PrintBeside(what, figure, "creating and filling the page without reads", build, "ms");
+    benchstats::PrintBeside(what, figure, "creating, filling and showing it (first paint) without reads",
+                            show, "ms");
 }
 BENCHMARK(BM_OpenZonePageUntilLevelsShown)
     ->Arg(1)
