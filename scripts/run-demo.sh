@@ -1,11 +1,33 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the panel on the demo data root (demo/): a small
-# house of four rooms with lights, scenes, curtains, an AC panel and sensors,
-# answered by simulated devices on loopback. With no display the panel runs
-# under Xvfb, saves a screenshot of its home page to demo/home.png and exits.
+# house of four rooms, answered by simulated devices on loopback. With no
+# display the panel runs under Xvfb, saves screenshots of its home page and of
+# the first room's zone page and exits.
 set -euo pipefail
+usage() {
+  cat <<'USAGE'
+usage: scripts/run-demo.sh [--help]
+Sets up, builds and runs the panel on a fresh demo data root (demo/) with the
+demo house's simulated devices on 127.0.0.10. On a display the panel runs
+full screen (hold the project logo at the top right to leave it); without one
+it runs under Xvfb and saves demo/home.png, demo/zone-before.png and
+demo/zone.png.
+Environment: TESSARO_PORT  the bus port (default 6000).
+USAGE
+}
+case "${1-}" in
+  -h | --help) usage; exit 0 ;;
+esac
+if [ $# -gt 0 ]; then
+  echo "run-demo.sh: unknown option or argument: $1" >&2
+  usage >&2
+  exit 2
+fi
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
+# Qt wants a private runtime folder (as scripts/test.sh gives the tests).
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+chmod 700 "$XDG_RUNTIME_DIR"
 repo="$PWD"
 root="$repo/demo"
 port="${TESSARO_PORT:-6000}"

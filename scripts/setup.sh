@@ -4,6 +4,21 @@
 # Idempotent: asks apt only for what is missing, and refreshes the package
 # lists at most once per run.
 set -euo pipefail
+usage() {
+  cat <<'USAGE'
+usage: scripts/setup.sh [--help]
+Installs the Debian packages the build, the tests and the demo need (asks
+apt only for what is missing; sudo when not root).
+USAGE
+}
+case "${1-}" in
+  -h | --help) usage; exit 0 ;;
+esac
+if [ $# -gt 0 ]; then
+  echo "setup.sh: unknown option or argument: $1" >&2
+  usage >&2
+  exit 2
+fi
 
 packages=(
   build-essential cmake ninja-build pkg-config

@@ -2,6 +2,21 @@
 # Sets up, builds (with the benchmarks, warnings as errors) and runs every
 # test, then the fuzz targets.
 set -euo pipefail
+usage() {
+  cat <<'USAGE'
+usage: scripts/test.sh [--help]
+Sets up, builds (scripts/build.sh) and runs every test with ctest, widgets
+offscreen.
+USAGE
+}
+case "${1-}" in
+  -h | --help) usage; exit 0 ;;
+esac
+if [ $# -gt 0 ]; then
+  echo "test.sh: unknown option or argument: $1" >&2
+  usage >&2
+  exit 2
+fi
 cd "$(dirname "$0")/.."
 bash scripts/build.sh -DTESSARO_BENCHMARKS=ON -DTESSARO_WERROR=ON
 export QT_QPA_PLATFORM=offscreen

@@ -1,7 +1,11 @@
 // Request round trip: SendWaitOp0031 against the simulated dimmer on
-// loopback, beside a raw UDP ping-pong between the same two addresses
-// (127.0.0.2 and 127.0.0.11) measured in the same run. Prints the median of
-// each and their ratio.
+// loopback, beside its floor, a raw UDP ping-pong between the same two
+// addresses (127.0.0.2 and 127.0.0.11), alternating sample by sample. Each
+// side is one thread (the panel's main thread; the simulator's or the echo
+// thread). Cross-CPU wake-ups vary a lot from run to run, so both ends are
+// pinned to one CPU; the figure with the two ends on two CPUs stands beside
+// it. Prints the median and interquartile range of each and their ratio.
+#include "bench_stats.h"
 #include "core/bus/receive.h"
 #include "core/bus/requests.h"
 #include "core/bus/socket.h"
@@ -14,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <netinet/in.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -21,12 +26,25 @@
 
 namespace {
 
-std::vector<double> g_rawUs, g_busUs;
+// The CPUs this process may run on.
+std::vector<int> AllowedCpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::vector<int> cpus;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &set)) cpus.push_back(c);
+    return cpus;
+}
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+// Pins the calling thread (threads it starts inherit it); a negative CPU
+// allows every CPU of the process.
+bool PinTo(const std::vector<int>& cpus) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int c : cpus)
+        CPU_SET(c, &set);
+    return sched_setaffinity(0, sizeof set, &set) == 0;
 }
 
 int BoundSocket(const char* ip, uint16_t port) {
@@ -122,42 +140,45 @@ private:
     uint8_t level_ = 0;
 };
 
-void BM_RawUdpPingPong(benchmark::State& state) {
-    RawPingPong raw;
-    if (!raw.Ok()) return state.SkipWithError("cannot bind");
-    for (auto _ : state)
-        if (!raw.Once()) state.SkipWithError("no echo");
-}
-
-void BM_SendWaitOp0031(benchmark::State& state) {
-    BusRoundTrip bus;
-    if (!bus.Ok()) return state.SkipWithError("cannot open the bus");
-    for (auto _ : state)
-        if (!bus.Once()) state.SkipWithError("no reply");
-}
-
 // Both, alternating sample by sample, so that load on the machine falls on
-// both alike; the medians and the ratio come from here.
-void BM_Interleaved(benchmark::State& state) {
-    RawPingPong raw;
-    BusRoundTrip bus;
-    if (!raw.Ok() || !bus.Ok()) return state.SkipWithError("cannot bind");
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        if (!raw.Once()) state.SkipWithError("no echo");
-        g_rawUs.push_back(Elapsed(t0));
-        t0 = std::chrono::steady_clock::now();
-        if (!bus.Once()) state.SkipWithError("no reply");
-        g_busUs.push_back(Elapsed(t0));
+// both alike. range(0) = 1: both ends on one CPU; 2: the panel's thread on
+// one CPU, the other end on another.
+void BM_RoundTripBesideRawPingPong(benchmark::State& state) {
+    const bool twoCpus = state.range(0) == 2;
+    const std::vector<int> allowed = AllowedCpus();
+    if (allowed.size() < size_t(state.range(0))) return state.SkipWithError("not enough CPUs");
+    const int panelCpu = allowed[0], otherCpu = twoCpus ? allowed[1] : allowed[0];
+    // The echo and simulator threads inherit the CPU they are started on.
+    PinTo({otherCpu});
+    {
+        RawPingPong raw;
+        BusRoundTrip bus;
+        PinTo({panelCpu});
+        if (!raw.Ok() || !bus.Ok()) {
+            PinTo(allowed);
+            return state.SkipWithError("cannot bind");
+        }
+        std::vector<double> rawUs, busUs;
+        for (auto _ : state) {
+            auto t0 = std::chrono::steady_clock::now();
+            if (!raw.Once()) state.SkipWithError("no echo");
+            rawUs.push_back(Elapsed(t0));
+            t0 = std::chrono::steady_clock::now();
+            if (!bus.Once()) state.SkipWithError("no reply");
+            busUs.push_back(Elapsed(t0));
+        }
+        const auto figure = benchstats::Summarise(busUs), floor = benchstats::Summarise(rawUs);
+        benchstats::Report(state, "bus_us", figure);
+        benchstats::Report(state, "raw_us", floor);
+        state.counters["ratio"] = floor.median > 0 ? figure.median / floor.median : 0;
+        benchstats::PrintBeside(twoCpus ? "SendWaitOp0031, ends on two CPUs"
+                                        : "SendWaitOp0031, ends on one CPU",
+                                figure, "raw UDP ping-pong", floor, "us");
     }
-    state.counters["raw_median_us"] = Median(g_rawUs);
-    state.counters["bus_median_us"] = Median(g_busUs);
-    state.counters["ratio"] = Median(g_busUs) / Median(g_rawUs);
+    PinTo(allowed);
 }
 
-BENCHMARK(BM_RawUdpPingPong)->Iterations(5000)->UseRealTime();
-BENCHMARK(BM_SendWaitOp0031)->Iterations(5000)->UseRealTime();
-BENCHMARK(BM_Interleaved)->Iterations(10000)->UseRealTime();
+BENCHMARK(BM_RoundTripBesideRawPingPong)->Arg(1)->Arg(2)->Iterations(10000)->UseRealTime();
 
 }  // namespace
 
@@ -165,9 +186,6 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    const double raw = Median(g_rawUs), busRoundTrip = Median(g_busUs);
-    if (raw > 0 && busRoundTrip > 0)
-        std::printf("median round trip: raw UDP ping-pong %.1f us, SendWaitOp0031 %.1f us, ratio %.2f\n", raw,
-                    busRoundTrip, busRoundTrip / raw);
+    benchmark::Shutdown();
     return 0;
 }

@@ -1,14 +1,37 @@
-// The baseline of the start-up benchmark: a Qt Widgets program that shows one
-// window and quits.
+// The floor of the start-up benchmark: a Qt Widgets program that shows one
+// full-screen window and quits after its first paint, saying so on standard
+// output as the panel does with --quit-after-startup.
 #include <QApplication>
+#include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
+
+namespace {
+class FirstPaint : public QWidget {
+  protected:
+    bool event(QEvent* e) override {
+        const bool handled = QWidget::event(e);
+        if (e->type() == QEvent::Paint && !painted_) {
+            painted_ = true;
+            QTimer::singleShot(0, this, [] {
+                std::printf("window painted\n");
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
+        }
+        return handled;
+    }
+
+  private:
+    bool painted_ = false;
+};
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QWidget window;
+    FirstPaint window;
     window.resize(1024, 768);
     window.showFullScreen();
-    QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return app.exec();
 }

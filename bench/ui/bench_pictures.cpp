@@ -1,6 +1,13 @@
-// Picture loading: a 4000x3000 photo decoded full and then scaled vs decoded
-// at a reduced scale, and the home page's pictures with the cache cold vs
-// warm. Ratios are read side by side in one run.
+// Picture loading. A 4000x3000 photo to a 1024x768 picture: our scaled
+// decoding (libjpeg-turbo at the smallest DCT scale that still covers the
+// target, then a smooth scale) beside Qt's own QImageReader with
+// setScaledSize for the same 1024x768 result, and beside decoding the whole
+// photo first; for two photos: a camera-like one (smooth areas and sharp
+// edges, as photos mostly are) and a noise-like one (the worst case for
+// scaled decoding). Then the home page's pictures through the cache, cold
+// and warm, beside reading their files' bytes. Each benchmark alternates its
+// ways sample by sample and reports medians and interquartile ranges.
+#include "bench_stats.h"
 #include "core/data/data_root.h"
 #include "core/ui/pictures.h"
 #include "tools/skingen/skin_pictures.h"
@@ -8,14 +15,29 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 namespace {
 
-// A photo-like picture: smooth gradients with fine noise (high entropy).
-const QByteArray& Photo() {
+QByteArray Jpeg(const QImage& image) {
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 90);
+    return out;
+}
+
+// A noise-like picture: gradients under strong fine noise (high entropy).
+const QByteArray& NoisePhoto() {
     static const QByteArray bytes = [] {
         QImage image(4000, 3000, QImage::Format_RGB32);
         QRandomGenerator rng(42);
@@ -26,47 +48,114 @@ const QByteArray& Photo() {
                 line[x] = qRgb((x / 16 + n) & 0xFF, (y / 12 + n) & 0xFF, ((x + y) / 28 + n) & 0xFF);
             }
         }
-        QByteArray out;
-        QBuffer buffer(&out);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPG", 90);
-        return out;
+        return Jpeg(image);
     }();
     return bytes;
 }
 
-void BM_PhotoFullDecodeThenScale(benchmark::State& state) {
-    const QByteArray& data = Photo();
-    for (auto _ : state) {
-        const QImage full = ui::DecodeJpeg(data);
-        benchmark::DoNotOptimize(full.scaled(1024, 768, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-        state.counters["decodedMB"] = double(full.sizeInBytes()) / 1e6;
-    }
+// A camera-like photo: a sky, a sun, hills, a house with windows and a road;
+// smooth areas, sharp edges and a little sensor noise.
+const QByteArray& CameraPhoto() {
+    static const QByteArray bytes = [] {
+        QImage image(4000, 3000, QImage::Format_RGB32);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient sky(0, 0, 0, 1800);
+        sky.setColorAt(0, QColor(40, 90, 170));
+        sky.setColorAt(1, QColor(200, 220, 235));
+        p.fillRect(0, 0, 4000, 1800, sky);
+        QRadialGradient sun(3100, 500, 420);
+        sun.setColorAt(0, QColor(255, 250, 220));
+        sun.setColorAt(0.35, QColor(255, 240, 180));
+        sun.setColorAt(1, QColor(255, 240, 180, 0));
+        p.fillRect(2600, 0, 1000, 1000, sun);
+        QPainterPath hills;
+        hills.moveTo(0, 1900);
+        for (int x = 0; x <= 4000; x += 250)
+            hills.lineTo(x, 1500 + ((x * 37) % 400));
+        hills.lineTo(4000, 3000);
+        hills.lineTo(0, 3000);
+        QLinearGradient grass(0, 1500, 0, 3000);
+        grass.setColorAt(0, QColor(70, 120, 50));
+        grass.setColorAt(1, QColor(30, 80, 30));
+        p.fillPath(hills, grass);
+        p.fillRect(900, 1300, 1400, 1000, QColor(190, 160, 120)); // the house
+        QPainterPath roof;
+        roof.moveTo(800, 1300);
+        roof.lineTo(1600, 800);
+        roof.lineTo(2400, 1300);
+        p.fillPath(roof, QColor(140, 50, 40));
+        for (int i = 0; i < 3; ++i)
+            p.fillRect(1050 + i * 420, 1500, 260, 300, QColor(60, 80, 110));
+        p.fillRect(1500, 1950, 240, 350, QColor(90, 60, 40));
+        QPainterPath road;
+        road.moveTo(1550, 2300);
+        road.lineTo(1700, 2300);
+        road.lineTo(2600, 3000);
+        road.lineTo(700, 3000);
+        p.fillPath(road, QColor(110, 110, 115));
+        p.end();
+        QRandomGenerator rng(7);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const int n = int(rng.bounded(5)) - 2;
+                const QRgb c = line[x];
+                line[x] = qRgb(qBound(0, qRed(c) + n, 255), qBound(0, qGreen(c) + n, 255),
+                               qBound(0, qBlue(c) + n, 255));
+            }
+        }
+        return Jpeg(image);
+    }();
+    return bytes;
 }
-BENCHMARK(BM_PhotoFullDecodeThenScale)->Unit(benchmark::kMillisecond);
 
-void BM_PhotoFullDecodeOnly(benchmark::State& state) {
-    const QByteArray& data = Photo();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ui::DecodeJpeg(data));
+double Ms(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
-BENCHMARK(BM_PhotoFullDecodeOnly)->Unit(benchmark::kMillisecond);
 
-// target 1024x768 picks 1/2; 1000x750 picks 1/4; 500x375 picks 1/8.
-void BM_PhotoScaledDecodeThenScale(benchmark::State& state) {
-    const QByteArray& data = Photo();
-    const QSize target(int(state.range(0)), int(state.range(1)));
+const QSize kScreen(1024, 768);
+
+// range(0): 0 the camera-like photo, 1 the noise-like one.
+void BM_PhotoTo1024x768(benchmark::State& state) {
+    const bool noise = state.range(0) == 1;
+    const QByteArray& data = noise ? NoisePhoto() : CameraPhoto();
+    std::vector<double> oursMs, qtMs, fullMs;
     for (auto _ : state) {
-        const QImage scaled = ui::DecodeJpeg(data, target);
-        benchmark::DoNotOptimize(scaled.scaled(target, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-        state.counters["decodedMB"] = double(scaled.sizeInBytes()) / 1e6;
+        auto t0 = std::chrono::steady_clock::now();
+        const QImage ours =
+            ui::DecodeJpeg(data, kScreen).scaled(kScreen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        oursMs.push_back(Ms(t0));
+        state.SetIterationTime(oursMs.back() / 1000);
+
+        t0 = std::chrono::steady_clock::now();
+        QBuffer buffer;
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "jpeg");
+        reader.setScaledSize(kScreen);
+        const QImage qt = reader.read();
+        qtMs.push_back(Ms(t0));
+
+        t0 = std::chrono::steady_clock::now();
+        const QImage full =
+            ui::DecodeJpeg(data).scaled(kScreen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        fullMs.push_back(Ms(t0));
+        if (ours.size() != kScreen || qt.size() != kScreen || full.size() != kScreen)
+            state.SkipWithError("not a 1024x768 result");
     }
+    const auto figure = benchstats::Summarise(oursMs), qt = benchstats::Summarise(qtMs),
+               full = benchstats::Summarise(fullMs);
+    benchstats::Report(state, "ours_ms", figure);
+    benchstats::Report(state, "qt_reader_ms", qt);
+    benchstats::Report(state, "full_decode_ms", full);
+    state.counters["x_qt_reader"] = qt.median > 0 ? figure.median / qt.median : 0;
+    const std::string what =
+        noise ? "noise-like photo to 1024x768, ours" : "camera-like photo to 1024x768, ours";
+    benchstats::PrintBeside(what, figure, "Qt's QImageReader with setScaledSize", qt, "ms");
+    benchstats::PrintBeside(what, figure, "decoding the whole photo, then scaling", full, "ms");
 }
-BENCHMARK(BM_PhotoScaledDecodeThenScale)
-    ->Args({1024, 768})
-    ->Args({1000, 750})
-    ->Args({500, 375})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhotoTo1024x768)->Arg(0)->Arg(1)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The home page's pictures: background, bars and eighteen tiles.
 struct HomeSkin {
@@ -97,25 +186,41 @@ HomeSkin& Home() {
     return home;
 }
 
-void BM_HomePicturesCold(benchmark::State& state) {
+// Cold (decoded from the files), warm (from the cache) and the floor of
+// reading the same files' bytes, alternating.
+void BM_HomePictures(benchmark::State& state) {
     const QStringList& files = Home().files;
+    std::vector<double> coldUs, warmUs, readUs;
     for (auto _ : state) {
         ui::ClearPictureCache();
+        auto t0 = std::chrono::steady_clock::now();
         for (const QString& f : files)
             benchmark::DoNotOptimize(ui::LoadPicture(f));
-    }
-}
-BENCHMARK(BM_HomePicturesCold)->Unit(benchmark::kMicrosecond);
+        coldUs.push_back(Ms(t0) * 1000);
+        state.SetIterationTime(coldUs.back() / 1e6);
 
-void BM_HomePicturesWarm(benchmark::State& state) {
-    const QStringList& files = Home().files;
-    for (const QString& f : files)
-        ui::LoadPicture(f);
-    for (auto _ : state)
+        t0 = std::chrono::steady_clock::now();
         for (const QString& f : files)
             benchmark::DoNotOptimize(ui::LoadPicture(f));
+        warmUs.push_back(Ms(t0) * 1000);
+
+        t0 = std::chrono::steady_clock::now();
+        for (const QString& f : files) {
+            QFile file(f);
+            file.open(QIODevice::ReadOnly);
+            benchmark::DoNotOptimize(file.readAll());
+        }
+        readUs.push_back(Ms(t0) * 1000);
+    }
+    const auto cold = benchstats::Summarise(coldUs), warm = benchstats::Summarise(warmUs),
+               read = benchstats::Summarise(readUs);
+    benchstats::Report(state, "cold_us", cold);
+    benchstats::Report(state, "warm_us", warm);
+    benchstats::Report(state, "read_bytes_us", read);
+    benchstats::PrintBeside("home page pictures, cold cache", cold, "reading their files' bytes", read, "us");
+    benchstats::PrintBeside("home page pictures, warm cache", warm, "reading their files' bytes", read, "us");
 }
-BENCHMARK(BM_HomePicturesWarm)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HomePictures)->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

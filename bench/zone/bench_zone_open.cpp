@@ -1,6 +1,16 @@
-// Opening the zone page for a room with ten lights until its first status
-// read is shown, with simulated dimmers answering on loopback; beside it the
-// baseline of one channel-level read (0x0033 and its reply) in the same run.
+// Opening the zone page of a room until the levels of its first page of
+// lights show: creating the page, filling it for the room, showing it and
+// reading the channel levels (0x0033) of the dimmers behind the page's five
+// light tiles, with simulated dimmers answering on loopback. Beside it, in
+// the same run and alternating: the floor, the same channel-level reads made
+// directly, and the page's own shares: creating and filling it, and that
+// with showing it until its first paint, both without reads.
+// Two rooms: ten lights on three dimmers of four channels (the first page's
+// five lights on two dimmers: two reads), and 100 lights on 20 dimmers of
+// five channels, spread over the dimmers (the first page's five lights on
+// five dimmers: five reads).
+#include "bench_stats.h"
+#include "core/bus/bus_state.h"
 #include "core/bus/receive.h"
 #include "core/bus/requests.h"
 #include "core/bus/socket.h"
@@ -22,8 +32,10 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -38,14 +50,21 @@ struct Setup {
         if (!data::CreateDatabaseFile(db, data::SchemaKind::Panel) || !data::OpenDatabase(db)) return;
         QSqlQuery q(data::SharedDatabase.PanelConnection());
         data::PrepareExec(q, "insert into Room (ID, PicName, OrderID) values (1, 'Living room.jpg', 1)");
+        data::PrepareExec(q, "insert into Room (ID, PicName, OrderID) values (2, 'Hall.jpg', 2)");
         data::PrepareExec(q, "insert into System_Of_Room (RoomID, SystemID) values (1, 1)");
-        // Ten lights on three dimmers of four channels.
+        data::PrepareExec(q, "insert into System_Of_Room (RoomID, SystemID) values (2, 1)");
+        const QString light =
+            "insert into Address_Light_Of_Room (RoomID, LightID, SubNetID, DeviceID, Channel,"
+            " LightLevel, IconID, OrderID, CanDimming) values (?, ?, 1, ?, ?, 80, 1, ?, 1)";
+        data::Transaction transaction(data::SharedDatabase.PanelConnection());
+        // Room 1: ten lights on three dimmers of four channels (12, 13, 14).
         for (int i = 0; i < 10; ++i)
-            data::PrepareExec(
-                q,
-                "insert into Address_Light_Of_Room (RoomID, LightID, SubNetID, DeviceID, Channel,"
-                " LightLevel, IconID, OrderID, CanDimming) values (1, ?, 1, ?, ?, 80, 1, ?, 1)",
-                {i + 1, 12 + i / 4, 1 + i % 4, i + 1});
+            data::PrepareExec(q, light, {1, i + 1, 12 + i / 4, 1 + i % 4, i + 1});
+        // Room 2: 100 lights on 20 dimmers of five channels (30-49), one
+        // dimmer after the other.
+        for (int i = 0; i < 100; ++i)
+            data::PrepareExec(q, light, {2, i + 1, 30 + i % 20, 1 + i / 20, i + 1});
+        transaction.commit();
         // The generated skin and the light pictures, as in an installation.
         if (!skingen::GenerateSkins(dir.path(), {0})) return;
         for (const char* name : {"Light on.jpg", "Light off.jpg"}) {
@@ -75,6 +94,10 @@ struct Setup {
             auto& dimmer = sim->Add<busdev::Dimmer>(1, d, 4);
             dimmer.levels = {30, 60, 0, 90};
         }
+        for (uint8_t d = 30; d < 50; ++d) {
+            auto& dimmer = sim->Add<busdev::Dimmer>(1, d, 5);
+            dimmer.levels = {30, 60, 0, 90, 100};
+        }
         ok = sim->Start();
     }
     ~Setup() {
@@ -85,49 +108,108 @@ struct Setup {
     }
 };
 
-void BM_ReadChannelLevels(benchmark::State& state) {
-    for (auto _ : state) {
-        if (!SendWaitOp0033(1, 12, true, false)) state.SkipWithError("no reply");
-    }
+double Ms(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
-BENCHMARK(BM_ReadChannelLevels)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The share of creating the page and filling it for the room (no read yet:
-// the page is not shown).
-void BM_CreatePageAndShowRoom(benchmark::State& state) {
-    for (auto _ : state) {
-        auto page = std::make_unique<TfrmZoneControl>(page::PageContext{});
-        page->ShowRoom(1);
-        state.PauseTiming();
-        page.reset();
-        state.ResumeTiming();
-    }
+// Opens the page for a room, shows it and waits until every shown light tile
+// has its level; the dimmers it read.
+bool OpenUntilLevelsShown(int roomID, std::set<int>* dimmers) {
+    auto page = std::make_unique<TfrmZoneControl>(page::PageContext{});
+    page->ShowRoom(roomID);
+    page->setWindowState(Qt::WindowNoState);
+    page->show();
+    page->setGeometry(0, 0, 1024, 768);
+    page->activateWindow();
+    const bool shown = bus::WaitUntil(
+        [&] {
+            for (QLabel* level : page->panLighting->lblLevel)
+                if (!level->isHidden() && level->text() == "--") return false;
+            return true;
+        },
+        5000);
+    for (const zone::LightDevice& d : page->panLighting->LightDeviceList)
+        if (d.InUse) dimmers->insert(d.DeviceID);
+    return shown;
 }
-BENCHMARK(BM_CreatePageAndShowRoom)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// Creates, fills and shows the page until it has been painted, with the
+// reads stopped.
+bool ShowWithoutReads(int roomID) {
+    struct PaintSeen : QObject {
+        bool painted = false;
+        bool eventFilter(QObject*, QEvent* e) override {
+            painted = painted || e->type() == QEvent::Paint;
+            return false;
+        }
+    } seen;
+    BusCloseFlags.ZoneReadStop = true;
+    auto page = std::make_unique<TfrmZoneControl>(page::PageContext{});
+    page->installEventFilter(&seen);
+    page->ShowRoom(roomID);
+    page->setWindowState(Qt::WindowNoState);
+    page->show();
+    page->setGeometry(0, 0, 1024, 768);
+    page->activateWindow();
+    const bool painted = bus::WaitUntil([&] { return seen.painted; }, 5000);
+    QCoreApplication::processEvents(); // the paint itself
+    page.reset();
+    BusCloseFlags.ZoneReadStop = false;
+    return painted;
+}
+
+// range(0): the room.
 void BM_OpenZonePageUntilLevelsShown(benchmark::State& state) {
+    const int roomID = int(state.range(0));
+    std::set<int> dimmers;
+    if (!OpenUntilLevelsShown(roomID, &dimmers) || dimmers.empty())
+        return state.SkipWithError("levels not shown");
+    std::vector<double> openMs, readsMs, buildMs, showMs;
     for (auto _ : state) {
-        auto owner = std::make_unique<TfrmZoneControl>(page::PageContext{});
-        TfrmZoneControl& page = *owner;
-        page.ShowRoom(1);
-        page.setWindowState(Qt::WindowNoState);
-        page.show();
-        page.setGeometry(0, 0, 1024, 768);
-        page.activateWindow();
-        const bool shown = bus::WaitUntil(
-            [&] {
-                for (QLabel* level : page.panLighting->lblLevel)
-                    if (level->text() == "--") return false;
-                return true;
-            },
-            5000);
-        if (!shown) state.SkipWithError("levels not shown");
-        state.PauseTiming();
-        owner.reset();
-        state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
+        std::set<int> read;
+        if (!OpenUntilLevelsShown(roomID, &read)) state.SkipWithError("levels not shown");
+        openMs.push_back(Ms(t0));
+        state.SetIterationTime(openMs.back() / 1000);
+
+        t0 = std::chrono::steady_clock::now();
+        for (int d : dimmers)
+            if (!SendWaitOp0033(1, uint8_t(d), true, false)) state.SkipWithError("no reply");
+        readsMs.push_back(Ms(t0));
+
+        t0 = std::chrono::steady_clock::now();
+        {
+            auto page = std::make_unique<TfrmZoneControl>(page::PageContext{});
+            page->ShowRoom(roomID);
+        }
+        buildMs.push_back(Ms(t0));
+
+        t0 = std::chrono::steady_clock::now();
+        if (!ShowWithoutReads(roomID)) state.SkipWithError("not painted");
+        showMs.push_back(Ms(t0));
     }
+    const auto figure = benchstats::Summarise(openMs), reads = benchstats::Summarise(readsMs),
+               build = benchstats::Summarise(buildMs), show = benchstats::Summarise(showMs);
+    benchstats::Report(state, "open_ms", figure);
+    benchstats::Report(state, "reads_ms", reads);
+    benchstats::Report(state, "build_ms", build);
+    benchstats::Report(state, "show_ms", show);
+    state.counters["dimmers_read"] = double(dimmers.size());
+    state.counters["x_reads"] = reads.median > 0 ? figure.median / reads.median : 0;
+    const std::string what = roomID == 1 ? "zone page, 10 lights on 3 dimmers, open until levels show"
+                                         : "zone page, 100 lights on 20 dimmers, open until levels show";
+    benchstats::PrintBeside(what, figure, std::to_string(dimmers.size()) + " channel-level reads alone",
+                            reads, "ms");
+    benchstats::PrintBeside(what, figure, "creating and filling the page without reads", build, "ms");
+    benchstats::PrintBeside(what, figure, "creating, filling and showing it (first paint) without reads",
+                            show, "ms");
 }
-BENCHMARK(BM_OpenZonePageUntilLevelsShown)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenZonePageUntilLevelsShown)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

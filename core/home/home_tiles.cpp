@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -27,6 +28,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
+#include <tuple>
 
 namespace home {
 
@@ -71,6 +73,58 @@ QString SkinFile(const QString& folder, const QString& name) {
     return data::SafeJoin(ui::SkinPicture(folder), name).value_or(QString());
 }
 
+// The largest pixel size, at most largest, at which every text fits into its
+// box.
+int FittingPixelSize(QFont font, const std::vector<std::pair<QString, QSize>>& texts, int largest) {
+    for (int size = largest; size > 7; --size) {
+        font.setPixelSize(size);
+        const QFontMetrics metrics(font);
+        bool fits = true;
+        for (const auto& [text, box] : texts)
+            fits = fits && metrics.horizontalAdvance(text) <= box.width() && metrics.height() <= box.height();
+        if (fits) return size;
+    }
+    return 7;
+}
+
+// The tiles' captions in one font size for the whole page, the largest at
+// which every shown caption fits its place (at most the design's 10 points);
+// the clock and the date as large as their places allow, the clock never
+// reaching into the date.
+void FitHomeTexts(TfrmMain_Pexo& page) {
+    constexpr int kCaptionPixels = 13, kTimePixels = 52, kDatePixels = 24;
+    std::vector<QLabel*> captions{page.lblMacroTitle, page.lblSettings};
+    for (auto* l : page.lblComRemark)
+        captions.push_back(l);
+    for (auto* l : page.lblMacro)
+        captions.push_back(l);
+    for (auto* l : page.lblZone)
+        captions.push_back(l);
+    std::vector<std::pair<QString, QSize>> texts;
+    for (QLabel* l : captions)
+        if (!l->isHidden() && !l->text().isEmpty()) texts.push_back({l->text(), l->size() - QSize(8, 0)});
+    QFont bold = page.lblSettings->font();
+    bold.setBold(true);
+    const int captionPixels = FittingPixelSize(bold, texts, kCaptionPixels);
+    for (QLabel* l : captions) {
+        QFont font = l->font();
+        font.setPixelSize(captionPixels);
+        l->setFont(font);
+    }
+
+    QLabel* time = page.lblTime;
+    QLabel* date = page.lblDate;
+    if (date->y() > time->y()) time->resize(time->width(), std::min(time->height(), date->y() - time->y()));
+    date->resize(date->width(), std::max(1, std::min(date->height(), page.height() - date->y())));
+    for (auto [label, largest, sample] :
+         {std::tuple{time, kTimePixels, QStringLiteral("00:00:00")},
+          std::tuple{date, kDatePixels, QStringLiteral("Wednesday 30/09/2026")}}) {
+        QFont font = label->font();
+        font.setPixelSize(FittingPixelSize(font, {{sample, label->size()}}, largest));
+        label->setFont(font);
+    }
+}
+
 }  // namespace
 
 void TfrmMain_Pexo::LoadMainPictures() {
@@ -82,6 +136,7 @@ void TfrmMain_Pexo::LoadMainPictures() {
     LoadRoomTiles();
     ui::LoadCommonPictures(imgLogo, imgProjectLogo, imgSettings, nullptr);
     ui::ApplyFormDesignPosition(this);
+    FitHomeTexts(*this);
     HideFrame();
 }
 
@@ -204,6 +259,7 @@ void TfrmMain_Pexo::imgSettingsClick() {
             LoadCommunicationTiles();
             LoadMacroTiles();
         }
+        FitHomeTexts(*this);
     }
     SettingsFlags.SettingsUnlocked = false;
 }

@@ -61,15 +61,16 @@ TfrmMain_Pexo::~TfrmMain_Pexo() {
 
 void TfrmMain_Pexo::BuildControls() {
     resize(1024, 768);
+    // Tiles and logos keep their shape on any screen.
     auto image = [this](const QString& name, int x, int y, int w, int h) {
-        return ui::MakeImage(this, name, QRect(x, y, w, h));
+        return ui::MakeTileImage(this, name, QRect(x, y, w, h));
     };
     // Caption labels under the tiles: one line, Arial 10, colour $3C97BF.
     auto label = [this](const QString& name, int x, int y, int w, int h) {
         return ui::MakeLabel(this, name, QRect(x, y, w, h), ui::CaptionLook(Qt::AlignHCenter | Qt::AlignTop));
     };
 
-    imgBG = image(QStringLiteral("imgBG"), 0, 0, 1024, 768);
+    imgBG = ui::MakeImage(this, QStringLiteral("imgBG"), QRect(0, 0, 1024, 768)); // fills the screen
     imgLogo = image(QStringLiteral("imgLogo"), 16, 16, 240, 60);
     imgProjectLogo = image(QStringLiteral("imgProjectLogo"), 768, 16, 240, 60);
     imgChangeSkin = image(QStringLiteral("imgChangeSkin"), 692, 18, 56, 56);

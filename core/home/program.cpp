@@ -33,6 +33,34 @@ bool SaveScreenshot(QWidget* page, const QString& file) {
 
 namespace {
 
+// Quits the program once the home page has been painted for the first time
+// and says so on standard output (start-up benchmarks time that line).
+class QuitAfterFirstPaint : public QObject {
+  public:
+    explicit QuitAfterFirstPaint(QWidget* page) : QObject(page) { page->installEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !painted_) {
+            painted_ = true;
+            // After the paint event: the page is drawn and flushed.
+            QTimer::singleShot(0, this, [] {
+                std::printf("home page painted\n");
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    bool painted_ = false;
+};
+
+}  // namespace
+
+namespace {
+
 // Messages go to standard error instead of boxes (headless runs, tests).
 class StderrNotifier : public ui::Notifier {
 public:
@@ -108,8 +136,10 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
         QStringLiteral("screen"),
         QStringLiteral("Screen size WxH the pages scale to (default: the screen's size)."),
         QStringLiteral("size"));
-    const QCommandLineOption quit(QStringLiteral("quit-after-startup"),
-                                  QStringLiteral("Exit with status 0 once the home page is shown."));
+    const QCommandLineOption quit(
+        QStringLiteral("quit-after-startup"),
+        QStringLiteral("Exit with status 0 once the home page has been painted (prints "
+                       "\"home page painted\")."));
     const QCommandLineOption shot(QStringLiteral("screenshot"),
                                   QStringLiteral("Save a picture of the home page to FILE and exit."),
                                   QStringLiteral("file"));
@@ -237,7 +267,7 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
             QCoreApplication::exit(rc);
         });
     } else if (parser.isSet(quit)) {
-        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        new QuitAfterFirstPaint(&home);
     }
     const int rc = app.exec();
     home.FormCloseQuery();

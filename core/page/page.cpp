@@ -78,10 +78,10 @@ void Page::Build() {
 void Page::BuildChrome() {
     const Chrome& c = chrome_;
     if (c.background) imgBG = ui::MakeImage(this, QStringLiteral("imgBG"), *c.background);
-    if (c.logo) imgLogo = ui::MakeImage(this, QStringLiteral("imgLogo"), *c.logo);
-    if (c.projectLogo) imgProjectLogo = ui::MakeImage(this, QStringLiteral("imgProjectLogo"), *c.projectLogo);
+    if (c.logo) imgLogo = ui::MakeTileImage(this, QStringLiteral("imgLogo"), *c.logo);
+    if (c.projectLogo) imgProjectLogo = ui::MakeTileImage(this, QStringLiteral("imgProjectLogo"), *c.projectLogo);
     if (c.memo) memo = ui::MakeMemo(this, QStringLiteral("memo"), *c.memo);
-    if (c.back) imgBack = ui::MakeImage(this, c.backName, *c.back);
+    if (c.back) imgBack = ui::MakeTileImage(this, c.backName, *c.back);
     if (c.backCaption) lblBack = ui::MakeLabel(this, c.backCaptionName, *c.backCaption, ui::CaptionLook());
 }
 

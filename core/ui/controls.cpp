@@ -50,6 +50,12 @@ TImage* MakeImage(QWidget* parent, const QString& name, const QRect& place, bool
     return image;
 }
 
+TImage* MakeTileImage(QWidget* parent, const QString& name, const QRect& place) {
+    TImage* image = MakeImage(parent, name, place);
+    image->SetProportional(true);
+    return image;
+}
+
 void ApplyLook(QLabel* label, const LabelLook& look) {
     label->setAlignment(look.align);
     label->setWordWrap(look.wrap);

@@ -45,6 +45,9 @@ QFont LookFont(const LabelLook& look);
 // A picture control named and placed on the 1024x768 design; stretched unless
 // told otherwise.
 TImage* MakeImage(QWidget* parent, const QString& name, const QRect& place, bool stretch = true);
+// A stretched picture that keeps its proportions (tiles, logos, buttons):
+// as large as fits, centred.
+TImage* MakeTileImage(QWidget* parent, const QString& name, const QRect& place);
 // A transparent caption.
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QRect& place, const LabelLook& look,
                   const QString& text = {});

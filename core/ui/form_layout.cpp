@@ -179,6 +179,12 @@ QString ControlClassName(ControlClass c) {
     return QString::fromLatin1(names[int(c)]);
 }
 
+namespace {
+// Marks the pages SetupFullScreenForm prepared (their window state does not
+// last: a resize before showing clears it).
+constexpr char kFullScreenPage[] = "tessaroFullScreenPage";
+} // namespace
+
 void SetScreenSizeOverride(QSize size) {
     g_screenOverride = size;
 }
@@ -228,6 +234,9 @@ void ApplyFormDesignPositionFile(QWidget* form, const QString& fileName) {
     const float fx = float(screen.width()) / 1024.0f;
     const float fy = float(screen.height()) / 768.0f;
     form->setCursor(SharedCursorShape());
+    // A full-screen page is as large as the screen its places are scaled to
+    // (without a window manager nothing else would resize it).
+    if (form->isWindow() && form->property(kFullScreenPage).toBool()) form->resize(screen);
     const QColor background = SkinBackgroundColor();
     const auto children = form->findChildren<QWidget*>();
     for (QWidget* w : children) {
@@ -329,6 +338,7 @@ bool SaveFormsDesignPosition(const QString& folder) {
 
 void SetupFullScreenForm(QWidget* form) {
     if (!form) return;
+    form->setProperty(kFullScreenPage, true);
     form->setWindowFlags(form->windowFlags() | Qt::FramelessWindowHint);
     form->setWindowFlag(Qt::WindowSystemMenuHint, false);
     form->setWindowState(Qt::WindowMaximized);

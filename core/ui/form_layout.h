@@ -63,8 +63,9 @@ QColor FromTColor(int32_t tcolor);
 // Scales a design value by factor, halves to the even neighbour.
 int ScaleDesignValue(int value, float factor);
 
-// Applies FormsDesignPosition/<form name>.ini scaled to the screen; nothing
-// happens when the file does not exist. The first bad value stops silently.
+// Applies FormsDesignPosition/<form name>.ini scaled to the screen (a page
+// prepared by SetupFullScreenForm takes the screen's size); nothing happens
+// when the file does not exist. The first bad value stops silently.
 void ApplyFormDesignPosition(QWidget* form);
 // The same with an explicit file (tools, tests).
 void ApplyFormDesignPositionFile(QWidget* form, const QString& fileName);

@@ -27,7 +27,9 @@ SelectionFrame::SelectionFrame(QWidget* parent, const QString& left, const QStri
 
 void SelectionFrame::Show(QWidget* target) {
     if (!target || target->isHidden()) return;
-    const QRect r = target->geometry();
+    // A picture that keeps its proportions is framed where it is drawn.
+    const auto* image = qobject_cast<const TImage*>(target);
+    const QRect r = image ? image->PictureRect().translated(target->pos()) : target->geometry();
     const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
     Place(left_, x - 2, y - 2, 2, h + 4);
     Place(right_, x + w, y - 2, 2, h + 4);

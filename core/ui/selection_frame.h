@@ -17,7 +17,8 @@ class SelectionFrame {
     SelectionFrame(QWidget* parent, const QString& left, const QString& right, const QString& top,
                    const QString& bottom);
 
-    // Frames target when it is not hidden; otherwise nothing changes.
+    // Frames target when it is not hidden (a picture where it is drawn);
+    // otherwise nothing changes.
     void Show(QWidget* target);
     void Hide();
     bool IsShown() const;

@@ -1,6 +1,7 @@
 #include "widgets.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace ui {
 
@@ -23,7 +24,28 @@ void TImage::SetAutoSize(bool on) {
     Refresh();
 }
 
+void TImage::SetProportional(bool on) {
+    m_proportional = on;
+    Refresh();
+}
+
+QRect TImage::PictureRect() const {
+    if (!m_stretch || !m_proportional || m_picture.isNull()) return rect();
+    const QSize fitted = m_picture.size().scaled(size(), Qt::KeepAspectRatio);
+    return QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+}
+
+void TImage::paintEvent(QPaintEvent* event) {
+    if (!m_stretch || !m_proportional || m_picture.isNull()) return QLabel::paintEvent(event);
+    const QRect target = PictureRect();
+    if (m_scaled.size() != target.size())
+        m_scaled = QPixmap::fromImage(
+            m_picture.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    QPainter(this).drawPixmap(target.topLeft(), m_scaled);
+}
+
 void TImage::Refresh() {
+    m_scaled = QPixmap();
     setScaledContents(m_stretch);
     setPixmap(m_picture.isNull() ? QPixmap() : QPixmap::fromImage(m_picture));
     if (m_autoSize && !m_picture.isNull()) resize(m_picture.size());

@@ -11,7 +11,8 @@
 namespace ui {
 
 // A picture control: shows one picture, stretched to its bounds or at its own
-// size; reports presses, releases and clicks.
+// size (stretched and proportional: as large as fits, centred, never
+// distorted); reports presses, releases and clicks.
 class TImage : public QLabel {
     Q_OBJECT
   public:
@@ -24,6 +25,11 @@ class TImage : public QLabel {
     // With auto-size on the control takes the picture's size.
     void SetAutoSize(bool on);
     bool AutoSize() const { return m_autoSize; }
+    // With stretch on: keep the picture's proportions.
+    void SetProportional(bool on);
+    bool Proportional() const { return m_proportional; }
+    // Where the picture is drawn, in the control's coordinates.
+    QRect PictureRect() const;
 
   signals:
     void pressed();
@@ -33,12 +39,15 @@ class TImage : public QLabel {
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     void Refresh();
     QImage m_picture;
+    QPixmap m_scaled; // the picture at PictureRect's size (proportional)
     bool m_stretch = false;
     bool m_autoSize = false;
+    bool m_proportional = false;
 };
 
 // A filled rectangle (selection frames).

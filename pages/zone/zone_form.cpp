@@ -51,7 +51,8 @@ QWidget* TabSheet(const QString& name) {
 } // namespace
 
 void TfrmZoneControl::CreateControls() {
-    using ui::MakeImage;
+    // Tiles keep their shape on any screen.
+    const auto MakeImage = ui::MakeTileImage;
     using ui::MakePanel;
 
     // header

@@ -88,7 +88,7 @@ void LightsPanel::CreateControls() {
     lblDimming = ui::MakeLabel(this, "lblDimming", {8, 8, 300, 24}, ui::CaptionLook(Qt::AlignLeft | Qt::AlignVCenter));
     for (int k = 0; k < kLightsPerPage; ++k) {
         const int x = 6 + k * 104;
-        imgLight[k] = ui::MakeImage(this, QString("imgLight%1").arg(k + 1), {x + 6, 48, 88, 88});
+        imgLight[k] = ui::MakeTileImage(this, QString("imgLight%1").arg(k + 1), {x + 6, 48, 88, 88});
         lblLightRemark[k] = ui::MakeLabel(this, QString("lblLightRemark%1").arg(k + 1), {x, 140, 100, 44},
                                           ui::CaptionLook(Qt::AlignHCenter | Qt::AlignTop));
         lblLevel[k] = ui::MakeLabel(this, QString("lblLevel%1").arg(k + 1), {x, 196, 62, 40}, ui::CaptionLook());
@@ -101,8 +101,8 @@ void LightsPanel::CreateControls() {
         ui::SetTag(ud[k], k + 1);
         ui::SetTag(imgLight[k], k + 1);
     }
-    imgLightPresious = ui::MakeImage(this, "imgLightPresious", {180, 270, 60, 30});
-    imgLightNext = ui::MakeImage(this, "imgLightNext", {290, 270, 60, 30});
+    imgLightPresious = ui::MakeTileImage(this, "imgLightPresious", {180, 270, 60, 30});
+    imgLightNext = ui::MakeTileImage(this, "imgLightNext", {290, 270, 60, 30});
     lightFrame = std::make_unique<ui::SelectionFrame>(this, "shape_left_light", "shape_right_light",
                                                       "shape_top_light", "shape_bottom_light");
 }

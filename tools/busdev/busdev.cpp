@@ -4,6 +4,7 @@
 
 #include "models.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstring>
@@ -223,27 +224,60 @@ void Simulator::SendRaw(const std::vector<uint8_t>& datagram) {
 // ---- Factory ------------------------------------------------------------------
 
 namespace {
-std::map<QString, Factory>& Kinds() {
-    static std::map<QString, Factory> kinds{
+struct Kind {
+    Factory make;
+    QString form, what;
+};
+std::map<QString, Kind>& KindTable() {
+    static std::map<QString, Kind> kinds{
         {QStringLiteral("dimmer"),
-         [](const QStringList& s) -> std::unique_ptr<Device> {
-             return std::make_unique<Dimmer>(uint8_t(s.value(1).toInt()), uint8_t(s.value(2).toInt()),
-                                             s.size() > 3 ? s[3].toInt() : 4);
-         }},
+         {[](const QStringList& s) -> std::unique_ptr<Device> {
+              return std::make_unique<Dimmer>(uint8_t(s.value(1).toInt()), uint8_t(s.value(2).toInt()),
+                                              s.size() > 3 ? s[3].toInt() : 4);
+          },
+          QStringLiteral("dimmer:SUBNET:DEVICE[:CHANNELS]"),
+          QStringLiteral("dimmer or relay module, 1-64 channels (default 4)")}},
     };
     return kinds;
 }
-}  // namespace
 
-void RegisterKind(const QString& kind, Factory factory) { Kinds()[kind.toLower()] = std::move(factory); }
-
-std::unique_ptr<Device> MakeDevice(const QString& model) {
+// The table with the kinds of models.h registered.
+std::map<QString, Kind>& Kinds() {
     static const bool modelsRegistered = (RegisterModelKinds(), true);
     (void)modelsRegistered;
+    return KindTable();
+}
+
+// A whole number within [low, high]; the arguments of a model are numbers.
+bool InRange(const QString& text, int low, int high) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok && value >= low && value <= high;
+}
+}  // namespace
+
+void RegisterKind(const QString& kind, Factory factory, const QString& form, const QString& what) {
+    KindTable()[kind.toLower()] = {std::move(factory),
+                                   form.isEmpty() ? kind.toLower() + ":SUBNET:DEVICE" : form, what};
+}
+
+std::unique_ptr<Device> MakeDevice(const QString& model) {
     const QStringList parts = model.split(':');
-    if (parts.size() < 3) return nullptr;
+    if (parts.size() < 3 || !InRange(parts[1], 0, 255) || !InRange(parts[2], 0, 255)) return nullptr;
+    for (qsizetype i = 3; i < parts.size(); ++i)
+        if (!InRange(parts[i], 0, 65535)) return nullptr;
     auto it = Kinds().find(parts[0].toLower());
-    return it == Kinds().end() ? nullptr : it->second(parts);
+    return it == Kinds().end() ? nullptr : it->second.make(parts);
+}
+
+QStringList ModelUsages() {
+    qsizetype width = 0;
+    for (const auto& [kind, entry] : Kinds())
+        width = std::max(width, entry.form.size());
+    QStringList lines;
+    for (const auto& [kind, entry] : Kinds())
+        lines << (entry.form.leftJustified(width + 2) + entry.what).trimmed();
+    return lines;
 }
 
 uint16_t FreeUdpPort() {

@@ -156,13 +156,19 @@ private:
 };
 
 // Creates a model from a command-line model "kind:subnet:device[:args]";
-// nullptr for an unknown kind. Kinds: dimmer:<s>:<d>:<channels>, and those of
-// models.h: scene, switch, curtain:<s>:<d>:<curtains>, ac,
+// nullptr for an unknown kind, a subnet or device outside 0-255, or an
+// argument that is not a number. Kinds: dimmer:<s>:<d>:<channels>, and those
+// of models.h: scene, switch, curtain:<s>:<d>:<curtains>, ac,
 // sensor:<s>:<d>:<contacts>, inputs, power, meter, security, lists, command,
 // nuvo, player.
 using Factory = std::function<std::unique_ptr<Device>(const QStringList& model)>;
-void RegisterKind(const QString& kind, Factory factory);
+// form: the model with its arguments ("curtain:SUBNET:DEVICE[:CURTAINS]");
+// what: the device it simulates, for busdev --help.
+void RegisterKind(const QString& kind, Factory factory, const QString& form = {}, const QString& what = {});
 std::unique_ptr<Device> MakeDevice(const QString& model);
+// Every model kind with its arguments and what it simulates, one line each,
+// sorted by kind.
+QStringList ModelUsages();
 
 // A UDP port nobody uses right now, for tests that run side by side.
 uint16_t FreeUdpPort();

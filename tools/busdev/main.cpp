@@ -3,8 +3,7 @@
 //   busdev --ip 127.0.0.10 [--port 6000] [--broadcast ADDR] [--journal]
 //          --device dimmer:1:12:4 [--device ...]
 //
-// Device kinds: see busdev::MakeDevice (dimmer, scene, switch, curtain, ac,
-// sensor, inputs, power, meter, security, lists, command, nuvo, player).
+// busdev --help lists the device models with their arguments.
 //
 // Runs until interrupted. With --journal every received frame is printed as
 // one line: "RX <sender ip> <subnet>/<device> op=<hex> -> <subnet>/<device> <payload hex>".
@@ -29,29 +28,38 @@ void OnSignal(int) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Simulated bus devices"));
+    parser.setApplicationDescription(QStringLiteral("Simulated bus devices on a loopback address; runs until "
+                                                    "interrupted.\n\nDevice models (--device):\n  ") +
+                                     busdev::ModelUsages().join(QStringLiteral("\n  ")));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("ip"), QStringLiteral("Own loopback address."), QStringLiteral("ip"),
-                      QStringLiteral("127.0.0.10")});
-    parser.addOption({QStringLiteral("port"), QStringLiteral("Bus port."), QStringLiteral("port"),
-                      QStringLiteral("6000")});
+    parser.addOption({QStringLiteral("ip"), QStringLiteral("Own loopback address (default 127.0.0.10)."),
+                      QStringLiteral("ip"), QStringLiteral("127.0.0.10")});
+    parser.addOption({QStringLiteral("port"), QStringLiteral("Bus port (default 6000)."),
+                      QStringLiteral("port"), QStringLiteral("6000")});
     parser.addOption({QStringLiteral("broadcast"), QStringLiteral("Broadcast address."), QStringLiteral("addr")});
-    parser.addOption(
-        {QStringLiteral("device"),
-         QStringLiteral("Device model kind:subnet:device[:args]. Kinds: dimmer (args: "
-                        "channels), scene, switch, curtain (args: curtains), ac, sensor (args: "
-                        "contacts), inputs, power, meter, security, lists, command, nuvo, player "
-                        "(the multi-zone player)."),
-         QStringLiteral("model")});
+    parser.addOption({QStringLiteral("device"),
+                      QStringLiteral("A simulated device: MODEL:SUBNET:DEVICE[:ARGUMENT] (models above)."),
+                      QStringLiteral("model")});
     parser.addOption({QStringLiteral("journal"), QStringLiteral("Print every received frame.")});
     parser.process(app);
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "busdev: unexpected argument %s (see busdev --help)\n",
+                     qPrintable(parser.positionalArguments().first()));
+        return 2;
+    }
+    bool portOk = false;
+    const uint port = parser.value(QStringLiteral("port")).toUInt(&portOk);
+    if (!portOk || port == 0 || port > 65535) {
+        std::fprintf(stderr, "busdev: bad port %s\n", qPrintable(parser.value(QStringLiteral("port"))));
+        return 2;
+    }
 
-    busdev::Simulator sim(parser.value(QStringLiteral("ip")), uint16_t(parser.value(QStringLiteral("port")).toUInt()),
+    busdev::Simulator sim(parser.value(QStringLiteral("ip")), uint16_t(port),
                           parser.value(QStringLiteral("broadcast")));
     for (const QString& model : parser.values(QStringLiteral("device"))) {
         auto device = busdev::MakeDevice(model);
         if (!device) {
-            std::fprintf(stderr, "busdev: unknown device model %s\n", qPrintable(model));
+            std::fprintf(stderr, "busdev: unknown device model %s (see busdev --help)\n", qPrintable(model));
             return 2;
         }
         sim.AddDevice(std::move(device));

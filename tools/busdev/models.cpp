@@ -255,31 +255,44 @@ std::vector<Reply> NuvoGateway::Handle(const Received& f) {
 
 void RegisterModelKinds() {
     auto address = [](const QStringList& s) { return std::pair{uint8_t(s.value(1).toInt()), uint8_t(s.value(2).toInt())}; };
-    auto simple = [address]<class T>(const QString& kind) {
-        RegisterKind(kind, [address](const QStringList& s) -> std::unique_ptr<Device> {
-            auto [subnet, device] = address(s);
-            return std::make_unique<T>(subnet, device);
-        });
+    auto simple = [address]<class T>(const QString& kind, const char* what) {
+        RegisterKind(
+            kind,
+            [address](const QStringList& s) -> std::unique_ptr<Device> {
+                auto [subnet, device] = address(s);
+                return std::make_unique<T>(subnet, device);
+            },
+            QString(), QString::fromUtf8(what));
     };
-    simple.operator()<SceneModule>(QStringLiteral("scene"));
-    simple.operator()<UniversalSwitch>(QStringLiteral("switch"));
-    simple.operator()<AcPanel>(QStringLiteral("ac"));
-    simple.operator()<InputSensor>(QStringLiteral("inputs"));
-    simple.operator()<PowerSensor>(QStringLiteral("power"));
-    simple.operator()<Meter>(QStringLiteral("meter"));
-    simple.operator()<SecurityModule>(QStringLiteral("security"));
-    simple.operator()<PlayerLists>(QStringLiteral("lists"));
-    simple.operator()<CommandModule>(QStringLiteral("command"));
-    simple.operator()<NuvoGateway>(QStringLiteral("nuvo"));
-    simple.operator()<MelvanePlayer>(QStringLiteral("player"));
-    RegisterKind(QStringLiteral("curtain"), [address](const QStringList& s) -> std::unique_ptr<Device> {
-        auto [subnet, device] = address(s);
-        return std::make_unique<CurtainModule>(subnet, device, s.size() > 3 ? s[3].toInt() : 2);
-    });
-    RegisterKind(QStringLiteral("sensor"), [address](const QStringList& s) -> std::unique_ptr<Device> {
-        auto [subnet, device] = address(s);
-        return std::make_unique<DryContactSensor>(subnet, device, s.size() > 3 ? s[3].toInt() : 4);
-    });
+    simple.operator()<SceneModule>(QStringLiteral("scene"), "scene and sequence module");
+    simple.operator()<UniversalSwitch>(QStringLiteral("switch"), "universal switches");
+    simple.operator()<AcPanel>(QStringLiteral("ac"), "AC wall panel");
+    simple.operator()<InputSensor>(QStringLiteral("inputs"), "four-input sensor");
+    simple.operator()<PowerSensor>(QStringLiteral("power"), "power sensor");
+    simple.operator()<Meter>(QStringLiteral("meter"), "electricity meter");
+    simple.operator()<SecurityModule>(QStringLiteral("security"),
+                                      "security module, eight zones, two alarm logs");
+    simple.operator()<PlayerLists>(QStringLiteral("lists"), "multi-zone player's category and song lists");
+    simple.operator()<CommandModule>(QStringLiteral("command"), "module answering the two generic commands");
+    simple.operator()<NuvoGateway>(QStringLiteral("nuvo"), "RS232 gateway in front of a NUVO audio system");
+    simple.operator()<MelvanePlayer>(QStringLiteral("player"),
+                                     "multi-zone player: text commands, lists and file transfer");
+    RegisterKind(
+        QStringLiteral("curtain"),
+        [address](const QStringList& s) -> std::unique_ptr<Device> {
+            auto [subnet, device] = address(s);
+            return std::make_unique<CurtainModule>(subnet, device, s.size() > 3 ? s[3].toInt() : 2);
+        },
+        QStringLiteral("curtain:SUBNET:DEVICE[:CURTAINS]"),
+        QStringLiteral("curtain module, 1-16 curtains (default 2)"));
+    RegisterKind(
+        QStringLiteral("sensor"),
+        [address](const QStringList& s) -> std::unique_ptr<Device> {
+            auto [subnet, device] = address(s);
+            return std::make_unique<DryContactSensor>(subnet, device, s.size() > 3 ? s[3].toInt() : 4);
+        },
+        QStringLiteral("sensor:SUBNET:DEVICE[:CONTACTS]"),
+        QStringLiteral("dry-contact sensor, 1-20 contacts (default 4)"));
 }
 
 }  // namespace busdev

@@ -7,15 +7,33 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
+namespace {
+const char kUsage[] =
+    "usage: tessaro-demo-pictures ROOT\n"
+    "       tessaro-demo-pictures --help\n"
+    "Draws the demo house's room icons under ROOT/Database/My Icons/Rooms (existing files are "
+    "kept).\n";
+} // namespace
+
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QTextStream err(stderr);
-    if (app.arguments().size() != 2) {
-        err << "usage: tessaro-demo-pictures ROOT\n";
+    QTextStream out(stdout), err(stderr);
+    // The arguments are read before the application starts: --help and a
+    // mistake need no display.
+    const QString arg = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (argc == 2 && (arg == QLatin1String("--help") || arg == QLatin1String("-h"))) {
+        out << kUsage;
+        return 0;
+    }
+    if (argc != 2 || arg.isEmpty() || arg.startsWith(QLatin1Char('-'))) {
+        if (arg.startsWith(QLatin1Char('-')))
+            err << "tessaro-demo-pictures: unknown option " << arg
+                << " (a ROOT starting with \"-\" is refused)\n";
+        err << kUsage;
         return 2;
     }
-    const QString root = app.arguments()[1];
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QString root = arg;
     using skingen::Look;
     auto write = [&](const QString& path, const skingen::Picture& picture, int skin) {
         if (QFileInfo::exists(path)) return true;
@@ -24,12 +42,13 @@ int main(int argc, char** argv) {
         err << "cannot write " << path << "\n";
         return false;
     };
-    // The rooms of assets/demo/house.sql (installer icons: one set for all skins).
+    // The rooms of assets/demo/house.sql (installer pictures: one set for all
+    // skins, so they fill their frames and show no corners).
     const std::pair<const char*, const char*> rooms[] = {
         {"Living room", "\u2302"}, {"Kitchen", "\u2615"}, {"Bedroom", "\u263E"}, {"Study", "\u270E"}};
     bool ok = true;
     for (const auto& [name, glyph] : rooms)
         ok &= write(root + "/Database/My Icons/Rooms/" + name + ".jpg",
-                    {QString(), Look::Glyph, QString::fromUtf8(glyph), QString::fromUtf8(name), {}}, 0);
+                    {QString(), Look::Photo, QString::fromUtf8(glyph), QString::fromUtf8(name), {}}, 0);
     return ok ? 0 : 1;
 }

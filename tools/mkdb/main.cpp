@@ -56,9 +56,14 @@ int main(int argc, char** argv) {
                                           QStringLiteral("Also create the video client's config/DB.db."));
     parser.addOptions({rootOption, forceOption, clientOption});
     parser.process(app);
+    if (!parser.positionalArguments().isEmpty())
+        return Fail(
+            QStringLiteral("unexpected argument %1 (see --help)").arg(parser.positionalArguments().first()));
     if (!parser.isSet(rootOption)) return Fail(QStringLiteral("--root DIR is required"));
 
     const QString root = parser.value(rootOption);
+    if (root.isEmpty() || root.startsWith(QLatin1Char('-')))
+        return Fail(QStringLiteral("a data root starting with \"-\" is refused: %1").arg(root));
     if (!QDir().mkpath(root)) return Fail(QStringLiteral("cannot create %1").arg(root));
     data::SetDataRoot(root);
 

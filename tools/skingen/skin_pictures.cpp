@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace skingen {
 
@@ -31,9 +33,22 @@ const QString kUp = QStringLiteral("\u25B2"), kDown = QStringLiteral("\u25BC"),
               kLock = QStringLiteral("\u2611"), kPalette = QStringLiteral("\u25D1"),
               kHouse = QStringLiteral("\u2302"), kClock = QStringLiteral("\u25F7"),
               kDrop = QStringLiteral("\u2668"), kList = QStringLiteral("\u2630"),
-              kStar = QStringLiteral("\u2605");
+              kStar = QStringLiteral("\u2605"), kDial = QStringLiteral("\u25D4"),
+              kPeople = QStringLiteral("\u263A");
 
 const QColor kOn(60, 200, 90), kOff(150, 150, 150), kAlarm(220, 60, 50);
+
+// Tiles take the proportions of their places: the home page's communication
+// and macro tiles, the zone page's system tiles and its close tile.
+constexpr QSize kHomeTile(96, 90), kSystemTile(80, 70), kCloseTile(100, 76);
+
+// The background: a header (rows 0-95) shading from light into the body, a
+// flat body a little darker than the skin colour of the pages' panels, and a
+// footer (from row 688) shading darker, with a light line under the header
+// and one over the footer.
+constexpr int kHeaderRows = 96, kFooterLine = 688;
+// Rows of the page body (tiles on the home page's body).
+constexpr int kBodyTop = 104, kBodyBottom = 680;
 
 std::vector<Picture> BuildList() {
     using L = Look;
@@ -41,11 +56,11 @@ std::vector<Picture> BuildList() {
         // Shared pictures.
         {"PublicPic/Background/background.jpg", L::Background, {}, {}, {}},
         {"PublicPic/Blank buttons/blank button.jpg", L::Blank, {}, {}, {}},
-        {"PublicPic/SETTING.jpg", L::Glyph, kGear, "Settings", {}},
-        {"PublicPic/Close.jpg", L::Glyph, kClose, "Close", {}},
+        {"PublicPic/SETTING.jpg", L::Tile, kGear, "Settings", {}, {}, 644, 716},
+        {"PublicPic/Close.jpg", L::Tile, kClose, "Close", {}, kCloseTile, 650, 726},
         {"PublicPic/save.jpg", L::Glyph, kSave, "Save", {}},
         {"PublicPic/keyboard.JPG", L::Glyph, kKeyboard, "Keyboard", {}},
-        {"PublicPic/SkinChange.jpg", L::Glyph, kPalette, "Skin", {}},
+        {"PublicPic/SkinChange.jpg", L::Glyph, kPalette, "Skin", {}, {}, 18, 74},
         {"PublicPic/NextPage.jpg", L::Glyph, kDown, {}, {}},
         {"PublicPic/LastPage.jpg", L::Glyph, kUp, {}, {}},
         {"PublicPic/Up.jpg", L::Glyph, kUp, {}, {}},
@@ -69,27 +84,27 @@ std::vector<Picture> BuildList() {
         {"PublicPic/Status/Unknow.jpg", L::Glyph, kQuestion, {}, kOff},
         {"PublicPic/Status/OK.jpg", L::Glyph, kCheck, {}, kOn},
         {"PublicPic/Status/NotOK.jpg", L::Glyph, kCross, {}, kAlarm},
-        {"Logo/Logo.jpg", L::Logo, {}, "TESSARO", {}},
-        {"Logo/Project Logo.jpg", L::Logo, {}, "Home", {}},
+        {"Logo/Logo.jpg", L::Logo, {}, "TESSARO", {}, {}, 16, 76},
+        {"Logo/Project Logo.jpg", L::Logo, {}, "Home", {}, {}, 16, 76},
         // Rooms.
         {"ByZone/Zone/blank button.jpg", L::Blank, {}, {}, {}},
-        {"ByZone/Zone/master.jpg", L::Glyph, kHouse, "Rooms", {}},
+        {"ByZone/Zone/master.jpg", L::Tile, kHouse, "Rooms", {}, {}, kBodyTop, kBodyBottom},
         // Light tiles (Light_Icon row 1) and the system kinds (System.PicName).
-        {"ByZone/Lighting/Light/Light on.jpg", L::Glyph, kLight, {}, QColor(240, 200, 70)},
-        {"ByZone/Lighting/Light/Light off.jpg", L::Glyph, kLight, {}, kOff},
-        {"System/Lighting.jpg", L::Glyph, kLight, "Lighting", {}},
-        {"System/TV.jpg", L::Glyph, QStringLiteral("\u25AD"), "TV", {}},
-        {"System/DVD.jpg", L::Glyph, QStringLiteral("\u25CE"), "DVD", {}},
-        {"System/Curtain.jpg", L::Glyph, kLeft + kRight, "Curtain", {}},
-        {"System/Fan.jpg", L::Glyph, kFan, "Fan", {}},
-        {"System/Socket.jpg", L::Glyph, kPower, "Socket", {}},
-        {"System/Music.jpg", L::Glyph, kNote, "Music", {}},
-        {"System/Projector.jpg", L::Glyph, kCamera, "Projector", {}},
-        {"System/Screen.jpg", L::Glyph, kDown, "Screen", {}},
-        {"System/Door lock.jpg", L::Glyph, kLock, "Door lock", {}},
-        {"System/AC.jpg", L::Glyph, kSnow, "AC", {}},
-        {"System/Water heater.jpg", L::Glyph, kDrop, "Water heater", {}},
-        {"System/Sensor.jpg", L::Glyph, kShield, "Sensor", {}},
+        {"ByZone/Lighting/Light/Light on.jpg", L::Tile, kLight, {}, QColor(240, 200, 70)},
+        {"ByZone/Lighting/Light/Light off.jpg", L::Tile, kLight, {}, kOff},
+        {"System/Lighting.jpg", L::Tile, kLight, "Lighting", {}, kSystemTile},
+        {"System/TV.jpg", L::Tile, QStringLiteral("\u25AD"), "TV", {}, kSystemTile},
+        {"System/DVD.jpg", L::Tile, QStringLiteral("\u25CE"), "DVD", {}, kSystemTile},
+        {"System/Curtain.jpg", L::Tile, kLeft + kRight, "Curtain", {}, kSystemTile},
+        {"System/Fan.jpg", L::Tile, kFan, "Fan", {}, kSystemTile},
+        {"System/Socket.jpg", L::Tile, kPower, "Socket", {}, kSystemTile},
+        {"System/Music.jpg", L::Tile, kNote, "Music", {}, kSystemTile},
+        {"System/Projector.jpg", L::Tile, kCamera, "Projector", {}, kSystemTile},
+        {"System/Screen.jpg", L::Tile, kDown, "Screen", {}, kSystemTile},
+        {"System/Door lock.jpg", L::Tile, kLock, "Door lock", {}, kSystemTile},
+        {"System/AC.jpg", L::Tile, kSnow, "AC", {}, kSystemTile},
+        {"System/Water heater.jpg", L::Tile, kDrop, "Water heater", {}, kSystemTile},
+        {"System/Sensor.jpg", L::Tile, kShield, "Sensor", {}, kSystemTile},
         {"ByZone/TV/up.jpg", L::Glyph, kUp, {}, {}},
         {"ByZone/TV/down.jpg", L::Glyph, kDown, {}, {}},
         {"ByZone/TV/left.jpg", L::Glyph, kLeft, {}, {}},
@@ -127,13 +142,20 @@ std::vector<Picture> BuildList() {
         {"ByZone/AC/Medium.jpg", L::Glyph, kFan, "Medium", {}},
         {"ByZone/AC/Low.jpg", L::Glyph, kFan, "Low", {}},
         // Macro pages.
-        {"ByMacro/Buttons/marco buttons.jpg", L::Glyph, kStar, "Macro", {}},
-        {"ByMacro/Buttons/light.jpg", L::Glyph, kLight, "Lighting", {}},
-        {"ByMacro/Buttons/security.jpg", L::Glyph, kShield, "Security", {}},
-        {"ByMacro/Buttons/ENERGY.jpg", L::Glyph, kSnow, "Energy", {}},
-        {"ByMacro/Buttons/CAMERA.jpg", L::Glyph, kCamera, "Cameras", {}},
-        {"ByMacro/Buttons/MUSIC.jpg", L::Glyph, kNote, "Music", {}},
-        {"ByMacro/Buttons/Appliances.jpg", L::Glyph, kPower, "Appliances", {}},
+        {"ByMacro/Buttons/marco buttons.jpg", L::Tile, kStar, "Macro", {}, kHomeTile, kBodyTop, kBodyBottom},
+        {"ByMacro/Buttons/light.jpg", L::Tile, kLight, "Lighting", {}, kHomeTile, kBodyTop, kBodyBottom},
+        {"ByMacro/Buttons/security.jpg", L::Tile, kShield, "Security", {}, kHomeTile, kBodyTop, kBodyBottom},
+        {"ByMacro/Buttons/ENERGY.jpg", L::Tile, kSnow, "Energy", {}, kHomeTile, kBodyTop, kBodyBottom},
+        {"ByMacro/Buttons/CAMERA.jpg", L::Tile, kCamera, "Cameras", {}, kHomeTile, kBodyTop, kBodyBottom},
+        {"ByMacro/Buttons/MUSIC.jpg", L::Tile, kNote, "Music", {}, kHomeTile, kBodyTop, kBodyBottom},
+        {"ByMacro/Buttons/Appliances.jpg",
+         L::Tile,
+         kPower,
+         "Appliances",
+         {},
+         kHomeTile,
+         kBodyTop,
+         kBodyBottom},
         {"ByMacro/Lighting/blank button.jpg", L::Blank, {}, {}, {}},
         {"ByMacro/Lighting/Lighting all ON.jpg", L::Glyph, kLight, "All on", kOn},
         {"ByMacro/Lighting/Lighting all OFF.jpg", L::Glyph, kLight, "All off", kOff},
@@ -152,14 +174,56 @@ std::vector<Picture> BuildList() {
         {"ByMacro/AC/AC on.jpg", L::Glyph, kPower, "AC on", kOn},
         {"ByMacro/AC/AC off.jpg", L::Glyph, kPower, "AC off", kOff},
         // Communication.
-        {"Communication/Buttons/Video.JPG", L::Glyph, kRight, "Video", {}},
-        {"Communication/Buttons/community.jpg", L::Glyph, kHouse, "Community", {}},
-        {"Communication/Buttons/system status.jpg", L::Glyph, kList, "Status", {}},
-        {"Communication/Buttons/Intercom.jpg", L::Glyph, kPhone, "Intercom", {}},
-        {"Communication/Buttons/Voice message.jpg", L::Glyph, QStringLiteral("\u2709"), "Messages", {}},
-        {"Communication/Buttons/Reminder.jpg", L::Glyph, kClock, "Reminders", {}},
-        {"Communication/Buttons/Photo.jpg", L::Glyph, QStringLiteral("\u25A3"), "Photos", {}},
-        {"Communication/Buttons/Meter.jpg", L::Glyph, kPower, "Meters", {}},
+        {"Communication/Buttons/Video.JPG", L::Tile, kRight, "Video", {}, kHomeTile, kBodyTop, kBodyBottom},
+        {"Communication/Buttons/community.jpg",
+         L::Tile,
+         kPeople,
+         "Community",
+         {},
+         kHomeTile,
+         kBodyTop,
+         kBodyBottom},
+        {"Communication/Buttons/system status.jpg",
+         L::Tile,
+         kList,
+         "Status",
+         {},
+         kHomeTile,
+         kBodyTop,
+         kBodyBottom},
+        {"Communication/Buttons/Intercom.jpg",
+         L::Tile,
+         kPhone,
+         "Intercom",
+         {},
+         kHomeTile,
+         kBodyTop,
+         kBodyBottom},
+        {"Communication/Buttons/Voice message.jpg",
+         L::Tile,
+         QStringLiteral("\u2709"),
+         "Messages",
+         {},
+         kHomeTile,
+         kBodyTop,
+         kBodyBottom},
+        {"Communication/Buttons/Reminder.jpg",
+         L::Tile,
+         kClock,
+         "Reminders",
+         {},
+         kHomeTile,
+         kBodyTop,
+         kBodyBottom},
+        {"Communication/Buttons/Photo.jpg",
+         L::Tile,
+         QStringLiteral("\u25A3"),
+         "Photos",
+         {},
+         kHomeTile,
+         kBodyTop,
+         kBodyBottom},
+        {"Communication/Buttons/Meter.jpg", L::Tile, kDial, "Meters", {}, kHomeTile, kBodyTop, kBodyBottom},
         {"Communication/Meters/Electricity meter.jpg", L::Glyph, kMeter, "Electricity", {}},
         {"Communication/Meters/Water meter.jpg", L::Glyph, kMeter, "Water", {}},
         {"Communication/Meters/gas meter.jpg", L::Glyph, kMeter, "Gas", {}},
@@ -190,8 +254,9 @@ QString Capitalised(const QString& s) {
     return s.isEmpty() ? s : s.left(1).toUpper() + s.mid(1);
 }
 
-QSize SizeOf(Look look) {
-    switch (look) {
+QSize SizeOf(const Picture& picture) {
+    if (picture.size.isValid()) return picture.size;
+    switch (picture.look) {
     case Look::Background:
         return {1024, 768};
     case Look::Button:
@@ -200,9 +265,37 @@ QSize SizeOf(Look look) {
     case Look::Logo:
         return {240, 60};
     case Look::Glyph:
+    case Look::Tile:
         return {96, 96};
+    case Look::Photo:
+        return {120, 120};
     }
     return {96, 96};
+}
+
+// Fills image row by row with what lies behind the picture on its page.
+void PaintBehind(QImage& image, const Picture& picture, int skin) {
+    const int h = image.height();
+    const bool onBackground = picture.behindTop >= 0 && picture.behindBottom > picture.behindTop;
+    for (int y = 0; y < h; ++y) {
+        const QRgb colour =
+            onBackground ? BackgroundColorAt(skin, picture.behindTop +
+                                                       (picture.behindBottom - picture.behindTop) * y / h)
+                               .rgb()
+                         : SkinColor(skin).rgb();
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill(line, line + image.width(), colour);
+    }
+}
+
+// The largest pixel size at which text fits into box.
+int FittingPixelSize(QFont font, const QString& text, const QSizeF& box, int largest) {
+    for (int size = largest; size > 6; --size) {
+        font.setPixelSize(size);
+        const QRectF needed = QFontMetricsF(font).boundingRect(text);
+        if (needed.width() <= box.width() && QFontMetricsF(font).height() <= box.height()) return size;
+    }
+    return 6;
 }
 
 } // namespace
@@ -219,58 +312,95 @@ QColor SkinColor(int skin) {
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
+QColor BackgroundColorAt(int skin, int y) {
+    const QColor base = SkinColor(skin);
+    const QColor body = base.darker(118);
+    auto mix = [](const QColor& a, const QColor& b, double t) {
+        return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+                                float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                                float(a.blueF() + (b.blueF() - a.blueF()) * t));
+    };
+    if (y < kHeaderRows) return mix(base.lighter(135), body, double(std::max(y, 0)) / kHeaderRows);
+    if (y <= kFooterLine) return body;
+    return mix(body, base.darker(170), double(std::min(y, 767) - kFooterLine) / (767 - kFooterLine));
+}
+
 QImage Render(const Picture& picture, int skin) {
-    const QSize size = SizeOf(picture.look);
+    const QSize size = SizeOf(picture);
     const QColor base = SkinColor(skin);
     QImage image(size, QImage::Format_RGB32);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
     const QRectF r(QPointF(0, 0), QSizeF(size));
 
     if (picture.look == Look::Background) {
-        QLinearGradient g(0, 0, 0, size.height());
-        g.setColorAt(0, base.lighter(135));
-        g.setColorAt(1, base.darker(160));
-        p.fillRect(r, g);
+        for (int y = 0; y < size.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            std::fill(line, line + size.width(), BackgroundColorAt(skin, y).rgb());
+        }
+        QPainter p(&image);
         p.setPen(QPen(base.lighter(160), 2));
-        p.drawLine(QPointF(0, 96), QPointF(size.width(), 96));
-        p.drawLine(QPointF(0, size.height() - 80), QPointF(size.width(), size.height() - 80));
+        p.drawLine(QPointF(0, kHeaderRows), QPointF(size.width(), kHeaderRows));
+        p.drawLine(QPointF(0, kFooterLine), QPointF(size.width(), kFooterLine));
         return image;
     }
 
-    // Touch pictures: a dark frame in the skin colour around a lighter face.
-    p.fillRect(r, base.darker(200));
+    QFont font("DejaVu Sans");
+    font.setBold(true);
+    if (picture.look == Look::Photo) {
+        // Fills the whole picture: no corners for a page of any skin to show.
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        QLinearGradient g(0, 0, size.width() * 0.4, size.height());
+        g.setColorAt(0, QColor(238, 228, 208));
+        g.setColorAt(1, QColor(190, 170, 140));
+        p.fillRect(r, g);
+        p.setPen(QPen(QColor(120, 100, 76), 2));
+        p.drawRect(r.adjusted(1, 1, -1, -1));
+        font.setPixelSize(std::min(size.width(), size.height()) * 11 / 20);
+        p.setFont(font);
+        p.setPen(QColor(96, 74, 52));
+        p.drawText(r, Qt::AlignCenter, picture.glyph);
+        return image;
+    }
+
+    // Touch pictures: a rounded face; the corners show what lies behind the
+    // picture on its page.
+    PaintBehind(image, picture, skin);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
     const QColor face =
         picture.accent.isValid() ? picture.accent : base.lighter(picture.look == Look::Logo ? 110 : 125);
     QLinearGradient g(0, 0, 0, size.height());
     g.setColorAt(0, face.lighter(125));
     g.setColorAt(1, face.darker(115));
     QPainterPath path;
-    path.addRoundedRect(r.adjusted(3, 3, -3, -3), 10, 10);
+    path.addRoundedRect(r.adjusted(2, 2, -2, -2), 10, 10);
     p.fillPath(path, g);
     p.setPen(QPen(face.lighter(170), 2));
     p.drawPath(path);
 
     p.setPen(Qt::white);
-    QFont font("DejaVu Sans");
-    font.setBold(true);
     const QString caption = Capitalised(picture.caption);
-    if (picture.look == Look::Glyph) {
-        const bool withCaption = !caption.isEmpty();
-        font.setPixelSize(withCaption ? 40 : 52);
+    const int side = std::min(size.width(), size.height());
+    if (picture.look == Look::Tile || (picture.look == Look::Glyph && caption.isEmpty())) {
+        font.setPixelSize(side * 13 / 24);
         p.setFont(font);
-        const QRectF glyphBox = withCaption ? QRectF(0, 6, size.width(), 60) : r;
-        p.drawText(glyphBox, Qt::AlignCenter, picture.glyph);
-        if (withCaption) {
-            font.setPixelSize(caption.size() > 9 ? 11 : 14);
-            p.setFont(font);
-            p.drawText(QRectF(4, 64, size.width() - 8, 26), Qt::AlignCenter, caption);
-        }
+        p.drawText(r, Qt::AlignCenter, picture.glyph);
+    } else if (picture.look == Look::Glyph) {
+        font.setPixelSize(side * 5 / 12);
+        p.setFont(font);
+        p.drawText(QRectF(0, side / 16.0, size.width(), side * 0.62), Qt::AlignCenter, picture.glyph);
+        const QRectF captionBox(6, side * 0.66, size.width() - 12, side * 0.28);
+        font.setPixelSize(FittingPixelSize(font, caption, captionBox.size(), side * 7 / 48));
+        p.setFont(font);
+        p.drawText(captionBox, Qt::AlignCenter, caption);
     } else if (!caption.isEmpty()) {
-        font.setPixelSize(picture.look == Look::Logo ? 30 : (caption.size() > 12 ? 12 : 16));
+        const QRectF box = r.adjusted(8, 4, -8, -4);
+        font.setPixelSize(picture.look == Look::Logo ? FittingPixelSize(font, caption, box.size(), 30)
+                                                     : (caption.size() > 12 ? 12 : 16));
         p.setFont(font);
-        p.drawText(r.adjusted(6, 0, -6, 0), Qt::AlignCenter | Qt::TextWordWrap, caption);
+        p.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, caption);
     }
     return image;
 }

@@ -12,20 +12,30 @@
 namespace skingen {
 
 enum class Look {
-    Background, // 1024x768 gradient in the skin colour
+    Background, // 1024x768: a shaded header and footer around a flat body, in the skin colour
     Button,     // a touch button with a caption
     Blank,      // a touch button without caption (captions are drawn by the page)
     Glyph,      // a square touch picture with a glyph and a short caption
+    Tile,       // a tile with its icon only: the page's label under it carries the caption
     Logo,       // the logo bar
+    Photo,      // a square picture filling its frame (installer pictures, one set for all skins)
 };
 
 struct Picture {
     QString path; // relative to the skin folder, '/' separated
     Look look;
     QString glyph;   // a character of the bundled DejaVu font, may be empty
-    QString caption; // may be empty
+    QString caption; // may be empty; a Tile's caption only names its kind
     QColor accent;   // invalid: the skin's own colour
+    QSize size = {}; // invalid: the look's own size (tiles take their place's proportions)
+    // The rows of the 1024x768 background the picture lies on on its page;
+    // -1: it lies on a page's panel (the skin colour). A rounded picture's
+    // corners show what lies behind it.
+    int behindTop = -1, behindBottom = -1;
 };
+
+// The background's colour in row y (0-767) of a skin's background picture.
+QColor BackgroundColorAt(int skin, int y);
 
 // Every picture of a skin, one entry per file name.
 const std::vector<Picture>& SkinPictures();

@@ -8,9 +8,11 @@
 #include "core/home/change_skin.h"
 #include "core/home/main_pexo.h"
 #include "core/page/page_ids.h"
+#include "core/ui/form_layout.h"
 #include "core/ui/language_files.h"
 #include "core/ui/widgets.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -232,6 +234,63 @@ TEST_F(HomePageTest, SettingsStayClosedWithoutTheRightPin) {
     EXPECT_EQ(hubOpened, 1);
     EXPECT_FALSE(SettingsFlags.SettingsUnlocked);
     EXPECT_EQ(page->imgZone[0]->property("Tag").toInt(), 9);  // rooms reloaded
+}
+
+// ---- Look on a smaller screen -------------------------------------------------
+
+// On a 1024x600 screen the tiles' captions share one font size, the largest
+// at which each fits its place (a long room name shrinks them all alike), and
+// the clock keeps clear of the date.
+TEST_F(HomePageTest, CaptionsShareOneSizeThatFitsAndTheClockClearsTheDate) {
+    {
+        home::TfrmMain_Pexo design; // the design positions, as the program writes them
+        ASSERT_TRUE(ui::SaveFormDesignPosition(&design, Path("FormsDesignPosition")));
+    }
+    struct ScreenGuard {
+        ScreenGuard() { ui::SetScreenSizeOverride(QSize(1024, 600)); }
+        ~ScreenGuard() { ui::SetScreenSizeOverride({}); }
+    } screen;
+    Sql("insert into Room (ID, PicName, OrderID) values (1, '', 1), (2, '', 2)");
+    // One font size for every shown caption, and each fits its place.
+    auto captionSize = [](home::TfrmMain_Pexo& page) {
+        std::vector<QLabel*> labels{page.lblMacroTitle, page.lblSettings};
+        labels.insert(labels.end(), page.lblComRemark.begin(), page.lblComRemark.end());
+        labels.insert(labels.end(), page.lblMacro.begin(), page.lblMacro.end());
+        labels.insert(labels.end(), page.lblZone.begin(), page.lblZone.end());
+        int size = -1;
+        for (QLabel* l : labels) {
+            if (l->isHidden() || l->text().isEmpty()) continue;
+            const std::string name = l->objectName().toStdString();
+            if (size < 0) size = l->font().pixelSize();
+            EXPECT_EQ(l->font().pixelSize(), size) << name;
+            EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width()) << name;
+        }
+        return size;
+    };
+
+    auto page = Start();
+    EXPECT_EQ(page->size(), QSize(1024, 600));
+    EXPECT_EQ(page->lblZone[0]->text(), "Hall");
+    const int designSize = captionSize(*page);
+    EXPECT_EQ(designSize, 13); // the design's 10 points
+    EXPECT_FALSE(page->lblTime->text().isEmpty());
+    EXPECT_LE(page->lblTime->geometry().bottom(), page->lblDate->y() - 1);
+    EXPECT_LE(QFontMetrics(page->lblTime->font()).height(), page->lblTime->height());
+    EXPECT_LE(page->lblDate->geometry().bottom(), page->height() - 1);
+
+    // The settings rename room 2; the reloaded tiles fit again.
+    LanguageFiles.NamesIni.WriteString("DBRoom", "00002", "Guest bedroom and bathroom");
+    registry.Add(page::id::kSettingsPin,
+                 [](const page::PageContext&, QWidget*, const page::PageArgs&) { return int(QDialog::Accepted); });
+    registry.Add(page::id::kSettingsHub, [](const page::PageContext&, QWidget*, const page::PageArgs&) {
+        SettingsFlags.RoomsChanged = true;
+        return 0;
+    });
+    QTest::mouseClick(page->imgSettings, Qt::LeftButton);
+    EXPECT_EQ(page->lblZone[1]->text(), "Guest bedroom and bathroom");
+    const int shrunk = captionSize(*page);
+    EXPECT_LT(shrunk, designSize);
+    EXPECT_GE(shrunk, 8);
 }
 
 // ---- Skin chooser ------------------------------------------------------------

@@ -148,3 +148,15 @@ TEST_F(ProgramTest, UnknownRoomIsRefused) {
         EXPECT_FALSE(QFile::exists(Path("zone-before.png")));
     }
 }
+
+// --quit-after-startup ends once the home page has been painted (start-up
+// benchmarks time that line), not before anything is drawn.
+TEST_F(ProgramTest, QuitAfterStartupWaitsForTheHomePagesFirstPaint) {
+    CreateDatabaseFiles();
+    CreateLanguageFiles();
+    QProcess p;
+    p.start(QStringLiteral(TESSARO_PATH), Args({"--quit-after-startup"}));
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), "home page painted\n");
+}

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -206,6 +207,57 @@ TEST(Assets, GeneratedSkinHasEveryPictureThePagesLoad) {
     const QImage s0 = ui::LoadPicture(data::RootPath("ScreenPic0/PublicPic/Close.jpg"));
     const QImage s7 = ui::LoadPicture(data::RootPath("ScreenPic7/PublicPic/Close.jpg"));
     EXPECT_NE(s0.pixelColor(10, 40), s7.pixelColor(10, 40));
+}
+
+// Tile pictures carry their icon only (the page's label under a tile carries
+// its caption), and every rounded picture's corners show what lies behind it
+// on its page: the background's rows it covers, or a panel's skin colour.
+TEST(Assets, TilesShowTheirIconOnlyAndCornersShowWhatLiesBehind) {
+    using skingen::Look;
+    int tiles = 0, rounded = 0;
+    for (int skin : {0, 7}) {
+        const QImage background = skingen::Render({"background.jpg", Look::Background, {}, {}, {}}, skin);
+        const auto behind = [&](const skingen::Picture& p, int y, int height) {
+            if (p.behindTop < 0) return skingen::SkinColor(skin);
+            return background.pixelColor(500, p.behindTop + (p.behindBottom - p.behindTop) * y / height);
+        };
+        for (const skingen::Picture& p : skingen::SkinPictures()) {
+            const std::string name = p.path.toStdString();
+            if (p.look == Look::Background || p.look == Look::Photo) continue;
+            const QImage image = skingen::Render(p, skin);
+            if (p.look == Look::Tile) {
+                skingen::Picture bare = p;
+                bare.caption.clear();
+                EXPECT_EQ(image, skingen::Render(bare, skin)) << name << " draws its caption";
+                ++tiles;
+            }
+            const int w = image.width(), h = image.height();
+            EXPECT_EQ(image.pixelColor(0, 0), behind(p, 0, h)) << name;
+            EXPECT_EQ(image.pixelColor(w - 1, 0), behind(p, 0, h)) << name;
+            EXPECT_EQ(image.pixelColor(0, h - 1), behind(p, h - 1, h)) << name;
+            EXPECT_EQ(image.pixelColor(w - 1, h - 1), behind(p, h - 1, h)) << name;
+            EXPECT_NE(image.pixelColor(w / 2, 4), behind(p, 4, h)) << name << ": the face starts at the edge";
+            ++rounded;
+        }
+    }
+    EXPECT_GE(tiles, 2 * 30);
+    EXPECT_GT(rounded, tiles);
+}
+
+// Each kind of tile on a page has an icon of its own.
+TEST(Assets, EveryTileKindHasItsOwnIcon) {
+    std::map<QString, QString> home, systems;
+    for (const skingen::Picture& p : skingen::SkinPictures()) {
+        const bool onHome = p.path.startsWith("Communication/Buttons/") ||
+                            p.path.startsWith("ByMacro/Buttons/") || p.path == "PublicPic/SETTING.jpg" ||
+                            p.path == "PublicPic/SkinChange.jpg";
+        auto* icons = onHome ? &home : p.path.startsWith("System/") ? &systems : nullptr;
+        if (!icons) continue;
+        const auto [it, added] = icons->emplace(p.glyph, p.path);
+        EXPECT_TRUE(added) << p.path.toStdString() << " has the icon of " << it->second.toStdString();
+    }
+    EXPECT_EQ(home.size(), 17u);
+    EXPECT_EQ(systems.size(), 13u);
 }
 
 } // namespace

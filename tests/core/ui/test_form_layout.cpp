@@ -2,6 +2,7 @@
 #include "core/data/data_root.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/ini_file.h"
+#include "core/ui/selection_frame.h"
 #include "core/ui/widgets.h"
 
 #include <QDir>
@@ -196,6 +197,33 @@ TEST_F(LayoutTest, ScreenSizeSeamAndTabPainting) {
     }
     EXPECT_EQ(canvas.pixelColor(2, 2), QColor(255, 255, 0));
     EXPECT_EQ(canvas.pixelColor(12, 2), QColor(0x21, 0x70, 0xB2));
+}
+
+// On any screen a full-screen page fills it, and a proportional picture is
+// drawn undistorted in the middle of its place and framed where it is drawn.
+TEST_F(LayoutTest, FullScreenPagesFillTheScreenAndPicturesKeepTheirShape) {
+    ui::SetScreenSizeOverride(QSize(1024, 600));
+    ui::SetupFullScreenForm(&form);
+    form.resize(1024, 768); // the design's size, as the pages build themselves
+    WriteDesign(Block("imgA", 100, 100, 96, 90));
+    ui::ApplyFormDesignPosition(&form);
+    EXPECT_EQ(form.size(), QSize(1024, 600));
+    EXPECT_EQ(imgA->geometry(), QRect(100, 78, 96, 70));
+
+    QImage square(96, 96, QImage::Format_RGB32);
+    square.fill(Qt::red);
+    imgA->SetPicture(square);
+    EXPECT_EQ(imgA->PictureRect(), QRect(0, 0, 96, 70)); // stretched: the whole place
+    imgA->SetProportional(true);
+    EXPECT_EQ(imgA->PictureRect(), QRect(13, 0, 70, 70));
+    const QImage shown = imgA->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(48, 35), QColor(Qt::red));
+    EXPECT_NE(shown.pixelColor(5, 35), QColor(Qt::red)); // beside the picture: not painted
+
+    ui::SelectionFrame frame(&form, "left", "right", "top", "bottom");
+    frame.Show(imgA);
+    EXPECT_EQ(frame.Left()->geometry(), QRect(100 + 13 - 2, 78 - 2, 2, 74));
+    EXPECT_EQ(frame.Top()->geometry(), QRect(100 + 13 - 2, 78 - 2, 74, 2));
 }
 
 } // namespace

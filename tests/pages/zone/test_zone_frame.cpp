@@ -76,6 +76,12 @@ struct SystemPaging {
     std::vector<int> page2;  // tiles after the next arrow (empty: no arrow)
 };
 
+// The whole case in a failure message and in the test list.
+void PrintTo(const SystemPaging& c, std::ostream* os) {
+    *os << c.name << " listed " << ::testing::PrintToString(c.listed) << " page 1 "
+        << ::testing::PrintToString(c.page1) << " page 2 " << ::testing::PrintToString(c.page2);
+}
+
 class ZoneSystemPaging : public ZoneFrame, public ::testing::WithParamInterface<SystemPaging> {};
 
 TEST_P(ZoneSystemPaging, FiveAPageWithoutTheMiddleColumnKinds) {

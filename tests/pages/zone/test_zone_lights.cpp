@@ -62,6 +62,14 @@ struct SwitchCase {
     std::vector<uint8_t> payload; // of the one 0x0031 sent
 };
 
+// The whole case in a failure message and in the test list.
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << c.name << " level " << c.light.level << (c.light.dim ? " dimmable" : " not dimmable")
+        << " run time " << c.light.runOn << " sends";
+    for (uint8_t b : c.payload)
+        *os << ' ' << int(b);
+}
+
 class ZoneLightSwitch : public ZoneLights, public ::testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(ZoneLightSwitch, SendsTheLevelAndRunTimeOfTheRow) {
