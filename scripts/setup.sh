@@ -27,7 +27,7 @@ packages=(
   libturbojpeg0-dev
   qt6-multimedia-dev gstreamer1.0-plugins-good gstreamer1.0-libav
   xvfb xauth sqlite3
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 
 missing=()

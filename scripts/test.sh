@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Sets up, builds (with the benchmarks, warnings as errors) and runs every
-# test, then the fuzz targets.
+# The test command (CI runs exactly this, through .ci/run): checks the
+# repository's top-level entries and the format of the changed lines, sets up,
+# builds (with the benchmarks, warnings as errors) and runs every test, then
+# the fuzz targets.
 set -euo pipefail
 usage() {
   cat <<'USAGE'
 usage: scripts/test.sh [--help]
-Sets up, builds (scripts/build.sh) and runs every test with ctest, widgets
-offscreen.
+Checks the top-level entries (.ci/check-top-level) and the format of the
+changed lines (scripts/check-format.sh), sets up, builds (scripts/build.sh)
+and runs every test with ctest, widgets offscreen, then the fuzz targets
+(scripts/fuzz.sh).
 USAGE
 }
 case "${1-}" in
@@ -18,6 +22,9 @@ if [ $# -gt 0 ]; then
   exit 2
 fi
 cd "$(dirname "$0")/.."
+bash .ci/check-top-level
+bash scripts/setup.sh
+bash scripts/check-format.sh
 bash scripts/build.sh -DTESSARO_BENCHMARKS=ON -DTESSARO_WERROR=ON
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
