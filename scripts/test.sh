@@ -25,10 +25,12 @@ cd "$(dirname "$0")/.."
 bash .ci/check-top-level
 bash scripts/setup.sh
 bash scripts/check-format.sh
-bash scripts/build.sh -DTESSARO_BENCHMARKS=ON -DTESSARO_WERROR=ON
+# Widgets offscreen and a private runtime folder, also for the test discovery
+# that runs while building.
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
+bash scripts/build.sh -DTESSARO_BENCHMARKS=ON -DTESSARO_WERROR=ON
 (cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)
 # The fuzz targets, for a bounded number of inputs each (build-fuzz/).
 bash scripts/fuzz.sh
