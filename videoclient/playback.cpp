@@ -145,7 +145,7 @@ void VideoClient::SendNextCommand() {
     const StateCommand c = queue_.front();
     queue_.pop_front();
     bus_.SendControlCommand(c.subnet, c.device, c.commandType, c.first, c.second, c.third, 0);
-    if (!queue_.empty() || c.delaySeconds > 0) commandTimer_.start(c.delaySeconds * 1000);
+    if (!queue_.empty() || c.delaySeconds > 0) commandTimer_.start(c.delaySeconds * delayUnitMs_);
 }
 
 // ---- Full screen -------------------------------------------------------------------

@@ -119,6 +119,10 @@ class VideoClient : public QObject {
     ui::IniFile& SystemIni() { return systemIni_; }
     // Command rows waiting to be sent.
     size_t QueuedCommands() const { return queue_.size(); }
+    // Tests: the length of a second of a row's delay.
+    void SetDelayUnitMs(int ms) { delayUnitMs_ = ms; }
+    // Tests: the full-screen timer's interval (3000 ms).
+    void SetFullscreenIntervalMs(int ms) { fullscreen_.setInterval(ms); }
 
   signals:
     void ListChanged(videoclient::ListKind kind);
@@ -169,6 +173,7 @@ class VideoClient : public QObject {
     QTimer fullscreen_;
     QTimer commandTimer_;
     std::deque<StateCommand> queue_;
+    int delayUnitMs_ = 1000;
     // What the player holds: the list and the entry's own ID (0: none).
     ListKind playingKind_ = ListKind::Video;
     int playingID_ = 0;
