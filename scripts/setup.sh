@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite
   libgtest-dev libgmock-dev libbenchmark-dev
   libturbojpeg0-dev
-  libmpv-dev ffmpeg
+  libqt6opengl6-dev libmpv-dev ffmpeg
   xvfb xauth sqlite3
 )
 
