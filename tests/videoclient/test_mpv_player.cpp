@@ -47,7 +47,7 @@ QString Clip() {
 TEST(MpvPlayer, PlaysTheClipToItsEndWithNullOutput) {
     REQUIRE_CLIP();
     MpvPlayer player(MpvOptions{true, 4.0});
-    ASSERT_TRUE(player.Ok()) << player.Error().toStdString();
+    ASSERT_TRUE(player.Start()) << player.Error().toStdString();
     EXPECT_EQ(player.VideoWidget(), nullptr);
     QSignalSpy first(&player, &MpvPlayer::FirstFrame);
     QSignalSpy ended(&player, &MpvPlayer::EndOfFile);
@@ -74,7 +74,7 @@ TEST(MpvPlayer, PlaysTheClipToItsEndWithNullOutput) {
 
 TEST(MpvPlayer, AMissingFileEndsReadyWithoutAnEndOfFile) {
     MpvPlayer player(MpvOptions{true, 1.0});
-    ASSERT_TRUE(player.Ok()) << player.Error().toStdString();
+    ASSERT_TRUE(player.Start()) << player.Error().toStdString();
     QSignalSpy ended(&player, &MpvPlayer::EndOfFile);
     player.Load(QStringLiteral("/nonexistent/clip.mp4"), false);
     QTRY_COMPARE_WITH_TIMEOUT(player.State(), int(videoclient::kReady), 5000);
@@ -84,7 +84,7 @@ TEST(MpvPlayer, AMissingFileEndsReadyWithoutAnEndOfFile) {
 TEST(MpvPlayer, ALoadPausedHoldsTheFirstFrameAndTakesASeek) {
     REQUIRE_CLIP();
     MpvPlayer player(MpvOptions{true, 1.0});
-    ASSERT_TRUE(player.Ok());
+    ASSERT_TRUE(player.Start());
     QSignalSpy first(&player, &MpvPlayer::FirstFrame);
     player.Load(Clip(), true);
     player.Seek(1);
@@ -109,7 +109,7 @@ class ClientWithMpv : public ClientTest {
         sim_->Add<busdev::Dimmer>(1, 12, 4);
         ASSERT_TRUE(sim_->Start());
         mpv_ = std::make_unique<MpvPlayer>(MpvOptions{true, 4.0});
-        ASSERT_TRUE(mpv_->Ok()) << mpv_->Error().toStdString();
+        ASSERT_TRUE(mpv_->Start()) << mpv_->Error().toStdString();
         client_ = std::make_unique<videoclient::VideoClient>(mpv_.get());
         ASSERT_TRUE(Start());
         ASSERT_TRUE(client_->OpenBus());

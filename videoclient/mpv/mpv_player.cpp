@@ -3,7 +3,7 @@
 #include "mpv_video_widget.h"
 #include "videoclient/client_log.h"
 
-#include <mpv/client.h>
+#include "mpv_api.h"
 
 namespace videoclient {
 
@@ -18,11 +18,17 @@ constexpr char kProtocols[] =
 MpvPlayer::MpvPlayer(const MpvOptions& options, QObject* parent) : MediaPlayer(parent), options_(options) {
     reverse_.setInterval(250);
     connect(&reverse_, &QTimer::timeout, this, [this] { Command({"seek", "-2", "relative"}); });
+}
 
-    mpv_ = mpv_create();
-    if (!mpv_) {
+bool MpvPlayer::Start() {
+    if (tried_) return mpv_ != nullptr;
+    tried_ = true;
+    const MpvApi* api = Mpv(&error_);
+    if (!api) return false;
+    mpv_handle* mpv = api->create();
+    if (!mpv) {
         error_ = QStringLiteral("libmpv could not be created (is LC_NUMERIC \"C\"?)");
-        return;
+        return false;
     }
     struct Option {
         const char* name;
@@ -50,29 +56,28 @@ MpvPlayer::MpvPlayer(const MpvOptions& options, QObject* parent) : MediaPlayer(p
         {"hwdec", "no", true},
         {"demuxer-lavf-o", kProtocols, true},
         {"stream-lavf-o", kProtocols, false},
-        {"vo", options.nullOutput ? "null" : "libmpv", true},
-        {"ao", options.nullOutput ? "null" : "", false},
-        {"speed", QByteArray::number(options.speed, 'f', 3), true},
+        {"vo", options_.nullOutput ? "null" : "libmpv", true},
+        {"ao", options_.nullOutput ? "null" : "", false},
+        {"speed", QByteArray::number(options_.speed, 'f', 3), true},
     };
     for (const Option& o : settings) {
         if (o.value.isEmpty()) continue;
-        if (mpv_set_option_string(mpv_, o.name, o.value.constData()) < 0 && o.required) {
+        if (api->set_option_string(mpv, o.name, o.value.constData()) < 0 && o.required) {
             error_ =
                 QStringLiteral("libmpv refused the option %1=%2").arg(o.name, QString::fromLatin1(o.value));
-            mpv_terminate_destroy(mpv_);
-            mpv_ = nullptr;
-            return;
+            api->terminate_destroy(mpv);
+            return false;
         }
     }
-    if (mpv_initialize(mpv_) < 0) {
+    if (api->initialize(mpv) < 0) {
         error_ = QStringLiteral("libmpv could not be initialized");
-        mpv_terminate_destroy(mpv_);
-        mpv_ = nullptr;
-        return;
+        api->terminate_destroy(mpv);
+        return false;
     }
-    mpv_observe_property(mpv_, 0, "duration", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(mpv_, 0, "pause", MPV_FORMAT_FLAG);
-    mpv_set_wakeup_callback(
+    mpv_ = mpv;
+    api->observe_property(mpv_, 0, "duration", MPV_FORMAT_DOUBLE);
+    api->observe_property(mpv_, 0, "pause", MPV_FORMAT_FLAG);
+    api->set_wakeup_callback(
         mpv_,
         [](void* player) {
             // On a libmpv thread: the events are read on the main thread.
@@ -80,20 +85,25 @@ MpvPlayer::MpvPlayer(const MpvOptions& options, QObject* parent) : MediaPlayer(p
                                       Qt::QueuedConnection);
         },
         this);
-    SetVolume(volume_);
+    // What was set before the start.
+    SetFlag("mute", muted_);
+    SetDouble("volume", volume_);
+    if (widget_) widget_->AttachRenderContext();
+    return true;
 }
 
 MpvPlayer::~MpvPlayer() {
     if (!mpv_) return;
-    mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
+    const MpvApi* api = Mpv();
+    api->set_wakeup_callback(mpv_, nullptr, nullptr);
     // The render context ends before the core it belongs to.
     if (widget_) widget_->ReleaseRenderContext();
-    mpv_terminate_destroy(mpv_);
+    api->terminate_destroy(mpv_);
 }
 
 QWidget* MpvPlayer::VideoWidget() {
-    if (!mpv_ || options_.nullOutput) return nullptr;
-    if (!widget_) widget_ = new MpvVideoWidget(mpv_);
+    if (options_.nullOutput) return nullptr;
+    if (!widget_) widget_ = new MpvVideoWidget(this);
     return widget_;
 }
 
@@ -102,12 +112,12 @@ QWidget* MpvPlayer::VideoWidget() {
 void MpvPlayer::SetFlag(const char* name, bool value) {
     if (!mpv_) return;
     int flag = value ? 1 : 0;
-    mpv_set_property(mpv_, name, MPV_FORMAT_FLAG, &flag);
+    Mpv()->set_property(mpv_, name, MPV_FORMAT_FLAG, &flag);
 }
 
 void MpvPlayer::SetDouble(const char* name, double value) {
     if (!mpv_) return;
-    mpv_set_property(mpv_, name, MPV_FORMAT_DOUBLE, &value);
+    Mpv()->set_property(mpv_, name, MPV_FORMAT_DOUBLE, &value);
 }
 
 void MpvPlayer::Command(std::initializer_list<QByteArray> args) {
@@ -116,7 +126,7 @@ void MpvPlayer::Command(std::initializer_list<QByteArray> args) {
     for (const QByteArray& a : args)
         argv.push_back(a.constData());
     argv.push_back(nullptr);
-    mpv_command(mpv_, argv.data());
+    Mpv()->command(mpv_, argv.data());
 }
 
 void MpvPlayer::SetState(int state) {
@@ -126,7 +136,7 @@ void MpvPlayer::SetState(int state) {
 }
 
 void MpvPlayer::Load(const QString& target, bool paused) {
-    if (!mpv_) return;
+    if (!Start()) return;
     reverse_.stop();
     target_ = target;
     duration_ = 0;
@@ -217,7 +227,7 @@ void MpvPlayer::SetVolume(int volume) {
 
 void MpvPlayer::DrainEvents() {
     while (mpv_) {
-        mpv_event* event = mpv_wait_event(mpv_, 0);
+        mpv_event* event = Mpv()->wait_event(mpv_, 0);
         if (event->event_id == MPV_EVENT_NONE) break;
         switch (event->event_id) {
         case MPV_EVENT_START_FILE:
@@ -249,7 +259,7 @@ void MpvPlayer::DrainEvents() {
                 if (duration_ > 0) emit EndOfFile();
             } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
                 fileLoaded_ = false;
-                qCInfo(lcClient) << "player: cannot play" << target_ << mpv_error_string(end->error);
+                qCInfo(lcClient) << "player: cannot play" << target_ << Mpv()->error_string(end->error);
                 SetState(kReady);
             }
             break;

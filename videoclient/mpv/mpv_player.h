@@ -4,8 +4,10 @@
 // null output there is neither picture nor sound (tests, benchmarks,
 // headless runs).
 //
-// libmpv needs LC_NUMERIC "C": create the player after QApplication and
-// setlocale(LC_NUMERIC, "C").
+// libmpv is loaded and set up by Start(), which the first command that needs
+// it runs too; until then the player keeps its settings (volume, mute) and
+// applies them on start. libmpv needs LC_NUMERIC "C": start the player after
+// QApplication and setlocale(LC_NUMERIC, "C").
 #pragma once
 
 #include "videoclient/player.h"
@@ -31,9 +33,12 @@ class MpvPlayer : public MediaPlayer {
     explicit MpvPlayer(const MpvOptions& options, QObject* parent = nullptr);
     ~MpvPlayer() override;
 
-    // False when libmpv could not be set up; the player then does nothing.
-    bool Ok() const { return mpv_ != nullptr; }
+    // Loads and sets up libmpv once; false (see Error) when that fails, and
+    // the player then does nothing.
+    bool Start();
+    bool Started() const { return mpv_ != nullptr; }
     QString Error() const { return error_; }
+    mpv_handle* Handle() const { return mpv_; }
 
     void Load(const QString& target, bool paused) override;
     void Unload() override;
@@ -61,6 +66,7 @@ class MpvPlayer : public MediaPlayer {
     void Command(std::initializer_list<QByteArray> args);
 
     mpv_handle* mpv_ = nullptr;
+    bool tried_ = false;
     MpvOptions options_;
     QString error_;
     QPointer<MpvVideoWidget> widget_;

@@ -1,5 +1,7 @@
 #include "mpv_video_widget.h"
 
+#include "mpv_api.h"
+#include "mpv_player.h"
 #include "videoclient/client_log.h"
 
 #include <QOpenGLContext>
@@ -23,7 +25,7 @@ void OnRenderUpdate(void* widget) {
 
 } // namespace
 
-MpvVideoWidget::MpvVideoWidget(mpv_handle* mpv, QWidget* parent) : QOpenGLWidget(parent), mpv_(mpv) {
+MpvVideoWidget::MpvVideoWidget(MpvPlayer* player, QWidget* parent) : QOpenGLWidget(parent), player_(player) {
     setObjectName(QStringLiteral("wmp"));
     setMinimumSize(64, 48);
 }
@@ -35,14 +37,16 @@ MpvVideoWidget::~MpvVideoWidget() {
 void MpvVideoWidget::ReleaseRenderContext() {
     if (!render_) return;
     makeCurrent();
-    mpv_render_context_set_update_callback(render_, nullptr, nullptr);
-    mpv_render_context_free(render_);
+    Mpv()->render_context_set_update_callback(render_, nullptr, nullptr);
+    Mpv()->render_context_free(render_);
     render_ = nullptr;
     doneCurrent();
 }
 
-void MpvVideoWidget::initializeGL() {
-    if (!mpv_ || render_ || !QOpenGLContext::currentContext()) return;
+void MpvVideoWidget::AttachRenderContext() {
+    if (render_ || !player_ || !player_->Started() || !context() || !context()->isValid()) return;
+    makeCurrent();
+    if (!QOpenGLContext::currentContext()) return;
     mpv_opengl_init_params gl{ProcAddress, nullptr};
     int advanced = 0;
     mpv_render_param params[] = {
@@ -51,12 +55,17 @@ void MpvVideoWidget::initializeGL() {
         {MPV_RENDER_PARAM_ADVANCED_CONTROL, &advanced},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    if (mpv_render_context_create(&render_, mpv_, params) < 0) {
+    if (Mpv()->render_context_create(&render_, player_->Handle(), params) < 0) {
         qCWarning(lcClient) << "player: no OpenGL picture";
         render_ = nullptr;
-        return;
+    } else {
+        Mpv()->render_context_set_update_callback(render_, OnRenderUpdate, this);
     }
-    mpv_render_context_set_update_callback(render_, OnRenderUpdate, this);
+    doneCurrent();
+}
+
+void MpvVideoWidget::initializeGL() {
+    AttachRenderContext();
 }
 
 void MpvVideoWidget::paintGL() {
@@ -75,7 +84,7 @@ void MpvVideoWidget::paintGL() {
         {MPV_RENDER_PARAM_FLIP_Y, &flip},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    mpv_render_context_render(render_, params);
+    Mpv()->render_context_render(render_, params);
 }
 
 } // namespace videoclient

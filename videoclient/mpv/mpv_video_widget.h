@@ -4,18 +4,23 @@
 #pragma once
 
 #include <QOpenGLWidget>
+#include <QPointer>
 
-struct mpv_handle;
 struct mpv_render_context;
 
 namespace videoclient {
 
+class MpvPlayer;
+
 class MpvVideoWidget : public QOpenGLWidget {
     Q_OBJECT
   public:
-    explicit MpvVideoWidget(mpv_handle* mpv, QWidget* parent = nullptr);
+    explicit MpvVideoWidget(MpvPlayer* player, QWidget* parent = nullptr);
     ~MpvVideoWidget() override;
 
+    // Creates the render context once both the player and the widget's
+    // OpenGL context exist.
+    void AttachRenderContext();
     // Frees the render context; the player calls it before its libmpv
     // handle ends, when the widget outlives it.
     void ReleaseRenderContext();
@@ -25,7 +30,7 @@ class MpvVideoWidget : public QOpenGLWidget {
     void paintGL() override;
 
   private:
-    mpv_handle* mpv_;
+    QPointer<MpvPlayer> player_;
     mpv_render_context* render_ = nullptr;
 };
 
