@@ -53,8 +53,13 @@ ByteReader::ByteReader(const uint8_t* payload, size_t size) : p_(payload) {
         ok_ = false;
         return;
     }
+    // A payload that declares more than it carries is not read at all.
     const size_t declared = size_t(payload[0]) << 8 | payload[1];
-    end_ = std::min(size, declared);
+    if (declared > size) {
+        ok_ = false;
+        return;
+    }
+    end_ = declared;
 }
 
 bool ByteReader::Take(size_t count) {

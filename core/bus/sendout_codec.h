@@ -78,8 +78,9 @@ class ByteWriter {
     Bytes bytes_;
 };
 
-// Reads fields from a payload; a read past the end (the declared length or the
-// bytes present, whichever is shorter) fails and every later read fails too.
+// Reads fields from a payload up to its declared length; a payload that
+// declares more bytes than it has fails at once, and a read past the declared
+// length fails, as does every read after it.
 class ByteReader {
   public:
     ByteReader(const uint8_t* payload, size_t size);
