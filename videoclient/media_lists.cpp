@@ -9,6 +9,12 @@
 
 namespace videoclient {
 
+namespace {
+size_t ByteLength(const QString& name) {
+    return size_t(bus::sendout::NameBytes(name).size());
+}
+} // namespace
+
 MediaList::MediaList(ListKind kind) : kind_(kind) {}
 
 void MediaList::Attach(QSqlDatabase db, ui::IniFile* ini) {
@@ -32,6 +38,7 @@ QString MediaList::AddressKey() const {
 
 bool MediaList::Load() {
     entries_.clear();
+    lengths_.clear();
     selected_ = -1;
     QSqlQuery q(db_);
     if (!q.exec(QStringLiteral("select %1 from %2 order by %1").arg(IdColumn(), Table()))) {
@@ -42,16 +49,9 @@ bool MediaList::Load() {
         const int id = q.value(0).toInt();
         const QString name = ini_ ? ini_->ReadString(QString::number(id), NameKey()) : QString();
         entries_.push_back({id, bus::sendout::FiledName(name)});
+        lengths_.push_back(ByteLength(entries_.back().name));
     }
     return true;
-}
-
-std::vector<size_t> MediaList::NameLengths() const {
-    std::vector<size_t> lengths;
-    lengths.reserve(entries_.size());
-    for (const ListEntry& e : entries_)
-        lengths.push_back(size_t(bus::sendout::NameBytes(e.name).size()));
-    return lengths;
 }
 
 int MediaList::Find(const QString& name) const {
@@ -79,6 +79,7 @@ std::optional<int> MediaList::Add(const QString& name, const QString& address) {
     }
     if (!transaction.commit()) return std::nullopt;
     entries_.push_back({id, bus::sendout::FiledName(name)});
+    lengths_.push_back(ByteLength(entries_.back().name));
     WriteEntry(Count() - 1, address);
     return Count() - 1;
 }
@@ -100,6 +101,7 @@ bool MediaList::Remove(int index) {
     }
     if (ini_) ini_->EraseSection(QString::number(id));
     entries_.erase(entries_.begin() + index);
+    lengths_.erase(lengths_.begin() + index);
     if (selected_ == index)
         selected_ = -1;
     else if (selected_ > index)
@@ -117,6 +119,7 @@ bool MediaList::RemoveAll(bool eraseSections) {
         for (const ListEntry& e : entries_)
             ini_->EraseSection(QString::number(e.id));
     entries_.clear();
+    lengths_.clear();
     selected_ = -1;
     return true;
 }

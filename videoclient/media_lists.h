@@ -37,7 +37,8 @@ class MediaList {
     int Count() const { return int(entries_.size()); }
     const ListEntry& At(int index) const { return entries_[size_t(index)]; }
     const std::vector<ListEntry>& Entries() const { return entries_; }
-    std::vector<size_t> NameLengths() const; // in bytes as sent
+    // The names' lengths in bytes as sent, in list order.
+    const std::vector<size_t>& NameLengths() const { return lengths_; }
 
     // The first entry whose name equals the filed form of name; -1 when none.
     int Find(const QString& name) const;
@@ -68,6 +69,7 @@ class MediaList {
     QSqlDatabase db_;
     ui::IniFile* ini_ = nullptr;
     std::vector<ListEntry> entries_;
+    std::vector<size_t> lengths_; // kept with entries_
     int selected_ = -1;
 };
 
