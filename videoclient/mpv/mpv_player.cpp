@@ -58,6 +58,7 @@ bool MpvPlayer::Start() {
         {"stream-lavf-o", kProtocols, false},
         {"vo", options_.nullOutput ? "null" : "libmpv", true},
         {"ao", options_.nullOutput ? "null" : "", false},
+        {"audio-fallback-to-null", "yes", false},  // a PC without sound still shows the picture
         {"speed", QByteArray::number(options_.speed, 'f', 3), true},
     };
     for (const Option& o : settings) {
