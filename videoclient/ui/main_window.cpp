@@ -135,6 +135,11 @@ TfrmMainVideoClient::TfrmMainVideoClient(VideoClient& client, QWidget* parent)
     music->menuAction()->setVisible(false);
     for (const char* name : {"Repeat off", "Repeat one music", "Repeat music list"})
         music->addAction(QString::fromLatin1(name))->setCheckable(true);
+    auto checkMusic = [music](int mode) {
+        for (int i = 0; i < music->actions().size(); ++i) music->actions()[i]->setChecked(i == mode);
+    };
+    connect(&client_, &VideoClient::MusicRepeatModeChanged, this, checkMusic);
+    checkMusic(client_.State().MusicRepeatMode);
     popupmenu1_->addSeparator();
     popupmenu1_->addAction(QStringLiteral("Close"), this, &TfrmMainVideoClient::Close1Click)
         ->setObjectName(QStringLiteral("Close1"));
