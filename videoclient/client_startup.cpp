@@ -27,6 +27,13 @@ std::optional<int> IntegerText(const QString& text) {
     return v;
 }
 
+// Writes a key only when its value changes: every write of an ini file is a
+// whole-file save to disk.
+void Store(ui::IniFile& ini, const QString& section, const QString& key, const QString& value) {
+    if (ini.ValueExists(section, key) && ini.ReadString(section, key) == value) return;
+    ini.WriteString(section, key, value);
+}
+
 QString PlayModeText(int mode) {
     switch (mode) {
     case 0:
@@ -134,10 +141,10 @@ bool VideoClient::LoadAddressSettings() {
     }
 
     auto mode = IntegerText(ini.ReadString(kIP, QStringLiteral("RepeateVideo"), QStringLiteral("2")));
-    if (!mode) ini.WriteString(kIP, QStringLiteral("repeate"), QStringLiteral("2"));
+    if (!mode) Store(ini, kIP, QStringLiteral("repeate"), QStringLiteral("2"));
     SetVideoRepeatMode(mode.value_or(2));
     auto music = IntegerText(ini.ReadString(kIP, QStringLiteral("RepeateMusic"), QStringLiteral("2")));
-    if (!music) ini.WriteString(kIP, QStringLiteral("RepeateMusic"), QStringLiteral("2"));
+    if (!music) Store(ini, kIP, QStringLiteral("RepeateMusic"), QStringLiteral("2"));
     SetMusicRepeatMode(music.value_or(2));
 
     // Shares: "\\server\share=/mounted/folder", one per key.
@@ -151,7 +158,7 @@ bool VideoClient::LoadAddressSettings() {
         if (!a.trimmed().isEmpty() && a.trimmed() == configured) local = a.trimmed();
     if (local.isEmpty() && !addresses.isEmpty()) {
         local = addresses.first().trimmed();
-        ini.WriteString(kIP, kIP, local);
+        Store(ini, kIP, kIP, local);
     }
     const auto ip = bus::ParseIpv4(local);
     if (!ip) return false;
@@ -172,13 +179,13 @@ void VideoClient::StartTimers() {
 }
 
 void VideoClient::SaveVolumeSettings() {
-    systemIni_.WriteString(QStringLiteral("IP"), QStringLiteral("MUTE"), player_->Muted() ? "1" : "0");
-    systemIni_.WriteString(QStringLiteral("IP"), QStringLiteral("VOL"), QString::number(VolumeByte()));
+    Store(systemIni_, QStringLiteral("IP"), QStringLiteral("MUTE"), player_->Muted() ? "1" : "0");
+    Store(systemIni_, QStringLiteral("IP"), QStringLiteral("VOL"), QString::number(VolumeByte()));
 }
 
 void VideoClient::SetClientAddress(uint8_t subnet, uint8_t device) {
-    systemIni_.WriteString(QStringLiteral("SubnetID"), QStringLiteral("SubnetID"), QString::number(subnet));
-    systemIni_.WriteString(QStringLiteral("DeviceID"), QStringLiteral("DeviceID"), QString::number(device));
+    Store(systemIni_, QStringLiteral("SubnetID"), QStringLiteral("SubnetID"), QString::number(subnet));
+    Store(systemIni_, QStringLiteral("DeviceID"), QStringLiteral("DeviceID"), QString::number(device));
     bus_.subnet = subnet;
     bus_.device = device;
     ShowStatus(kAddress, QStringLiteral("Subnet ID:%1 Device ID:%2").arg(subnet).arg(device));
@@ -187,15 +194,15 @@ void VideoClient::SetClientAddress(uint8_t subnet, uint8_t device) {
 void VideoClient::SetVideoRepeatMode(int mode) {
     state_.VideoRepeatMode = mode;
     // One mode in memory, written to both keys.
-    systemIni_.WriteString(kIP, QStringLiteral("RepeateVideo"), QString::number(mode));
-    systemIni_.WriteString(kIP, QStringLiteral("repeate"), QString::number(mode));
+    Store(systemIni_, kIP, QStringLiteral("RepeateVideo"), QString::number(mode));
+    Store(systemIni_, kIP, QStringLiteral("repeate"), QString::number(mode));
     ShowPlayMode();
     emit VideoRepeatModeChanged(mode);
 }
 
 void VideoClient::SetMusicRepeatMode(int mode) {
     state_.MusicRepeatMode = mode;
-    systemIni_.WriteString(kIP, QStringLiteral("RepeateMusic"), QString::number(mode));
+    Store(systemIni_, kIP, QStringLiteral("RepeateMusic"), QString::number(mode));
     emit MusicRepeatModeChanged(mode);
 }
 

@@ -87,8 +87,12 @@ std::optional<int> MediaList::Add(const QString& name, const QString& address) {
 bool MediaList::WriteEntry(int index, const QString& address) {
     if (index < 0 || index >= Count() || !ini_) return false;
     const QString section = QString::number(At(index).id);
-    return ini_->WriteString(section, NameKey(), At(index).name) &&
-           ini_->WriteString(section, AddressKey(), address);
+    // Each write saves the whole file: only what changes is written.
+    auto store = [this, &section](const QString& key, const QString& value) {
+        if (ini_->ValueExists(section, key) && ini_->ReadString(section, key) == value) return true;
+        return ini_->WriteString(section, key, value);
+    };
+    return store(NameKey(), At(index).name) && store(AddressKey(), address);
 }
 
 bool MediaList::Remove(int index) {
