@@ -2,6 +2,7 @@
 
 #include "main_window.h"
 #include "videoclient/client_log.h"
+#include "videoclient/mpv/mpv_api.h"
 #include "videoclient/mpv/mpv_player.h"
 
 #include "core/bus/socket.h"
@@ -14,12 +15,14 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace videoclient {
 
@@ -238,8 +241,10 @@ int RunVidalko(int argc, char** argv) {
             QObject::connect(&window, &TfrmMainVideoClient::FirstPaint, &window, &TfrmMainVideoClient::Quit);
         return app.exec();
     }
-    // The player's libraries load once the window is up (at the latest after
-    // two seconds); without a player the program cannot do its work.
+    // The player's libraries load on a thread of their own once the window is
+    // up, so that reception goes on meanwhile; the player starts on the main
+    // thread when they are loaded (a send-out before that waits for them).
+    // Without a player the program cannot do its work.
     int status = kExitOk;
     auto startPlayer = [&player, &window, &status] {
         if (player.Start()) return;
@@ -247,8 +252,18 @@ int RunVidalko(int argc, char** argv) {
         status = kExitPlayer;
         window.Quit();
     };
-    QObject::connect(&window, &TfrmMainVideoClient::FirstPaint, &player, startPlayer, Qt::QueuedConnection);
-    QTimer::singleShot(2000, &player, startPlayer);
+    std::unique_ptr<QThread> loader(QThread::create([] { PreloadMpv(); }));
+    QObject::connect(loader.get(), &QThread::finished, &player, startPlayer);
+    bool loading = false;
+    auto load = [&loader, &loading] {
+        if (!std::exchange(loading, true)) loader->start(); // once
+    };
+    QObject::connect(&window, &TfrmMainVideoClient::FirstPaint, loader.get(), load);
+    QTimer::singleShot(2000, loader.get(), load); // when no paint comes
+    struct JoinLoader {
+        QThread* thread;
+        ~JoinLoader() { thread->wait(); }
+    } join{loader.get()};
     const int rc = app.exec();
     return status != kExitOk ? status : rc;
 }
