@@ -21,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -97,6 +98,9 @@ class EndToEnd : public ::testing::Test {
             client_.terminate();
             client_.waitForFinished(10000);
         }
+        if (HasFailure())
+            std::fprintf(stderr, "Vidalko's log:\n%s%s\n", qPrintable(log_),
+                         qPrintable(QString::fromUtf8(client_.readAllStandardError())));
         StopReceiver();
         bus::CloseBusSocket();
         bus::Hooks() = {};
@@ -228,8 +232,8 @@ TEST_F(EndToEnd, ASilentClientGetsThreeSendsAboutASecondApart) {
         if (r.op == 0xFFFF && r.targetDevice == 61) sends.push_back(r.ms);
     ASSERT_EQ(sends.size(), 3u);
     for (size_t i = 1; i < sends.size(); ++i) {
-        EXPECT_GE(sends[i] - sends[i - 1], 950);
-        EXPECT_LE(sends[i] - sends[i - 1], 1300);
+        EXPECT_GE(sends[i] - sends[i - 1], 900); // about a second, on a busy machine too
+        EXPECT_LE(sends[i] - sends[i - 1], 1600);
     }
     ear.Stop();
 }

@@ -31,9 +31,4 @@ struct MpvApi {
 // or one of them is missing.
 const MpvApi* Mpv(QString* error = nullptr);
 
-// Loads the library now (any thread; the libraries take a while).
-inline void PreloadMpv() {
-    Mpv();
-}
-
 } // namespace videoclient

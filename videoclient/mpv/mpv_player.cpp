@@ -22,13 +22,18 @@ MpvPlayer::MpvPlayer(const MpvOptions& options, QObject* parent) : MediaPlayer(p
 
 bool MpvPlayer::Start() {
     if (tried_) return mpv_ != nullptr;
-    tried_ = true;
-    const MpvApi* api = Mpv(&error_);
-    if (!api) return false;
+    QString error;
+    mpv_handle* handle = CreateHandle(options_, &error);
+    return Adopt(handle, error);
+}
+
+mpv_handle* MpvPlayer::CreateHandle(const MpvOptions& options, QString* error) {
+    const MpvApi* api = Mpv(error);
+    if (!api) return nullptr;
     mpv_handle* mpv = api->create();
     if (!mpv) {
-        error_ = QStringLiteral("libmpv could not be created (is LC_NUMERIC \"C\"?)");
-        return false;
+        *error = QStringLiteral("libmpv could not be created (is LC_NUMERIC \"C\"?)");
+        return nullptr;
     }
     struct Option {
         const char* name;
@@ -56,26 +61,40 @@ bool MpvPlayer::Start() {
         {"hwdec", "no", true},
         {"demuxer-lavf-o", kProtocols, true},
         {"stream-lavf-o", kProtocols, false},
-        {"vo", options_.nullOutput ? "null" : "libmpv", true},
-        {"ao", options_.nullOutput ? "null" : "", false},
-        {"audio-fallback-to-null", "yes", false},  // a PC without sound still shows the picture
-        {"speed", QByteArray::number(options_.speed, 'f', 3), true},
+        {"vo", options.nullOutput ? "null" : "libmpv", true},
+        {"ao", options.nullOutput ? "null" : "", false},
+        {"audio-fallback-to-null", "yes", false}, // a PC without sound still shows the picture
+        {"speed", QByteArray::number(options.speed, 'f', 3), true},
     };
     for (const Option& o : settings) {
         if (o.value.isEmpty()) continue;
         if (api->set_option_string(mpv, o.name, o.value.constData()) < 0 && o.required) {
-            error_ =
+            *error =
                 QStringLiteral("libmpv refused the option %1=%2").arg(o.name, QString::fromLatin1(o.value));
             api->terminate_destroy(mpv);
-            return false;
+            return nullptr;
         }
     }
     if (api->initialize(mpv) < 0) {
-        error_ = QStringLiteral("libmpv could not be initialized");
+        *error = QStringLiteral("libmpv could not be initialized");
         api->terminate_destroy(mpv);
+        return nullptr;
+    }
+    return mpv;
+}
+
+bool MpvPlayer::Adopt(mpv_handle* handle, const QString& error) {
+    const MpvApi* api = Mpv();
+    if (tried_) { // started meanwhile: the later handle is not needed
+        if (handle) api->terminate_destroy(handle);
+        return mpv_ != nullptr;
+    }
+    tried_ = true;
+    if (!handle) {
+        error_ = error;
         return false;
     }
-    mpv_ = mpv;
+    mpv_ = handle;
     api->observe_property(mpv_, 0, "duration", MPV_FORMAT_DOUBLE);
     api->observe_property(mpv_, 0, "pause", MPV_FORMAT_FLAG);
     api->set_wakeup_callback(

@@ -36,6 +36,13 @@ class MpvPlayer : public MediaPlayer {
     // Loads and sets up libmpv once; false (see Error) when that fails, and
     // the player then does nothing.
     bool Start();
+    // The same in two steps, so that the slow part runs on another thread:
+    // CreateHandle loads libmpv and sets up a handle with the options (any
+    // thread); Adopt takes it on the main thread (a handle that comes after
+    // the player has started is destroyed).
+    static mpv_handle* CreateHandle(const MpvOptions& options, QString* error);
+    bool Adopt(mpv_handle* handle, const QString& error);
+    const MpvOptions& Options() const { return options_; }
     bool Started() const { return mpv_ != nullptr; }
     QString Error() const { return error_; }
     mpv_handle* Handle() const { return mpv_; }

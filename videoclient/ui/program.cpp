@@ -2,7 +2,6 @@
 
 #include "main_window.h"
 #include "videoclient/client_log.h"
-#include "videoclient/mpv/mpv_api.h"
 #include "videoclient/mpv/mpv_player.h"
 
 #include "core/bus/socket.h"
@@ -241,19 +240,22 @@ int RunVidalko(int argc, char** argv) {
             QObject::connect(&window, &TfrmMainVideoClient::FirstPaint, &window, &TfrmMainVideoClient::Quit);
         return app.exec();
     }
-    // The player's libraries load on a thread of their own once the window is
-    // up, so that reception goes on meanwhile; the player starts on the main
-    // thread when they are loaded (a send-out before that waits for them).
-    // Without a player the program cannot do its work.
+    // libmpv loads and sets up on a thread of its own once the window is up,
+    // so that reception goes on meanwhile; the player takes it on the main
+    // thread (a send-out before that sets it up there). Without a player the
+    // program cannot do its work.
     int status = kExitOk;
-    auto startPlayer = [&player, &window, &status] {
-        if (player.Start()) return;
+    mpv_handle* handle = nullptr;
+    QString error;
+    std::unique_ptr<QThread> loader(QThread::create([&handle, &error, options = player.Options()] {
+        handle = MpvPlayer::CreateHandle(options, &error);
+    }));
+    QObject::connect(loader.get(), &QThread::finished, &player, [&] {
+        if (player.Adopt(std::exchange(handle, nullptr), error)) return;
         ui::ShowError(player.Error());
         status = kExitPlayer;
         window.Quit();
-    };
-    std::unique_ptr<QThread> loader(QThread::create([] { PreloadMpv(); }));
-    QObject::connect(loader.get(), &QThread::finished, &player, startPlayer);
+    });
     bool loading = false;
     auto load = [&loader, &loading] {
         if (!std::exchange(loading, true)) loader->start(); // once

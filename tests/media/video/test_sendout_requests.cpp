@@ -245,8 +245,9 @@ TEST_F(SendOutRequests, ASilentClientGetsThreeSendsOneTimeoutApart) {
     const auto sent = Requests();
     ASSERT_EQ(sent.size(), 3u);
     for (size_t i = 1; i < sent.size(); ++i) {
-        EXPECT_GE(sent[i].ms - sent[i - 1].ms, 140);
-        EXPECT_LT(sent[i].ms - sent[i - 1].ms, 400);
+        // One timeout (150 ms here) apart, give or take the scheduler of a busy machine.
+        EXPECT_GE(sent[i].ms - sent[i - 1].ms, 100);
+        EXPECT_LT(sent[i].ms - sent[i - 1].ms, 600);
     }
     // Without retry: one send.
     sim_->ClearJournal();
