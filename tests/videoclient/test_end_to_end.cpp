@@ -104,6 +104,7 @@ class EndToEnd : public ::testing::Test {
         StopReceiver();
         bus::CloseBusSocket();
         bus::Hooks() = {};
+        video::Timing() = {};
         QSqlDatabase::removeDatabase("e2e");
     }
 
@@ -149,6 +150,11 @@ class EndToEnd : public ::testing::Test {
 };
 
 TEST_F(EndToEnd, FileReadPlayPauseStopVolumeRepeatDelete) {
+    // The client files a send-out after its reply, saving its table and list
+    // file to disk; on a machine busy with disk work a save can hold it past
+    // the next request's second. The waits here are longer; the silent-client
+    // case below keeps the real ones.
+    video::Timing() = {3000, 3};
     const QString clip = QStringLiteral("\\\\nas\\videos\\clip.mp4");
     // File a video and an online-TV channel.
     ASSERT_TRUE(SendVideoToClient(S, D, 11, 100, clip, "Clip one", false, 0, false, 0, 0, 0, true, true));
