@@ -173,6 +173,11 @@ int RunVidalko(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Vidalko"));
     QApplication::setApplicationDisplayName(kAppTitle);
     QApplication::setQuitOnLastWindowClosed(false);
+    // A TERM or INT from here on waits in a pipe for the message loop.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) == 0) {
+        std::signal(SIGTERM, OnSignal);
+        std::signal(SIGINT, OnSignal);
+    }
 
     if (!options.root.isEmpty()) data::SetDataRoot(options.root);
     if (!options.localIPs.isEmpty()) bus::SetLocalAddressOverride(options.localIPs);
@@ -221,16 +226,14 @@ int RunVidalko(int argc, char** argv) {
                                << client.Bus().subnet << "device" << client.Bus().device
                                << (tray ? "(notification area)" : "(window menu)");
 
-    // TERM and INT end the program as "Close" does.
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) == 0) {
+    // TERM and INT end the program as "Close" does (once the loop runs).
+    if (g_signalPipe[1] >= 0) {
         auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
         QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
             char byte;
             [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[1], &byte, 1);
             window.Close1Click();
         });
-        std::signal(SIGTERM, OnSignal);
-        std::signal(SIGINT, OnSignal);
     }
 
     if (options.quitAfterStartup) {
@@ -262,11 +265,9 @@ int RunVidalko(int argc, char** argv) {
     };
     QObject::connect(&window, &TfrmMainVideoClient::FirstPaint, loader.get(), load);
     QTimer::singleShot(2000, loader.get(), load); // when no paint comes
-    struct JoinLoader {
-        QThread* thread;
-        ~JoinLoader() { thread->wait(); }
-    } join{loader.get()};
     const int rc = app.exec();
+    if (loading) loader->wait();
+    if (mpv_handle* late = std::exchange(handle, nullptr)) player.Adopt(late, error); // ends with the player
     return status != kExitOk ? status : rc;
 }
 
