@@ -2,7 +2,8 @@
 # Sets up, builds and runs the panel on the demo data root (demo/): a small
 # house of four rooms, answered by simulated devices on loopback. With no
 # display the panel runs under Xvfb, saves screenshots of its home page and of
-# the first room's zone page and exits.
+# the first room's zone page and exits. The video client Vidalko runs beside
+# it (demo/vidalko/).
 set -euo pipefail
 usage() {
   cat <<'USAGE'
@@ -46,12 +47,46 @@ QT_QPA_PLATFORM=offscreen "$bin/tools/demohouse/tessaro-demo-pictures" "$root" 2
 QT_QPA_PLATFORM=offscreen "$bin/apps/tessaro/tessaro" --write-design-positions "$root/FormsDesignPosition" 2>/dev/null
 echo "Demo data root ready: $root"
 
+# The video client's own data root: its database, its settings (subnet 1,
+# device 60, address 127.0.0.20, the share \\demo\videos mounted at
+# demo/vidalko/videos), a clip and a channel already filed, and command rows
+# that dim the first light while a video plays and bring it back when it stops.
+vroot="$root/vidalko"
+mkdir -p "$vroot/config" "$vroot/videos"
+sqlite3 -bail "$vroot/config/DB.db" < core/data/schema/video_client.sql
+sqlite3 -bail "$vroot/config/DB.db" <<'SQL'
+CREATE TABLE OnlineTVListNeeded(ID Integer, Status byte default 0 not null, primary key(ID));
+INSERT INTO VideoListNeeded (VideoID, Status) VALUES (1, 1);
+INSERT INTO OnlineTVListNeeded (ID, Status) VALUES (1, 1);
+INSERT INTO CMD_of_control (PlayTypeID, OrderID, SubNetID, DeviceID, CommandTypeID, FirstParameter,
+  SecondParameter, ThirdParameter, DelaySecond) VALUES (3, 1, 1, 12, 4, 1, 30, 0, 0), (1, 1, 1, 12, 4, 1, 100, 0, 0);
+SQL
+printf '[SubnetID]\nSubnetID=1\n[DeviceID]\nDeviceID=60\n[ip]\nip=127.0.0.20\nRepeateVideo=2\nrepeate=2\n[SharedFolders]\n\\\\demo\\videos=%s\n' \
+  "$vroot/videos" > "$vroot/config/System.ini"
+printf '[1]\nVideoName=Demo clip\nVideoPath=\\\\demo\\videos\\Demo clip.mp4\n' > "$vroot/config/Videolist.ini"
+printf '[1]\nName=Demo channel\nURL=http://127.0.0.1:9/demo\n' > "$vroot/config/OnlineTVList.ini"
+if command -v ffmpeg >/dev/null; then
+  ffmpeg -v error -y -f lavfi -i testsrc=duration=10:size=640x360:rate=25 -f lavfi -i sine=frequency=440:duration=10 \
+    -pix_fmt yuv420p -c:v mpeg4 -c:a aac -shortest "$vroot/videos/Demo clip.mp4"
+fi
+echo "Video client data root ready: $vroot"
+
 # The house's devices answer from 127.0.0.10.
 "$bin/tools/busdev/busdev" --ip 127.0.0.10 --port "$port" \
   --device dimmer:1:12:4 --device dimmer:1:13:4 --device scene:1:20 --device curtain:1:30:2 \
   --device ac:1:40 --device sensor:1:50:4 >/dev/null &
 sim=$!
-trap 'kill "$sim" 2>/dev/null || true' EXIT
+client=""
+trap 'kill "$sim" ${client:+"$client"} 2>/dev/null || true' EXIT
+
+# The video client beside the panel, at 127.0.0.20 on the same port.
+vargs=(--root "$vroot" --port "$port" --local-ips 127.0.0.20)
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  "$bin/apps/vidalko/vidalko" "${vargs[@]}" &
+else
+  QT_QPA_PLATFORM=offscreen "$bin/apps/vidalko/vidalko" "${vargs[@]}" --null-output --no-dialogs 2>"$vroot/vidalko.log" &
+fi
+client=$!
 
 args=(--root "$root" --port "$port")
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then

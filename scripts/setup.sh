@@ -26,6 +26,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libturbojpeg0-dev
   qt6-multimedia-dev gstreamer1.0-plugins-good gstreamer1.0-libav
+  libqt6opengl6-dev libmpv-dev ffmpeg
   xvfb xauth sqlite3
   clang libclang-rt-14-dev clang-format
 )

@@ -4,6 +4,7 @@
 #include "handoffs.h"
 #include "receive.h"
 #include "requests.h"
+#include "sendout_state.h"
 #include "socket.h"
 
 TBusReplyState BusReplyState;
@@ -31,6 +32,7 @@ void ResetBusState() {
     GatewayState = {};
     MeterState = {};
     MusicState = {};
+    SendOutState = {};
     Settings() = {};
     Timing() = {};
     Batch() = {};

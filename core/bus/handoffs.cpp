@@ -3,6 +3,8 @@
 #include "handoffs.h"
 
 #include "bus_state.h"
+#include "sendout_codec.h"
+#include "sendout_state.h"
 #include "socket.h"
 
 #include <QByteArray>
@@ -200,7 +202,11 @@ void HandleVideoClientFrame(const FrameView& v) {
     const bool pageOpen = bus::Hooks().VideoPage != nullptr;
     auto typeOf = [](uint8_t t) { return (t == 0 || t == 3) ? t : uint8_t(0); };
     auto record = [d] { BusReplyState.LastReplyOp = d; };
-    auto fail = [] { BusReplyState.ReplyFailed = true; };
+    // A failure ends only the wait it answers: a late 0xF5 to an earlier
+    // request must not fail the next one.
+    auto fail = [d] {
+        if (SendOutState.AwaitedReply == 0 || SendOutState.AwaitedReply == d) BusReplyState.ReplyFailed = true;
+    };
 
     switch (d) {
     case 2:
@@ -244,7 +250,8 @@ void HandleVideoClientFrame(const FrameView& v) {
         if (p[4] != 0xF8 || n < 9) return;
         const size_t nameLength = size_t(p[7] << 8 | p[8]);
         if (n < 12 + nameLength) return;
-        const QString name = BytesText(p + 9, nameLength);
+        const QString name =
+            bus::sendout::NameText(QByteArray(reinterpret_cast<const char*>(p + 9), qsizetype(nameLength)));
         const int mute = p[9 + nameLength], volume = p[10 + nameLength];
         const int type = typeOf(p[11 + nameLength]);
         record();

@@ -11,16 +11,25 @@
 
 BusReceiver::BusReceiver(QObject* parent, FrameHandler handler)
     : QObject(parent), handler_(handler ? std::move(handler) : FrameHandler(&DispatchBusFrame)) {
-    if (PanelNetwork.BusSocket >= 0) {
-        notifier_ = new QSocketNotifier(PanelNetwork.BusSocket, QSocketNotifier::Read, this);
-        connect(notifier_, &QSocketNotifier::activated, this, [this] { ReceiveDatagram(); });
-    }
+    Watch(PanelNetwork.BusSocket);
+}
+
+BusReceiver::BusReceiver(int fd, const bus::Ipv4& own, FrameHandler handler, QObject* parent)
+    : QObject(parent), handler_(std::move(handler)), fd_(fd), own_(own) {
+    Watch(fd);
+}
+
+void BusReceiver::Watch(int fd) {
+    if (fd < 0) return;
+    notifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] { ReceiveDatagram(); });
 }
 
 BusReceiver::~BusReceiver() = default;
 
 int BusReceiver::ReceiveDatagram() {
-    const int fd = PanelNetwork.BusSocket;
+    const bool panel = fd_ < 0;
+    const int fd = panel ? PanelNetwork.BusSocket : fd_;
     if (fd < 0) return 0;
     int dispatched = 0;
     // One byte more than the receive buffer tells an over-long datagram apart.
@@ -33,13 +42,15 @@ int BusReceiver::ReceiveDatagram() {
         if (got <= 0) break;
         bus::Ipv4 sender;
         std::memcpy(sender.data(), &from.sin_addr, 4);
-        const std::optional<bus::Ipv4> panel =
-            PanelNetwork.PanelIPText.isEmpty() ? std::nullopt : std::optional<bus::Ipv4>(PanelNetwork.PanelIP);
-        if (auto frame = bus::AcceptDatagram(buffer, size_t(got), sender, panel)) {
+        const std::optional<bus::Ipv4> own =
+            !panel ? std::optional<bus::Ipv4>(own_)
+            : PanelNetwork.PanelIPText.isEmpty() ? std::nullopt
+                                                 : std::optional<bus::Ipv4>(PanelNetwork.PanelIP);
+        if (auto frame = bus::AcceptDatagram(buffer, size_t(got), sender, own)) {
             ++dispatched;
             handler_(*frame);
         }
-        if (PanelNetwork.BusSocket != fd) break;  // closed while dispatching
+        if (panel && PanelNetwork.BusSocket != fd) break;  // closed while dispatching
     }
     return dispatched;
 }

@@ -18,6 +18,9 @@ public:
     // Watches PanelNetwork.BusSocket. Frames go to DispatchBusFrame unless a
     // handler is given (tests, tools).
     explicit BusReceiver(QObject* parent = nullptr, FrameHandler handler = {});
+    // Watches a socket of its own (another program's endpoint): frames from
+    // own are dropped, and the third-octet filter compares with own.
+    BusReceiver(int fd, const bus::Ipv4& own, FrameHandler handler, QObject* parent = nullptr);
     ~BusReceiver() override;
 
     // Reads and handles every datagram waiting on the socket; returns how many
@@ -25,8 +28,12 @@ public:
     int ReceiveDatagram();
 
 private:
+    void Watch(int fd);
+
     QSocketNotifier* notifier_ = nullptr;
     FrameHandler handler_;
+    int fd_ = -1;  // -1: the panel's bus socket
+    bus::Ipv4 own_{};
 };
 
 // Starts (or restarts) the one receiver of the program; StopReceiver ends it.

@@ -130,11 +130,10 @@ void ReportFromGuiThread(const QString& text) {
 }
 }  // namespace
 
-bool OpenBusSocket(const QString& panelIPText) {
-    PanelNetwork.PanelIPText = panelIPText;
-    bus::CloseBusSocket();
-    const auto ip = bus::ParseIpv4(panelIPText);
-    const int fd = ip ? ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0) : -1;
+namespace bus {
+
+int OpenUdpSocket(const Ipv4& own, uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     bool ok = fd >= 0;
     if (ok) {
         const int on = 1;
@@ -145,27 +144,42 @@ bool OpenBusSocket(const QString& panelIPText) {
         ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in any{};
         any.sin_family = AF_INET;
-        any.sin_port = htons(bus::Settings().Port);
+        any.sin_port = htons(port);
         any.sin_addr.s_addr = htonl(INADDR_ANY);
         ok = ok && ::bind(fd, reinterpret_cast<sockaddr*>(&any), sizeof any) == 0;
-        // The panel's own address must belong to this machine, as a bind to it would require.
+        // The own address must belong to this machine, as a bind to it would require.
         if (ok) {
             const int probe = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-            sockaddr_in own{};
-            own.sin_family = AF_INET;
-            std::memcpy(&own.sin_addr, ip->data(), 4);
-            ok = probe >= 0 && ::bind(probe, reinterpret_cast<sockaddr*>(&own), sizeof own) == 0;
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            std::memcpy(&address.sin_addr, own.data(), 4);
+            ok = probe >= 0 && ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
             if (probe >= 0) ::close(probe);
         }
     }
     if (!ok) {
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        errno = error;
+        return -1;
+    }
+    DropOwnDatagramsInKernel(fd, own);
+    return fd;
+}
+
+}  // namespace bus
+
+bool OpenBusSocket(const QString& panelIPText) {
+    PanelNetwork.PanelIPText = panelIPText;
+    bus::CloseBusSocket();
+    const auto ip = bus::ParseIpv4(panelIPText);
+    const int fd = ip ? bus::OpenUdpSocket(*ip, bus::Settings().Port) : -1;
+    if (fd < 0) {
         qCWarning(lcBus) << "bus socket: cannot bind" << panelIPText << "port" << bus::Settings().Port
                          << std::strerror(errno);
-        if (fd >= 0) ::close(fd);
         bus::Messages().ShowLanguageText(QStringLiteral("MSG_New"), QStringLiteral("00003"));
         return false;
     }
-    DropOwnDatagramsInKernel(fd, *ip);
     PanelNetwork.BusSocket = fd;
     PanelNetwork.BusAddress = *ip;
     PanelNetwork.PanelIP = *ip;
@@ -209,8 +223,8 @@ QString GetComputerNameText() {
     return QString::fromLocal8Bit(name).left(15);
 }
 
-QString GetLocalIP(const QString& /*hostName*/) {
-    QStringList addresses = bus::g_addressOverride;
+QStringList bus::LocalAddressList() {
+    QStringList addresses = g_addressOverride;
     if (addresses.isEmpty() && qEnvironmentVariableIsSet("TESSARO_LOCAL_IPS"))
         addresses = qEnvironmentVariable("TESSARO_LOCAL_IPS").split(',', Qt::SkipEmptyParts);
     if (addresses.isEmpty()) {
@@ -227,6 +241,11 @@ QString GetLocalIP(const QString& /*hostName*/) {
         }
         addresses += loopback;
     }
+    return addresses;
+}
+
+QString GetLocalIP(const QString& /*hostName*/) {
+    const QStringList addresses = bus::LocalAddressList();
     if (addresses.isEmpty()) return {};
     for (int i = 0; i < addresses.size() && i < 5; ++i) PanelNetwork.LocalAddresses[i] = addresses[i].trimmed();
     const auto first = bus::ParseIpv4(addresses.first());

@@ -70,6 +70,16 @@ void SendDatagramFrom(int fd, const Ipv4& source, const Ipv4& destination, uint1
 // Closes the bus socket (shut-down and tests).
 void CloseBusSocket();
 
+// A bus socket for a program's own address: bound to 0.0.0.0:port with
+// SO_REUSEADDR and SO_BROADCAST, non-blocking, its own datagrams dropped in the
+// kernel. Refused (-1) when own is not an address of this machine. The caller
+// owns the descriptor.
+int OpenUdpSocket(const Ipv4& own, uint16_t port);
+
+// The computer's IPv4 addresses as texts, non-loopback first, loopback last
+// (or the test seam's list).
+QStringList LocalAddressList();
+
 // Takes an exclusive lock file; false when another process holds it. The lock
 // lives as long as the process.
 bool AcquireInstanceLock(const QString& lockFilePath);

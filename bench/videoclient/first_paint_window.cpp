@@ -1,0 +1,25 @@
+// The floor of the start-up benchmark: a Qt Widgets program that shows one
+// maximized window and quits at its first paint.
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+class Window : public QWidget {
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!painted_) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        painted_ = true;
+    }
+
+  private:
+    bool painted_ = false;
+};
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    Window window;
+    window.showMaximized();
+    return app.exec();
+}

@@ -1,0 +1,3 @@
+#include "sendout_state.h"
+
+TSendOutState SendOutState;

@@ -1,0 +1,232 @@
+// The video client's start-up steps, settings and shut-down.
+#include "video_client.h"
+
+#include "client_log.h"
+#include "core/bus/socket.h"
+#include "core/data/data_root.h"
+#include "core/data/database.h"
+#include "core/ui/notifier.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+Q_LOGGING_CATEGORY(lcClient, "tessaro.videoclient")
+
+namespace videoclient {
+
+namespace {
+
+const QString kIP = QStringLiteral("ip");
+
+// A whole number; "-1" counts as none, as the client's input check has it.
+std::optional<int> IntegerText(const QString& text) {
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok || v == -1) return std::nullopt;
+    return v;
+}
+
+// Writes a key only when its value changes: every write of an ini file is a
+// whole-file save to disk.
+void Store(ui::IniFile& ini, const QString& section, const QString& key, const QString& value) {
+    if (ini.ValueExists(section, key) && ini.ReadString(section, key) == value) return;
+    ini.WriteString(section, key, value);
+}
+
+QString PlayModeText(int mode) {
+    switch (mode) {
+    case 0:
+        return QStringLiteral("Repeat off");
+    case 1:
+        return QStringLiteral("Repeat one ");
+    case 2:
+        return QStringLiteral("Repeat list");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+VideoClient::VideoClient(MediaPlayer* player, QObject* parent) : QObject(parent), player_(player) {
+    fullscreen_.setInterval(3000);
+    connect(&fullscreen_, &QTimer::timeout, this, &VideoClient::FullscreenTimerTimer);
+    commandTimer_.setSingleShot(true);
+    connect(&commandTimer_, &QTimer::timeout, this, &VideoClient::SendNextCommand);
+    connect(player_, &MediaPlayer::StateChanged, this, &VideoClient::OnPlayerState);
+    connect(player_, &MediaPlayer::EndOfFile, this, &VideoClient::OnEndOfFile);
+}
+
+VideoClient::~VideoClient() {
+    bus_.Close();
+    db_ = QSqlDatabase();
+    if (QSqlDatabase::contains(kConnection)) QSqlDatabase::database(kConnection, false).close();
+}
+
+bool VideoClient::OpenDatabase() {
+    const QString path = data::RootPath(QStringLiteral("config/DB.db"));
+    if (!QFile::exists(path)) {
+        ui::ShowError(QStringLiteral("The database %1 does not exist(TfrmMain.OpenCnn)").arg(path));
+        return false;
+    }
+    QString error;
+    data::SetErrorNotifier([&error](const QString& text) { error = text; });
+    const bool opened = data::OpenConnection(QString::fromLatin1(kConnection), path);
+    data::SetErrorNotifier(nullptr);
+    if (!opened) {
+        ui::ShowError(error + QStringLiteral("(TfrmMain.OpenCnn)"));
+        return false;
+    }
+    db_ = QSqlDatabase::database(kConnection, false);
+    return true;
+}
+
+void VideoClient::OpenIniFiles() {
+    auto open = [](const char* relative, bool create) {
+        const QString path = data::RootPath(QString::fromLatin1(relative));
+        if (create && !QFile::exists(path)) {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly)) ui::ShowError(QStringLiteral("Cannot create %1").arg(path));
+        }
+        return ui::IniFile(path);
+    };
+    systemIni_ = open("Config/System.ini", false);
+    videoIni_ = open("Config/Videolist.ini", false);
+    onlineTVIni_ = open("Config/OnlineTVList.ini", true);
+    musicIni_ = open("Config/MusicList.ini", true);
+    videos_.Attach(db_, &videoIni_);
+    onlineTV_.Attach(db_, &onlineTVIni_);
+}
+
+void VideoClient::CreateOnlineTVTable() {
+    if (data::TableExists(db_, QStringLiteral("OnlineTVListNeeded"))) return;
+    QSqlQuery q(db_);
+    if (!q.exec(QStringLiteral(
+            "create table OnlineTVListNeeded(ID Integer ,Status byte default 0 not null,primary key(ID))")))
+        qCWarning(lcClient) << "OnlineTVListNeeded:" << q.lastError().text();
+}
+
+void VideoClient::LoadLists() {
+    videos_.Load();
+    onlineTV_.Load();
+    emit ListChanged(ListKind::Video);
+    emit ListChanged(ListKind::OnlineTV);
+}
+
+bool VideoClient::LoadAddressSettings() {
+    ui::IniFile& ini = systemIni_;
+    auto byteOf = [&ini](const QString& section) {
+        const auto v = IntegerText(ini.ReadString(section, section, QStringLiteral("0")));
+        if (!v) qCWarning(lcClient) << "System.ini:" << section << "is not a number; using 0";
+        return uint8_t(v.value_or(0) & 0xFF);
+    };
+    bus_.subnet = byteOf(QStringLiteral("SubnetID"));
+    bus_.device = byteOf(QStringLiteral("DeviceID"));
+    const QString configured = ini.ReadString(kIP, kIP);
+
+    const bool mute =
+        ini.ReadString(QStringLiteral("IP"), QStringLiteral("MUTE"), QStringLiteral("0")).trimmed() ==
+        QLatin1String("1");
+    const int volume = std::clamp(
+        IntegerText(ini.ReadString(QStringLiteral("IP"), QStringLiteral("VOL"), QStringLiteral("20")))
+            .value_or(20),
+        0, 100);
+    if (mute) {
+        player_->SetVolume(volume);
+        player_->SetMute(true);
+    } else {
+        player_->SetMute(false);
+        player_->SetVolume(volume);
+    }
+
+    auto mode = IntegerText(ini.ReadString(kIP, QStringLiteral("RepeateVideo"), QStringLiteral("2")));
+    if (!mode) Store(ini, kIP, QStringLiteral("repeate"), QStringLiteral("2"));
+    SetVideoRepeatMode(mode.value_or(2));
+    auto music = IntegerText(ini.ReadString(kIP, QStringLiteral("RepeateMusic"), QStringLiteral("2")));
+    if (!music) Store(ini, kIP, QStringLiteral("RepeateMusic"), QStringLiteral("2"));
+    SetMusicRepeatMode(music.value_or(2));
+
+    // Shares: "\\server\share=/mounted/folder", one per key.
+    state_.Mounts.clear();
+    for (const QString& share : ini.ReadSection(QStringLiteral("SharedFolders")))
+        state_.Mounts.push_back({share, ini.ReadString(QStringLiteral("SharedFolders"), share)});
+
+    const QStringList addresses = bus::LocalAddressList().mid(0, 5);
+    QString local;
+    for (const QString& a : addresses)
+        if (!a.trimmed().isEmpty() && a.trimmed() == configured) local = a.trimmed();
+    if (local.isEmpty() && !addresses.isEmpty()) {
+        local = addresses.first().trimmed();
+        Store(ini, kIP, kIP, local);
+    }
+    const auto ip = bus::ParseIpv4(local);
+    if (!ip) return false;
+    state_.LocalIPText = local;
+    bus_.SetLocalAddress(*ip);
+    ShowStatus(kAddress, QStringLiteral("Subnet ID:%1 Device ID:%2").arg(bus_.subnet).arg(bus_.device));
+    ShowStatus(kLocalAddress, QStringLiteral("IP:") + local);
+    return true;
+}
+
+bool VideoClient::OpenBus() {
+    return bus_.Open([this](const bus::FrameView& v) { HandleReceivedFrame(v); });
+}
+
+void VideoClient::StartTimers() {
+    ShowStatus(kStateText, QStringLiteral("Normal"));
+    EnableFullscreenTimer(true);
+}
+
+void VideoClient::SaveVolumeSettings() {
+    Store(systemIni_, QStringLiteral("IP"), QStringLiteral("MUTE"), player_->Muted() ? "1" : "0");
+    Store(systemIni_, QStringLiteral("IP"), QStringLiteral("VOL"), QString::number(VolumeByte()));
+}
+
+void VideoClient::SetClientAddress(uint8_t subnet, uint8_t device) {
+    Store(systemIni_, QStringLiteral("SubnetID"), QStringLiteral("SubnetID"), QString::number(subnet));
+    Store(systemIni_, QStringLiteral("DeviceID"), QStringLiteral("DeviceID"), QString::number(device));
+    bus_.subnet = subnet;
+    bus_.device = device;
+    ShowStatus(kAddress, QStringLiteral("Subnet ID:%1 Device ID:%2").arg(subnet).arg(device));
+}
+
+void VideoClient::SetVideoRepeatMode(int mode) {
+    state_.VideoRepeatMode = mode;
+    // One mode in memory, written to both keys.
+    Store(systemIni_, kIP, QStringLiteral("RepeateVideo"), QString::number(mode));
+    Store(systemIni_, kIP, QStringLiteral("repeate"), QString::number(mode));
+    ShowPlayMode();
+    emit VideoRepeatModeChanged(mode);
+}
+
+void VideoClient::SetMusicRepeatMode(int mode) {
+    state_.MusicRepeatMode = mode;
+    Store(systemIni_, kIP, QStringLiteral("RepeateMusic"), QString::number(mode));
+    emit MusicRepeatModeChanged(mode);
+}
+
+void VideoClient::EnableFullscreenTimer(bool on) {
+    if (on)
+        fullscreen_.start();
+    else
+        fullscreen_.stop();
+}
+
+void VideoClient::ShowStatus(int panel, const QString& text) {
+    status_[size_t(panel)] = text;
+    emit StatusChanged(panel);
+    if (panel != kPlayMode) ShowPlayMode();
+}
+
+void VideoClient::ShowCurrentItem(uint8_t kind, const QString& name) {
+    state_.CurrentKind = kind == bus::sendout::kOnlineTV ? kind : bus::sendout::kVideo;
+    ShowStatus(kCurrentItem, QStringLiteral("Current Name:") + name);
+}
+
+void VideoClient::ShowPlayMode() {
+    status_[kPlayMode] = QStringLiteral("Play mode:") + PlayModeText(state_.VideoRepeatMode);
+    emit StatusChanged(kPlayMode);
+}
+
+} // namespace videoclient

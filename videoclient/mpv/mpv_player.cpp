@@ -1,0 +1,306 @@
+#include "mpv_player.h"
+
+#include "mpv_video_widget.h"
+#include "videoclient/client_log.h"
+
+#include "mpv_api.h"
+
+namespace videoclient {
+
+namespace {
+
+// The protocols libavformat may open, also for what a stream refers to.
+constexpr char kProtocols[] =
+    "protocol_whitelist=[file,http,https,tcp,tls,crypto,httpproxy,rtsp,rtsps,rtp,srtp,udp,mmsh,mmst]";
+
+} // namespace
+
+MpvPlayer::MpvPlayer(const MpvOptions& options, QObject* parent) : MediaPlayer(parent), options_(options) {
+    reverse_.setInterval(250);
+    connect(&reverse_, &QTimer::timeout, this, [this] { Command({"seek", "-2", "relative"}); });
+}
+
+bool MpvPlayer::Start() {
+    if (tried_) return mpv_ != nullptr;
+    QString error;
+    mpv_handle* handle = CreateHandle(options_, &error);
+    return Adopt(handle, error);
+}
+
+mpv_handle* MpvPlayer::CreateHandle(const MpvOptions& options, QString* error) {
+    const MpvApi* api = Mpv(error);
+    if (!api) return nullptr;
+    mpv_handle* mpv = api->create();
+    if (!mpv) {
+        *error = QStringLiteral("libmpv could not be created (is LC_NUMERIC \"C\"?)");
+        return nullptr;
+    }
+    struct Option {
+        const char* name;
+        QByteArray value;
+        bool required;
+    };
+    const std::vector<Option> settings{
+        {"config", "no", true},
+        {"load-scripts", "no", true},
+        {"ytdl", "no", true},
+        {"osc", "no", false},
+        {"load-stats-overlay", "no", false},
+        {"load-osd-console", "no", false},
+        {"load-auto-profiles", "no", false},
+        {"input-default-bindings", "no", true},
+        {"input-vo-keyboard", "no", true},
+        {"terminal", "no", true},
+        {"idle", "yes", true},
+        {"keep-open", "no", true},
+        {"access-references", "no", true},
+        {"ordered-chapters", "no", true},
+        {"sub-auto", "no", true},
+        {"audio-file-auto", "no", true},
+        {"cover-art-auto", "no", false},
+        {"hwdec", "no", true},
+        {"demuxer-lavf-o", kProtocols, true},
+        {"stream-lavf-o", kProtocols, false},
+        {"vo", options.nullOutput ? "null" : "libmpv", true},
+        {"ao", options.nullOutput ? "null" : "", false},
+        {"audio-fallback-to-null", "yes", false}, // a PC without sound still shows the picture
+        {"speed", QByteArray::number(options.speed, 'f', 3), true},
+    };
+    for (const Option& o : settings) {
+        if (o.value.isEmpty()) continue;
+        if (api->set_option_string(mpv, o.name, o.value.constData()) < 0 && o.required) {
+            *error =
+                QStringLiteral("libmpv refused the option %1=%2").arg(o.name, QString::fromLatin1(o.value));
+            api->terminate_destroy(mpv);
+            return nullptr;
+        }
+    }
+    if (api->initialize(mpv) < 0) {
+        *error = QStringLiteral("libmpv could not be initialized");
+        api->terminate_destroy(mpv);
+        return nullptr;
+    }
+    return mpv;
+}
+
+bool MpvPlayer::Adopt(mpv_handle* handle, const QString& error) {
+    const MpvApi* api = Mpv();
+    if (tried_) { // started meanwhile: the later handle is not needed
+        if (handle) api->terminate_destroy(handle);
+        return mpv_ != nullptr;
+    }
+    tried_ = true;
+    if (!handle) {
+        error_ = error;
+        return false;
+    }
+    mpv_ = handle;
+    api->observe_property(mpv_, 0, "duration", MPV_FORMAT_DOUBLE);
+    api->observe_property(mpv_, 0, "pause", MPV_FORMAT_FLAG);
+    api->set_wakeup_callback(
+        mpv_,
+        [](void* player) {
+            // On a libmpv thread: the events are read on the main thread.
+            QMetaObject::invokeMethod(static_cast<MpvPlayer*>(player), &MpvPlayer::DrainEvents,
+                                      Qt::QueuedConnection);
+        },
+        this);
+    // What was set before the start.
+    SetFlag("mute", muted_);
+    SetDouble("volume", volume_);
+    if (widget_) widget_->AttachRenderContext();
+    return true;
+}
+
+MpvPlayer::~MpvPlayer() {
+    if (!mpv_) return;
+    const MpvApi* api = Mpv();
+    api->set_wakeup_callback(mpv_, nullptr, nullptr);
+    // The render context ends before the core it belongs to.
+    if (widget_) widget_->ReleaseRenderContext();
+    api->terminate_destroy(mpv_);
+}
+
+QWidget* MpvPlayer::VideoWidget() {
+    if (options_.nullOutput) return nullptr;
+    if (!widget_) widget_ = new MpvVideoWidget(this);
+    return widget_;
+}
+
+// ---- Commands -------------------------------------------------------------------------
+
+void MpvPlayer::SetFlag(const char* name, bool value) {
+    if (!mpv_) return;
+    int flag = value ? 1 : 0;
+    Mpv()->set_property(mpv_, name, MPV_FORMAT_FLAG, &flag);
+}
+
+void MpvPlayer::SetDouble(const char* name, double value) {
+    if (!mpv_) return;
+    Mpv()->set_property(mpv_, name, MPV_FORMAT_DOUBLE, &value);
+}
+
+void MpvPlayer::Command(std::initializer_list<QByteArray> args) {
+    if (!mpv_) return;
+    std::vector<const char*> argv;
+    for (const QByteArray& a : args)
+        argv.push_back(a.constData());
+    argv.push_back(nullptr);
+    Mpv()->command(mpv_, argv.data());
+}
+
+void MpvPlayer::SetState(int state) {
+    if (state == state_) return;
+    state_ = state;
+    emit StateChanged(state);
+}
+
+void MpvPlayer::Load(const QString& target, bool paused) {
+    if (!Start()) return;
+    reverse_.stop();
+    target_ = target;
+    duration_ = 0;
+    fileLoaded_ = false;
+    firstFramePending_ = true;
+    pendingSeek_.reset();
+    paused_ = paused;
+    SetFlag("pause", paused);
+    SetDouble("speed", options_.speed);
+    ++pendingStarts_;
+    // One argument: nothing in the target is read as an option.
+    Command({"loadfile", target.toUtf8(), "replace"});
+    SetState(kTransitioning);
+}
+
+void MpvPlayer::Unload() {
+    reverse_.stop();
+    target_.clear();
+    Command({"stop"});
+    SetState(kStopped);
+}
+
+void MpvPlayer::Play() {
+    if (target_.isEmpty()) return;
+    if (state_ == kStopped || state_ == kMediaEnded || state_ == kReady) {
+        Load(target_, false);
+        return;
+    }
+    reverse_.stop();
+    paused_ = false;
+    SetDouble("speed", options_.speed);
+    SetFlag("pause", false);
+    if (state_ != kTransitioning) SetState(kPlaying);
+}
+
+void MpvPlayer::Pause() {
+    if (target_.isEmpty() || state_ == kStopped || state_ == kMediaEnded || state_ == kReady) return;
+    reverse_.stop();
+    paused_ = true;
+    SetDouble("speed", options_.speed);
+    SetFlag("pause", true);
+    if (state_ != kTransitioning) SetState(kPaused);
+}
+
+void MpvPlayer::Stop() {
+    reverse_.stop();
+    Command({"stop"});
+    SetState(kStopped);
+}
+
+void MpvPlayer::FastForward() {
+    if (state_ != kPlaying && state_ != kPaused && state_ != kFastReverse) return;
+    reverse_.stop();
+    paused_ = false;
+    SetDouble("speed", options_.speed * 5);
+    SetFlag("pause", false);
+    SetState(kFastForward);
+}
+
+void MpvPlayer::FastReverse() {
+    if (state_ != kPlaying && state_ != kPaused && state_ != kFastForward) return;
+    paused_ = true;
+    SetDouble("speed", options_.speed);
+    SetFlag("pause", true);
+    reverse_.start();
+    SetState(kFastReverse);
+}
+
+void MpvPlayer::Seek(int seconds) {
+    if (!fileLoaded_) {
+        pendingSeek_ = seconds;
+        return;
+    }
+    Command({"seek", QByteArray::number(seconds), "absolute"});
+}
+
+void MpvPlayer::SetMute(bool mute) {
+    muted_ = mute;
+    SetFlag("mute", mute);
+}
+
+void MpvPlayer::SetVolume(int volume) {
+    volume_ = std::clamp(volume, 0, 100);
+    SetDouble("volume", volume_);
+}
+
+// ---- Events ---------------------------------------------------------------------------
+
+void MpvPlayer::DrainEvents() {
+    while (mpv_) {
+        mpv_event* event = Mpv()->wait_event(mpv_, 0);
+        if (event->event_id == MPV_EVENT_NONE) break;
+        switch (event->event_id) {
+        case MPV_EVENT_START_FILE:
+            if (pendingStarts_ > 0) --pendingStarts_;
+            break;
+        case MPV_EVENT_FILE_LOADED:
+            if (pendingStarts_ > 0) break;
+            fileLoaded_ = true;
+            if (pendingSeek_) {
+                Command({"seek", QByteArray::number(*pendingSeek_), "absolute"});
+                pendingSeek_.reset();
+            }
+            break;
+        case MPV_EVENT_PLAYBACK_RESTART:
+            if (pendingStarts_ > 0) break;
+            if (firstFramePending_) {
+                firstFramePending_ = false;
+                emit FirstFrame();
+            }
+            if (state_ == kTransitioning) SetState(paused_ ? kPaused : kPlaying);
+            break;
+        case MPV_EVENT_END_FILE: {
+            // The end of a media that is being replaced, or that a stop ended, changes nothing.
+            if (pendingStarts_ > 0) break;
+            const auto* end = static_cast<mpv_event_end_file*>(event->data);
+            if (end->reason == MPV_END_FILE_REASON_EOF) {
+                fileLoaded_ = false;
+                SetState(kMediaEnded);
+                if (duration_ > 0) emit EndOfFile();
+            } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
+                fileLoaded_ = false;
+                qCInfo(lcClient) << "player: cannot play" << target_ << Mpv()->error_string(end->error);
+                SetState(kReady);
+            }
+            break;
+        }
+        case MPV_EVENT_PROPERTY_CHANGE: {
+            const auto* p = static_cast<mpv_event_property*>(event->data);
+            if (qstrcmp(p->name, "duration") == 0) {
+                duration_ = p->format == MPV_FORMAT_DOUBLE ? *static_cast<double*>(p->data) : 0;
+            } else if (qstrcmp(p->name, "pause") == 0 && p->format == MPV_FORMAT_FLAG) {
+                const bool paused = *static_cast<int*>(p->data) != 0;
+                if (state_ == kPlaying && paused)
+                    SetState(kPaused);
+                else if (state_ == kPaused && !paused)
+                    SetState(kPlaying);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace videoclient

@@ -1,0 +1,93 @@
+// The video client's player on libmpv, hardened: no scripts, no config
+// files, no youtube-dl, no side files, and only the network protocols a video
+// client needs. The picture goes into an OpenGL widget (the render API); with
+// null output there is neither picture nor sound (tests, benchmarks,
+// headless runs).
+//
+// libmpv is loaded and set up by Start(), which the first command that needs
+// it runs too; until then the player keeps its settings (volume, mute) and
+// applies them on start. libmpv needs LC_NUMERIC "C": start the player after
+// QApplication and setlocale(LC_NUMERIC, "C").
+#pragma once
+
+#include "videoclient/player.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <optional>
+
+struct mpv_handle;
+
+namespace videoclient {
+
+class MpvVideoWidget;
+
+struct MpvOptions {
+    bool nullOutput = false; // vo=null ao=null
+    double speed = 1.0;      // tests play faster
+};
+
+class MpvPlayer : public MediaPlayer {
+    Q_OBJECT
+  public:
+    explicit MpvPlayer(const MpvOptions& options, QObject* parent = nullptr);
+    ~MpvPlayer() override;
+
+    // Loads and sets up libmpv once; false (see Error) when that fails, and
+    // the player then does nothing.
+    bool Start();
+    // The same in two steps, so that the slow part runs on another thread:
+    // CreateHandle loads libmpv and sets up a handle with the options (any
+    // thread); Adopt takes it on the main thread (a handle that comes after
+    // the player has started is destroyed).
+    static mpv_handle* CreateHandle(const MpvOptions& options, QString* error);
+    bool Adopt(mpv_handle* handle, const QString& error);
+    const MpvOptions& Options() const { return options_; }
+    bool Started() const { return mpv_ != nullptr; }
+    QString Error() const { return error_; }
+    mpv_handle* Handle() const { return mpv_; }
+
+    void Load(const QString& target, bool paused) override;
+    void Unload() override;
+    void Play() override;
+    void Pause() override;
+    void Stop() override;
+    void FastForward() override;
+    void FastReverse() override;
+    void Seek(int seconds) override;
+    void SetMute(bool mute) override;
+    bool Muted() const override { return muted_; }
+    void SetVolume(int volume) override;
+    int Volume() const override { return volume_; }
+    int State() const override { return state_; }
+    QString Target() const override { return target_; }
+    QWidget* VideoWidget() override;
+
+    double Duration() const { return duration_; }
+
+  private:
+    void DrainEvents();
+    void SetState(int state);
+    void SetFlag(const char* name, bool value);
+    void SetDouble(const char* name, double value);
+    void Command(std::initializer_list<QByteArray> args);
+
+    mpv_handle* mpv_ = nullptr;
+    bool tried_ = false;
+    MpvOptions options_;
+    QString error_;
+    QPointer<MpvVideoWidget> widget_;
+    int state_ = kStopped;
+    QString target_;
+    bool muted_ = false;
+    int volume_ = 100;
+    double duration_ = 0;
+    bool paused_ = false;
+    bool fileLoaded_ = false;
+    bool firstFramePending_ = false;
+    int pendingStarts_ = 0; // loads whose start has not been seen yet
+    std::optional<int> pendingSeek_;
+    QTimer reverse_; // fast reverse: steps back while paused
+};
+
+} // namespace videoclient

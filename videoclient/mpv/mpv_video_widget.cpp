@@ -1,0 +1,90 @@
+#include "mpv_video_widget.h"
+
+#include "mpv_api.h"
+#include "mpv_player.h"
+#include "videoclient/client_log.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <mpv/render_gl.h>
+
+namespace videoclient {
+
+namespace {
+
+void* ProcAddress(void*, const char* name) {
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    return context ? reinterpret_cast<void*>(context->getProcAddress(QByteArray(name))) : nullptr;
+}
+
+void OnRenderUpdate(void* widget) {
+    // Any thread: the widget repaints on the main thread.
+    QMetaObject::invokeMethod(static_cast<QWidget*>(widget), qOverload<>(&QWidget::update),
+                              Qt::QueuedConnection);
+}
+
+} // namespace
+
+MpvVideoWidget::MpvVideoWidget(MpvPlayer* player, QWidget* parent) : QOpenGLWidget(parent), player_(player) {
+    setObjectName(QStringLiteral("wmp"));
+    setMinimumSize(64, 48);
+}
+
+MpvVideoWidget::~MpvVideoWidget() {
+    ReleaseRenderContext();
+}
+
+void MpvVideoWidget::ReleaseRenderContext() {
+    if (!render_) return;
+    makeCurrent();
+    Mpv()->render_context_set_update_callback(render_, nullptr, nullptr);
+    Mpv()->render_context_free(render_);
+    render_ = nullptr;
+    doneCurrent();
+}
+
+void MpvVideoWidget::AttachRenderContext() {
+    if (render_ || !player_ || !player_->Started() || !context() || !context()->isValid()) return;
+    makeCurrent();
+    if (!QOpenGLContext::currentContext()) return;
+    mpv_opengl_init_params gl{ProcAddress, nullptr};
+    int advanced = 0;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
+        {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
+        {MPV_RENDER_PARAM_ADVANCED_CONTROL, &advanced},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    if (Mpv()->render_context_create(&render_, player_->Handle(), params) < 0) {
+        qCWarning(lcClient) << "player: no OpenGL picture";
+        render_ = nullptr;
+    } else {
+        Mpv()->render_context_set_update_callback(render_, OnRenderUpdate, this);
+    }
+    doneCurrent();
+}
+
+void MpvVideoWidget::initializeGL() {
+    AttachRenderContext();
+}
+
+void MpvVideoWidget::paintGL() {
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (!context) return;
+    if (!render_) {
+        context->functions()->glClearColor(0, 0, 0, 1);
+        context->functions()->glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    mpv_opengl_fbo fbo{int(defaultFramebufferObject()), int(width() * ratio), int(height() * ratio), 0};
+    int flip = 1;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
+        {MPV_RENDER_PARAM_FLIP_Y, &flip},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    Mpv()->render_context_render(render_, params);
+}
+
+} // namespace videoclient

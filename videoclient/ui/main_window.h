@@ -1,0 +1,84 @@
+// The video client's window, TfrmMainVideoClient: the player on the left
+// (70 % of the screen's width), the lists on tabs on the right, the status
+// bar, the notification-area icon with its menu, and a window menu in its
+// place where the desktop has no notification area.
+#pragma once
+
+#include "videoclient/video_client.h"
+
+#include <QMainWindow>
+#include <array>
+
+class QLabel;
+class QMenu;
+class QAction;
+class QSystemTrayIcon;
+class QTabWidget;
+class QTreeWidget;
+
+namespace videoclient {
+
+class TfrmMainVideoClient : public QMainWindow, public FullScreenHost {
+    Q_OBJECT
+  public:
+    explicit TfrmMainVideoClient(VideoClient& client, QWidget* parent = nullptr);
+    ~TfrmMainVideoClient() override;
+
+    // The window's sizes and empty lists (LayoutLists).
+    void LayoutLists(const QSize& screen);
+    // The notification-area icon, or the window menu when there is no
+    // notification area. True when the icon is shown.
+    bool AddTrayIcon();
+    bool HasTrayIcon() const { return tray_ != nullptr; }
+
+    // The popup's commands.
+    void Addresssettings1Click();
+    void Close1Click();
+    // Ends the program without saving (the start-up benchmark, tests).
+    void Quit();
+
+    // FullScreenHost.
+    bool WindowMaximized() const override;
+    bool PlayerFullScreen() const override { return playerFullScreen_; }
+    void MaximizeAndFocusPlayer() override;
+    void MakePlayerFullScreen() override;
+    void LeavePlayerFullScreen();
+
+    QMenu* PopupMenu() const { return popupmenu1_; }
+
+  signals:
+    // The window (or, without a tray, its menu) is shown and painted once.
+    void FirstPaint();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    QTreeWidget* View(ListKind kind) const;
+    void FillList(ListKind kind);
+    void ShowSelection(ListKind kind);
+    void ShowStatusPanel(int panel);
+    void CheckRepeatMode(int mode);
+    void ShowWindowAgain();
+
+    VideoClient& client_;
+    QWidget* panLeft_ = nullptr;
+    QWidget* player_ = nullptr;
+    QTabWidget* pageRight_ = nullptr;
+    QTreeWidget* lsvVideo_ = nullptr;
+    QTreeWidget* lsvOnlineTV_ = nullptr;
+    QTreeWidget* lsvMusic_ = nullptr;
+    QLabel* lblTotal_Video_ = nullptr;
+    QLabel* lblTotal_OnlineTV_ = nullptr;
+    std::array<QLabel*, 6> statusPanels_{};
+    QMenu* popupmenu1_ = nullptr;
+    std::array<QAction*, 3> videoModes_{};
+    QSystemTrayIcon* tray_ = nullptr;
+    bool playerFullScreen_ = false;
+    bool painted_ = false;
+    bool closing_ = false;
+};
+
+} // namespace videoclient

@@ -1,0 +1,274 @@
+#include "program.h"
+
+#include "main_window.h"
+#include "videoclient/client_log.h"
+#include "videoclient/mpv/mpv_player.h"
+
+#include "core/bus/socket.h"
+#include "core/data/data_root.h"
+#include "core/ui/notifier.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <utility>
+
+namespace videoclient {
+
+namespace {
+
+const QString kAppTitle = QStringLiteral("LumoraQorv Video Streaming Client");
+
+constexpr char kHelp[] = "Usage: vidalko [options]\n"
+                         "The video client: plays the videos and online-TV channels the panel sends it.\n"
+                         "\n"
+                         "Options:\n"
+                         "  --root DIR            Data root (default: the program's folder); it holds\n"
+                         "                        config/DB.db and the ini files under Config/.\n"
+                         "  --local-ips A,B,...   The computer's address list (test seam).\n"
+                         "  --port N              Bus port (default 6000).\n"
+                         "  --broadcast ADDR      Broadcast address (default: by the address class).\n"
+                         "  --null-output         Play without picture and sound (tests, headless runs).\n"
+                         "  --no-dialogs          Write messages to standard error instead of boxes.\n"
+                         "  --quit-after-startup  Exit with status 0 once the icon (or the window) shows.\n"
+                         "  -platform NAME        Qt platform plugin (offscreen, xcb, wayland).\n"
+                         "  -h, --help            Show this help.\n";
+
+// Message boxes whose texts are never read as rich text (names come from the
+// network).
+class PlainNotifier : public ui::Notifier {
+  public:
+    int MsgDlg(const QString& text) override { return YesNoCancel(nullptr, text, QString()); }
+    int YesNoCancel(QWidget* owner, const QString& question, const QString& caption) override {
+        QMessageBox box(QMessageBox::Question, caption, question,
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
+        box.setTextFormat(Qt::PlainText);
+        box.setDefaultButton(QMessageBox::No);
+        const int answer = box.exec();
+        return answer == QMessageBox::Yes  ? ui::kIdYes
+               : answer == QMessageBox::No ? ui::kIdNo
+                                           : ui::kIdCancel;
+    }
+    void Message(const QString& text, const QString& title) override {
+        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
+    void Error(const QString& text) override {
+        QMessageBox box(QMessageBox::Critical, QString(), text, QMessageBox::Ok,
+                        QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
+};
+
+// Messages to standard error (headless runs, tests); questions answer Cancel.
+class StderrNotifier : public ui::Notifier {
+  public:
+    int MsgDlg(const QString& text) override {
+        Print(text);
+        return ui::kIdNone;
+    }
+    int YesNoCancel(QWidget*, const QString& question, const QString&) override {
+        Print(question);
+        return ui::kIdCancel;
+    }
+    void Message(const QString& text, const QString&) override { Print(text); }
+    void Error(const QString& text) override { Print(text); }
+
+  private:
+    static void Print(const QString& text) {
+        std::fprintf(stderr, "vidalko: %s\n", qPrintable(text));
+        std::fflush(stderr);
+    }
+};
+
+int g_signalPipe[2] = {-1, -1};
+
+void OnSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[0], &byte, 1);
+}
+
+struct Options {
+    QString root;
+    QStringList localIPs;
+    uint16_t port = 6000;
+    QString broadcast;
+    bool nullOutput = false;
+    bool noDialogs = false;
+    bool quitAfterStartup = false;
+};
+
+// Reads the options; an exit status when the program ends here.
+std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({"h", "help"}, "help");
+    const QCommandLineOption root("root", "root", "dir");
+    const QCommandLineOption ips("local-ips", "ips", "list");
+    const QCommandLineOption port("port", "port", "port", "6000");
+    const QCommandLineOption broadcast("broadcast", "broadcast", "addr");
+    const QCommandLineOption nullOutput("null-output", "null");
+    const QCommandLineOption noDialogs("no-dialogs", "stderr");
+    const QCommandLineOption quit("quit-after-startup", "quit");
+    const QCommandLineOption platform("platform", "Qt platform", "name");
+    parser.addOptions({help, root, ips, port, broadcast, nullOutput, noDialogs, quit, platform});
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "vidalko: %s\n%s", qPrintable(parser.errorText()), kHelp);
+        return kExitUsage;
+    }
+    if (parser.isSet(help)) {
+        std::fputs(kHelp, stdout);
+        return kExitOk;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "vidalko: unknown argument %s\n%s",
+                     qPrintable(parser.positionalArguments().first()), kHelp);
+        return kExitUsage;
+    }
+    bool portOk = false;
+    const uint p = parser.value(port).toUInt(&portOk);
+    if (!portOk || p == 0 || p > 65535) {
+        std::fprintf(stderr, "vidalko: bad port %s\n", qPrintable(parser.value(port)));
+        return kExitUsage;
+    }
+    o.port = uint16_t(p);
+    if (parser.isSet(root)) {
+        o.root = QDir(parser.value(root)).absolutePath();
+        if (!QDir(o.root).exists()) {
+            std::fprintf(stderr, "vidalko: the data root %s does not exist\n", qPrintable(o.root));
+            return kExitUsage;
+        }
+    }
+    if (parser.isSet(ips)) o.localIPs = parser.value(ips).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    o.broadcast = parser.value(broadcast);
+    o.nullOutput = parser.isSet(nullOutput);
+    o.noDialogs = parser.isSet(noDialogs);
+    o.quitAfterStartup = parser.isSet(quit);
+    return std::nullopt;
+}
+
+} // namespace
+
+int RunVidalko(int argc, char** argv) {
+    Options options;
+    if (const auto exit = ParseOptions(argc, argv, options)) return *exit;
+
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C"); // libmpv refuses any other
+    QApplication::setApplicationName(QStringLiteral("Vidalko"));
+    QApplication::setApplicationDisplayName(kAppTitle);
+    QApplication::setQuitOnLastWindowClosed(false);
+    // A TERM or INT from here on waits in a pipe for the message loop.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) == 0) {
+        std::signal(SIGTERM, OnSignal);
+        std::signal(SIGINT, OnSignal);
+    }
+
+    if (!options.root.isEmpty()) data::SetDataRoot(options.root);
+    if (!options.localIPs.isEmpty()) bus::SetLocalAddressOverride(options.localIPs);
+    bus::Settings().Port = options.port;
+    bus::Settings().BroadcastOverride = options.broadcast;
+
+    PlainNotifier dialogs;
+    StderrNotifier stderrNotifier;
+    ui::SetNotifier(options.noDialogs ? static_cast<ui::Notifier*>(&stderrNotifier) : &dialogs);
+    struct ResetNotifier {
+        ~ResetNotifier() { ui::SetNotifier(nullptr); }
+    } resetNotifier;
+
+    // 1. One copy per data root.
+    if (!bus::AcquireInstanceLock(data::RootPath(QStringLiteral("vidalko.lock")))) {
+        ui::ShowMessage(
+            QStringLiteral("The LumoraQorv Video Streaming Client software has already been opened!"),
+            QStringLiteral("LumoraQorv Video Client"));
+        return kExitAlreadyRunning;
+    }
+
+    // libmpv starts once the window has shown (below).
+    MpvPlayer player(MpvOptions{options.nullOutput, 1.0});
+    VideoClient client(&player);
+
+    // 2. The start-up sequence.
+    if (!client.OpenDatabase()) return kExitDatabase;
+    client.OpenIniFiles();
+    client.CreateOnlineTVTable();
+    TfrmMainVideoClient window(client);
+    const QScreen* screen = QApplication::primaryScreen();
+    window.LayoutLists(screen ? screen->size() : QSize());
+    client.LoadLists();
+    if (!client.LoadAddressSettings()) {
+        ui::ShowError(QStringLiteral("This computer has no IPv4 address."));
+        return kExitNoAddress;
+    }
+    if (!client.OpenBus()) {
+        ui::ShowMessage(QStringLiteral("Communication initialization fails!"), QString());
+        return kExitSocket;
+    }
+    client.StartTimers();
+    const bool tray = window.AddTrayIcon();
+    window.showMaximized();
+    qCInfo(lcClient).noquote() << "start-up complete: client" << client.State().LocalIPText << "subnet"
+                               << client.Bus().subnet << "device" << client.Bus().device
+                               << (tray ? "(notification area)" : "(window menu)");
+
+    // TERM and INT end the program as "Close" does (once the loop runs).
+    if (g_signalPipe[1] >= 0) {
+        auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
+            char byte;
+            [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[1], &byte, 1);
+            window.Close1Click();
+        });
+    }
+
+    if (options.quitAfterStartup) {
+        if (tray)
+            QTimer::singleShot(0, &window, &TfrmMainVideoClient::Quit);
+        else
+            QObject::connect(&window, &TfrmMainVideoClient::FirstPaint, &window, &TfrmMainVideoClient::Quit);
+        return app.exec();
+    }
+    // libmpv loads and sets up on a thread of its own once the window is up,
+    // so that reception goes on meanwhile; the player takes it on the main
+    // thread (a send-out before that sets it up there). Without a player the
+    // program cannot do its work.
+    int status = kExitOk;
+    mpv_handle* handle = nullptr;
+    QString error;
+    std::unique_ptr<QThread> loader(QThread::create([&handle, &error, options = player.Options()] {
+        handle = MpvPlayer::CreateHandle(options, &error);
+    }));
+    QObject::connect(loader.get(), &QThread::finished, &player, [&] {
+        if (player.Adopt(std::exchange(handle, nullptr), error)) return;
+        ui::ShowError(player.Error());
+        status = kExitPlayer;
+        window.Quit();
+    });
+    bool loading = false;
+    auto load = [&loader, &loading] {
+        if (!std::exchange(loading, true)) loader->start(); // once
+    };
+    QObject::connect(&window, &TfrmMainVideoClient::FirstPaint, loader.get(), load);
+    QTimer::singleShot(2000, loader.get(), load); // when no paint comes
+    const int rc = app.exec();
+    if (loading) loader->wait();
+    if (mpv_handle* late = std::exchange(handle, nullptr)) player.Adopt(late, error); // ends with the player
+    return status != kExitOk ? status : rc;
+}
+
+} // namespace videoclient

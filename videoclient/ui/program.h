@@ -1,0 +1,25 @@
+// The video client program: options, start-up, the message loop, shut-down.
+//
+//   vidalko [--root DIR] [--local-ips A,B,...] [--port N] [--broadcast ADDR]
+//           [--null-output] [--no-dialogs] [--quit-after-startup]
+//
+// Options are read before anything needs a display, so --help and a wrong
+// option work without one.
+#pragma once
+
+namespace videoclient {
+
+// Exit statuses.
+enum ExitStatus : int {
+    kExitOk = 0,
+    kExitUsage = 1,
+    kExitDatabase = 2,
+    kExitAlreadyRunning = 3,
+    kExitNoAddress = 4,
+    kExitSocket = 5,
+    kExitPlayer = 6,
+};
+
+int RunVidalko(int argc, char** argv);
+
+} // namespace videoclient
