@@ -4,9 +4,9 @@
 // same two addresses, alternated run by run.
 #include "bench_support.h"
 
+#include "core/bus/bus_state.h"
 #include "core/bus/handoffs.h"
 #include "core/bus/receive.h"
-#include "core/bus/bus_state.h"
 #include "core/bus/socket.h"
 #include "core/data/data_root.h"
 #include "media/video/sendout_requests.h"

@@ -5,9 +5,9 @@
 // the same clip directly, alternated run by run. The target is below 300 ms.
 #include "bench_support.h"
 
+#include "core/bus/bus_state.h"
 #include "core/bus/handoffs.h"
 #include "core/bus/receive.h"
-#include "core/bus/bus_state.h"
 #include "core/bus/socket.h"
 #include "core/bus/wait.h"
 #include "core/data/data_root.h"

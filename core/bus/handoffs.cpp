@@ -205,7 +205,8 @@ void HandleVideoClientFrame(const FrameView& v) {
     // A failure ends only the wait it answers: a late 0xF5 to an earlier
     // request must not fail the next one.
     auto fail = [d] {
-        if (SendOutState.AwaitedReply == 0 || SendOutState.AwaitedReply == d) BusReplyState.ReplyFailed = true;
+        if (SendOutState.AwaitedReply == 0 || SendOutState.AwaitedReply == d)
+            BusReplyState.ReplyFailed = true;
     };
 
     switch (d) {

@@ -42,15 +42,15 @@ int BusReceiver::ReceiveDatagram() {
         if (got <= 0) break;
         bus::Ipv4 sender;
         std::memcpy(sender.data(), &from.sin_addr, 4);
-        const std::optional<bus::Ipv4> own =
-            !panel ? std::optional<bus::Ipv4>(own_)
-            : PanelNetwork.PanelIPText.isEmpty() ? std::nullopt
+        const std::optional<bus::Ipv4> own = !panel ? std::optional<bus::Ipv4>(own_)
+                                             : PanelNetwork.PanelIPText.isEmpty()
+                                                 ? std::nullopt
                                                  : std::optional<bus::Ipv4>(PanelNetwork.PanelIP);
         if (auto frame = bus::AcceptDatagram(buffer, size_t(got), sender, own)) {
             ++dispatched;
             handler_(*frame);
         }
-        if (panel && PanelNetwork.BusSocket != fd) break;  // closed while dispatching
+        if (panel && PanelNetwork.BusSocket != fd) break; // closed while dispatching
     }
     return dispatched;
 }

@@ -28,12 +28,12 @@ public:
     int ReceiveDatagram();
 
 private:
-    void Watch(int fd);
+  void Watch(int fd);
 
-    QSocketNotifier* notifier_ = nullptr;
-    FrameHandler handler_;
-    int fd_ = -1;  // -1: the panel's bus socket
-    bus::Ipv4 own_{};
+  QSocketNotifier* notifier_ = nullptr;
+  FrameHandler handler_;
+  int fd_ = -1; // -1: the panel's bus socket
+  bus::Ipv4 own_{};
 };
 
 // Starts (or restarts) the one receiver of the program; StopReceiver ends it.

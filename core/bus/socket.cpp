@@ -167,7 +167,7 @@ int OpenUdpSocket(const Ipv4& own, uint16_t port) {
     return fd;
 }
 
-}  // namespace bus
+} // namespace bus
 
 bool OpenBusSocket(const QString& panelIPText) {
     PanelNetwork.PanelIPText = panelIPText;

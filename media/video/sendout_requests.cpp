@@ -1,7 +1,7 @@
 #include "sendout_requests.h"
 
-#include "core/bus/sendout_state.h"
 #include "core/bus/bus_state.h"
+#include "core/bus/sendout_state.h"
 #include "core/bus/socket.h"
 #include "core/bus/wait.h"
 

@@ -5,9 +5,9 @@
 // never answers.
 #include "media/video/sendout_requests.h"
 
+#include "core/bus/bus_state.h"
 #include "core/bus/handoffs.h"
 #include "core/bus/receive.h"
-#include "core/bus/bus_state.h"
 #include "core/bus/socket.h"
 #include "core/data/schema.h"
 #include "core/ui/ini_file.h"

@@ -136,7 +136,8 @@ TfrmMainVideoClient::TfrmMainVideoClient(VideoClient& client, QWidget* parent)
     for (const char* name : {"Repeat off", "Repeat one music", "Repeat music list"})
         music->addAction(QString::fromLatin1(name))->setCheckable(true);
     auto checkMusic = [music](int mode) {
-        for (int i = 0; i < music->actions().size(); ++i) music->actions()[i]->setChecked(i == mode);
+        for (int i = 0; i < music->actions().size(); ++i)
+            music->actions()[i]->setChecked(i == mode);
     };
     connect(&client_, &VideoClient::MusicRepeatModeChanged, this, checkMusic);
     checkMusic(client_.State().MusicRepeatMode);

@@ -3,10 +3,10 @@
 // page-by-page reading of a client list.
 #include "media/video/sendout_requests.h"
 
+#include "core/bus/bus_state.h"
 #include "core/bus/handoffs.h"
 #include "core/bus/receive.h"
 #include "core/bus/sendout_state.h"
-#include "core/bus/bus_state.h"
 #include "core/bus/socket.h"
 #include "core/bus/wait.h"
 #include "tools/busdev/busdev.h"
