@@ -1,11 +1,13 @@
 // Writes the seed corpus of the fuzz targets: valid datagrams of every kind
-// the receive step hands on (one file each) into <dir>/receive, and command
-// list texts into <dir>/command_rows.
+// the receive step hands on (one file each) into <dir>/receive, command list
+// texts into <dir>/command_rows, every send-out request and reply into
+// <dir>/sendout and the player's text replies and records into <dir>/player.
 //
 //   fuzz_seeds DIR
 #include "fuzz_seeds.h"
 #include "core/bus/frame.h"
 #include "core/bus/operations.h"
+#include "core/bus/sendout_codec.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -105,6 +107,37 @@ const char* const kCommandRows[] = {
     "1-255-255-255-65535-65535-65535-60000",
 };
 
+// Every send-out request and reply the panel and the client exchange.
+std::vector<Bytes> SendOutSeeds() {
+    using namespace bus::sendout;
+    SendItemRequest item;
+    item.name = "Demo clip";
+    item.url = "http://127.0.0.1/demo.mp4";
+    PageReply page;
+    page.selected = "One";
+    page.entries = {"One", "Two"};
+    StatusReply status;
+    status.name = "Demo clip";
+    return {Encode(PageCountRequest{}), Encode(PageRequest{}),  Encode(RepeatRequest{}), Encode(item),
+            Encode(DeleteRequest{}),    Encode(TransportRequest{}), EncodeStatusRequest(), Encode(VolumeRequest{}),
+            Encode(PageCountReply{}),   Encode(page),           Encode(RepeatReply{}),   Encode(SendItemReply{}),
+            EncodeDeleteReply(0xF8),    Encode(status),         Encode(VolumeReply{})};
+}
+
+// The player's text replies, a category record and a playlist header.
+std::vector<Bytes> PlayerSeeds() {
+    std::vector<Bytes> seeds;
+    for (const char* text : {"#S1DISPINFO,DUR1234,POS0012,STATUS2\r", "#Z1,ON,SRC1,VOL30\r",
+                             "#S1DISPMODE,STATUS3\r", "#S1DISPUPDATE,STATUS1\r"})
+        seeds.push_back(Text(text));
+    Bytes record(128, 0);
+    record[0] = 1;
+    const char name[] = "R\0o\0c\0k\0.\0P\0L\0S\0";
+    std::copy(name, name + sizeof name - 1, record.begin() + 8);
+    seeds.push_back(record);
+    return seeds;
+}
+
 bool Write(const std::filesystem::path& file, const Bytes& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -121,6 +154,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = argv[1];
     std::filesystem::create_directories(dir / "receive");
     std::filesystem::create_directories(dir / "command_rows");
+    std::filesystem::create_directories(dir / "sendout");
+    std::filesystem::create_directories(dir / "player");
     int n = 0;
     bool ok = true;
     for (const Bytes& datagram : ReceiveSeeds())
@@ -128,5 +163,11 @@ int main(int argc, char** argv) {
     n = 0;
     for (const char* rows : kCommandRows)
         ok = Write(dir / "command_rows" / ("seed-" + std::to_string(++n)), Text(rows)) && ok;
+    n = 0;
+    for (const Bytes& payload : SendOutSeeds())
+        ok = Write(dir / "sendout" / ("seed-" + std::to_string(++n)), payload) && ok;
+    n = 0;
+    for (const Bytes& payload : PlayerSeeds())
+        ok = Write(dir / "player" / ("seed-" + std::to_string(++n)), payload) && ok;
     return ok ? 0 : 1;
 }
