@@ -3,10 +3,14 @@
 #include "core/home/program.h"
 #include "core/page/page_registry.h"
 #include "pages/zone/zone_control.h"
+#include "pages/macro/macro_pages.h"
+#include "pages/appliance/appliance_pages.h"
 #include "room_demo.h"
 
 int main(int argc, char** argv) {
     page::PageRegistry registry;
     RegisterZonePages(registry);
+    RegisterMacroPages(registry);
+    RegisterAppliancePages(registry);
     return home::RunProgram(argc, argv, registry, tessaro::ShowRoomDemo);
 }

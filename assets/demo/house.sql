@@ -7,6 +7,8 @@
 --   1/30 curtain module, 2      living room and bedroom curtains
 --   1/40 AC wall panel          living room
 --   1/50 dry-contact sensor, 4  kitchen and bedroom sensors
+--   1/41 AC wall panel          bedroom (with 1/40: the AC presets)
+--   1/60 universal switches     the appliances (switch 1-3)
 -- Applied to a fresh data root after tessaro-mkdb (base schema + upgrade).
 
 BEGIN TRANSACTION;
@@ -76,5 +78,58 @@ INSERT INTO Address_Sensor_Of_Room (RoomID, ID, SubNetID, DeviceID, ContactNo, N
   (2, 2, 1, 50, 2, 0, 2, 0, 0, 0, 0),
   (3, 1, 1, 50, 3, 0, 1, 0, 0, 0, 0),
   (3, 2, 1, 50, 4, 0, 2, 0, 0, 0, 0);
+
+-- Macro buttons (pictures of the skin's macro button icons) and their
+-- command rows, run as confirmed batches.
+INSERT INTO Macro_Buttons (ID, OrderID, PicName) VALUES
+  (1, 1, 'Party.jpg'), (2, 2, 'TV time.jpg'), (3, 3, 'Bed time.jpg'), (4, 4, 'Dinning.jpg');
+INSERT INTO Macro_Buttons_Objects (MacroButtonsID, ObjectID, OrderID, Remark, SubNetID, DeviceID, CommandTypeID,
+  FirstParameter, SecondParameter, ThirdParameter, DelayMS) VALUES
+  (1, 1, 1, 'Ceiling', 1, 12, 4, 1, 100, 0, 0),
+  (1, 2, 2, 'Wall lights', 1, 12, 4, 2, 100, 0, 0),
+  (1, 3, 3, 'Reading lamp', 1, 12, 4, 3, 100, 0, 0),
+  (1, 4, 4, 'Kitchen light', 1, 12, 4, 4, 100, 0, 0),
+  (1, 5, 5, 'Cinema scene', 1, 20, 0, 1, 1, 0, 0),
+  (2, 1, 1, 'Ceiling', 1, 12, 4, 1, 20, 2, 0),
+  (2, 2, 2, 'Wall lights', 1, 12, 4, 2, 0, 2, 0),
+  (2, 3, 3, 'Reading lamp', 1, 12, 4, 3, 0, 0, 0),
+  (2, 4, 4, 'Garden curtain', 1, 30, 7, 1, 2, 0, 0),
+  (3, 1, 1, 'Living room', 1, 12, 6, 0, 0, 0, 0),
+  (3, 2, 2, 'Bedside', 1, 13, 4, 1, 20, 3, 0),
+  (3, 3, 3, 'Bedroom ceiling', 1, 13, 4, 2, 0, 0, 0),
+  (3, 4, 4, 'Window curtain', 1, 30, 7, 2, 2, 0, 0),
+  (4, 1, 1, 'Kitchen light', 1, 12, 4, 4, 100, 0, 0),
+  (4, 2, 2, 'Ceiling', 1, 12, 4, 1, 60, 2, 0);
+
+-- The lighting macro: every light of the house at 100, 75, 50, 25 and 0 %.
+INSERT INTO Macro_Lighting_Object (LightLevelID, ObjectID, OrderID, Remark, SubNetID, DeviceID, CommandTypeID,
+  FirstParameter, SecondParameter, ThirdParameter, DelayMS)
+SELECT L.ID, D.Device * 10 + C.Channel, D.Device * 10 + C.Channel, '', 1, D.Device, 4, C.Channel,
+  CASE L.ID WHEN 1 THEN 100 WHEN 2 THEN 75 WHEN 3 THEN 50 WHEN 4 THEN 25 ELSE 0 END, 0, 0
+FROM Macro_Lighting L,
+  (SELECT 12 AS Device UNION ALL SELECT 13) D,
+  (SELECT 1 AS Channel UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) C;
+
+-- The AC presets drive both AC panels (the preset temperatures are seeded).
+INSERT INTO Macro_AC_Device_Addr (SubNetID, DeviceID) VALUES (1, 40), (1, 41);
+
+-- Appliances on the universal switches of 1/60 (1 on, 0 off), and a
+-- schedule for the garden pump tomorrow morning.
+INSERT INTO Macro_Appliance (ApplianceID, PicName, OrderID) VALUES
+  (1, 'Coffee maker.jpg', 1), (2, 'Washing machine.jpg', 2), (3, 'Garden pump.jpg', 3);
+INSERT INTO Macro_Appliance_Object (ApplianceID, TypeID, ObjectID, OrderID, Remark, SubNetID, DeviceID,
+  CommandTypeID, FirstParameter, SecondParameter, ThirdParameter, DelayMS) VALUES
+  (1, 1, 1, 1, 'Coffee maker on', 1, 60, 2, 1, 1, 0, 0),
+  (1, 0, 1, 1, 'Coffee maker off', 1, 60, 2, 1, 0, 0, 0),
+  (2, 1, 1, 1, 'Washing machine on', 1, 60, 2, 2, 1, 0, 0),
+  (2, 0, 1, 1, 'Washing machine off', 1, 60, 2, 2, 0, 0, 0),
+  (3, 1, 1, 1, 'Garden pump on', 1, 60, 2, 3, 1, 0, 0),
+  (3, 0, 1, 1, 'Garden pump off', 1, 60, 2, 3, 0, 0, 0);
+INSERT INTO Macro_Appliance_Schedule (ID, ApplianceID, YearOfStart, MonthOfStart, DayOfStart, HourOfStart,
+  MinuteOfStart, YearOfEnd, MonthOfEnd, DayOfEnd, HourOfEnd, MinuteOfEnd, Enabled, StartStatus, EndStatus)
+SELECT 1, 3, CAST(strftime('%Y', T) AS INTEGER), CAST(strftime('%m', T) AS INTEGER),
+  CAST(strftime('%d', T) AS INTEGER), 7, 0, CAST(strftime('%Y', T) AS INTEGER),
+  CAST(strftime('%m', T) AS INTEGER), CAST(strftime('%d', T) AS INTEGER), 7, 30, 1, 0, 0
+FROM (SELECT date('now', 'localtime', '+1 day') AS T);
 
 COMMIT;

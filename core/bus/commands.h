@@ -39,6 +39,7 @@ struct BatchTiming {
     int ReplyWaitPerRowMs = 70;
     int Passes = 10;
     int ClimateRowPauseMs = 10;  // after a type-10 row without a delay in a plain list
+    int TakeOverWaitMs = 1000;   // a page's second batch, after cancelling its first (page::ConfirmedBatch)
 };
 BatchTiming& Batch();
 

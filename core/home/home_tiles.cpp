@@ -228,7 +228,16 @@ void TfrmMain_Pexo::OpenMacroPage(int index) {
     case 5: id = page::id::kAppliances; break;
     default: break;
     }
-    if (id) context_.OpenPage(id, this);
+    if (!id) return;
+    const int result = context_.OpenPage(id, this);
+    // The appliances page's schedule list changed the schedules: reload them
+    // with their timer off, then switch it on.
+    if (index == 5 && result == page::result::kSchedulesChanged && background_) {
+        ApplianceScheduler& schedules = background_->Schedules();
+        schedules.SwitchTimerOff();
+        schedules.LoadApplianceSchedules();
+        schedules.SwitchTimerOn();
+    }
 }
 
 void TfrmMain_Pexo::OpenCommunicationPage(int index) {

@@ -16,6 +16,10 @@ inline constexpr char kCameras[] = "macro.cameras";
 inline constexpr char kGeneralMusic[] = "music.general";
 inline constexpr char kMultiZoneMusic[] = "music.multi-zone";
 inline constexpr char kAppliances[] = "macro.appliances";
+// The appliances page's schedule list, and its editor (arguments: a list of
+// the mode, 1 add or 2 modify, and the schedule ID; accepted once saved).
+inline constexpr char kApplianceSchedules[] = "macro.appliances.schedules";
+inline constexpr char kScheduleEditor[] = "macro.appliances.schedule-editor";
 
 // The communication tiles.
 inline constexpr char kIntercom[] = "com.intercom";
@@ -37,3 +41,11 @@ inline constexpr char kAbout[] = "home.about";
 inline constexpr char kChangeSkin[] = "home.change-skin";
 
 } // namespace page::id
+
+namespace page::result {
+
+// The appliances page closed after the schedule list changed the schedules:
+// the home page reloads them.
+inline constexpr int kSchedulesChanged = 2;
+
+} // namespace page::result

@@ -1,5 +1,6 @@
 // tessaro-demo-pictures ROOT: the demo house's own pictures, drawn like the
-// generated skin: the room icons under Database/My Icons/Rooms.
+// generated skin: the room icons under Database/My Icons/Rooms and the
+// appliance pictures under each skin's ByMacro/Appliance.
 #include "tools/skingen/skin_pictures.h"
 
 #include <QDir>
@@ -11,8 +12,8 @@ namespace {
 const char kUsage[] =
     "usage: tessaro-demo-pictures ROOT\n"
     "       tessaro-demo-pictures --help\n"
-    "Draws the demo house's room icons under ROOT/Database/My Icons/Rooms (existing files are "
-    "kept).\n";
+    "Draws the demo house's room icons under ROOT/Database/My Icons/Rooms and its appliance pictures\n"
+    "under each skin's ROOT/ScreenPic<n>/ByMacro/Appliance (existing files are kept).\n";
 } // namespace
 
 int main(int argc, char** argv) {
@@ -50,5 +51,16 @@ int main(int argc, char** argv) {
     for (const auto& [name, glyph] : rooms)
         ok &= write(root + "/Database/My Icons/Rooms/" + name + ".jpg",
                     {QString(), Look::Photo, QString::fromUtf8(glyph), QString::fromUtf8(name), {}}, 0);
+    // The appliances of assets/demo/house.sql: the page loads them from each
+    // skin's folder, so every skin that exists gets its own set.
+    const std::pair<const char*, const char*> appliances[] = {
+        {"Coffee maker", "\u2615"}, {"Washing machine", "\u2652"}, {"Garden pump", "\u2614"}};
+    for (int skin = 0; skin <= 9; ++skin) {
+        const QString folder = root + QStringLiteral("/ScreenPic%1").arg(skin);
+        if (!QFileInfo(folder).isDir()) continue;
+        for (const auto& [name, glyph] : appliances) // the page writes the name under the tile
+            ok &= write(folder + "/ByMacro/Appliance/" + name + ".jpg",
+                        {QString(), Look::Glyph, QString::fromUtf8(glyph), QString(), {}}, skin);
+    }
     return ok ? 0 : 1;
 }

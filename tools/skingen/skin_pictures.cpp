@@ -157,8 +157,9 @@ std::vector<Picture> BuildList() {
          kBodyTop,
          kBodyBottom},
         {"ByMacro/Lighting/blank button.jpg", L::Blank, {}, {}, {}},
-        {"ByMacro/Lighting/Lighting all ON.jpg", L::Glyph, kLight, "All on", kOn},
-        {"ByMacro/Lighting/Lighting all OFF.jpg", L::Glyph, kLight, "All off", kOff},
+        // The lighting macro writes its levels' captions on these.
+        {"ByMacro/Lighting/Lighting all ON.jpg", L::Blank, {}, {}, kOn},
+        {"ByMacro/Lighting/Lighting all OFF.jpg", L::Blank, {}, {}, kOff},
         {"ByMacro/Music/music on.jpg", L::Glyph, kNote, "All on", kOn},
         {"ByMacro/Music/music off.jpg", L::Glyph, kNote, "All off", kOff},
         {"ByMacro/Music/Play_Pause.jpg", L::Glyph, QStringLiteral("\u25B6\u275A"), "Play/Pause", {}},

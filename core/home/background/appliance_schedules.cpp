@@ -58,6 +58,7 @@ void ApplianceScheduler::LoadApplianceSchedules() {
         s.EndStatus = static_cast<uint8_t>(q.value(13).toInt());
         schedules_.push_back(s);
     }
+    emit schedulesLoaded();
 }
 
 void ApplianceScheduler::StartAtStartUp() {

@@ -57,6 +57,10 @@ class ApplianceScheduler : public QObject {
     const std::vector<TApplianceSchedule>& ApplianceSchedules() const { return schedules_; }
     QTimer* timerApplianceSchedule() const { return timerApplianceSchedule_; }
 
+  signals:
+    // The schedules were read again (LoadApplianceSchedules).
+    void schedulesLoaded();
+
   private:
     void MarkDone(int id, bool start);
 

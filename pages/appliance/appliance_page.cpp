@@ -1,0 +1,255 @@
+#include "appliance_page.h"
+
+#include "appliance_log.h"
+
+#include "core/bus/commands.h"
+#include "core/data/data_root.h"
+#include "core/data/database.h"
+#include "core/page/page_ids.h"
+#include "core/ui/controls.h"
+#include "core/ui/selection_frame.h"
+#include "core/ui/shared_pictures.h"
+#include "core/ui/widgets.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <exception>
+
+namespace {
+
+constexpr ui::TilePager kPager{TfrmMacroAppliance::kAppliancesPerPage};
+
+struct ApplianceRow {
+    int ApplianceID = 0;
+    QString PicName;
+};
+
+page::Chrome ApplianceChrome() {
+    page::Chrome c = page::Chrome::FullPage();
+    c.memo.reset();
+    c.backName = QStringLiteral("imgClose");
+    c.backCaptionName = QStringLiteral("lblClose");
+    return c;
+}
+
+// A caption lying on its button picture.
+QLabel* ButtonCaption(QWidget* parent, const char* name, const QRect& place) {
+    return ui::MakeLabel(parent, name, place, ui::TextLook(20, true, Qt::AlignCenter));
+}
+
+} // namespace
+
+TfrmMacroAppliance::TfrmMacroAppliance(const page::PageContext& context, QWidget* parent)
+    : page::Page(context, QStringLiteral("frmMacroAppliance"), ApplianceChrome(), parent) {
+    Build();
+}
+
+TfrmMacroAppliance::~TfrmMacroAppliance() = default;
+
+void TfrmMacroAppliance::CreateControls() {
+    lblTitle = ui::MakeLabel(this, "lblTitle", {232, 16, 560, 40}, ui::CaptionLook());
+    lblTitle->setFont(QFont("Arial", 20, QFont::Bold));
+    // Two rows of three, filled left to right, top to bottom.
+    for (int k = 0; k < kAppliancesPerPage; ++k) {
+        const int x = 70 + (k % 3) * 210, y = 90 + (k / 3) * 232;
+        img[k] = ui::MakeTileImage(this, QString("img%1").arg(k + 1), {x, y, 150, 150});
+        lbl[k] = ui::MakeLabel(this, QString("lbl%1").arg(k + 1), {x - 25, y + 156, 200, 32},
+                               ui::CaptionLook(Qt::AlignHCenter | Qt::AlignTop));
+        lbl[k]->setWordWrap(true);
+        ui::SetTag(img[k], k + 1);
+        ui::SetTag(lbl[k], k + 1);
+        img[k]->hide();
+        lbl[k]->hide();
+    }
+    imgLastPage = ui::MakeTileImage(this, "imgLastPage", {215, 572, 70, 44});
+    imgNextPage = ui::MakeTileImage(this, "imgNextPage", {425, 572, 70, 44});
+
+    const QRect on(756, 110, 190, 80), off(756, 220, 190, 80);
+    imgON = ui::MakeImage(this, "imgON", on);
+    lblON1 = ButtonCaption(this, "lblON1", on);
+    imgOff = ui::MakeImage(this, "imgOff", off);
+    lblOff1 = ButtonCaption(this, "lblOff1", off);
+    ui::SetTag(imgON, kOn);
+    ui::SetTag(lblON1, kOn);
+    ui::SetTag(imgOff, kOff);
+    ui::SetTag(lblOff1, kOff);
+    imgSchedule = ui::MakeTileImage(this, "imgSchedule", {791, 350, 120, 120});
+    lblSchedule = ui::MakeLabel(this, "lblSchedule", {731, 476, 240, 28},
+                                ui::CaptionLook(Qt::AlignHCenter | Qt::AlignTop));
+
+    tileFrame =
+        std::make_unique<ui::SelectionFrame>(this, "shapeLeft", "shapeRight", "shapeTop", "shapeBottom");
+    buttonFrame = std::make_unique<ui::SelectionFrame>(this, "shape_left_onoff", "shape_right_onoff",
+                                                       "shape_top_onoff", "shape_bottom_off");
+}
+
+void TfrmMacroAppliance::ConnectHandlers() {
+    for (int k = 0; k < kAppliancesPerPage; ++k) {
+        connect(img[k], &ui::TImage::clicked, this, [this, k] { img1Click(k); });
+        connect(new ui::ClickRelay(lbl[k]), &ui::ClickRelay::clicked, this, [this, k] { img1Click(k); });
+    }
+    for (ui::TImage* button : {imgON, imgOff, imgSchedule}) {
+        connect(button, &ui::TImage::pressed, this, [this, button] { buttonFrame->Show(button); });
+        connect(button, &ui::TImage::released, this, [this] { buttonFrame->Hide(); });
+    }
+    connect(imgON, &ui::TImage::clicked, this, [this] { imgONClick(kOn); });
+    connect(imgOff, &ui::TImage::clicked, this, [this] { imgONClick(kOff); });
+    connect(imgSchedule, &ui::TImage::clicked, this, &TfrmMacroAppliance::imgScheduleClick);
+    for (QLabel* caption : {lblON1, lblOff1, lblSchedule})
+        caption->installEventFilter(this);
+    connect(imgLastPage, &ui::TImage::clicked, this, &TfrmMacroAppliance::imgLastPageClick);
+    connect(imgNextPage, &ui::TImage::clicked, this, &TfrmMacroAppliance::imgNextPageClick);
+}
+
+void TfrmMacroAppliance::FormCreate() {
+    LoadPictures();
+    tileFrame->Hide();
+    buttonFrame->Hide();
+    ShowAppliancePage(1);
+}
+
+void TfrmMacroAppliance::LoadPictures() {
+    ui::LoadBlankButtonPicture(imgON);
+    ui::LoadBlankButtonPicture(imgOff);
+    ui::LoadImagePicture(imgSchedule, ui::SkinPicture("ByMacro/Appliance/appliance schedule.jpg"));
+    ui::LoadImagePicture(imgLastPage, ui::SkinPicture("PublicPic/LastPage.jpg"));
+    ui::LoadImagePicture(imgNextPage, ui::SkinPicture("PublicPic/NextPage.jpg"));
+}
+
+void TfrmMacroAppliance::LoadTexts() {
+    lblTitle->setText(Context().Text("New20090211", "00002"));
+    lblON1->setText(Context().Text("New20090211", "00004"));
+    lblOff1->setText(Context().Text("New20090211", "00005"));
+    const QString schedule = Context().Text("MacroAppliance", "00001");
+    lblSchedule->setText(schedule.isEmpty() ? QStringLiteral("Schedule...") : schedule);
+}
+
+void TfrmMacroAppliance::ShowAppliancePage(int page) {
+    for (int k = 0; k < kAppliancesPerPage; ++k) {
+        img[k]->hide();
+        lbl[k]->hide();
+        SlotAppliance[k].reset();
+    }
+    tileFrame->Hide();
+    std::vector<ApplianceRow> rows;
+    QSqlQuery query(Context().Database());
+    if (!::data::PrepareExec(
+            query, "select ApplianceID, PicName from Macro_Appliance order by OrderID, ApplianceID")) {
+        qCWarning(lcAppliance) << "appliances:" << query.lastError().text();
+    } else {
+        while (query.next())
+            rows.push_back({query.value(0).toInt(), query.value(1).toString()});
+    }
+    const int n = int(rows.size());
+    ui::SetTag(imgLastPage, page);
+    ui::SetTag(imgNextPage, page);
+    imgLastPage->setVisible(page > 1);
+    imgNextPage->setVisible(page < kPager.PageCount(n));
+    for (int i = 1; i <= n; ++i) {
+        if (!kPager.OnPage(i, page)) continue;
+        const int k = kPager.Slot(i, page);
+        const ApplianceRow& row = rows[size_t(i - 1)];
+        // The picture's name comes from the database: it stays in its folder.
+        const auto file = ::data::SafeJoin(ui::SkinPicture("ByMacro/Appliance"), row.PicName);
+        if (!file || !ui::LoadImagePicture(img[k], *file)) {
+            img[k]->SetPicture({});
+            qCDebug(lcAppliance) << "appliance picture missing:" << row.PicName;
+        }
+        img[k]->show();
+        SlotAppliance[k] = row.ApplianceID;
+        lbl[k]->setText(Context().Name("DBMacroAppliance", QString::number(row.ApplianceID)));
+        lbl[k]->show();
+        if (SelectedAppliance == row.ApplianceID) tileFrame->Show(img[k]);
+    }
+}
+
+void TfrmMacroAppliance::img1Click(int slot) {
+    const auto& appliance = SlotAppliance[size_t(slot)];
+    if (!appliance || img[size_t(slot)]->isHidden()) return;
+    SelectedAppliance = *appliance;
+    tileFrame->Show(img[size_t(slot)]);
+}
+
+void TfrmMacroAppliance::SwitchAppliance(int applianceID, int typeID) {
+    QSqlQuery query(Context().Database());
+    query.setForwardOnly(true);
+    if (!::data::PrepareExec(query,
+                             "select SubNetID, DeviceID, CommandTypeID, FirstParameter, SecondParameter,"
+                             " ThirdParameter from Macro_Appliance_Object where ApplianceID=? and TypeID=?"
+                             " order by OrderID, ObjectID",
+                             {applianceID, typeID})) {
+        qCWarning(lcAppliance) << "appliance rows:" << query.lastError().text();
+        return;
+    }
+    // Each row once, back to back: no replies awaited, no row delays.
+    while (query.next())
+        SendControlCommand(uint8_t(query.value(0).toUInt()), uint8_t(query.value(1).toUInt()),
+                           uint8_t(query.value(2).toUInt()), uint16_t(query.value(3).toUInt()),
+                           uint16_t(query.value(4).toUInt()), uint16_t(query.value(5).toUInt()),
+                           /*wait=*/false, /*retry=*/false);
+}
+
+void TfrmMacroAppliance::imgONClick(int typeID) {
+    ui::TImage* button = typeID == kOn ? imgON : imgOff;
+    if (!button->isEnabled()) return;
+    // Nothing is chosen before the first touch of a tile: nothing is sent.
+    if (!SelectedAppliance) return;
+    const ui::BusyCursor hourglass;
+    button->setEnabled(false);
+    try {
+        SwitchAppliance(*SelectedAppliance, typeID);
+    } catch (const std::exception& e) {
+        qCWarning(lcAppliance) << "switching failed:" << e.what();
+    }
+    button->setEnabled(true);
+}
+
+void TfrmMacroAppliance::imgScheduleClick() {
+    if (Context().OpenPage(page::id::kApplianceSchedules, this) == page::result::kSchedulesChanged)
+        SchedulesChanged = true;
+}
+
+void TfrmMacroAppliance::imgLastPageClick() {
+    ShowAppliancePage(ui::Tag(imgLastPage) - 1);
+}
+
+void TfrmMacroAppliance::imgNextPageClick() {
+    ShowAppliancePage(ui::Tag(imgNextPage) + 1);
+}
+
+ui::TImage* TfrmMacroAppliance::ButtonOf(QObject* control) const {
+    if (control == lblON1) return imgON;
+    if (control == lblOff1) return imgOff;
+    if (control == lblSchedule) return imgSchedule;
+    return nullptr;
+}
+
+bool TfrmMacroAppliance::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    ui::TImage* button = ButtonOf(watched);
+    if (button && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        auto* caption = static_cast<QWidget*>(watched);
+        if (mouse->button() == Qt::LeftButton) {
+            if (type == QEvent::MouseButtonPress) {
+                buttonFrame->Show(button);
+            } else {
+                buttonFrame->Hide();
+                if (caption->rect().contains(mouse->position().toPoint())) {
+                    if (button == imgSchedule)
+                        imgScheduleClick();
+                    else
+                        imgONClick(ui::Tag(caption));
+                }
+            }
+        }
+    }
+    return page::Page::eventFilter(watched, event);
+}
+
+void TfrmMacroAppliance::done(int result) {
+    page::Page::done(SchedulesChanged ? page::result::kSchedulesChanged : result);
+}

@@ -1,0 +1,77 @@
+// The appliances page: the installer's appliances (coffee maker, washing
+// machine ...) as picture tiles, six a page; the selected one is switched on
+// or off by sending its ON or OFF command rows once each, without waiting.
+// The schedule button opens the schedule list; when the list changed the
+// schedules, the page closes with page::result::kSchedulesChanged so that the
+// home page reloads them.
+#pragma once
+
+#include "core/page/page.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+
+class QLabel;
+
+namespace ui {
+class SelectionFrame;
+class TImage;
+} // namespace ui
+
+class TfrmMacroAppliance : public page::Page {
+    Q_OBJECT
+  public:
+    static constexpr int kAppliancesPerPage = 6;
+    static constexpr int kOn = 1, kOff = 0; // TypeID of the command rows
+
+    explicit TfrmMacroAppliance(const page::PageContext& context, QWidget* parent = nullptr);
+    ~TfrmMacroAppliance() override;
+
+    // Fills the tiles of a page (from 1).
+    void ShowAppliancePage(int page);
+    // Sends the appliance's rows of a type (kOn, kOff) once each, in order.
+    void SwitchAppliance(int applianceID, int typeID);
+
+    // ---- Page state -------------------------------------------------------------
+    std::optional<int> SelectedAppliance;                             // none when the page opens
+    std::array<std::optional<int>, kAppliancesPerPage> SlotAppliance; // the appliance of each slot
+    bool SchedulesChanged = false; // the schedule list changed them during this visit
+
+    // ---- Controls (named as in the form design) -----------------------------
+    // imgBG, imgLogo, imgProjectLogo, imgClose and lblClose are the chrome.
+    QLabel* lblTitle;
+    std::array<ui::TImage*, kAppliancesPerPage> img; // img1 .. img6
+    std::array<QLabel*, kAppliancesPerPage> lbl;     // lbl1 .. lbl6
+    ui::TImage* imgON;
+    QLabel* lblON1;
+    ui::TImage* imgOff;
+    QLabel* lblOff1;
+    ui::TImage* imgSchedule;
+    QLabel* lblSchedule;
+    ui::TImage* imgLastPage;
+    ui::TImage* imgNextPage;
+    std::unique_ptr<ui::SelectionFrame> tileFrame;   // shapeLeft, shapeRight, shapeTop, shapeBottom
+    std::unique_ptr<ui::SelectionFrame> buttonFrame; // shape_left_onoff ... shape_bottom_off
+
+    // ---- Handlers ---------------------------------------------------------------
+    void img1Click(int slot);    // every tile and name label, slot 0..5
+    void imgONClick(int typeID); // imgON, lblON1 (kOn) and imgOff, lblOff1 (kOff)
+    void imgScheduleClick();     // imgSchedule, lblSchedule
+    void imgLastPageClick();
+    void imgNextPageClick();
+
+  protected:
+    void CreateControls() override;
+    void ConnectHandlers() override;
+    void FormCreate() override;
+    void LoadTexts() override;
+    // The result tells the home page whether the schedules changed.
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void LoadPictures();
+    // The button image a caption lies on (nullptr for other controls).
+    ui::TImage* ButtonOf(QObject* control) const;
+};
