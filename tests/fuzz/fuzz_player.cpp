@@ -12,7 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace player;
     const Bytes bytes(data, size);
-    if (const auto info = ParseDispInfo(bytes); info && (info->DurationTenths < 0 || info->PositionTenths < 0))
+    if (const auto info = ParseDispInfo(bytes);
+        info && (info->DurationTenths < 0 || info->PositionTenths < 0))
         __builtin_trap();
     ParseZoneStatus(bytes, '1', '1');
     ParseDispMode(bytes, '1');
@@ -32,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         PlaylistDecoder decoder(kind);
         const size_t chunk = size ? 1 + data[0] % 200 : 1;
         for (size_t at = 0; at < size; at += chunk)
-            if (decoder.Feed(bytes.subspan(at, std::min(chunk, size - at))) != PlaylistDecoder::Result::More) break;
+            if (decoder.Feed(bytes.subspan(at, std::min(chunk, size - at))) != PlaylistDecoder::Result::More)
+                break;
         if (decoder.File().Songs.size() > kMaxPlaylistSongs) __builtin_trap();
     }
     return 0;

@@ -118,10 +118,14 @@ std::vector<Bytes> SendOutSeeds() {
     page.entries = {"One", "Two"};
     StatusReply status;
     status.name = "Demo clip";
-    return {Encode(PageCountRequest{}), Encode(PageRequest{}),  Encode(RepeatRequest{}), Encode(item),
-            Encode(DeleteRequest{}),    Encode(TransportRequest{}), EncodeStatusRequest(), Encode(VolumeRequest{}),
-            Encode(PageCountReply{}),   Encode(page),           Encode(RepeatReply{}),   Encode(SendItemReply{}),
-            EncodeDeleteReply(0xF8),    Encode(status),         Encode(VolumeReply{})};
+    return {Encode(PageCountRequest{}), Encode(PageRequest{}),
+            Encode(RepeatRequest{}),    Encode(item),
+            Encode(DeleteRequest{}),    Encode(TransportRequest{}),
+            EncodeStatusRequest(),      Encode(VolumeRequest{}),
+            Encode(PageCountReply{}),   Encode(page),
+            Encode(RepeatReply{}),      Encode(SendItemReply{}),
+            EncodeDeleteReply(0xF8),    Encode(status),
+            Encode(VolumeReply{})};
 }
 
 // The player's text replies, a category record and a playlist header.
