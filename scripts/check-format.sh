@@ -9,7 +9,8 @@ fix=0
 case "${1-}" in
   -h | --help)
     echo "usage: scripts/check-format.sh [--fix]"
-    echo "Checks the C++ lines changed since .ci/format-base against .clang-format; --fix formats them."
+    echo "Checks the C++ lines changed since .ci/format-base against .clang-format; --fix formats them"
+    echo "(new files count once git knows them: git add them first)."
     exit 0
     ;;
   --fix) fix=1; shift ;;
