@@ -7,6 +7,8 @@
 --   1/30 curtain module, 2      living room and bedroom curtains
 --   1/40 AC wall panel          living room
 --   1/50 dry-contact sensor, 4  kitchen and bedroom sensors
+--   1/51 four-input sensor      living room motion and terrace door
+--   1/52 dry-contact sensor, 2  the living room's garden window
 -- Applied to a fresh data root after tessaro-mkdb (base schema + upgrade).
 
 BEGIN TRANSACTION;
@@ -76,5 +78,15 @@ INSERT INTO Address_Sensor_Of_Room (RoomID, ID, SubNetID, DeviceID, ContactNo, N
   (2, 2, 1, 50, 2, 0, 2, 0, 0, 0, 0),
   (3, 1, 1, 50, 3, 0, 1, 0, 0, 0, 0),
   (3, 2, 1, 50, 4, 0, 2, 0, 0, 0, 0);
+
+-- The living room's sensors: its garden window on the dry-contact sensor 1/52
+-- (contact 1, normally open), motion and the terrace door on the four-input
+-- sensor 1/51 (inputs 1 and 2). The window's alarm writes a memo line.
+INSERT INTO System_Of_Room (RoomID, SystemID) VALUES (1, 21);
+INSERT INTO Address_Sensor_Of_Room (RoomID, ID, SubNetID, DeviceID, ContactNo, NC, OrderID, EnabledMsgAlarm,
+  EnabledSaveAlarmLogToDB, EnabledVOLAlarm, SensorTypeID) VALUES
+  (1, 1, 1, 52, 1, 0, 1, 1, 0, 0, 0),
+  (1, 2, 1, 51, 1, 0, 2, 0, 0, 0, 1),
+  (1, 3, 1, 51, 2, 0, 3, 0, 0, 0, 1);
 
 COMMIT;
