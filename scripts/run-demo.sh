@@ -48,7 +48,7 @@ QT_QPA_PLATFORM=offscreen "$bin/apps/tessaro/tessaro" --write-design-positions "
 echo "Demo data root ready: $root"
 
 # The video client's own data root: its database, its settings (subnet 1,
-# device 60, address 127.0.0.20, the share \\demo\videos mounted at
+# device 80, address 127.0.0.20, the share \\demo\videos mounted at
 # demo/vidalko/videos), a clip and a channel already filed, and command rows
 # that dim the first light while a video plays and bring it back when it stops.
 vroot="$root/vidalko"
@@ -61,7 +61,7 @@ INSERT INTO OnlineTVListNeeded (ID, Status) VALUES (1, 1);
 INSERT INTO CMD_of_control (PlayTypeID, OrderID, SubNetID, DeviceID, CommandTypeID, FirstParameter,
   SecondParameter, ThirdParameter, DelaySecond) VALUES (3, 1, 1, 12, 4, 1, 30, 0, 0), (1, 1, 1, 12, 4, 1, 100, 0, 0);
 SQL
-printf '[SubnetID]\nSubnetID=1\n[DeviceID]\nDeviceID=60\n[ip]\nip=127.0.0.20\nRepeateVideo=2\nrepeate=2\n[SharedFolders]\n\\\\demo\\videos=%s\n' \
+printf '[SubnetID]\nSubnetID=1\n[DeviceID]\nDeviceID=80\n[ip]\nip=127.0.0.20\nRepeateVideo=2\nrepeate=2\n[SharedFolders]\n\\\\demo\\videos=%s\n' \
   "$vroot/videos" > "$vroot/config/System.ini"
 printf '[1]\nVideoName=Demo clip\nVideoPath=\\\\demo\\videos\\Demo clip.mp4\n' > "$vroot/config/Videolist.ini"
 printf '[1]\nName=Demo channel\nURL=http://127.0.0.1:9/demo\n' > "$vroot/config/OnlineTVList.ini"
@@ -75,7 +75,8 @@ echo "Video client data root ready: $vroot"
 "$bin/tools/busdev/busdev" --ip 127.0.0.10 --port "$port" \
   --device dimmer:1:12:4 --device dimmer:1:13:4 --device scene:1:20 --device curtain:1:30:2 \
   --device ac:1:40 --device sensor:1:50:4 \
-  --device ac:1:41 --device switch:1:60 >/dev/null &
+  --device ac:1:41 --device switch:1:60 \
+  --device inputs:1:51 --device sensor:1:52:2 >/dev/null &
 sim=$!
 client=""
 trap 'kill "$sim" ${client:+"$client"} 2>/dev/null || true' EXIT

@@ -16,7 +16,8 @@ int ShowRoomDemo(QWidget* homePage, const page::PageContext& context, int roomID
     const int dot = before.lastIndexOf(QLatin1Char('.'));
     before.insert(dot < 0 ? before.size() : dot, QStringLiteral("-before"));
     bool ok = true;
-    QTimer::singleShot(1000, homePage, [&] {
+    // After the first status refresh (3 s): the middle column shows what its devices report.
+    QTimer::singleShot(3500, homePage, [&] {
         QWidget* page = QApplication::activeModalWidget();
         if (!page) return;
         ok = home::SaveScreenshot(page, before);

@@ -9,6 +9,8 @@
 --   1/50 dry-contact sensor, 4  kitchen and bedroom sensors
 --   1/41 AC wall panel          bedroom (with 1/40: the AC presets)
 --   1/60 universal switches     the appliances (switch 1-3)
+--   1/51 four-input sensor      living room motion and terrace door
+--   1/52 dry-contact sensor, 2  the living room's garden window
 -- Applied to a fresh data root after tessaro-mkdb (base schema + upgrade).
 
 BEGIN TRANSACTION;
@@ -112,6 +114,8 @@ FROM Macro_Lighting L,
 
 -- The AC presets drive both AC panels (the preset temperatures are seeded).
 INSERT INTO Macro_AC_Device_Addr (SubNetID, DeviceID) VALUES (1, 40), (1, 41);
+-- The demo's AC panels heat up to 26 degrees.
+UPDATE Macro_AC_Temperature SET HotTem=26, WarmTem=24;
 
 -- Appliances on the universal switches of 1/60 (1 on, 0 off), and a
 -- schedule for the garden pump tomorrow morning.
@@ -131,5 +135,14 @@ SELECT 1, 3, CAST(strftime('%Y', T) AS INTEGER), CAST(strftime('%m', T) AS INTEG
   CAST(strftime('%d', T) AS INTEGER), 7, 0, CAST(strftime('%Y', T) AS INTEGER),
   CAST(strftime('%m', T) AS INTEGER), CAST(strftime('%d', T) AS INTEGER), 7, 30, 1, 0, 0
 FROM (SELECT date('now', 'localtime', '+1 day') AS T);
+-- The living room's sensors: its garden window on the dry-contact sensor 1/52
+-- (contact 1, normally open), motion and the terrace door on the four-input
+-- sensor 1/51 (inputs 1 and 2). The window's alarm writes a memo line.
+INSERT INTO System_Of_Room (RoomID, SystemID) VALUES (1, 21);
+INSERT INTO Address_Sensor_Of_Room (RoomID, ID, SubNetID, DeviceID, ContactNo, NC, OrderID, EnabledMsgAlarm,
+  EnabledSaveAlarmLogToDB, EnabledVOLAlarm, SensorTypeID) VALUES
+  (1, 1, 1, 52, 1, 0, 1, 1, 0, 0, 0),
+  (1, 2, 1, 51, 1, 0, 2, 0, 0, 0, 1),
+  (1, 3, 1, 51, 2, 0, 3, 0, 0, 0, 1);
 
 COMMIT;

@@ -9,6 +9,12 @@
 // five lights on two dimmers: two reads), and 100 lights on 20 dimmers of
 // five channels, spread over the dimmers (the first page's five lights on
 // five dimmers: five reads).
+// A third room has every panel the lights and the status panels bring: five
+// lights on two dimmers, two dry contacts and two four-input sensor inputs,
+// an AC wall panel and two curtains. Its figure is the page opened until
+// every panel shows what its devices report (the lights' read, the first
+// status refresh, the curtains chosen and read), beside one device read's
+// round trip in the same run.
 #include "bench_stats.h"
 #include "core/bus/bus_state.h"
 #include "core/bus/receive.h"
@@ -19,9 +25,13 @@
 #include "core/data/database.h"
 #include "core/data/schema.h"
 #include "core/ui/language_files.h"
+#include "pages/zone/zone_ac.h"
 #include "pages/zone/zone_control.h"
+#include "pages/zone/zone_curtains.h"
 #include "pages/zone/zone_lights.h"
+#include "pages/zone/zone_sensors.h"
 #include "tools/busdev/busdev.h"
+#include "tools/busdev/models.h"
 #include "tools/skingen/skin_pictures.h"
 
 #include <QApplication>
@@ -64,6 +74,31 @@ struct Setup {
         // dimmer after the other.
         for (int i = 0; i < 100; ++i)
             data::PrepareExec(q, light, {2, i + 1, 30 + i % 20, 1 + i / 20, i + 1});
+        // Room 3: every panel. Five lights on the dimmers 15 (four) and 16;
+        // the dry contacts 1 and 2 of 1/60, the inputs 1 and 2 of the
+        // four-input sensor 1/61; the AC wall panel 1/63; two curtains of
+        // the curtain module 1/62.
+        data::PrepareExec(q, "insert into Room (ID, PicName, OrderID) values (3, 'Den.jpg', 3)");
+        for (int system : {1, 4, 19, 21})
+            data::PrepareExec(q, "insert into System_Of_Room (RoomID, SystemID) values (3, ?)", {system});
+        for (int i = 0; i < 5; ++i)
+            data::PrepareExec(q, light, {3, i + 1, 15 + i / 4, 1 + i % 4, i + 1});
+        data::PrepareExec(q,
+                          "alter table Address_Sensor_Of_Room add SensorTypeID INTEGER DEFAULT 0 NOT NULL");
+        const QString sensor =
+            "insert into Address_Sensor_Of_Room (RoomID, ID, SubNetID, DeviceID, ContactNo, NC,"
+            " OrderID, SensorTypeID) values (3, ?, 1, ?, ?, 0, ?, ?)";
+        for (int i = 0; i < 4; ++i)
+            data::PrepareExec(q, sensor, {i + 1, i < 2 ? 60 : 61, 1 + i % 2, i + 1, i < 2 ? 0 : 1});
+        data::PrepareExec(
+            q, "insert into Address_Panel_with_AC_Of_Room (RoomID, SubNetID, DeviceID) values (3, 1, 63)");
+        for (int c = 1; c <= 2; ++c)
+            data::PrepareExec(q,
+                              "insert into Address_Curtain_Of_Room (RoomID, ID, OrderID, SubNetID, DeviceID,"
+                              " CommandTypeForOpen, FirstParameterForOpen, SecondParameterForOpen,"
+                              " CommandTypeForClose, FirstParameterForClose, SecondParameterForClose)"
+                              " values (3, ?, ?, 1, 62, 7, ?, 1, 7, ?, 2)",
+                              {c, c, c, c});
         transaction.commit();
         // The generated skin and the light pictures, as in an installation.
         if (!skingen::GenerateSkins(dir.path(), {0})) return;
@@ -82,6 +117,11 @@ struct Setup {
         if (!text.open(QIODevice::WriteOnly)) return;
         text.write("[ZoneControl]\n00000=--\n");
         text.close();
+        QDir().mkpath(dir.filePath("Database/Config"));
+        QFile names(dir.filePath("Database/Config/English.ini"));
+        if (!names.open(QIODevice::WriteOnly)) return;
+        names.write("[SensorOKRemark]\n3-1=OK\n3-2=OK\n3-3=OK\n3-4=OK\n");
+        names.close();
         ui::OpenLanguageFilesByName("English.ini");
 
         const uint16_t port = busdev::FreeUdpPort();
@@ -98,6 +138,12 @@ struct Setup {
             auto& dimmer = sim->Add<busdev::Dimmer>(1, d, 5);
             dimmer.levels = {30, 60, 0, 90, 100};
         }
+        for (uint8_t d = 15; d <= 16; ++d)
+            sim->Add<busdev::Dimmer>(1, d, 4).levels = {30, 60, 0, 90};
+        sim->Add<busdev::DryContactSensor>(1, 60, 4);
+        sim->Add<busdev::InputSensor>(1, 61);
+        sim->Add<busdev::CurtainModule>(1, 62, 2).status = {1, 2};
+        sim->Add<busdev::AcPanel>(1, 63).power = 1;
         ok = sim->Start();
     }
     ~Setup() {
@@ -207,6 +253,65 @@ void BM_OpenZonePageUntilLevelsShown(benchmark::State& state) {
 BENCHMARK(BM_OpenZonePageUntilLevelsShown)
     ->Arg(1)
     ->Arg(2)
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Opens the page for a room with every panel until each shows its devices'
+// states: the lights' levels, then the first status refresh (lights, sensors,
+// AC), then the curtains chosen and their status read.
+bool OpenUntilEveryPanelRead(int roomID) {
+    auto page = std::make_unique<TfrmZoneControl>(page::PageContext{});
+    page->ShowRoom(roomID);
+    page->setWindowState(Qt::WindowNoState);
+    page->show();
+    page->setGeometry(0, 0, 1024, 768);
+    page->activateWindow();
+    const bool levels = bus::WaitUntil(
+        [&] {
+            for (QLabel* level : page->panLighting->lblLevel)
+                if (!level->isHidden() && level->text() == "--") return false;
+            return true;
+        },
+        5000);
+    if (!levels) return false;
+    page->timUpdateStatusTimer();
+    page->SelectSystem(roomID, TfrmZoneControl::kCurtains);
+    page->panCurtain->RefreshStatus(roomID);
+    const auto& sensors = static_cast<const zone::SensorsPanel&>(*page->sensorPanel);
+    const auto& ac = static_cast<const zone::AcPanel&>(*page->panAC);
+    const auto& curtains = static_cast<const zone::CurtainsPanel&>(*page->panCurtain);
+    for (QLabel* status : sensors.lblSensorStatus)
+        if (!status->isHidden() && status->text() != "OK") return false;
+    for (const auto& curtain : curtains.ShownCurtains())
+        if (!curtain.Status) return false;
+    return ac.ACStatusRead && curtains.ShownCurtains().size() == 2;
+}
+
+// range(0): the room.
+void BM_OpenZonePageWithEveryPanel(benchmark::State& state) {
+    const int roomID = int(state.range(0));
+    if (!OpenUntilEveryPanelRead(roomID)) return state.SkipWithError("panels not read");
+    std::vector<double> openMs, readMs;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        if (!OpenUntilEveryPanelRead(roomID)) state.SkipWithError("panels not read");
+        openMs.push_back(Ms(t0));
+        state.SetIterationTime(openMs.back() / 1000);
+
+        t0 = std::chrono::steady_clock::now();
+        if (!SendWaitOp0033(1, 15, true, false)) state.SkipWithError("no reply");
+        readMs.push_back(Ms(t0));
+    }
+    const auto figure = benchstats::Summarise(openMs), read = benchstats::Summarise(readMs);
+    benchstats::Report(state, "open_ms", figure);
+    benchstats::Report(state, "read_ms", read);
+    state.counters["x_read"] = read.median > 0 ? figure.median / read.median : 0;
+    benchstats::PrintBeside("zone page with lights, sensors, AC and curtains, open until every panel is read",
+                            figure, "one device read's round trip", read, "ms");
+}
+BENCHMARK(BM_OpenZonePageWithEveryPanel)
+    ->Arg(3)
     ->Iterations(30)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include "core/data/records.h"
 #include "database.h"
 
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -87,6 +88,15 @@ QString FormatDateByPattern(uint16_t year, uint16_t month, uint16_t day) {
         if (!n.isEmpty()) text += n + lists.DateSeparator;
     }
     return text + number(lists.DatePart3);
+}
+
+QString SensorAlarmStamp(const QDateTime& when) {
+    const QLocale loc = QLocale::system();
+    // The long time format without its time-zone part.
+    QString timeFormat = loc.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(QLatin1Char('t'));
+    return loc.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           when.time().toString(timeFormat.trimmed());
 }
 
 bool AddAlarmHistory(int roomID, const QString& description) {

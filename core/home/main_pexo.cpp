@@ -51,6 +51,9 @@ TfrmMain_Pexo::TfrmMain_Pexo(const page::PageContext& context, QWidget* parent) 
     ui::SetupFullScreenForm(this);
     BuildControls();
     ConnectTouch();
+    // Sensor alarms raised on the pages it opens are counted and shown here.
+    if (!context_.nextSensorAlarm) context_.nextSensorAlarm = [] { return ++SensorAlarmCounter; };
+    if (!context_.homeMemo) context_.homeMemo = [this](const QString& line) { ui::AddMemoLine(memo, line); };
     frmMain_Pexo = this;
 }
 

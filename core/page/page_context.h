@@ -46,6 +46,12 @@ struct PageContext {
     ui::SoundPlayer* sound = nullptr;
     // The pages that can be opened by ID; none when null. Not owned.
     const PageRegistry* pages = nullptr;
+    // Sensor alarms a page raises (the zone page's sensors) go to the home
+    // page: the next number of its running count of sensor alarms, and a line
+    // on top of its memo box. Empty when the page was opened without the home
+    // page: the page then counts on its own and writes into its own memo box.
+    std::function<int()> nextSensorAlarm;
+    std::function<void(const QString& line)> homeMemo;
 
     QDateTime Now() const { return clock ? clock->Now() : QDateTime::currentDateTime(); }
     QSqlDatabase Database() const;

@@ -71,13 +71,16 @@ class TListView : public QTreeWidget {
     explicit TListView(QWidget* parent = nullptr);
 };
 
-// Makes a label react to clicks (button captions over a picture).
+// Makes a label react to clicks (button captions over a picture), and to the
+// finger going down and up on it (touch feedback).
 class ClickRelay : public QObject {
     Q_OBJECT
   public:
     explicit ClickRelay(QWidget* watched);
   signals:
     void clicked();
+    void pressed();
+    void released();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -145,9 +145,9 @@ void TfrmZoneControl::LoadTexts() {
 }
 
 void TfrmZoneControl::LoadPictures() {
-    for (ui::TImage* image : {imgPreviousRoom, imgPreviousSystem, panLighting->imgLightPresious, imgPRE_Sensor})
+    for (ui::TImage* image : {imgPreviousRoom, imgPreviousSystem, panLighting->imgLightPresious})
         LoadSkinPicture(image, "PublicPic/LastPage.jpg");
-    for (ui::TImage* image : {imgNextRoom, imgNextSystem, panLighting->imgLightNext, imgNext_Sensor})
+    for (ui::TImage* image : {imgNextRoom, imgNextSystem, panLighting->imgLightNext})
         LoadSkinPicture(image, "PublicPic/NextPage.jpg");
     // The light panel fills its tab.
     auto* fill = new QVBoxLayout(TabSheet1);

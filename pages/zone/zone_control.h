@@ -113,9 +113,6 @@ class TfrmZoneControl : public page::Page {
     QFrame* panGroupChangeLeft;
     zone::ZonePanel* panAC;
     zone::ZonePanel* panWaterHeater;
-    std::array<QFrame*, 4> panSensor; // panSensor1 .. panSensor4
-    ui::TImage* imgPRE_Sensor;
-    ui::TImage* imgNext_Sensor;
     // system panels
     QFrame* panGroupChangeRight;
     QTabWidget* pageLighting;
@@ -128,7 +125,8 @@ class TfrmZoneControl : public page::Page {
     zone::ZonePanel* panCurtain;
     zone::ZonePanel* panMusic;
     zone::ZonePanel* panOnOffDevice;
-    // Panels that have no place in the design yet (null until built).
+    // Panels that have no place in the design yet (null until built); the
+    // sensors' panel holds panSensor1 .. panSensor4 and their arrows.
     zone::ZonePanel* sensorPanel = nullptr;
     zone::ZonePanel* scenePanel = nullptr;
     zone::ZonePanel* moodPanel = nullptr;

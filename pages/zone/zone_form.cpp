@@ -1,8 +1,11 @@
 // The zone page's form design: every control with its name and its place on
 // the 1024x768 design, and the handlers bound to them. A design-position file
 // moves them when one exists (applied by the page kit after FormCreate).
+#include "zone_ac.h"
 #include "zone_control.h"
+#include "zone_curtains.h"
 #include "zone_lights.h"
+#include "zone_sensors.h"
 
 #include "core/ui/controls.h"
 #include "core/ui/selection_frame.h"
@@ -90,18 +93,13 @@ void TfrmZoneControl::CreateControls() {
 
     // room devices: AC panel, water heater, sensors
     panGroupChangeLeft = MakePanel(this, "panGroupChangeLeft", {554, 72, 194, 566});
-    panAC = page::AddPanel<zone::ZonePanel>(this, panGroupChangeLeft, "panAC", {0, 0, 194, 200});
+    panAC = page::AddPanel<zone::AcPanel>(this, panGroupChangeLeft, "panAC", {0, 0, 194, 200});
     panWaterHeater = page::AddPanel<zone::ZonePanel>(this, panGroupChangeLeft, "panWaterHeater", {0, 206, 194, 90});
-    for (int i = 0; i < 4; ++i) {
-        panSensor[i] = MakePanel(panGroupChangeLeft, QString("panSensor%1").arg(i + 1), {0, 302 + i * 56, 194, 52});
-        panSensor[i]->hide();
-    }
+    // the sensors (panSensor1 .. panSensor4 with their arrows) in a panel of their own
+    sensorPanel =
+        page::AddPanel<zone::SensorsPanel>(this, panGroupChangeLeft, "panSensors", {0, 302, 194, 262});
     panAC->hide();
     panWaterHeater->hide();
-    imgPRE_Sensor = MakeImage(panGroupChangeLeft, "imgPRE_Sensor", {30, 528, 60, 30});
-    imgNext_Sensor = MakeImage(panGroupChangeLeft, "imgNext_Sensor", {104, 528, 60, 30});
-    imgPRE_Sensor->hide();
-    imgNext_Sensor->hide();
 
     // system panels: at most one shows, filling the area
     panGroupChangeRight = MakePanel(this, "panGroupChangeRight", {12, 72, 534, 566});
@@ -120,7 +118,7 @@ void TfrmZoneControl::CreateControls() {
     const QRect area(0, 0, 534, 566);
     panTV = page::AddPanel<zone::ZonePanel>(this, panGroupChangeRight, "panTV", area);
     panDVD = page::AddPanel<zone::ZonePanel>(this, panGroupChangeRight, "panDVD", area);
-    panCurtain = page::AddPanel<zone::ZonePanel>(this, panGroupChangeRight, "panCurtain", area);
+    panCurtain = page::AddPanel<zone::CurtainsPanel>(this, panGroupChangeRight, "panCurtain", area);
     panMusic = page::AddPanel<zone::ZonePanel>(this, panGroupChangeRight, "panMusic", area);
     panOnOffDevice = page::AddPanel<zone::ZonePanel>(this, panGroupChangeRight, "panOnOffDevice", area);
 

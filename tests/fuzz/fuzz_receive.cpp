@@ -2,18 +2,20 @@
 // confirmed batch collects replies: the receive filter, the frame view, the
 // dispatcher (its table and the NUVO, video client, gateway and player
 // hand-offs, with the music and video pages open) and the batch's matching of
-// the queued copies against a row of every command type.
+// the queued copies against a row of every command type, and the zone
+// page's reading of the sensors' states from the kept reply copies.
 //
 // The input is the datagram; its first four bytes (the sender's address as a
 // device writes it) are taken as the UDP source, so the address filters are
 // fuzzed too. A frame whose CRC is wrong is also received once with its CRC
 // made right, as any host on the segment can send it.
+#include "core/bus/bus_state.h"
 #include "core/bus/commands.h"
 #include "core/bus/crc.h"
 #include "core/bus/dispatcher.h"
 #include "core/bus/frame.h"
 #include "core/bus/handoffs.h"
-#include "core/bus/bus_state.h"
+#include "core/bus/sensor_states.h"
 #include "fuzz_seeds.h"
 
 #include <cstddef>
@@ -112,6 +114,25 @@ void MatchBatch() {
     }
 }
 
+// The sensors' states as the zone page reads them from the kept copies: any
+// contact or input number reads a byte of the reply's payload or nothing.
+void ReadSensorStates() {
+    const bus::SensorReply& dry = DeviceReadState.SensorReplyFrame;
+    const bus::SensorReply& inputs = DeviceReadState.InputReplyFrame;
+    const size_t dryEnd = bus::SensorReplyPayloadEnd(dry), inputsEnd = bus::SensorReplyPayloadEnd(inputs);
+    if (dryEnd > dry.size() || inputsEnd > inputs.size()) __builtin_trap();
+    for (int n = -1; n <= 256; ++n) {
+        if (bus::ContactState(dry, n) && (n < 1 || bus::view::Payload + size_t(n) - 1 >= dryEnd))
+            __builtin_trap();
+        if (const auto input = bus::FourInputState(inputs, n)) {
+            const size_t count = inputs[bus::view::Payload + 1];
+            if (n < 1 || size_t(n) > count || bus::view::Payload + 1 + count + size_t(n) >= inputsEnd)
+                __builtin_trap();
+            (void)bus::InputOk(*input);
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -127,5 +148,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     MatchBatch();
+    ReadSensorStates();
     return 0;
 }

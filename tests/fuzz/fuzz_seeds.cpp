@@ -97,6 +97,8 @@ std::vector<Bytes> ReceiveSeeds() {
         Datagram(0xE425, gatewayTime),
         Datagram(0xE429, gatewayRemark),
         Datagram(ReplyTo(opPlayerTextCommand), Text("\x01#REPLY text")),
+        // A four-input sensor's reply as the zone page reads it: n, kinds, states.
+        Datagram(ReplyTo(opReadSensorInputs), {0xF8, 4, 1, 0, 2, 1, 0, 1, 0, 1}),
     };
 }
 

@@ -58,19 +58,45 @@ std::vector<Reply> AcPanel::Handle(const Received& f) {
         if (!Has(f, 2)) return {};
         const uint8_t item = f.payload[0], value = f.payload[1];
         if (Failing()) return {{0xE3D9, {kFailed, item, value}}};
+        auto listed = [](const std::vector<uint8_t>& list, uint8_t v) {
+            return std::find(list.begin(), list.end(), v) != list.end();
+        };
+        bool accepted = true;
         switch (item) {
         case 3: power = value ? 1 : 0; break;
-        case 4: cool = value; break;
-        case 5: fan = value & 0x0F; break;
-        case 6: mode = value & 0x0F; break;
-        case 7: heat = value; break;
-        default: return {{0xE3D9, {kFailed, item, value}}};
+        case 4:
+            accepted = value >= coolMin && value <= coolMax;
+            if (accepted) cool = value;
+            break;
+        case 5:
+            accepted = listed(fans, value);
+            if (accepted) fan = value;
+            break;
+        case 6:
+            accepted = listed(modes, value);
+            if (accepted) mode = value;
+            break;
+        case 7:
+            accepted = value >= heatMin && value <= heatMax;
+            if (accepted) heat = value;
+            break;
+        default:
+            accepted = false;
+            break;
         }
+        if (!accepted) return {{0xE3D9, {kFailed, item, value}}};
         return {{0xE3D9, {item, value}}};
     }
-    case 0xE0EC:
+    case 0xE0EC: {
         if (Failing()) return {};
-        return {{0xE0ED, {power, cool, uint8_t(mode << 4 | (fan & 0x0F)), 0, current, heat, 0}}};
+        // The panel reports where its fan and mode stand in its lists.
+        auto index = [](const std::vector<uint8_t>& list, uint8_t v) {
+            const auto at = std::find(list.begin(), list.end(), v);
+            return uint8_t(at == list.end() ? 0 : std::min<ptrdiff_t>(at - list.begin(), 15));
+        };
+        const uint8_t positions = uint8_t(index(modes, mode) << 4 | index(fans, fan));
+        return {{0xE0ED, {power, cool, positions, 0, current, heat, 0}}};
+    }
     case 0x1900:
         if (Failing()) return {};
         return {{0x1901, {coolMin, coolMax, heatMin, heatMax, 0, 0}}};

@@ -44,21 +44,27 @@ public:
 };
 
 // AC wall panel:
-//   0xE3D8 [item, value] -> 0xE3D9 [item, value] (failure [0xF5, item, value])
-//   0xE0EC [] -> 0xE0ED [power, cool, mode << 4 | fan, 0, current, heat, 0]
+//   0xE3D8 [item, value] -> 0xE3D9 [item, value] (failure [0xF5, item, value]):
+//       3 power (0 off, else on), 4 cooling and 7 heating set point (within
+//       their limits), 5 fan and 6 mode (a value of its list)
+//   0xE0EC [] -> 0xE0ED [power, cool, mode index << 4 | fan index, 0, current, heat, 0]
+//       (the positions of the fan and the mode in their lists)
 //   0x1900 [] -> 0x1901 [coolMin, coolMax, heatMin, heatMax, 0, 0]
-//   0xE120 [] -> 0xE121 [unit]
+//   0xE120 [] -> 0xE121 [unit] (0 Celsius, 1 Fahrenheit)
 //   0xE124 [] -> 0xE125 [fans, fan 1..4, modes, mode 1..4]
+// Fan values: 0 auto, 1 high, 2 medium, 3 low; modes: 0 cool, 1 heat, 2 fan, 3 auto.
 class AcPanel : public Device {
 public:
     AcPanel(uint8_t subnet, uint8_t device) : Device(subnet, device, 0x0104) {}
     std::vector<Reply> Handle(const Received& frame) override;
-    uint8_t power = 0, cool = 24, heat = 20, fan = 0, mode = 0, current = 22, unit = 0;
+    uint8_t power = 0, cool = 24, heat = 20, fan = 0, mode = 0, current = 22,
+            unit = 0; // fan and mode: values
     uint8_t coolMin = 16, coolMax = 30, heatMin = 10, heatMax = 26;
     std::vector<uint8_t> fans{0, 1, 2, 3}, modes{0, 1, 2, 3};  // at most four each
 };
 
-// Dry-contact sensor 0xDB00 [] -> 0xDB01 [state of contact 1 .. n].
+// Dry-contact sensor 0xDB00 [] -> 0xDB01 [state of contact 1 .. n]; a contact
+// is closed at 1 (contact 4 reports a fault with anything but 0).
 class DryContactSensor : public Device {
 public:
     DryContactSensor(uint8_t subnet, uint8_t device, int contacts)
@@ -68,6 +74,8 @@ public:
 };
 
 // Four-input sensor 0x012C [] -> 0x012D [0xF8, n, kind 1..n, state 1..n].
+// An input of kind 1 is OK at state 0, one of kind 0 or 3 at state 1; kind 2
+// reports nothing the panel shows.
 class InputSensor : public Device {
 public:
     InputSensor(uint8_t subnet, uint8_t device) : Device(subnet, device, 0x0106) {}

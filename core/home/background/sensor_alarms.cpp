@@ -5,28 +5,17 @@
 
 #include "core/bus/frame.h"
 #include "core/bus/requests.h"
+#include "core/bus/sensor_states.h"
 #include "core/data/data_root.h"
+#include "core/data/definition_helpers.h"
 
 #include <QFileInfo>
-#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace home {
 
 namespace {
-
-constexpr size_t kLastStateIndex = 99; // the reply buffer holds 100 bytes
-
-// Where the payload of the copied reply ends (exclusive), from its length
-// byte; the two CRC bytes of a plain frame are not payload.
-size_t PayloadEnd(const SensorReply& b) {
-    size_t viewLength = b[bus::view::Length];
-    if (viewLength == bus::kLongFrame)
-        viewLength = (size_t(b[bus::view::Payload]) << 8 | b[bus::view::Payload + 1]) + 11;
-    if (viewLength < bus::view::Payload + 2) return bus::view::Payload;
-    return std::min(viewLength - 2, b.size());
-}
 
 QString RoomKey(int roomId, int id) {
     return QStringLiteral("%1-%2").arg(roomId).arg(id);
@@ -35,24 +24,15 @@ QString RoomKey(int roomId, int id) {
 } // namespace
 
 bool ContactOk(uint8_t contactNo, uint8_t nc, uint8_t state) {
-    if (contactNo == 4) return state == 0;
-    return (state == 1) == (nc == 1);
+    return bus::ContactOk(contactNo, nc, state);
 }
 
 std::optional<uint8_t> ContactState(const SensorReply& b, uint8_t contactNo) {
-    if (contactNo < 1) return std::nullopt;
-    const size_t at = size_t(contactNo) + 8;
-    if (at > kLastStateIndex || at >= PayloadEnd(b)) return std::nullopt;
-    return b[at];
+    return bus::ContactState(b, contactNo);
 }
 
 QString AlarmStamp(const QDateTime& when) {
-    const QLocale loc = QLocale::system();
-    // The long time format without its time-zone part.
-    QString timeFormat = loc.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QLatin1Char('t'));
-    return loc.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           when.time().toString(timeFormat.trimmed());
+    return ::SensorAlarmStamp(when);
 }
 
 SensorAlarmPoll::SensorAlarmPoll(HomeEnv env, QObject* parent)

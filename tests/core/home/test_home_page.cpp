@@ -3,17 +3,19 @@
 #include "tests/support/harness.h"
 
 #include "core/bus/bus_state.h"
-#include "core/ui/ui_state.h"
 #include "core/home/about_page.h"
+#include "core/home/background/home_lists.h"
 #include "core/home/change_skin.h"
 #include "core/home/main_pexo.h"
 #include "core/page/page_ids.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/language_files.h"
+#include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -370,4 +372,19 @@ TEST_F(HomePageTest, AboutPageOpensOnlyWebAddresses) {
     EXPECT_TRUE(home::OpenWebAddress("http://example.org/page"));
     EXPECT_EQ(opened.size(), 2u);
     home::SetUrlOpener(nullptr);
+}
+
+TEST_F(HomePageTest, PagesItOpensCountSensorAlarmsAndWriteIntoItsMemo) {
+    auto page = Start();
+    int number = 0;
+    registry.Add(page::id::kZone, [&](const page::PageContext& context, QWidget*, const page::PageArgs&) {
+        number = context.nextSensorAlarm();
+        context.homeMemo(QStringLiteral("%1,Window:Open").arg(number));
+        return 0;
+    });
+    SensorAlarmCounter = 4;
+    page->OpenZoneControl(1);
+    EXPECT_EQ(number, 5);
+    EXPECT_EQ(SensorAlarmCounter, 5);
+    EXPECT_EQ(page->memo->toPlainText(), "1.5,Window:Open");
 }

@@ -52,6 +52,11 @@ TEST(Assets, EnglishFileHasEveryKeyTheCoreReads) {
         {"20091010", {"00001", "00002"}},
         {"frmVersion", {"lblTitle", "Label1", "lblClose"}},
         {"frmChangeSkin", {"Label1", "lblSave", "lblBack"}},
+        // The zone page's status panels.
+        {"ZoneControl", Numbered(0, 2)},
+        {"public", Numbered(8, 10)},
+        {"ACMode", Numbered(0, 3)},
+        {"FAN", Numbered(0, 3)},
     };
     for (const auto& [section, keys] : required)
         for (const QString& key : keys)

@@ -21,7 +21,9 @@ class AcPresets : public MacroTest {
     }
     busdev::AcPanel& Panel(uint8_t device) {
         Sql("insert into Macro_AC_Device_Addr (SubNetID, DeviceID) values (?, ?)", {kSubnet, device});
-        return sim->Add<busdev::AcPanel>(kSubnet, device);
+        auto& panel = sim->Add<busdev::AcPanel>(kSubnet, device);
+        panel.heatMax = 30; // takes the hot preset's 30 degrees
+        return panel;
     }
     TfrmMacroEnergy& Open() {
         auto* p = new TfrmMacroEnergy(Context());
