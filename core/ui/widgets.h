@@ -71,12 +71,15 @@ class TListView : public QTreeWidget {
     explicit TListView(QWidget* parent = nullptr);
 };
 
-// Makes a label react to clicks (button captions over a picture).
+// Makes a label react to clicks (button captions over a picture); pressed and
+// released frame the picture while the finger is down.
 class ClickRelay : public QObject {
     Q_OBJECT
   public:
     explicit ClickRelay(QWidget* watched);
   signals:
+    void pressed();
+    void released();
     void clicked();
 
   protected:

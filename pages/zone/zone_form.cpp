@@ -3,6 +3,11 @@
 // moves them when one exists (applied by the page kit after FormCreate).
 #include "zone_control.h"
 #include "zone_lights.h"
+#include "zone_music.h"
+#include "zone_on_off.h"
+#include "zone_scenes.h"
+#include "zone_tv_dvd.h"
+#include "zone_water_heater.h"
 
 #include "core/ui/controls.h"
 #include "core/ui/selection_frame.h"
@@ -91,7 +96,8 @@ void TfrmZoneControl::CreateControls() {
     // room devices: AC panel, water heater, sensors
     panGroupChangeLeft = MakePanel(this, "panGroupChangeLeft", {554, 72, 194, 566});
     panAC = page::AddPanel<zone::ZonePanel>(this, panGroupChangeLeft, "panAC", {0, 0, 194, 200});
-    panWaterHeater = page::AddPanel<zone::ZonePanel>(this, panGroupChangeLeft, "panWaterHeater", {0, 206, 194, 90});
+    panWaterHeater =
+        page::AddPanel<zone::WaterHeaterPanel>(this, panGroupChangeLeft, "panWaterHeater", {0, 206, 194, 90});
     for (int i = 0; i < 4; ++i) {
         panSensor[i] = MakePanel(panGroupChangeLeft, QString("panSensor%1").arg(i + 1), {0, 302 + i * 56, 194, 52});
         panSensor[i]->hide();
@@ -117,12 +123,14 @@ void TfrmZoneControl::CreateControls() {
     pageLighting->addTab(TabSheet2, QString());
     pageLighting->addTab(TabSheet3, QString());
     panLighting = page::AddPanel<zone::LightsPanel>(this, TabSheet1, "panLighting", {0, 0, 530, 530});
+    scenePanel = page::AddPanel<zone::ScenePanel>(this, TabSheet2, "panScene", {0, 0, 530, 530});
     const QRect area(0, 0, 534, 566);
-    panTV = page::AddPanel<zone::ZonePanel>(this, panGroupChangeRight, "panTV", area);
-    panDVD = page::AddPanel<zone::ZonePanel>(this, panGroupChangeRight, "panDVD", area);
+    panTV = page::AddPanel<zone::TVPanel>(this, panGroupChangeRight, "panTV", area);
+    panDVD = page::AddPanel<zone::DVDPanel>(this, panGroupChangeRight, "panDVD", area);
     panCurtain = page::AddPanel<zone::ZonePanel>(this, panGroupChangeRight, "panCurtain", area);
-    panMusic = page::AddPanel<zone::ZonePanel>(this, panGroupChangeRight, "panMusic", area);
-    panOnOffDevice = page::AddPanel<zone::ZonePanel>(this, panGroupChangeRight, "panOnOffDevice", area);
+    panMusic = page::AddPanel<zone::MusicPanel>(this, panGroupChangeRight, "panMusic", area);
+    panOnOffDevice =
+        page::AddPanel<zone::OnOffDevicePanel>(this, panGroupChangeRight, "panOnOffDevice", area);
 
     timUpdateStatus = new QTimer(this);
     timUpdateStatus->setObjectName("timUpdateStatus");
