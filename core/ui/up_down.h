@@ -6,9 +6,10 @@
 namespace ui {
 
 // An up-down control: two arrows, up over down (or, laid horizontally, down
-// on the left and up on the right), around a position within Min..Max. Touching an arrow first moves the position by the increment
-// (within the limits) and then reports the click with the arrow touched; an
-// arrow that cannot move the position any further reports nothing.
+// on the left and up on the right), around a position within Min..Max.
+// Touching an arrow first moves the position by the increment (within the
+// limits) and then reports the click with the arrow touched; an arrow that
+// cannot move the position any further reports nothing.
 class TUpDown : public QWidget {
     Q_OBJECT
   public:

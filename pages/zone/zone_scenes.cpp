@@ -93,8 +93,9 @@ void ScenePanel::CreateControls() {
     gauge->setRange(0, 100);
     gauge->setTextVisible(false);
     // The panel's own colours: a light bar on the panel's blue.
-    gauge->setStyleSheet("QProgressBar { border: 1px solid #9ec9e8; border-radius: 3px; background: #1b4f7c; }"
-                         " QProgressBar::chunk { background: #62d26f; }");
+    gauge->setStyleSheet(
+        "QProgressBar { border: 1px solid #9ec9e8; border-radius: 3px; background: #1b4f7c; }"
+        " QProgressBar::chunk { background: #62d26f; }");
     gauge->hide();
     lblHint = ui::MakeLabel(this, "lblHint", {30, 484, 470, 26}, ui::CaptionLook());
     lblHint->hide();

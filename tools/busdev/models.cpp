@@ -111,8 +111,10 @@ std::vector<Reply> PowerSensor::Handle(const Received& f) {
     if (f.op == 0xD974) return {{0xD975, {threshold}}};
     if ((f.op == 0xE3D4 || f.op == 0xF116) && Has(f, 2)) {
         received.push_back({f.payload[0], f.payload[1]});
-        if (f.payload[0] == onCode) state = onState;
-        else if (f.payload[0] == offCode) state = offState;
+        if (f.payload[0] == onCode)
+            state = onState;
+        else if (f.payload[0] == offCode)
+            state = offState;
         return {{uint16_t(f.op + 1), {f.payload[0], f.payload[1]}}};
     }
     return {};
@@ -275,7 +277,7 @@ void RegisterModelKinds() {
     simple.operator()<AcPanel>(QStringLiteral("ac"), "AC wall panel");
     simple.operator()<InputSensor>(QStringLiteral("inputs"), "four-input sensor");
     simple.operator()<PowerSensor>(QStringLiteral("power"),
-                                  "power sensor of a TV or DVD, switched by generic commands 1 and 2");
+                                   "power sensor of a TV or DVD, switched by generic commands 1 and 2");
     simple.operator()<Meter>(QStringLiteral("meter"), "electricity meter");
     simple.operator()<SecurityModule>(QStringLiteral("security"),
                                       "security module, eight zones, two alarm logs");

@@ -88,7 +88,7 @@ public:
     uint8_t state = 0, threshold = 10;
     uint8_t onCode = 1, offCode = 2;
     uint8_t onState = 0, offState = 20;
-    std::vector<std::array<uint8_t, 2>> received;  // the generic commands, in order
+    std::vector<std::array<uint8_t, 2>> received; // the generic commands, in order
 };
 
 // Electricity meter: 0xD908 -> 0xD909 (payload[12..15]: whole part and three
