@@ -76,7 +76,8 @@ echo "Video client data root ready: $vroot"
   --device dimmer:1:12:4 --device dimmer:1:13:4 --device scene:1:20 --device curtain:1:30:2 \
   --device ac:1:40 --device sensor:1:50:4 \
   --device ac:1:41 --device switch:1:60 \
-  --device inputs:1:51 --device sensor:1:52:2 >/dev/null &
+  --device inputs:1:51 --device sensor:1:52:2 \
+  --device dimmer:1:14:4 --device power:1:62 --device power:1:63 --device command:1:70 >/dev/null &
 sim=$!
 client=""
 trap 'kill "$sim" ${client:+"$client"} 2>/dev/null || true' EXIT

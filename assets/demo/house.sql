@@ -11,6 +11,9 @@
 --   1/60 universal switches     the appliances (switch 1-3)
 --   1/51 four-input sensor      living room motion and terrace door
 --   1/52 dry-contact sensor, 2  the living room's garden window
+--   1/14 relay module, 4        living room water heater 1, fans 2-3
+--   1/62, 1/63 power sensors    living room TV and DVD player (on and off)
+--   1/70 command module         living room remote codes and music matrix
 -- Applied to a fresh data root after tessaro-mkdb (base schema + upgrade).
 
 BEGIN TRANSACTION;
@@ -144,5 +147,67 @@ INSERT INTO Address_Sensor_Of_Room (RoomID, ID, SubNetID, DeviceID, ContactNo, N
   (1, 1, 1, 52, 1, 0, 1, 1, 0, 0, 0),
   (1, 2, 1, 51, 1, 0, 2, 0, 0, 0, 1),
   (1, 3, 1, 51, 2, 0, 3, 0, 0, 0, 1);
+-- The living room's TV, DVD player, fans (5), music (7) and water heater (20).
+INSERT INTO System_Of_Room (RoomID, SystemID) VALUES (1, 2), (1, 3), (1, 5), (1, 7), (1, 20);
+
+-- Remote buttons: type 9 sends a code (p1) to a module. ON and OFF go to the
+-- power sensor in front of the set (codes 1 and 2), the rest to the emitter.
+INSERT INTO Address_TV_Of_Room (RoomID, TVButtonsID, ObjectID, OrderID, Remark, SubNetID, DeviceID,
+  CommandTypeID, FirstParameter, SecondParameter, ThirdParameter, DelayMS) VALUES
+  (1, 1, 1, 1, 'TV on', 1, 62, 9, 1, 1, 0, 0),
+  (1, 2, 1, 1, 'TV off', 1, 62, 9, 2, 1, 0, 0),
+  (1, 3, 1, 1, 'Mute', 1, 70, 9, 3, 1, 0, 0),
+  (1, 4, 1, 1, 'Channel 1', 1, 70, 9, 11, 1, 0, 0),
+  (1, 5, 1, 1, 'Channel 2', 1, 70, 9, 12, 1, 0, 0),
+  (1, 6, 1, 1, 'Channel 3', 1, 70, 9, 13, 1, 0, 0),
+  (1, 13, 1, 1, 'AV', 1, 70, 9, 20, 1, 0, 0),
+  (1, 13, 2, 2, 'AV confirm', 1, 70, 9, 18, 1, 0, 300),
+  (1, 16, 1, 1, 'Up', 1, 70, 9, 16, 1, 0, 0),
+  (1, 18, 1, 1, 'OK', 1, 70, 9, 18, 1, 0, 0),
+  (1, 20, 1, 1, 'Down', 1, 70, 9, 19, 1, 0, 0);
+INSERT INTO Address_DVD_Of_Room (RoomID, ButtonsID, ObjectID, OrderID, Remark, SubNetID, DeviceID,
+  CommandTypeID, FirstParameter, SecondParameter, ThirdParameter, DelayMS) VALUES
+  (1, 1, 1, 1, 'DVD on', 1, 63, 9, 1, 1, 0, 0),
+  (1, 2, 1, 1, 'DVD off', 1, 63, 9, 2, 1, 0, 0),
+  (1, 7, 1, 1, 'Pause', 1, 70, 9, 37, 1, 0, 0),
+  (1, 9, 1, 1, 'Play', 1, 70, 9, 39, 1, 0, 0),
+  (1, 12, 1, 1, 'Stop', 1, 70, 9, 42, 1, 0, 0);
+INSERT INTO Address_TV_Enable_of_Reading_Power_Status (RoomID, Enabled) VALUES (1, 1);
+INSERT INTO Address_DVD_Enable_of_Reading_Power_Status (RoomID, Enabled) VALUES (1, 1);
+
+INSERT INTO Address_WaterHeater_Of_Room (RoomID, SubNetID, DeviceID, Channel) VALUES (1, 1, 14, 1);
+
+-- Two fans on the relay module's channels 2 and 3 (type 4: channel, level).
+INSERT INTO Address_OtherOnOffDevices_Of_Room (RoomID, SystemID, ID, OrderID) VALUES (1, 5, 1, 1), (1, 5, 2, 2);
+INSERT INTO OnOffDevice_Object_ON (RoomID, SystemID, ID, ObjectID, OrderID, Remark, SubNetID, DeviceID,
+  CommandTypeID, FirstParameter, SecondParameter, ThirdParameter, DelayMS) VALUES
+  (1, 5, 1, 1, 1, 'Ceiling fan', 1, 14, 4, 2, 100, 0, 0),
+  (1, 5, 2, 1, 1, 'Desk fan', 1, 14, 4, 3, 100, 0, 0);
+INSERT INTO OnOffDevice_Object_Off (RoomID, SystemID, ID, ObjectID, OrderID, Remark, SubNetID, DeviceID,
+  CommandTypeID, FirstParameter, SecondParameter, ThirdParameter, DelayMS) VALUES
+  (1, 5, 1, 1, 1, 'Ceiling fan', 1, 14, 4, 2, 0, 0, 0),
+  (1, 5, 2, 1, 1, 'Desk fan', 1, 14, 4, 3, 0, 0, 0);
+
+-- Music: four sources; the living room's rows go to the music matrix
+-- (type 9: p1 the code, p2 the zone).
+INSERT INTO Define_Source_of_music (SourceID) VALUES (1), (2), (3), (4);
+INSERT INTO Address_Music_source_of_room (RoomID, TypeID, ObjectID, OrderID, Remark, SubNetID, DeviceID,
+  CommandTypeID, FirstParameter, SecondParameter, ThirdParameter) VALUES
+  (1, 1, 1, 1, 'Radio', 1, 70, 9, 101, 1, 0),
+  (1, 2, 1, 1, 'CD player', 1, 70, 9, 102, 1, 0),
+  (1, 3, 1, 1, 'Media server', 1, 70, 9, 103, 1, 0),
+  (1, 4, 1, 1, 'Aux', 1, 70, 9, 104, 1, 0);
+INSERT INTO Address_Music_VOL_Of_Room (RoomID, TypeID, ObjectID, OrderID, Remark, SubNetID, DeviceID,
+  CommandTypeID, FirstParameter, SecondParameter, ThirdParameter) VALUES
+  (1, 1, 1, 1, 'Volume up', 1, 70, 9, 111, 1, 0),
+  (1, 2, 1, 1, 'Volume down', 1, 70, 9, 112, 1, 0),
+  (1, 3, 1, 1, 'Volume max', 1, 70, 9, 113, 1, 0),
+  (1, 4, 1, 1, 'Volume 45%', 1, 70, 9, 114, 1, 0),
+  (1, 7, 1, 1, 'Volume off', 1, 70, 9, 117, 1, 0);
+INSERT INTO Address_Music_PlayControl_of_Room (RoomID, TypeID, ObjectID, OrderID, Remark, SubNetID, DeviceID,
+  CommandTypeID, FirstParameter, SecondParameter, ThirdParameter) VALUES
+  (1, 1, 1, 1, 'Previous', 1, 70, 9, 121, 1, 0),
+  (1, 2, 1, 1, 'Next', 1, 70, 9, 122, 1, 0),
+  (1, 3, 1, 1, 'Play/pause', 1, 70, 9, 123, 1, 0);
 
 COMMIT;

@@ -1,5 +1,7 @@
 #include "command_rows.h"
 
+#include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 
 namespace data {
@@ -17,6 +19,25 @@ TControlObject CommandRowFromRecord(const QSqlRecord& r) {
     o.ThirdParameter = uint16_t(r.value(QStringLiteral("ThirdParameter")).toUInt());
     o.DelayMS = r.value(QStringLiteral("DelayMS")).toInt();
     return o;
+}
+
+QString CommandRowText(const TControlObject& row) {
+    return QStringLiteral("%1-%2-%3-%4-%5-%6-%7-%8")
+        .arg(row.ObjectID)
+        .arg(row.SubNetID)
+        .arg(row.DeviceID)
+        .arg(row.CommandTypeID)
+        .arg(row.FirstParameter)
+        .arg(row.SecondParameter)
+        .arg(row.ThirdParameter)
+        .arg(row.DelayMS);
+}
+
+QString CommandListText(QSqlQuery& query) {
+    QStringList rows;
+    while (query.next())
+        rows << CommandRowText(CommandRowFromRecord(query.record()));
+    return rows.join(QLatin1Char(';'));
 }
 
 }  // namespace data

@@ -15,6 +15,15 @@ void TUpDown::SetRange(int min, int max) {
     m_position = std::clamp(m_position, m_min, m_max);
 }
 
+void TUpDown::SetOrientation(Qt::Orientation orientation) {
+    m_orientation = orientation;
+    update();
+}
+
+bool TUpDown::OnUpArrow(const QPointF& at) const {
+    return m_orientation == Qt::Vertical ? at.y() < height() / 2.0 : at.x() >= width() / 2.0;
+}
+
 void TUpDown::SetIncrement(int increment) {
     m_increment = std::max(1, increment);
 }
@@ -27,8 +36,11 @@ void TUpDown::SetPosition(int position) {
 void TUpDown::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const int w = width(), h = height(), half = h / 2;
-    const QRect halves[2] = {QRect(0, 0, w, half), QRect(0, half, w, h - half)};
+    const int w = width(), h = height();
+    const bool vertical = m_orientation == Qt::Vertical;
+    // Index 0 is the up arrow: on top, or on the right when horizontal.
+    const QRect halves[2] = {vertical ? QRect(0, 0, w, h / 2) : QRect(w / 2, 0, w - w / 2, h),
+                             vertical ? QRect(0, h / 2, w, h - h / 2) : QRect(0, 0, w / 2, h)};
     for (int i = 0; i < 2; ++i) {
         const QRect r = halves[i].adjusted(1, 1, -1, -1);
         const bool down = (i == 0 && m_pressed == 1) || (i == 1 && m_pressed == -1);
@@ -37,7 +49,11 @@ void TUpDown::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(r, 3, 3);
         const int cx = r.center().x(), cy = r.center().y(), s = std::min(r.width(), r.height()) / 4;
         QPolygon arrow;
-        if (i == 0)
+        if (!vertical && i == 0)
+            arrow << QPoint(cx - s / 2, cy - s) << QPoint(cx - s / 2, cy + s) << QPoint(cx + s / 2 + 1, cy);
+        else if (!vertical)
+            arrow << QPoint(cx + s / 2, cy - s) << QPoint(cx + s / 2, cy + s) << QPoint(cx - s / 2 - 1, cy);
+        else if (i == 0)
             arrow << QPoint(cx - s, cy + s / 2) << QPoint(cx + s, cy + s / 2) << QPoint(cx, cy - s / 2 - 1);
         else
             arrow << QPoint(cx - s, cy - s / 2) << QPoint(cx + s, cy - s / 2) << QPoint(cx, cy + s / 2 + 1);
@@ -49,7 +65,7 @@ void TUpDown::paintEvent(QPaintEvent*) {
 
 void TUpDown::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    const bool up = event->position().y() < height() / 2.0;
+    const bool up = OnUpArrow(event->position());
     m_pressed = up ? 1 : -1;
     update();
     const int moved = std::clamp(m_position + (up ? m_increment : -m_increment), m_min, m_max);

@@ -81,14 +81,18 @@ ClickRelay::ClickRelay(QWidget* watched) : QObject(watched) {
 }
 
 bool ClickRelay::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-        emit pressed();
-    if (event->type() == QEvent::MouseButtonRelease) {
+    // A disabled caption (its command is running) takes no touch, as a
+    // disabled picture does not.
+    if (!static_cast<QWidget*>(watched)->isEnabled()) return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) emit pressed();
+    } else if (event->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(event);
         auto* w = static_cast<QWidget*>(watched);
-        if (me->button() == Qt::LeftButton) emit released();
-        if (me->button() == Qt::LeftButton && w->rect().contains(me->position().toPoint())) emit clicked();
+        if (me->button() == Qt::LeftButton) {
+            emit released();
+            if (w->rect().contains(me->position().toPoint())) emit clicked();
+        }
     }
     return QObject::eventFilter(watched, event);
 }

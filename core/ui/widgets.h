@@ -71,16 +71,16 @@ class TListView : public QTreeWidget {
     explicit TListView(QWidget* parent = nullptr);
 };
 
-// Makes a label react to clicks (button captions over a picture), and to the
-// finger going down and up on it (touch feedback).
+// Makes a label react to clicks (button captions over a picture); pressed and
+// released frame the picture while the finger is down.
 class ClickRelay : public QObject {
     Q_OBJECT
   public:
     explicit ClickRelay(QWidget* watched);
   signals:
-    void clicked();
     void pressed();
     void released();
+    void clicked();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

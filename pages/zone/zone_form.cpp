@@ -6,6 +6,11 @@
 #include "zone_curtains.h"
 #include "zone_lights.h"
 #include "zone_sensors.h"
+#include "zone_music.h"
+#include "zone_on_off.h"
+#include "zone_scenes.h"
+#include "zone_tv_dvd.h"
+#include "zone_water_heater.h"
 
 #include "core/ui/controls.h"
 #include "core/ui/selection_frame.h"
@@ -94,7 +99,8 @@ void TfrmZoneControl::CreateControls() {
     // room devices: AC panel, water heater, sensors
     panGroupChangeLeft = MakePanel(this, "panGroupChangeLeft", {554, 72, 194, 566});
     panAC = page::AddPanel<zone::AcPanel>(this, panGroupChangeLeft, "panAC", {0, 0, 194, 200});
-    panWaterHeater = page::AddPanel<zone::ZonePanel>(this, panGroupChangeLeft, "panWaterHeater", {0, 206, 194, 90});
+    panWaterHeater =
+        page::AddPanel<zone::WaterHeaterPanel>(this, panGroupChangeLeft, "panWaterHeater", {0, 206, 194, 90});
     // the sensors (panSensor1 .. panSensor4 with their arrows) in a panel of their own
     sensorPanel =
         page::AddPanel<zone::SensorsPanel>(this, panGroupChangeLeft, "panSensors", {0, 302, 194, 262});
@@ -115,12 +121,14 @@ void TfrmZoneControl::CreateControls() {
     pageLighting->addTab(TabSheet2, QString());
     pageLighting->addTab(TabSheet3, QString());
     panLighting = page::AddPanel<zone::LightsPanel>(this, TabSheet1, "panLighting", {0, 0, 530, 530});
+    scenePanel = page::AddPanel<zone::ScenePanel>(this, TabSheet2, "panScene", {0, 0, 530, 530});
     const QRect area(0, 0, 534, 566);
-    panTV = page::AddPanel<zone::ZonePanel>(this, panGroupChangeRight, "panTV", area);
-    panDVD = page::AddPanel<zone::ZonePanel>(this, panGroupChangeRight, "panDVD", area);
+    panTV = page::AddPanel<zone::TVPanel>(this, panGroupChangeRight, "panTV", area);
+    panDVD = page::AddPanel<zone::DVDPanel>(this, panGroupChangeRight, "panDVD", area);
     panCurtain = page::AddPanel<zone::CurtainsPanel>(this, panGroupChangeRight, "panCurtain", area);
-    panMusic = page::AddPanel<zone::ZonePanel>(this, panGroupChangeRight, "panMusic", area);
-    panOnOffDevice = page::AddPanel<zone::ZonePanel>(this, panGroupChangeRight, "panOnOffDevice", area);
+    panMusic = page::AddPanel<zone::MusicPanel>(this, panGroupChangeRight, "panMusic", area);
+    panOnOffDevice =
+        page::AddPanel<zone::OnOffDevicePanel>(this, panGroupChangeRight, "panOnOffDevice", area);
 
     timUpdateStatus = new QTimer(this);
     timUpdateStatus->setObjectName("timUpdateStatus");

@@ -135,6 +135,14 @@ std::vector<Reply> PowerSensor::Handle(const Received& f) {
     if (Failing()) return {};
     if (f.op == 0xD970) return {{0xD971, {1, state}}};
     if (f.op == 0xD974) return {{0xD975, {threshold}}};
+    if ((f.op == 0xE3D4 || f.op == 0xF116) && Has(f, 2)) {
+        received.push_back({f.payload[0], f.payload[1]});
+        if (f.payload[0] == onCode)
+            state = onState;
+        else if (f.payload[0] == offCode)
+            state = offState;
+        return {{uint16_t(f.op + 1), {f.payload[0], f.payload[1]}}};
+    }
     return {};
 }
 
@@ -294,7 +302,8 @@ void RegisterModelKinds() {
     simple.operator()<UniversalSwitch>(QStringLiteral("switch"), "universal switches");
     simple.operator()<AcPanel>(QStringLiteral("ac"), "AC wall panel");
     simple.operator()<InputSensor>(QStringLiteral("inputs"), "four-input sensor");
-    simple.operator()<PowerSensor>(QStringLiteral("power"), "power sensor");
+    simple.operator()<PowerSensor>(QStringLiteral("power"),
+                                   "power sensor of a TV or DVD, switched by generic commands 1 and 2");
     simple.operator()<Meter>(QStringLiteral("meter"), "electricity meter");
     simple.operator()<SecurityModule>(QStringLiteral("security"),
                                       "security module, eight zones, two alarm logs");

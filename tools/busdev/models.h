@@ -84,11 +84,19 @@ public:
 };
 
 // Power sensor 0xD970 [] -> 0xD971 [1, state]; 0xD974 [] -> 0xD975 [threshold].
+// It sits in front of an appliance's remote control (a TV, a DVD player): the
+// generic commands 0xE3D4 / 0xF116 [code, value] are answered with op + 1
+// [code, value], and the codes onCode and offCode switch the appliance, which
+// the state then shows (onState, offState: the panel reads a state above the
+// threshold as off).
 class PowerSensor : public Device {
 public:
     PowerSensor(uint8_t subnet, uint8_t device) : Device(subnet, device, 0x0107) {}
     std::vector<Reply> Handle(const Received& frame) override;
     uint8_t state = 0, threshold = 10;
+    uint8_t onCode = 1, offCode = 2;
+    uint8_t onState = 0, offState = 20;
+    std::vector<std::array<uint8_t, 2>> received; // the generic commands, in order
 };
 
 // Electricity meter: 0xD908 -> 0xD909 (payload[12..15]: whole part and three

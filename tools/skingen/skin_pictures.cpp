@@ -141,6 +141,18 @@ std::vector<Picture> BuildList() {
         {"ByZone/AC/HI.jpg", L::Glyph, kFan, "High", {}},
         {"ByZone/AC/Medium.jpg", L::Glyph, kFan, "Medium", {}},
         {"ByZone/AC/Low.jpg", L::Glyph, kFan, "Low", {}},
+        // The ON and OFF buttons of the on/off device kinds (System.PicNameForON, PicNameForOFF).
+        {"System/ONOFF/Blank button.jpg", L::Blank, {}, {}, {}},
+        {"System/ONOFF/Fan on.jpg", L::Glyph, kFan, "On", kOn},
+        {"System/ONOFF/Fan off.jpg", L::Glyph, kFan, "Off", kOff},
+        {"System/ONOFF/Socket on.jpg", L::Glyph, kPower, "On", kOn},
+        {"System/ONOFF/Socket off.jpg", L::Glyph, kPower, "Off", kOff},
+        {"System/ONOFF/Projector on.jpg", L::Glyph, kCamera, "On", kOn},
+        {"System/ONOFF/Projector off.jpg", L::Glyph, kCamera, "Off", kOff},
+        {"System/ONOFF/Screen down.jpg", L::Glyph, kDown, "Down", kOn},
+        {"System/ONOFF/Screen up.jpg", L::Glyph, kUp, "Up", kOff},
+        {"System/ONOFF/Door open.jpg", L::Glyph, kLock, "Open", kOn},
+        {"System/ONOFF/Door close.jpg", L::Glyph, kLock, "Close", kOff},
         // Macro pages.
         {"ByMacro/Buttons/marco buttons.jpg", L::Tile, kStar, "Macro", {}, kHomeTile, kBodyTop, kBodyBottom},
         {"ByMacro/Buttons/light.jpg", L::Tile, kLight, "Lighting", {}, kHomeTile, kBodyTop, kBodyBottom},

@@ -57,6 +57,12 @@ TEST(Assets, EnglishFileHasEveryKeyTheCoreReads) {
         {"public", Numbered(8, 10)},
         {"ACMode", Numbered(0, 3)},
         {"FAN", Numbered(0, 3)},
+        {"DVD", Numbered(1, 5)},
+        {"TV", {"00001"}},
+        {"WaterHeater", Numbered(0, 2)},
+        {"ZoneControl_20090615", Numbered(2, 4)},
+        {"Music", {"00000"}},
+        {"MacroMusic_New", {"00004"}},
     };
     for (const auto& [section, keys] : required)
         for (const QString& key : keys)
@@ -256,7 +262,9 @@ TEST(Assets, EveryTileKindHasItsOwnIcon) {
         const bool onHome = p.path.startsWith("Communication/Buttons/") ||
                             p.path.startsWith("ByMacro/Buttons/") || p.path == "PublicPic/SETTING.jpg" ||
                             p.path == "PublicPic/SkinChange.jpg";
-        auto* icons = onHome ? &home : p.path.startsWith("System/") ? &systems : nullptr;
+        // The system selector's tiles (the on/off buttons of a kind share its icon).
+        const bool systemTile = p.path.startsWith("System/") && !p.path.startsWith("System/ONOFF/");
+        auto* icons = onHome ? &home : systemTile ? &systems : nullptr;
         if (!icons) continue;
         const auto [it, added] = icons->emplace(p.glyph, p.path);
         EXPECT_TRUE(added) << p.path.toStdString() << " has the icon of " << it->second.toStdString();

@@ -1,0 +1,244 @@
+// The Scene tab of the lighting panel: the room's scenes ten to a page, each
+// run as a confirmed batch with a gauge and a one-line outcome.
+#include "zone_scenes.h"
+
+#include "zone_control.h"
+#include "zone_log.h"
+
+#include "core/bus/bus_state.h"
+#include "core/bus/commands.h"
+#include "core/bus/wait.h"
+#include "core/data/command_rows.h"
+#include "core/data/database.h"
+#include "core/ui/controls.h"
+#include "core/ui/selection_frame.h"
+#include "core/ui/shared_pictures.h"
+#include "core/ui/widgets.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+#include <vector>
+
+namespace {
+
+constexpr ui::TilePager kScenePager{zone::ScenePanel::kScenesPerPage};
+// The scene batch watches the zone page's cancel flag.
+constexpr int kCancelZone = 1;
+
+std::vector<int> ReadScenes(const QSqlDatabase& db, int roomID) {
+    std::vector<int> ids;
+    QSqlQuery query(db);
+    if (!data::PrepareExec(query, "select SceneID from Scene where RoomID=? order by SceneID", {roomID})) {
+        qCWarning(lcZone) << "scenes:" << query.lastError().text();
+        return ids;
+    }
+    while (query.next())
+        ids.push_back(query.value(0).toInt());
+    return ids;
+}
+
+QString SceneRows(const QSqlDatabase& db, int roomID, int sceneID) {
+    QSqlQuery query(db);
+    if (!data::PrepareExec(
+            query, "select * from Scene_Control_Objects where RoomID=? and SceneID=? order by OrderID",
+            {roomID, sceneID})) {
+        qCWarning(lcZone) << "scene rows:" << query.lastError().text();
+        return {};
+    }
+    return data::CommandListText(query);
+}
+
+} // namespace
+
+namespace zone {
+
+ScenePanel::ScenePanel(page::Page* page, QWidget* parent, const QString& name, const QRect& place)
+    : ZonePanel(page, parent, name, place) {
+    m_sceneIDs.fill(-1);
+}
+
+ScenePanel::~ScenePanel() = default;
+
+void ScenePanel::CreateControls() {
+    // The panel fills its tab.
+    if (QWidget* tab = parentWidget(); tab && !tab->layout()) {
+        auto* fill = new QVBoxLayout(tab);
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->addWidget(this);
+    }
+    // Two columns of five: the tile, its name beside it.
+    for (int k = 0; k < kScenesPerPage; ++k) {
+        const int x = 14 + (k / 5) * 262, y = 10 + (k % 5) * 82;
+        imgScene[k] = ui::MakeTileImage(this, QString("imgScene%1").arg(k + 1), {x, y, 96, 72});
+        lblSceneName[k] = ui::MakeLabel(this, QString("lblSceneName%1").arg(k + 1), {x + 102, y, 146, 72},
+                                        ui::CaptionLook(Qt::AlignLeft | Qt::AlignVCenter));
+        lblSceneName[k]->setWordWrap(true);
+        ui::SetTag(imgScene[k], k + 1);
+        ui::SetTag(lblSceneName[k], k + 1);
+        imgScene[k]->hide();
+        lblSceneName[k]->hide();
+    }
+    imgLastPageOfScene = ui::MakeTileImage(this, "imgLastPageOfScene", {180, 424, 60, 30});
+    imgNextPageOfScene = ui::MakeTileImage(this, "imgNextPageOfScene", {290, 424, 60, 30});
+    imgLastPageOfScene->hide();
+    imgNextPageOfScene->hide();
+    gauge = new QProgressBar(this);
+    gauge->setObjectName("gauge");
+    gauge->setGeometry(30, 462, 470, 18);
+    gauge->setRange(0, 100);
+    gauge->setTextVisible(false);
+    // The panel's own colours: a light bar on the panel's blue.
+    gauge->setStyleSheet(
+        "QProgressBar { border: 1px solid #9ec9e8; border-radius: 3px; background: #1b4f7c; }"
+        " QProgressBar::chunk { background: #62d26f; }");
+    gauge->hide();
+    lblHint = ui::MakeLabel(this, "lblHint", {30, 484, 470, 26}, ui::CaptionLook());
+    lblHint->hide();
+    sceneFrame = std::make_unique<ui::SelectionFrame>(this, "shape_L_scene", "shape_R_scene", "shape_T_scene",
+                                                      "shape_B_scene");
+    ui::LoadImagePicture(imgLastPageOfScene, ui::SkinPicture("PublicPic/LastPage.jpg"));
+    ui::LoadImagePicture(imgNextPageOfScene, ui::SkinPicture("PublicPic/NextPage.jpg"));
+}
+
+void ScenePanel::ConnectHandlers() {
+    for (int k = 0; k < kScenesPerPage; ++k) {
+        connect(imgScene[k], &ui::TImage::clicked, this, [this, k] { imgScene1Click(k); });
+        connect(imgScene[k], &ui::TImage::pressed, this, [this, k] { imgScene1MouseDown(k); });
+        connect(imgScene[k], &ui::TImage::released, this, &ScenePanel::imgScene1MouseUp);
+        auto* relay = new ui::ClickRelay(lblSceneName[k]);
+        connect(relay, &ui::ClickRelay::clicked, this, [this, k] { lblSceneName1Click(k); });
+        connect(relay, &ui::ClickRelay::pressed, this, [this, k] { lblSceneName1MouseDown(k); });
+        connect(relay, &ui::ClickRelay::released, this, &ScenePanel::imgScene1MouseUp);
+    }
+    connect(imgLastPageOfScene, &ui::TImage::clicked, this, &ScenePanel::imgLastPageOfSceneClick);
+    connect(imgNextPageOfScene, &ui::TImage::clicked, this, &ScenePanel::imgNextPageOfSceneClick);
+}
+
+void ScenePanel::LoadSystem(int roomID, int /*systemID*/) {
+    LoadScenePage(roomID, 1);
+}
+
+QString ScenePanel::SceneHint(int position) const {
+    return position >= 0 && position < kScenesPerPage ? m_hints[size_t(position)] : QString();
+}
+
+void ScenePanel::LoadScenePage(int roomID, int page) {
+    for (int k = 0; k < kScenesPerPage; ++k) {
+        imgScene[k]->hide();
+        lblSceneName[k]->hide();
+        m_hints[k].clear();
+        m_sceneIDs[k] = -1;
+    }
+    imgLastPageOfScene->hide();
+    imgNextPageOfScene->hide();
+    Zone().SetStatusTimer(false);
+    gauge->hide();
+    lblHint->hide();
+    sceneFrame->Hide();
+
+    const QSqlDatabase db = Context().Database();
+    const std::vector<int> scenes = ReadScenes(db, roomID);
+    const int n = int(scenes.size());
+    m_pageCount = kScenePager.PageCount(n);
+    ui::SetTag(imgLastPageOfScene, page);
+    ui::SetTag(imgNextPageOfScene, page);
+    imgNextPageOfScene->setVisible(page < m_pageCount);
+    imgLastPageOfScene->setVisible(page > 1);
+
+    for (int i = 1; i <= n; ++i) {
+        if (!kScenePager.OnPage(i, page)) continue;
+        const int k = kScenePager.Slot(i, page);
+        const int sceneID = scenes[size_t(i - 1)];
+        // Scenes have no pictures of their own: every tile is the blank button.
+        imgScene[k]->SetStretch(true);
+        imgScene[k]->SetAutoSize(false);
+        ui::LoadBlankButtonPicture(imgScene[k]);
+        imgScene[k]->show();
+        lblSceneName[k]->setText(
+            Context().Name("SceneNameOfLighting", QString("%1-%2").arg(roomID).arg(sceneID)));
+        lblSceneName[k]->show();
+        m_hints[k] = SceneRows(db, roomID, sceneID);
+        m_sceneIDs[k] = sceneID;
+    }
+    Zone().SetStatusTimer(true);
+}
+
+void ScenePanel::imgLastPageOfSceneClick() {
+    if (m_pageCount > 0) LoadScenePage(Zone().CurrentRoomID, ui::Tag(imgLastPageOfScene) - 1);
+}
+
+void ScenePanel::imgNextPageOfSceneClick() {
+    if (m_pageCount > 0) LoadScenePage(Zone().CurrentRoomID, ui::Tag(imgNextPageOfScene) + 1);
+}
+
+void ScenePanel::imgScene1Click(int position) {
+    RunScene(imgScene[size_t(position)], position);
+}
+
+void ScenePanel::lblSceneName1Click(int position) {
+    RunScene(lblSceneName[size_t(position)], position);
+}
+
+void ScenePanel::RunScene(QWidget* touched, int position) {
+    TfrmZoneControl& zone = Zone();
+    zone.SetStatusTimer(false);
+    touched->setEnabled(false);
+    const ui::BusyCursor hourglass;
+    const int serial = ++m_runSerial;
+    bool ok = false;
+    const auto after = qScopeGuard([&] {
+        BusCloseFlags.BatchCancelZone = true;
+        zone.SetStatusTimer(true);
+        touched->setEnabled(true);
+        emit sceneRan(position, ok);
+    });
+    // The run belongs to this room and this scene: another room, or another
+    // page of scenes, ends it.
+    const page::PageGuard guard =
+        OwnerPage().Guard([this, position] { return m_sceneIDs[size_t(position)]; });
+
+    if (!BusCloseFlags.BatchCancelZone) {
+        // Another scene is running: stop it, and give it time to see the flag.
+        BusCloseFlags.BatchCancelZone = true;
+        QCoreApplication::processEvents();
+        bus::WaitFor(CancelPauseMs);
+        QCoreApplication::processEvents();
+        if (!guard.Holds()) return;
+    }
+    BusCloseFlags.BatchCancelZone = false;
+    const QString list = m_hints[size_t(position)];
+    gauge->setValue(0);
+    gauge->show();
+    lblHint->setText(Context().Text("20091010", "00001"));
+    lblHint->show();
+    ok = SendObjectsConfirmed(
+        list,
+        [&](int percent) {
+            if (guard.Holds()) gauge->setValue(percent);
+        },
+        kCancelZone);
+    // A scene touched during this one has written its own outcome.
+    if (guard.Holds() && serial == m_runSerial)
+        lblHint->setText(ok ? Context().Text("Public", "00003") : Context().Text("20091010", "00002"));
+}
+
+void ScenePanel::imgScene1MouseDown(int position) {
+    sceneFrame->Show(imgScene[size_t(position)]);
+}
+
+void ScenePanel::lblSceneName1MouseDown(int position) {
+    // The label's Tag is the position of its tile (1-10).
+    const int tile = ui::Tag(lblSceneName[size_t(position)]);
+    if (tile >= 1 && tile <= kScenesPerPage) sceneFrame->Show(imgScene[size_t(tile - 1)]);
+}
+
+void ScenePanel::imgScene1MouseUp() {
+    sceneFrame->Hide();
+}
+
+} // namespace zone

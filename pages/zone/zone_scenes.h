@@ -1,0 +1,82 @@
+// The Scene tab of the lighting panel: the room's lighting scenes ten to a
+// page. Touching a scene runs its command list as a confirmed batch (every
+// row sent until its device answers, up to ten passes) with a gauge and a
+// one-line outcome; any other action on the page cancels a running scene.
+#pragma once
+
+#include "zone_panel.h"
+
+#include <QString>
+#include <array>
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+
+namespace ui {
+class SelectionFrame;
+class TImage;
+} // namespace ui
+
+namespace zone {
+
+class ScenePanel : public ZonePanel {
+    Q_OBJECT
+  public:
+    static constexpr int kScenesPerPage = 10;
+
+    ScenePanel(page::Page* page, QWidget* parent, const QString& name, const QRect& place);
+    ~ScenePanel() override;
+
+    // The lighting system was chosen (the lights loaded their first page):
+    // the room's first page of scenes.
+    void LoadSystem(int roomID, int systemID) override;
+
+    void LoadScenePage(int roomID, int page);
+    // The command list text of the scene shown at a position (0..9); empty
+    // when no scene is shown there or it has no rows.
+    QString SceneHint(int position) const;
+
+    // How long a touch waits after cancelling a running scene before it runs
+    // its own (tests shorten it).
+    int CancelPauseMs = 1000;
+
+    // ---- Controls (named as in the form design) -----------------------------------
+    std::array<ui::TImage*, kScenesPerPage> imgScene; // imgScene1 .. imgScene10
+    std::array<QLabel*, kScenesPerPage> lblSceneName; // lblSceneName1 .. lblSceneName10
+    ui::TImage* imgLastPageOfScene;
+    ui::TImage* imgNextPageOfScene;
+    QProgressBar* gauge;
+    QLabel* lblHint;
+    std::unique_ptr<ui::SelectionFrame> sceneFrame; // shape_L_scene ...
+
+    // ---- Handlers ---------------------------------------------------------------------
+    void imgScene1Click(int position);     // every scene tile, position 0..9
+    void lblSceneName1Click(int position); // every scene name
+    void imgLastPageOfSceneClick();
+    void imgNextPageOfSceneClick();
+    void imgScene1MouseDown(int position);
+    void lblSceneName1MouseDown(int position);
+    void imgScene1MouseUp();
+
+  signals:
+    // A scene run has ended (position 0..9 as touched, true when every row
+    // was confirmed).
+    void sceneRan(int position, bool ok);
+
+  protected:
+    void CreateControls() override;
+    void ConnectHandlers() override;
+
+  private:
+    void RunScene(QWidget* touched, int position);
+
+    std::array<QString, kScenesPerPage> m_hints;
+    std::array<int, kScenesPerPage> m_sceneIDs{}; // -1: no scene shown there
+    int m_pageCount = 0;                          // what the arrows' Hint holds
+    // Counts the runs started; a run that another one followed leaves the
+    // outcome line to the newer run.
+    int m_runSerial = 0;
+};
+
+} // namespace zone
