@@ -5,10 +5,10 @@
 #include "zone_control.h"
 #include "zone_curtains.h"
 #include "zone_lights.h"
-#include "zone_sensors.h"
 #include "zone_music.h"
 #include "zone_on_off.h"
 #include "zone_scenes.h"
+#include "zone_sensors.h"
 #include "zone_tv_dvd.h"
 #include "zone_water_heater.h"
 
