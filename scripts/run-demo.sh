@@ -35,7 +35,8 @@ bin="$repo/build"
 
 # A fresh demo data root every run.
 rm -rf "$root"
-"$bin/tools/mkdb/tessaro-mkdb" --root "$root" >/dev/null
+# The installation's security PIN (README.md): stored only as its hash.
+printf '1234\n' | "$bin/tools/mkdb/tessaro-mkdb" --root "$root" --security-pin-file - >/dev/null
 sqlite3 -bail "$root/Database/DB.db" < assets/demo/house.sql
 mkdir -p "$root/Language" "$root/Database/Config"
 cp assets/language/English.ini "$root/Language/English.ini"
@@ -49,7 +50,8 @@ echo "Demo data root ready: $root"
 # The house's devices answer from 127.0.0.10.
 "$bin/tools/busdev/busdev" --ip 127.0.0.10 --port "$port" \
   --device dimmer:1:12:4 --device dimmer:1:13:4 --device scene:1:20 --device curtain:1:30:2 \
-  --device ac:1:40 --device sensor:1:50:4 >/dev/null &
+  --device ac:1:40 --device sensor:1:50:4 \
+  --device security:1:60 >/dev/null &
 sim=$!
 trap 'kill "$sim" 2>/dev/null || true' EXIT
 

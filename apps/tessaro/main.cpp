@@ -3,10 +3,12 @@
 #include "core/home/program.h"
 #include "core/page/page_registry.h"
 #include "pages/zone/zone_control.h"
+#include "pages/security/security_pages.h"
 #include "room_demo.h"
 
 int main(int argc, char** argv) {
     page::PageRegistry registry;
     RegisterZonePages(registry);
+    RegisterSecurityPages(registry);
     return home::RunProgram(argc, argv, registry, tessaro::ShowRoomDemo);
 }

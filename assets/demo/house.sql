@@ -7,6 +7,7 @@
 --   1/30 curtain module, 2      living room and bedroom curtains
 --   1/40 AC wall panel          living room
 --   1/50 dry-contact sensor, 4  kitchen and bedroom sensors
+--   1/60 security module        eight zones, two alarm logs, the security modes
 -- Applied to a fresh data root after tessaro-mkdb (base schema + upgrade).
 
 BEGIN TRANSACTION;
@@ -76,5 +77,17 @@ INSERT INTO Address_Sensor_Of_Room (RoomID, ID, SubNetID, DeviceID, ContactNo, N
   (2, 2, 1, 50, 2, 0, 2, 0, 0, 0, 0),
   (3, 1, 1, 50, 3, 0, 1, 0, 0, 0, 0),
   (3, 2, 1, 50, 4, 0, 2, 0, 0, 0, 0);
+
+-- The security module 1/60. The upgrade seeds the security modes with one row
+-- each (type 11 sets the module's mode, type 12 raises an alarm); their rows
+-- go to the module, and leaving the house ("Away") also switches every light
+-- of both dimmers off (type 6: all channels). The security PIN is an
+-- installation setting: scripts/run-demo.sh gives it to tessaro-mkdb.
+UPDATE Macro_Security_Address SET SubnetID = 1, DeviceID = 60;
+UPDATE Macro_Security_Object_New SET SubNetID = 1, DeviceID = 60;
+INSERT INTO Macro_Security_Object_New (ModeID, ObjectID, OrderID, Remark, SubNetID, DeviceID, CommandTypeID,
+  FirstParameter, SecondParameter, ThirdParameter, DelayMS) VALUES
+  (2, 2, 2, 'Lights off', 1, 12, 6, 0, 0, 0, 0),
+  (2, 3, 3, 'Lights off', 1, 13, 6, 0, 0, 0, 0);
 
 COMMIT;

@@ -16,6 +16,9 @@ inline constexpr char kCameras[] = "macro.cameras";
 inline constexpr char kGeneralMusic[] = "music.general";
 inline constexpr char kMultiZoneMusic[] = "music.multi-zone";
 inline constexpr char kAppliances[] = "macro.appliances";
+// Opened from the security page: the security module's zones and alarm history.
+inline constexpr char kSecurityZones[] = "macro.security.zones";
+inline constexpr char kAlarmHistory[] = "macro.security.alarm-history";
 
 // The communication tiles.
 inline constexpr char kIntercom[] = "com.intercom";

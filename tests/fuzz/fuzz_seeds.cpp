@@ -1,12 +1,14 @@
 // Writes the seed corpus of the fuzz targets: valid datagrams of every kind
-// the receive step hands on (one file each) into <dir>/receive, and command
-// list texts into <dir>/command_rows.
+// the receive step hands on (one file each) into <dir>/receive, command list
+// texts into <dir>/command_rows, and alarm-log records (the log byte, then
+// the reply's payload) into <dir>/alarm_record.
 //
 //   fuzz_seeds DIR
 #include "fuzz_seeds.h"
 #include "core/bus/frame.h"
 #include "core/bus/operations.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -105,6 +107,29 @@ const char* const kCommandRows[] = {
     "1-255-255-255-65535-65535-65535-60000",
 };
 
+// An alarm-log record of the first (log 0) or second log (log 1).
+Bytes AlarmRecord(uint8_t log, Bytes fields, const std::string& remark) {
+    Bytes input{log, 0xF8, 0, 7};
+    input.insert(input.end(), fields.begin(), fields.end());
+    std::string text = remark;
+    text.resize(20, ' ');
+    input.insert(input.end(), text.begin(), text.end());
+    return input;
+}
+
+std::vector<Bytes> AlarmRecordSeeds() {
+    Bytes nulPadded = AlarmRecord(0, {3, 26, 12, 14, 9, 5, 7, 1, 60, 2, 1}, "Back door");
+    std::fill(nulPadded.end() - 11, nulPadded.end(), 0);
+    return {
+        AlarmRecord(0, {1, 26, 12, 14, 10, 0, 0, 1, 60, 2, 1}, "Alarm 1"),
+        AlarmRecord(1, {2, 24, 2, 29, 23, 59, 59, 1, 60, 1, 3}, "Door 'A'"),
+        AlarmRecord(0, {2, 26, 2, 30, 10, 0, 0, 1, 60, 1, 3}, "30 February"),
+        AlarmRecord(1, {2, 26, 1, 1, 24, 0, 0, 1, 60, 1, 3}, "Hour 24"),
+        AlarmRecord(0, {4, 26, 5, 1, 8, 0, 0, 1, 60, 5, 2}, "Tab\tand\rbell\a"),
+        nulPadded,
+    };
+}
+
 bool Write(const std::filesystem::path& file, const Bytes& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -121,6 +146,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = argv[1];
     std::filesystem::create_directories(dir / "receive");
     std::filesystem::create_directories(dir / "command_rows");
+    std::filesystem::create_directories(dir / "alarm_record");
     int n = 0;
     bool ok = true;
     for (const Bytes& datagram : ReceiveSeeds())
@@ -128,5 +154,8 @@ int main(int argc, char** argv) {
     n = 0;
     for (const char* rows : kCommandRows)
         ok = Write(dir / "command_rows" / ("seed-" + std::to_string(++n)), Text(rows)) && ok;
+    n = 0;
+    for (const Bytes& record : AlarmRecordSeeds())
+        ok = Write(dir / "alarm_record" / ("seed-" + std::to_string(++n)), record) && ok;
     return ok ? 0 : 1;
 }
