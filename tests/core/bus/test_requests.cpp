@@ -149,7 +149,9 @@ const Routine kRoutines[] = {
      }},
     {"Op0136", [] { return SendWaitOp0136(S, Security); }, 0x0136, Security, {},
      [] { EXPECT_EQ(SecurityState.SecurityZones[7].ZoneNo, 8); }},
-    {"Op0138", [] { return SendWaitOp0138(S, Security, 1, 2, 3, 4, 5, 6); }, 0x0138, Security, {1, 2, 3, 4, 5, 6},
+    // The module's records are dated 14 December 2026.
+    {"Op0138", [] { return SendWaitOp0138(S, Security, 26, 12, 1, 26, 12, 31); }, 0x0138, Security,
+     {26, 12, 1, 26, 12, 31},
      [] {
          EXPECT_EQ(SecurityState.AlarmLogCount, 3);
          EXPECT_EQ(SecurityState.AlarmLogLast, 3);
@@ -163,7 +165,8 @@ const Routine kRoutines[] = {
      }},
     {"Op013E", [] { return SendWaitOp013E(S, Security, 4, 0xF5); }, 0x013E, Security, {4, 0xF5},
      [] { EXPECT_EQ(BusReplyState.PendingItem, 4); }},
-    {"Op0174", [] { return SendWaitOp0174(S, Security, 0, 0, 0, 0, 0, 1); }, 0x0174, Security, {0, 0, 0, 0, 0, 1},
+    {"Op0174", [] { return SendWaitOp0174(S, Security, 26, 1, 1, 26, 12, 31); }, 0x0174, Security,
+     {26, 1, 1, 26, 12, 31},
      [] { EXPECT_EQ(SecurityState.AlarmLog2Count, 1); }},
     {"Op0176", [] { return SendWaitOp0176(S, Security, 1); }, 0x0176, Security, {0, 1},
      [] { EXPECT_EQ(SecurityState.AlarmLogEntry.Index, 1); }},
