@@ -4,8 +4,8 @@
 #include "core/page/page_registry.h"
 #include "pages/appliance/appliance_pages.h"
 #include "pages/macro/macro_pages.h"
-#include "pages/zone/zone_control.h"
 #include "pages/security/security_pages.h"
+#include "pages/zone/zone_control.h"
 #include "room_demo.h"
 
 int main(int argc, char** argv) {

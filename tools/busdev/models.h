@@ -132,14 +132,14 @@ public:
         // zone, year - 2000, month, day, hour, minute, second, subnet,
         // device, alarm type, channel
         std::array<uint8_t, 11> fields{};
-        std::string remark;  // sent padded with blanks (or cut) to 20 bytes
+        std::string remark; // sent padded with blanks (or cut) to 20 bytes
     };
     SecurityModule(uint8_t subnet, uint8_t device);
     std::vector<Reply> Handle(const Received& frame) override;
     uint8_t mode = 0;
     std::array<uint8_t, 8> zoneStatus{}, alarmTypes{};
     std::vector<uint8_t> silentZones;
-    std::vector<LogRecord> log, log2;  // record numbers from 1, oldest first
+    std::vector<LogRecord> log, log2; // record numbers from 1, oldest first
 };
 
 // The multi-zone player's list reads:
