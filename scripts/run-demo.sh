@@ -49,7 +49,8 @@ echo "Demo data root ready: $root"
 # The house's devices answer from 127.0.0.10.
 "$bin/tools/busdev/busdev" --ip 127.0.0.10 --port "$port" \
   --device dimmer:1:12:4 --device dimmer:1:13:4 --device scene:1:20 --device curtain:1:30:2 \
-  --device ac:1:40 --device sensor:1:50:4 >/dev/null &
+  --device ac:1:40 --device sensor:1:50:4 \
+  --device player:1:60 --device player:1:61 >/dev/null &
 sim=$!
 trap 'kill "$sim" 2>/dev/null || true' EXIT
 

@@ -7,6 +7,7 @@
 --   1/30 curtain module, 2      living room and bedroom curtains
 --   1/40 AC wall panel          living room
 --   1/50 dry-contact sensor, 4  kitchen and bedroom sensors
+--   1/60, 1/61 multi-zone player  music zones 1 (living room) and 2 (bedroom)
 -- Applied to a fresh data root after tessaro-mkdb (base schema + upgrade).
 
 BEGIN TRANSACTION;
@@ -76,5 +77,10 @@ INSERT INTO Address_Sensor_Of_Room (RoomID, ID, SubNetID, DeviceID, ContactNo, N
   (2, 2, 1, 50, 2, 0, 2, 0, 0, 0, 0),
   (3, 1, 1, 50, 3, 0, 1, 0, 0, 0, 0),
   (3, 2, 1, 50, 4, 0, 2, 0, 0, 0, 0);
+
+-- The multi-zone player's zones and the player serving each; zone 1 is the
+-- one the audio page opens on.
+INSERT INTO Macro_Music_Zone_Define (ZoneID, Remark, DefaultZone) VALUES (1, 'Living room', 1), (2, 'Bedroom', 0);
+INSERT INTO Melvane_Address (ZoneID, SubNetID, DeviceID) VALUES (1, 1, 60), (2, 1, 61);
 
 COMMIT;
