@@ -1,6 +1,7 @@
 #include "player_cache.h"
 
 #include "player_lists.h"
+#include "player_transfer.h"
 
 #include "core/data/data_root.h"
 
@@ -164,7 +165,16 @@ QStringList PlayerCache::LoadSongList(int zone, char source, int category) const
     return CacheLines(ReadAll(SongsPath(zone, source, category)));
 }
 
-// ---- The page's reads ---------------------------------------------------------------
+// ---- Reads from the player -------------------------------------------------------------
+
+bool ReadPlaylistToCache(PlayerTransfer& transfer, PlayerCache& cache, int zone, char source,
+                         const QString& nameOrPath, uint8_t subnet, uint8_t device, int waitMs) {
+    if (!transfer.Open(nameOrPath, subnet, device)) return false;
+    const bool complete = transfer.WaitDone(waitMs);
+    if (transfer.Status().State == TransferState::Cancelled) return false; // its owner is closing
+    if (!complete) transfer.Cancel(); // still running: it ends here, what came is kept
+    return cache.StorePlaylist(zone, source, transfer.Result()) && complete;
+}
 
 bool LoadCategoriesFromPlayer(PlayerCache& cache, int zone, char source, uint8_t subnet, uint8_t device) {
     const auto read = ReadCategories(subnet, device, source);

@@ -91,7 +91,20 @@ QString CacheLine(QString name);
 // without its line end counts.
 QStringList CacheLines(const QByteArray& bytes);
 
-// ---- The page's reads (main thread: the list reads wait letting events run) ------
+class PlayerTransfer;
+
+// ---- Reads from the player ---------------------------------------------------------
+
+// A playlist file read from the player into the cache: by name or by path,
+// as the transfer's kind; opened, then waited for up to waitMs (on the main
+// thread letting events run, elsewhere on the transfer), and stored as far
+// as it came: a transfer not complete by then is ended. Nothing is stored
+// for a transfer cancelled meanwhile (its owner is closing). True when the
+// whole file was read and stored.
+bool ReadPlaylistToCache(PlayerTransfer& transfer, PlayerCache& cache, int zone, char source,
+                         const QString& nameOrPath, uint8_t subnet, uint8_t device, int waitMs);
+
+// The page's list reads (main thread: they wait letting events run).
 
 // The categories of the zone's source from the player (0x02E0, then each
 // block 0x02E2) into the cache. Stops at the first failed read keeping what

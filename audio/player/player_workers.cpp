@@ -321,11 +321,8 @@ class TThControlDevice final : public PlayerWorkerSink {
             if (Closing()) return;
             const QString path = QStringLiteral("\\FTP_PLS\\%1.%2").arg(entry.Name, entry.Extension);
             qCDebug(lcPlayer) << "worker" << index_ << "GetSongList" << path;
-            if (!transfer_.Open(path, job.Subnet, job.Device)) continue;
-            transfer_.WaitDone(pool_.Timing().FileWaitMs);
-            transfer_.Cancel(); // one not complete in time ends here; what came is kept
-            if (Closing()) return;
-            if (!cache.StorePlaylist(zone, source_, transfer_.Result())) return;
+            ReadPlaylistToCache(transfer_, cache, zone, source_, path, job.Subnet, job.Device,
+                                pool_.Timing().FileWaitMs);
         }
     }
 
@@ -383,7 +380,7 @@ void TThreadPool::SetEventSink(MelvaneWorkerEvents* sink) {
     }
 }
 
-TThControlDevice* TThreadPool::IdleWorker() {
+TThControlDevice* TThreadPool::GetIdleDevice() {
     for (const auto& worker : workers_)
         if (!worker->busy) return worker.get();
     workers_.push_back(std::make_unique<TThControlDevice>(*this, int(workers_.size()) + 1));
@@ -395,7 +392,7 @@ bool TThreadPool::StartJob(const TZoneJob& job) {
         std::lock_guard lock(mutex_);
         if (closed_) return false;
         if (running_.count(job.ZoneID) == 0) {
-            TThControlDevice* worker = IdleWorker();
+            TThControlDevice* worker = GetIdleDevice();
             worker->busy = true;
             running_[job.ZoneID] = worker;
             worker->Assign(job);

@@ -166,7 +166,8 @@ class TThreadPool : public QObject {
     void DeliverEvents(); // main thread
 
   private:
-    TThControlDevice* IdleWorker(); // with mutex_ held
+    // The first idle worker, or a new one when all are busy; with mutex_ held.
+    TThControlDevice* GetIdleDevice();
 
     PlayerCache& cache_;
     const WorkerTiming timing_;

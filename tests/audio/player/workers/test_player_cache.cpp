@@ -3,6 +3,7 @@
 // the readers, and writers on several threads at once.
 #include "audio/player/player_cache.h"
 #include "audio/player/player_records.h"
+#include "audio/player/player_transfer.h"
 #include "worker_fixture.h"
 
 #include <QDir>
@@ -136,6 +137,37 @@ TEST_F(Cache, SilentPlayerStoresNothing) {
     bus::Timing() = {30, 1};
     EXPECT_FALSE(LoadCategoriesFromPlayer(*cache, 1, kSourceFTP, S, FirstPlayer));
     EXPECT_TRUE(Files().isEmpty());
+}
+
+// ---- Playlist files into the cache ----------------------------------------------------------
+
+// The page reads by name, the workers by path; both land in the cache the
+// same way. The special playlist and a playlist of no songs store nothing.
+TEST_F(Cache, PlaylistFilesFromPlayer) {
+    busdev::MelvanePlayer& p = AddPlayer();
+    StartPlayers();
+    Model([&] {
+        p.maxChunk = 300; // records cut between chunks
+        p.sources['2'].categories.push_back({9, QStringLiteral("Empty.PLS"), {}});
+        p.files[QStringLiteral("SPECIAL.PLS")] =
+            busdev::MelvanePlayer::FileByName({4, QStringLiteral("Special.pls"), {QStringLiteral("Hidden")}});
+    });
+    PlayerTransfer byName(PlaylistKind::ByName), byPath(PlaylistKind::ByPath);
+    EXPECT_TRUE(ReadPlaylistToCache(byName, *cache, 1, kSourceFTP, QStringLiteral("Morning.PLS"), S,
+                                    FirstPlayer, 5000));
+    EXPECT_TRUE(ReadPlaylistToCache(byPath, *cache, 1, kSourceFTP, QStringLiteral("\\FTP_PLS\\Evening.PLS"),
+                                    S, FirstPlayer, 5000));
+    EXPECT_FALSE(ReadPlaylistToCache(byName, *cache, 1, kSourceFTP, QStringLiteral("SPECIAL.PLS"), S,
+                                     FirstPlayer, 5000));
+    // A count of 0 is reached before the first song: not even the header.
+    EXPECT_TRUE(ReadPlaylistToCache(byPath, *cache, 1, kSourceFTP, QStringLiteral("\\FTP_PLS\\Empty.PLS"), S,
+                                    FirstPlayer, 5000));
+
+    EXPECT_EQ(Files(), (QStringList{"1_50.txt", "1_50_1.txt", "1_50_3.txt", "1_50_Seq.txt"}));
+    EXPECT_EQ(Bytes(cache->CategoriesPath(1, '2')), "Morning\r\nEvening\r\n");
+    EXPECT_EQ(Bytes(cache->SequencePath(1, '2')), "1\r\n3\r\n");
+    EXPECT_EQ(Bytes(cache->SongsPath(1, '2', 1)), "Sunrise\r\nCaf\xc3\xa9\r\n");
+    EXPECT_EQ(Bytes(cache->SongsPath(1, '2', 3)), "Dusk\r\n");
 }
 
 // ---- Writers and readers --------------------------------------------------------------------

@@ -24,8 +24,24 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Failures show texts and the structs as they are.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+namespace player {
+inline void PrintTo(const TZoneSelection& z, std::ostream* os) {
+    *os << '{' << z.ZoneID << ", \"" << z.Name.toStdString() << "\", " << int(z.Subnet) << '/'
+        << int(z.Device) << '}';
+}
+inline void PrintTo(const TCategoryLists& l, std::ostream* os) {
+    *os << "names " << ::testing::PrintToString(l.Names) << " numbers "
+        << ::testing::PrintToString(l.Numbers);
+}
+} // namespace player
 
 namespace workertest {
 
