@@ -191,6 +191,12 @@ class TThControlDevice final : public PlayerWorkerSink {
         ok_ = updating_ = announced_ = false;
         command_ = job.Command;
         phase_ = Phase::AwaitingAck;
+        {
+            // What came before the first send answers something else (the
+            // zone's previous command): it acknowledges nothing.
+            std::lock_guard lock(mutex_);
+            inbox_.clear();
+        }
         SendCommandWithRetry(job);
         phase_ = Phase::Working;
         if (Closing()) return false;

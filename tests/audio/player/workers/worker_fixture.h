@@ -168,8 +168,22 @@ class WorkerLoopback : public ::testing::Test {
         return bus::WaitUntil([&] { return pool->BusyCount() == 0; }, ms);
     }
 
-    // The text commands a player received, in order.
+    // Returns once every frame the panel sent so far has reached the
+    // simulator: frames of one socket arrive in order, so a marker sent now
+    // arrives after them.
+    void Flush() const {
+        constexpr uint16_t kMarker = 0x7FFE; // an operation no device answers
+        const auto marker = [](const busdev::Received& r) { return r.op == kMarker; };
+        const auto journal = sim->Journal();
+        const auto before = std::count_if(journal.begin(), journal.end(), marker);
+        pblSendBUF(std::vector<uint8_t>{}, kMarker, 0xFE, 0xFE);
+        EXPECT_TRUE(sim->WaitForJournal(
+            [&](const auto& j) { return std::count_if(j.begin(), j.end(), marker) > before; }, 5000));
+    }
+
+    // The text commands a player received, in order (after a Flush).
     QStringList Texts(uint8_t device) const {
+        Flush();
         QStringList texts;
         for (const busdev::Received& r : sim->Journal())
             if (r.op == player::opPlayerTextCommand && r.targetDevice == device)
