@@ -37,7 +37,7 @@ while [ $# -gt 0 ]; do
             number "$1" "$2"; seconds="$2"; shift 2 ;;
     --target) [ $# -ge 2 ] || { echo "fuzz.sh: --target needs a value" >&2; exit 2; }
               case "$2" in
-targets=(fuzz_receive fuzz_command_rows fuzz_sendout fuzz_player fuzz_alarm_record)
+                fuzz_receive|fuzz_command_rows|fuzz_sendout|fuzz_player|fuzz_alarm_record) targets=("$2") ;;
                 *) echo "fuzz.sh: unknown target: $2" >&2; exit 2 ;;
               esac
               shift 2 ;;

@@ -79,7 +79,8 @@ echo "Video client data root ready: $vroot"
   --device ac:1:41 --device switch:1:60 \
   --device inputs:1:51 --device sensor:1:52:2 \
   --device dimmer:1:14:4 --device power:1:62 --device power:1:63 --device command:1:70 \
-  --device security:1:65 >/dev/null &
+  --device security:1:65 \
+  --device player:1:90 --device player:1:91 >/dev/null &
 sim=$!
 client=""
 trap 'kill "$sim" ${client:+"$client"} 2>/dev/null || true' EXIT

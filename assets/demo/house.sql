@@ -15,6 +15,7 @@
 --   1/62, 1/63 power sensors    living room TV and DVD player (on and off)
 --   1/70 command module         living room remote codes and music matrix
 --   1/65 security module        eight zones, two alarm logs, the security modes
+--   1/90, 1/91 multi-zone player  music zones 1 (living room) and 2 (bedroom)
 -- Applied to a fresh data root after tessaro-mkdb (base schema + upgrade).
 
 BEGIN TRANSACTION;
@@ -221,5 +222,9 @@ INSERT INTO Macro_Security_Object_New (ModeID, ObjectID, OrderID, Remark, SubNet
   FirstParameter, SecondParameter, ThirdParameter, DelayMS) VALUES
   (2, 2, 2, 'Lights off', 1, 12, 6, 0, 0, 0, 0),
   (2, 3, 3, 'Lights off', 1, 13, 6, 0, 0, 0, 0);
+-- The multi-zone player's zones and the player serving each; zone 1 is the
+-- one the audio page opens on.
+INSERT INTO Macro_Music_Zone_Define (ZoneID, Remark, DefaultZone) VALUES (1, 'Living room', 1), (2, 'Bedroom', 0);
+INSERT INTO Melvane_Address (ZoneID, SubNetID, DeviceID) VALUES (1, 1, 90), (2, 1, 91);
 
 COMMIT;
