@@ -26,6 +26,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libturbojpeg0-dev
   qt6-multimedia-dev gstreamer1.0-plugins-good gstreamer1.0-libav
+  qt6-charts-dev qt6-webengine-dev
   xvfb xauth sqlite3
   clang libclang-rt-14-dev
 )

@@ -3,10 +3,18 @@
 #include "core/home/program.h"
 #include "core/page/page_registry.h"
 #include "pages/zone/zone_control.h"
+#include "pages/camera/macro_camera.h"
+#include "pages/intercom/intercom_page.h"
+#include "pages/message/voice_messages.h"
+#include "pages/meter/meters_menu.h"
 #include "room_demo.h"
 
 int main(int argc, char** argv) {
     page::PageRegistry registry;
     RegisterZonePages(registry);
+    RegisterMeterPages(registry);
+    RegisterIntercomPages(registry);
+    RegisterCameraPages(registry);
+    RegisterMessagePages(registry);
     return home::RunProgram(argc, argv, registry, tessaro::ShowRoomDemo);
 }
