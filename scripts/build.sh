@@ -4,19 +4,26 @@
 set -euo pipefail
 usage() {
   cat <<'USAGE'
-usage: scripts/build.sh [--help]
+usage: scripts/build.sh [--help] [-DNAME=VALUE ...]
 Installs what is missing (scripts/setup.sh), then configures and builds
-everything into build/ (RelWithDebInfo, Ninja).
+everything into build/ (RelWithDebInfo, Ninja). -D settings go to CMake
+(-DTESSARO_BENCHMARKS=ON builds the benchmarks, -DTESSARO_WERROR=ON treats
+warnings as errors).
 USAGE
 }
 case "${1-}" in
   -h | --help) usage; exit 0 ;;
 esac
-if [ $# -gt 0 ]; then
-  echo "build.sh: unknown option or argument: $1" >&2
-  usage >&2
-  exit 2
-fi
+for arg in "$@"; do
+  case "$arg" in
+    -D?*=*) ;;
+    *)
+      echo "build.sh: unknown option or argument: $arg" >&2
+      usage >&2
+      exit 2
+      ;;
+  esac
+done
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null

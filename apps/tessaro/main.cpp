@@ -2,11 +2,11 @@
 // runs.
 #include "core/home/program.h"
 #include "core/page/page_registry.h"
-#include "pages/zone/zone_control.h"
 #include "pages/camera/macro_camera.h"
 #include "pages/intercom/intercom_page.h"
 #include "pages/message/voice_messages.h"
 #include "pages/meter/meters_menu.h"
+#include "pages/zone/zone_control.h"
 #include "room_demo.h"
 
 int main(int argc, char** argv) {
