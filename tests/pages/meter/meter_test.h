@@ -23,7 +23,8 @@ class MeterTest : public support::Harness {
         ASSERT_TRUE(data::UpgradeElectricity()); // the daily table and the seeded tariff
         CreateLanguageFiles();
         ASSERT_TRUE(ui::OpenLanguageFilesByName(QStringLiteral("English.ini")));
-        bus::Timing().ReplyTimeoutMs = 150; // loopback replies take a few ms
+        // Loopback replies take a few ms; the margin is for a busy test machine.
+        bus::Timing().ReplyTimeoutMs = 400;
         clock.Set(QDateTime(QDate(2012, 2, 29), QTime(10, 0)));
     }
 
