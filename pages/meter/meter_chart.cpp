@@ -44,10 +44,15 @@ void DrawBars(QChartView* view, const BarChart& bars) {
     }
     chart->setTitle(bars.title);
 
+    // Narrow bars (a month of days, a smaller screen) take smaller numbers,
+    // so they stay apart.
+    const int perBar = view->width() / std::max<int>(1, int(bars.values.size()));
+    const QFont small(QStringLiteral("Arial"), perBar < 36 ? 7 : 9);
     auto* set = new QBarSet(bars.seriesTitle);
     set->setColor(bars.colour);
     set->setBorderColor(bars.colour.darker(130));
     set->setLabelColor(Qt::black);
+    set->setLabelFont(small);
     double top = 0;
     for (double value : bars.values) {
         const double shown = TwoDecimals(value);
@@ -65,6 +70,7 @@ void DrawBars(QChartView* view, const BarChart& bars) {
 
     auto* bottom = new QBarCategoryAxis;
     bottom->append(bars.categories);
+    bottom->setLabelsFont(small);
     bottom->setTitleText(bars.bottomTitle);
     chart->addAxis(bottom, Qt::AlignBottom);
     series->attachAxis(bottom);
