@@ -80,7 +80,8 @@ echo "Video client data root ready: $vroot"
   --device inputs:1:51 --device sensor:1:52:2 \
   --device dimmer:1:14:4 --device power:1:62 --device power:1:63 --device command:1:70 \
   --device security:1:65 \
-  --device player:1:90 --device player:1:91 >/dev/null &
+  --device player:1:90 --device player:1:91 \
+  --device meter:1:66:8100 >/dev/null &
 sim=$!
 client=""
 trap 'kill "$sim" ${client:+"$client"} 2>/dev/null || true' EXIT
@@ -93,6 +94,33 @@ else
   QT_QPA_PLATFORM=offscreen "$bin/apps/vidalko/vidalko" "${vargs[@]}" --null-output --no-dialogs 2>"$vroot/vidalko.log" &
 fi
 client=$!
+
+# The voice messages of the house: a few seconds of silence each, 8-bit mono
+# PCM at 11025 samples a second.
+le32() { # four bytes of a number, least significant first
+  printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255))
+}
+mkdir -p "$root/Message"
+for message in "Welcome home:4" "Groceries:2"; do
+  name="${message%%:*}" bytes=$(( ${message##*:} * 11025 ))
+  {
+    printf 'RIFF'; printf "$(le32 $((bytes + 36)))"
+    printf 'WAVEfmt '; printf "$(le32 16)\\x01\\x00\\x01\\x00$(le32 11025)$(le32 11025)\\x01\\x00\\x08\\x00"
+    printf 'data'; printf "$(le32 "$bytes")"
+    head -c "$bytes" /dev/zero | tr '\0' '\200'
+  } > "$root/Message/$name.wav"
+done
+
+# The cameras' own pages on 127.0.0.1:8090 (when Python is at hand).
+if command -v python3 >/dev/null; then
+  python3 -m http.server 8090 --bind 127.0.0.1 --directory assets/demo/cameras >/dev/null 2>&1 &
+  cameras=$!
+  trap 'kill "$sim" 2>/dev/null || true; kill "$cameras" 2>/dev/null || true' EXIT
+fi
+# The cameras page's browser (Chromium) refuses to run as root with its sandbox.
+if [ "$(id -u)" -eq 0 ]; then
+  export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-background-networking --disable-component-update --disable-sync --no-first-run"
+fi
 
 args=(--root "$root" --port "$port")
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then

@@ -27,6 +27,7 @@ packages=(
   libturbojpeg0-dev
   qt6-multimedia-dev gstreamer1.0-plugins-good gstreamer1.0-libav
   libqt6opengl6-dev libmpv-dev ffmpeg
+  qt6-charts-dev qt6-webengine-dev
   xvfb xauth sqlite3
   clang libclang-rt-14-dev clang-format
 )

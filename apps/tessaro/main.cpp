@@ -5,6 +5,10 @@
 #include "pages/appliance/appliance_pages.h"
 #include "pages/macro/macro_pages.h"
 #include "pages/security/security_pages.h"
+#include "pages/camera/macro_camera.h"
+#include "pages/intercom/intercom_page.h"
+#include "pages/message/voice_messages.h"
+#include "pages/meter/meters_menu.h"
 #include "pages/zone/zone_control.h"
 #include "room_demo.h"
 
@@ -14,5 +18,9 @@ int main(int argc, char** argv) {
     RegisterMacroPages(registry);
     RegisterAppliancePages(registry);
     RegisterSecurityPages(registry);
+    RegisterMeterPages(registry);
+    RegisterIntercomPages(registry);
+    RegisterCameraPages(registry);
+    RegisterMessagePages(registry);
     return home::RunProgram(argc, argv, registry, tessaro::ShowRoomDemo);
 }

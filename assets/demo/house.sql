@@ -16,6 +16,7 @@
 --   1/70 command module         living room remote codes and music matrix
 --   1/65 security module        eight zones, two alarm logs, the security modes
 --   1/90, 1/91 multi-zone player  music zones 1 (living room) and 2 (bedroom)
+--   1/66 electricity meter      its readings and charts (meters menu)
 -- Applied to a fresh data root after tessaro-mkdb (base schema + upgrade).
 
 BEGIN TRANSACTION;
@@ -226,5 +227,34 @@ INSERT INTO Macro_Security_Object_New (ModeID, ObjectID, OrderID, Remark, SubNet
 -- one the audio page opens on.
 INSERT INTO Macro_Music_Zone_Define (ZoneID, Remark, DefaultZone) VALUES (1, 'Living room', 1), (2, 'Bedroom', 0);
 INSERT INTO Melvane_Address (ZoneID, SubNetID, DeviceID) VALUES (1, 1, 90), (2, 1, 91);
+-- The electricity meter 1/66 (the simulator reads 8100 kWh), with about ten
+-- weeks of daily and fourteen months of monthly readings before today (some
+-- 9.7 kWh a day); the tariff is the one the upgrade seeds.
+UPDATE Electricity_Meter_Address SET SubnetID = 1, DeviceID = 66, IsExist = 1, AlarmCurrent = 100;
+WITH RECURSIVE back(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM back WHERE n < 70)
+INSERT INTO Electricity_Meter_Daily (YearNo, MonthNo, DayNo, ToalActiveDegree)
+  SELECT CAST(strftime('%Y', day) AS INTEGER), CAST(strftime('%m', day) AS INTEGER),
+         CAST(strftime('%d', day) AS INTEGER), round(8090 - (n - 1) * 9.7 - n % 3, 1)
+  FROM (SELECT n, date('now', 'localtime', '-' || n || ' days') AS day FROM back);
+WITH RECURSIVE back(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM back WHERE k < 14)
+INSERT INTO Electricity_Meter_Month (YearNo, MonthNo, ToalActiveDegree)
+  SELECT CAST(strftime('%Y', last) AS INTEGER), CAST(strftime('%m', last) AS INTEGER),
+         round(8090 - (julianday(date('now', 'localtime')) - julianday(last) - 1) * 9.7, 1)
+  FROM (SELECT date('now', 'localtime', 'start of month', '-' || (k - 1) || ' months', '-1 day') AS last
+        FROM back);
+
+-- Cameras (names in names.ini): three local ones, the third with only its
+-- address, and one internet camera; their pages are served on 127.0.0.1:8090
+-- by scripts/run-demo.sh from assets/demo/cameras.
+INSERT INTO Camera (ID, LocationTypeID, CameraURL, RemoteIPAddr) VALUES
+  (1, 1, 'http://127.0.0.1:8090/front-door.html', ''),
+  (2, 1, 'http://127.0.0.1:8090/garden.html', ''),
+  (3, 1, '', '127.0.0.1:8090/garage.html'),
+  (4, 0, 'http://127.0.0.1:8090/street.html', '');
+
+-- Two voice messages (scripts/run-demo.sh writes their files), one played.
+INSERT INTO Message (Datetime, Status, VOLFileName) VALUES
+  (datetime('now', 'localtime', '-1 day', '-3 hours'), 1, 'Welcome home.wav'),
+  (datetime('now', 'localtime', '-2 hours'), 2, 'Groceries.wav');
 
 COMMIT;

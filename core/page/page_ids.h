@@ -33,6 +33,8 @@ inline constexpr char kPhotos[] = "com.photos";
 inline constexpr char kCommunity[] = "com.community";
 inline constexpr char kHomeStatus[] = "com.home-status";
 inline constexpr char kMeters[] = "com.meters";
+// The electricity meter page of the meters menu.
+inline constexpr char kElectricityMeter[] = "com.meters.electricity";
 
 // The settings gate: the PIN page (accepted when the right PIN was typed) and
 // the settings hub.

@@ -1,7 +1,9 @@
-// The sound seam: alarm and reminder sounds, later voice messages. Both calls
-// return at once; playing goes on in the background.
+// The sound seam: alarm and reminder sounds, and the microphone the voice
+// messages are recorded from. The calls return at once; playing and recording
+// go on in the background.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace ui {
@@ -21,6 +23,24 @@ class SilentSoundPlayer : public SoundPlayer {
   public:
     void PlayAlarm(const QString& path) override;
     void PlayReminder(const QString& path) override;
+};
+
+// The microphone of the voice messages: 8-bit unsigned mono PCM at 11025
+// samples a second, the samples of one recording kept until it stops. The
+// voice messages page writes them into its wave file.
+class VoiceRecorder {
+  public:
+    static constexpr int kSampleRate = 11025;
+    static constexpr int kChannels = 1;
+    static constexpr int kBitsPerSample = 8;
+
+    virtual ~VoiceRecorder() = default;
+    // Starts a recording; false (nothing recording) when no microphone could
+    // be opened.
+    virtual bool Start() = 0;
+    // Ends the recording and hands over its samples (empty when none came).
+    virtual QByteArray Stop() = 0;
+    virtual bool IsRecording() const = 0;
 };
 
 } // namespace ui

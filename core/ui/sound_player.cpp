@@ -2,8 +2,12 @@
 
 #include "ui_log.h"
 
+#include <QAudioDevice>
+#include <QAudioFormat>
 #include <QAudioOutput>
+#include <QAudioSource>
 #include <QFileInfo>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
 
@@ -69,6 +73,55 @@ void MediaSoundPlayer::Stop() {
 
 bool MediaSoundPlayer::IsPlaying() const {
     return player_ && player_->playbackState() == QMediaPlayer::PlayingState;
+}
+
+// ---- Recorder ---------------------------------------------------------------------
+
+MediaVoiceRecorder::MediaVoiceRecorder(QObject* parent) : QObject(parent) {}
+
+MediaVoiceRecorder::~MediaVoiceRecorder() {
+    if (source_) source_->stop();
+}
+
+bool MediaVoiceRecorder::Start() {
+    if (source_) Stop();
+    QAudioFormat format;
+    format.setSampleRate(kSampleRate);
+    format.setChannelCount(kChannels);
+    format.setSampleFormat(QAudioFormat::UInt8);
+    const QAudioDevice microphone = QMediaDevices::defaultAudioInput();
+    if (microphone.isNull()) {
+        qCWarning(lcUi) << "cannot record: no microphone";
+        return false;
+    }
+    if (!microphone.isFormatSupported(format)) {
+        qCWarning(lcUi) << "cannot record: the microphone does not take 8-bit mono at" << kSampleRate << "Hz";
+        return false;
+    }
+    samples_.close();
+    samples_.setData(QByteArray());
+    samples_.open(QIODevice::WriteOnly);
+    source_ = new QAudioSource(microphone, format, this);
+    source_->start(&samples_);
+    if (source_->error() != QAudio::NoError) {
+        qCWarning(lcUi) << "cannot record: the microphone did not open, error" << source_->error();
+        delete source_;
+        source_ = nullptr;
+        samples_.close();
+        return false;
+    }
+    return true;
+}
+
+QByteArray MediaVoiceRecorder::Stop() {
+    if (!source_) return {};
+    source_->stop(); // what the device still holds is written into the buffer
+    delete source_;
+    source_ = nullptr;
+    samples_.close();
+    QByteArray taken = samples_.data();
+    samples_.setData(QByteArray());
+    return taken;
 }
 
 } // namespace ui

@@ -9,10 +9,14 @@
 // GStreamer cannot decode, gives one log line; nothing else happens.
 #pragma once
 
+#include "sound.h"
+
+#include <QBuffer>
 #include <QObject>
 #include <QString>
 
 class QAudioOutput;
+class QAudioSource;
 class QMediaPlayer;
 
 namespace ui {
@@ -47,6 +51,24 @@ class MediaSoundPlayer : public QObject {
     QAudioOutput* output_ = nullptr;
     QString current_;
     bool reported_ = false; // the current file's failure is logged
+};
+
+// Records the default microphone through Qt Multimedia (QAudioSource) in the
+// voice messages' format. Without a microphone (no input device, no sound
+// server) Start fails at once with one log line.
+class MediaVoiceRecorder : public QObject, public VoiceRecorder {
+    Q_OBJECT
+  public:
+    explicit MediaVoiceRecorder(QObject* parent = nullptr);
+    ~MediaVoiceRecorder() override;
+
+    bool Start() override;
+    QByteArray Stop() override;
+    bool IsRecording() const override { return source_ != nullptr; }
+
+  private:
+    QAudioSource* source_ = nullptr; // while recording
+    QBuffer samples_;
 };
 
 } // namespace ui

@@ -315,7 +315,6 @@ void RegisterModelKinds() {
     simple.operator()<InputSensor>(QStringLiteral("inputs"), "four-input sensor");
     simple.operator()<PowerSensor>(QStringLiteral("power"),
                                    "power sensor of a TV or DVD, switched by generic commands 1 and 2");
-    simple.operator()<Meter>(QStringLiteral("meter"), "electricity meter");
     simple.operator()<SecurityModule>(QStringLiteral("security"),
                                       "security module, eight zones, two alarm logs");
     simple.operator()<PlayerLists>(QStringLiteral("lists"), "multi-zone player's category and song lists");
@@ -339,6 +338,17 @@ void RegisterModelKinds() {
         },
         QStringLiteral("sensor:SUBNET:DEVICE[:CONTACTS]"),
         QStringLiteral("dry-contact sensor, 1-20 contacts (default 4)"));
+    RegisterKind(
+        QStringLiteral("meter"),
+        [address](const QStringList& s) -> std::unique_ptr<Device> {
+            auto [subnet, device] = address(s);
+            auto meter = std::make_unique<Meter>(subnet, device);
+            // The reading in whole kWh (0-65535) at factor 1: 3200 pulses a kWh.
+            if (s.size() > 3) meter->pulses = s[3].toUInt() * 3200u;
+            return meter;
+        },
+        QStringLiteral("meter:SUBNET:DEVICE[:KWH]"),
+        QStringLiteral("electricity meter reading KWH (default 1)"));
 }
 
 }  // namespace busdev

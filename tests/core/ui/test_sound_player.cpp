@@ -89,4 +89,19 @@ TEST_F(SoundPlayerTest, MissingOrUndecodableFileGivesOneLogLine) {
     }
 }
 
+// The microphone of the voice messages: with one, a recording starts and its
+// samples come back at the stop; without one (no device, no sound server) it
+// fails at once. Either way nothing is left recording.
+TEST(MediaVoiceRecorder, StartsOrFailsAtOnceAndStopHandsOverTheSamples) {
+    ui::MediaVoiceRecorder mic;
+    const bool started = mic.Start();
+    EXPECT_EQ(mic.IsRecording(), started);
+    const QByteArray samples = mic.Stop();
+    EXPECT_FALSE(mic.IsRecording());
+    if (!started) {
+        EXPECT_TRUE(samples.isEmpty());
+    }
+    EXPECT_TRUE(mic.Stop().isEmpty()) << "nothing after the stop";
+}
+
 } // namespace

@@ -1,0 +1,213 @@
+#include "intercom_page.h"
+
+#include "intercom_library.h"
+#include "intercom_log.h"
+
+#include "core/bus/socket.h"
+#include "core/data/data_root.h"
+#include "core/page/page_ids.h"
+#include "core/page/page_registry.h"
+#include "core/ui/controls.h"
+#include "core/ui/selection_frame.h"
+#include "core/ui/shared_pictures.h"
+#include "core/ui/ui_state.h"
+#include "core/ui/widgets.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcIntercom, "tessaro.intercom", QtInfoMsg)
+
+namespace {
+
+page::Chrome IntercomChrome() {
+    page::Chrome c = page::Chrome::FullPage();
+    c.backName = QStringLiteral("imgClose");
+    c.backCaptionName = QStringLiteral("lblClose");
+    return c;
+}
+
+void LoadSkinPicture(ui::TImage* image, const QString& relative) {
+    if (!ui::LoadImagePicture(image, ui::SkinPicture(relative)))
+        qCDebug(lcIntercom) << "picture missing:" << relative << "for" << image->objectName();
+}
+
+} // namespace
+
+TfrmIntercom::TfrmIntercom(const page::PageContext& context, QWidget* parent,
+                           intercom::IntercomLibrary* library)
+    : page::Page(context, QStringLiteral("frmIntercom"), IntercomChrome(), parent), library_(library) {
+    Build();
+}
+
+TfrmIntercom::~TfrmIntercom() = default;
+
+void TfrmIntercom::CreateControls() {
+    imgClose = imgBack;
+    lblClose = lblBack;
+    lblTitle = ui::MakeLabel(this, QStringLiteral("lblTitle"), {232, 16, 560, 40}, ui::CaptionLook());
+    lblTitle->setFont(QFont(QStringLiteral("Arial"), 20, QFont::Bold));
+
+    panCamera = ui::MakePanel(this, QStringLiteral("panCamera"), {96, 170, 352, 240});
+    panCamera->setAutoFillBackground(true);
+    ClearCameraPanel();
+
+    const auto button = [this](const char* name, int x, int y) {
+        return ui::MakeTileImage(this, QString::fromLatin1(name), {x, y, 120, 100});
+    };
+    const auto caption = [this](const char* name, int x, int y, const char* text) {
+        return ui::MakeLabel(this, QString::fromLatin1(name), {x - 20, y + 104, 160, 26}, ui::CaptionLook(),
+                             QString::fromLatin1(text));
+    };
+    imgAnswer = button("imgAnswer", 540, 150);
+    imgUnlock = button("imgUnlock", 700, 150);
+    imgRejection = button("imgRejection", 860, 150);
+    imgCamera = button("imgCamera", 540, 330);
+    imgEndMonitor = button("imgEndMonitor", 700, 330);
+    lblAnswer = caption("lblAnswer", 540, 150, "Answer");
+    lblUnlock = caption("lblUnlock", 700, 150, "Unlock");
+    lblRejection = caption("lblRejection", 860, 150, "Rejec/End Talk");
+    lblMonitor = caption("lblMonitor", 540, 330, "Monitor");
+    lblEndMonitor = caption("lblEndMonitor", 700, 330, "End Monitor");
+    frame =
+        std::make_unique<ui::SelectionFrame>(this, QStringLiteral("shapeLeft"), QStringLiteral("shapeRight"),
+                                             QStringLiteral("shapeTop"), QStringLiteral("shapeBottom"));
+    Image21 = ui::MakeImage(this, QStringLiteral("Image21"), {960, 0, 64, 40});
+    Image21->hide();
+}
+
+void TfrmIntercom::ConnectHandlers() {
+    connect(imgAnswer, &ui::TImage::clicked, this, &TfrmIntercom::imgAnswerClick);
+    connect(imgUnlock, &ui::TImage::clicked, this, &TfrmIntercom::imgUnlockClick);
+    connect(imgRejection, &ui::TImage::clicked, this, &TfrmIntercom::imgRejectionClick);
+    connect(imgCamera, &ui::TImage::clicked, this, &TfrmIntercom::imgCameraClick);
+    connect(imgEndMonitor, &ui::TImage::clicked, this, &TfrmIntercom::imgEndMonitorClick);
+    connect(Image21, &ui::TImage::clicked, this, &TfrmIntercom::BackClick);
+    // Touch feedback: a finger on a button or its caption frames the button.
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{imgAnswer, imgUnlock, imgRejection, imgCamera, imgEndMonitor,
+                                         lblAnswer, lblUnlock, lblRejection, lblMonitor, lblEndMonitor})
+        w->installEventFilter(this);
+}
+
+bool TfrmIntercom::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        QWidget* target = qobject_cast<QWidget*>(watched);
+        if (watched == lblAnswer)
+            target = imgAnswer;
+        else if (watched == lblUnlock)
+            target = imgUnlock;
+        else if (watched == lblRejection)
+            target = imgRejection;
+        else if (watched == lblMonitor)
+            target = imgCamera;
+        else if (watched == lblEndMonitor)
+            target = imgEndMonitor;
+        frame->Show(target);
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        frame->Hide();
+    }
+    return page::Page::eventFilter(watched, event);
+}
+
+void TfrmIntercom::FormCreate() {
+    LoadPictures();
+    if (!library_ || library_->Loaded()) return;
+    // Made once per run: the library is loaded and initialised here only.
+    const QString path =
+        data::DataRoot() + QLatin1Char('/') + QString::fromLatin1(intercom::kLibraryFileName);
+    if (!library_->LoadIntercomLibrary(data::ResolveCase(path))) {
+        AddMemo(Context().Text(QStringLiteral("Intercom"), QStringLiteral("00010")));
+        return;
+    }
+    library_->CallInitDll(IntercomSettings.LocalDeviceNo, PanelNetwork.PanelIPText,
+                          IntercomSettings.OutsideIP, uint32_t(panCamera->winId()));
+}
+
+void TfrmIntercom::LoadPictures() {
+    LoadSkinPicture(imgEndMonitor, QStringLiteral("Communication/intercom/end_monitor.jpg"));
+    LoadSkinPicture(imgAnswer, QStringLiteral("Communication/intercom/answer.jpg"));
+    LoadSkinPicture(imgRejection, QStringLiteral("Communication/intercom/Rejection.jpg"));
+    LoadSkinPicture(imgCamera, QStringLiteral("Communication/intercom/camera.jpg"));
+    LoadSkinPicture(imgUnlock, QStringLiteral("Communication/intercom/unlock.jpg"));
+}
+
+void TfrmIntercom::LoadTexts() {
+    const page::PageContext& c = Context();
+    lblClose->setText(c.Text(QStringLiteral("Public"), QStringLiteral("00002")));
+    lblUnlock->setText(c.Text(QStringLiteral("Intercom"), QStringLiteral("00001")));
+    lblAnswer->setText(c.Text(QStringLiteral("Intercom"), QStringLiteral("00002")));
+    lblTitle->setText(c.Text(QStringLiteral("Intercom"), QStringLiteral("00009")));
+}
+
+void TfrmIntercom::ClearCameraPanel() {
+    QPalette palette = panCamera->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    panCamera->setPalette(palette);
+    panCamera->repaint();
+}
+
+// ---- Buttons: the results of the library are not used ---------------------------
+
+void TfrmIntercom::imgAnswerClick() {
+    if (library_) library_->CallTalkTurnOn(QString::fromLatin1(kTalkText));
+}
+
+void TfrmIntercom::imgUnlockClick() {
+    if (library_) library_->CallTalkOpenLock(IntercomSettings.OutsideDeviceNo);
+}
+
+void TfrmIntercom::imgRejectionClick() {
+    if (library_) library_->CallTalkEnd();
+}
+
+void TfrmIntercom::imgCameraClick() {
+    if (library_) library_->CallWatch(IntercomSettings.OutsideDeviceNo);
+}
+
+void TfrmIntercom::imgEndMonitorClick() {
+    if (library_) library_->CallWatchEnd();
+    QCoreApplication::processEvents();
+    ClearCameraPanel();
+}
+
+// ---- Registration -------------------------------------------------------------------
+
+namespace {
+
+// The run's intercom: the library and the page, kept from the first opening
+// to the shut-down.
+struct IntercomRun {
+    intercom::IntercomLibrary library;
+    QPointer<TfrmIntercom> page;
+    bool shutDown = false;
+};
+
+} // namespace
+
+void RegisterIntercomPages(page::PageRegistry& registry) {
+    auto run = std::make_shared<IntercomRun>();
+    registry.Add(
+        QString::fromLatin1(page::id::kIntercom),
+        [run](const page::PageContext& context, QWidget* parent, const page::PageArgs& args) {
+            if (run->shutDown) return page::kPageMissing;
+            if (!run->page) run->page = new TfrmIntercom(context, parent, &run->library);
+            run->page->Load(args);
+            return run->page->exec(); // closing hides the page; it stays for the next opening
+        },
+        [](const page::PageContext& context) -> std::unique_ptr<QWidget> {
+            return std::make_unique<TfrmIntercom>(context, nullptr, nullptr);
+        });
+    // After the database has closed: the library first, then the page.
+    registry.AddShutdown([run] {
+        if (run->shutDown) return;
+        run->shutDown = true;
+        run->library.CallUnInitDll();
+        run->library.FreeIntercomLibrary();
+        delete run->page.data();
+    });
+}

@@ -1,0 +1,28 @@
+// The wave files of the voice messages: their names from the time they were
+// recorded, and the 44-byte header of 8-bit mono PCM at 11025 samples a
+// second, written before recording starts and completed when it is saved.
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+namespace message {
+
+// "2012-3-5 9.7.3.wav" for 9:07:03 on 5 March 2012: each number without
+// leading zeros.
+QString RecordingFileName(const QDateTime& when);
+// The same name, or when taken(name) says it is in use "2012-3-5 9.7.3 (2).wav",
+// " (3)" ...: two recordings in one second never share a file.
+QString UniqueRecordingFileName(const QDateTime& when, const std::function<bool(const QString&)>& taken);
+
+// The header of a PCM wave file whose data part holds dataBytes bytes.
+QByteArray WaveHeader(int channels, int sampleRate, int bitsPerSample, quint32 dataBytes);
+// Creates (or replaces) the file with the header of an empty recording.
+bool CreateWaveFile(const QString& path);
+// Appends the samples (and the pad byte an odd data part needs) and writes
+// the sizes into the header; false when the file could not be completed.
+bool FinishWaveFile(const QString& path, const QByteArray& samples);
+
+} // namespace message

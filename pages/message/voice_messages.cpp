@@ -1,0 +1,334 @@
+#include "voice_messages.h"
+
+#include "message_log.h"
+#include "voice_file.h"
+
+#include "core/data/data_root.h"
+#include "core/data/database.h"
+#include "core/page/page_ids.h"
+#include "core/page/page_registry.h"
+#include "core/ui/controls.h"
+#include "core/ui/notifier.h"
+#include "core/ui/selection_frame.h"
+#include "core/ui/shared_pictures.h"
+#include "core/ui/sound.h"
+#include "core/ui/sound_player.h"
+#include "core/ui/widgets.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cmath>
+#include <optional>
+
+Q_LOGGING_CATEGORY(lcMessage, "tessaro.message", QtInfoMsg)
+
+namespace {
+
+page::Chrome MessageChrome() {
+    page::Chrome c = page::Chrome::FullPage();
+    c.backName = QStringLiteral("imgClose");
+    c.backCaptionName = QStringLiteral("lblClose");
+    return c;
+}
+
+void LoadSkinPicture(ui::TImage* image, const QString& relative) {
+    if (!ui::LoadImagePicture(image, ui::SkinPicture(relative)))
+        qCDebug(lcMessage) << "picture missing:" << relative << "for" << image->objectName();
+}
+
+// The file name of a message (empty when it has none or the read failed).
+QString MessageFileName(QSqlDatabase db, int id) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!data::PrepareExec(q, QStringLiteral("select VOLFileName from Message where ID=?"), {id})) {
+        qCWarning(lcMessage) << "message not read:" << q.lastError().text();
+        return {};
+    }
+    return q.next() ? q.value(0).toString().trimmed() : QString();
+}
+
+} // namespace
+
+// ---- Creation and closing ---------------------------------------------------
+
+TfrmMessage::TfrmMessage(const page::PageContext& context, QWidget* parent, ui::VoiceRecorder* recorder)
+    : page::Page(context, QStringLiteral("frmMessage"), MessageChrome(), parent), recorder_(recorder),
+      player_(new ui::MediaSoundPlayer(this)) {
+    Build();
+}
+
+TfrmMessage::~TfrmMessage() {
+    if (mode_ == kRecording) SaveRecording();
+}
+
+void TfrmMessage::CreateControls() {
+    imgClose = imgBack;
+    lblClose = lblBack;
+    lblTitle = ui::MakeLabel(this, QStringLiteral("lblTitle"), {232, 16, 560, 40}, ui::CaptionLook());
+    lblTitle->setFont(QFont(QStringLiteral("Arial"), 20, QFont::Bold));
+
+    lsv = new ui::TListView(this);
+    lsv->setObjectName(QStringLiteral("lsv"));
+    lsv->setGeometry(40, 84, 620, 470);
+    lsv->setColumnCount(3);
+    lsv->setRootIsDecorated(false);
+    lsv->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lsv->setSelectionMode(QAbstractItemView::SingleSelection);
+    lsv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    imgRecord = ui::MakeTileImage(this, QStringLiteral("imgRecord"), {730, 90, 120, 100});
+    imgStop = ui::MakeTileImage(this, QStringLiteral("imgStop"), {730, 214, 120, 100});
+    imgPlay = ui::MakeTileImage(this, QStringLiteral("imgPlay"), {730, 338, 120, 100});
+    imgDelete = ui::MakeImage(this, QStringLiteral("imgDelete"), {730, 480, 120, 50});
+    Label1 = ui::MakeLabel(this, QStringLiteral("Label1"), {730, 480, 120, 50},
+                           ui::TextLook(16, true, Qt::AlignCenter), QStringLiteral("Delete"));
+    lblHint = ui::MakeLabel(this, QStringLiteral("lblHint"), {40, 566, 620, 30}, ui::TextLook(18, true));
+    buttonFrame =
+        std::make_unique<ui::SelectionFrame>(this, QStringLiteral("shape_l"), QStringLiteral("shape_R"),
+                                             QStringLiteral("shape_T"), QStringLiteral("shape_B"));
+    touchFrame =
+        std::make_unique<ui::SelectionFrame>(this, QStringLiteral("shapeLeft"), QStringLiteral("shapeRight"),
+                                             QStringLiteral("shapeTop"), QStringLiteral("shapeBottom"));
+}
+
+void TfrmMessage::ConnectHandlers() {
+    connect(imgRecord, &ui::TImage::clicked, this, &TfrmMessage::imgRecordClick);
+    connect(imgStop, &ui::TImage::clicked, this, &TfrmMessage::imgStopClick);
+    connect(imgPlay, &ui::TImage::clicked, this, &TfrmMessage::imgPlayClick);
+    connect(imgDelete, &ui::TImage::clicked, this, &TfrmMessage::imgDeleteClick);
+    connect(new ui::ClickRelay(Label1), &ui::ClickRelay::clicked, this, &TfrmMessage::imgDeleteClick);
+    for (QWidget* w : std::initializer_list<QWidget*>{imgDelete, Label1, imgClose})
+        w->installEventFilter(this);
+    connect(player_, &ui::MediaSoundPlayer::failed, this, [this] {
+        if (mode_ == kPlaying) lblHint->setText(T("frmMessage", "00011"));
+    });
+}
+
+bool TfrmMessage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress)
+        touchFrame->Show(watched == Label1 ? imgDelete : qobject_cast<QWidget*>(watched));
+    else if (event->type() == QEvent::MouseButtonRelease)
+        touchFrame->Hide();
+    return page::Page::eventFilter(watched, event);
+}
+
+void TfrmMessage::FormCreate() {
+    current_.clear();
+    mode_ = kIdle;
+    LoadSkinPicture(imgPlay, QStringLiteral("Communication/messages/play.jpg"));
+    LoadSkinPicture(imgStop, QStringLiteral("Communication/messages/Stop.jpg"));
+    LoadSkinPicture(imgRecord, QStringLiteral("Communication/messages/record.jpg"));
+    ui::LoadBlankButtonPicture(imgDelete);
+    lblHint->clear();
+}
+
+void TfrmMessage::LoadTexts() {
+    lblClose->setText(T("Public", "00002"));
+    for (QLabel* caption : {lblTitle, Label1})
+        if (const QString text = T("frmMessage", caption->objectName().toLatin1().constData());
+            !text.isEmpty())
+            caption->setText(text);
+    lsv->setHeaderLabels({QStringLiteral("ID"), T("frmMessage", "00006"), T("frmMessage", "00007")});
+    // After the design positions: 20, 40 and 38 % of the list's width.
+    const int width = lsv->width();
+    lsv->setColumnWidth(0, int(std::lround(width * 0.20)));
+    lsv->setColumnWidth(1, int(std::lround(width * 0.40)));
+    lsv->setColumnWidth(2, int(std::lround(width * 0.38)));
+    FillList();
+}
+
+QString TfrmMessage::T(const char* section, const char* key) const {
+    return Context().Text(QString::fromLatin1(section), QString::fromLatin1(key));
+}
+
+QString TfrmMessage::StatusText(int status) const {
+    return Context().Text(QStringLiteral("MessageStatus"), QString::number(status));
+}
+
+void TfrmMessage::done(int result) {
+    if (mode_ == kRecording) imgStopClick();
+    player_->Stop();
+    page::Page::done(result);
+}
+
+QString TfrmMessage::MessageFolder() {
+    return data::RootPath(QStringLiteral("Message"));
+}
+
+ui::VoiceRecorder& TfrmMessage::Recorder() {
+    if (!recorder_) {
+        auto* own = new ui::MediaVoiceRecorder;
+        ownRecorder_.reset(own);
+        recorder_ = own;
+    }
+    return *recorder_;
+}
+
+void TfrmMessage::EnableButtons() {
+    imgRecord->setEnabled(true);
+    imgPlay->setEnabled(true);
+    imgStop->setEnabled(true);
+}
+
+// ---- The list ------------------------------------------------------------------
+
+void TfrmMessage::FillList() {
+    lsv->clear();
+    const QSqlDatabase db = Context().Database();
+    if (!db.isOpen()) return; // the page's design alone
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!data::PrepareExec(q, QStringLiteral("select ID, Datetime, Status from Message order by ID desc"))) {
+        qCWarning(lcMessage) << "messages not read:" << q.lastError().text();
+        return;
+    }
+    while (q.next()) {
+        auto* item = new QTreeWidgetItem(lsv);
+        item->setText(0, q.value(0).toString());
+        item->setText(1, q.value(1).toString());
+        item->setText(2, StatusText(q.value(2).toInt()));
+    }
+}
+
+// ---- Record, stop, play, delete ------------------------------------------------------
+
+bool TfrmMessage::NameTaken(const QString& name) const {
+    const std::optional<QString> path = data::SafeJoin(MessageFolder(), name);
+    if (!path || QFileInfo::exists(*path)) return true;
+    QSqlQuery q(Context().Database());
+    q.setForwardOnly(true);
+    return data::PrepareExec(q, QStringLiteral("select 1 from Message where VOLFileName=? limit 1"),
+                             {name}) &&
+           q.next();
+}
+
+void TfrmMessage::imgRecordClick() {
+    if (mode_ == kRecording) return;
+    imgRecord->setEnabled(false);
+    imgPlay->setEnabled(false);
+    imgStop->setEnabled(true);
+    buttonFrame->Show(imgRecord);
+    if (mode_ == kPlaying) player_->Stop(); // the speaker would be recorded
+
+    const QString folder = MessageFolder();
+    const QString name = QDir().mkpath(folder)
+                             ? message::UniqueRecordingFileName(
+                                   Context().Now(), [this](const QString& n) { return NameTaken(n); })
+                             : QString();
+    const std::optional<QString> path = data::SafeJoin(folder, name);
+    const bool started = path && message::CreateWaveFile(*path) && Recorder().Start();
+    if (!started) {
+        qCWarning(lcMessage) << "recording not started in" << folder;
+        if (path) QFile::remove(*path);
+        EnableButtons();
+        lblHint->setText(T("frmMessage", "00010"));
+        return;
+    }
+    current_ = name;
+    mode_ = kRecording;
+    lblHint->setText(T("frmMessage", "00008"));
+}
+
+bool TfrmMessage::SaveRecording() {
+    const QByteArray samples = Recorder().Stop();
+    const std::optional<QString> path = data::SafeJoin(MessageFolder(), current_);
+    if (!path) return false;
+    if (!message::FinishWaveFile(*path, samples)) {
+        qCWarning(lcMessage) << "recording not saved:" << *path;
+        QFile::remove(*path);
+        return false;
+    }
+    QSqlQuery q(Context().Database());
+    if (!data::PrepareExec(q, QStringLiteral("insert into Message(Status,VOLFileName) values(?,?)"),
+                           {2, current_})) {
+        qCWarning(lcMessage) << "message not stored:" << q.lastError().text();
+        QFile::remove(*path);
+        return false;
+    }
+    return true;
+}
+
+void TfrmMessage::imgStopClick() {
+    if (mode_ == kPlaying) {
+        buttonFrame->Show(imgStop);
+        player_->Stop();
+        lblHint->setText(T("frmMessage", "00002"));
+        EnableButtons();
+    } else if (mode_ == kRecording && !current_.isEmpty()) {
+        imgStop->setEnabled(false);
+        buttonFrame->Show(imgStop);
+        lblHint->setText(T("frmMessage", "00003"));
+        const bool saved = SaveRecording();
+        mode_ = kSaved;
+        if (saved) FillList();
+        lblHint->setText(T("frmMessage", saved ? "00005" : "00009"));
+        EnableButtons();
+    }
+}
+
+void TfrmMessage::imgPlayClick() {
+    if (mode_ == kRecording) return;
+    current_.clear();
+    QTreeWidgetItem* item = lsv->currentItem();
+    if (!item) return;
+    const int id = item->text(0).toInt();
+    const QString name = MessageFileName(Context().Database(), id);
+    if (name.isEmpty()) return;
+    const std::optional<QString> path = data::SafeJoin(MessageFolder(), name);
+    if (!path) {
+        qCWarning(lcMessage) << "message" << id << "names no file of the message folder";
+        return;
+    }
+    buttonFrame->Show(imgPlay);
+    if (!player_->Play(*path)) {
+        lblHint->setText(T("frmMessage", "00011")); // the message keeps its status
+        return;
+    }
+    mode_ = kPlaying;
+    QSqlQuery q(Context().Database());
+    if (data::PrepareExec(q, QStringLiteral("update Message set Status=? where ID=?"), {1, id}))
+        item->setText(2, StatusText(1));
+    else
+        qCWarning(lcMessage) << "message status not written:" << q.lastError().text();
+    lblHint->setText(T("frmMessage", "00001"));
+}
+
+void TfrmMessage::imgDeleteClick() {
+    QTreeWidgetItem* item = lsv->currentItem();
+    if (!item || item->text(0).isEmpty()) return;
+    if (Context().Notify().MsgDlg(T("MSG_New", "00005")) != ui::kIdYes) return;
+    const int id = item->text(0).toInt();
+    QSqlDatabase db = Context().Database();
+    const QString name = MessageFileName(db, id);
+    // The row first: a file left behind is harmless, a row without its file is not.
+    QSqlQuery del(db);
+    if (!data::PrepareExec(del, QStringLiteral("delete from Message where ID=?"), {id})) {
+        qCWarning(lcMessage) << "message not deleted:" << del.lastError().text();
+        return;
+    }
+    const std::optional<QString> path = name.isEmpty() ? std::nullopt : data::SafeJoin(MessageFolder(), name);
+    QSqlQuery shared(db);
+    const bool stillUsed =
+        path &&
+        data::PrepareExec(shared, QStringLiteral("select 1 from Message where VOLFileName=? limit 1"),
+                          {name}) &&
+        shared.next();
+    if (path && !stillUsed && QFileInfo(*path).isFile()) {
+        if (player_->Source() == *path) player_->Stop();
+        if (!QFile::remove(*path)) qCWarning(lcMessage) << "message file not removed:" << *path;
+    }
+    FillList();
+}
+
+// ---- Registration -------------------------------------------------------------------
+
+void RegisterMessagePages(page::PageRegistry& registry) {
+    registry.AddPage<TfrmMessage>(QString::fromLatin1(page::id::kVoiceMessages));
+}

@@ -1,0 +1,93 @@
+// The voice messages page TfrmMessage: spoken messages left on the panel and
+// played back. A message is a wave file in the folder "Message" of the data
+// root plus one row of the table Message; the list shows the newest first.
+// Recording goes through the microphone seam (ui::VoiceRecorder), playback
+// through the sound player; the page sends nothing on the bus.
+#pragma once
+
+#include "core/page/page.h"
+
+#include <memory>
+
+class QLabel;
+
+namespace page {
+class PageRegistry;
+}
+namespace ui {
+class MediaSoundPlayer;
+class SelectionFrame;
+class TListView;
+class VoiceRecorder;
+} // namespace ui
+
+class TfrmMessage : public page::Page {
+    Q_OBJECT
+  public:
+    enum Mode { kIdle = 0, kPlaying = 1, kSaved = 2, kRecording = 3 };
+
+    // recorder: the microphone (not owned); the page records through Qt
+    // Multimedia when none is given.
+    TfrmMessage(const page::PageContext& context, QWidget* parent = nullptr,
+                ui::VoiceRecorder* recorder = nullptr);
+    // A recording still running is saved.
+    ~TfrmMessage() override;
+
+    void imgRecordClick();
+    void imgStopClick();
+    void imgPlayClick();
+    void imgDeleteClick(); // the image and its caption
+    void FillList();
+
+    Mode CurrentMode() const { return mode_; }
+    // The file of the recording running or just made; empty after Play.
+    QString CurrentRecordingFile() const { return current_; }
+    // The message folder: "Message" under the data root.
+    static QString MessageFolder();
+    ui::MediaSoundPlayer& Player() const { return *player_; }
+
+    // ---- Controls (named as in the form design) ----------------------------
+    // imgBG, imgLogo, imgProjectLogo and memo are the page's chrome; the
+    // chrome's back button is named imgClose / lblClose here.
+    ui::TImage* imgClose = nullptr;
+    QLabel* lblClose = nullptr;
+    QLabel* lblTitle = nullptr;
+    ui::TListView* lsv = nullptr;
+    ui::TImage* imgRecord = nullptr;
+    ui::TImage* imgStop = nullptr;
+    ui::TImage* imgPlay = nullptr;
+    ui::TImage* imgDelete = nullptr;
+    QLabel* Label1 = nullptr; // the delete button's caption
+    QLabel* lblHint = nullptr;
+    std::unique_ptr<ui::SelectionFrame> buttonFrame; // shape_l ... around record, stop, play
+    std::unique_ptr<ui::SelectionFrame> touchFrame;  // shapeLeft ... around delete and back while pressed
+
+  protected:
+    void CreateControls() override;
+    void ConnectHandlers() override;
+    void FormCreate() override;
+    void LoadTexts() override;
+    // Closing while recording stops and saves the recording.
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QString T(const char* section, const char* key) const;
+    QString StatusText(int status) const;
+    ui::VoiceRecorder& Recorder();
+    // Stops the recording, completes its file and adds its row; false (the
+    // file removed) when either failed.
+    bool SaveRecording();
+    // True when a file or a message already has the name.
+    bool NameTaken(const QString& name) const;
+    void EnableButtons();
+
+    ui::VoiceRecorder* recorder_;
+    std::unique_ptr<ui::VoiceRecorder> ownRecorder_;
+    ui::MediaSoundPlayer* player_;
+    Mode mode_ = kIdle;
+    QString current_;
+};
+
+// Registers the voice messages page.
+void RegisterMessagePages(page::PageRegistry& registry);

@@ -1,0 +1,104 @@
+#include "meters_menu.h"
+
+#include "electricity_meter.h"
+#include "meter_log.h"
+
+#include "core/page/page_ids.h"
+#include "core/page/page_registry.h"
+#include "core/ui/controls.h"
+#include "core/ui/shared_pictures.h"
+#include "core/ui/widgets.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QScopeGuard>
+
+Q_LOGGING_CATEGORY(lcMeter, "tessaro.meter", QtInfoMsg)
+
+namespace {
+
+page::Chrome MetersChrome() {
+    page::Chrome c = page::Chrome::FullPage();
+    c.backName = QStringLiteral("imgClose");
+    c.backCaptionName = QStringLiteral("lblClose");
+    return c;
+}
+
+void LoadSkinPicture(ui::TImage* image, const QString& relative) {
+    if (!ui::LoadImagePicture(image, ui::SkinPicture(relative)))
+        qCDebug(lcMeter) << "picture missing:" << relative << "for" << image->objectName();
+}
+
+} // namespace
+
+TfrmMeters::TfrmMeters(const page::PageContext& context, QWidget* parent)
+    : page::Page(context, QStringLiteral("frmMeters"), MetersChrome(), parent) {
+    Build();
+}
+
+void TfrmMeters::CreateControls() {
+    imgClose = imgBack;
+    lblClose = lblBack;
+    lblTitle = ui::MakeLabel(this, QStringLiteral("lblTitle"), {232, 16, 560, 40}, ui::CaptionLook());
+    lblTitle->setFont(QFont(QStringLiteral("Arial"), 20, QFont::Bold));
+    const auto meter = [this](const QString& name, int x, QLabel*& caption, const QString& captionName) {
+        ui::TImage* image = ui::MakeTileImage(this, name, {x, 250, 200, 200});
+        caption = ui::MakeLabel(this, captionName, {x - 20, 458, 240, 28}, ui::CaptionLook());
+        return image;
+    };
+    imgWaterMeter =
+        meter(QStringLiteral("imgWaterMeter"), 132, lblWaterMeter, QStringLiteral("lblWaterMeter"));
+    imgElectricityMeter = meter(QStringLiteral("imgElectricityMeter"), 412, lblElectricityMeter,
+                                QStringLiteral("lblElectricityMeter"));
+    imgGasMeter = meter(QStringLiteral("imgGasMeter"), 692, lblGasMeter, QStringLiteral("lblGasMeter"));
+    Image21 = ui::MakeImage(this, QStringLiteral("Image21"), {960, 0, 64, 40});
+    Image21->hide();
+}
+
+void TfrmMeters::ConnectHandlers() {
+    connect(imgElectricityMeter, &ui::TImage::clicked, this, &TfrmMeters::imgElectricityMeterClick);
+    connect(new ui::ClickRelay(lblElectricityMeter), &ui::ClickRelay::clicked, this,
+            &TfrmMeters::imgElectricityMeterClick);
+    connect(imgWaterMeter, &ui::TImage::clicked, this, &TfrmMeters::imgWaterMeterClick);
+    connect(imgGasMeter, &ui::TImage::clicked, this, &TfrmMeters::imgGasMeterClick);
+    connect(Image21, &ui::TImage::clicked, this, &TfrmMeters::BackClick);
+}
+
+void TfrmMeters::FormCreate() {
+    LoadSkinPicture(imgWaterMeter, QStringLiteral("Communication/Meters/Water meter.jpg"));
+    LoadSkinPicture(imgElectricityMeter, QStringLiteral("Communication/Meters/Electricity meter.jpg"));
+    LoadSkinPicture(imgGasMeter, QStringLiteral("Communication/Meters/gas meter.jpg"));
+}
+
+void TfrmMeters::LoadTexts() {
+    const page::PageContext& c = Context();
+    lblClose->setText(c.Text(QStringLiteral("Public"), QStringLiteral("00002")));
+    lblTitle->setText(c.Text(QStringLiteral("Meters_New"), QStringLiteral("00001")));
+    lblWaterMeter->setText(c.Text(QStringLiteral("Meters"), QStringLiteral("00001")));
+    lblElectricityMeter->setText(c.Text(QStringLiteral("Meters"), QStringLiteral("00002")));
+    lblGasMeter->setText(c.Text(QStringLiteral("Meters"), QStringLiteral("00003")));
+}
+
+void TfrmMeters::imgElectricityMeterClick() {
+    if (!imgElectricityMeter->isEnabled()) return; // already open
+    imgElectricityMeter->setEnabled(false);
+    const ui::BusyCursor hourglass(ui::BusyCursor::Until::EventLoop);
+    const auto after = qScopeGuard([this] { imgElectricityMeter->setEnabled(true); });
+    Context().OpenPage(QString::fromLatin1(page::id::kElectricityMeter), this);
+}
+
+// The water and gas meters have no page yet.
+void TfrmMeters::imgWaterMeterClick() {
+    AddMemo(Context().Text(QStringLiteral("msg_active"), QStringLiteral("00001")));
+}
+
+void TfrmMeters::imgGasMeterClick() {
+    AddMemo(Context().Text(QStringLiteral("msg_active"), QStringLiteral("00001")));
+}
+
+// ---- Registration -------------------------------------------------------------------
+
+void RegisterMeterPages(page::PageRegistry& registry) {
+    registry.AddPage<TfrmMeters>(QString::fromLatin1(page::id::kMeters));
+    registry.AddPage<TfrmElectricityMeter>(QString::fromLatin1(page::id::kElectricityMeter));
+}

@@ -1,0 +1,43 @@
+// The meters menu TfrmMeters: the water, electricity and gas meters. Only the
+// electricity meter has a page; touching the others adds a line to the memo.
+#pragma once
+
+#include "core/page/page.h"
+
+class QLabel;
+
+namespace page {
+class PageRegistry;
+}
+
+class TfrmMeters : public page::Page {
+    Q_OBJECT
+  public:
+    explicit TfrmMeters(const page::PageContext& context, QWidget* parent = nullptr);
+
+    void imgElectricityMeterClick(); // the image and its label
+    void imgWaterMeterClick();
+    void imgGasMeterClick();
+
+    // imgBG, imgLogo, imgProjectLogo and memo are the page's chrome; the
+    // chrome's back button is named imgClose / lblClose here.
+    ui::TImage* imgClose = nullptr;
+    QLabel* lblClose = nullptr;
+    QLabel* lblTitle = nullptr;
+    ui::TImage* imgWaterMeter = nullptr;
+    QLabel* lblWaterMeter = nullptr;
+    ui::TImage* imgElectricityMeter = nullptr;
+    QLabel* lblElectricityMeter = nullptr;
+    ui::TImage* imgGasMeter = nullptr;
+    QLabel* lblGasMeter = nullptr;
+    ui::TImage* Image21 = nullptr; // a hidden close button
+
+  protected:
+    void CreateControls() override;
+    void ConnectHandlers() override;
+    void FormCreate() override;
+    void LoadTexts() override;
+};
+
+// Registers the meters menu and the electricity meter page.
+void RegisterMeterPages(page::PageRegistry& registry);

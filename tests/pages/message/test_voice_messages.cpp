@@ -1,0 +1,282 @@
+// The voice messages page with a manual clock and a fake microphone: the
+// wave file's header and contents, the rows, playback and deletion, and file
+// names from the database that try to leave the message folder.
+#include "core/ui/language_files.h"
+#include "core/ui/sound.h"
+#include "core/ui/sound_player.h"
+#include "core/ui/widgets.h"
+#include "pages/message/voice_file.h"
+#include "pages/message/voice_messages.h"
+#include "tests/support/harness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <memory>
+
+namespace {
+
+// A microphone that hands over the samples it is given.
+struct FakeRecorder : ui::VoiceRecorder {
+    bool Start() override {
+        ++starts;
+        recording = canStart;
+        return canStart;
+    }
+    QByteArray Stop() override {
+        recording = false;
+        return samples;
+    }
+    bool IsRecording() const override { return recording; }
+
+    bool canStart = true;
+    bool recording = false;
+    int starts = 0;
+    QByteArray samples = QByteArray("\x80\x90\xa0\x90\x80", 5);
+};
+
+// The header of an empty recording, byte for byte: RIFF, 36, WAVE, "fmt ",
+// 16, PCM, one channel, 11025 samples and bytes a second, block 1, 8 bits,
+// data, 0.
+const QByteArray kEmptyHeader = QByteArray::fromHex("52494646"
+                                                    "24000000"
+                                                    "57415645"
+                                                    "666d7420"
+                                                    "10000000"
+                                                    "0100"
+                                                    "0100"
+                                                    "112b0000"
+                                                    "112b0000"
+                                                    "0100"
+                                                    "0800"
+                                                    "64617461"
+                                                    "00000000");
+
+TEST(VoiceFile, NamesFromTheTimeWithoutLeadingZeros) {
+    EXPECT_EQ(message::RecordingFileName(QDateTime(QDate(2012, 3, 5), QTime(9, 7, 3))), "2012-3-5 9.7.3.wav");
+    EXPECT_EQ(message::RecordingFileName(QDateTime(QDate(2026, 12, 16), QTime(23, 59, 59))),
+              "2026-12-16 23.59.59.wav");
+    QStringList taken{"2012-3-5 9.7.3.wav", "2012-3-5 9.7.3 (2).wav"};
+    EXPECT_EQ(message::UniqueRecordingFileName(QDateTime(QDate(2012, 3, 5), QTime(9, 7, 3)),
+                                               [&](const QString& n) { return taken.contains(n); }),
+              "2012-3-5 9.7.3 (3).wav");
+}
+
+TEST(VoiceFile, HeaderThenSamplesWithTheirSizes) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.wav");
+    ASSERT_TRUE(message::CreateWaveFile(path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), kEmptyHeader);
+    f.close();
+
+    ASSERT_TRUE(message::FinishWaveFile(path, QByteArray("\x01\x02\x03", 3)));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray saved = f.readAll();
+    QByteArray expected = kEmptyHeader;
+    expected.replace(4, 4, QByteArray::fromHex("28000000")); // 36 + 3 samples + the pad byte
+    expected.replace(40, 4, QByteArray::fromHex("03000000"));
+    EXPECT_EQ(saved, expected + QByteArray("\x01\x02\x03\x00", 4));
+    EXPECT_FALSE(message::FinishWaveFile(path, "x")) << "a file already completed is not written again";
+    EXPECT_FALSE(message::FinishWaveFile(dir.filePath("missing.wav"), "x"));
+}
+
+class VoiceMessagesTest : public support::Harness {
+  protected:
+    void SetUp() override {
+        Harness::SetUp();
+        OpenDatabases();
+        CreateLanguageFiles();
+        ASSERT_TRUE(ui::OpenLanguageFilesByName(QStringLiteral("English.ini")));
+        clock.Set(QDateTime(QDate(2012, 3, 5), QTime(9, 7, 3)));
+    }
+    void TearDown() override {
+        page.reset();
+        Harness::TearDown();
+    }
+    void Open() {
+        page = std::make_unique<TfrmMessage>(Context(), nullptr, &mic);
+        ShowActive(page.get());
+    }
+    QStringList Messages() { return SelectRows("Message", "ID, Status, VOLFileName", "ID"); }
+    QStringList Listed() {
+        QStringList rows;
+        for (int i = 0; i < page->lsv->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = page->lsv->topLevelItem(i);
+            rows << item->text(0) + '|' + item->text(2);
+        }
+        return rows;
+    }
+    void Select(int row) { page->lsv->setCurrentItem(page->lsv->topLevelItem(row)); }
+    QString Hint() const { return page->lblHint->text(); }
+    QByteArray Wave(const QString& name) { return ReadFile("Message/" + name); }
+    void Record() {
+        Click(page->imgRecord);
+        ASSERT_EQ(page->CurrentMode(), TfrmMessage::kRecording);
+        Click(page->imgStop);
+    }
+
+    FakeRecorder mic;
+    std::unique_ptr<TfrmMessage> page;
+};
+
+TEST_F(VoiceMessagesTest, RecordWritesTheHeaderThenStopSavesTheMessage) {
+    Open();
+    EXPECT_EQ(page->lsv->headerItem()->text(0), "ID");
+    EXPECT_EQ(page->lsv->headerItem()->text(1), "Date and time");
+    EXPECT_EQ(page->lsv->headerItem()->text(2), "Status");
+    Click(page->imgRecord);
+    EXPECT_EQ(mic.starts, 1);
+    EXPECT_EQ(page->CurrentRecordingFile(), "2012-3-5 9.7.3.wav");
+    EXPECT_EQ(Wave("2012-3-5 9.7.3.wav"), kEmptyHeader) << "the header before the first sample";
+    EXPECT_FALSE(page->imgRecord->isEnabled());
+    EXPECT_FALSE(page->imgPlay->isEnabled());
+    EXPECT_TRUE(page->imgStop->isEnabled());
+    EXPECT_EQ(Hint(), "Recording...");
+    EXPECT_TRUE(Messages().isEmpty()) << "no row before the recording is saved";
+
+    Click(page->imgStop);
+    EXPECT_EQ(page->CurrentMode(), TfrmMessage::kSaved);
+    EXPECT_EQ(Hint(), "The message has been saved.");
+    EXPECT_EQ(Messages(), QStringList{"1|2|2012-3-5 9.7.3.wav"});
+    QByteArray expected = kEmptyHeader;
+    expected.replace(4, 4, QByteArray::fromHex("2a000000")); // 36 + 5 samples + the pad byte
+    expected.replace(40, 4, QByteArray::fromHex("05000000"));
+    EXPECT_EQ(Wave("2012-3-5 9.7.3.wav"), expected + mic.samples + '\0');
+    EXPECT_EQ(Listed(), QStringList{"1|New"});
+    EXPECT_TRUE(page->imgRecord->isEnabled() && page->imgPlay->isEnabled() && page->imgStop->isEnabled());
+}
+
+TEST_F(VoiceMessagesTest, TwoRecordingsInOneSecondKeepBothFiles) {
+    Open();
+    Record();
+    Record();
+    EXPECT_EQ(Messages(), (QStringList{"1|2|2012-3-5 9.7.3.wav", "2|2|2012-3-5 9.7.3 (2).wav"}));
+    EXPECT_FALSE(Wave("2012-3-5 9.7.3.wav").isEmpty());
+    EXPECT_FALSE(Wave("2012-3-5 9.7.3 (2).wav").isEmpty());
+    EXPECT_EQ(Listed(), (QStringList{"2|New", "1|New"})) << "the newest first";
+}
+
+TEST_F(VoiceMessagesTest, FailuresToRecordAndToSaveAreReported) {
+    Open();
+    mic.canStart = false; // no microphone
+    Click(page->imgRecord);
+    EXPECT_EQ(page->CurrentMode(), TfrmMessage::kIdle);
+    EXPECT_EQ(Hint(), "The message could not be recorded.");
+    EXPECT_TRUE(page->imgRecord->isEnabled() && page->imgPlay->isEnabled() && page->imgStop->isEnabled());
+    EXPECT_TRUE(QDir(Path("Message")).entryList(QDir::Files).isEmpty());
+
+    mic.canStart = true;
+    Click(page->imgRecord);
+    ASSERT_TRUE(QFile::remove(Path("Message/2012-3-5 9.7.3.wav"))); // the file goes while recording
+    Click(page->imgStop);
+    EXPECT_EQ(Hint(), "The message could not be saved.");
+    EXPECT_TRUE(Messages().isEmpty());
+    EXPECT_TRUE(QDir(Path("Message")).entryList(QDir::Files).isEmpty());
+
+    // Stop while idle does nothing.
+    page.reset();
+    Open();
+    page->imgPlay->setEnabled(false);
+    Click(page->imgStop);
+    EXPECT_FALSE(page->imgPlay->isEnabled());
+    EXPECT_TRUE(Hint().isEmpty());
+}
+
+TEST_F(VoiceMessagesTest, ClosingWhileRecordingSavesTheRecording) {
+    Open();
+    Click(page->imgRecord);
+    Click(page->imgClose);
+    EXPECT_EQ(Messages(), QStringList{"1|2|2012-3-5 9.7.3.wav"});
+    EXPECT_EQ(Wave("2012-3-5 9.7.3.wav").size(), 44 + 6);
+    EXPECT_FALSE(mic.IsRecording());
+}
+
+TEST_F(VoiceMessagesTest, PlaySetsTheStatusAndStopEndsIt) {
+    Open();
+    Record();
+    clock.Advance(60000);
+    Record();
+    Select(1); // the first message
+    Click(page->imgPlay);
+    EXPECT_EQ(page->CurrentMode(), TfrmMessage::kPlaying);
+    EXPECT_EQ(page->Player().Source(), Path("Message/2012-3-5 9.7.3.wav"));
+    EXPECT_EQ(Hint(), "Playing...");
+    EXPECT_EQ(Listed(), (QStringList{"2|New", "1|Played"})) << "the row changes at once";
+    EXPECT_EQ(Messages().first(), "1|1|2012-3-5 9.7.3.wav");
+    EXPECT_TRUE(page->CurrentRecordingFile().isEmpty());
+    Click(page->imgStop);
+    EXPECT_EQ(Hint(), "Playback stopped.");
+    EXPECT_TRUE(page->Player().Source().isEmpty());
+
+    // A message whose file is gone keeps its status.
+    ASSERT_TRUE(QFile::remove(Path("Message/2012-3-5 9.8.3.wav")));
+    Select(0);
+    Click(page->imgPlay);
+    EXPECT_EQ(Hint(), "The message could not be played.");
+    EXPECT_EQ(Listed().first(), "2|New");
+    EXPECT_EQ(Messages().last(), "2|2|2012-3-5 9.8.3.wav");
+}
+
+TEST_F(VoiceMessagesTest, FileNamesNeverLeaveTheMessageFolder) {
+    WriteFile("outside.wav", "keep");
+    WriteFile("Database/secret.wav", "keep");
+    Sql("insert into Message (Status, VOLFileName) values (2, '../outside.wav'), (2, '/etc/hostname'),"
+        " (2, '..'), (2, '../Database/secret.wav')");
+    Open();
+    for (int row = 0; row < 4; ++row) {
+        Select(row);
+        Click(page->imgPlay);
+        EXPECT_NE(page->CurrentMode(), TfrmMessage::kPlaying) << row;
+    }
+    EXPECT_EQ(SelectRows("Message", "Status").join(','), "2,2,2,2") << "nothing was played";
+    notifier.answer = ui::kIdYes;
+    for (int i = 0; i < 4; ++i) {
+        Select(0);
+        Click(page->imgDelete);
+    }
+    EXPECT_TRUE(Messages().isEmpty());
+    EXPECT_EQ(ReadFile("outside.wav"), "keep");
+    EXPECT_EQ(ReadFile("Database/secret.wav"), "keep");
+}
+
+TEST_F(VoiceMessagesTest, DeleteAsksThenRemovesTheRowAndItsFile) {
+    Open();
+    Record();
+    clock.Advance(1000);
+    Record();
+    notifier.answer = ui::kIdNo;
+    Select(0);
+    Click(page->Label1);
+    EXPECT_EQ(notifier.texts.last(), "Delete the selected message?");
+    EXPECT_EQ(Messages().size(), 2);
+
+    notifier.answer = ui::kIdYes;
+    Click(page->imgDelete);
+    EXPECT_EQ(Messages(), QStringList{"1|2|2012-3-5 9.7.3.wav"});
+    EXPECT_FALSE(QFile::exists(Path("Message/2012-3-5 9.7.4.wav")));
+    EXPECT_TRUE(QFile::exists(Path("Message/2012-3-5 9.7.3.wav")));
+    EXPECT_EQ(Listed(), QStringList{"1|New"});
+
+    // Without a selection nothing is asked.
+    page->lsv->setCurrentItem(nullptr);
+    const qsizetype asked = notifier.texts.size();
+    Click(page->imgDelete);
+    Click(page->imgPlay);
+    EXPECT_EQ(notifier.texts.size(), asked);
+    EXPECT_EQ(Messages().size(), 1);
+
+    // Two rows naming one file (older installations): the file stays until
+    // its last row goes.
+    Sql("insert into Message (Status, VOLFileName) values (2, '2012-3-5 9.7.3.wav')");
+    page->FillList();
+    Select(0);
+    Click(page->imgDelete);
+    EXPECT_TRUE(QFile::exists(Path("Message/2012-3-5 9.7.3.wav")));
+    Select(0);
+    Click(page->imgDelete);
+    EXPECT_FALSE(QFile::exists(Path("Message/2012-3-5 9.7.3.wav")));
+}
+
+} // namespace
