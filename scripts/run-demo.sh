@@ -11,8 +11,9 @@ usage: scripts/run-demo.sh [--help]
 Sets up, builds and runs the panel on a fresh demo data root (demo/) with the
 demo house's simulated devices on 127.0.0.10. On a display the panel runs
 full screen (hold the project logo at the top right to leave it); without one
-it runs under Xvfb and saves demo/home.png, demo/zone-before.png and
-demo/zone.png.
+it runs under Xvfb and saves demo/home.png, demo/zone-before.png,
+demo/zone.png and a picture of each macro, security and communication page
+(demo/page-ID.png).
 Environment: TESSARO_PORT  the bus port (default 6000).
 USAGE
 }
@@ -83,8 +84,8 @@ echo "Video client data root ready: $vroot"
   --device player:1:90 --device player:1:91 \
   --device meter:1:66:8100 >/dev/null &
 sim=$!
-client=""
-trap 'kill "$sim" ${client:+"$client"} 2>/dev/null || true' EXIT
+client="" cameras=""
+trap 'kill "$sim" ${client:+"$client"} ${cameras:+"$cameras"} 2>/dev/null || true' EXIT
 
 # The video client beside the panel, at 127.0.0.20 on the same port.
 vargs=(--root "$vroot" --port "$port" --local-ips 127.0.0.20)
@@ -115,7 +116,6 @@ done
 if command -v python3 >/dev/null; then
   python3 -m http.server 8090 --bind 127.0.0.1 --directory assets/demo/cameras >/dev/null 2>&1 &
   cameras=$!
-  trap 'kill "$sim" 2>/dev/null || true; kill "$cameras" 2>/dev/null || true' EXIT
 fi
 # The cameras page's browser (Chromium) refuses to run as root with its sandbox.
 if [ "$(id -u)" -eq 0 ]; then
@@ -132,4 +132,11 @@ else
   echo "Opening the first room's zone page and touching its first light:"
   xvfb-run -a -s "-screen 0 1024x768x24" \
     "$bin/apps/tessaro/tessaro" "${args[@]}" --no-dialogs --room 1 --room-screenshot "$root/zone.png"
+  echo "The macro, security and communication pages:"
+  for page in macro.buttons macro.lighting macro.ac-presets macro.appliances macro.security \
+              com.meters com.meters.electricity com.voice-messages com.intercom macro.cameras; do
+    xvfb-run -a -s "-screen 0 1024x768x24" \
+      "$bin/apps/tessaro/tessaro" "${args[@]}" --no-dialogs --page-screenshot "$page=$root/page-$page.png" ||
+      echo "run-demo.sh: the page $page could not be shown" >&2
+  done
 fi

@@ -156,7 +156,13 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
         QStringLiteral("Open the zone page of --room, touch its first light, save the page before (FILE with "
                        "\"-before\") and after the touch, and exit."),
         QStringLiteral("file"));
-    parser.addOptions({root, ips, port, broadcast, screen, quit, shot, noDialogs, design, room, roomShot});
+    const QCommandLineOption pageShot(
+        QStringLiteral("page-screenshot"),
+        QStringLiteral("Open the page ID (macro.buttons, macro.security, com.meters ...) over the home page, "
+                       "save it to FILE after three seconds, and exit."),
+        QStringLiteral("id=file"));
+    parser.addOptions(
+        {root, ips, port, broadcast, screen, quit, shot, noDialogs, design, room, roomShot, pageShot});
     // The options QApplication takes for itself; it removes them from argv.
     for (const char* name :
          {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
@@ -194,6 +200,13 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
         return optionError(QStringLiteral("bad room %1").arg(parser.value(room)));
     if (parser.isSet(roomShot) && !parser.isSet(room))
         return optionError(QStringLiteral("--room-screenshot needs --room"));
+    const QString pageShotValue = parser.value(pageShot);
+    const QString pageID = pageShotValue.section(QLatin1Char('='), 0, 0);
+    const QString pageFile = pageShotValue.section(QLatin1Char('='), 1);
+    if (parser.isSet(pageShot) && (pageID.isEmpty() || pageFile.isEmpty()))
+        return optionError(QStringLiteral("--page-screenshot needs ID=FILE"));
+    if (parser.isSet(pageShot) && !registry.Has(pageID))
+        return optionError(QStringLiteral("there is no page %1").arg(pageID));
     if (parser.isSet(root)) {
         const QString dir = QDir(parser.value(root)).absolutePath();
         if (!QDir(dir).exists()) {
@@ -265,6 +278,21 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
         QTimer::singleShot(300, &home, [&home, &context, &roomDemo, file, roomID] {
             const int rc = roomDemo ? roomDemo(&home, context, roomID, file) : 1;
             QCoreApplication::exit(rc);
+        });
+    } else if (parser.isSet(pageShot)) {
+        QTimer::singleShot(300, &home, [&home, &context, pageID, pageFile] {
+            // Once the page has shown what its devices answer, its picture is
+            // taken, the page closed and the program ended.
+            QTimer::singleShot(3000, &home, [&home, pageFile] {
+                QWidget* page = QApplication::activeModalWidget();
+                if (!page) page = QApplication::activeWindow();
+                if (!page) page = &home;
+                const bool saved = SaveScreenshot(page, pageFile);
+                if (auto* dialog = qobject_cast<QDialog*>(page)) dialog->reject();
+                else if (page != &home) page->close();
+                QCoreApplication::exit(saved ? 0 : 1);
+            });
+            context.OpenPage(pageID, &home);
         });
     } else if (parser.isSet(quit)) {
         new QuitAfterFirstPaint(&home);

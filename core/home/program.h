@@ -4,6 +4,7 @@
 //   tessaro [--root DIR] [--local-ips A,B,...] [--port N] [--broadcast ADDR]
 //           [--screen WxH] [--quit-after-startup] [--screenshot FILE]
 //           [--no-dialogs] [--write-design-positions DIR] [--room ID --room-screenshot FILE]
+//           [--page-screenshot ID=FILE]
 #pragma once
 
 #include "core/page/page_context.h"

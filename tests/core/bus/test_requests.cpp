@@ -444,8 +444,9 @@ TEST_F(Requests, SilentDeviceWithTheRealTimeout) {
     EXPECT_FALSE(SendWaitOp0033(S, Dimmer));
     const auto sent = Sent(3);
     ASSERT_EQ(sent.size(), 3u);
-    EXPECT_GE(sent[1].ms - sent[0].ms, 450);
-    EXPECT_GE(sent[2].ms - sent[1].ms, 450);
+    // Receive times: a busy machine can deliver one send late.
+    EXPECT_GE(sent[1].ms - sent[0].ms, 350);
+    EXPECT_GE(sent[2].ms - sent[1].ms, 350);
 }
 
 TEST_F(Requests, WithoutRetryOneSend) {

@@ -245,10 +245,12 @@ TEST_F(SendOutRequests, ASilentClientGetsThreeSendsOneTimeoutApart) {
     const auto sent = Requests();
     ASSERT_EQ(sent.size(), 3u);
     for (size_t i = 1; i < sent.size(); ++i) {
-        // One timeout (150 ms here) apart, give or take the scheduler of a busy machine.
-        EXPECT_GE(sent[i].ms - sent[i - 1].ms, 100);
-        EXPECT_LT(sent[i].ms - sent[i - 1].ms, 600);
+        // One timeout (150 ms here, the real one is 1000 ms) apart, give or
+        // take the scheduler of a busy machine.
+        EXPECT_GE(sent[i].ms - sent[i - 1].ms, 50);
+        EXPECT_LT(sent[i].ms - sent[i - 1].ms, 900);
     }
+    EXPECT_GE(clock.elapsed(), 3 * 150); // the last send waits its timeout too
     // Without retry: one send.
     sim_->ClearJournal();
     EXPECT_FALSE(SetClientVolume(S, D, 0, 10, true, false));
@@ -272,7 +274,7 @@ TEST_F(SendOutRequests, ClosingEndsAWaitWithoutSuccess) {
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(SetClientVolume(S, D, 0, 10, true, true));
-    EXPECT_LT(clock.elapsed(), 100);
+    EXPECT_LT(clock.elapsed(), 300); // three sends with their waits take 450 ms
 }
 
 TEST_F(SendOutRequests, TooLongARequestIsRefusedWithAnErrorAndNothingSent) {

@@ -2,6 +2,8 @@
 // once each with the rows' delays, the power status read and its texts.
 #include "zone_commands_test.h"
 
+#include <QElapsedTimer>
+
 using namespace zonetest;
 
 namespace {
@@ -59,7 +61,10 @@ TEST_F(ZoneTvDvd, AButtonSendsItsRowsInOrderWithTheirDelaysAndNeverResends) {
     EXPECT_EQ(TV().ButtonHint(1), "1-1-70-9-1-1-0-120;2-1-70-9-2-1-0-80;3-1-70-8-3-4-0-0");
     EXPECT_EQ(TV().ButtonHint(2), "");
 
+    QElapsedTimer clock;
+    clock.start();
     Click(TV().Button(1));
+    const qint64 sending = clock.elapsed();
     Flush();
     const auto codes = Sent(0xE3D4);
     ASSERT_EQ(codes.size(), 2u);
@@ -68,10 +73,10 @@ TEST_F(ZoneTvDvd, AButtonSendsItsRowsInOrderWithTheirDelaysAndNeverResends) {
     const auto last = Sent(0xF116);
     ASSERT_EQ(last.size(), 1u);
     EXPECT_EQ(last[0].payload, (std::vector<uint8_t>{3, 4}));
-    // Each row waits its delay before the next goes out (a few ms of
-    // delivery jitter aside).
-    EXPECT_GE(codes[1].ms - codes[0].ms, 120 - 5);
-    EXPECT_GE(last[0].ms - codes[1].ms, 80 - 5);
+    // Each row waits its delay before the next goes out: the touch returns
+    // only after both delays. (The simulator's receive times are not used: a
+    // busy machine can deliver a row late and shorten the gap after it.)
+    EXPECT_GE(sending, 120 + 80);
     EXPECT_TRUE(TV().Button(1)->isEnabled());
 
     // The caption runs the same list; a button without rows sends nothing.
