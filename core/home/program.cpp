@@ -288,8 +288,10 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
                 if (!page) page = QApplication::activeWindow();
                 if (!page) page = &home;
                 const bool saved = SaveScreenshot(page, pageFile);
-                if (auto* dialog = qobject_cast<QDialog*>(page)) dialog->reject();
-                else if (page != &home) page->close();
+                if (auto* dialog = qobject_cast<QDialog*>(page))
+                    dialog->reject();
+                else if (page != &home)
+                    page->close();
                 QCoreApplication::exit(saved ? 0 : 1);
             });
             context.OpenPage(pageID, &home);

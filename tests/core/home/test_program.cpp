@@ -111,7 +111,9 @@ TEST_F(ProgramTest, HelpAndOptionErrorsNeedNoDisplay) {
         {"room not a number", {"--room", "kitchen"}, "bad room kitchen"},
         {"room screenshot without a room", {"--room-screenshot", "x.png"}, "needs --room"},
         {"page screenshot without a file", {"--page-screenshot", "macro.buttons"}, "needs ID=FILE"},
-        {"page screenshot of no page", {"--page-screenshot", "macro.nothing=x.png"}, "there is no page macro.nothing"},
+        {"page screenshot of no page",
+         {"--page-screenshot", "macro.nothing=x.png"},
+         "there is no page macro.nothing"},
         {"missing root", {"--root", "/nonexistent/tessaro-root"}, "does not exist"},
     };
     for (const Case& c : cases) {
