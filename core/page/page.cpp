@@ -27,6 +27,13 @@ Chrome Chrome::FullPage() {
     return c;
 }
 
+Chrome Chrome::FullPageWithClose() {
+    Chrome c = FullPage();
+    c.backName = QStringLiteral("imgClose");
+    c.backCaptionName = QStringLiteral("lblClose");
+    return c;
+}
+
 // ---- Guard --------------------------------------------------------------------
 
 PageGuard::PageGuard(const Page* page, int room, std::function<int()> tileKey)

@@ -47,6 +47,9 @@ struct Chrome {
     // The full-screen page: logos on top, the memo box and the back button at
     // the bottom.
     static Chrome FullPage();
+    // The same with a close button (imgClose, lblClose) for the back button:
+    // the pages opened from the home page's macro and communication tiles.
+    static Chrome FullPageWithClose();
 };
 
 // A snapshot of what a handler started with; see Page::Guard.

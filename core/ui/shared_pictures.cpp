@@ -1,5 +1,7 @@
 #include "shared_pictures.h"
 
+#include "ui_log.h"
+
 #include "core/ui/ui_state.h"
 #include "core/data/data_root.h"
 #include "core/ui/pictures.h"
@@ -22,6 +24,12 @@ bool LoadImagePicture(TImage* image, const QString& fileName) {
     const QImage picture = LoadPicture(fileName, image->Stretch() ? image->size() : QSize());
     image->SetPicture(picture);
     return !picture.isNull();
+}
+
+bool LoadSkinPicture(TImage* image, const QString& relative) {
+    const bool loaded = LoadImagePicture(image, SkinPicture(relative));
+    if (!loaded && image) qCDebug(lcUi) << "picture missing:" << relative << "for" << image->objectName();
+    return loaded;
 }
 
 namespace {

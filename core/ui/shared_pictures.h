@@ -17,6 +17,9 @@ QString SkinPicture(const QString& relative);
 // Loads a picture file into an image; false (picture cleared) when missing or
 // unreadable.
 bool LoadImagePicture(TImage* image, const QString& fileName);
+// The same for a picture below the skin folder; a missing one is logged
+// (debug) with the image's name.
+bool LoadSkinPicture(TImage* image, const QString& relative);
 
 // Each only when its image is given: settings <- PublicPic/SETTING.jpg,
 // close <- PublicPic/Close.jpg, project logo <- Logo/Project Logo.jpg, logo

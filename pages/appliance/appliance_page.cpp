@@ -28,10 +28,8 @@ struct ApplianceRow {
 };
 
 page::Chrome ApplianceChrome() {
-    page::Chrome c = page::Chrome::FullPage();
+    page::Chrome c = page::Chrome::FullPageWithClose();
     c.memo.reset();
-    c.backName = QStringLiteral("imgClose");
-    c.backCaptionName = QStringLiteral("lblClose");
     return c;
 }
 

@@ -19,13 +19,6 @@
 
 namespace {
 
-page::Chrome EditorChrome() {
-    page::Chrome c = page::Chrome::FullPage();
-    c.backName = QStringLiteral("imgClose");
-    c.backCaptionName = QStringLiteral("lblClose");
-    return c;
-}
-
 QLabel* FieldCaption(QWidget* parent, const char* name, const QRect& place, const QString& text) {
     return ui::MakeLabel(parent, name, place, ui::TextLook(20, true, Qt::AlignRight | Qt::AlignVCenter),
                          text);
@@ -61,7 +54,7 @@ void ChooseNumber(QComboBox* combo, int value) {
 } // namespace
 
 TfrmSetupSchedule::TfrmSetupSchedule(const page::PageContext& context, QWidget* parent)
-    : page::Page(context, QStringLiteral("frmSetupSchedule"), EditorChrome(), parent) {
+    : page::Page(context, QStringLiteral("frmSetupSchedule"), page::Chrome::FullPageWithClose(), parent) {
     Build();
 }
 

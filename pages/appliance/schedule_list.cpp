@@ -27,13 +27,6 @@ constexpr int kFixedColumnWidth = 16;
 constexpr double kColumnShare[TfrmScheduleOfAppliance::kColumns] = {0,    0.05, 0.2,  0.15,
                                                                     0.15, 0.15, 0.15, 0.15};
 
-page::Chrome ListChrome() {
-    page::Chrome c = page::Chrome::FullPage();
-    c.backName = QStringLiteral("imgClose");
-    c.backCaptionName = QStringLiteral("lblClose");
-    return c;
-}
-
 QLabel* ButtonCaption(QWidget* parent, const char* name, const QRect& place) {
     return ui::MakeLabel(parent, name, place, ui::TextLook(18, true, Qt::AlignCenter));
 }
@@ -54,7 +47,7 @@ QTableWidgetItem* Cell(const QString& text, bool fixed = false) {
 } // namespace
 
 TfrmScheduleOfAppliance::TfrmScheduleOfAppliance(const page::PageContext& context, QWidget* parent)
-    : page::Page(context, QStringLiteral("frmScheduleOfAppliance"), ListChrome(), parent) {
+    : page::Page(context, QStringLiteral("frmScheduleOfAppliance"), page::Chrome::FullPageWithClose(), parent) {
     Build();
 }
 

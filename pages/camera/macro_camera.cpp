@@ -35,24 +35,12 @@ struct CameraRow {
     QString CameraURL;
 };
 
-::page::Chrome CameraChrome() {
-    ::page::Chrome c = ::page::Chrome::FullPage();
-    c.backName = QStringLiteral("imgClose");
-    c.backCaptionName = QStringLiteral("lblClose");
-    return c;
-}
-
-void LoadSkinPicture(ui::TImage* image, const QString& relative) {
-    if (!ui::LoadImagePicture(image, ui::SkinPicture(relative)))
-        qCDebug(lcCamera) << "picture missing:" << relative << "for" << image->objectName();
-}
-
 } // namespace
 
 // ---- Creation and closing ---------------------------------------------------
 
 TfrmMacroCamera::TfrmMacroCamera(const ::page::PageContext& context, QWidget* parent)
-    : ::page::Page(context, QStringLiteral("frmMacroCamera"), CameraChrome(), parent) {
+    : ::page::Page(context, QStringLiteral("frmMacroCamera"), ::page::Chrome::FullPageWithClose(), parent) {
     Build();
 }
 
@@ -131,9 +119,9 @@ void TfrmMacroCamera::ConnectHandlers() {
 
 void TfrmMacroCamera::FormCreate() {
     for (ui::TImage* arrow : {imgLast_local, imgLast_internet})
-        LoadSkinPicture(arrow, QStringLiteral("PublicPic/LastPage.jpg"));
+        ui::LoadSkinPicture(arrow, QStringLiteral("PublicPic/LastPage.jpg"));
     for (ui::TImage* arrow : {imgNext_local, imgNext_internet})
-        LoadSkinPicture(arrow, QStringLiteral("PublicPic/NextPage.jpg"));
+        ui::LoadSkinPicture(arrow, QStringLiteral("PublicPic/NextPage.jpg"));
     for (int i = 0; i < kButtonsPerPage; ++i) {
         ui::LoadBlankButtonPicture(imgLocal[size_t(i)]);
         ui::LoadBlankButtonPicture(img[size_t(i)]);

@@ -22,25 +22,9 @@
 
 Q_LOGGING_CATEGORY(lcIntercom, "tessaro.intercom", QtInfoMsg)
 
-namespace {
-
-page::Chrome IntercomChrome() {
-    page::Chrome c = page::Chrome::FullPage();
-    c.backName = QStringLiteral("imgClose");
-    c.backCaptionName = QStringLiteral("lblClose");
-    return c;
-}
-
-void LoadSkinPicture(ui::TImage* image, const QString& relative) {
-    if (!ui::LoadImagePicture(image, ui::SkinPicture(relative)))
-        qCDebug(lcIntercom) << "picture missing:" << relative << "for" << image->objectName();
-}
-
-} // namespace
-
 TfrmIntercom::TfrmIntercom(const page::PageContext& context, QWidget* parent,
                            intercom::IntercomLibrary* library)
-    : page::Page(context, QStringLiteral("frmIntercom"), IntercomChrome(), parent), library_(library) {
+    : page::Page(context, QStringLiteral("frmIntercom"), page::Chrome::FullPageWithClose(), parent), library_(library) {
     Build();
 }
 
@@ -129,11 +113,11 @@ void TfrmIntercom::FormCreate() {
 }
 
 void TfrmIntercom::LoadPictures() {
-    LoadSkinPicture(imgEndMonitor, QStringLiteral("Communication/intercom/end_monitor.jpg"));
-    LoadSkinPicture(imgAnswer, QStringLiteral("Communication/intercom/answer.jpg"));
-    LoadSkinPicture(imgRejection, QStringLiteral("Communication/intercom/Rejection.jpg"));
-    LoadSkinPicture(imgCamera, QStringLiteral("Communication/intercom/camera.jpg"));
-    LoadSkinPicture(imgUnlock, QStringLiteral("Communication/intercom/unlock.jpg"));
+    ui::LoadSkinPicture(imgEndMonitor, QStringLiteral("Communication/intercom/end_monitor.jpg"));
+    ui::LoadSkinPicture(imgAnswer, QStringLiteral("Communication/intercom/answer.jpg"));
+    ui::LoadSkinPicture(imgRejection, QStringLiteral("Communication/intercom/Rejection.jpg"));
+    ui::LoadSkinPicture(imgCamera, QStringLiteral("Communication/intercom/camera.jpg"));
+    ui::LoadSkinPicture(imgUnlock, QStringLiteral("Communication/intercom/unlock.jpg"));
 }
 
 void TfrmIntercom::LoadTexts() {

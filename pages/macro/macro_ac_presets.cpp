@@ -40,13 +40,6 @@ const ButtonDesign kButtonDesign[TfrmMacroEnergy::kButtons] = {
     {"imgAllOff", "lblAllOff", "AC off.jpg", "00002", {562, 110, kTile, kTile}},
 };
 
-page::Chrome EnergyChrome() {
-    page::Chrome c = page::Chrome::FullPage();
-    c.backName = QStringLiteral("imgClose");
-    c.backCaptionName = QStringLiteral("lblClose");
-    return c;
-}
-
 bool IsPreset(int tag) {
     return tag >= TfrmMacroEnergy::kCold && tag <= TfrmMacroEnergy::kWarm;
 }
@@ -54,7 +47,7 @@ bool IsPreset(int tag) {
 } // namespace
 
 TfrmMacroEnergy::TfrmMacroEnergy(const page::PageContext& context, QWidget* parent)
-    : page::Page(context, QStringLiteral("frmMacroEnergy"), EnergyChrome(), parent) {
+    : page::Page(context, QStringLiteral("frmMacroEnergy"), page::Chrome::FullPageWithClose(), parent) {
     Build();
 }
 

@@ -27,9 +27,9 @@ struct ButtonRow {
 };
 
 page::Chrome MacroButtonsChrome() {
-    page::Chrome c = page::Chrome::FullPage();
+    page::Chrome c = page::Chrome::FullPageWithClose();
     c.memo.reset();
-    c.backName = QStringLiteral("imgClose");
+    c.backCaptionName = QStringLiteral("lblBack"); // this page's caption keeps the back button's name
     return c;
 }
 

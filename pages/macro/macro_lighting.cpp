@@ -39,10 +39,8 @@ constexpr LevelDesign kLevelDesign[TfrmMacroLighting::kLevels] = {
 // A dialog on the 1024x768 design: no memo box, the back picture is imgClose
 // with its caption lblClose.
 page::Chrome LightingChrome() {
-    page::Chrome c = page::Chrome::FullPage();
+    page::Chrome c = page::Chrome::FullPageWithClose();
     c.memo.reset();
-    c.backName = QStringLiteral("imgClose");
-    c.backCaptionName = QStringLiteral("lblClose");
     c.fullScreen = false;
     return c;
 }

@@ -31,18 +31,6 @@ Q_LOGGING_CATEGORY(lcMessage, "tessaro.message", QtInfoMsg)
 
 namespace {
 
-page::Chrome MessageChrome() {
-    page::Chrome c = page::Chrome::FullPage();
-    c.backName = QStringLiteral("imgClose");
-    c.backCaptionName = QStringLiteral("lblClose");
-    return c;
-}
-
-void LoadSkinPicture(ui::TImage* image, const QString& relative) {
-    if (!ui::LoadImagePicture(image, ui::SkinPicture(relative)))
-        qCDebug(lcMessage) << "picture missing:" << relative << "for" << image->objectName();
-}
-
 // The file name of a message (empty when it has none or the read failed).
 QString MessageFileName(QSqlDatabase db, int id) {
     QSqlQuery q(db);
@@ -59,7 +47,7 @@ QString MessageFileName(QSqlDatabase db, int id) {
 // ---- Creation and closing ---------------------------------------------------
 
 TfrmMessage::TfrmMessage(const page::PageContext& context, QWidget* parent, ui::VoiceRecorder* recorder)
-    : page::Page(context, QStringLiteral("frmMessage"), MessageChrome(), parent), recorder_(recorder),
+    : page::Page(context, QStringLiteral("frmMessage"), page::Chrome::FullPageWithClose(), parent), recorder_(recorder),
       player_(new ui::MediaSoundPlayer(this)) {
     Build();
 }
@@ -122,9 +110,9 @@ bool TfrmMessage::eventFilter(QObject* watched, QEvent* event) {
 void TfrmMessage::FormCreate() {
     current_.clear();
     mode_ = kIdle;
-    LoadSkinPicture(imgPlay, QStringLiteral("Communication/messages/play.jpg"));
-    LoadSkinPicture(imgStop, QStringLiteral("Communication/messages/Stop.jpg"));
-    LoadSkinPicture(imgRecord, QStringLiteral("Communication/messages/record.jpg"));
+    ui::LoadSkinPicture(imgPlay, QStringLiteral("Communication/messages/play.jpg"));
+    ui::LoadSkinPicture(imgStop, QStringLiteral("Communication/messages/Stop.jpg"));
+    ui::LoadSkinPicture(imgRecord, QStringLiteral("Communication/messages/record.jpg"));
     ui::LoadBlankButtonPicture(imgDelete);
     lblHint->clear();
 }

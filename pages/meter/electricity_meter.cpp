@@ -23,13 +23,6 @@ const QColor kDailyColour(255, 0, 0);   // red
 const QColor kMonthColour(0, 128, 0);   // green
 const QColor kExpenseColour(255, 0, 0); // red
 
-::page::Chrome MeterChrome() {
-    ::page::Chrome c = ::page::Chrome::FullPage();
-    c.backName = QStringLiteral("imgClose");
-    c.backCaptionName = QStringLiteral("lblClose");
-    return c;
-}
-
 QStringList Numbers(int from, int to) {
     QStringList list;
     for (int i = from; i <= to; ++i)
@@ -47,7 +40,7 @@ int Chosen(const QComboBox* list) {
 // ---- Creation and closing ---------------------------------------------------
 
 TfrmElectricityMeter::TfrmElectricityMeter(const ::page::PageContext& context, QWidget* parent)
-    : ::page::Page(context, QStringLiteral("frmElectricityMeter"), MeterChrome(), parent) {
+    : ::page::Page(context, QStringLiteral("frmElectricityMeter"), ::page::Chrome::FullPageWithClose(), parent) {
     home::HomeEnv env;
     static_cast<::page::PageContext&>(env) = context;
     totals_ = std::make_unique<home::MeterTotals>(env);

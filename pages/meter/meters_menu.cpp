@@ -15,24 +15,8 @@
 
 Q_LOGGING_CATEGORY(lcMeter, "tessaro.meter", QtInfoMsg)
 
-namespace {
-
-page::Chrome MetersChrome() {
-    page::Chrome c = page::Chrome::FullPage();
-    c.backName = QStringLiteral("imgClose");
-    c.backCaptionName = QStringLiteral("lblClose");
-    return c;
-}
-
-void LoadSkinPicture(ui::TImage* image, const QString& relative) {
-    if (!ui::LoadImagePicture(image, ui::SkinPicture(relative)))
-        qCDebug(lcMeter) << "picture missing:" << relative << "for" << image->objectName();
-}
-
-} // namespace
-
 TfrmMeters::TfrmMeters(const page::PageContext& context, QWidget* parent)
-    : page::Page(context, QStringLiteral("frmMeters"), MetersChrome(), parent) {
+    : page::Page(context, QStringLiteral("frmMeters"), page::Chrome::FullPageWithClose(), parent) {
     Build();
 }
 
@@ -65,9 +49,9 @@ void TfrmMeters::ConnectHandlers() {
 }
 
 void TfrmMeters::FormCreate() {
-    LoadSkinPicture(imgWaterMeter, QStringLiteral("Communication/Meters/Water meter.jpg"));
-    LoadSkinPicture(imgElectricityMeter, QStringLiteral("Communication/Meters/Electricity meter.jpg"));
-    LoadSkinPicture(imgGasMeter, QStringLiteral("Communication/Meters/gas meter.jpg"));
+    ui::LoadSkinPicture(imgWaterMeter, QStringLiteral("Communication/Meters/Water meter.jpg"));
+    ui::LoadSkinPicture(imgElectricityMeter, QStringLiteral("Communication/Meters/Electricity meter.jpg"));
+    ui::LoadSkinPicture(imgGasMeter, QStringLiteral("Communication/Meters/gas meter.jpg"));
 }
 
 void TfrmMeters::LoadTexts() {

@@ -45,12 +45,7 @@ QDateEdit* MakeDateEdit(QWidget* parent, const QString& name, const QRect& place
 TfrmAlarmHistory::TfrmAlarmHistory(const page::PageContext& context, QWidget* parent)
     : page::Page(
           context, QStringLiteral("frmAlarmHistory"),
-          [] {
-              page::Chrome c = page::Chrome::FullPage();
-              c.backName = QStringLiteral("imgClose");
-              c.backCaptionName = QStringLiteral("lblClose");
-              return c;
-          }(),
+          page::Chrome::FullPageWithClose(),
           parent) {
     Build();
 }

@@ -86,12 +86,7 @@ QLabel* KeyCaption(QWidget* parent, const QString& name, const QRect& place, con
 TfrmMacroSecurity::TfrmMacroSecurity(const page::PageContext& context, QWidget* parent)
     : page::Page(
           context, QStringLiteral("frmMacroSecurity"),
-          [] {
-              page::Chrome c = page::Chrome::FullPage();
-              c.backName = QStringLiteral("imgClose");
-              c.backCaptionName = QStringLiteral("lblClose");
-              return c;
-          }(),
+          page::Chrome::FullPageWithClose(),
           parent) {
     Build();
 }

@@ -29,8 +29,7 @@ TfrmMacro_Security_Status::TfrmMacro_Security_Status(const page::PageContext& co
     : page::Page(
           context, QStringLiteral("frmMacro_Security_Status"),
           [] {
-              page::Chrome c = page::Chrome::FullPage();
-              c.backName = QStringLiteral("imgClose");
+              page::Chrome c = page::Chrome::FullPageWithClose();
               c.backCaption.reset();
               return c;
           }(),

@@ -99,11 +99,6 @@ void SetupSelectorCaption(QLabel* caption, const QString& text) {
     caption->show();
 }
 
-void LoadSkinPicture(ui::TImage* image, const QString& relative) {
-    if (!ui::LoadImagePicture(image, ui::SkinPicture(relative)))
-        qCDebug(lcZone) << "picture missing:" << relative << "for" << image->objectName();
-}
-
 } // namespace
 
 // ---- Creation and closing ---------------------------------------------------
@@ -146,9 +141,9 @@ void TfrmZoneControl::LoadTexts() {
 
 void TfrmZoneControl::LoadPictures() {
     for (ui::TImage* image : {imgPreviousRoom, imgPreviousSystem, panLighting->imgLightPresious})
-        LoadSkinPicture(image, "PublicPic/LastPage.jpg");
+        ui::LoadSkinPicture(image, "PublicPic/LastPage.jpg");
     for (ui::TImage* image : {imgNextRoom, imgNextSystem, panLighting->imgLightNext})
-        LoadSkinPicture(image, "PublicPic/NextPage.jpg");
+        ui::LoadSkinPicture(image, "PublicPic/NextPage.jpg");
     // The light panel fills its tab.
     auto* fill = new QVBoxLayout(TabSheet1);
     fill->setContentsMargins(0, 0, 0, 0);

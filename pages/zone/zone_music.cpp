@@ -47,11 +47,6 @@ ui::LabelLook ButtonCaptionLook() {
     return look;
 }
 
-void LoadSkinPicture(ui::TImage* image, const QString& relative) {
-    if (!ui::LoadImagePicture(image, ui::SkinPicture(relative)))
-        qCDebug(lcZone) << "picture missing:" << relative << "for" << image->objectName();
-}
-
 } // namespace
 
 MusicPanel::MusicPanel(page::Page* page, QWidget* parent, const QString& name, const QRect& place)
@@ -79,8 +74,8 @@ void MusicPanel::CreateControls() {
     }
     imgPrevioussource = ui::MakeTileImage(this, "imgPrevioussource", {180, 240, 60, 30});
     imgNextsource = ui::MakeTileImage(this, "imgNextsource", {290, 240, 60, 30});
-    LoadSkinPicture(imgPrevioussource, "PublicPic/LastPage.jpg");
-    LoadSkinPicture(imgNextsource, "PublicPic/NextPage.jpg");
+    ui::LoadSkinPicture(imgPrevioussource, "PublicPic/LastPage.jpg");
+    ui::LoadSkinPicture(imgNextsource, "PublicPic/NextPage.jpg");
     imgPrevioussource->hide();
     imgNextsource->hide();
 
@@ -116,9 +111,9 @@ void MusicPanel::CreateControls() {
     imgPrevious = ui::MakeTileImage(this, "imgPrevious", {70, 406, 110, 92});
     imgPlayPause = ui::MakeTileImage(this, "imgPlayPause", {212, 406, 110, 92});
     imgNextSong = ui::MakeTileImage(this, "imgNextSong", {354, 406, 110, 92});
-    LoadSkinPicture(imgPrevious, "ByMacro/Music/Back.jpg");
-    LoadSkinPicture(imgNextSong, "ByMacro/Music/FORWORD.jpg");
-    LoadSkinPicture(imgPlayPause, "ByMacro/Music/Play_Pause.jpg");
+    ui::LoadSkinPicture(imgPrevious, "ByMacro/Music/Back.jpg");
+    ui::LoadSkinPicture(imgNextSong, "ByMacro/Music/FORWORD.jpg");
+    ui::LoadSkinPicture(imgPlayPause, "ByMacro/Music/Play_Pause.jpg");
     ui::SetTag(imgPrevious, kPreviousTrack);
     ui::SetTag(imgNextSong, kNextTrack);
     ui::SetTag(imgPlayPause, kPlayPause);

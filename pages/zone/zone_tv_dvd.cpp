@@ -65,8 +65,7 @@ void RemotePanel::AddPictureButton(int buttonID, const QString& imageName, const
     Remote& remote = m_buttons[buttonID];
     remote.image = ui::MakeImage(this, imageName, place);
     ui::SetTag(remote.image, buttonID);
-    if (!ui::LoadImagePicture(remote.image, ui::SkinPicture(picture)))
-        qCDebug(lcZone) << "picture missing:" << picture << "for" << imageName;
+    ui::LoadSkinPicture(remote.image, picture);
 }
 
 void RemotePanel::AddStatusAndFrame() {

@@ -24,8 +24,7 @@ namespace {
 
 void LoadWaterHeaterPicture(ui::TImage* image, const char* file) {
     const QString relative = QStringLiteral("ByZone/WaterHeater/") + QString::fromLatin1(file);
-    if (!ui::LoadImagePicture(image, ui::SkinPicture(relative)))
-        qCDebug(lcZone) << "picture missing:" << relative << "for" << image->objectName();
+    ui::LoadSkinPicture(image, relative);
 }
 
 } // namespace
