@@ -36,7 +36,8 @@ bin="$repo/build"
 
 # A fresh demo data root every run.
 rm -rf "$root"
-"$bin/tools/mkdb/tessaro-mkdb" --root "$root" >/dev/null
+# The installation's security PIN (README.md): stored only as its hash.
+printf '1234\n' | "$bin/tools/mkdb/tessaro-mkdb" --root "$root" --security-pin-file - >/dev/null
 sqlite3 -bail "$root/Database/DB.db" < assets/demo/house.sql
 mkdir -p "$root/Language" "$root/Database/Config"
 cp assets/language/English.ini "$root/Language/English.ini"
@@ -77,7 +78,9 @@ echo "Video client data root ready: $vroot"
   --device ac:1:40 --device sensor:1:50:4 \
   --device ac:1:41 --device switch:1:60 \
   --device inputs:1:51 --device sensor:1:52:2 \
-  --device dimmer:1:14:4 --device power:1:62 --device power:1:63 --device command:1:70 >/dev/null &
+  --device dimmer:1:14:4 --device power:1:62 --device power:1:63 --device command:1:70 \
+  --device security:1:65 \
+  --device player:1:90 --device player:1:91 >/dev/null &
 sim=$!
 client=""
 trap 'kill "$sim" ${client:+"$client"} 2>/dev/null || true' EXIT

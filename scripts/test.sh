@@ -2,15 +2,15 @@
 # The test command (CI runs exactly this, through .ci/run): checks the
 # repository's top-level entries and the format of the changed lines, sets up,
 # builds (with the benchmarks, warnings as errors) and runs every test, then
-# the fuzz targets.
+# the worker suite under ThreadSanitizer and the fuzz targets.
 set -euo pipefail
 usage() {
   cat <<'USAGE'
 usage: scripts/test.sh [--help]
 Checks the top-level entries (.ci/check-top-level) and the format of the
 changed lines (scripts/check-format.sh), sets up, builds (scripts/build.sh)
-and runs every test with ctest, widgets offscreen, then the fuzz targets
-(scripts/fuzz.sh).
+and runs every test with ctest, widgets offscreen, then the worker suite under
+ThreadSanitizer (scripts/tsan.sh) and the fuzz targets (scripts/fuzz.sh).
 USAGE
 }
 case "${1-}" in
@@ -32,5 +32,7 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
 bash scripts/build.sh -DTESSARO_BENCHMARKS=ON -DTESSARO_WERROR=ON
 (cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)
+# The player's worker suite under ThreadSanitizer (build-tsan/).
+bash scripts/tsan.sh
 # The fuzz targets, for a bounded number of inputs each (build-fuzz/).
 bash scripts/fuzz.sh

@@ -4,6 +4,7 @@
 #include "core/page/page_registry.h"
 #include "pages/appliance/appliance_pages.h"
 #include "pages/macro/macro_pages.h"
+#include "pages/security/security_pages.h"
 #include "pages/zone/zone_control.h"
 #include "room_demo.h"
 
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
     RegisterZonePages(registry);
     RegisterMacroPages(registry);
     RegisterAppliancePages(registry);
+    RegisterSecurityPages(registry);
     return home::RunProgram(argc, argv, registry, tessaro::ShowRoomDemo);
 }

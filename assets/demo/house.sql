@@ -14,6 +14,8 @@
 --   1/14 relay module, 4        living room water heater 1, fans 2-3
 --   1/62, 1/63 power sensors    living room TV and DVD player (on and off)
 --   1/70 command module         living room remote codes and music matrix
+--   1/65 security module        eight zones, two alarm logs, the security modes
+--   1/90, 1/91 multi-zone player  music zones 1 (living room) and 2 (bedroom)
 -- Applied to a fresh data root after tessaro-mkdb (base schema + upgrade).
 
 BEGIN TRANSACTION;
@@ -209,5 +211,20 @@ INSERT INTO Address_Music_PlayControl_of_Room (RoomID, TypeID, ObjectID, OrderID
   (1, 1, 1, 1, 'Previous', 1, 70, 9, 121, 1, 0),
   (1, 2, 1, 1, 'Next', 1, 70, 9, 122, 1, 0),
   (1, 3, 1, 1, 'Play/pause', 1, 70, 9, 123, 1, 0);
+-- The security module 1/65. The upgrade seeds the security modes with one row
+-- each (type 11 sets the module's mode, type 12 raises an alarm); their rows
+-- go to the module, and leaving the house ("Away") also switches every light
+-- of both dimmers off (type 6: all channels). The security PIN is an
+-- installation setting: scripts/run-demo.sh gives it to tessaro-mkdb.
+UPDATE Macro_Security_Address SET SubnetID = 1, DeviceID = 65;
+UPDATE Macro_Security_Object_New SET SubNetID = 1, DeviceID = 65;
+INSERT INTO Macro_Security_Object_New (ModeID, ObjectID, OrderID, Remark, SubNetID, DeviceID, CommandTypeID,
+  FirstParameter, SecondParameter, ThirdParameter, DelayMS) VALUES
+  (2, 2, 2, 'Lights off', 1, 12, 6, 0, 0, 0, 0),
+  (2, 3, 3, 'Lights off', 1, 13, 6, 0, 0, 0, 0);
+-- The multi-zone player's zones and the player serving each; zone 1 is the
+-- one the audio page opens on.
+INSERT INTO Macro_Music_Zone_Define (ZoneID, Remark, DefaultZone) VALUES (1, 'Living room', 1), (2, 'Bedroom', 0);
+INSERT INTO Melvane_Address (ZoneID, SubNetID, DeviceID) VALUES (1, 1, 90), (2, 1, 91);
 
 COMMIT;

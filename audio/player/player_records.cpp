@@ -57,10 +57,7 @@ QString LittleEndianName(const uint8_t* record, int from, int to) {
 // ---- List-read records ----------------------------------------------------------
 
 QString CleanCategoryName(QString name) {
-    if (name.contains(QStringLiteral(".p")))
-        name.remove(name.indexOf(QStringLiteral(".P"), 0, Qt::CaseInsensitive), 2);
-    if (name.contains(QStringLiteral(".P")))
-        name.remove(name.indexOf(QStringLiteral(".P"), 0, Qt::CaseInsensitive), 2);
+    if (name.endsWith(QStringLiteral(".P"), Qt::CaseInsensitive)) name.chop(2);
     return name;
 }
 
@@ -113,7 +110,9 @@ std::optional<std::vector<TFileListEntry>> DecodeFileList(std::span<const uint8_
         for (size_t k = 0; k < kText; ++k)
             text.append(p[slot + k] == 0 ? QChar(u' ') : QChar(p[slot + k]));
         text = text.trimmed();
-        entries.push_back({text.left(std::max<qsizetype>(text.size() - 3, 0)).trimmed(), text.right(3)});
+        QString name = text.left(std::max<qsizetype>(text.size() - 3, 0)).trimmed();
+        if (name.endsWith(u'.')) name.chop(1);
+        entries.push_back({name, text.right(3)});
     }
     return entries;
 }

@@ -29,10 +29,11 @@ struct TCategoryEntry {
 
 // Entries from byte 5: [number][n][name: n bytes UTF-16 big-endian]. Entries
 // numbered 0 are skipped. The name loses its last two characters and then
-// its ".P" ("Rock.PLS" -> "Rock"); a name of fewer than four characters is
-// kept whole.
+// a trailing ".P" ("Rock.PLS" -> "Rock"); a name of fewer than four
+// characters is kept whole.
 std::vector<TCategoryEntry> DecodeCategoryRecord(const QByteArray& record);
-// The ".P" removal on a name already cut by two characters.
+// The ".P" removal on a name already cut by two characters: only a trailing
+// one, in any letter case, once ("My.Party.P" -> "My.Party").
 QString CleanCategoryName(QString name);
 
 // Entries from byte 7: [-][n][name: n bytes UTF-16 big-endian][-]; empty
@@ -48,8 +49,9 @@ struct TFileListEntry {
 };
 // Byte 2 kind, byte 3 status (0xF8 success), byte 4 entry count, entries
 // from byte 6 in 21-byte slots: 20 characters whose last three (blanks
-// trimmed) are the extension, the rest the name. Nothing unless the status
-// is success; entries beyond the payload are not there.
+// trimmed) are the extension, the rest the name (a "." that ends the name
+// goes: "Rock.PLS" and "Rock PLS" both give "Rock" and "PLS"). Nothing
+// unless the status is success; entries beyond the payload are not there.
 std::optional<std::vector<TFileListEntry>> DecodeFileList(std::span<const uint8_t> payload);
 
 // ---- Playlist files ------------------------------------------------------------------
@@ -60,8 +62,9 @@ std::optional<std::vector<TFileListEntry>> DecodeFileList(std::span<const uint8_
 enum class PlaylistKind { ByName, ByPath };
 
 constexpr int kPlaylistRecord = 128;
-constexpr int64_t kMaxPlaylistFileSize = 1 << 20; // larger files are refused
-constexpr int64_t kMaxPlaylistSongs = 8192;       // larger song counts are refused
+constexpr int64_t kMaxPlaylistSongs = 8192; // larger song counts are refused
+// The header and the most songs: larger files are refused.
+constexpr int64_t kMaxPlaylistFileSize = (kMaxPlaylistSongs + 1) * kPlaylistRecord;
 
 struct TPlaylistFile {
     int Category = -1;      // the header's category number; -1 until a header is kept

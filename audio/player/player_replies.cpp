@@ -9,7 +9,8 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcPlayer, "tessaro.player")
+// Traces (debug) are off unless QT_LOGGING_RULES turns them on.
+Q_LOGGING_CATEGORY(lcPlayer, "tessaro.player", QtInfoMsg)
 
 namespace player {
 

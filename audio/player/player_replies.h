@@ -7,7 +7,10 @@
 #include "core/bus/frame.h"
 #include "player_text.h"
 
+#include <QLoggingCategory>
 #include <optional>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPlayer)
 
 namespace player {
 

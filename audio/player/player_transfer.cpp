@@ -108,6 +108,7 @@ bool PlayerTransfer::Open(const QString& nameOrPath, uint8_t subnet, uint8_t dev
         // The size is reset before the open goes out, so a quick reply is
         // never overwritten.
         std::lock_guard lock(mutex_);
+        if (closed_) return false;
         state_ = TransferState::AwaitingOpen;
         subnet_ = subnet;
         device_ = device;
@@ -160,6 +161,12 @@ void PlayerTransfer::RequestNext() {
 
 void PlayerTransfer::Cancel() {
     std::lock_guard lock(mutex_);
+    if (Active()) Finish(TransferState::Cancelled);
+}
+
+void PlayerTransfer::Close() {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
     if (Active()) Finish(TransferState::Cancelled);
 }
 

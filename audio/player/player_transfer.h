@@ -72,7 +72,8 @@ class PlayerTransfer {
     // to the open timeout for the open reply (on the main thread letting
     // events run, elsewhere sleeping); then asks for the first chunk.
     // Returns false, sending nothing, when the open payload would reach 70
-    // bytes or another transfer of this kind on this player is open; false
+    // bytes, the transfer is closed or another transfer of this kind on this
+    // player is open; false
     // after the wait when no open reply came (the transfer has failed).
     bool Open(const QString& nameOrPath, uint8_t subnet, uint8_t device);
     // Asks for the next chunk from the current offset: size - offset, at
@@ -83,6 +84,9 @@ class PlayerTransfer {
     // its request, so a chunk asked twice and answered twice counts twice).
     void RequestNext();
     void Cancel();
+    // Cancels an open transfer and refuses every later Open at once: a
+    // closing owner's waits end now and no new one starts.
+    void Close();
 
     // Waits until the transfer has ended (complete, failed, skipped,
     // cancelled) or the time is up; true when complete.
@@ -115,6 +119,7 @@ class PlayerTransfer {
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     TransferState state_ = TransferState::Idle;
+    bool closed_ = false;
     uint8_t subnet_ = 0, device_ = 0;
     uint8_t r1_ = 0, r2_ = 0;
     int32_t size_ = -1, offset_ = 0;

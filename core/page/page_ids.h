@@ -20,6 +20,9 @@ inline constexpr char kAppliances[] = "macro.appliances";
 // the mode, 1 add or 2 modify, and the schedule ID; accepted once saved).
 inline constexpr char kApplianceSchedules[] = "macro.appliances.schedules";
 inline constexpr char kScheduleEditor[] = "macro.appliances.schedule-editor";
+// Opened from the security page: the security module's zones and alarm history.
+inline constexpr char kSecurityZones[] = "macro.security.zones";
+inline constexpr char kAlarmHistory[] = "macro.security.alarm-history";
 
 // The communication tiles.
 inline constexpr char kIntercom[] = "com.intercom";

@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTimer>
 #include <QVariant>
 
@@ -90,6 +92,39 @@ QPlainTextEdit* MakeMemo(QWidget* parent, const QString& name, const QRect& plac
     memo->setGeometry(place);
     memo->setReadOnly(true);
     return memo;
+}
+
+TListView* MakeReportList(QWidget* parent, const QString& name, const QRect& place) {
+    auto* list = new TListView(parent);
+    list->setObjectName(name);
+    list->setGeometry(place);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->header()->setStretchLastSection(false);
+    list->setFont(QFont(QStringLiteral("Arial"), 11));
+    // The skin's colour behind (as the design layout paints lists), white text.
+    QPalette p = list->palette();
+    p.setColor(QPalette::Base, SkinBackgroundColor());
+    p.setColor(QPalette::Window, SkinBackgroundColor());
+    p.setColor(QPalette::Text, Qt::white);
+    list->setPalette(p);
+    list->setAutoFillBackground(true);
+    return list;
+}
+
+void FitColumns(TListView* list, std::initializer_list<float> weights) {
+    float total = 0;
+    for (float w : weights)
+        total += w;
+    if (total <= 0) return;
+    list->setColumnCount(int(weights.size()));
+    // Inside the frame, with room for a vertical scroll bar.
+    const float width = float(list->width() - 2 * list->frameWidth() -
+                              list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list));
+    int column = 0;
+    for (float w : weights)
+        list->setColumnWidth(column++, qRound(width * w / total));
 }
 
 namespace {

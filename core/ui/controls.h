@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <initializer_list>
 #include <memory>
 
 class QFrame;
@@ -18,6 +19,7 @@ class QWidget;
 namespace ui {
 
 class TImage;
+class TListView;
 
 // ---- The number a control carries -------------------------------------------
 // A room ID, a system ID, a position, a state. Image tiles and their captions
@@ -57,6 +59,12 @@ void ApplyLook(QLabel* label, const LabelLook& look);
 QFrame* MakePanel(QWidget* parent, const QString& name, const QRect& place);
 // The read-only message box of a page.
 QPlainTextEdit* MakeMemo(QWidget* parent, const QString& name, const QRect& place);
+// A read-only report list (a list view with columns): whole rows, one at a
+// time, white text on the skin's colour.
+TListView* MakeReportList(QWidget* parent, const QString& name, const QRect& place);
+// Sets a report list's columns (one per weight) to widths in proportion to
+// the weights that together fill the list's width.
+void FitColumns(TListView* list, std::initializer_list<float> weights);
 
 // ---- Paging ----------------------------------------------------------------------
 // The arithmetic of a list shown a fixed number of tiles at a time. Items and

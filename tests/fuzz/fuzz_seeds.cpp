@@ -1,7 +1,9 @@
 // Writes the seed corpus of the fuzz targets: valid datagrams of every kind
 // the receive step hands on (one file each) into <dir>/receive, command list
 // texts into <dir>/command_rows, every send-out request and reply into
-// <dir>/sendout and the player's text replies and records into <dir>/player.
+// <dir>/sendout, the player's text replies and records into <dir>/player,
+// and alarm-log records (the log byte, then the reply's payload) into
+// <dir>/alarm_record.
 //
 //   fuzz_seeds DIR
 #include "fuzz_seeds.h"
@@ -9,6 +11,7 @@
 #include "core/bus/operations.h"
 #include "core/bus/sendout_codec.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -144,6 +147,29 @@ std::vector<Bytes> PlayerSeeds() {
     return seeds;
 }
 
+// An alarm-log record of the first (log 0) or second log (log 1).
+Bytes AlarmRecord(uint8_t log, Bytes fields, const std::string& remark) {
+    Bytes input{log, 0xF8, 0, 7};
+    input.insert(input.end(), fields.begin(), fields.end());
+    std::string text = remark;
+    text.resize(20, ' ');
+    input.insert(input.end(), text.begin(), text.end());
+    return input;
+}
+
+std::vector<Bytes> AlarmRecordSeeds() {
+    Bytes nulPadded = AlarmRecord(0, {3, 26, 12, 14, 9, 5, 7, 1, 60, 2, 1}, "Back door");
+    std::fill(nulPadded.end() - 11, nulPadded.end(), 0);
+    return {
+        AlarmRecord(0, {1, 26, 12, 14, 10, 0, 0, 1, 60, 2, 1}, "Alarm 1"),
+        AlarmRecord(1, {2, 24, 2, 29, 23, 59, 59, 1, 60, 1, 3}, "Door 'A'"),
+        AlarmRecord(0, {2, 26, 2, 30, 10, 0, 0, 1, 60, 1, 3}, "30 February"),
+        AlarmRecord(1, {2, 26, 1, 1, 24, 0, 0, 1, 60, 1, 3}, "Hour 24"),
+        AlarmRecord(0, {4, 26, 5, 1, 8, 0, 0, 1, 60, 5, 2}, "Tab\tand\rbell\a"),
+        nulPadded,
+    };
+}
+
 bool Write(const std::filesystem::path& file, const Bytes& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -162,6 +188,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir / "command_rows");
     std::filesystem::create_directories(dir / "sendout");
     std::filesystem::create_directories(dir / "player");
+    std::filesystem::create_directories(dir / "alarm_record");
     int n = 0;
     bool ok = true;
     for (const Bytes& datagram : ReceiveSeeds())
@@ -175,5 +202,8 @@ int main(int argc, char** argv) {
     n = 0;
     for (const Bytes& payload : PlayerSeeds())
         ok = Write(dir / "player" / ("seed-" + std::to_string(++n)), payload) && ok;
+    n = 0;
+    for (const Bytes& record : AlarmRecordSeeds())
+        ok = Write(dir / "alarm_record" / ("seed-" + std::to_string(++n)), record) && ok;
     return ok ? 0 : 1;
 }

@@ -178,10 +178,20 @@ SecurityModule::SecurityModule(uint8_t subnet, uint8_t device) : Device(subnet, 
 }
 
 std::vector<Reply> SecurityModule::Handle(const Received& f) {
+    // Dates compare as year, month, day (the year as sent, from 2000).
+    auto dateOf = [](const uint8_t* p) { return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]; };
     auto logReply = [&](uint16_t op, const std::vector<LogRecord>& records) -> std::vector<Reply> {
-        if (Failing()) return {};
-        const auto n = uint16_t(records.size());
-        return {{op, {Hi(n), Lo(n), 0, uint8_t(n ? 1 : 0), Hi(n), Lo(n)}}};
+        if (!Has(f, 6) || Failing()) return {};
+        const uint32_t from = dateOf(&f.payload[0]), to = dateOf(&f.payload[3]);
+        uint16_t count = 0, first = 0, last = 0;
+        for (size_t i = 0; i < records.size() && i < 0xFFFF; ++i) {
+            const uint32_t date = dateOf(&records[i].fields[1]);
+            if (date < from || date > to) continue;
+            const auto number = uint16_t(i + 1);
+            if (count++ == 0) first = number;
+            last = number;
+        }
+        return {{op, {Hi(count), Lo(count), Hi(first), Lo(first), Hi(last), Lo(last)}}};
     };
     auto recordReply = [&](uint16_t op, const std::vector<LogRecord>& records) -> std::vector<Reply> {
         if (!Has(f, 2)) return {};
@@ -203,6 +213,7 @@ std::vector<Reply> SecurityModule::Handle(const Received& f) {
     case 0x0106: {
         if (!Has(f, 1)) return {};
         const uint8_t zone = f.payload[0];
+        if (std::find(silentZones.begin(), silentZones.end(), zone) != silentZones.end()) return {};
         if (Failing() || zone < 1 || zone > 8) return {{0x0107, {kFailed, zone, 0}}};
         return {{0x0107, {kOk, zone, zoneStatus[zone - 1]}}};
     }

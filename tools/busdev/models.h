@@ -116,22 +116,30 @@ public:
 //   0x0106 [zone] -> 0x0107 [0xF8, zone, status]
 //   0x010C [p0, p1 hi, lo, p3, p4] -> 0x010D [p0, p1 hi, lo, p3, p4]
 //   0x0136 [] -> 0x0137 [alarm type of zone 1 .. 8]
-//   0x0138 / 0x0174 [b0..b5] -> 0x0139 / 0x0175 [count, first, last] (16-bit each)
+//   0x0138 / 0x0174 [from year - 2000, month, day, to year - 2000, month, day]
+//       -> 0x0139 / 0x0175 [count, first, last] (16-bit each): the records of
+//       the log dated within the range (both days included), the lowest and
+//       the highest of their numbers; 0, 0, 0 when none is
 //   0x013A / 0x0176 [number hi, lo] -> 0x013B / 0x0177
 //       [0xF8, number hi, lo, zone, year, month, day, hour, minute, second,
 //        subnet, device, alarm type, channel, 20 remark characters]
+//       (a number outside the log: [0xF5, number hi, lo])
 //   0x013E [zone, value] -> 0x013F [0xF8, zone]
+// A zone in silentZones is never answered when read (0x0106).
 class SecurityModule : public Device {
 public:
     struct LogRecord {
+        // zone, year - 2000, month, day, hour, minute, second, subnet,
+        // device, alarm type, channel
         std::array<uint8_t, 11> fields{};
-        std::string remark;
+        std::string remark; // sent padded with blanks (or cut) to 20 bytes
     };
     SecurityModule(uint8_t subnet, uint8_t device);
     std::vector<Reply> Handle(const Received& frame) override;
     uint8_t mode = 0;
     std::array<uint8_t, 8> zoneStatus{}, alarmTypes{};
-    std::vector<LogRecord> log, log2;  // record numbers from 1
+    std::vector<uint8_t> silentZones;
+    std::vector<LogRecord> log, log2; // record numbers from 1, oldest first
 };
 
 // The multi-zone player's list reads:

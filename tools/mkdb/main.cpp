@@ -1,10 +1,12 @@
 // tessaro-mkdb: creates a fresh data root's databases from the base schema and
 // runs the start-up upgrade on them.
 //
-//   tessaro-mkdb --root DIR [--force] [--video-client]
+//   tessaro-mkdb --root DIR [--force] [--video-client] [--security-pin-file FILE]
 //
 // Creates DIR/Database/DB.db and DIR/Database/Video/Video.db (with
-// --video-client also DIR/config/DB.db). Existing databases are kept unless
+// --video-client also DIR/config/DB.db). --security-pin-file gives the
+// installation's first security PIN (the first line of FILE, "-" for the
+// standard input: four digits); the database keeps only its salted hash. Existing databases are kept unless
 // --force is given. Each database is built under a temporary name beside its
 // final one and renamed into place only when it is complete, so a run that is
 // stopped half-way leaves no database behind that the panel would take.
@@ -12,12 +14,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "core/data/data_root.h"
 #include "core/data/database.h"
+#include "core/data/password.h"
 #include "core/data/schema.h"
 #include "core/data/upgrade.h"
 
@@ -33,6 +38,21 @@ struct Target {
     QString partial; // where it is built
     data::SchemaKind kind;
 };
+
+// The first line of the file ("-": standard input), trimmed; nothing when it
+// cannot be read.
+std::optional<QString> ReadFirstLine(const QString& path) {
+    QFile file;
+    bool open = false;
+    if (path == QLatin1String("-")) {
+        open = file.open(stdin, QIODevice::ReadOnly | QIODevice::Text);
+    } else {
+        file.setFileName(path);
+        open = file.open(QIODevice::ReadOnly | QIODevice::Text);
+    }
+    if (!open) return std::nullopt;
+    return QString::fromUtf8(file.readLine(256)).trimmed();
+}
 
 // Test seam: TESSARO_MKDB_STOP_AT=<stage> ends the process at once at that
 // stage, as a kill would.
@@ -54,7 +74,12 @@ int main(int argc, char** argv) {
                                          QStringLiteral("Replace existing databases."));
     const QCommandLineOption clientOption(QStringLiteral("video-client"),
                                           QStringLiteral("Also create the video client's config/DB.db."));
-    parser.addOptions({rootOption, forceOption, clientOption});
+    const QCommandLineOption pinOption(
+        QStringLiteral("security-pin-file"),
+        QStringLiteral("The first security PIN (four digits) from the first line of FILE (\"-\": standard "
+                       "input); only its salted hash is stored."),
+        QStringLiteral("FILE"));
+    parser.addOptions({rootOption, forceOption, clientOption, pinOption});
     parser.process(app);
     if (!parser.positionalArguments().isEmpty())
         return Fail(
@@ -64,6 +89,16 @@ int main(int argc, char** argv) {
     const QString root = parser.value(rootOption);
     if (root.isEmpty() || root.startsWith(QLatin1Char('-')))
         return Fail(QStringLiteral("a data root starting with \"-\" is refused: %1").arg(root));
+    QString securityPin;
+    if (parser.isSet(pinOption)) {
+        const auto line = ReadFirstLine(parser.value(pinOption));
+        if (!line)
+            return Fail(QStringLiteral("cannot read the security PIN from %1").arg(parser.value(pinOption)));
+        static const QRegularExpression kFourDigits(QStringLiteral("^[0-9]{4}$"));
+        if (!kFourDigits.match(*line).hasMatch())
+            return Fail(QStringLiteral("the security PIN must be four digits"));
+        securityPin = *line;
+    }
     if (!QDir().mkpath(root)) return Fail(QStringLiteral("cannot create %1").arg(root));
     data::SetDataRoot(root);
 
@@ -103,6 +138,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     data::UpgradeDatabase();
+    if (!securityPin.isEmpty() && !data::StorePassword(data::SharedDatabase.PanelConnection(),
+                                                       data::PasswordTable::Security, securityPin)) {
+        data::CloseDatabase();
+        removePartials();
+        return Fail(QStringLiteral("the security PIN could not be stored"));
+    }
     data::CloseDatabase();
     StopHereForTest("upgrade");
 

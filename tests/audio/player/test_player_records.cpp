@@ -81,7 +81,9 @@ const CategoryCase kCategoryCases[] = {
     {"ShortNamesKeptWhole",
      CategoryRecord({{4, "Ab"}, {5, "Abc"}, {6, "Abcd"}}),
      {{4, "Ab"}, {5, "Abc"}, {6, "Ab"}}},
-    {"DotPRemovedTwice", CategoryRecord({{1, "a.pb.Pc.PLS"}}), {{1, "abc.P"}}},
+    // Only a trailing ".P" goes, once: dots inside the name stay.
+    {"OnlyTrailingDotPRemoved", CategoryRecord({{1, "a.pb.Pc.PLS"}}), {{1, "a.pb.Pc"}}},
+    {"DotPInsideKept", CategoryRecord({{2, "My.Party.pls"}}), {{2, "My.Party"}}},
     {"Unicode", CategoryRecord({{7, QStringLiteral("Caf\u00e9.PLS")}}), {{7, QStringLiteral("Caf\u00e9")}}},
     {"ShorterThan14", CategoryRecord({{1, "Ab"}}), {}}, // 5 + 2 + 4 = 11 bytes
     {"LengthZero", CategoryRecord({{1, "Rock.PLS"}}, 0), {}},
@@ -158,11 +160,15 @@ std::vector<uint8_t> FileListReply(uint8_t status, uint8_t count, const std::vec
 }
 
 TEST(FileList, EntriesNameAndExtension) {
-    const auto p = FileListReply(
-        0xF8, 2, {"Rock             PLS", std::string("Jazz\0\0\0\0\0\0\0\0\0\0PLS\0\0\0", 20)});
+    const auto p =
+        FileListReply(0xF8, 4,
+                      {"Rock             PLS", std::string("Jazz\0\0\0\0\0\0\0\0\0\0PLS\0\0\0", 20),
+                       "Pop.PLS             ", "My.Mix.PLS          "});
     const auto entries = DecodeFileList(p);
     ASSERT_TRUE(entries);
-    EXPECT_EQ(*entries, (std::vector<TFileListEntry>{{"Rock", "PLS"}, {"Jazz", "PLS"}}));
+    // A "." before the extension is not part of the name; one inside it is.
+    EXPECT_EQ(*entries, (std::vector<TFileListEntry>{
+                            {"Rock", "PLS"}, {"Jazz", "PLS"}, {"Pop", "PLS"}, {"My.Mix", "PLS"}}));
 }
 
 TEST(FileList, RefusedAndBounded) {

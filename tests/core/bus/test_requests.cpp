@@ -121,116 +121,256 @@ void MeterPair() {
 const Routine kRoutines[] = {
     {"Op0002", [] { return SendWaitOp0002(S, Scene, 3, 4); }, 0x0002, Scene, {3, 4}, [] { Pair(Scene); }},
     {"Op001A", [] { return SendWaitOp001A(S, Scene, 1, 5); }, 0x001A, Scene, {1, 5}, [] { Pair(Scene); }},
-    {"Op0031", [] { return SendWaitOp0031(S, Dimmer, 3, 80, 0x0102); }, 0x0031, Dimmer, {3, 80, 1, 2},
+    {"Op0031",
+     [] { return SendWaitOp0031(S, Dimmer, 3, 80, 0x0102); },
+     0x0031,
+     Dimmer,
+     {3, 80, 1, 2},
      [] {
          Pair(Dimmer);
          EXPECT_EQ(BusReplyState.PendingChannel, 3);
      }},
-    {"Op0033", [] { return SendWaitOp0033(S, Dimmer); }, 0x0033, Dimmer, {},
+    {"Op0033",
+     [] { return SendWaitOp0033(S, Dimmer); },
+     0x0033,
+     Dimmer,
+     {},
      [] {
          Pair(Dimmer);
          EXPECT_EQ(DeviceReadState.ChannelLevels, (std::vector<uint8_t>{0, 0, 80, 0}));  // set by Op0031
      }},
-    {"Op0104", [] { return SendWaitOp0104(S, Security, 2, 0); }, 0x0104, Security, {2, 0},
+    {"Op0104",
+     [] { return SendWaitOp0104(S, Security, 2, 0); },
+     0x0104,
+     Security,
+     {2, 0},
      [] { Pair(Security); }},
-    {"Op0106", [] { return SendWaitOp0106(S, Security, 3); }, 0x0106, Security, {3},
+    {"Op0106",
+     [] { return SendWaitOp0106(S, Security, 3); },
+     0x0106,
+     Security,
+     {3},
      [] {
          Pair(Security);
          EXPECT_EQ(BusReplyState.PendingItem, 3);
          EXPECT_EQ(SecurityState.SecurityZones[2].Status, 0xF8);
      }},
-    {"Op010C", [] { return SendWaitOp010C(S, Security, 1, 0x0203, 4, 5); }, 0x010C, Security, {1, 2, 3, 4, 5},
+    {"Op010C",
+     [] { return SendWaitOp010C(S, Security, 1, 0x0203, 4, 5); },
+     0x010C,
+     Security,
+     {1, 2, 3, 4, 5},
      [] { Pair(Security); }},
-    {"Op012C", [] { return SendWaitOp012C(S, Inputs); }, 0x012C, Inputs, {},
+    {"Op012C",
+     [] { return SendWaitOp012C(S, Inputs); },
+     0x012C,
+     Inputs,
+     {},
      [] {
          EXPECT_EQ(DeviceReadState.InputReadSubnet, S);
          EXPECT_EQ(DeviceReadState.InputReadDevice, Inputs);
          EXPECT_EQ(DeviceReadState.InputReplyFrame[9 + 1], 4);  // four inputs
      }},
-    {"Op0136", [] { return SendWaitOp0136(S, Security); }, 0x0136, Security, {},
+    {"Op0136",
+     [] { return SendWaitOp0136(S, Security); },
+     0x0136,
+     Security,
+     {},
      [] { EXPECT_EQ(SecurityState.SecurityZones[7].ZoneNo, 8); }},
-    {"Op0138", [] { return SendWaitOp0138(S, Security, 1, 2, 3, 4, 5, 6); }, 0x0138, Security, {1, 2, 3, 4, 5, 6},
+    // The module's records are dated 14 December 2026.
+    {"Op0138",
+     [] { return SendWaitOp0138(S, Security, 26, 12, 1, 26, 12, 31); },
+     0x0138,
+     Security,
+     {26, 12, 1, 26, 12, 31},
      [] {
          EXPECT_EQ(SecurityState.AlarmLogCount, 3);
          EXPECT_EQ(SecurityState.AlarmLogLast, 3);
      }},
-    {"Op013A", [] { return SendWaitOp013A(S, Security, 2); }, 0x013A, Security, {0, 2},
+    {"Op013A",
+     [] { return SendWaitOp013A(S, Security, 2); },
+     0x013A,
+     Security,
+     {0, 2},
      [] {
          EXPECT_EQ(BusReplyState.PendingItem, 2);
          EXPECT_EQ(SecurityState.AlarmLogEntry.Index, 2);
          EXPECT_EQ(SecurityState.AlarmLogEntry.Zone, 2);
          EXPECT_EQ(SecurityState.AlarmLogEntry.Remark, QStringLiteral("Alarm 2").leftJustified(20));
      }},
-    {"Op013E", [] { return SendWaitOp013E(S, Security, 4, 0xF5); }, 0x013E, Security, {4, 0xF5},
+    {"Op013E",
+     [] { return SendWaitOp013E(S, Security, 4, 0xF5); },
+     0x013E,
+     Security,
+     {4, 0xF5},
      [] { EXPECT_EQ(BusReplyState.PendingItem, 4); }},
-    {"Op0174", [] { return SendWaitOp0174(S, Security, 0, 0, 0, 0, 0, 1); }, 0x0174, Security, {0, 0, 0, 0, 0, 1},
+    {"Op0174",
+     [] { return SendWaitOp0174(S, Security, 26, 1, 1, 26, 12, 31); },
+     0x0174,
+     Security,
+     {26, 1, 1, 26, 12, 31},
      [] { EXPECT_EQ(SecurityState.AlarmLog2Count, 1); }},
-    {"Op0176", [] { return SendWaitOp0176(S, Security, 1); }, 0x0176, Security, {0, 1},
+    {"Op0176",
+     [] { return SendWaitOp0176(S, Security, 1); },
+     0x0176,
+     Security,
+     {0, 1},
      [] { EXPECT_EQ(SecurityState.AlarmLogEntry.Index, 1); }},
-    {"Op02E0", [] { return SendWaitOp02E0(S, Lists, 1); }, 0x02E0, Lists, {1},
+    {"Op02E0",
+     [] { return SendWaitOp02E0(S, Lists, 1); },
+     0x02E0,
+     Lists,
+     {1},
      [] { EXPECT_EQ(BusReplyState.PendingItem, 1); }},
-    {"Op02E2", [] { return SendWaitOp02E2(S, Lists, 1, 2); }, 0x02E2, Lists, {1, 2},
+    {"Op02E2",
+     [] { return SendWaitOp02E2(S, Lists, 1, 2); },
+     0x02E2,
+     Lists,
+     {1, 2},
      [] { EXPECT_EQ(BusReplyState.PendingItem2, 2); }},
-    {"Op02E4", [] { return SendWaitOp02E4(S, Lists, 3, 4); }, 0x02E4, Lists, {3, 4},
+    {"Op02E4",
+     [] { return SendWaitOp02E4(S, Lists, 3, 4); },
+     0x02E4,
+     Lists,
+     {3, 4},
      [] { EXPECT_EQ(BusReplyState.PendingItem2, 4); }},
-    {"Op02E6", [] { return SendWaitOp02E6(S, Lists, 1, 2, 3); }, 0x02E6, Lists, {1, 2, 3},
+    {"Op02E6",
+     [] { return SendWaitOp02E6(S, Lists, 1, 2, 3); },
+     0x02E6,
+     Lists,
+     {1, 2, 3},
      [] { EXPECT_EQ(BusReplyState.PendingItem3, 3); }},
     // Waits even when told not to.
-    {"Op1900", [] { return SendWaitOp1900(S, Ac, false); }, 0x1900, Ac, {},
+    {"Op1900",
+     [] { return SendWaitOp1900(S, Ac, false); },
+     0x1900,
+     Ac,
+     {},
      [] {
          AcPair();
          EXPECT_EQ(AcPanelState.AcCoolMin, 16);
          EXPECT_EQ(AcPanelState.AcHeatMax, 26);
      }},
-    {"OpD908", [] { MeterState.MeterFactor = 2; return SendWaitOpD908(S, Meter); }, 0xD908, Meter, {},
+    {"OpD908",
+     [] {
+         MeterState.MeterFactor = 2;
+         return SendWaitOpD908(S, Meter);
+     },
+     0xD908,
+     Meter,
+     {},
      [] {
          MeterPair();
          EXPECT_NEAR(MeterState.MeterValue, 24.69, 1e-4);
      }},
-    {"OpD91A", [] { MeterState.MeterFactor = 1; return SendWaitOpD91A(S, Meter); }, 0xD91A, Meter, {},
+    {"OpD91A",
+     [] {
+         MeterState.MeterFactor = 1;
+         return SendWaitOpD91A(S, Meter);
+     },
+     0xD91A,
+     Meter,
+     {},
      [] { EXPECT_FLOAT_EQ(MeterState.MeterEnergy, 1.0f); }},
-    {"OpD920", [] { return SendWaitOpD920(S, Meter); }, 0xD920, Meter, {},
+    {"OpD920",
+     [] { return SendWaitOpD920(S, Meter); },
+     0xD920,
+     Meter,
+     {},
      [] { EXPECT_EQ(MeterState.MeterFactor, 1); }},
-    {"OpD970", [] { DeviceReadState.PowerState = 9; return SendWaitOpD970(S, Power); }, 0xD970, Power, {},
+    {"OpD970",
+     [] {
+         DeviceReadState.PowerState = 9;
+         return SendWaitOpD970(S, Power);
+     },
+     0xD970,
+     Power,
+     {},
      [] {
          EXPECT_EQ(DeviceReadState.PowerReadDevice, Power);
          EXPECT_EQ(DeviceReadState.PowerState, 0);
      }},
-    {"OpD974", [] { return SendWaitOpD974(S, Power); }, 0xD974, Power, {},
+    {"OpD974",
+     [] { return SendWaitOpD974(S, Power); },
+     0xD974,
+     Power,
+     {},
      [] { EXPECT_EQ(DeviceReadState.PowerThreshold, 10); }},
-    {"OpDB00", [] { return SendWaitOpDB00(S, Sensor); }, 0xDB00, Sensor, {},
+    {"OpDB00",
+     [] { return SendWaitOpDB00(S, Sensor); },
+     0xDB00,
+     Sensor,
+     {},
      [] {
          EXPECT_EQ(DeviceReadState.SensorReadDevice, Sensor);
          EXPECT_EQ(DeviceReadState.SensorReplyFrame[0], 4 + 11);
      }},
-    {"OpE01C", [] { return SendWaitOpE01C(S, Switch, 5, 1); }, 0xE01C, Switch, {5, 1},
+    {"OpE01C",
+     [] { return SendWaitOpE01C(S, Switch, 5, 1); },
+     0xE01C,
+     Switch,
+     {5, 1},
      [] {
          Pair(Switch);
          EXPECT_EQ(BusReplyState.PendingItem, 5);
      }},
-    {"OpE0EC", [] { return SendWaitOpE0EC(S, Ac); }, 0xE0EC, Ac, {},
+    {"OpE0EC",
+     [] { return SendWaitOpE0EC(S, Ac); },
+     0xE0EC,
+     Ac,
+     {},
      [] {
          AcPair();
          EXPECT_EQ(AcPanelState.AcCoolSetPoint, 24);
          EXPECT_EQ(AcPanelState.AcCurrentTemp, 22);
      }},
-    {"OpE120", [] { AcPanelState.AcTempUnit = 7; return SendWaitOpE120(S, Ac); }, 0xE120, Ac, {},
+    {"OpE120",
+     [] {
+         AcPanelState.AcTempUnit = 7;
+         return SendWaitOpE120(S, Ac);
+     },
+     0xE120,
+     Ac,
+     {},
      [] { EXPECT_EQ(AcPanelState.AcTempUnit, 0); }},
-    {"OpE124", [] { return SendWaitOpE124(S, Ac); }, 0xE124, Ac, {},
-     [] { EXPECT_EQ(AcPanelState.AcModeList, (std::vector<uint8_t>{0, 1, 2, 3})); }},
-    {"OpE3D4", [] { return SendWaitOpE3D4(S, Command, 7, 8); }, 0xE3D4, Command, {7, 8}, [] { Pair(Command); }},
+    {"OpE124",
+     [] { return SendWaitOpE124(S, Ac); },
+     0xE124,
+     Ac,
+     {},
+     [] {
+         EXPECT_EQ(AcPanelState.AcModeList, (std::vector<uint8_t>{0, 1, 2, 3}));
+     }},
+    {"OpE3D4",
+     [] { return SendWaitOpE3D4(S, Command, 7, 8); },
+     0xE3D4,
+     Command,
+     {7, 8},
+     [] { Pair(Command); }},
     {"OpE3D8", [] { return SendWaitOpE3D8(S, Ac, 4, 25); }, 0xE3D8, Ac, {4, 25}, AcPair},
-    {"OpE3E0", [] { return SendWaitOpE3E0(S, Curtain, 1, 2); }, 0xE3E0, Curtain, {1, 2},
+    {"OpE3E0",
+     [] { return SendWaitOpE3E0(S, Curtain, 1, 2); },
+     0xE3E0,
+     Curtain,
+     {1, 2},
      [] {
          Pair(Curtain);
          EXPECT_EQ(BusReplyState.PendingItem, 1);
      }},
-    {"OpE3E2", [] { return SendWaitOpE3E2(S, Curtain, 2); }, 0xE3E2, Curtain, {2},
+    {"OpE3E2",
+     [] { return SendWaitOpE3E2(S, Curtain, 2); },
+     0xE3E2,
+     Curtain,
+     {2},
      [] {
          EXPECT_EQ(DeviceReadState.CurtainReadDevice, Curtain);
          EXPECT_EQ(BusReplyState.PendingItem, 2);
      }},
-    {"OpF116", [] { return SendWaitOpF116(S, Command, 9, 1); }, 0xF116, Command, {9, 1},
+    {"OpF116",
+     [] { return SendWaitOpF116(S, Command, 9, 1); },
+     0xF116,
+     Command,
+     {9, 1},
      [] {
          Pair(Command);
          EXPECT_EQ(BusReplyState.PendingItem, 9);

@@ -1,6 +1,7 @@
 // tessaro-mkdb as a process: a run stopped half-way leaves no database at the
 // final paths, so the next run works without --force; --force replaces the
-// databases only once the new ones are complete.
+// databases only once the new ones are complete. The installation's security
+// PIN is stored as its hash only.
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -85,6 +86,44 @@ TEST_F(MkdbTest, ForceReplacesOnlyACompleteDatabase) {
     // Completed: replaced.
     EXPECT_EQ(Run({"--root", root.path(), "--force"}), 0) << err.toStdString();
     EXPECT_EQ(TableCount(Path("Database/DB.db")), marked - 1);
+}
+
+TEST_F(MkdbTest, TheInstallationsSecurityPinIsStoredAsItsHashOnly) {
+    QFile pin(Path("pin.txt"));
+    ASSERT_TRUE(pin.open(QIODevice::WriteOnly));
+    pin.write("7391\n");
+    pin.close();
+    ASSERT_EQ(Run({"--root", root.path(), "--security-pin-file", Path("pin.txt")}), 0) << err.toStdString();
+    QString stored;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "mkdb-pin");
+        db.setDatabaseName(Path("Database/DB.db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("select PSW from Macro_Security_PSW") && q.next());
+        stored = q.value(0).toString();
+        EXPECT_FALSE(q.next()); // one row
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("mkdb-pin");
+    EXPECT_TRUE(stored.startsWith("pbkdf2-sha256$")) << stored.toStdString();
+    QFile file(Path("Database/DB.db"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("7391"));
+
+    // Anything but four digits is refused before a database is made.
+    for (const char* bad : {"123", "12345", "12a4", ""}) {
+        SCOPED_TRACE(bad);
+        QTemporaryDir other;
+        QFile f(other.filePath("pin.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bad);
+        f.close();
+        EXPECT_NE(Run({"--root", other.path(), "--security-pin-file", other.filePath("pin.txt")}), 0);
+        EXPECT_TRUE(err.contains("four digits")) << err.toStdString();
+        EXPECT_FALSE(QFile::exists(other.filePath("Database/DB.db")));
+    }
 }
 
 } // namespace

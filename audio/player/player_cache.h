@@ -1,0 +1,117 @@
+// The playlist cache: the player's categories and songs kept in text files
+// under "<data root>/Melvane Cache", one set per zone and source, so the audio
+// page pages through long lists without bus traffic.
+//
+//   <zone>_<source>.txt             the category names, one a line
+//   <zone>_<source>_Seq.txt         their numbers, line for line
+//   <zone>_<source>_<category>.txt  the songs of one category, in player order
+//
+// The source is its character code in decimal (49 SD card, 50 FTP, 54 audio
+// input). File names are built from these numbers only. Lines end in CR LF;
+// the files are UTF-8. A name keeps no control character (each becomes a
+// blank), so no name can split a line and break the pairing of the
+// categories and sequence files.
+//
+// Writers append: they read a file, add their lines and write it whole to a
+// temporary file that then replaces the old one (a rename). The categories and sequence
+// files are written together under the cache's one lock, which every writer
+// and the pair's reader take, so the page (main thread) and the workers
+// (their threads) never see half a write or a pair out of step.
+#pragma once
+
+#include "player_records.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace player {
+
+// The categories of a zone and source as the page shows them: names and
+// numbers, the same index in both.
+struct TCategoryLists {
+    QStringList Names;
+    QStringList Numbers;
+    bool operator==(const TCategoryLists&) const = default;
+};
+
+class PlayerCache {
+  public:
+    // The cache kept in folder (DefaultFolder() for the program's own).
+    explicit PlayerCache(QString folder);
+    PlayerCache(const PlayerCache&) = delete;
+    PlayerCache& operator=(const PlayerCache&) = delete;
+
+    // "Melvane Cache" under the data root (asked on the main thread).
+    static QString DefaultFolder();
+    const QString& Folder() const { return folder_; }
+
+    // Makes the folder with any missing parents; false when it cannot (the
+    // writers then fail).
+    bool CreateCacheFolder() const;
+
+    QString CategoriesPath(int zone, char source) const;
+    QString SequencePath(int zone, char source) const;
+    QString SongsPath(int zone, char source, int category) const;
+    static bool CacheFileExists(const QString& path);
+
+    // ---- Writers: false when a file cannot be written (what was written before stays) ----
+
+    // Each entry's name to the categories file and its number to the
+    // sequence file.
+    bool StoreCategories(int zone, char source, const std::vector<TCategoryEntry>& entries);
+    // Song names (empty ones too) to the songs file of a category.
+    bool StoreSongs(int zone, char source, int category, const QStringList& songs);
+    // A playlist file read from the player: its name and number to the
+    // categories and sequence files, its songs to its songs file. Nothing
+    // for a playlist without a header (Category -1).
+    bool StorePlaylist(int zone, char source, const TPlaylistFile& playlist);
+
+    // Deletes the categories and sequence files and the songs files of
+    // categories 0..48 of a zone and source.
+    void DeleteZoneCache(int zone, char source);
+
+    // ---- Readers ------------------------------------------------------------------
+    // Empty lists when the categories file does not exist.
+    TCategoryLists LoadCategoryLists(int zone, char source) const;
+    QStringList LoadSongList(int zone, char source, int category) const;
+
+  private:
+    QString FileName(const QString& name) const;
+
+    QString folder_;
+    mutable std::mutex mutex_;
+};
+
+// A name as a cache line: control characters become blanks.
+QString CacheLine(QString name);
+// The lines of a cache file's bytes (CR LF, or a lone LF); a last line
+// without its line end counts.
+QStringList CacheLines(const QByteArray& bytes);
+
+class PlayerTransfer;
+
+// ---- Reads from the player ---------------------------------------------------------
+
+// A playlist file read from the player into the cache: by name or by path,
+// as the transfer's kind; opened, then waited for up to waitMs (on the main
+// thread letting events run, elsewhere on the transfer), and stored as far
+// as it came: a transfer not complete by then is ended. Nothing is stored
+// for a transfer cancelled meanwhile (its owner is closing). True when the
+// whole file was read and stored.
+bool ReadPlaylistToCache(PlayerTransfer& transfer, PlayerCache& cache, int zone, char source,
+                         const QString& nameOrPath, uint8_t subnet, uint8_t device, int waitMs);
+
+// The page's list reads (main thread: they wait letting events run).
+
+// The categories of the zone's source from the player (0x02E0, then each
+// block 0x02E2) into the cache. Stops at the first failed read keeping what
+// came before; true when every block was read and stored.
+bool LoadCategoriesFromPlayer(PlayerCache& cache, int zone, char source, uint8_t subnet, uint8_t device);
+// The songs of one category (0x02E4, then each block 0x02E6), the same way.
+bool LoadSongsFromPlayer(PlayerCache& cache, int zone, char source, int category, uint8_t subnet,
+                         uint8_t device);
+
+} // namespace player

@@ -1,0 +1,135 @@
+// The stored form of passwords: a salted PBKDF2-SHA256 hash with its
+// iteration count, checked against typed passwords; the password tables keep
+// only that form, also when a password was written there in clear.
+#include "core/data/database.h"
+#include "core/data/password.h"
+
+#include <QFile>
+#include <QPasswordDigestor>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Few iterations keep the tests quick; the count is read back from the hash.
+constexpr int kFast = 1000;
+
+TEST(Password, TheHashHoldsItsCountSaltAndKeyAndVerifiesOnlyThePassword) {
+    const QString stored = data::HashPassword("4321", kFast);
+    const QStringList parts = stored.split('$');
+    ASSERT_EQ(parts.size(), 4) << stored.toStdString();
+    EXPECT_EQ(parts[0], "pbkdf2-sha256");
+    EXPECT_EQ(parts[1], QString::number(kFast));
+    const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
+    EXPECT_EQ(salt.size(), 16);
+    // The key is Qt's PBKDF2-SHA256 of the password with that salt and count.
+    EXPECT_EQ(QByteArray::fromBase64(parts[3].toLatin1()),
+              QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, "4321", salt, kFast, 32));
+    EXPECT_FALSE(stored.contains("4321"));
+
+    EXPECT_TRUE(data::VerifyPassword("4321", stored));
+    EXPECT_TRUE(data::VerifyPassword(" 4321 ", stored)); // both sides trimmed
+    for (const char* wrong : {"4322", "432", "43210", "", "1234"})
+        EXPECT_FALSE(data::VerifyPassword(wrong, stored)) << wrong;
+    // A new salt every time: the same password never gives the same text.
+    EXPECT_NE(data::HashPassword("4321", kFast), stored);
+    EXPECT_EQ(data::HashPassword("4321").split('$').value(1), QString::number(data::kPasswordIterations));
+}
+
+TEST(Password, AnEmptyOrMalformedStoredTextMatchesNothing) {
+    const QString good = data::HashPassword("4321", kFast);
+    const QStringList parts = good.split('$');
+    const QString malformed[] = {
+        "",
+        "4321",                                                     // in clear
+        "sha1$1000$" + parts[2] + "$" + parts[3],                   // another scheme
+        "pbkdf2-sha256$0$" + parts[2] + "$" + parts[3],             // no iterations
+        "pbkdf2-sha256$99999999$" + parts[2] + "$" + parts[3],      // more than ever written
+        "pbkdf2-sha256$1000$" + parts[2] + "$" + parts[3].left(20), // a short key
+        "pbkdf2-sha256$1000$!!$" + parts[3],                        // no base64
+        "pbkdf2-sha256$1000$" + parts[2] + "$" + parts[3] + "$extra",
+    };
+    for (const QString& stored : malformed) {
+        EXPECT_FALSE(data::IsPasswordHash(stored)) << stored.toStdString();
+        EXPECT_FALSE(data::VerifyPassword("4321", stored)) << stored.toStdString();
+    }
+    EXPECT_TRUE(data::HashPassword("  ").isEmpty()); // an empty password is no password
+}
+
+class PasswordTable : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath("DB.db");
+        db = QSqlDatabase::addDatabase("QSQLITE", "password-test");
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("create table Macro_Security_PSW (PSW TEXT COLLATE NOCASE)"));
+        ASSERT_TRUE(q.exec("create table p_for_settings (PSW TEXT COLLATE NOCASE)"));
+        ASSERT_TRUE(q.exec("insert into Macro_Security_PSW (PSW) values ('')"));
+    }
+    void TearDown() override {
+        db.close();
+        db = {};
+        QSqlDatabase::removeDatabase("password-test");
+    }
+    QStringList Values(const char* table) {
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(QString("select PSW from %1").arg(table)));
+        QStringList values;
+        while (q.next())
+            values << q.value(0).toString();
+        return values;
+    }
+    QByteArray FileBytes() {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    QSqlDatabase db;
+};
+
+TEST_F(PasswordTable, StoringKeepsOneRowWithTheHashOnly) {
+    ASSERT_TRUE(data::StorePassword(db, data::PasswordTable::Security, "7391", kFast));
+    QStringList values = Values("Macro_Security_PSW");
+    ASSERT_EQ(values.size(), 1);
+    EXPECT_TRUE(data::IsPasswordHash(values[0]));
+    EXPECT_EQ(data::ReadStoredPassword(db, data::PasswordTable::Security), values[0]);
+    EXPECT_TRUE(data::VerifyPassword("7391", values[0]));
+    EXPECT_FALSE(FileBytes().contains("7391"));
+
+    // The settings PIN has a table of its own.
+    ASSERT_TRUE(data::StorePassword(db, data::PasswordTable::Settings, "2468", kFast));
+    EXPECT_TRUE(data::VerifyPassword("2468", data::ReadStoredPassword(db, data::PasswordTable::Settings)));
+    EXPECT_TRUE(data::VerifyPassword("7391", data::ReadStoredPassword(db, data::PasswordTable::Security)));
+
+    // An empty password leaves no PIN: nothing matches.
+    ASSERT_TRUE(data::StorePassword(db, data::PasswordTable::Security, "", kFast));
+    EXPECT_EQ(Values("Macro_Security_PSW"), QStringList{""});
+    EXPECT_TRUE(data::ReadStoredPassword(db, data::PasswordTable::Security).isEmpty());
+}
+
+TEST_F(PasswordTable, APasswordWrittenInClearIsReplacedByItsHashWhenRead) {
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("update Macro_Security_PSW set PSW=' 7391 '"));
+    q.finish();
+    ASSERT_TRUE(FileBytes().contains("7391"));
+
+    const QString stored = data::ReadStoredPassword(db, data::PasswordTable::Security);
+    EXPECT_TRUE(data::IsPasswordHash(stored));
+    EXPECT_TRUE(data::VerifyPassword("7391", stored)); // the blanks around it did not count
+    EXPECT_EQ(Values("Macro_Security_PSW"), QStringList{stored});
+    // Overwritten in the file, not only unlinked.
+    EXPECT_FALSE(FileBytes().contains("7391"));
+    // No rows at all: no PIN.
+    ASSERT_TRUE(q.exec("delete from p_for_settings"));
+    EXPECT_TRUE(data::ReadStoredPassword(db, data::PasswordTable::Settings).isEmpty());
+}
+
+} // namespace
