@@ -3,6 +3,7 @@
 #include "zone_mood_store.h"
 
 #include "core/ui/controls.h"
+#include "core/ui/form_layout.h"
 #include "core/ui/keyboard.h"
 #include "core/ui/notifier.h"
 #include "core/ui/shared_pictures.h"

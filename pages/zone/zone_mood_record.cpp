@@ -7,6 +7,7 @@
 #include "core/data/database.h"
 #include "core/data/music_status.h"
 #include "core/ui/controls.h"
+#include "core/ui/form_layout.h"
 #include "core/ui/keyboard.h"
 #include "core/ui/language_files.h"
 #include "core/ui/shared_pictures.h"
