@@ -14,7 +14,7 @@ namespace zone::moods {
 namespace {
 
 // A mood name as stored and compared: without leading and trailing blanks,
-// without letter case.
+// without letter case (the column's own collation, which trim() would drop).
 constexpr char kNameMatches[] = "trim(MoodName)=? COLLATE NOCASE";
 
 bool Exec(QSqlQuery& query, const QString& sql, const QVariantList& values, const char* what) {

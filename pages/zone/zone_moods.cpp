@@ -11,6 +11,7 @@
 
 #include "core/bus/bus_state.h"
 #include "core/bus/commands.h"
+#include "core/page/command_lists.h"
 #include "core/page/page_registry.h"
 #include "core/ui/controls.h"
 #include "core/ui/notifier.h"
@@ -32,6 +33,8 @@ namespace zone {
 namespace {
 
 constexpr ui::TilePager kMoodPager{MoodPanel::kMoodsPerPage};
+// The zone page's batch kind (BatchCancelZone).
+constexpr int kCancelZone = 1;
 
 // The popup menus' items by tile, as the form design names them.
 constexpr const char* kRenameItems[MoodPanel::kMoodsPerPage] = {
@@ -262,6 +265,7 @@ void MoodPanel::Recall(QWidget* touched, int tile) {
     zone.SetStatusTimer(false);
     touched->setEnabled(false);
     const ui::BusyCursor hourglass;
+    const int serial = ++m_recallSerial;
     bool ok = false;
     const auto after = qScopeGuard([&] {
         BusCloseFlags.BatchCancelZone = true;
@@ -270,32 +274,38 @@ void MoodPanel::Recall(QWidget* touched, int tile) {
         emit moodRecalled(tile, ok);
     });
     // The recall belongs to this room and this mood: another room, another
-    // page of moods or the page closing ends it.
+    // page of moods, the page closing or a later recall ends it.
     const page::PageGuard guard = OwnerPage().Guard([this, tile] { return m_moodIDs[size_t(tile - 1)]; });
+    const auto current = [&] { return guard.Holds() && serial == m_recallSerial; };
     const int roomID = zone.CurrentRoomID;
     const QString name = GetMoodTileName(tile);
+    const QString list = m_hints[size_t(tile - 1)];
 
     lblHint_of_mood->clear();
     GaugeMood->setValue(0);
     ShowMoodProgress(true);
     try {
-        ok = SendObjectList(m_hints[size_t(tile - 1)], /*wait=*/true, /*retry=*/true, [&](int percent) {
-            if (guard.Holds()) GaugeMood->setValue(percent);
+        // The rows go out as the zone page's confirmed batch: a scene or mood
+        // touched meanwhile takes it over and this recall then fails. A mood
+        // of music alone has no rows to confirm.
+        const page::ConfirmedBatch batch(kCancelZone);
+        ok = list.isEmpty() || batch.Run(list, [&](int percent) {
+            if (current()) GaugeMood->setValue(percent);
         });
-        if (!guard.Holds()) {
+        if (!current()) {
             ok = false;
             return;
         }
-        if (ok) ok = RecallMoodMusic(roomID, name);
+        if (ok) ok = RecallMoodMusic(roomID, name, current);
     } catch (const std::exception& e) {
         qCWarning(lcZone) << "mood recall:" << e.what();
         ok = false;
     }
-    if (guard.Holds())
+    if (current())
         lblHint_of_mood->setText(ok ? Context().Text("Public", "00003") : Context().Text("20091010", "00002"));
 }
 
-bool MoodPanel::RecallMoodMusic(int roomID, const QString& moodName) {
+bool MoodPanel::RecallMoodMusic(int roomID, const QString& moodName, const std::function<bool()>& current) {
     BusCloseFlags.MoodMusicStop = false;
     // A mood without command rows left the gauge at 0: it shows nothing.
     if (GaugeMood->value() == 0) GaugeMood->hide();
@@ -307,11 +317,10 @@ bool MoodPanel::RecallMoodMusic(int roomID, const QString& moodName) {
     if (failed) return false;
     if (!music) return true; // the mood has no music
 
-    const page::PageGuard guard(&OwnerPage(), roomID, {});
     MoodMusicRestore restore(
         db, [this](const QString& text) { ShowMoodHint(text); },
-        [this](const QString& line) { OwnerPage().AddMemo(line); }, [&guard] { return !guard.Holds(); },
-        VolumeTiming);
+        [this](const QString& line) { OwnerPage().AddMemo(line); },
+        [current] { return current && !current(); }, VolumeTiming);
     return restore.Restore(roomID, *music);
 }
 

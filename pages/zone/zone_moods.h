@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -55,8 +56,9 @@ class MoodPanel : public ZonePanel {
     // the last shows the last.
     void LoadMoodPage(int roomID, int page);
     // The music part of the room's mood of that name; true when it is in
-    // place or the mood has none.
-    bool RecallMoodMusic(int roomID, const QString& moodName);
+    // place or the mood has none. current, when given, is asked between the
+    // steps: false ends the restore (another room, another recall ...).
+    bool RecallMoodMusic(int roomID, const QString& moodName, const std::function<bool()>& current = {});
     void DeleteMood(int tile);  // tile 1..10
     void RenameMood(int tile);  // tile 1..10
     QString GetMoodTileName(int tile) const; // tile 1..10; empty for another number
@@ -116,6 +118,7 @@ class MoodPanel : public ZonePanel {
     std::array<QString, kMoodsPerPage> m_hints;
     std::array<int, kMoodsPerPage> m_moodIDs{}; // -1: no mood shown there
     int m_page = 0;
+    int m_recallSerial = 0;
     int m_pageCount = 0;
 };
 
