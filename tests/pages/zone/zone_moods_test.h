@@ -8,6 +8,11 @@
 #include "core/data/music_status.h"
 #include "pages/zone/zone_moods.h"
 
+// Texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace zonetest {
 
 // The NUVO gateway's address and the codes of its rows (see busdev::NuvoGateway).
