@@ -91,12 +91,13 @@ class ZoneMoodsTest : public ZoneCommandsTest {
         return names;
     }
     QString MoodOutcome() const { return Moods().lblHint_of_mood->text(); }
-    // The rows of the three mood tables, "table:RoomID|MoodID".
+    // The rows of the three mood tables, "table:RoomID|MoodID", sorted.
     QStringList MoodKeys() const {
         QStringList keys;
         for (const char* table : {"Mood", "Mood_Commands", "Mood_Music_Record"})
             for (const QString& row : Rows(table, {"RoomID", "MoodID"}, "RoomID, MoodID"))
                 keys << QString(table) + ":" + row;
+        keys.sort();
         return keys;
     }
 };
