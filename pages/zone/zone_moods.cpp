@@ -48,7 +48,7 @@ const QString kNoMoodID = QStringLiteral("Can not Find current mood ID!");
 
 ui::LabelLook ButtonCaptionLook() {
     ui::LabelLook look = ui::CaptionLook();
-    look.pointSize = 12;
+    look.pointSize = 11;
     look.bold = true;
     look.wrap = true;
     return look;
@@ -113,7 +113,7 @@ void MoodPanel::CreateControls() {
     lblHint_of_mood = ui::MakeLabel(this, "lblHint_of_mood", {30, 426, 470, 26}, ui::CaptionLook());
     ShowMoodProgress(false);
 
-    const QRect record(60, 458, 190, 56), edit(280, 458, 190, 56);
+    const QRect record(40, 458, 220, 56), edit(280, 458, 220, 56);
     imgRecordToNewMood = ui::MakeImage(this, "imgRecordToNewMood", record);
     lblRecordToNewMood = ui::MakeLabel(this, "lblRecordToNewMood", record, ButtonCaptionLook());
     imgEditMood = ui::MakeImage(this, "imgEditMood", edit);
