@@ -80,7 +80,8 @@ echo "Video client data root ready: $vroot"
   --device inputs:1:51 --device sensor:1:52:2 \
   --device dimmer:1:14:4 --device power:1:62 --device power:1:63 --device command:1:70 \
   --device security:1:65 \
-  --device player:1:90 --device player:1:91 >/dev/null &
+  --device player:1:90 --device player:1:91 \
+  --device nuvo:1:75 >/dev/null &
 sim=$!
 client=""
 trap 'kill "$sim" ${client:+"$client"} 2>/dev/null || true' EXIT

@@ -56,7 +56,8 @@ TfrmEditMood::~TfrmEditMood() = default;
 
 void TfrmEditMood::CreateControls() {
     setWindowTitle(QStringLiteral("Edit Mood"));
-    lblTitle = ui::MakeLabel(this, "lblTitle", {232, 10, 560, 36}, ui::CaptionLook(), QStringLiteral("Edit Mood"));
+    lblTitle =
+        ui::MakeLabel(this, "lblTitle", {232, 10, 560, 36}, ui::CaptionLook(), QStringLiteral("Edit Mood"));
     lblTitle->setFont(QFont("Arial", 20, QFont::Bold));
     lblCurRoomNameValue = Caption(this, "lblCurRoomNameValue", {232, 46, 560, 24}, {}, Qt::AlignCenter);
 
@@ -68,7 +69,8 @@ void TfrmEditMood::CreateControls() {
 
     lblTotalCaption = Caption(this, "lblTotalCaption", {720, 90, 110, 30}, QStringLiteral("Total:"));
     lblTotal = Caption(this, "lblTotal", {830, 90, 160, 30}, {});
-    lblCurMoodNameCaption = Caption(this, "lblCurMoodNameCaption", {720, 130, 280, 28}, QStringLiteral("Current mood:"));
+    lblCurMoodNameCaption =
+        Caption(this, "lblCurMoodNameCaption", {720, 130, 280, 28}, QStringLiteral("Current mood:"));
     lblCurMoodName = Caption(this, "lblCurMoodName", {720, 160, 290, 32}, {});
     lblCurMoodName->setStyleSheet("color: #ffe680;");
 
@@ -86,8 +88,8 @@ void TfrmEditMood::CreateControls() {
     lblSave = Caption(panChangeName, "lblSave", {8, 94, 180, 60}, QStringLiteral("Save"), Qt::AlignCenter);
 
     imgDeleteCurMood = ui::MakeImage(this, "imgDeleteCurMood", {720, 400, 260, 64});
-    lblDeleteCurMood = Caption(this, "lblDeleteCurMood", {720, 400, 260, 64}, QStringLiteral("Delete current mood"),
-                               Qt::AlignCenter);
+    lblDeleteCurMood = Caption(this, "lblDeleteCurMood", {720, 400, 260, 64},
+                               QStringLiteral("Delete current mood"), Qt::AlignCenter);
 }
 
 void TfrmEditMood::ConnectHandlers() {
@@ -165,8 +167,9 @@ void TfrmEditMood::LoadMoodGrid(int roomID) {
     const int selected = strgrd->currentRow();
     const QSignalBlocker quiet(strgrd);
     strgrd->clearContents();
-    const std::vector<zone::moods::MoodRow> rows =
-        roomID > 0 ? zone::moods::ReadMoods(Context().Database(), roomID) : std::vector<zone::moods::MoodRow>{};
+    const std::vector<zone::moods::MoodRow> rows = roomID > 0
+                                                       ? zone::moods::ReadMoods(Context().Database(), roomID)
+                                                       : std::vector<zone::moods::MoodRow>{};
     const int n = int(rows.size());
     // No mood: the header and one empty row.
     strgrd->setRowCount(1 + std::max(1, n));
@@ -258,7 +261,8 @@ void TfrmEditMood::DeleteCurrentMood(int roomID) {
     const int moodID = Cell(row, 2).toInt(&isNumber);
     if (row < 1 || !isNumber) return;
     const QString name = Cell(row, 1);
-    if (Context().Notify().MsgDlg("Are you sure you want to delete current mood? (" + name + ")") != ui::kIdYes)
+    if (Context().Notify().MsgDlg("Are you sure you want to delete current mood? (" + name + ")") !=
+        ui::kIdYes)
         return;
     // The mood, its music record and its rows, all or nothing; a failure
     // leaves the grid as it is.

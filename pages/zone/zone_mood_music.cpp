@@ -29,7 +29,8 @@ std::optional<TControlObject> ZoneRow(const QSqlDatabase& db, const char* table,
     QSqlQuery query(db);
     query.setForwardOnly(true);
     const QString sql =
-        QStringLiteral("select * from %1 where ZoneID=? and TypeID=? order by OrderID, ObjectID").arg(QLatin1String(table));
+        QStringLiteral("select * from %1 where ZoneID=? and TypeID=? order by OrderID, ObjectID")
+            .arg(QLatin1String(table));
     if (!data::PrepareExec(query, sql, {zone, typeID})) {
         qCWarning(lcZone) << table << query.lastError().text();
         return std::nullopt;

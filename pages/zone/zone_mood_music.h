@@ -17,8 +17,8 @@ namespace zone {
 // The pace of the volume restore; tests shorten it.
 struct MoodVolumeTiming {
     int Attempts = 6;
-    int StepPauseMs = 50;       // after each volume step
-    int SettleMsPerStep = 100;  // after the steps, before the zone is read again
+    int StepPauseMs = 50;      // after each volume step
+    int SettleMsPerStep = 100; // after the steps, before the zone is read again
 };
 
 class MoodMusicRestore {

@@ -47,7 +47,8 @@ void TfrmChangeMoodName::CreateControls() {
     setWindowTitle(QStringLiteral("Change Mood Name"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(440, 250);
-    lblTitle = Caption(this, "lblTitle", {0, 8, 440, 30}, QStringLiteral("Change Mood Name"), Qt::AlignCenter);
+    lblTitle =
+        Caption(this, "lblTitle", {0, 8, 440, 30}, QStringLiteral("Change Mood Name"), Qt::AlignCenter);
     lblRoomName = Caption(this, "lblRoomName", {20, 48, 120, 28}, QStringLiteral("Room:"));
     lblRoomNameValue = Caption(this, "lblRoomNameValue", {140, 48, 280, 28}, {});
     lblMoodName = Caption(this, "lblMoodName", {20, 88, 120, 34}, QStringLiteral("Mood name:"));
@@ -90,7 +91,8 @@ void TfrmChangeMoodName::LoadTexts() {
 
 void TfrmChangeMoodName::Load(const page::PageArgs& args) {
     const QVariantList list = args.toList();
-    InitMood(list.value(0).toInt(), list.value(1).toString(), list.value(2).toInt(), list.value(3).toString());
+    InitMood(list.value(0).toInt(), list.value(1).toString(), list.value(2).toInt(),
+             list.value(3).toString());
 }
 
 void TfrmChangeMoodName::InitMood(int roomID, const QString& roomName, int moodID, const QString& name) {

@@ -114,11 +114,11 @@ void TfrmSaveCurrentMood::CreateControls() {
     lblRecord = Caption(panMain, "lblRecord", {16, 468, 130, 30}, QStringLiteral("Record"), Qt::AlignCenter);
 
     panMusic = ui::MakePanel(panMain, "panMusic", {450, 6, 540, 120});
-    lblMusicNote = ui::MakeLabel(panMusic, "lblMusicNote", {10, 4, 520, 112},
-                                 ui::TextLook(15, false, Qt::AlignLeft | Qt::AlignTop),
-                                 QStringLiteral("Music records the room's NUVO zone: whether it is on, its source, "
-                                                "its volume and whether the source plays. The room needs its zone "
-                                                "ID and the zone's and the sources' status rows (settings, music)."));
+    lblMusicNote = ui::MakeLabel(
+        panMusic, "lblMusicNote", {10, 4, 520, 112}, ui::TextLook(15, false, Qt::AlignLeft | Qt::AlignTop),
+        QStringLiteral("Music records the room's NUVO zone: whether it is on, its source, "
+                       "its volume and whether the source plays. The room needs its zone "
+                       "ID and the zone's and the sources' status rows (settings, music)."));
     lblMusicNote->setWordWrap(true);
     panMusic->hide();
 
@@ -210,7 +210,8 @@ void TfrmSaveCurrentMood::InitRoom(int roomID, const QString& roomName) {
     lblCurRoomNameValue->setText(roomName);
     ShowRecordableSystems(roomID);
     // A room with music needs its NUVO zone; the memo says when it has none.
-    if (Offered(chkMusic)) LoadZoneStatusObjects([this](const QString& line) { AddMemo(line); }, QString::number(roomID));
+    if (Offered(chkMusic))
+        LoadZoneStatusObjects([this](const QString& line) { AddMemo(line); }, QString::number(roomID));
     LoadCurtainGrid(roomID);
 }
 
@@ -219,9 +220,10 @@ void TfrmSaveCurrentMood::ShowRecordableSystems(int roomID) {
     for (const auto& [box, system] : {std::pair{chkLighting, kLighting}, std::pair{chkAC, kAcPanel},
                                       std::pair{chkMusic, kMusic}, std::pair{chkCurtain, kCurtains}}) {
         QSqlQuery query(db);
-        const bool has = data::PrepareExec(query, "select SystemID from System_Of_Room where RoomID=? and SystemID=?",
-                                           {roomID, system}) &&
-                         query.next();
+        const bool has =
+            data::PrepareExec(query, "select SystemID from System_Of_Room where RoomID=? and SystemID=?",
+                              {roomID, system}) &&
+            query.next();
         box->setChecked(false);
         box->setVisible(has);
     }
@@ -243,8 +245,9 @@ void TfrmSaveCurrentMood::LoadCurtainGrid(int roomID) {
         qCWarning(lcZone) << "curtains to record:" << query.lastError().text();
     while (query.isActive() && query.next()) {
         auto v = [&query](int column) { return query.value(column).toInt(); };
-        m_curtains.push_back({v(0), uint8_t(v(1)), uint8_t(v(2)), uint8_t(v(3)), uint16_t(v(4)), uint16_t(v(5)),
-                              uint16_t(v(6)), uint16_t(v(7)), uint16_t(v(8)), uint16_t(v(9)), v(10) == 1});
+        m_curtains.push_back({v(0), uint8_t(v(1)), uint8_t(v(2)), uint8_t(v(3)), uint16_t(v(4)),
+                              uint16_t(v(5)), uint16_t(v(6)), uint16_t(v(7)), uint16_t(v(8)), uint16_t(v(9)),
+                              v(10) == 1});
     }
     const QSignalBlocker quiet(strgrdCurtain);
     // No curtain: the header and one empty row.
@@ -254,8 +257,10 @@ void TfrmSaveCurrentMood::LoadCurtainGrid(int roomID) {
             strgrdCurtain->setItem(r, c, GridCell({}, c == 0));
         if (size_t(r - 1) >= m_curtains.size()) continue;
         const Curtain& k = m_curtains[size_t(r - 1)];
-        const QString name = Context().Name("CurtainName_Of_Room", QStringLiteral("%1-%2").arg(roomID).arg(k.ID));
-        strgrdCurtain->item(r, kName)->setText(name.isEmpty() ? QStringLiteral("Curtain %1").arg(k.ID) : name);
+        const QString name =
+            Context().Name("CurtainName_Of_Room", QStringLiteral("%1-%2").arg(roomID).arg(k.ID));
+        strgrdCurtain->item(r, kName)->setText(name.isEmpty() ? QStringLiteral("Curtain %1").arg(k.ID)
+                                                              : name);
         SetOperation(r, TextOr(Context(), "Public", "00008", "Open"), kOpen);
         const std::pair<int, int> values[] = {{kID, k.ID},
                                               {kEnabledStop, k.StopEnabled ? 1 : 0},
@@ -427,8 +432,8 @@ bool TfrmSaveCurrentMood::CaptureLightLevels(int roomID) {
 
 bool TfrmSaveCurrentMood::CaptureACState(int roomID) {
     QSqlQuery query(Context().Database());
-    if (!data::PrepareExec(query, "select SubNetID, DeviceID from Address_Panel_with_AC_Of_Room where RoomID=?",
-                           {roomID}) ||
+    if (!data::PrepareExec(
+            query, "select SubNetID, DeviceID from Address_Panel_with_AC_Of_Room where RoomID=?", {roomID}) ||
         !query.next())
         return false;
     AcState ac;
@@ -441,7 +446,8 @@ bool TfrmSaveCurrentMood::CaptureACState(int roomID) {
         return false;
     const TAcPanelState& state = AcPanelState;
     // The mode and the fan are positions in the panel's lists.
-    if (state.AcModeIndex >= state.AcModeList.size() || state.AcFanIndex >= state.AcFanList.size()) return false;
+    if (state.AcModeIndex >= state.AcModeList.size() || state.AcFanIndex >= state.AcFanList.size())
+        return false;
     ac.Power = state.AcPower;
     ac.Mode = state.AcModeList[state.AcModeIndex];
     ac.Fan = state.AcFanList[state.AcFanIndex];

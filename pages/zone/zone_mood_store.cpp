@@ -49,8 +49,10 @@ QString MoodCommandList(const QSqlDatabase& db, int roomID, int moodID) {
 std::optional<int> FindMoodID(const QSqlDatabase& db, int roomID, const QString& name) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!Exec(query, QStringLiteral("select MoodID from Mood where RoomID=? and %1 order by MoodID").arg(kNameMatches),
-              {roomID, name.trimmed()}, "mood by name:") ||
+    if (!Exec(
+            query,
+            QStringLiteral("select MoodID from Mood where RoomID=? and %1 order by MoodID").arg(kNameMatches),
+            {roomID, name.trimmed()}, "mood by name:") ||
         !query.next())
         return std::nullopt;
     return query.value(0).toInt();
@@ -72,8 +74,8 @@ RenameResult RenameMood(const QSqlDatabase& db, int roomID, int moodID, const QS
     if (!taken) return RenameResult::Failed;
     if (*taken) return RenameResult::Taken;
     QSqlQuery query(db);
-    if (!Exec(query, "update Mood set MoodName=? where MoodID=? and RoomID=?", {name.trimmed(), moodID, roomID},
-              "renaming a mood:"))
+    if (!Exec(query, "update Mood set MoodName=? where MoodID=? and RoomID=?",
+              {name.trimmed(), moodID, roomID}, "renaming a mood:"))
         return RenameResult::Failed;
     if (query.numRowsAffected() < 1) return RenameResult::NotFound;
     return transaction.commit() ? RenameResult::Renamed : RenameResult::Failed;
@@ -83,7 +85,8 @@ bool DeleteMood(const QSqlDatabase& db, int roomID, int moodID) {
     data::Transaction transaction(db);
     QSqlQuery query(db);
     for (const char* table : {"Mood", "Mood_Music_Record", "Mood_Commands"}) {
-        if (!Exec(query, QStringLiteral("delete from %1 where RoomID=? and MoodID=?").arg(QLatin1String(table)),
+        if (!Exec(query,
+                  QStringLiteral("delete from %1 where RoomID=? and MoodID=?").arg(QLatin1String(table)),
                   {roomID, moodID}, "deleting a mood:"))
             return false;
     }
@@ -115,13 +118,13 @@ MoodWriter::MoodWriter(QSqlDatabase db, int roomID) : db_(std::move(db)), roomID
 std::optional<int> MoodWriter::Insert(const QString& name) {
     QSqlQuery query(db_);
     bool isNumber = false;
-    const int moodID =
-        data::GetNextID(query, "Mood", "MoodID", "where RoomID=?", {roomID_}).toInt(&isNumber);
+    const int moodID = data::GetNextID(query, "Mood", "MoodID", "where RoomID=?", {roomID_}).toInt(&isNumber);
     if (!isNumber) return std::nullopt;
     // Rows an older program left behind for this MoodID would become part of
     // the new mood.
     for (const char* table : {"Mood_Commands", "Mood_Music_Record"}) {
-        if (!Exec(query, QStringLiteral("delete from %1 where RoomID=? and MoodID=?").arg(QLatin1String(table)),
+        if (!Exec(query,
+                  QStringLiteral("delete from %1 where RoomID=? and MoodID=?").arg(QLatin1String(table)),
                   {roomID_, moodID}, "clearing a mood ID:"))
             return std::nullopt;
     }
@@ -135,30 +138,31 @@ std::optional<int> MoodWriter::Insert(const QString& name) {
 std::optional<int> MoodWriter::NextObjectID() const {
     QSqlQuery query(db_);
     bool isNumber = false;
-    const int id = data::GetNextID(query, "Mood_Commands", "ObjectID", "where MoodID=? and RoomID=?",
-                                   {moodID_, roomID_})
-                       .toInt(&isNumber);
+    const int id =
+        data::GetNextID(query, "Mood_Commands", "ObjectID", "where MoodID=? and RoomID=?", {moodID_, roomID_})
+            .toInt(&isNumber);
     return isNumber ? std::optional<int>(id) : std::nullopt;
 }
 
 bool MoodWriter::AddRow(int objectID, const TControlObject& row) {
     QSqlQuery query(db_);
-    return Exec(query,
-                "insert into Mood_Commands(ObjectID,MoodID,RoomID,SubNetID,DeviceID,CommandTypeID,FirstParameter,"
-                "SecondParameter,ThirdParameter,OrderID,DelayMS) values(?,?,?,?,?,?,?,?,?,?,0)",
-                {objectID, moodID_, roomID_, row.SubNetID, row.DeviceID, row.CommandTypeID, row.FirstParameter,
-                 row.SecondParameter, row.ThirdParameter, objectID},
-                "recording a mood row:");
+    return Exec(
+        query,
+        "insert into Mood_Commands(ObjectID,MoodID,RoomID,SubNetID,DeviceID,CommandTypeID,FirstParameter,"
+        "SecondParameter,ThirdParameter,OrderID,DelayMS) values(?,?,?,?,?,?,?,?,?,?,0)",
+        {objectID, moodID_, roomID_, row.SubNetID, row.DeviceID, row.CommandTypeID, row.FirstParameter,
+         row.SecondParameter, row.ThirdParameter, objectID},
+        "recording a mood row:");
 }
 
 bool MoodWriter::AddMusic(const MusicRecord& music) {
     QSqlQuery query(db_);
-    return Exec(query,
-                "insert into Mood_Music_Record(RoomID,MoodID,ZoneID,ZonePowerStatus,SourceID,VOL,PlayStatus)"
-                " values(?,?,?,?,?,?,?)",
-                {roomID_, moodID_, music.ZoneID, music.ZonePowerStatus, music.SourceID, music.VOL,
-                 music.PlayStatus},
-                "recording a mood's music:");
+    return Exec(
+        query,
+        "insert into Mood_Music_Record(RoomID,MoodID,ZoneID,ZonePowerStatus,SourceID,VOL,PlayStatus)"
+        " values(?,?,?,?,?,?,?)",
+        {roomID_, moodID_, music.ZoneID, music.ZonePowerStatus, music.SourceID, music.VOL, music.PlayStatus},
+        "recording a mood's music:");
 }
 
 } // namespace zone::moods

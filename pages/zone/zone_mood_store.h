@@ -53,7 +53,8 @@ struct MusicRecord {
     bool operator==(const MusicRecord&) const = default;
 };
 // Nothing when the mood has no music, or the read fails (then *failed is set, logged).
-std::optional<MusicRecord> ReadMusicRecord(const QSqlDatabase& db, int roomID, int moodID, bool* failed = nullptr);
+std::optional<MusicRecord> ReadMusicRecord(const QSqlDatabase& db, int roomID, int moodID,
+                                           bool* failed = nullptr);
 
 // Writes a new recorded mood inside a transaction the caller holds: the Mood
 // row first (Insert), then its rows, each command row with OrderID = ObjectID

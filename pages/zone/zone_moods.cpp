@@ -37,12 +37,20 @@ constexpr ui::TilePager kMoodPager{MoodPanel::kMoodsPerPage};
 constexpr int kCancelZone = 1;
 
 // The popup menus' items by tile, as the form design names them.
-constexpr const char* kRenameItems[MoodPanel::kMoodsPerPage] = {
-    "popmenuModifyMoodName", "MenuItem1",     "MenuItem4",   "popmenuModifyMood1", "popmenuMoodMoodName5",
-    "MenuItem13",            "popmenuModifyMoodName7", "MenuItem19", "MenuItem3",   "MenuItem9"};
+constexpr const char* kRenameItems[MoodPanel::kMoodsPerPage] = {"popmenuModifyMoodName",
+                                                                "MenuItem1",
+                                                                "MenuItem4",
+                                                                "popmenuModifyMood1",
+                                                                "popmenuMoodMoodName5",
+                                                                "MenuItem13",
+                                                                "popmenuModifyMoodName7",
+                                                                "MenuItem19",
+                                                                "MenuItem3",
+                                                                "MenuItem9"};
 constexpr const char* kDeleteItems[MoodPanel::kMoodsPerPage] = {
-    "popmenuDeleteMood1", "popmenuDeleteMood2", "popmenuDeleteMood3", "popmenuDeleteMood4", "popmenuDeleteMood5",
-    "popmenuDeleteMood6", "popmenuDeleteMood7", "popmenuDeleteMood8", "MenuItem7",          "MenuItem12"};
+    "popmenuDeleteMood1", "popmenuDeleteMood2", "popmenuDeleteMood3", "popmenuDeleteMood4",
+    "popmenuDeleteMood5", "popmenuDeleteMood6", "popmenuDeleteMood7", "popmenuDeleteMood8",
+    "MenuItem7",          "MenuItem12"};
 
 const QString kNoMoodID = QStringLiteral("Can not Find current mood ID!");
 
@@ -108,8 +116,9 @@ void MoodPanel::CreateControls() {
     GaugeMood->setRange(0, 100);
     GaugeMood->setTextVisible(false);
     // The panel's own colours: a light bar on the panel's blue.
-    GaugeMood->setStyleSheet("QProgressBar { border: 1px solid #9ec9e8; border-radius: 3px; background: #1b4f7c; }"
-                             " QProgressBar::chunk { background: #62d26f; }");
+    GaugeMood->setStyleSheet(
+        "QProgressBar { border: 1px solid #9ec9e8; border-radius: 3px; background: #1b4f7c; }"
+        " QProgressBar::chunk { background: #62d26f; }");
     lblHint_of_mood = ui::MakeLabel(this, "lblHint_of_mood", {30, 426, 470, 26}, ui::CaptionLook());
     ShowMoodProgress(false);
 
@@ -302,7 +311,8 @@ void MoodPanel::Recall(QWidget* touched, int tile) {
         ok = false;
     }
     if (current())
-        lblHint_of_mood->setText(ok ? Context().Text("Public", "00003") : Context().Text("20091010", "00002"));
+        lblHint_of_mood->setText(ok ? Context().Text("Public", "00003")
+                                    : Context().Text("20091010", "00002"));
 }
 
 bool MoodPanel::RecallMoodMusic(int roomID, const QString& moodName, const std::function<bool()>& current) {
@@ -329,7 +339,8 @@ bool MoodPanel::RecallMoodMusic(int roomID, const QString& moodName, const std::
 void MoodPanel::DeleteMood(int tile) {
     if (!ValidTile(tile)) return;
     const QString name = lblMood[size_t(tile - 1)]->text();
-    if (Context().Notify().MsgDlg("Are you sure you want to delete current mood? (" + name + ")") != ui::kIdYes)
+    if (Context().Notify().MsgDlg("Are you sure you want to delete current mood? (" + name + ")") !=
+        ui::kIdYes)
         return;
     const int roomID = Zone().CurrentRoomID;
     const QSqlDatabase db = Context().Database();

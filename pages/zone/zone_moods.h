@@ -59,8 +59,8 @@ class MoodPanel : public ZonePanel {
     // place or the mood has none. current, when given, is asked between the
     // steps: false ends the restore (another room, another recall ...).
     bool RecallMoodMusic(int roomID, const QString& moodName, const std::function<bool()>& current = {});
-    void DeleteMood(int tile);  // tile 1..10
-    void RenameMood(int tile);  // tile 1..10
+    void DeleteMood(int tile);               // tile 1..10
+    void RenameMood(int tile);               // tile 1..10
     QString GetMoodTileName(int tile) const; // tile 1..10; empty for another number
     void ShowMoodHint(const QString& text);
     void ShowMoodTiles(bool visible);

@@ -70,14 +70,14 @@ TEST_P(ZoneMoodName, SavesOrSaysWhy) {
     EXPECT_EQ(dialog.lblHint->text(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, ZoneMoodName,
-    ::testing::Values(NameCase{"NewNameTrimmed", "  Dinner ", "Success!", "Dinner"},
-                      NameCase{"OwnName", "Party", "Success!", "Party"},
-                      NameCase{"Empty", "", "Mood name can not be null!", "Party"},
-                      NameCase{"Blanks", "   ", "Mood name can not be null!", "Party"},
-                      NameCase{"AnotherMoodsName", "Relax ", "Current mood name has already existed!", "Party"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, ZoneMoodName,
+                         ::testing::Values(NameCase{"NewNameTrimmed", "  Dinner ", "Success!", "Dinner"},
+                                           NameCase{"OwnName", "Party", "Success!", "Party"},
+                                           NameCase{"Empty", "", "Mood name can not be null!", "Party"},
+                                           NameCase{"Blanks", "   ", "Mood name can not be null!", "Party"},
+                                           NameCase{"AnotherMoodsName", "Relax ",
+                                                    "Current mood name has already existed!", "Party"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ZoneMoodDialogs, SameNameInAnotherRoomIsFree) {
     AddMood(2, 7, "Dinner");

@@ -7,9 +7,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QTableWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 
 using namespace zonetest;
 
@@ -28,11 +28,13 @@ class ZoneMoodRecord : public ZoneMoodsTest {
         Sql("insert into Address_Panel_with_AC_Of_Room (RoomID, SubNetID, DeviceID) values (1, ?, ?)",
             {int(kSubnet), int(kAcPanel)});
         // A curtain of the controller (type 7) with stop, one on a universal switch (type 2).
-        Sql("insert into Address_Curtain_Of_Room (RoomID, ID, OrderID, SubNetID, DeviceID, CommandTypeForOpen,"
+        Sql("insert into Address_Curtain_Of_Room (RoomID, ID, OrderID, SubNetID, DeviceID, "
+            "CommandTypeForOpen,"
             " FirstParameterForOpen, FirstParameterForClose, FirstParameterForStop, EnabledStopFunction)"
             " values (1, 1, 1, ?, ?, 7, 1, 1, 1, 1)",
             {int(kSubnet), int(kCurtains)});
-        Sql("insert into Address_Curtain_Of_Room (RoomID, ID, OrderID, SubNetID, DeviceID, CommandTypeForOpen,"
+        Sql("insert into Address_Curtain_Of_Room (RoomID, ID, OrderID, SubNetID, DeviceID, "
+            "CommandTypeForOpen,"
             " FirstParameterForOpen, FirstParameterForClose) values (1, 2, 2, ?, ?, 2, 21, 22)",
             {int(kSubnet), int(kSwitch)});
         NuvoTables();
@@ -109,12 +111,12 @@ TEST_F(ZoneMoodRecord, RecordsLightsAcCurtainAndMusicInOrder) {
     EXPECT_EQ(Rows("Mood", {"MoodID", "MoodName", "IsRecordMood"}, "MoodID").last(), "4|Evening|1");
     // Every row: OrderID = ObjectID, no delay. Lights (type 4, channel, level),
     // the AC in heat (power, mode, fan, heating set point), the closing curtain.
-    EXPECT_EQ(CommandRows(), (QStringList{"1|4|1|1|1|12|4|1|40|0|0", "1|4|2|2|1|12|4|3|0|0|0",
-                                          "1|4|3|3|1|40|10|3|1|0|0", "1|4|4|4|1|40|10|6|1|0|0",
-                                          "1|4|5|5|1|40|10|5|2|0|0", "1|4|6|6|1|40|10|7|21|0|0",
-                                          "1|4|7|7|1|30|7|1|2|0|0"}));
-    EXPECT_EQ(Rows("Mood_Music_Record", {"RoomID", "MoodID", "ZoneID", "ZonePowerStatus", "SourceID", "VOL",
-                                         "PlayStatus"}),
+    EXPECT_EQ(CommandRows(),
+              (QStringList{"1|4|1|1|1|12|4|1|40|0|0", "1|4|2|2|1|12|4|3|0|0|0", "1|4|3|3|1|40|10|3|1|0|0",
+                           "1|4|4|4|1|40|10|6|1|0|0", "1|4|5|5|1|40|10|5|2|0|0", "1|4|6|6|1|40|10|7|21|0|0",
+                           "1|4|7|7|1|30|7|1|2|0|0"}));
+    EXPECT_EQ(Rows("Mood_Music_Record",
+                   {"RoomID", "MoodID", "ZoneID", "ZonePowerStatus", "SourceID", "VOL", "PlayStatus"}),
               QStringList{"1|4|1|1|2|33|2"});
 }
 
@@ -148,19 +150,20 @@ TEST_P(ZoneMoodRecordRows, WritesTheRowsOfTheState) {
     if (c.curtain) Choose(c.curtain, c.operation);
     dialog->editMoodName->setText("State");
     dialog->imgStartToRecordClick();
-    EXPECT_EQ(Rows("Mood_Commands", {"CommandTypeID", "FirstParameter", "SecondParameter"}, "ObjectID"), c.rows);
+    EXPECT_EQ(Rows("Mood_Commands", {"CommandTypeID", "FirstParameter", "SecondParameter"}, "ObjectID"),
+              c.rows);
     EXPECT_EQ(Rows("Mood_Commands", {"ObjectID", "OrderID"}, "ObjectID").size(), c.rows.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     States, ZoneMoodRecordRows,
-    ::testing::Values(AcCurtainCase{"AcOff", 0, 1, 0, 0, {"10|3|0"}},
-                      AcCurtainCase{"AcCool", 1, 0, 0, 0, {"10|3|1", "10|6|0", "10|5|3", "10|4|23"}},
-                      AcCurtainCase{"AcFanModeHasNoSetPoint", 1, 2, 0, 0, {"10|3|1", "10|6|2", "10|5|3"}},
-                      AcCurtainCase{"ControllerStops", 0, 0, 1, TfrmSaveCurrentMood::kStop,
-                                    {"10|3|0", "7|1|0"}},
-                      AcCurtainCase{"SwitchOpens", 0, 0, 2, TfrmSaveCurrentMood::kOpen, {"10|3|0", "2|21|255"}},
-                      AcCurtainCase{"SwitchCloses", 0, 0, 2, TfrmSaveCurrentMood::kClose, {"10|3|0", "2|22|0"}}),
+    ::testing::Values(
+        AcCurtainCase{"AcOff", 0, 1, 0, 0, {"10|3|0"}},
+        AcCurtainCase{"AcCool", 1, 0, 0, 0, {"10|3|1", "10|6|0", "10|5|3", "10|4|23"}},
+        AcCurtainCase{"AcFanModeHasNoSetPoint", 1, 2, 0, 0, {"10|3|1", "10|6|2", "10|5|3"}},
+        AcCurtainCase{"ControllerStops", 0, 0, 1, TfrmSaveCurrentMood::kStop, {"10|3|0", "7|1|0"}},
+        AcCurtainCase{"SwitchOpens", 0, 0, 2, TfrmSaveCurrentMood::kOpen, {"10|3|0", "2|21|255"}},
+        AcCurtainCase{"SwitchCloses", 0, 0, 2, TfrmSaveCurrentMood::kClose, {"10|3|0", "2|22|0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ZoneMoodRecord, ZoneOffRecordsPowerOffAndNoPlayStatus) {
@@ -237,9 +240,16 @@ TEST_P(ZoneMoodRecordMessages, TellsWhatIsMissing) {
 INSTANTIATE_TEST_SUITE_P(
     Messages, ZoneMoodRecordMessages,
     ::testing::Values(
-        MessageCase{"NoSystem", false, false, "Evening",
-                    {"1.Current room do not exist any system which can be recoraded!", "2.Unsuccessfully Record!"}},
-        MessageCase{"NothingTicked", true, false, "Evening",
+        MessageCase{
+            "NoSystem",
+            false,
+            false,
+            "Evening",
+            {"1.Current room do not exist any system which can be recoraded!", "2.Unsuccessfully Record!"}},
+        MessageCase{"NothingTicked",
+                    true,
+                    false,
+                    "Evening",
                     {"1.Please select systems that you want to record!", "2.Unsuccessfully Record!"}},
         MessageCase{"EmptyName", true, true, "", {"1.Please type mood name!"}},
         MessageCase{"BlankName", true, true, "   ", {"1.Please type mood name!"}},

@@ -27,17 +27,20 @@ class ZoneMoodScreenshots : public ZoneMoodsTest {
         ASSERT_TRUE(skingen::GenerateSkins(dir.path(), {0}, &error)) << error.toStdString();
         QFile texts(QStringLiteral(TESSARO_SOURCE_DIR) + "/assets/language/English.ini");
         ASSERT_TRUE(texts.open(QIODevice::ReadOnly));
-        OpenLanguageText(texts.readAll(), "[DBRoom]\n00001=Living room\n00002=Kitchen\n[LightRemark]\n1-1=Ceiling\n"
-                                          "[CurtainName_Of_Room]\n1-1=Window\n1-2=Door\n");
+        OpenLanguageText(texts.readAll(),
+                         "[DBRoom]\n00001=Living room\n00002=Kitchen\n[LightRemark]\n1-1=Ceiling\n"
+                         "[CurtainName_Of_Room]\n1-1=Window\n1-2=Door\n");
         Systems(1, {4, 7, 19});
         AddLight({.id = 1, .channel = 1});
-        Sql("insert into Address_Curtain_Of_Room (RoomID, ID, OrderID, SubNetID, DeviceID, CommandTypeForOpen,"
-            " FirstParameterForOpen, EnabledStopFunction) values (1, 1, 1, 1, 30, 7, 1, 1), (1, 2, 2, 1, 30, 7,"
+        Sql("insert into Address_Curtain_Of_Room (RoomID, ID, OrderID, SubNetID, DeviceID, "
+            "CommandTypeForOpen,"
+            " FirstParameterForOpen, EnabledStopFunction) values (1, 1, 1, 1, 30, 7, 1, 1), (1, 2, 2, 1, 30, "
+            "7,"
             " 2, 0)");
         Sql("insert into Address_Panel_with_AC_Of_Room (RoomID, SubNetID, DeviceID) values (1, 1, 40)");
         NuvoTables();
-        const char* names[] = {"Relax",  "Evening", "Party",  "Cinema", "Reading",
-                               "Dinner", "Morning", "Sleep", "Away",   "Welcome home", "Night"};
+        const char* names[] = {"Relax",   "Evening", "Party", "Cinema",       "Reading", "Dinner",
+                               "Morning", "Sleep",   "Away",  "Welcome home", "Night"};
         for (int i = 0; i < 11; ++i)
             AddMood(1, i + 1, names[i]);
         AddMoodRow(1, 1, 1, {.device = 12, .type = 4, .p1 = 1, .p2 = 30});

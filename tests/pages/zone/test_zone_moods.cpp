@@ -176,18 +176,70 @@ INSTANTIATE_TEST_SUITE_P(
     Music, ZoneMoodMusic,
     ::testing::Values(
         // Source 3, paused, ten steps louder (30 -> 20), then a read that finds 20.
-        MusicCase{"SourcePlayAndVolume", true, 1, kPlaying, 30, 1, 3, 20, kPaused, true, true,
-                  {Z, Src + 3, S, P, Z, Up, Up, Up, Up, Up, Up, Up, Up, Up, Up, Z}, 3, kPaused, 20},
-        MusicCase{"QuieterAndAlreadyPlaying", true, 2, kPlaying, 10, 1, 2, 13, kPlaying, true, true,
-                  {Z, Src + 2, S, Z, Down, Down, Down, Z}, 2, kPlaying, 13},
+        MusicCase{"SourcePlayAndVolume",
+                  true,
+                  1,
+                  kPlaying,
+                  30,
+                  1,
+                  3,
+                  20,
+                  kPaused,
+                  true,
+                  true,
+                  {Z, Src + 3, S, P, Z, Up, Up, Up, Up, Up, Up, Up, Up, Up, Up, Z},
+                  3,
+                  kPaused,
+                  20},
+        MusicCase{"QuieterAndAlreadyPlaying",
+                  true,
+                  2,
+                  kPlaying,
+                  10,
+                  1,
+                  2,
+                  13,
+                  kPlaying,
+                  true,
+                  true,
+                  {Z, Src + 2, S, Z, Down, Down, Down, Z},
+                  2,
+                  kPlaying,
+                  13},
         // Recorded off, off now: the status read alone.
         MusicCase{"OffAndOff", false, 1, kPlaying, 30, 0, 1, 20, 255, true, true, {Z}, 1, kPlaying, 30},
         // No play status recorded: the play stage is skipped.
-        MusicCase{"PlayStatusNotRecorded", true, 1, kPaused, 20, 1, 2, 20, 255, true, true,
-                  {Z, Src + 2, Z}, 2, kPaused, 20},
+        MusicCase{"PlayStatusNotRecorded",
+                  true,
+                  1,
+                  kPaused,
+                  20,
+                  1,
+                  2,
+                  20,
+                  255,
+                  true,
+                  true,
+                  {Z, Src + 2, Z},
+                  2,
+                  kPaused,
+                  20},
         // Without volume rows the volume cannot be restored.
-        MusicCase{"NoVolumeRows", true, 1, kPlaying, 30, 1, 1, 20, 255, false, false, {Z, Src + 1}, 1,
-                  kPlaying, 30}),
+        MusicCase{"NoVolumeRows",
+                  true,
+                  1,
+                  kPlaying,
+                  30,
+                  1,
+                  1,
+                  20,
+                  255,
+                  false,
+                  false,
+                  {Z, Src + 1},
+                  1,
+                  kPlaying,
+                  30}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ZoneMoodsTest, RecallWithMusicButNoZoneFailsAfterItsRows) {
@@ -300,15 +352,15 @@ TEST_F(ZoneMoodsTest, RenameThroughTheDialogChangesTheCaption) {
     OpenMoods();
     QVariantList given;
     // The dialog as the user would use it: a new name with blanks, Save, Close.
-    registry.Add(zone::id::kMoodName, [&](const page::PageContext& context, QWidget* parent,
-                                          const page::PageArgs& args) {
-        given = args.toList();
-        TfrmChangeMoodName dialog(context, parent);
-        dialog.Load(args);
-        dialog.editMoodName->setText("  Cosy evening ");
-        dialog.imgSaveClick();
-        return 0;
-    });
+    registry.Add(zone::id::kMoodName,
+                 [&](const page::PageContext& context, QWidget* parent, const page::PageArgs& args) {
+                     given = args.toList();
+                     TfrmChangeMoodName dialog(context, parent);
+                     dialog.Load(args);
+                     dialog.editMoodName->setText("  Cosy evening ");
+                     dialog.imgSaveClick();
+                     return 0;
+                 });
     Moods().RenameMood(2);
     EXPECT_EQ(given, (QVariantList{1, page->lblRoomName->text(), 2, "Party"}));
     EXPECT_EQ(Moods().GetMoodTileName(2), "Cosy evening");

@@ -40,7 +40,8 @@ class ZoneMoodsTest : public ZoneCommandsTest {
         AddRow("Mood_Commands", {"RoomID", "MoodID"}, {room, mood}, objectID, r);
     }
     void AddMoodMusic(int room, int mood, int zone, int power, int source, int volume, int playStatus) {
-        Sql("insert into Mood_Music_Record (RoomID, MoodID, ZoneID, ZonePowerStatus, SourceID, VOL, PlayStatus)"
+        Sql("insert into Mood_Music_Record (RoomID, MoodID, ZoneID, ZonePowerStatus, SourceID, VOL, "
+            "PlayStatus)"
             " values (?, ?, ?, ?, ?, ?, ?)",
             {room, mood, zone, power, source, volume, playStatus});
     }
