@@ -178,7 +178,7 @@ public:
 //   kSelectSource+n  source n (1..9): switches the zone on, reports the zone
 // Any other code reports the zone and its source.
 class NuvoGateway : public CommandModule {
-public:
+  public:
     enum Code : uint8_t {
         kZoneStatus = 150,
         kSourceStatus = 151,
