@@ -203,7 +203,8 @@ class NuvoGateway : public CommandModule {
 
     int zone = 1, source = 1, volume = 20;
     bool on = true;
-    int duration = 2450, position = 1250, playStatus = kPlaying;  // tenths of a second
+    int duration = 2450, position = 1250; // tenths of a second
+    int playStatus = kPlaying;
     // The codes received, in order (the test's view of what the panel asked).
     std::vector<uint8_t> codes;
 };
