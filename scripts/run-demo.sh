@@ -82,7 +82,8 @@ echo "Video client data root ready: $vroot"
   --device dimmer:1:14:4 --device power:1:62 --device power:1:63 --device command:1:70 \
   --device security:1:65 \
   --device player:1:90 --device player:1:91 \
-  --device meter:1:66:8100 >/dev/null &
+  --device meter:1:66:8100 \
+  --device nuvo:1:75 >/dev/null &
 sim=$!
 client="" cameras=""
 trap 'kill "$sim" ${client:+"$client"} ${cameras:+"$cameras"} 2>/dev/null || true' EXIT

@@ -257,4 +257,48 @@ INSERT INTO Message (Datetime, Status, VOLFileName) VALUES
   (datetime('now', 'localtime', '-1 day', '-3 hours'), 1, 'Welcome home.wav'),
   (datetime('now', 'localtime', '-2 hours'), 2, 'Groceries.wav');
 
+-- Moods: the living room's and the bedroom's recorded states (rows in
+-- OrderID = ObjectID order, no delays; type 10 sets an AC item: p1 3 power).
+-- "Relax" also brings the living room's NUVO zone 1 back to source 2,
+-- playing, at volume 25 (0 loudest .. 79 quietest). The NUVO system sits
+-- behind the RS232 gateway 1/75: type 9 rows send it a code (p1) - 150 zone
+-- status, 151 status of source p2, 152 play/pause, 153 volume up, 154 down,
+-- 160 + n source n.
+INSERT INTO Mood (RoomID, MoodID, MoodName, IsRecordMood, OrderID) VALUES
+  (1, 1, 'Relax', 1, 1), (1, 2, 'Reading', 1, 2), (1, 3, 'Movie night', 1, 3),
+  (3, 1, 'Wake up', 1, 1), (3, 2, 'Sleep', 1, 2);
+INSERT INTO Mood_Commands (RoomID, MoodID, ObjectID, OrderID, Remark, SubNetID, DeviceID, CommandTypeID,
+  FirstParameter, SecondParameter, ThirdParameter, DelayMS) VALUES
+  (1, 1, 1, 1, '', 1, 12, 4, 1, 40, 0, 0),
+  (1, 1, 2, 2, '', 1, 12, 4, 2, 60, 0, 0),
+  (1, 1, 3, 3, '', 1, 12, 4, 3, 0, 0, 0),
+  (1, 1, 4, 4, '', 1, 40, 10, 3, 1, 0, 0),
+  (1, 2, 1, 1, '', 1, 12, 4, 1, 0, 0, 0),
+  (1, 2, 2, 2, '', 1, 12, 4, 2, 30, 0, 0),
+  (1, 2, 3, 3, '', 1, 12, 4, 3, 100, 0, 0),
+  (1, 3, 1, 1, '', 1, 12, 4, 1, 0, 0, 0),
+  (1, 3, 2, 2, '', 1, 12, 4, 2, 10, 0, 0),
+  (1, 3, 3, 3, '', 1, 12, 4, 3, 0, 0, 0),
+  (1, 3, 4, 4, '', 1, 30, 7, 1, 2, 0, 0),
+  (3, 1, 1, 1, '', 1, 13, 4, 1, 100, 0, 0),
+  (3, 1, 2, 2, '', 1, 30, 7, 2, 1, 0, 0),
+  (3, 2, 1, 1, '', 1, 13, 4, 1, 0, 0, 0),
+  (3, 2, 2, 2, '', 1, 13, 4, 2, 0, 0, 0),
+  (3, 2, 3, 3, '', 1, 30, 7, 2, 2, 0, 0);
+INSERT INTO Mood_Music_Record (RoomID, MoodID, ZoneID, ZonePowerStatus, SourceID, VOL, PlayStatus) VALUES
+  (1, 1, 1, 1, 2, 25, 2);
+INSERT INTO Address_Music_Using_ZoneID_Of_NUVO (RoomID, UsingZoneID) VALUES (1, 1);
+INSERT INTO Macro_Music_Read_Zone_Status (ZoneID, ObjectID, OrderID, SubNetID, DeviceID, CommandTypeID,
+  FirstParameter, SecondParameter) VALUES (1, 1, 1, 1, 75, 9, 150, 0);
+INSERT INTO Macro_Music_Read_Source_Status (SourceID, ObjectID, OrderID, SubNetID, DeviceID, CommandTypeID,
+  FirstParameter, SecondParameter) VALUES (1, 1, 1, 1, 75, 9, 151, 1), (2, 1, 1, 1, 75, 9, 151, 2),
+  (3, 1, 1, 1, 75, 9, 151, 3);
+INSERT INTO Macro_Music_Zone_Source (ZoneID, TypeID, ObjectID, OrderID, SubNetID, DeviceID, CommandTypeID,
+  FirstParameter, SecondParameter) VALUES (1, 1, 1, 1, 1, 75, 9, 161, 0), (1, 2, 1, 1, 1, 75, 9, 162, 0),
+  (1, 3, 1, 1, 1, 75, 9, 163, 0);
+INSERT INTO Macro_Music_Play_Control (ZoneID, TypeID, ObjectID, OrderID, SubNetID, DeviceID, CommandTypeID,
+  FirstParameter, SecondParameter) VALUES (1, 3, 1, 1, 1, 75, 9, 152, 0);
+INSERT INTO Macro_Music_Zone_Volume (ZoneID, TypeID, ObjectID, OrderID, SubNetID, DeviceID, CommandTypeID,
+  FirstParameter, SecondParameter) VALUES (1, 1, 1, 1, 1, 75, 9, 153, 0), (1, 2, 1, 1, 1, 75, 9, 154, 0);
+
 COMMIT;

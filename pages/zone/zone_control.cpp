@@ -4,6 +4,7 @@
 #include "zone_control.h"
 #include "zone_lights.h"
 #include "zone_log.h"
+#include "zone_moods.h"
 
 #include "core/bus/bus_state.h"
 #include "core/data/data_root.h"
@@ -450,4 +451,5 @@ void TfrmZoneControl::LoadLightingTabs(int roomID) {
 
 void RegisterZonePages(page::PageRegistry& registry) {
     registry.AddPage<TfrmZoneControl>(page::id::kZone);
+    zone::RegisterMoodDialogs(registry);
 }

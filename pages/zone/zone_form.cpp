@@ -5,6 +5,7 @@
 #include "zone_control.h"
 #include "zone_curtains.h"
 #include "zone_lights.h"
+#include "zone_moods.h"
 #include "zone_music.h"
 #include "zone_on_off.h"
 #include "zone_scenes.h"
@@ -122,6 +123,7 @@ void TfrmZoneControl::CreateControls() {
     pageLighting->addTab(TabSheet3, QString());
     panLighting = page::AddPanel<zone::LightsPanel>(this, TabSheet1, "panLighting", {0, 0, 530, 530});
     scenePanel = page::AddPanel<zone::ScenePanel>(this, TabSheet2, "panScene", {0, 0, 530, 530});
+    moodPanel = page::AddPanel<zone::MoodPanel>(this, TabSheet3, "panMood", {0, 0, 530, 530});
     const QRect area(0, 0, 534, 566);
     panTV = page::AddPanel<zone::TVPanel>(this, panGroupChangeRight, "panTV", area);
     panDVD = page::AddPanel<zone::DVDPanel>(this, panGroupChangeRight, "panDVD", area);

@@ -281,9 +281,10 @@ std::string NuvoGateway::ZoneText() const {
     return text + ",ON,SRC" + std::to_string(source % 10) + ",VOL" + std::to_string(volume) + ",DND0,LOCK0\r";
 }
 
-std::string NuvoGateway::SourceText() const {
-    return "#S" + std::to_string(source % 10) + "DISPINFO,DUR" + std::to_string(duration) + ",POS" +
-           std::to_string(position) + ",STATUS" + std::to_string(playStatus % 10) + "\r";
+std::string NuvoGateway::SourceText(int sourceNumber) const {
+    const int status = sourceNumber == source ? playStatus : kIdle;
+    return "#S" + std::to_string(sourceNumber % 10) + "DISPINFO,DUR" + std::to_string(duration) + ",POS" +
+           std::to_string(position) + ",STATUS" + std::to_string(status % 10) + "\r";
 }
 
 Reply NuvoGateway::StatusFrame(const std::string& text) {
@@ -293,8 +294,44 @@ Reply NuvoGateway::StatusFrame(const std::string& text) {
 std::vector<Reply> NuvoGateway::Handle(const Received& f) {
     auto replies = CommandModule::Handle(f);
     if (replies.empty()) return replies;
-    replies.push_back(StatusFrame(ZoneText()));
-    replies.push_back(StatusFrame(SourceText()));
+    const uint8_t code = f.payload[0], argument = f.payload[1];
+    codes.push_back(code);
+    auto report = [&](const std::string& text) { replies.push_back(StatusFrame(text)); };
+    if (code > kSelectSource && code <= kSelectSource + 9) {
+        source = code - kSelectSource;
+        on = true;
+        report(ZoneText());
+        return replies;
+    }
+    switch (code) {
+    case kZoneStatus:
+        report(ZoneText());
+        break;
+    case kSourceStatus:
+        report(SourceText(argument));
+        break;
+    case kPlayPause:
+        playStatus = playStatus == kPlaying ? kPaused : kPlaying;
+        report(SourceText());
+        break;
+    case kVolumeUp:
+        volume = std::max(0, volume - 1);
+        report(ZoneText());
+        break;
+    case kVolumeDown:
+        volume = std::min(kQuietest, volume + 1);
+        report(ZoneText());
+        break;
+    case kZoneOn:
+    case kZoneOff:
+        on = code == kZoneOn;
+        report(ZoneText());
+        break;
+    default:
+        report(ZoneText());
+        report(SourceText());
+        break;
+    }
     return replies;
 }
 

@@ -164,22 +164,49 @@ public:
     std::vector<std::array<uint8_t, 2>> received;
 };
 
-// An RS232 gateway in front of a NUVO audio system: answers the generic
-// commands like a CommandModule and then broadcasts the NUVO status texts
-// (0xEF02) of its zone and source, as the NUVO system reports after a
-// command.
+// An RS232 gateway in front of a NUVO audio system with one zone: answers the
+// generic commands like a CommandModule and then broadcasts the NUVO status
+// texts (0xEF02) the NUVO system reports after the command. The command's
+// first byte (its code) says what the installer's row asks for:
+//   kZoneStatus      the zone's status text
+//   kSourceStatus    the status text of the source in the second byte
+//   kPlayPause       toggles the zone source's play status (playing <-> paused)
+//                    and reports the source
+//   kVolumeUp/Down   one step louder (toward 0) or quieter (toward 79), within
+//                    0..79, and reports the zone
+//   kZoneOn/Off      switches the zone and reports it
+//   kSelectSource+n  source n (1..9): switches the zone on, reports the zone
+// Any other code reports the zone and its source.
 class NuvoGateway : public CommandModule {
-public:
+  public:
+    enum Code : uint8_t {
+        kZoneStatus = 150,
+        kSourceStatus = 151,
+        kPlayPause = 152,
+        kVolumeUp = 153,
+        kVolumeDown = 154,
+        kZoneOn = 155,
+        kZoneOff = 156,
+        kSelectSource = 160,
+    };
+    static constexpr int kQuietest = 79;
+    static constexpr int kPlaying = 2, kPaused = 3, kIdle = 0;
+
     NuvoGateway(uint8_t subnet, uint8_t device) : CommandModule(subnet, device, 0x010B) {}
     std::vector<Reply> Handle(const Received& frame) override;
-    // The status texts as the gateway forwards them.
+    // The status texts as the gateway forwards them: the zone, and a source
+    // (the zone's own source plays with playStatus, any other is idle).
     std::string ZoneText() const;
-    std::string SourceText() const;
+    std::string SourceText() const { return SourceText(source); }
+    std::string SourceText(int sourceNumber) const;
     static Reply StatusFrame(const std::string& text);
 
     int zone = 1, source = 1, volume = 20;
     bool on = true;
-    int duration = 2450, position = 1250, playStatus = 2;  // tenths of a second
+    int duration = 2450, position = 1250; // tenths of a second
+    int playStatus = kPlaying;
+    // The codes received, in order (the test's view of what the panel asked).
+    std::vector<uint8_t> codes;
 };
 
 // Registers the kinds of this file with the factory (MakeDevice calls it).

@@ -1,0 +1,51 @@
+// The mood name dialog: renames one mood of a room. Opened from a mood tile's
+// menu with the room and the mood; reports a new name through
+// SettingsFlags.NewMoodName. Its captions and messages are fixed English
+// texts.
+#pragma once
+
+#include "core/page/page.h"
+
+class QLabel;
+class QLineEdit;
+
+namespace ui {
+class TImage;
+}
+
+class TfrmChangeMoodName : public page::Page {
+    Q_OBJECT
+  public:
+    explicit TfrmChangeMoodName(const page::PageContext& context, QWidget* parent = nullptr);
+    ~TfrmChangeMoodName() override;
+
+    // A list of the room ID, the room's name, the MoodID and the mood's name.
+    void Load(const page::PageArgs& args) override;
+    void InitMood(int roomID, const QString& roomName, int moodID, const QString& name);
+
+    // ---- Controls (named as in the form design) -----------------------------------
+    QLabel* lblTitle;
+    QLabel* lblRoomName;
+    QLabel* lblRoomNameValue;
+    QLabel* lblMoodName;
+    QLineEdit* editMoodName;
+    ui::TImage* imgKeyboard;
+    QLabel* lblHint;
+    ui::TImage* imgSave;
+    QLabel* lblSave;
+
+    // ---- Handlers ---------------------------------------------------------------------
+    void imgSaveClick(); // imgSave and lblSave
+    void editMoodNameChange();
+    void imgKeyboardClick();
+
+  protected:
+    void CreateControls() override;
+    void ConnectHandlers() override;
+    void FormCreate() override;
+    void LoadTexts() override;
+
+  private:
+    int m_roomID = 0;
+    int m_moodID = 0;
+};

@@ -1,0 +1,422 @@
+// The Mood tab of the lighting panel: the room's moods ten to a page, their
+// recall (rows, then music), and the way to the mood dialogs.
+#include "zone_moods.h"
+
+#include "zone_control.h"
+#include "zone_log.h"
+#include "zone_mood_edit.h"
+#include "zone_mood_name.h"
+#include "zone_mood_record.h"
+#include "zone_mood_store.h"
+
+#include "core/bus/bus_state.h"
+#include "core/bus/commands.h"
+#include "core/page/command_lists.h"
+#include "core/page/page_registry.h"
+#include "core/ui/controls.h"
+#include "core/ui/notifier.h"
+#include "core/ui/selection_frame.h"
+#include "core/ui/shared_pictures.h"
+#include "core/ui/ui_state.h"
+#include "core/ui/widgets.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace zone {
+
+namespace {
+
+constexpr ui::TilePager kMoodPager{MoodPanel::kMoodsPerPage};
+// The zone page's batch kind (BatchCancelZone).
+constexpr int kCancelZone = 1;
+
+// The popup menus' items by tile, as the form design names them.
+constexpr const char* kRenameItems[MoodPanel::kMoodsPerPage] = {"popmenuModifyMoodName",
+                                                                "MenuItem1",
+                                                                "MenuItem4",
+                                                                "popmenuModifyMood1",
+                                                                "popmenuMoodMoodName5",
+                                                                "MenuItem13",
+                                                                "popmenuModifyMoodName7",
+                                                                "MenuItem19",
+                                                                "MenuItem3",
+                                                                "MenuItem9"};
+constexpr const char* kDeleteItems[MoodPanel::kMoodsPerPage] = {
+    "popmenuDeleteMood1", "popmenuDeleteMood2", "popmenuDeleteMood3", "popmenuDeleteMood4",
+    "popmenuDeleteMood5", "popmenuDeleteMood6", "popmenuDeleteMood7", "popmenuDeleteMood8",
+    "MenuItem7",          "MenuItem12"};
+
+const QString kNoMoodID = QStringLiteral("Can not Find current mood ID!");
+
+ui::LabelLook ButtonCaptionLook() {
+    ui::LabelLook look = ui::CaptionLook();
+    look.pointSize = 11;
+    look.bold = true;
+    look.wrap = true;
+    return look;
+}
+
+} // namespace
+
+void RegisterMoodDialogs(page::PageRegistry& registry) {
+    registry.AddPage<TfrmSaveCurrentMood>(id::kMoodRecord);
+    registry.AddPage<TfrmChangeMoodName>(id::kMoodName);
+    registry.AddPage<TfrmEditMood>(id::kMoodEdit);
+}
+
+MoodPanel::MoodPanel(page::Page* page, QWidget* parent, const QString& name, const QRect& place)
+    : ZonePanel(page, parent, name, place) {
+    m_moodIDs.fill(-1);
+}
+
+MoodPanel::~MoodPanel() = default;
+
+void MoodPanel::CreateControls() {
+    // The panel fills its tab.
+    if (QWidget* tab = parentWidget(); tab && !tab->layout()) {
+        auto* fill = new QVBoxLayout(tab);
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->addWidget(this);
+    }
+    // Two columns of five buttons, the mood's name on its button.
+    for (int k = 0; k < kMoodsPerPage; ++k) {
+        const QRect place(14 + (k / 5) * 262, 10 + (k % 5) * 70, 240, 60);
+        imgMood[k] = ui::MakeImage(this, QString("imgMood%1").arg(k + 1), place);
+        lblMood[k] = ui::MakeLabel(this, QString("lblMood%1").arg(k + 1), place.adjusted(6, 2, -6, -2),
+                                   ButtonCaptionLook());
+        for (QWidget* w : std::initializer_list<QWidget*>{imgMood[k], lblMood[k]}) {
+            ui::SetTag(w, k + 1);
+            w->setContextMenuPolicy(Qt::CustomContextMenu);
+            w->hide();
+        }
+        pomenuMood[k] = new QMenu(this);
+        pomenuMood[k]->setObjectName(QString("pomenuMood%1").arg(k + 1));
+        QAction* rename = pomenuMood[k]->addAction(QStringLiteral("Modify current mood name..."));
+        rename->setObjectName(kRenameItems[k]);
+        pomenuMood[k]->addSeparator();
+        QAction* remove = pomenuMood[k]->addAction(QStringLiteral("Delete current mood"));
+        remove->setObjectName(kDeleteItems[k]);
+    }
+    imgPgUp_of_mood = ui::MakeTileImage(this, "imgPgUp_of_mood", {180, 366, 60, 30});
+    imgPgDn_of_mood = ui::MakeTileImage(this, "imgPgDn_of_mood", {290, 366, 60, 30});
+    ui::LoadImagePicture(imgPgUp_of_mood, ui::SkinPicture("PublicPic/LastPage.jpg"));
+    ui::LoadImagePicture(imgPgDn_of_mood, ui::SkinPicture("PublicPic/NextPage.jpg"));
+    imgPgUp_of_mood->hide();
+    imgPgDn_of_mood->hide();
+
+    GaugeMood = new QProgressBar(this);
+    GaugeMood->setObjectName("GaugeMood");
+    GaugeMood->setGeometry(30, 404, 470, 18);
+    GaugeMood->setRange(0, 100);
+    GaugeMood->setTextVisible(false);
+    // The panel's own colours: a light bar on the panel's blue.
+    GaugeMood->setStyleSheet(
+        "QProgressBar { border: 1px solid #9ec9e8; border-radius: 3px; background: #1b4f7c; }"
+        " QProgressBar::chunk { background: #62d26f; }");
+    lblHint_of_mood = ui::MakeLabel(this, "lblHint_of_mood", {30, 426, 470, 26}, ui::CaptionLook());
+    ShowMoodProgress(false);
+
+    const QRect record(40, 458, 220, 56), edit(280, 458, 220, 56);
+    imgRecordToNewMood = ui::MakeImage(this, "imgRecordToNewMood", record);
+    lblRecordToNewMood = ui::MakeLabel(this, "lblRecordToNewMood", record, ButtonCaptionLook());
+    imgEditMood = ui::MakeImage(this, "imgEditMood", edit);
+    lblEditMood = ui::MakeLabel(this, "lblEditMood", edit, ButtonCaptionLook());
+    for (ui::TImage* button : {imgRecordToNewMood, imgEditMood}) {
+        button->SetStretch(true);
+        button->SetAutoSize(false);
+        ui::LoadBlankButtonPicture(button);
+    }
+    moodFrame = std::make_unique<ui::SelectionFrame>(this, "shape_left_of_mood", "shape_right_of_mood",
+                                                     "shape_top_of_mood", "shape_bottom_of_mood");
+}
+
+void MoodPanel::ConnectHandlers() {
+    for (int k = 0; k < kMoodsPerPage; ++k) {
+        const int tile = k + 1;
+        connect(imgMood[k], &ui::TImage::clicked, this, [this, tile] { imgMood1Click(tile); });
+        connect(imgMood[k], &ui::TImage::pressed, this, [this, tile] { imgMood1MouseDown(tile); });
+        auto* relay = new ui::ClickRelay(lblMood[k]);
+        connect(relay, &ui::ClickRelay::clicked, this, [this, tile] { lblMood1Click(tile); });
+        connect(relay, &ui::ClickRelay::pressed, this, [this, tile] { lblMood1MouseDown(tile); });
+        // Releasing a tile leaves its frame: it marks the last touched mood.
+        for (QWidget* w : std::initializer_list<QWidget*>{imgMood[k], lblMood[k]}) {
+            connect(w, &QWidget::customContextMenuRequested, this, [this, k, w](const QPoint& at) {
+                if (!w->isHidden()) pomenuMood[k]->popup(w->mapToGlobal(at));
+            });
+        }
+        const QList<QAction*> items = pomenuMood[k]->actions();
+        connect(items.first(), &QAction::triggered, this, [this, tile] { RenameMood(tile); });
+        connect(items.last(), &QAction::triggered, this, [this, tile] { DeleteMood(tile); });
+    }
+    connect(imgPgUp_of_mood, &ui::TImage::clicked, this, &MoodPanel::imgPgUp_of_moodClick);
+    connect(imgPgDn_of_mood, &ui::TImage::clicked, this, &MoodPanel::imgPgDn_of_moodClick);
+
+    auto button = [this](ui::TImage* image, QLabel* caption, void (MoodPanel::*click)(),
+                         void (MoodPanel::*down)()) {
+        connect(image, &ui::TImage::clicked, this, click);
+        connect(image, &ui::TImage::pressed, this, down);
+        connect(image, &ui::TImage::released, this, &MoodPanel::imgRecordToNewMoodMouseUp);
+        auto* relay = new ui::ClickRelay(caption);
+        connect(relay, &ui::ClickRelay::clicked, this, click);
+        connect(relay, &ui::ClickRelay::pressed, this, down);
+        connect(relay, &ui::ClickRelay::released, this, &MoodPanel::imgRecordToNewMoodMouseUp);
+    };
+    button(imgRecordToNewMood, lblRecordToNewMood, &MoodPanel::imgRecordToNewMoodClick,
+           &MoodPanel::imgRecordToNewMoodMouseDown);
+    button(imgEditMood, lblEditMood, &MoodPanel::imgEditMoodClick, &MoodPanel::imgEditMoodMouseDown);
+}
+
+void MoodPanel::LoadTexts() {
+    auto text = [this](const char* key, const QString& fallback) {
+        const QString t = Context().Text("frmZoneControl", key);
+        return t.isEmpty() ? fallback : t;
+    };
+    lblRecordToNewMood->setText(text("lblRecordToNewMood", QStringLiteral("Record to new mood")));
+    lblEditMood->setText(text("lblEditMood", QStringLiteral("Edit mood")));
+}
+
+void MoodPanel::LoadSystem(int roomID, int /*systemID*/) {
+    LoadMoodPage(roomID, 1);
+}
+
+QString MoodPanel::MoodHint(int tile) const {
+    return ValidTile(tile) ? m_hints[size_t(tile - 1)] : QString();
+}
+
+QString MoodPanel::GetMoodTileName(int tile) const {
+    return ValidTile(tile) ? lblMood[size_t(tile - 1)]->text() : QString();
+}
+
+void MoodPanel::ShowMoodTiles(bool visible) {
+    for (int k = 0; k < kMoodsPerPage; ++k) {
+        imgMood[k]->setVisible(visible);
+        lblMood[k]->setVisible(visible);
+    }
+    imgPgUp_of_mood->setVisible(visible);
+    imgPgDn_of_mood->setVisible(visible);
+}
+
+void MoodPanel::ShowMoodProgress(bool visible) {
+    GaugeMood->setVisible(visible);
+    lblHint_of_mood->setVisible(visible);
+}
+
+void MoodPanel::ShowMoodHint(const QString& text) {
+    QCoreApplication::processEvents();
+    lblHint_of_mood->setText(text);
+}
+
+void MoodPanel::LoadMoodPage(int roomID, int page) {
+    ShowMoodTiles(false);
+    for (int k = 0; k < kMoodsPerPage; ++k) {
+        m_hints[k].clear();
+        m_moodIDs[k] = -1;
+    }
+    TfrmZoneControl& zone = Zone();
+    zone.SetStatusTimer(false);
+    const auto after = qScopeGuard([&zone] { zone.SetStatusTimer(true); });
+    ShowMoodProgress(false);
+    moodFrame->Hide();
+
+    const QSqlDatabase db = Context().Database();
+    const std::vector<moods::MoodRow> rows = moods::ReadMoods(db, roomID);
+    const int n = int(rows.size());
+    m_pageCount = kMoodPager.PageCount(n);
+    if (m_pageCount < page) page = m_pageCount;
+    if (page < 1 && m_pageCount > 0) page = 1;
+    m_page = page;
+    ui::SetTag(imgPgUp_of_mood, page);
+    ui::SetTag(imgPgDn_of_mood, page);
+    imgPgDn_of_mood->setVisible(page < m_pageCount);
+    imgPgUp_of_mood->setVisible(page > 1);
+
+    for (int i = 1; i <= n; ++i) {
+        if (!kMoodPager.OnPage(i, page)) continue;
+        const int k = kMoodPager.Slot(i, page);
+        const moods::MoodRow& row = rows[size_t(i - 1)];
+        imgMood[k]->SetStretch(true);
+        imgMood[k]->SetAutoSize(false);
+        ui::LoadBlankButtonPicture(imgMood[k]);
+        imgMood[k]->show();
+        lblMood[k]->setText(row.MoodName);
+        lblMood[k]->show();
+        m_hints[k] = moods::MoodCommandList(db, roomID, row.MoodID);
+        m_moodIDs[k] = row.MoodID;
+    }
+}
+
+void MoodPanel::imgPgUp_of_moodClick() {
+    if (m_pageCount > 0) LoadMoodPage(Zone().CurrentRoomID, ui::Tag(imgPgUp_of_mood) - 1);
+}
+
+void MoodPanel::imgPgDn_of_moodClick() {
+    if (m_pageCount > 0) LoadMoodPage(Zone().CurrentRoomID, ui::Tag(imgPgDn_of_mood) + 1);
+}
+
+// ---- Recall ----------------------------------------------------------------------------
+
+void MoodPanel::imgMood1Click(int tile) {
+    if (ValidTile(tile)) Recall(imgMood[size_t(tile - 1)], tile);
+}
+
+void MoodPanel::lblMood1Click(int tile) {
+    if (ValidTile(tile)) Recall(lblMood[size_t(tile - 1)], tile);
+}
+
+void MoodPanel::Recall(QWidget* touched, int tile) {
+    TfrmZoneControl& zone = Zone();
+    zone.SetStatusTimer(false);
+    touched->setEnabled(false);
+    const ui::BusyCursor hourglass;
+    const int serial = ++m_recallSerial;
+    bool ok = false;
+    const auto after = qScopeGuard([&] {
+        BusCloseFlags.BatchCancelZone = true;
+        zone.SetStatusTimer(true);
+        touched->setEnabled(true);
+        emit moodRecalled(tile, ok);
+    });
+    // The recall belongs to this room and this mood: another room, another
+    // page of moods, the page closing or a later recall ends it.
+    const page::PageGuard guard = OwnerPage().Guard([this, tile] { return m_moodIDs[size_t(tile - 1)]; });
+    const auto current = [&] { return guard.Holds() && serial == m_recallSerial; };
+    const int roomID = zone.CurrentRoomID;
+    const QString name = GetMoodTileName(tile);
+    const QString list = m_hints[size_t(tile - 1)];
+
+    lblHint_of_mood->clear();
+    GaugeMood->setValue(0);
+    ShowMoodProgress(true);
+    try {
+        // The rows go out as the zone page's confirmed batch: a scene or mood
+        // touched meanwhile takes it over and this recall then fails. A mood
+        // of music alone has no rows to confirm.
+        const page::ConfirmedBatch batch(kCancelZone);
+        ok = list.isEmpty() || batch.Run(list, [&](int percent) {
+            if (current()) GaugeMood->setValue(percent);
+        });
+        if (!current()) {
+            ok = false;
+            return;
+        }
+        if (ok) ok = RecallMoodMusic(roomID, name, current);
+    } catch (const std::exception& e) {
+        qCWarning(lcZone) << "mood recall:" << e.what();
+        ok = false;
+    }
+    if (current())
+        lblHint_of_mood->setText(ok ? Context().Text("Public", "00003")
+                                    : Context().Text("20091010", "00002"));
+}
+
+bool MoodPanel::RecallMoodMusic(int roomID, const QString& moodName, const std::function<bool()>& current) {
+    BusCloseFlags.MoodMusicStop = false;
+    // A mood without command rows left the gauge at 0: it shows nothing.
+    if (GaugeMood->value() == 0) GaugeMood->hide();
+    const QSqlDatabase db = Context().Database();
+    const std::optional<int> moodID = moods::FindMoodID(db, roomID, moodName);
+    if (!moodID) return false;
+    bool failed = false;
+    const std::optional<moods::MusicRecord> music = moods::ReadMusicRecord(db, roomID, *moodID, &failed);
+    if (failed) return false;
+    if (!music) return true; // the mood has no music
+
+    MoodMusicRestore restore(
+        db, [this](const QString& text) { ShowMoodHint(text); },
+        [this](const QString& line) { OwnerPage().AddMemo(line); },
+        [current] { return current && !current(); }, VolumeTiming);
+    return restore.Restore(roomID, *music);
+}
+
+// ---- Rename, delete, record, edit --------------------------------------------------------
+
+void MoodPanel::DeleteMood(int tile) {
+    if (!ValidTile(tile)) return;
+    const QString name = lblMood[size_t(tile - 1)]->text();
+    if (Context().Notify().MsgDlg("Are you sure you want to delete current mood? (" + name + ")") !=
+        ui::kIdYes)
+        return;
+    const int roomID = Zone().CurrentRoomID;
+    const QSqlDatabase db = Context().Database();
+    const std::optional<int> moodID = moods::FindMoodID(db, roomID, name);
+    if (!moodID) {
+        OwnerPage().AddMemo(kNoMoodID);
+        return;
+    }
+    if (!moods::DeleteMood(db, roomID, *moodID)) return; // nothing was deleted; the tiles stay
+    LoadMoodPage(roomID, ui::Tag(imgPgUp_of_mood));
+}
+
+void MoodPanel::RenameMood(int tile) {
+    if (!ValidTile(tile)) return;
+    QLabel* caption = lblMood[size_t(tile - 1)];
+    const QString name = caption->text();
+    SettingsFlags.NewMoodName = name;
+    const int roomID = Zone().CurrentRoomID;
+    const std::optional<int> moodID = moods::FindMoodID(Context().Database(), roomID, name);
+    if (!moodID) {
+        OwnerPage().AddMemo(kNoMoodID);
+        return;
+    }
+    const page::PageGuard guard = OwnerPage().Guard([this, tile] { return m_moodIDs[size_t(tile - 1)]; });
+    Context().OpenPage(id::kMoodName, &OwnerPage(),
+                       QVariantList{roomID, Zone().lblRoomName->text(), *moodID, name});
+    // Only the caption changes until the next load, which shows the stored name.
+    if (guard.Holds() && SettingsFlags.NewMoodName != name) caption->setText(SettingsFlags.NewMoodName);
+}
+
+QList<QVariant> MoodPanel::RoomArgs() const {
+    return {Zone().CurrentRoomID, Zone().lblRoomName->text()};
+}
+
+void MoodPanel::imgRecordToNewMoodClick() {
+    SettingsFlags.DataChanged = false;
+    const page::PageGuard guard = OwnerPage().Guard();
+    Context().OpenPage(id::kMoodRecord, &OwnerPage(), RoomArgs());
+    if (SettingsFlags.DataChanged && guard.Holds()) LoadMoodPage(Zone().CurrentRoomID, 1);
+}
+
+void MoodPanel::imgEditMoodClick() {
+    SettingsFlags.DataChanged = false;
+    imgEditMood->setEnabled(false);
+    lblEditMood->setEnabled(false);
+    const auto after = qScopeGuard([this] {
+        imgEditMood->setEnabled(true);
+        lblEditMood->setEnabled(true);
+    });
+    const page::PageGuard guard = OwnerPage().Guard();
+    Context().OpenPage(id::kMoodEdit, &OwnerPage(), RoomArgs());
+    if (SettingsFlags.DataChanged && guard.Holds()) LoadMoodPage(Zone().CurrentRoomID, 1);
+}
+
+// ---- Touch feedback ---------------------------------------------------------------------------
+
+void MoodPanel::imgMood1MouseDown(int tile) {
+    if (ValidTile(tile)) moodFrame->Show(imgMood[size_t(tile - 1)]);
+}
+
+void MoodPanel::lblMood1MouseDown(int tile) {
+    // The caption's Tag is the number of its tile.
+    const int framed = ValidTile(tile) ? ui::Tag(lblMood[size_t(tile - 1)]) : 0;
+    if (ValidTile(framed)) moodFrame->Show(imgMood[size_t(framed - 1)]);
+}
+
+void MoodPanel::imgRecordToNewMoodMouseDown() {
+    moodFrame->Show(imgRecordToNewMood);
+}
+
+void MoodPanel::imgEditMoodMouseDown() {
+    moodFrame->Show(imgEditMood);
+}
+
+void MoodPanel::imgRecordToNewMoodMouseUp() {
+    moodFrame->Hide();
+}
+
+} // namespace zone

@@ -1,0 +1,370 @@
+// The mood tab: its pages of ten, a recall (the rows as the zone page's
+// confirmed batch, then the music through the NUVO status readers), and
+// deleting and renaming a mood through its tile's menu.
+#include "zone_moods_test.h"
+
+#include "pages/zone/zone_mood_name.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTimer>
+
+using namespace zonetest;
+
+namespace {
+
+// ---- Paging -----------------------------------------------------------------------------
+
+struct PagingCase {
+    const char* name;
+    int moods;
+    int asked;
+    int shown;
+    QStringList tiles; // first and last name shown
+    bool previous, next;
+};
+
+void PrintTo(const PagingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ZoneMoodPaging : public ZoneMoodsTest, public ::testing::WithParamInterface<PagingCase> {};
+
+TEST_P(ZoneMoodPaging, ShowsTheAskedPageOrTheLast) {
+    const PagingCase& c = GetParam();
+    // Stored out of order: the tab follows OrderID.
+    for (int i = c.moods; i >= 1; --i)
+        AddMood(1, i, QString("Mood %1").arg(i), i);
+    OpenMoods();
+    Moods().LoadMoodPage(1, c.asked);
+    EXPECT_EQ(Moods().ShownPage(), c.shown);
+    EXPECT_EQ(Moods().PageCount(), (c.moods + 9) / 10);
+    const QStringList names = VisibleMoods();
+    if (c.tiles.isEmpty()) {
+        EXPECT_TRUE(names.isEmpty());
+    } else {
+        ASSERT_FALSE(names.isEmpty());
+        EXPECT_EQ(names.first(), c.tiles.first());
+        EXPECT_EQ(names.last(), c.tiles.last());
+        EXPECT_EQ(names.size(), std::min(10, c.moods - (c.shown - 1) * 10));
+    }
+    EXPECT_EQ(!Moods().imgPgUp_of_mood->isHidden(), c.previous);
+    EXPECT_EQ(!Moods().imgPgDn_of_mood->isHidden(), c.next);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, ZoneMoodPaging,
+    ::testing::Values(PagingCase{"NoMood", 0, 1, 0, {}, false, false},
+                      PagingCase{"FirstOfThree", 25, 1, 1, {"Mood 1", "Mood 10"}, false, true},
+                      PagingCase{"Middle", 25, 2, 2, {"Mood 11", "Mood 20"}, true, true},
+                      PagingCase{"LastHasFive", 25, 3, 3, {"Mood 21", "Mood 25"}, true, false},
+                      PagingCase{"BeyondTheLastShowsTheLast", 25, 4, 3, {"Mood 21", "Mood 25"}, true, false},
+                      PagingCase{"ExactlyTen", 10, 2, 1, {"Mood 1", "Mood 10"}, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ZoneMoodsTest, PageButtonsTurnThePagesAndTilesCarryTheirRows) {
+    for (int i = 1; i <= 12; ++i)
+        AddMood(1, i, QString("Mood %1").arg(i));
+    AddMoodRow(1, 11, 2, {.device = 12, .type = 4, .p1 = 2, .p2 = 40});
+    AddMoodRow(1, 11, 1, {.device = 12, .type = 4, .p1 = 1, .p2 = 100, .p3 = 65535, .delay = 50});
+    AddMood(2, 13, "Other room");
+    OpenMoods();
+    EXPECT_EQ(VisibleMoods().size(), 10);
+    Click(Moods().imgPgDn_of_mood);
+    EXPECT_EQ(VisibleMoods(), (QStringList{"Mood 11", "Mood 12"}));
+    // The rows in OrderID order, the third parameter unsigned.
+    EXPECT_EQ(Moods().MoodHint(1), "1-1-12-4-1-100-65535-50;2-1-12-4-2-40-0-0");
+    EXPECT_EQ(Moods().MoodHint(2), "");
+    Click(Moods().imgPgUp_of_mood);
+    EXPECT_EQ(Moods().ShownPage(), 1);
+    EXPECT_EQ(VisibleMoods().first(), "Mood 1");
+}
+
+// ---- Recall -----------------------------------------------------------------------------
+
+TEST_F(ZoneMoodsTest, RecallWithoutMusicSendsTheRowsAndNothingToTheMusic) {
+    NuvoTables();
+    AddMood(1, 1, "Evening");
+    AddMoodRow(1, 1, 1, {.device = 12, .type = 4, .p1 = 1, .p2 = 60});
+    AddMoodRow(1, 1, 2, {.device = 12, .type = 4, .p1 = 2, .p2 = 0});
+    auto& dimmer = Dimmer(12, 4);
+    auto& gateway = Gateway();
+    StartDevices();
+    OpenMoods();
+    QSignalSpy recalled(&Moods(), &zone::MoodPanel::moodRecalled);
+    Click(Moods().imgMood[0]);
+    ASSERT_EQ(recalled.size(), 1);
+    EXPECT_EQ(recalled[0], (QVariantList{1, true}));
+    EXPECT_EQ(MoodOutcome(), "Done.");
+    EXPECT_EQ(Moods().GaugeMood->value(), 100);
+    Flush();
+    ASSERT_EQ(Sent(0x0031).size(), 2u);
+    EXPECT_EQ(Sent(0x0031)[0].payload, (std::vector<uint8_t>{1, 60, 0, 0}));
+    EXPECT_TRUE(Codes(gateway).empty());
+    {
+        auto lock = sim->Lock();
+        EXPECT_EQ(dimmer.levels[0], 60);
+    }
+    EXPECT_TRUE(BusCloseFlags.BatchCancelZone);
+    EXPECT_TRUE(Moods().imgMood[0]->isEnabled());
+}
+
+TEST_F(ZoneMoodsTest, RecallFailsWhenARowIsNotConfirmedAndSkipsTheMusic) {
+    NuvoTables();
+    bus::Batch().Passes = 2;
+    AddMood(1, 1, "Evening");
+    AddMoodRow(1, 1, 1, {.device = 77, .type = 4, .p1 = 1, .p2 = 60}); // nobody answers
+    AddMoodMusic(1, 1, 1, 1, 2, 20, 255);
+    auto& gateway = Gateway();
+    StartDevices();
+    OpenMoods();
+    Click(Moods().lblMood[0]);
+    EXPECT_EQ(MoodOutcome(), "Failed.");
+    Flush();
+    EXPECT_TRUE(Codes(gateway).empty());
+}
+
+// One recall of a mood with music against the gateway.
+struct MusicCase {
+    const char* name;
+    bool on;
+    int source, playStatus, volume;           // the gateway before
+    int power, mSource, mVolume, mPlayStatus; // the mood's record
+    bool volumeRows;
+    bool ok;
+    std::vector<uint8_t> codes; // what the gateway was sent
+    int finalSource, finalPlayStatus, finalVolume;
+};
+
+void PrintTo(const MusicCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ZoneMoodMusic : public ZoneMoodsTest, public ::testing::WithParamInterface<MusicCase> {};
+
+TEST_P(ZoneMoodMusic, BringsTheZoneBack) {
+    const MusicCase& c = GetParam();
+    NuvoTables(c.volumeRows);
+    AddMood(1, 1, "Relax");
+    AddMoodRow(1, 1, 1, {.device = 12, .type = 4, .p1 = 1, .p2 = 30});
+    AddMoodMusic(1, 1, 1, c.power, c.mSource, c.mVolume, c.mPlayStatus);
+    Dimmer(12, 4);
+    auto& gateway = Gateway();
+    gateway.on = c.on;
+    gateway.source = c.source;
+    gateway.playStatus = c.playStatus;
+    gateway.volume = c.volume;
+    StartDevices();
+    OpenMoods();
+    Click(Moods().imgMood[0]);
+    EXPECT_EQ(MoodOutcome(), c.ok ? "Done." : "Failed.");
+    Flush();
+    EXPECT_EQ(Codes(gateway), c.codes);
+    auto lock = sim->Lock();
+    EXPECT_EQ(gateway.source, c.finalSource);
+    EXPECT_EQ(gateway.playStatus, c.finalPlayStatus);
+    EXPECT_EQ(gateway.volume, c.finalVolume);
+}
+
+constexpr uint8_t Z = Nuvo::kZoneStatus, S = Nuvo::kSourceStatus, P = Nuvo::kPlayPause, Up = Nuvo::kVolumeUp,
+                  Down = Nuvo::kVolumeDown, Src = Nuvo::kSelectSource;
+constexpr int kPlaying = Nuvo::kPlaying, kPaused = Nuvo::kPaused;
+
+INSTANTIATE_TEST_SUITE_P(
+    Music, ZoneMoodMusic,
+    ::testing::Values(
+        // Source 3, paused, ten steps louder (30 -> 20), then a read that finds 20.
+        MusicCase{"SourcePlayAndVolume",
+                  true,
+                  1,
+                  kPlaying,
+                  30,
+                  1,
+                  3,
+                  20,
+                  kPaused,
+                  true,
+                  true,
+                  {Z, Src + 3, S, P, Z, Up, Up, Up, Up, Up, Up, Up, Up, Up, Up, Z},
+                  3,
+                  kPaused,
+                  20},
+        MusicCase{"QuieterAndAlreadyPlaying",
+                  true,
+                  2,
+                  kPlaying,
+                  10,
+                  1,
+                  2,
+                  13,
+                  kPlaying,
+                  true,
+                  true,
+                  {Z, Src + 2, S, Z, Down, Down, Down, Z},
+                  2,
+                  kPlaying,
+                  13},
+        // Recorded off, off now: the status read alone.
+        MusicCase{"OffAndOff", false, 1, kPlaying, 30, 0, 1, 20, 255, true, true, {Z}, 1, kPlaying, 30},
+        // No play status recorded: the play stage is skipped.
+        MusicCase{"PlayStatusNotRecorded",
+                  true,
+                  1,
+                  kPaused,
+                  20,
+                  1,
+                  2,
+                  20,
+                  255,
+                  true,
+                  true,
+                  {Z, Src + 2, Z},
+                  2,
+                  kPaused,
+                  20},
+        // Without volume rows the volume cannot be restored.
+        MusicCase{"NoVolumeRows",
+                  true,
+                  1,
+                  kPlaying,
+                  30,
+                  1,
+                  1,
+                  20,
+                  255,
+                  false,
+                  false,
+                  {Z, Src + 1},
+                  1,
+                  kPlaying,
+                  30}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ZoneMoodsTest, RecallWithMusicButNoZoneFailsAfterItsRows) {
+    AddMood(1, 1, "Relax");
+    AddMoodRow(1, 1, 1, {.device = 12, .type = 4, .p1 = 1, .p2 = 30});
+    AddMoodMusic(1, 1, 1, 1, 2, 20, 2);
+    Dimmer(12, 4);
+    StartDevices();
+    OpenMoods();
+    Click(Moods().imgMood[0]);
+    EXPECT_EQ(MoodOutcome(), "Failed.");
+    EXPECT_TRUE(page->memo->toPlainText().contains("You did not set zone ID for the music of current room!"));
+    Flush();
+    EXPECT_EQ(Sent(0x0031).size(), 1u);
+}
+
+TEST_F(ZoneMoodsTest, BackDuringTheVolumeStepsEndsTheRecall) {
+    NuvoTables();
+    AddMood(1, 1, "Relax");
+    AddMoodMusic(1, 1, 1, 1, 1, 0, 255);
+    auto& gateway = Gateway();
+    gateway.volume = 79;
+    StartDevices();
+    OpenMoods();
+    Moods().VolumeTiming = {6, 20, 4};
+    // The back button's flag, once the steps have begun.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto lock = sim->Lock();
+        if (gateway.volume < 70) BusCloseFlags.MoodMusicStop = true;
+    });
+    watch.start(2);
+    Click(Moods().imgMood[0]);
+    EXPECT_EQ(MoodOutcome(), "Failed.");
+    auto lock = sim->Lock();
+    EXPECT_GT(gateway.volume, 0);
+    EXPECT_LT(gateway.volume, 79);
+}
+
+TEST_F(ZoneMoodsTest, RecallOfAMoodRenamedMeanwhileFailsAfterItsRows) {
+    NuvoTables();
+    AddMood(1, 1, "Relax");
+    AddMoodRow(1, 1, 1, {.device = 12, .type = 4, .p1 = 1, .p2 = 30});
+    Dimmer(12, 4);
+    StartDevices();
+    OpenMoods();
+    Sql("update Mood set MoodName='Calm' where MoodID=1");
+    Click(Moods().imgMood[0]);
+    EXPECT_EQ(MoodOutcome(), "Failed.");
+    Flush();
+    EXPECT_EQ(Sent(0x0031).size(), 1u);
+}
+
+// ---- Delete and rename -------------------------------------------------------------
+
+TEST_F(ZoneMoodsTest, DeleteRemovesTheMoodWithItsRowsAndMusicAndReloadsItsPage) {
+    for (int i = 1; i <= 21; ++i)
+        AddMood(1, i, QString("Mood %1").arg(i));
+    AddMoodRow(1, 21, 1, {.device = 12, .type = 4, .p1 = 1, .p2 = 30});
+    AddMoodMusic(1, 21, 1, 1, 2, 20, 2);
+    // Room 2's mood 21 is another mood.
+    AddMood(2, 21, "Mood 21");
+    AddMoodRow(2, 21, 1, {.device = 12, .type = 4, .p1 = 1, .p2 = 30});
+    AddMoodMusic(2, 21, 1, 1, 2, 20, 2);
+    OpenMoods();
+    Moods().LoadMoodPage(1, 3);
+    ASSERT_EQ(VisibleMoods(), QStringList{"Mood 21"});
+
+    notifier.answer = ui::kIdNo;
+    Moods().DeleteMood(1);
+    EXPECT_EQ(SqlValue("select count(*) from Mood where RoomID=1").toInt(), 21);
+
+    notifier.answer = ui::kIdYes;
+    Moods().DeleteMood(1);
+    EXPECT_EQ(notifier.texts.last(), "Are you sure you want to delete current mood? (Mood 21)");
+    EXPECT_EQ(SqlValue("select count(*) from Mood where RoomID=1").toInt(), 20);
+    EXPECT_FALSE(MoodKeys().contains("Mood_Commands:1|21"));
+    EXPECT_FALSE(MoodKeys().contains("Mood_Music_Record:1|21"));
+    for (const char* key : {"Mood:2|21", "Mood_Commands:2|21", "Mood_Music_Record:2|21"})
+        EXPECT_TRUE(MoodKeys().contains(key)) << key;
+    // Page 3 is gone: page 2 shows.
+    EXPECT_EQ(Moods().ShownPage(), 2);
+    EXPECT_EQ(VisibleMoods().last(), "Mood 20");
+}
+
+TEST_F(ZoneMoodsTest, DeleteAndRenameOfAMoodNoLongerThereStopAfterTheirLine) {
+    AddMood(1, 1, "Relax");
+    AddMood(1, 2, "Party");
+    OpenMoods();
+    Sql("delete from Mood where MoodID=1");
+    bool opened = false;
+    registry.Add(zone::id::kMoodName, [&](const page::PageContext&, QWidget*, const page::PageArgs&) {
+        opened = true;
+        return 0;
+    });
+    Moods().DeleteMood(1);
+    Moods().RenameMood(1);
+    EXPECT_EQ(page->memo->toPlainText().count("Can not Find current mood ID!"), 2);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(MoodKeys(), QStringList{"Mood:1|2"});
+    // Numbers outside the tiles do nothing.
+    Moods().DeleteMood(0);
+    Moods().RenameMood(11);
+    EXPECT_EQ(Moods().GetMoodTileName(11), "");
+}
+
+TEST_F(ZoneMoodsTest, RenameThroughTheDialogChangesTheCaption) {
+    AddMood(1, 1, "Relax");
+    AddMood(1, 2, "Party");
+    OpenMoods();
+    QVariantList given;
+    // The dialog as the user would use it: a new name with blanks, Save, Close.
+    registry.Add(zone::id::kMoodName,
+                 [&](const page::PageContext& context, QWidget* parent, const page::PageArgs& args) {
+                     given = args.toList();
+                     TfrmChangeMoodName dialog(context, parent);
+                     dialog.Load(args);
+                     dialog.editMoodName->setText("  Cosy evening ");
+                     dialog.imgSaveClick();
+                     return 0;
+                 });
+    Moods().RenameMood(2);
+    EXPECT_EQ(given, (QVariantList{1, page->lblRoomName->text(), 2, "Party"}));
+    EXPECT_EQ(Moods().GetMoodTileName(2), "Cosy evening");
+    EXPECT_EQ(SqlValue("select MoodName from Mood where RoomID=1 and MoodID=2").toString(), "Cosy evening");
+}
+
+} // namespace
