@@ -47,7 +47,8 @@ QTableWidgetItem* Cell(const QString& text, bool fixed = false) {
 } // namespace
 
 TfrmScheduleOfAppliance::TfrmScheduleOfAppliance(const page::PageContext& context, QWidget* parent)
-    : page::Page(context, QStringLiteral("frmScheduleOfAppliance"), page::Chrome::FullPageWithClose(), parent) {
+    : page::Page(context, QStringLiteral("frmScheduleOfAppliance"), page::Chrome::FullPageWithClose(),
+                 parent) {
     Build();
 }
 

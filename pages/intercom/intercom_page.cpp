@@ -24,7 +24,8 @@ Q_LOGGING_CATEGORY(lcIntercom, "tessaro.intercom", QtInfoMsg)
 
 TfrmIntercom::TfrmIntercom(const page::PageContext& context, QWidget* parent,
                            intercom::IntercomLibrary* library)
-    : page::Page(context, QStringLiteral("frmIntercom"), page::Chrome::FullPageWithClose(), parent), library_(library) {
+    : page::Page(context, QStringLiteral("frmIntercom"), page::Chrome::FullPageWithClose(), parent),
+      library_(library) {
     Build();
 }
 

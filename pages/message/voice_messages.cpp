@@ -47,8 +47,8 @@ QString MessageFileName(QSqlDatabase db, int id) {
 // ---- Creation and closing ---------------------------------------------------
 
 TfrmMessage::TfrmMessage(const page::PageContext& context, QWidget* parent, ui::VoiceRecorder* recorder)
-    : page::Page(context, QStringLiteral("frmMessage"), page::Chrome::FullPageWithClose(), parent), recorder_(recorder),
-      player_(new ui::MediaSoundPlayer(this)) {
+    : page::Page(context, QStringLiteral("frmMessage"), page::Chrome::FullPageWithClose(), parent),
+      recorder_(recorder), player_(new ui::MediaSoundPlayer(this)) {
     Build();
 }
 

@@ -40,7 +40,8 @@ int Chosen(const QComboBox* list) {
 // ---- Creation and closing ---------------------------------------------------
 
 TfrmElectricityMeter::TfrmElectricityMeter(const ::page::PageContext& context, QWidget* parent)
-    : ::page::Page(context, QStringLiteral("frmElectricityMeter"), ::page::Chrome::FullPageWithClose(), parent) {
+    : ::page::Page(context, QStringLiteral("frmElectricityMeter"), ::page::Chrome::FullPageWithClose(),
+                   parent) {
     home::HomeEnv env;
     static_cast<::page::PageContext&>(env) = context;
     totals_ = std::make_unique<home::MeterTotals>(env);

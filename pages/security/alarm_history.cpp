@@ -43,10 +43,7 @@ QDateEdit* MakeDateEdit(QWidget* parent, const QString& name, const QRect& place
 } // namespace
 
 TfrmAlarmHistory::TfrmAlarmHistory(const page::PageContext& context, QWidget* parent)
-    : page::Page(
-          context, QStringLiteral("frmAlarmHistory"),
-          page::Chrome::FullPageWithClose(),
-          parent) {
+    : page::Page(context, QStringLiteral("frmAlarmHistory"), page::Chrome::FullPageWithClose(), parent) {
     Build();
 }
 

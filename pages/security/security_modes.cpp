@@ -84,10 +84,7 @@ QLabel* KeyCaption(QWidget* parent, const QString& name, const QRect& place, con
 } // namespace
 
 TfrmMacroSecurity::TfrmMacroSecurity(const page::PageContext& context, QWidget* parent)
-    : page::Page(
-          context, QStringLiteral("frmMacroSecurity"),
-          page::Chrome::FullPageWithClose(),
-          parent) {
+    : page::Page(context, QStringLiteral("frmMacroSecurity"), page::Chrome::FullPageWithClose(), parent) {
     Build();
 }
 
