@@ -2,126 +2,37 @@
 
 #include "camera_log.h"
 
-#include <QAuthenticator>
-#include <QVBoxLayout>
-#include <QWebEngineDownloadRequest>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
-#include <QWidget>
+#include <QCoreApplication>
+#include <QFile>
+#include <dlfcn.h>
 
 namespace camera {
 
 namespace {
-
-bool IsBlank(const QUrl& url) {
-    return url.scheme() == QLatin1String("about") && url.path() == QLatin1String("blank");
+using Factory = Browser* (*)(QWidget* host);
 }
 
-int PortOf(const QUrl& url) {
-    return url.port(url.scheme().toLower() == QLatin1String("https") ? 443 : 80);
+QString BrowserLibraryPath() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/libtessaro_camera_web.so");
 }
 
-bool IsWeb(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
-
-} // namespace
-
-std::optional<QUrl> BrowsableUrl(const QString& text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) return QUrl(QStringLiteral("about:blank"));
-    const QUrl url = QUrl::fromUserInput(trimmed);
-    if (IsBlank(url) || IsWeb(url)) return url;
-    return std::nullopt;
-}
-
-QString ShownAddress(const QUrl& url) {
-    return url.toDisplayString(QUrl::RemoveUserInfo);
-}
-
-QString ShownAddress(const QString& text) {
-    const QUrl url = QUrl::fromUserInput(text.trimmed());
-    return url.isValid() ? ShownAddress(url) : QStringLiteral("(not an address)");
-}
-
-// The page of the view: only web pages, never a new window; a camera's
-// credentials go to the camera's own server only, once per opening.
-class CameraWebPage : public QWebEnginePage {
-  public:
-    CameraWebPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {
-        connect(this, &QWebEnginePage::authenticationRequired, this, &CameraWebPage::Authenticate);
-    }
-
-    void SetCredentials(const QUrl& server, const QString& user, const QString& password) {
-        server_ = server;
-        user_ = user;
-        password_ = password;
-        answered_ = false;
-    }
-
-  protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
-        if (IsWeb(url) || IsBlank(url)) return true;
-        qCWarning(lcCamera).noquote() << "camera page: refused to open" << ShownAddress(url);
-        return false;
-    }
-    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
-
-  private:
-    void Authenticate(const QUrl& requestUrl, QAuthenticator* authenticator) {
-        const bool ours = !user_.isEmpty() && requestUrl.host() == server_.host() &&
-                          PortOf(requestUrl) == PortOf(server_) &&
-                          requestUrl.scheme().toLower() == server_.scheme().toLower();
-        if (!ours || answered_) {
-            *authenticator = QAuthenticator(); // no answer: the camera's own error page shows
-            return;
+std::unique_ptr<Browser> MakeBrowser(QWidget* host) {
+    auto factory = reinterpret_cast<Factory>(dlsym(RTLD_DEFAULT, kBrowserEntry));
+    if (!factory) {
+        const QString path = BrowserLibraryPath();
+        // Loaded once and kept: its code stays in use while any view lives.
+        void* library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            qCWarning(lcCamera) << "no camera browser library:" << dlerror();
+            return nullptr;
         }
-        answered_ = true;
-        authenticator->setUser(user_);
-        authenticator->setPassword(password_);
+        factory = reinterpret_cast<Factory>(dlsym(library, kBrowserEntry));
+        if (!factory) {
+            qCWarning(lcCamera) << "the camera browser library has no" << kBrowserEntry;
+            return nullptr;
+        }
     }
-
-    QUrl server_;
-    QString user_, password_;
-    bool answered_ = false;
-};
-
-CameraBrowser::CameraBrowser(QWidget* host) {
-    profile_ = new QWebEngineProfile; // off the record: nothing on disk, nothing shared
-    profile_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    profile_->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    profile_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    connect(profile_, &QWebEngineProfile::downloadRequested, this, [](QWebEngineDownloadRequest* download) {
-        qCWarning(lcCamera).noquote()
-            << "camera page: refused a download from" << ShownAddress(download->url());
-        download->cancel();
-    });
-    view_ = new QWebEngineView(host);
-    view_->setObjectName(QStringLiteral("wb"));
-    view_->setContextMenuPolicy(Qt::NoContextMenu);
-    page_ = new CameraWebPage(profile_, view_);
-    view_->setPage(page_);
-    auto* fill = new QVBoxLayout(host);
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(view_);
-}
-
-CameraBrowser::~CameraBrowser() {
-    delete view_.data(); // with its page, before the profile
-    delete profile_;
-}
-
-void CameraBrowser::Open(const QUrl& url) {
-    if (!IsWeb(url) && !IsBlank(url)) return;
-    QUrl address = url;
-    address.setUserInfo(QString());
-    page_->SetCredentials(address, url.userName(), url.password());
-    address_ = address;
-    view_->load(address);
+    return std::unique_ptr<Browser>(factory(host));
 }
 
 } // namespace camera

@@ -1,55 +1,38 @@
-// The browser the cameras page shows a camera's own web page in (Qt
-// WebEngine), kept to what a camera needs: http and https pages only (also
-// for links and redirects inside them), no new windows, no downloads, no
-// file: addresses, and an off-the-record profile that keeps nothing on disk.
-// Credentials written in a camera's address ("http://user:secret@host/") are
-// taken out of it before it is opened and given only to that camera's server
-// when it asks; the address without them is all that is shown or logged.
+// The browser the cameras page shows a camera's own web page in. Its Qt
+// WebEngine side lives in a library of its own (camera_web.h, built as
+// libtessaro_camera_web.so beside the program) that is loaded the first time
+// the cameras page opens, so the panel starts without Qt WebEngine's weight.
 #pragma once
 
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
-#include <QWebEngineView>
-#include <optional>
-
-class QWebEngineProfile;
+#include <memory>
 
 class QWidget;
 
 namespace camera {
 
-// The address a camera's text opens: about:blank for an empty text, http for
-// a text without a scheme ("192.168.0.9"); nullopt for anything but an http
-// or https address with a host.
-std::optional<QUrl> BrowsableUrl(const QString& text);
-// The address without user name and password, for the log.
-QString ShownAddress(const QUrl& url);
-QString ShownAddress(const QString& text);
-
-class CameraWebPage;
-
-class CameraBrowser : public QObject {
-    Q_OBJECT
+class Browser {
   public:
-    // Makes the browser view (named "wb") filling host. The page that owns
-    // host owns the browser and deletes it before its controls.
-    explicit CameraBrowser(QWidget* host);
-    // The view (with its page) goes before the profile.
-    ~CameraBrowser() override;
-
+    virtual ~Browser() = default;
     // Opens an address BrowsableUrl accepted (about:blank clears the view).
-    void Open(const QUrl& url);
+    virtual void Open(const QUrl& url) = 0;
     // The address last opened, without credentials.
-    QUrl Address() const { return address_; }
-    QWebEngineView* View() const { return view_; }
-
-  private:
-    QWebEngineProfile* profile_;
-    QPointer<QWebEngineView> view_;
-    CameraWebPage* page_;
-    QUrl address_;
+    virtual QUrl Address() const = 0;
+    // The view (named "wb") filling the host it was made in.
+    virtual QWidget* View() const = 0;
 };
+
+// The entry the browser library exports:
+//   extern "C" camera::Browser* TessaroMakeCameraBrowser(QWidget* host);
+inline constexpr char kBrowserEntry[] = "TessaroMakeCameraBrowser";
+// The browser library's file beside the program.
+QString BrowserLibraryPath();
+
+// Makes the browser view filling host: from the browser library when the
+// process already holds it (the tests link it), else loaded from
+// BrowserLibraryPath() by its absolute path. Null when the library or its
+// entry is missing (logged).
+std::unique_ptr<Browser> MakeBrowser(QWidget* host);
 
 } // namespace camera

@@ -1,5 +1,6 @@
 #include "macro_camera.h"
 
+#include "camera_address.h"
 #include "camera_browser.h"
 #include "camera_log.h"
 
@@ -136,7 +137,11 @@ void TfrmMacroCamera::LoadTexts() {
 }
 
 void TfrmMacroCamera::Load(const ::page::PageArgs&) {
-    if (!browser_) browser_ = std::make_unique<camera::CameraBrowser>(panWeb);
+    if (!browser_) {
+        browser_ = camera::MakeBrowser(panWeb);
+        // Without its browser library the lists still show; a camera cannot.
+        if (!browser_) AddMemo(Context().Text(QStringLiteral("frmMacroCamera"), QStringLiteral("00002")));
+    }
     ShowFirstPages();
 }
 

@@ -21,7 +21,7 @@ class DrawnTabWidget;
 class SelectionFrame;
 } // namespace ui
 namespace camera {
-class CameraBrowser;
+class Browser;
 }
 
 class TfrmMacroCamera : public ::page::Page {
@@ -56,7 +56,7 @@ class TfrmMacroCamera : public ::page::Page {
     void Navigate(const QString& address);
     // The address last given to the browser (without credentials).
     QUrl OpenedAddress() const { return opened_; }
-    camera::CameraBrowser* Browser() const { return browser_.get(); }
+    camera::Browser* Browser() const { return browser_.get(); }
 
     // ---- Controls (named as in the form design) ----------------------------
     // imgBG, imgLogo, imgProjectLogo and memo are the page's chrome; the
@@ -97,7 +97,7 @@ class TfrmMacroCamera : public ::page::Page {
                   const QString& captionName);
     void ShowListPage(int locationType, int pageNo);
 
-    std::unique_ptr<camera::CameraBrowser> browser_;
+    std::unique_ptr<camera::Browser> browser_;
     QUrl opened_;
 };
 

@@ -48,7 +48,7 @@ class CameraBrowserTest : public CameraTest {
         page->Load({});
         ShowActive(page.get());
     }
-    QWebEngineView* View() const { return page->Browser()->View(); }
+    QWebEngineView* View() const { return qobject_cast<QWebEngineView*>(page->Browser()->View()); }
     bool Showing(const QString& title) {
         return Until([&] { return View()->title() == title && !View()->page()->isLoading(); }, 20000);
     }

@@ -114,4 +114,21 @@ TEST_F(CameraListTest, TextsOfThePage) {
     EXPECT_EQ(page->Browser(), nullptr) << "the browser is made when the page opens";
 }
 
+// The browser library is not beside this test program: the page says so once
+// and its lists work as ever; a camera touched opens nothing and fails nothing.
+TEST_F(CameraListTest, WithoutTheBrowserLibraryTheListsStillWork) {
+    Camera(1, kLocal, "http://10.0.0.1/");
+    page = std::make_unique<TfrmMacroCamera>(Context());
+    page->Load({});
+    ShowActive(page.get());
+    EXPECT_EQ(page->Browser(), nullptr);
+    EXPECT_EQ(page->memo->toPlainText(), "1.The camera viewer is not installed on this panel.");
+    EXPECT_EQ(Shown(page->lbllocal), QStringList{"Front door"});
+    Click(page->imgLocal[0]);
+    EXPECT_EQ(page->OpenedAddress(), QUrl("http://10.0.0.1/"));
+    page->Load({});
+    EXPECT_TRUE(page->memo->toPlainText().startsWith("2.The camera viewer is not installed on this panel."))
+        << "each opening tries again (newest line first): " << page->memo->toPlainText().toStdString();
+}
+
 } // namespace
