@@ -57,31 +57,6 @@ class QuitAfterFirstPaint : public QObject {
     bool painted_ = false;
 };
 
-}  // namespace
-
-namespace {
-
-// Messages go to standard error instead of boxes (headless runs, tests).
-class StderrNotifier : public ui::Notifier {
-public:
-    int MsgDlg(const QString& text) override {
-        Print(text);
-        return ui::kIdNone;
-    }
-    int YesNoCancel(QWidget*, const QString& question, const QString&) override {
-        Print(question);
-        return ui::kIdCancel;
-    }
-    void Message(const QString& text, const QString&) override { Print(text); }
-    void Error(const QString& text) override { Print(text); }
-
-private:
-    static void Print(const QString& text) {
-        std::fprintf(stderr, "tessaro: %s\n", qPrintable(text));
-        std::fflush(stderr);
-    }
-};
-
 // True when the Room table has a room of that ID with a tile (not room 0).
 bool RoomExists(int roomID) {
     QSqlQuery q(data::SharedDatabase.PanelConnection());
@@ -237,7 +212,7 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
             ui::SetScreenSizeOverride(QSize(wh[0].toInt(), wh[1].toInt()));
     }
 
-    StderrNotifier stderrNotifier;
+    ui::StderrNotifier stderrNotifier;
     if (parser.isSet(noDialogs)) ui::SetNotifier(&stderrNotifier);
     ui::InstallBusMessages();
     data::SetErrorNotifier([](const QString& text) { ui::ShowError(text); });

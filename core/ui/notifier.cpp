@@ -68,6 +68,24 @@ Notifier* g_notifier = nullptr;
 
 } // namespace
 
+int StderrNotifier::MsgDlg(const QString& text) {
+    PrintInsteadOfBox(text);
+    return kIdNone;
+}
+
+int StderrNotifier::YesNoCancel(QWidget*, const QString& question, const QString&) {
+    PrintInsteadOfBox(question);
+    return kIdCancel;
+}
+
+void StderrNotifier::Message(const QString& text, const QString&) {
+    PrintInsteadOfBox(text);
+}
+
+void StderrNotifier::Error(const QString& text) {
+    PrintInsteadOfBox(text);
+}
+
 Notifier& CurrentNotifier() {
     return g_notifier ? *g_notifier : g_dialogs;
 }

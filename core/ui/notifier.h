@@ -30,6 +30,16 @@ class Notifier {
     virtual void Error(const QString& text) = 0;
 };
 
+// Every box's text to standard error, after the program's name; questions
+// answer Cancel, the skinned dialog -1 (--no-dialogs, headless runs).
+class StderrNotifier : public Notifier {
+  public:
+    int MsgDlg(const QString& text) override;
+    int YesNoCancel(QWidget* owner, const QString& question, const QString& caption) override;
+    void Message(const QString& text, const QString& title) override;
+    void Error(const QString& text) override;
+};
+
 // The notifier in use (the production one unless a test installed another).
 Notifier& CurrentNotifier();
 // Installs a notifier (not owned); nullptr puts the production one back.

@@ -72,27 +72,6 @@ class PlainNotifier : public ui::Notifier {
     }
 };
 
-// Messages to standard error (headless runs, tests); questions answer Cancel.
-class StderrNotifier : public ui::Notifier {
-  public:
-    int MsgDlg(const QString& text) override {
-        Print(text);
-        return ui::kIdNone;
-    }
-    int YesNoCancel(QWidget*, const QString& question, const QString&) override {
-        Print(question);
-        return ui::kIdCancel;
-    }
-    void Message(const QString& text, const QString&) override { Print(text); }
-    void Error(const QString& text) override { Print(text); }
-
-  private:
-    static void Print(const QString& text) {
-        std::fprintf(stderr, "vidalko: %s\n", qPrintable(text));
-        std::fflush(stderr);
-    }
-};
-
 int g_signalPipe[2] = {-1, -1};
 
 void OnSignal(int) {
@@ -185,7 +164,7 @@ int RunVidalko(int argc, char** argv) {
     bus::Settings().BroadcastOverride = options.broadcast;
 
     PlainNotifier dialogs;
-    StderrNotifier stderrNotifier;
+    ui::StderrNotifier stderrNotifier;
     ui::SetNotifier(options.noDialogs ? static_cast<ui::Notifier*>(&stderrNotifier) : &dialogs);
     struct ResetNotifier {
         ~ResetNotifier() { ui::SetNotifier(nullptr); }
