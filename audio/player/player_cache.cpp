@@ -131,6 +131,16 @@ bool PlayerCache::StoreCategories(int zone, char source, const std::vector<TCate
         {Appended(CategoriesPath(zone, source), names), Appended(SequencePath(zone, source), numbers)});
 }
 
+bool PlayerCache::StoreCategoryRecord(int zone, char source, const QByteArray& record) {
+    const std::vector<TCategoryEntry> entries = DecodeCategoryRecord(record);
+    return entries.empty() || StoreCategories(zone, source, entries);
+}
+
+bool PlayerCache::StoreSongRecord(int zone, char source, const QByteArray& record, int category) {
+    const QStringList songs = DecodeSongRecord(record);
+    return songs.isEmpty() || StoreSongs(zone, source, category, songs);
+}
+
 bool PlayerCache::StoreSongs(int zone, char source, int category, const QStringList& songs) {
     std::lock_guard lock(mutex_);
     return WriteAll({Appended(SongsPath(zone, source, category), songs)});
@@ -144,7 +154,7 @@ bool PlayerCache::StorePlaylist(int zone, char source, const TPlaylistFile& play
                      Appended(SongsPath(zone, source, playlist.Category), playlist.Songs)});
 }
 
-void PlayerCache::DeleteZoneCache(int zone, char source) {
+void PlayerCache::DeleteCache(int zone, char source) {
     std::lock_guard lock(mutex_);
     QStringList paths{CategoriesPath(zone, source), SequencePath(zone, source)};
     for (int category = 0; category <= kDeletedCategories; ++category)
@@ -177,18 +187,17 @@ bool ReadPlaylistToCache(PlayerTransfer& transfer, PlayerCache& cache, int zone,
 }
 
 bool LoadCategoriesFromPlayer(PlayerCache& cache, int zone, char source, uint8_t subnet, uint8_t device) {
-    const auto read = ReadCategories(subnet, device, source);
-    const bool stored = read.Items.empty() || cache.StoreCategories(zone, source, read.Items);
-    return read.Complete && stored;
+    return ReadCategoryRecords(subnet, device, source, [&](const QByteArray& record) {
+        return cache.StoreCategoryRecord(zone, source, record);
+    });
 }
 
 bool LoadSongsFromPlayer(PlayerCache& cache, int zone, char source, int category, uint8_t subnet,
                          uint8_t device) {
     if (category < 0 || category > 255) return false; // the read names it in one byte
-    const auto read = ReadSongs(subnet, device, source, uint8_t(category));
-    const QStringList songs(read.Items.begin(), read.Items.end());
-    const bool stored = songs.isEmpty() || cache.StoreSongs(zone, source, category, songs);
-    return read.Complete && stored;
+    return ReadSongRecords(subnet, device, source, uint8_t(category), [&](const QByteArray& record) {
+        return cache.StoreSongRecord(zone, source, record, category);
+    });
 }
 
 } // namespace player

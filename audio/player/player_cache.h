@@ -7,10 +7,15 @@
 //   <zone>_<source>_<category>.txt  the songs of one category, in player order
 //
 // The source is its character code in decimal (49 SD card, 50 FTP, 54 audio
-// input). File names are built from these numbers only. Lines end in CR LF;
-// the files are UTF-8. A name keeps no control character (each becomes a
-// blank), so no name can split a line and break the pairing of the
-// categories and sequence files.
+// input). File names are built from these numbers only. Lines end in CR LF.
+// A name keeps no control character (each becomes a blank), so no name can
+// split a line and break the pairing of the categories and sequence files.
+//
+// The files are UTF-8 on purpose, unlike the names on the bus wire, which
+// travel as Latin-1: the cache is this program's own file, written and read
+// by it alone, and the player gives its names as UTF-16, so UTF-8 keeps
+// every character of them ("Café", "Ночь") where an 8-bit code page would
+// turn some into "?".
 //
 // Writers append: they read a file, add their lines and write it whole to a
 // temporary file that then replaces the old one (a rename). The categories and sequence
@@ -62,16 +67,23 @@ class PlayerCache {
     // Each entry's name to the categories file and its number to the
     // sequence file.
     bool StoreCategories(int zone, char source, const std::vector<TCategoryEntry>& entries);
+    // The entries of one category record of the list reads, as above;
+    // nothing for a record without entries.
+    bool StoreCategoryRecord(int zone, char source, const QByteArray& record);
     // Song names (empty ones too) to the songs file of a category.
     bool StoreSongs(int zone, char source, int category, const QStringList& songs);
+    // The entries of one song record of the list reads, as above; nothing
+    // for a record without entries.
+    bool StoreSongRecord(int zone, char source, const QByteArray& record, int category);
     // A playlist file read from the player: its name and number to the
     // categories and sequence files, its songs to its songs file. Nothing
     // for a playlist without a header (Category -1).
     bool StorePlaylist(int zone, char source, const TPlaylistFile& playlist);
 
     // Deletes the categories and sequence files and the songs files of
-    // categories 0..48 of a zone and source.
-    void DeleteZoneCache(int zone, char source);
+    // categories 0..48 of a zone and source (the page's current ones, or a
+    // worker's: its DeleteZoneCache).
+    void DeleteCache(int zone, char source);
 
     // ---- Readers ------------------------------------------------------------------
     // Empty lists when the categories file does not exist.
@@ -107,10 +119,12 @@ bool ReadPlaylistToCache(PlayerTransfer& transfer, PlayerCache& cache, int zone,
 // The page's list reads (main thread: they wait letting events run).
 
 // The categories of the zone's source from the player (0x02E0, then each
-// block 0x02E2) into the cache. Stops at the first failed read keeping what
-// came before; true when every block was read and stored.
+// block 0x02E2) into the cache, each record stored as it comes
+// (StoreCategoryRecord). Stops at the first failed read or write keeping
+// what came before; true when every block was read and stored.
 bool LoadCategoriesFromPlayer(PlayerCache& cache, int zone, char source, uint8_t subnet, uint8_t device);
-// The songs of one category (0x02E4, then each block 0x02E6), the same way.
+// The songs of one category (0x02E4, then each block 0x02E6), the same way
+// (StoreSongRecord).
 bool LoadSongsFromPlayer(PlayerCache& cache, int zone, char source, int category, uint8_t subnet,
                          uint8_t device);
 

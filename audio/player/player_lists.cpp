@@ -51,31 +51,44 @@ void HandleListReply(const bus::FrameView& v) {
     BusReplyState.LastReplyOp = op;
 }
 
+bool ReadCategoryRecords(uint8_t subnet, uint8_t device, char source, const RecordSink& take) {
+    const uint8_t kind = ListKind(source);
+    if (!SendWaitOp02E0(subnet, device, kind)) return false;
+    const int blocks = MelvaneState.Lists.CategoryBlockCount;
+    for (int b = 1; b <= blocks; ++b)
+        if (!SendWaitOp02E2(subnet, device, kind, uint8_t(b)) || !take(MelvaneState.Lists.CategoryRecord))
+            return false;
+    return true;
+}
+
+bool ReadSongRecords(uint8_t subnet, uint8_t device, char source, uint8_t category, const RecordSink& take) {
+    const uint8_t kind = ListKind(source);
+    if (!SendWaitOp02E4(subnet, device, kind, category)) return false;
+    const int blocks = MelvaneState.Lists.SongBlockCount;
+    for (int b = 1; b <= blocks; ++b)
+        if (!SendWaitOp02E6(subnet, device, kind, category, uint8_t(b)) ||
+            !take(MelvaneState.Lists.SongRecord))
+            return false;
+    return true;
+}
+
 TListRead<TCategoryEntry> ReadCategories(uint8_t subnet, uint8_t device, char source) {
     TListRead<TCategoryEntry> read;
-    const uint8_t kind = ListKind(source);
-    if (!SendWaitOp02E0(subnet, device, kind)) return read;
-    const int blocks = MelvaneState.Lists.CategoryBlockCount;
-    for (int b = 1; b <= blocks; ++b) {
-        if (!SendWaitOp02E2(subnet, device, kind, uint8_t(b))) return read;
-        const auto entries = DecodeCategoryRecord(MelvaneState.Lists.CategoryRecord);
+    read.Complete = ReadCategoryRecords(subnet, device, source, [&](const QByteArray& record) {
+        const auto entries = DecodeCategoryRecord(record);
         read.Items.insert(read.Items.end(), entries.begin(), entries.end());
-    }
-    read.Complete = true;
+        return true;
+    });
     return read;
 }
 
 TListRead<QString> ReadSongs(uint8_t subnet, uint8_t device, char source, uint8_t category) {
     TListRead<QString> read;
-    const uint8_t kind = ListKind(source);
-    if (!SendWaitOp02E4(subnet, device, kind, category)) return read;
-    const int blocks = MelvaneState.Lists.SongBlockCount;
-    for (int b = 1; b <= blocks; ++b) {
-        if (!SendWaitOp02E6(subnet, device, kind, category, uint8_t(b))) return read;
-        const QStringList songs = DecodeSongRecord(MelvaneState.Lists.SongRecord);
+    read.Complete = ReadSongRecords(subnet, device, source, category, [&](const QByteArray& record) {
+        const QStringList songs = DecodeSongRecord(record);
         read.Items.insert(read.Items.end(), songs.begin(), songs.end());
-    }
-    read.Complete = true;
+        return true;
+    });
     return read;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace player {
@@ -16,6 +17,17 @@ namespace player {
 // MelvaneState.Lists and records it as the last reply; drops anything else.
 // A record keeps the bytes its length names, no more than the payload has.
 void HandleListReply(const bus::FrameView& view);
+
+// Takes one record as it is read; false stops the reading.
+using RecordSink = std::function<bool(const QByteArray& record)>;
+
+// The category records of a source: the block count (0x02E0), then each
+// block (0x02E2), handed to take one by one. True when every block was read
+// and taken; false at the first failed read or refused record.
+bool ReadCategoryRecords(uint8_t subnet, uint8_t device, char source, const RecordSink& take);
+// The song records of one category (0x02E4, then each block 0x02E6), the
+// same way.
+bool ReadSongRecords(uint8_t subnet, uint8_t device, char source, uint8_t category, const RecordSink& take);
 
 template <class T> struct TListRead {
     std::vector<T> Items;

@@ -1,7 +1,7 @@
 #include "player_poll.h"
 
+#include "melvane_control_multi_zones.h"
 #include "player_commands.h"
-#include "player_workers.h"
 
 namespace player {
 

@@ -143,8 +143,12 @@ void RemovePlayerHandoffs() {
 void HandleMelvaneFrame(const bus::FrameView& v) {
     if (v.size() < bus::view::Payload + 2) return;
     const uint16_t op = bus::ViewOperation(v);
-    if (op == opPlayerFileRead + 1 || op == opPlayerFileReadByPath + 1) {
-        PlayerTransfer::Deliver(v);
+    if (op == opPlayerFileRead + 1) {
+        DecodeFileByName(v);
+        return;
+    }
+    if (op == opPlayerFileReadByPath + 1) {
+        DecodeFileByPath(v);
         return;
     }
     MelvanePageView* page = MelvaneState.Page;

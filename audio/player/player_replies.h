@@ -20,8 +20,8 @@ void InstallPlayerHandoffs();
 void RemovePlayerHandoffs();
 
 // A player reply frame (from its length byte on):
-// 1. file data (0x0211, 0x020B) goes to the one transfer that owns it, and
-//    nowhere else;
+// 1. file data (0x0211, 0x020B) goes to the one transfer that owns it
+//    (DecodeFileByName, DecodeFileByPath), and nowhere else;
 // 2. with the page open (MelvaneState.Page), in multi-zone mode, every busy
 //    worker whose player is the frame's source or target gets a copy;
 // 3. when the frame's source or target is the current zone's player, the

@@ -253,6 +253,21 @@ bool PlayerTransfer::Deliver(const bus::FrameView& v) {
 }
 
 namespace {
+bool DeliverIf(const bus::FrameView& v, uint16_t operation) {
+    return v.size() >= bus::view::Payload + 2 && bus::ViewOperation(v) == operation &&
+           PlayerTransfer::Deliver(v);
+}
+} // namespace
+
+bool DecodeFileByName(const bus::FrameView& view) {
+    return DeliverIf(view, opPlayerFileRead + 1);
+}
+
+bool DecodeFileByPath(const bus::FrameView& view) {
+    return DeliverIf(view, opPlayerFileReadByPath + 1);
+}
+
+namespace {
 bool OpenOrContinue(PlayerTransfer& transfer, const QString& nameOrPath, uint8_t subnet, uint8_t device,
                     bool continueFlag) {
     if (!continueFlag) return transfer.Open(nameOrPath, subnet, device);

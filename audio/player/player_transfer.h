@@ -126,6 +126,14 @@ class PlayerTransfer {
     PlaylistDecoder decoder_{kind_};
 };
 
+// The file-data decoders: a reply by name (0x0211) or by path (0x020B) to
+// the one open transfer of that kind whose player is the frame's source or
+// target. That transfer, the page's or (by path) a worker's, decodes it and
+// asks for the next chunk. False when the frame is of the other kind or no
+// transfer takes it.
+bool DecodeFileByName(const bus::FrameView& view);
+bool DecodeFileByPath(const bus::FrameView& view);
+
 // The page's and the workers' senders by their usual names: an open (and
 // its first chunk) when continueFlag is false, the next chunk otherwise.
 // False for a transfer of the other kind.

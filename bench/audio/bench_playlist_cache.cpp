@@ -121,7 +121,7 @@ void BM_PlaylistToCacheBesideFileRead(benchmark::State& state) {
         floor.push_back(Ms(t0));
 
         // Untimed: a fresh cache, the transfer opened on the player.
-        cache.DeleteZoneCache(2, player::kSourceFTP);
+        cache.DeleteCache(2, player::kSourceFTP);
         sim.ClearJournal();
         player::PlayerTransfer transfer(player::PlaylistKind::ByPath);
         if (!transfer.Open(kPath, kSubnet, kPlayer)) return state.SkipWithError("no open reply");

@@ -8,11 +8,11 @@
 //
 // The measured time is a minute of polling (and a minute of floor) unless
 // TESSARO_POLL_SECONDS gives another (CI needs no minute).
+#include "audio/player/melvane_control_multi_zones.h"
 #include "audio/player/player_cache.h"
 #include "audio/player/player_poll.h"
 #include "audio/player/player_replies.h"
 #include "audio/player/player_state.h"
-#include "audio/player/player_workers.h"
 #include "bench_stats.h"
 #include "core/bus/receive.h"
 #include "core/bus/socket.h"

@@ -496,6 +496,12 @@ TEST_F(TransferReplies, DeliveredByPlayerAndOperation) {
     EXPECT_FALSE(PlayerTransfer::Deliver(View(0x0211, S, Player, DataReply(0, 10))));       // by name
     EXPECT_TRUE(PlayerTransfer::Deliver(View(0x020B, S, 77, DataReply(0, 10), S, Player))); // to the player
     EXPECT_FALSE(PlayerTransfer::Deliver(bus::FrameView(4, 0)));
+    // The decoders by name and by path each take only their own replies.
+    EXPECT_FALSE(DecodeFileByName(View(0x020B, S, Player, DataReply(10, 10))));
+    EXPECT_TRUE(DecodeFileByPath(View(0x020B, S, Player, DataReply(10, 10))));
+    EXPECT_FALSE(DecodeFileByPath(View(0x0211, S, Player, DataReply(20, 10))));
+    EXPECT_FALSE(DecodeFileByName(bus::FrameView(4, 0)));
+    EXPECT_EQ(t.Status().Offset, 20);
 }
 
 } // namespace

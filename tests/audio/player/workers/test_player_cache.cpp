@@ -130,6 +130,62 @@ TEST_F(Cache, NameWithCrLfKeepsThePairing) {
     EXPECT_EQ(cache->LoadSongList(1, '2', 1), (QStringList{"Line Break", "Cr Only"}));
 }
 
+// A player that never answers the second block of its categories.
+class NoSecondCategoryBlock : public busdev::MelvanePlayer {
+  public:
+    using MelvanePlayer::MelvanePlayer;
+    std::vector<busdev::Reply> Handle(const busdev::Received& f) override {
+        if (f.op == 0x02E2 && f.payload.size() >= 2 && f.payload[1] == 2) return {};
+        return MelvanePlayer::Handle(f);
+    }
+};
+
+// Each record is stored as it comes (StoreCategoryRecord): when a later
+// block cannot be read, the records before it are in the cache.
+TEST_F(Cache, RecordsBeforeAFailedBlockStay) {
+    auto& p = AddPlayer<NoSecondCategoryBlock>();
+    StartPlayers();
+    Model([&] {
+        p.categoriesPerBlock = 2;
+        p.sources['2'].categories = {{1, QStringLiteral("Morning.PLS"), {}},
+                                     {3, QStringLiteral("Evening.PLS"), {}},
+                                     {4, QStringLiteral("Late.PLS"), {}}};
+    });
+    bus::Timing() = {100, 1};
+    EXPECT_FALSE(LoadCategoriesFromPlayer(*cache, 2, kSourceFTP, S, FirstPlayer));
+    EXPECT_EQ(Bytes(cache->CategoriesPath(2, '2')), "Morning\r\nEvening\r\n");
+    EXPECT_EQ(Bytes(cache->SequencePath(2, '2')), "1\r\n3\r\n");
+}
+
+// A record's entries are appended to what the files hold; a record without
+// entries writes no file.
+TEST_F(Cache, RecordWritersAppendTheirEntries) {
+    // [L (2), kind, 0, 0] then the category entry [number, n, "Rock.PLS" UTF-16 BE].
+    QByteArray category("\0\0\x02\0\0\x07\x10", 7);
+    for (char c : QByteArray("Rock.PLS"))
+        category += QByteArray(1, '\0') + c;
+    category[1] = char(category.size());
+    // [L (2), kind, category, block, 0, 0] then the song entry [-, n, "Dusk" UTF-16 BE, -].
+    QByteArray song("\0\0\x02\x07\x01\0\0\0\x08", 9);
+    for (char c : QByteArray("Dusk"))
+        song += QByteArray(1, '\0') + c;
+    song += '\0';
+    song[1] = char(song.size());
+    QByteArray none(13, '\0'); // shorter than 14 bytes: no entries
+    none[1] = 13;
+
+    EXPECT_TRUE(cache->StoreCategoryRecord(1, '2', none));
+    EXPECT_TRUE(cache->StoreSongRecord(1, '2', none, 7));
+    EXPECT_TRUE(Files().isEmpty());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(cache->StoreCategoryRecord(1, '2', category));
+        EXPECT_TRUE(cache->StoreSongRecord(1, '2', song, 7));
+    }
+    EXPECT_EQ(Bytes(cache->CategoriesPath(1, '2')), "Rock\r\nRock\r\n");
+    EXPECT_EQ(Bytes(cache->SequencePath(1, '2')), "7\r\n7\r\n");
+    EXPECT_EQ(Bytes(cache->SongsPath(1, '2', 7)), "Dusk\r\nDusk\r\n");
+}
+
 TEST_F(Cache, SilentPlayerStoresNothing) {
     busdev::MelvanePlayer& p = AddPlayer();
     p.behaviour = busdev::Behaviour::Silent;
@@ -209,7 +265,7 @@ TEST_F(Cache, DeleteCoversCategories0To48) {
         Touch(QString::fromLatin1(name));
     for (int c = 0; c <= 49; ++c)
         Touch(QStringLiteral("5_50_%1.txt").arg(c));
-    cache->DeleteZoneCache(5, '2');
+    cache->DeleteCache(5, '2');
     EXPECT_EQ(Files(), (QStringList{"5_49.txt", "5_49_1.txt", "5_50_49.txt", "6_50.txt"}));
 }
 

@@ -57,7 +57,7 @@ TEST_F(Poll, QuietWhileAWorkerWaitsForItsAcknowledgementOrAnUpdate) {
     AddPlayer().updateMs = 600000;
     StartPlayers();
     WorkerTiming t = Fast();
-    t.RoundMs = 60000;
+    t.RoundMs = 2000; // zone 1's three unanswered sends hold the poll for 6 s
     OpenPool(t);
     page.device = 99; // the page shows another player: its own flags stay down
     PlayerStatusPoll poll(page, pool.get());
@@ -70,7 +70,8 @@ TEST_F(Poll, QuietWhileAWorkerWaitsForItsAcknowledgementOrAnUpdate) {
     EXPECT_FALSE(poll.PollZoneStatus());
 
     pool->StartZoneWorkers({Zone(2)}, Command(cmdUpdate));
-    ASSERT_TRUE(bus::WaitUntil([&] { return page.memo.size() == 1; }, 5000)); // zone 2 updating
+    // Zone 2 updating, once its command's round has ended.
+    ASSERT_TRUE(bus::WaitUntil([&] { return page.memo.size() == 1; }, 10000));
     EXPECT_EQ(page.memo, QStringList{ZoneUpdatingLine("Zone 2")});
     pool->Close();
     EXPECT_TRUE(poll.MaySend());

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <map>
+#include <mutex>
 
 using namespace player;
 using namespace workertest;
@@ -171,6 +173,63 @@ TEST_F(Workers, SilentPlayerGetsThreeSendsThenTheFailureLine) {
     EXPECT_EQ(page.memo, QStringList{"ZoneName: \"Kitchen\". Control: \"Next\" fail"});
 }
 
+// Each send is followed by its whole round, acknowledged or not: the next
+// send to the player, of the same command or of the zone's next one, does
+// not come before the round of the send before it has ended. Checked on the
+// steady clock: the worker records each round's end and the simulated
+// player when each frame arrived, so a loaded machine can only make the
+// sends later, never make the check pass or fail by chance.
+TEST_F(Workers, EverySendIsFollowedByItsWholeRound) {
+    AddPlayer();                                       // zone 1: answers at once
+    AddPlayer().behaviour = busdev::Behaviour::Silent; // zone 2: never answers
+    StartPlayers();
+    std::mutex mutex;
+    std::map<int, std::vector<TWorkerRound>> rounds; // by zone
+    WorkerTiming t = Fast();
+    t.RoundMs = 200;
+    t.OnRound = [&](const TWorkerRound& r) {
+        std::lock_guard lock(mutex);
+        rounds[r.ZoneID].push_back(r);
+    };
+    OpenPool(t);
+    for (int command : {cmdPlay, cmdStop, cmdNext})
+        pool->StartZoneWorkers({Zone(1)}, Command(command));
+    pool->StartZoneWorkers({Zone(2)}, Command(cmdPrev));
+    ASSERT_TRUE(AllIdle());
+    ASSERT_TRUE(DoneCount(4));
+    EXPECT_EQ(page.memo, QStringList{ZoneControlFailLine("Zone 2", cmdPrev)});
+    Flush();
+
+    const auto journal = sim->Journal();
+    std::lock_guard lock(mutex);
+    for (int zone : {1, 2}) {
+        const uint8_t device = uint8_t(FirstPlayer + zone - 1);
+        std::vector<int64_t> arrived; // ms on the steady clock
+        for (const busdev::Received& r : journal)
+            if (r.op == opPlayerTextCommand && r.targetDevice == device) arrived.push_back(r.ms);
+        const std::vector<TWorkerRound>& zoneRounds = rounds[zone];
+        ASSERT_EQ(arrived.size(), zoneRounds.size()) << "zone " << zone; // one frame a round
+        ASSERT_GE(arrived.size(), 3u) << "zone " << zone;
+        auto ms = [](std::chrono::steady_clock::time_point t) {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+        };
+        for (size_t i = 1; i < zoneRounds.size(); ++i) {
+            const TWorkerRound &before = zoneRounds[i - 1], &round = zoneRounds[i];
+            EXPECT_GE(round.Sent, before.WaitEnds)
+                << "zone " << zone << " send " << i + 1 << " sent " << ms(before.WaitEnds) - ms(round.Sent)
+                << " ms before the round ended";
+            EXPECT_GE(arrived[i], ms(before.WaitEnds))
+                << "zone " << zone << " send " << i + 1 << " arrived " << ms(before.WaitEnds) - arrived[i]
+                << " ms before the round ended";
+        }
+    }
+    // The zone that answers: its commands in turn (a late acknowledgement
+    // on a loaded machine may add a second send of one).
+    QStringList texts = Texts(FirstPlayer);
+    texts.removeDuplicates();
+    EXPECT_EQ(texts, (QStringList{"*S2PLAY\r", "*S2STOP\r", "*S2NEXT\r"}));
+}
+
 // ---- A play-list update -------------------------------------------------------------------------
 
 // The update command is acknowledged by "updating" (STATUS1); the worker
@@ -255,6 +314,7 @@ TEST_F(Workers, ThousandRapidStartsLeaveNoWorkerBusy) {
     StartPlayers(6);
     WorkerTiming t = Fast();
     t.QueuedPerZone = 1000;
+    t.RoundMs = 50; // every job takes its whole round: 167 jobs a zone
     OpenPool(t);
     const int commands[] = {cmdPlay, cmdStop, cmdNext, cmdPrev, cmdState};
     for (int i = 0; i < 1000; ++i) {
@@ -330,7 +390,9 @@ class Closing : public Workers, public ::testing::WithParamInterface<CloseCase> 
 // and every worker's wait ends at once; nothing reaches the page after.
 TEST_P(Closing, DuringAWaitReturnsAtOnce) {
     WorkerTiming t = Fast();
-    t.RoundMs = t.UpdateWaitMs = t.ListWaitMs = t.FileWaitMs = 60000;
+    t.UpdateWaitMs = t.ListWaitMs = t.FileWaitMs = 60000;
+    // The update command's own round ends before the waits that follow it.
+    if (GetParam().stage == Stage::Acknowledgement) t.RoundMs = 60000;
     TransferTimings().OpenTimeoutMs = 60000;
     int command = cmdUpdate;
     for (int zone = 1; zone <= 2; ++zone) {

@@ -4,11 +4,11 @@
 // events down as the page's memo lines.
 #pragma once
 
+#include "audio/player/melvane_control_multi_zones.h"
 #include "audio/player/player_cache.h"
 #include "audio/player/player_replies.h"
 #include "audio/player/player_state.h"
 #include "audio/player/player_transfer.h"
-#include "audio/player/player_workers.h"
 #include "core/bus/bus_state.h"
 #include "core/bus/receive.h"
 #include "core/bus/requests.h"
@@ -142,7 +142,7 @@ class WorkerLoopback : public ::testing::Test {
     }
     static player::WorkerTiming Fast() {
         player::WorkerTiming t;
-        t.RoundMs = 1000; // acknowledged commands end at once; a silent player takes long
+        t.RoundMs = 250; // every command takes its whole round, acknowledged or not
         t.ListWaitMs = 2000;
         t.FileWaitMs = 2000;
         return t;

@@ -1,4 +1,4 @@
-#include "player_workers.h"
+#include "melvane_control_multi_zones.h"
 
 #include "player_cache.h"
 #include "player_records.h"
@@ -151,6 +151,7 @@ class TThControlDevice final : public PlayerWorkerSink {
     }
 
   private:
+    using Clock = std::chrono::steady_clock;
     enum class Phase { Idle, AwaitingAck, Updating, Working };
     struct TReply {
         uint16_t Operation;
@@ -215,16 +216,21 @@ class TThControlDevice final : public PlayerWorkerSink {
         return true;
     }
 
-    // Up to Sends sends while unacknowledged, each waiting up to RoundMs
-    // for the acknowledgement; an acknowledgement ends the wait at once.
+    // Up to Sends sends while unacknowledged. Each send is followed by a
+    // whole round: an acknowledgement is taken as it comes but ends nothing,
+    // it is looked at before the next round. So a zone's next command, or
+    // the next send of this one, never follows sooner than a round.
     void SendCommandWithRetry(const TZoneJob& job) {
         const WorkerTiming& t = pool_.Timing();
         for (int round = 1; round <= t.Sends && !ok_; ++round) {
             if (Closing()) return;
             qCDebug(lcPlayer) << "worker" << index_ << "zone" << job.ZoneID << "command" << job.Command
                               << "send" << round;
+            const auto sent = Clock::now();
             if (!Send(job)) return; // a command it does not know, or a number out of range
-            Wait([this] { return ok_; }, t.RoundMs);
+            const auto ends = sent + std::chrono::milliseconds(t.RoundMs);
+            if (t.OnRound) t.OnRound({job.ZoneID, job.Command, round, sent, ends});
+            Wait([] { return false; }, ends);
         }
     }
 
@@ -262,10 +268,9 @@ class TThControlDevice final : public PlayerWorkerSink {
         }
     }
 
-    // Takes the replies as they arrive until done() holds, the time is up or
-    // the worker is stopped; whether done() holds.
-    bool Wait(const std::function<bool()>& done, int timeoutMs) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    // Takes the replies as they arrive until done() holds, the deadline has
+    // passed or the worker is stopped; whether done() holds.
+    bool Wait(const std::function<bool()>& done, Clock::time_point deadline) {
         std::unique_lock lock(mutex_);
         for (;;) {
             while (!inbox_.empty()) {
@@ -277,8 +282,12 @@ class TThControlDevice final : public PlayerWorkerSink {
             }
             if (closing_) return false;
             if (done()) return true;
-            if (wake_.wait_until(lock, deadline) == std::cv_status::timeout && inbox_.empty()) return done();
+            if (Clock::now() >= deadline) return false;
+            wake_.wait_until(lock, deadline);
         }
+    }
+    bool Wait(const std::function<bool()>& done, int timeoutMs) {
+        return Wait(done, Clock::now() + std::chrono::milliseconds(timeoutMs));
     }
 
     // One reply, on the worker's thread.
@@ -317,7 +326,7 @@ class TThControlDevice final : public PlayerWorkerSink {
         if (PlayerCache::CacheFileExists(cache.CategoriesPath(zone, source_)) &&
             PlayerCache::CacheFileExists(cache.SongsPath(zone, source_, 1)))
             return;
-        cache.DeleteZoneCache(zone, source_);
+        DeleteZoneCache(zone);
         files_.clear();
         listDone_ = false;
         SendFileListRequest(source_, job.Subnet, job.Device);
@@ -331,6 +340,10 @@ class TThControlDevice final : public PlayerWorkerSink {
                                 pool_.Timing().FileWaitMs);
         }
     }
+
+    // The categories, sequence and songs files of the worker's zone and
+    // source, before they are read again.
+    void DeleteZoneCache(int zone) { pool_.Cache().DeleteCache(zone, source_); }
 
     // Replies kept for the worker while it is not taking them (a file read
     // waits on the transfer): a player that talks faster loses its oldest.
@@ -375,7 +388,16 @@ void TThreadPool::CreateDevices(int n) {
     std::lock_guard lock(mutex_);
     if (closed_) return;
     for (int i = 0; i < n; ++i)
-        workers_.push_back(std::make_unique<TThControlDevice>(*this, int(workers_.size()) + 1));
+        AddDevice();
+}
+
+TThControlDevice* TThreadPool::AddDevice() {
+    workers_.push_back(std::make_unique<TThControlDevice>(*this, int(workers_.size()) + 1));
+    return workers_.back().get();
+}
+
+bool TThreadPool::IsBusy(const TThControlDevice& worker) {
+    return worker.busy;
 }
 
 void TThreadPool::SetEventSink(MelvaneWorkerEvents* sink) {
@@ -388,9 +410,8 @@ void TThreadPool::SetEventSink(MelvaneWorkerEvents* sink) {
 
 TThControlDevice* TThreadPool::GetIdleDevice() {
     for (const auto& worker : workers_)
-        if (!worker->busy) return worker.get();
-    workers_.push_back(std::make_unique<TThControlDevice>(*this, int(workers_.size()) + 1));
-    return workers_.back().get();
+        if (!IsBusy(*worker)) return worker.get();
+    return AddDevice();
 }
 
 bool TThreadPool::StartJob(const TZoneJob& job) {
@@ -451,14 +472,14 @@ std::vector<PlayerWorkerSink*> TThreadPool::BusyWorkers() const {
     std::lock_guard lock(mutex_);
     std::vector<PlayerWorkerSink*> busy;
     for (const auto& worker : workers_)
-        if (worker->busy) busy.push_back(worker.get());
+        if (IsBusy(*worker)) busy.push_back(worker.get());
     return busy;
 }
 
 bool TThreadPool::CheckWorkersIdle() const {
     std::lock_guard lock(mutex_);
     for (const auto& worker : workers_)
-        if (worker->busy && worker->HoldsPoll()) return false;
+        if (IsBusy(*worker) && worker->HoldsPoll()) return false;
     return true;
 }
 

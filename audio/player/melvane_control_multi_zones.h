@@ -1,13 +1,20 @@
-// The multi-zone player's worker pool: when several zones are picked, each
-// zone's player gets the page's command from a worker thread of its own,
-// with its own retries; a worker whose player announces a play-list update
-// follows it to the end and rebuilds that zone's cache, and every step is
-// reported to the page.
+// MelvaneControlMultiZones: the multi-zone player's worker pool. When
+// several zones are picked, each zone's player gets the page's command from
+// a worker thread of its own, with its own retries; a worker whose player
+// announces a play-list update follows it to the end and rebuilds that
+// zone's cache, and every step is reported to the page.
+//
+// Pacing: every send of a command is followed by a wait of a whole round
+// (500 ms), also when the acknowledgement comes at once. A zone runs one
+// job at a time, so two commands for one zone go out at least a round
+// apart; the player may rely on that.
 //
 // Threads:
 // - The pool is used on the main (GUI) thread: starting jobs, the reply
 //   routing (BusyWorkers, HandleDeviceReply), the status poll's question
-//   (CheckWorkersIdle) and Close.
+//   (CheckWorkersIdle) and Close. The busy workers are walked on a copy
+//   taken under the pool's lock (BusyWorkers), so every walk has its own
+//   cursor and a worker that ends meanwhile is not skipped or met twice.
 // - Each worker owns a thread, its current job (fixed once handed over), an
 //   inbox of reply payload copies and a condition variable. It decodes its
 //   replies on its own thread and waits only on its condition variable, so
@@ -26,8 +33,10 @@
 
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -101,13 +110,25 @@ class MelvaneWorkerEvents {
     virtual void OnZoneControlDone(const QString& zoneName, int command, bool ok) = 0;
 };
 
+// One send of a command and the wait that follows it, on the steady clock.
+struct TWorkerRound {
+    int ZoneID = 0;
+    int Command = 0;
+    int Round = 1;                                  // 1..Sends
+    std::chrono::steady_clock::time_point Sent;     // just before the frames went out
+    std::chrono::steady_clock::time_point WaitEnds; // the round's end: the next send is not before it
+};
+
 struct WorkerTiming {
-    int RoundMs = 500;         // a send's wait for its acknowledgement
+    int RoundMs = 500;         // a send's round: the wait after it, whole even when acknowledged
     int Sends = 3;             // sends of a command at most
     int UpdateWaitMs = 60000;  // the wait for the end of a play-list update
     int ListWaitMs = 3000;     // the wait for the playlist file list
     int FileWaitMs = 3000;     // a playlist file's wait, after its open
     size_t QueuedPerZone = 16; // jobs waiting for a busy zone; more are refused
+    // Told of every round as it starts, on the worker's thread (tests watch
+    // the pacing with it); empty: nobody is told.
+    std::function<void(const TWorkerRound&)> OnRound;
 };
 
 class TThControlDevice;
@@ -168,6 +189,10 @@ class TThreadPool : public QObject {
   private:
     // The first idle worker, or a new one when all are busy; with mutex_ held.
     TThControlDevice* GetIdleDevice();
+    // A new idle worker at the end of the pool; with mutex_ held.
+    TThControlDevice* AddDevice();
+    // A job is handed to the worker and not ended; with mutex_ held.
+    static bool IsBusy(const TThControlDevice& worker);
 
     PlayerCache& cache_;
     const WorkerTiming timing_;
