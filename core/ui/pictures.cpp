@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMutex>
+#include <algorithm>
 #include <turbojpeg.h>
+#include <vector>
 
 namespace ui {
 
@@ -43,15 +45,20 @@ bool JpegHeader(QByteArrayView data, int* width, int* height, int* colorspaceOut
     return true;
 }
 
-// The scale denominator chosen for a picture of size full shown at target.
-int ScaleDenominator(QSize full, QSize target) {
-    if (!target.isValid() || target.isEmpty()) return 1;
-    int best = 1;
-    for (int denom : {2, 4, 8})
-        if ((full.width() + denom - 1) / denom >= target.width() &&
-            (full.height() + denom - 1) / denom >= target.height())
-            best = denom;
-    return best;
+// The library's scales that do not enlarge, smallest first.
+const std::vector<tjscalingfactor>& ShrinkingScales() {
+    static const std::vector<tjscalingfactor> scales = [] {
+        int n = 0;
+        const tjscalingfactor* all = tjGetScalingFactors(&n);
+        std::vector<tjscalingfactor> v;
+        for (int i = 0; all && i < n; ++i)
+            if (all[i].num > 0 && all[i].num <= all[i].denom) v.push_back(all[i]);
+        std::sort(v.begin(), v.end(), [](const tjscalingfactor& a, const tjscalingfactor& b) {
+            return a.num * b.denom < b.num * a.denom;
+        });
+        return v;
+    }();
+    return scales;
 }
 
 qint64 g_decodes = 0;
@@ -59,11 +66,11 @@ QMutex g_cacheMutex; // the audio workers may load pictures too
 
 struct CacheKey {
     QString path;
-    int denom;
+    JpegScale scale;
     bool operator==(const CacheKey&) const = default;
 };
 size_t qHash(const CacheKey& k, size_t seed = 0) {
-    return qHash(k.path, seed) ^ size_t(k.denom);
+    return qHash(k.path, seed) ^ size_t(k.scale.num << 8 | k.scale.denom);
 }
 
 struct CacheEntry {
@@ -104,6 +111,14 @@ QImage DecodeFile(const QString& path, QSize target) {
 
 } // namespace
 
+JpegScale JpegScaleFor(QSize full, QSize target) {
+    if (!target.isValid() || target.isEmpty() || full.isEmpty()) return {};
+    for (const tjscalingfactor& f : ShrinkingScales())
+        if (TJSCALED(full.width(), f) >= target.width() && TJSCALED(full.height(), f) >= target.height())
+            return {f.num, f.denom};
+    return {};
+}
+
 std::optional<QSize> GetJpegSize(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
@@ -133,8 +148,8 @@ QImage DecodeJpeg(QByteArrayView data, QSize target) {
         image.loadFromData(data.toByteArray(), "JPG");
         return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
     }
-    const int denom = ScaleDenominator(QSize(width, height), target);
-    const tjscalingfactor factor{1, denom};
+    const JpegScale scale = JpegScaleFor(QSize(width, height), target);
+    const tjscalingfactor factor{scale.num, scale.denom};
     const int w = TJSCALED(width, factor);
     const int h = TJSCALED(height, factor);
     QImage image(w, h, QImage::Format_RGB32);
@@ -157,17 +172,17 @@ QImage LoadPicture(const QString& fileName, QSize target) {
     const bool scaled = target.isValid() && !target.isEmpty();
     if (!scaled) {
         // The common case (full-size pictures): a recent hit needs no file access.
-        if (CacheEntry* hit = Cache().object(CacheKey{fileName, 1});
+        if (CacheEntry* hit = Cache().object(CacheKey{fileName, {}});
             hit && now - hit->checkedAt < g_revalidateMs)
             return hit->image;
     }
     const QFileInfo info(fileName);
     if (!info.isFile()) return {};
-    int denom = 1;
+    JpegScale scale;
     if (scaled) {
-        if (const auto size = GetJpegSize(fileName)) denom = ScaleDenominator(*size, target);
+        if (const auto size = GetJpegSize(fileName)) scale = JpegScaleFor(*size, target);
     }
-    const CacheKey key{fileName, denom};
+    const CacheKey key{fileName, scale};
     if (CacheEntry* hit = Cache().object(key)) {
         if (hit->modified == info.lastModified() && hit->size == info.size()) {
             hit->checkedAt = now;

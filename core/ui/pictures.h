@@ -14,9 +14,22 @@ namespace ui {
 // nullopt when the file cannot be read.
 std::optional<QSize> GetJpegSize(const QString& fileName);
 
-// Decodes JPEG data. With a valid target, the smallest libjpeg-turbo scale
-// (1/1 down to 1/8) whose result still covers the target is used. A damaged
-// or truncated file gives a null image.
+// A libjpeg-turbo decoding scale, num/denom of the full size.
+struct JpegScale {
+    int num = 1, denom = 1;
+    bool operator==(const JpegScale&) const = default;
+};
+
+// The scale a picture of size full is decoded at to be shown at target: the
+// smallest of the library's scales up to 1/1 (1/8, 1/4, 3/8, 1/2 ... 7/8)
+// whose result, rounded up, still covers the target in both directions;
+// 1/1 for no target or a target the picture does not cover. Decoding at
+// 3/8 for a 4000x3000 photo shown at 1024x768 (1500x1125) rather than 1/2
+// saves the work of the pixels the smooth scaling would throw away.
+JpegScale JpegScaleFor(QSize full, QSize target);
+
+// Decodes JPEG data, at JpegScaleFor(its size, target). A damaged or
+// truncated file gives a null image.
 QImage DecodeJpeg(QByteArrayView data, QSize target = {});
 
 // Loads a picture through the cache: a file is decoded once per scale and

@@ -111,6 +111,44 @@ TEST_F(PicturesTest, CacheDecodesAPictureOnce) {
     ui::SetPictureRevalidateInterval(1000);
 }
 
+struct ScaleCase {
+    const char* name;
+    QSize full, target;
+    ui::JpegScale expected;
+};
+
+std::ostream& operator<<(std::ostream& os, const ScaleCase& c) {
+    return os << c.name;
+}
+
+// The smallest of the library's scales whose result covers the target.
+const ScaleCase kScaleCases[] = {
+    {"PhotoToScreenTakesThreeEighths", {4000, 3000}, {1024, 768}, {3, 8}}, // 1500x1125; 1/4 gives 1000x750
+    {"ExactQuarter", {4000, 3000}, {1000, 750}, {1, 4}},
+    {"OneEighthIsTheLeast", {4000, 3000}, {100, 50}, {1, 8}},
+    {"ExactEighth", {4000, 3000}, {500, 375}, {1, 8}},
+    {"ThreeQuarters", {4000, 3000}, {3000, 2000}, {3, 4}},
+    {"SevenEighths", {4000, 3000}, {3001, 2000}, {7, 8}},
+    {"TheTallerSideDecides", {4000, 1000}, {1024, 768}, {7, 8}}, // 875 high; 3/4 gives 750
+    {"WideScreenPhoto", {1920, 1080}, {1024, 768}, {3, 4}},      // 5/8 gives 675 high
+    {"SizesRoundUp", {4001, 3001}, {1001, 751}, {1, 4}},         // ceil(4001 / 4) = 1001
+    {"SameSize", {4000, 3000}, {4000, 3000}, {1, 1}},
+    {"NeverEnlarged", {800, 600}, {1024, 768}, {1, 1}},
+    {"NoTarget", {4000, 3000}, {}, {1, 1}},
+    {"EmptyTarget", {4000, 3000}, {0, 768}, {1, 1}},
+};
+
+class JpegScaleTest : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(JpegScaleTest, SmallestCoveringScale) {
+    const ScaleCase& c = GetParam();
+    const ui::JpegScale scale = ui::JpegScaleFor(c.full, c.target);
+    EXPECT_EQ(scale, c.expected) << scale.num << "/" << scale.denom;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, JpegScaleTest, ::testing::ValuesIn(kScaleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PicturesTest, JpegSizeFromHeaderAndScaledDecode) {
     SavePicture(P("big.jpg"), {4000, 3000}, QColor(10, 200, 30));
     SavePicture(P("pic.png"), {7, 5}, Qt::red, "PNG");
@@ -125,9 +163,9 @@ TEST_F(PicturesTest, JpegSizeFromHeaderAndScaledDecode) {
         QSize target, expected;
     };
     const Case cases[] = {
-        {{}, {4000, 3000}},         {{1024, 768}, {2000, 1500}}, // 1/4 would be too small: 1/2
-        {{1000, 750}, {1000, 750}}, {{500, 375}, {500, 375}},    // 1/8
-        {{100, 50}, {500, 375}},    {{3000, 2000}, {4000, 3000}},
+        {{}, {4000, 3000}},         {{1024, 768}, {1500, 1125}},  // 1/4 would be too small: 3/8
+        {{1000, 750}, {1000, 750}}, {{500, 375}, {500, 375}},     // 1/8
+        {{100, 50}, {500, 375}},    {{3000, 2000}, {3000, 2250}}, // 3/4
     };
     for (const auto& c : cases) {
         const QImage image = ui::DecodeJpeg(data, c.target);
