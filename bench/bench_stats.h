@@ -49,4 +49,11 @@ inline void PrintBeside(const std::string& what, const Summary& figure, const st
     std::fflush(stdout);
 }
 
+// One line: the goal of a figure and whether this run met it (a miss is
+// printed as one).
+inline void PrintGoal(const std::string& what, const std::string& goal, bool met) {
+    std::printf("%s: goal: %s: %s\n", what.c_str(), goal.c_str(), met ? "met" : "MISSED");
+    std::fflush(stdout);
+}
+
 } // namespace benchstats

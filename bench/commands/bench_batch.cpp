@@ -1,8 +1,16 @@
-// A confirmed batch of 20 rows against 20 simulated dimmers that all answer,
-// end to end on loopback (panel at 127.0.0.2, dimmers at 127.0.0.12), beside
-// the floor measured in the same run: the 10 ms pacing between the 20 sends
-// alone. Prints the medians, the rows' fixed formula (20 x 10 ms pacing +
-// 70 ms x 20 reply wait = 1.6 s) and the ratios.
+// A confirmed batch of command rows against simulated dimmers that all
+// answer, end to end on loopback (panel at 127.0.0.2, dimmers at
+// 127.0.0.12), beside its floor measured in the same run, alternated run by
+// run: the 10 ms pacing between the rows' sends alone (rows x 10 ms).
+// Two cases: 20 rows on 20 dimmers, and 200 rows on 50 dimmers of four
+// channels. Prints medians, interquartile ranges and the ratio, the goal and
+// whether this run met it.
+//
+// Goal: the batch takes at most x1.1 its pacing. The pacing between rows is
+// required behaviour; once every row is confirmed the reply wait (up to
+// 70 ms a row) ends, so all beyond the pacing is the program's own work:
+// sending, receiving and matching the replies.
+#include "bench_stats.h"
 #include "core/bus/commands.h"
 #include "core/bus/receive.h"
 #include "core/bus/socket.h"
@@ -10,25 +18,17 @@
 #include "tools/busdev/busdev.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kRows = 20;
-constexpr double kFormulaMs = kRows * 10.0 + 70.0 * kRows;
-
-std::vector<double> g_batchMs, g_pacingMs;
-int g_failures = 0;
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+constexpr double kGoalRatio = 1.1;
+constexpr int kDimmers = 50, kChannels = 4; // devices 100..149
 
 double Elapsed(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -41,8 +41,8 @@ class Bench {
         PanelNetwork.PanelSubnet = 1;
         ok_ = OpenBusSocket(QStringLiteral("127.0.0.2"));
         StartReceiver();
-        for (int d = 0; d < kRows; ++d)
-            sim_.Add<busdev::Dimmer>(1, uint8_t(100 + d), 4);
+        for (int d = 0; d < kDimmers; ++d)
+            sim_.Add<busdev::Dimmer>(1, uint8_t(100 + d), kChannels);
         ok_ = ok_ && sim_.Start();
     }
     ~Bench() {
@@ -51,14 +51,20 @@ class Bench {
         bus::CloseBusSocket();
     }
     bool Ok() const { return ok_; }
-    QString List() {
+    // rows rows, each a channel of its own at a level that changes from
+    // batch to batch: up to 50 rows channel 1 of one dimmer each, then
+    // channel 2, and so on.
+    QString List(int rows) {
         level_ = (level_ + 1) % 100;
         QString list;
-        for (int d = 0; d < kRows; ++d)
-            list += QStringLiteral("%1-1-%2-4-1-%3-0-0;").arg(d + 1).arg(100 + d).arg(level_);
+        for (int r = 0; r < rows; ++r)
+            list += QStringLiteral("%1-1-%2-4-%3-%4-0-0;")
+                        .arg(r + 1)
+                        .arg(100 + r % kDimmers)
+                        .arg(1 + r / kDimmers)
+                        .arg(level_);
         return list;
     }
-    size_t Frames() const { return sim_.Journal().size(); }
 
   private:
     uint16_t port_;
@@ -67,49 +73,54 @@ class Bench {
     int level_ = 0;
 };
 
-void BM_ConfirmedBatch20(benchmark::State& state) {
-    Bench bench;
-    if (!bench.Ok()) {
-        state.SkipWithError("no loopback bus");
-        return;
-    }
-    for (auto _ : state) {
-        const QString list = bench.List();
-        const auto t0 = std::chrono::steady_clock::now();
-        const bool ok = SendObjectsConfirmed(list, {}, 0);
-        g_batchMs.push_back(Elapsed(t0));
-        g_failures += !ok;
-    }
-    state.counters["frames_per_batch"] = double(bench.Frames()) / double(state.iterations());
+Bench& Loopback() {
+    static Bench bench;
+    return bench;
 }
 
-// The floor of any confirmed batch of 20 rows: the pacing between the sends.
-void BM_Pacing20(benchmark::State& state) {
+// range(0): the rows.
+void BM_ConfirmedBatch(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    Bench& bench = Loopback();
+    if (!bench.Ok() || rows > kDimmers * kChannels) return state.SkipWithError("no loopback bus");
+    std::vector<double> batchMs, pacingMs;
+    int failures = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < kRows; ++i)
+        const QString list = bench.List(rows);
+        auto t0 = std::chrono::steady_clock::now();
+        failures += !SendObjectsConfirmed(list, {}, 0);
+        batchMs.push_back(Elapsed(t0));
+        state.SetIterationTime(batchMs.back() / 1000);
+
+        // The floor: the same pacing between as many sends, nothing sent.
+        t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < rows; ++i)
             bus::WaitFor(bus::Batch().PacingMs);
-        g_pacingMs.push_back(Elapsed(t0));
+        pacingMs.push_back(Elapsed(t0));
     }
+    const auto figure = benchstats::Summarise(batchMs), floor = benchstats::Summarise(pacingMs);
+    benchstats::Report(state, "batch_ms", figure);
+    benchstats::Report(state, "pacing_ms", floor);
+    const double ratio = floor.median > 0 ? figure.median / floor.median : 0;
+    state.counters["x_pacing"] = ratio;
+    state.counters["failed_batches"] = failures;
+    const std::string what = "confirmed batch of " + std::to_string(rows) + " rows, all answered";
+    benchstats::PrintBeside(what, figure, "its " + std::to_string(bus::Batch().PacingMs) + " ms pacing alone",
+                            floor, "ms");
+    if (failures) std::printf("%s: %d of %zu batches failed\n", what.c_str(), failures, batchMs.size());
+    char goal[64];
+    std::snprintf(goal, sizeof goal, "at most x%.1f its pacing, every batch confirmed", kGoalRatio);
+    benchstats::PrintGoal(what, goal, ratio <= kGoalRatio && failures == 0);
 }
+BENCHMARK(BM_ConfirmedBatch)->Arg(20)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConfirmedBatch)->Arg(200)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK(BM_ConfirmedBatch20)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Pacing20)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    const double batch = Median(g_batchMs), pacing = Median(g_pacingMs);
-    if (!g_batchMs.empty()) {
-        std::printf("confirmed batch of %d rows, all answered: median %.1f ms (%d of %zu batches failed)\n",
-                    kRows, batch, g_failures, g_batchMs.size());
-        std::printf("formula 20 x 10 ms + 70 ms x 20 = %.0f ms: batch / formula = %.3f\n", kFormulaMs,
-                    batch / kFormulaMs);
-    }
-    if (!g_pacingMs.empty() && !g_batchMs.empty())
-        std::printf("pacing alone: median %.1f ms: batch / pacing = %.3f\n", pacing, batch / pacing);
+    benchmark::Shutdown();
     return 0;
 }

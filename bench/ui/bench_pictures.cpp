@@ -1,12 +1,18 @@
 // Picture loading. A 4000x3000 photo to a 1024x768 picture: our scaled
-// decoding (libjpeg-turbo at the smallest DCT scale that still covers the
-// target, then a smooth scale) beside Qt's own QImageReader with
+// decoding (libjpeg-turbo at the smallest of its n/8 scales that still
+// covers the target, then a smooth scale) beside Qt's own QImageReader with
 // setScaledSize for the same 1024x768 result, and beside decoding the whole
 // photo first; for two photos: a camera-like one (smooth areas and sharp
 // edges, as photos mostly are) and a noise-like one (the worst case for
 // scaled decoding). Then the home page's pictures through the cache, cold
 // and warm, beside reading their files' bytes. Each benchmark alternates its
 // ways sample by sample and reports medians and interquartile ranges.
+//
+// Every decode works on fresh memory, as a photo shown once does: large
+// blocks are given back to the system when freed (a fixed mmap threshold),
+// so no way reuses pages an earlier one has already touched.
+//
+// Goal: a photo to 1024x768 takes at most x1.0 Qt's scaled reader.
 #include "bench_stats.h"
 #include "core/data/data_root.h"
 #include "core/ui/pictures.h"
@@ -25,6 +31,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
+#include <malloc.h>
 
 namespace {
 
@@ -114,48 +122,83 @@ double Ms(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The process's CPU time so far, all threads.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 const QSize kScreen(1024, 768);
+
+constexpr double kGoalRatio = 1.0;
+
+QImage Ours(const QByteArray& data) {
+    return ui::DecodeJpeg(data, kScreen).scaled(kScreen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage QtReader(const QByteArray& data) {
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    reader.setScaledSize(kScreen);
+    return reader.read();
+}
+
+QImage WholeThenScaled(const QByteArray& data) {
+    return ui::DecodeJpeg(data).scaled(kScreen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
 
 // range(0): 0 the camera-like photo, 1 the noise-like one.
 void BM_PhotoTo1024x768(benchmark::State& state) {
     const bool noise = state.range(0) == 1;
     const QByteArray& data = noise ? NoisePhoto() : CameraPhoto();
-    std::vector<double> oursMs, qtMs, fullMs;
+    std::vector<double> oursMs, qtMs, fullMs, oursCpuMs, qtCpuMs, unused;
+    // Wall time, and the process's CPU time (all threads: the smooth scaling
+    // runs on several), which a loaded machine disturbs less.
+    auto timed = [&](QImage (*decode)(const QByteArray&), std::vector<double>& wall,
+                     std::vector<double>& cpu) {
+        const double c0 = CpuMs();
+        const auto t0 = std::chrono::steady_clock::now();
+        const QImage image = decode(data);
+        wall.push_back(Ms(t0));
+        cpu.push_back(CpuMs() - c0);
+        if (image.size() != kScreen) state.SkipWithError("not a 1024x768 result");
+    };
+    bool oursFirst = true;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        const QImage ours =
-            ui::DecodeJpeg(data, kScreen).scaled(kScreen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        oursMs.push_back(Ms(t0));
+        // The figure and its floor take turns to go first.
+        if (oursFirst) {
+            timed(Ours, oursMs, oursCpuMs);
+            timed(QtReader, qtMs, qtCpuMs);
+        } else {
+            timed(QtReader, qtMs, qtCpuMs);
+            timed(Ours, oursMs, oursCpuMs);
+        }
+        oursFirst = !oursFirst;
         state.SetIterationTime(oursMs.back() / 1000);
-
-        t0 = std::chrono::steady_clock::now();
-        QBuffer buffer;
-        buffer.setData(data);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, "jpeg");
-        reader.setScaledSize(kScreen);
-        const QImage qt = reader.read();
-        qtMs.push_back(Ms(t0));
-
-        t0 = std::chrono::steady_clock::now();
-        const QImage full =
-            ui::DecodeJpeg(data).scaled(kScreen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        fullMs.push_back(Ms(t0));
-        if (ours.size() != kScreen || qt.size() != kScreen || full.size() != kScreen)
-            state.SkipWithError("not a 1024x768 result");
+        timed(WholeThenScaled, fullMs, unused);
     }
     const auto figure = benchstats::Summarise(oursMs), qt = benchstats::Summarise(qtMs),
                full = benchstats::Summarise(fullMs);
     benchstats::Report(state, "ours_ms", figure);
     benchstats::Report(state, "qt_reader_ms", qt);
     benchstats::Report(state, "full_decode_ms", full);
-    state.counters["x_qt_reader"] = qt.median > 0 ? figure.median / qt.median : 0;
-    const std::string what =
-        noise ? "noise-like photo to 1024x768, ours" : "camera-like photo to 1024x768, ours";
+    const double ratio = qt.median > 0 ? figure.median / qt.median : 0;
+    state.counters["x_qt_reader"] = ratio;
+    const ui::JpegScale scale = ui::JpegScaleFor({4000, 3000}, kScreen);
+    const std::string what = std::string(noise ? "noise-like" : "camera-like") +
+                             " 4000x3000 photo to 1024x768, ours (decoded at " + std::to_string(scale.num) +
+                             "/" + std::to_string(scale.denom) + ")";
     benchstats::PrintBeside(what, figure, "Qt's QImageReader with setScaledSize", qt, "ms");
     benchstats::PrintBeside(what, figure, "decoding the whole photo, then scaling", full, "ms");
+    benchstats::PrintBeside(what + ", CPU time", benchstats::Summarise(oursCpuMs),
+                            "Qt's scaled reader's CPU time", benchstats::Summarise(qtCpuMs), "ms");
+    benchstats::PrintGoal(what, "at most x1.0 Qt's scaled reader, each decode on fresh memory",
+                          ratio <= kGoalRatio);
 }
-BENCHMARK(BM_PhotoTo1024x768)->Arg(0)->Arg(1)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhotoTo1024x768)->Arg(0)->Arg(1)->Iterations(61)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The home page's pictures: background, bars and eighteen tiles.
 struct HomeSkin {
@@ -225,6 +268,10 @@ BENCHMARK(BM_HomePictures)->Iterations(200)->UseManualTime()->Unit(benchmark::kM
 } // namespace
 
 int main(int argc, char** argv) {
+    // Freed blocks of 128 KiB and more go back to the system at once: every
+    // decode gets fresh pages (glibc would otherwise raise the threshold to
+    // the largest block freed and hand the same pages out again).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -9,12 +9,24 @@
 // five lights on two dimmers: two reads), and 100 lights on 20 dimmers of
 // five channels, spread over the dimmers (the first page's five lights on
 // five dimmers: five reads).
+// Goal: under 100 ms until the first page's levels show.
+//
 // A third room has every panel the lights and the status panels bring: five
 // lights on two dimmers, two dry contacts and two four-input sensor inputs,
-// an AC wall panel and two curtains. Its figure is the page opened until
-// every panel shows what its devices report (the lights' read, the first
-// status refresh, the curtains chosen and read), beside one device read's
-// round trip in the same run.
+// an AC wall panel and two curtains. Two figures for it:
+// - the work of reading every panel: the page opened and, at once, the
+//   status refresh and the curtains' choice called by the benchmark, until
+//   every panel shows what its devices report; beside one device read's
+//   round trip in the same run. Goal: under 100 ms.
+// - the page as the program runs it: opened, and nothing called, until the
+//   lights, sensors and AC show what their devices report. The lights are
+//   read at once; the sensors and the AC first at the status timer's first
+//   tick, 3000 ms after the room is shown (the page's required interval), so
+//   this figure is that timer plus the page's work. The curtains are not
+//   part of it: the first listed system is the lighting, and the curtains
+//   are read when the user chooses them. Alternated with the first figure;
+//   the wait for the first tick is printed apart. Goal: the first tick plus
+//   under 100 ms.
 #include "bench_stats.h"
 #include "core/bus/bus_state.h"
 #include "core/bus/receive.h"
@@ -41,6 +53,7 @@
 #include <QLabel>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -154,6 +167,8 @@ struct Setup {
     }
 };
 
+constexpr double kPageGoalMs = 100;
+
 double Ms(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
@@ -249,6 +264,7 @@ void BM_OpenZonePageUntilLevelsShown(benchmark::State& state) {
     benchstats::PrintBeside(what, figure, "creating and filling the page without reads", build, "ms");
     benchstats::PrintBeside(what, figure, "creating, filling and showing it (first paint) without reads",
                             show, "ms");
+    benchstats::PrintGoal(what, "under 100 ms", figure.median < kPageGoalMs);
 }
 BENCHMARK(BM_OpenZonePageUntilLevelsShown)
     ->Arg(1)
@@ -257,45 +273,86 @@ BENCHMARK(BM_OpenZonePageUntilLevelsShown)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// Opens the page for a room with every panel until each shows its devices'
-// states: the lights' levels, then the first status refresh (lights, sensors,
-// AC), then the curtains chosen and their status read.
-bool OpenUntilEveryPanelRead(int roomID) {
+// The status timer's interval: the page reads its sensors, AC and curtains
+// first at its first tick.
+constexpr double kStatusTimerMs = 3000;
+
+const zone::SensorsPanel& Sensors(const TfrmZoneControl& page) {
+    return static_cast<const zone::SensorsPanel&>(*page.sensorPanel);
+}
+const zone::AcPanel& Ac(const TfrmZoneControl& page) {
+    return static_cast<const zone::AcPanel&>(*page.panAC);
+}
+
+bool LevelsShown(const TfrmZoneControl& page) {
+    for (QLabel* level : page.panLighting->lblLevel)
+        if (!level->isHidden() && level->text() == "--") return false;
+    return true;
+}
+
+bool SensorsAndAcShown(const TfrmZoneControl& page) {
+    for (QLabel* status : Sensors(page).lblSensorStatus)
+        if (!status->isHidden() && status->text() != "OK") return false;
+    return Ac(page).ACStatusRead;
+}
+
+std::unique_ptr<TfrmZoneControl> OpenPage(int roomID) {
     auto page = std::make_unique<TfrmZoneControl>(page::PageContext{});
     page->ShowRoom(roomID);
     page->setWindowState(Qt::WindowNoState);
     page->show();
     page->setGeometry(0, 0, 1024, 768);
     page->activateWindow();
-    const bool levels = bus::WaitUntil(
-        [&] {
-            for (QLabel* level : page->panLighting->lblLevel)
-                if (!level->isHidden() && level->text() == "--") return false;
-            return true;
-        },
-        5000);
-    if (!levels) return false;
+    return page;
+}
+
+// The work of reading every panel: the page opened until the lights' levels
+// show, then the status refresh (the timer's tick) and the curtains' choice
+// and read called at once, until every panel shows its devices' states.
+bool ReadEveryPanelAtOnce(int roomID) {
+    auto page = OpenPage(roomID);
+    if (!bus::WaitUntil([&] { return LevelsShown(*page); }, 5000)) return false;
     page->timUpdateStatusTimer();
     page->SelectSystem(roomID, TfrmZoneControl::kCurtains);
     page->panCurtain->RefreshStatus(roomID);
-    const auto& sensors = static_cast<const zone::SensorsPanel&>(*page->sensorPanel);
-    const auto& ac = static_cast<const zone::AcPanel&>(*page->panAC);
     const auto& curtains = static_cast<const zone::CurtainsPanel&>(*page->panCurtain);
-    for (QLabel* status : sensors.lblSensorStatus)
-        if (!status->isHidden() && status->text() != "OK") return false;
+    if (!SensorsAndAcShown(*page)) return false;
     for (const auto& curtain : curtains.ShownCurtains())
         if (!curtain.Status) return false;
-    return ac.ACStatusRead && curtains.ShownCurtains().size() == 2;
+    return curtains.ShownCurtains().size() == 2;
+}
+
+// The page as the program runs it: opened, nothing called, until the
+// lights, the sensors and the AC show their devices' states. *tickMs: when
+// the status timer first ticked, in ms after t0.
+bool OpenAsTheProgramRunsIt(int roomID, std::chrono::steady_clock::time_point t0, double* tickMs) {
+    struct TickSeen : QObject {
+        std::chrono::steady_clock::time_point t0;
+        double* at;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Timer && *at < 0) *at = Ms(t0);
+            return false;
+        }
+    } seen;
+    seen.t0 = t0;
+    seen.at = tickMs;
+    *tickMs = -1;
+    auto page = OpenPage(roomID);
+    page->timUpdateStatus->installEventFilter(&seen); // it ticks 3000 ms after ShowRoom
+    const bool shown = bus::WaitUntil([&] { return LevelsShown(*page) && SensorsAndAcShown(*page); },
+                                      int(kStatusTimerMs) + 5000);
+    page->timUpdateStatus->removeEventFilter(&seen);
+    return shown && *tickMs >= 0;
 }
 
 // range(0): the room.
-void BM_OpenZonePageWithEveryPanel(benchmark::State& state) {
+void BM_ZonePageWorkOfReadingEveryPanel(benchmark::State& state) {
     const int roomID = int(state.range(0));
-    if (!OpenUntilEveryPanelRead(roomID)) return state.SkipWithError("panels not read");
+    if (!ReadEveryPanelAtOnce(roomID)) return state.SkipWithError("panels not read");
     std::vector<double> openMs, readMs;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        if (!OpenUntilEveryPanelRead(roomID)) state.SkipWithError("panels not read");
+        if (!ReadEveryPanelAtOnce(roomID)) state.SkipWithError("panels not read");
         openMs.push_back(Ms(t0));
         state.SetIterationTime(openMs.back() / 1000);
 
@@ -304,15 +361,71 @@ void BM_OpenZonePageWithEveryPanel(benchmark::State& state) {
         readMs.push_back(Ms(t0));
     }
     const auto figure = benchstats::Summarise(openMs), read = benchstats::Summarise(readMs);
-    benchstats::Report(state, "open_ms", figure);
+    benchstats::Report(state, "work_ms", figure);
     benchstats::Report(state, "read_ms", read);
     state.counters["x_read"] = read.median > 0 ? figure.median / read.median : 0;
-    benchstats::PrintBeside("zone page with lights, sensors, AC and curtains, open until every panel is read",
-                            figure, "one device read's round trip", read, "ms");
+    const std::string what = "zone page with lights, sensors, AC and curtains, the work of reading every "
+                             "panel (status refresh and curtains called at once, not waited for)";
+    benchstats::PrintBeside(what, figure, "one device read's round trip", read, "ms");
+    benchstats::PrintGoal(what, "under 100 ms", figure.median < kPageGoalMs);
 }
-BENCHMARK(BM_OpenZonePageWithEveryPanel)
+BENCHMARK(BM_ZonePageWorkOfReadingEveryPanel)
     ->Arg(3)
     ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// range(0): the room.
+void BM_ZonePageAsTheProgramRunsIt(benchmark::State& state) {
+    const int roomID = int(state.range(0));
+    std::vector<double> runMs, tickMs, afterTickMs, workMs;
+    bool runFirst = true;
+    for (auto _ : state) {
+        auto asRun = [&] {
+            const auto t0 = std::chrono::steady_clock::now();
+            double tick = -1;
+            if (!OpenAsTheProgramRunsIt(roomID, t0, &tick)) state.SkipWithError("sensors or AC not read");
+            runMs.push_back(Ms(t0));
+            tickMs.push_back(tick);
+            afterTickMs.push_back(runMs.back() - tick);
+        };
+        auto work = [&] {
+            const auto t0 = std::chrono::steady_clock::now();
+            if (!ReadEveryPanelAtOnce(roomID)) state.SkipWithError("panels not read");
+            workMs.push_back(Ms(t0));
+        };
+        // The figure and the work beside it take turns to go first.
+        if (runFirst) {
+            asRun();
+            work();
+        } else {
+            work();
+            asRun();
+        }
+        runFirst = !runFirst;
+        state.SetIterationTime(runMs.back() / 1000);
+    }
+    const auto figure = benchstats::Summarise(runMs), work = benchstats::Summarise(workMs),
+               tick = benchstats::Summarise(tickMs), afterTick = benchstats::Summarise(afterTickMs);
+    benchstats::Report(state, "as_run_ms", figure);
+    benchstats::Report(state, "first_tick_ms", tick);
+    benchstats::Report(state, "after_tick_ms", afterTick);
+    benchstats::Report(state, "work_ms", work);
+    const std::string what =
+        "zone page with lights, sensors, AC and curtains, as the program runs it, until lights, sensors and "
+        "AC show";
+    benchstats::PrintBeside(what, figure, "the work of reading every panel", work, "ms");
+    std::printf("%s: %.4g ms of it is the wait for the status timer's first tick (its interval is %.0f ms; "
+                "a coarse timer may tick up to 5%% early or late), which decides when the sensors and the "
+                "AC are first read (the lights are read at once, the curtains when chosen); from the tick "
+                "to every panel shown: %.3g ms (IQR %.3g)\n",
+                what.c_str(), tick.median, kStatusTimerMs, afterTick.median, afterTick.Spread());
+    benchstats::PrintGoal(what, "the status timer's first tick plus under 100 ms",
+                          afterTick.median < kPageGoalMs);
+}
+BENCHMARK(BM_ZonePageAsTheProgramRunsIt)
+    ->Arg(3)
+    ->Iterations(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
