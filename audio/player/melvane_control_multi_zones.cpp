@@ -130,8 +130,9 @@ class TThControlDevice final : public PlayerWorkerSink {
     }
     bool busy = false; // guarded by the pool's mutex
 
-    // Waits for the command's acknowledgement or for the end of a play-list
-    // update (the status poll would answer them).
+    // In the rounds of its command (a status reply would pass for the
+    // acknowledgement, and the player is given the round) or following a
+    // play-list update: the status poll waits.
     bool HoldsPoll() const {
         const Phase p = phase_.load();
         return p == Phase::AwaitingAck || p == Phase::Updating;
