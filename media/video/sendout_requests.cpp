@@ -148,10 +148,13 @@ RemoteList ReadClientList(uint8_t subnet, uint8_t device, uint8_t listType) {
         if (!ReadClientListPage(subnet, device, page, start, listType, true, true)) return list;
         ++list.requests;
         const auto reply = ListReplyPage();
-        if (!reply || reply->entries.empty()) return list;
+        if (!reply) return list;
+        list.selected = sendout::NameText(reply->selected);
+        // A page without entries answers too: the list ended before the
+        // count said (it shrank meanwhile), and its last index means nothing.
+        if (reply->entries.empty()) break;
         for (const QByteArray& name : reply->entries)
             list.names << sendout::NameText(name);
-        list.selected = sendout::NameText(reply->selected);
         start = reply->last + 1;
     }
     list.complete = true;

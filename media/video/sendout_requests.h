@@ -67,8 +67,9 @@ struct RemoteList {
     int requests = 0;      // requests that were answered
 };
 // Reads the page count, then pages 1 to the count, each from the index after
-// the previous page's last entry. The first unanswered request, or a page
-// that carries no entries, ends the reading.
+// the previous page's last entry. The first unanswered request ends the
+// reading incomplete; a page that carries no entries ends it complete (every
+// request was answered: the list is shorter than its count said).
 RemoteList ReadClientList(uint8_t subnet, uint8_t device, uint8_t listType);
 
 } // namespace video

@@ -338,6 +338,24 @@ TEST_F(SendOutRequests, AnEmptyListRequestsNoPage) {
     EXPECT_EQ(Requests().size(), 1u);
 }
 
+TEST_F(SendOutRequests, APageWithoutEntriesEndsTheReadingComplete) {
+    // The count promises three pages, but the list shrank to one page's worth
+    // before page 2 was asked for: page 2 answers with no entries.
+    std::vector<QByteArray> names(100, QByteArray(30, 'n'));
+    Answer([names](const sendout::Bytes& request) {
+        if (sendout::DecodePageCountRequest(request.data(), request.size()))
+            return std::vector<busdev::Reply>{
+                R(sendout::Encode(sendout::PageCountReply{sendout::kDone, 3, 0}))};
+        return ServeList({names.begin(), names.begin() + 34}, request);
+    });
+    const video::RemoteList list = video::ReadClientList(S, D, 0);
+    EXPECT_TRUE(list.complete);
+    EXPECT_EQ(list.names.size(), 34);
+    EXPECT_EQ(list.selected, "Sel");
+    EXPECT_EQ(list.requests, 3); // the count and pages 1 and 2; page 3 is not asked for
+    EXPECT_EQ(Requests().size(), 3u);
+}
+
 TEST_F(SendOutRequests, AnUnansweredPageEndsTheReading) {
     std::vector<QByteArray> names(100, QByteArray(30, 'n'));
     Answer([names](const sendout::Bytes& request) {
