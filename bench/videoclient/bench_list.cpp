@@ -1,7 +1,8 @@
 // A client list of 1000 filed videos read page by page by the panel
 // (ReadClientList: the page count, then every page) from a video client on
 // loopback, beside as many raw UDP round trips of the same sizes between the
-// same two addresses, alternated run by run.
+// same two addresses, alternated run by run: medians, spreads, and the goal
+// (at most twice the floor) met or missed.
 #include "bench_support.h"
 
 #include "core/bus/bus_state.h"
@@ -120,6 +121,9 @@ bool FileVideos(const QString& root, int count) {
     return true;
 }
 
+// The page-by-page read may take at most twice the raw round trips.
+constexpr double kGoalRatio = 2.0;
+
 void BM_ListOf1000ReadPageByPage(benchmark::State& state) {
     QTemporaryDir dir;
     const QString root = dir.path();
@@ -166,8 +170,9 @@ void BM_ListOf1000ReadPageByPage(benchmark::State& state) {
         floor.push_back(Ms(t0));
     }
     state.counters["requests"] = requests;
-    clientbench::Report(state, "1000 videos read page by page (" + std::to_string(requests) + " requests)",
-                        figure, "as many raw UDP round trips (floor)", floor);
+    clientbench::ReportRatioGoal(state,
+                                 "1000 videos read page by page (" + std::to_string(requests) + " requests)",
+                                 figure, "as many raw UDP round trips (floor)", floor, kGoalRatio);
     bus::Hooks() = {};
     client.reset();
     StopReceiver();
@@ -176,7 +181,7 @@ void BM_ListOf1000ReadPageByPage(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ListOf1000ReadPageByPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_ListOf1000ReadPageByPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
