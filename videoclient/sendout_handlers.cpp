@@ -87,11 +87,13 @@ void VideoClient::ReplyListPage(const uint8_t* p, size_t n, uint8_t subnet, uint
     reply.mute = MuteByte();
     reply.volume = VolumeByte();
     reply.start = r->start;
-    if (list.Selected() >= 0) reply.selected = sendout::NameBytes(list.At(list.Selected()).name);
+    if (list.Selected() >= 0) reply.selected = list.NameBytes(list.Selected());
     const sendout::PagePacking packing = sendout::PackPage(list.NameLengths(), r->start);
     reply.last = packing.last;
+    // The names' bytes are kept with the list: the page shares them, no copy.
+    reply.entries.reserve(packing.count);
     for (uint32_t i = 0; i < packing.count; ++i)
-        reply.entries.push_back(sendout::NameBytes(list.At(int(r->start + i)).name));
+        reply.entries.push_back(list.NameBytes(int(r->start + i)));
     Reply(sendout::Encode(reply), subnet, device);
 }
 
