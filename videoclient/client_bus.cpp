@@ -92,6 +92,17 @@ void ClientBus::Send(uint16_t operation, const std::vector<uint8_t>& payload, ui
                           datagram.size());
 }
 
+void ClientBus::SendSwitchReply(uint8_t targetSubnet, uint8_t targetDevice, uint8_t b1, uint8_t b2) {
+    Send(0xE01D, {b1, b2}, targetSubnet, targetDevice);
+}
+
+void ClientBus::SendExtendedReply(uint8_t targetSubnet, uint8_t targetDevice,
+                                  const std::array<uint8_t, 7>& bytes) {
+    const std::vector<uint8_t> payload{0x00,     0x0B,     0x00,     0x08,     bytes[0], bytes[1],
+                                       bytes[2], bytes[3], bytes[4], bytes[5], bytes[6]};
+    Send(0xFFFF, payload, targetSubnet, targetDevice, false);
+}
+
 bool ClientBus::SendControlCommand(uint8_t s, uint8_t d, uint8_t type, uint16_t first, uint16_t second,
                                    uint16_t third, uint8_t extra) {
     if (const auto frame = ControlCommandFrame(type, first, second, third, extra))

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -59,6 +60,13 @@ class ClientBus : public QObject {
     // broadcasts it; the frame is lost when it cannot be built or sent.
     void Send(uint16_t operation, const std::vector<uint8_t>& payload, uint8_t targetSubnet,
               uint8_t targetDevice, bool longFrame = false);
+
+    // Confirms a universal-switch command (0xE01C): 0xE01D with its two
+    // payload bytes.
+    void SendSwitchReply(uint8_t targetSubnet, uint8_t targetDevice, uint8_t b1, uint8_t b2);
+    // The answer to a send-out (reply 8): operation 0xFFFF as a normal frame
+    // with the 11-byte payload 0x00 0x0B 0x00 0x08 and the seven bytes.
+    void SendExtendedReply(uint8_t targetSubnet, uint8_t targetDevice, const std::array<uint8_t, 7>& bytes);
 
     // Sends one command row once; nothing is awaited (the client records no
     // replies). False, as no reply is ever seen; also for a type without a frame.

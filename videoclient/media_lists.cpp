@@ -4,16 +4,11 @@
 #include "core/bus/sendout_codec.h"
 #include "core/data/database.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace videoclient {
-
-namespace {
-size_t ByteLength(const QString& name) {
-    return size_t(bus::sendout::NameBytes(name).size());
-}
-} // namespace
 
 MediaList::MediaList(ListKind kind) : kind_(kind) {}
 
@@ -36,8 +31,25 @@ QString MediaList::AddressKey() const {
     return kind_ == ListKind::Video ? QStringLiteral("VideoPath") : QStringLiteral("URL");
 }
 
+void MediaList::Append(int id, const QString& name) {
+    entries_.push_back({id, bus::sendout::FiledName(name)});
+    bytes_.push_back(bus::sendout::NameBytes(entries_.back().name));
+    lengths_.push_back(size_t(bytes_.back().size()));
+}
+
+void MediaList::EraseAt(int index) {
+    entries_.erase(entries_.begin() + index);
+    bytes_.erase(bytes_.begin() + index);
+    lengths_.erase(lengths_.begin() + index);
+    if (selected_ == index)
+        selected_ = -1;
+    else if (selected_ > index)
+        --selected_;
+}
+
 bool MediaList::Load() {
     entries_.clear();
+    bytes_.clear();
     lengths_.clear();
     selected_ = -1;
     QSqlQuery q(db_);
@@ -45,12 +57,50 @@ bool MediaList::Load() {
         qCWarning(lcClient) << Table() << q.lastError().text();
         return false;
     }
+    // No stored value holds a line break: this default tells a missing key.
+    const QString missing = QStringLiteral("\n");
+    std::vector<int> halfRows;
+    QSet<int> rows;
     while (q.next()) {
         const int id = q.value(0).toInt();
-        const QString name = ini_ ? ini_->ReadString(QString::number(id), NameKey()) : QString();
-        entries_.push_back({id, bus::sendout::FiledName(name)});
-        lengths_.push_back(ByteLength(entries_.back().name));
+        rows.insert(id);
+        const QString section = QString::number(id);
+        const QString name = ini_ ? ini_->ReadString(section, NameKey(), missing) : missing;
+        if (name == missing || (ini_ && !ini_->ValueExists(section, AddressKey()))) {
+            halfRows.push_back(id);
+            continue;
+        }
+        Append(id, name);
     }
+    q.finish();
+    QStringList halfSections;
+    if (ini_)
+        for (const QString& section : ini_->ReadSections()) {
+            bool ok = false;
+            const int id = section.toInt(&ok);
+            // Only the sections this list writes: an ID in its plain form.
+            if (ok && QString::number(id) == section && !rows.contains(id)) halfSections << section;
+        }
+    if (halfRows.empty() && halfSections.isEmpty()) return true;
+
+    qCInfo(lcClient) << Table() << "removing what interrupted changes left: rows without a section"
+                     << halfRows << "sections without a row" << halfSections;
+    data::Transaction transaction(db_);
+    for (const int id : halfRows)
+        if (!data::PrepareExec(q, QStringLiteral("delete from %1 where %2=?").arg(Table(), IdColumn()),
+                               {id})) {
+            qCWarning(lcClient) << Table() << q.lastError().text();
+            return true; // the entries read stay usable
+        }
+    if (ini_) {
+        ui::IniBatch batch(*ini_);
+        for (const int id : halfRows)
+            ini_->EraseSection(QString::number(id));
+        for (const QString& section : std::as_const(halfSections))
+            ini_->EraseSection(section);
+        if (!batch.commit()) return true;
+    }
+    transaction.commit();
     return true;
 }
 
@@ -61,13 +111,30 @@ int MediaList::Find(const QString& name) const {
     return -1;
 }
 
+int MediaList::IndexOfId(int id) const {
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].id == id) return int(i);
+    return -1;
+}
+
 QString MediaList::Address(int index) const {
     if (index < 0 || index >= Count() || !ini_) return {};
     return ini_->ReadString(QString::number(At(index).id), AddressKey());
 }
 
+bool MediaList::CanFile(const QString& name, const QString& address) const {
+    if (!ini_) return false;
+    // Any ID's section: the checks do not depend on its number.
+    const QString section = QStringLiteral("1");
+    return ini_->CanStore(section, NameKey(), bus::sendout::FiledName(name)) &&
+           ini_->CanStore(section, AddressKey(), address);
+}
+
 std::optional<int> MediaList::Add(const QString& name, const QString& address) {
+    if (!CanFile(name, address)) return std::nullopt;
+    const QString filed = bus::sendout::FiledName(name);
     data::Transaction transaction(db_);
+    if (!transaction.active()) return std::nullopt;
     QSqlQuery q(db_);
     const QString next = data::GetNextID(q, QString::fromLatin1(Table()), QString::fromLatin1(IdColumn()));
     if (next.isEmpty()) return std::nullopt;
@@ -77,52 +144,70 @@ std::optional<int> MediaList::Add(const QString& name, const QString& address) {
         qCWarning(lcClient) << Table() << q.lastError().text();
         return std::nullopt;
     }
-    if (!transaction.commit()) return std::nullopt;
-    entries_.push_back({id, bus::sendout::FiledName(name)});
-    lengths_.push_back(ByteLength(entries_.back().name));
-    WriteEntry(Count() - 1, address);
+    // The section is written whole, replacing whatever an earlier entry of
+    // this ID left, and saved before the row commits.
+    const QString section = QString::number(id);
+    {
+        ui::IniBatch batch(*ini_);
+        if (!ini_->EraseSection(section) || !ini_->WriteString(section, NameKey(), filed) ||
+            !ini_->WriteString(section, AddressKey(), address) || !batch.commit()) {
+            qCWarning(lcClient) << "cannot write the section of a new entry:" << ini_->FileName();
+            return std::nullopt; // the row is rolled back
+        }
+    }
+    if (!transaction.commit()) {
+        ini_->EraseSection(section);
+        return std::nullopt;
+    }
+    Append(id, filed);
     return Count() - 1;
 }
 
 bool MediaList::WriteEntry(int index, const QString& address) {
     if (index < 0 || index >= Count() || !ini_) return false;
     const QString section = QString::number(At(index).id);
-    // Each write saves the whole file: only what changes is written.
-    auto store = [this, &section](const QString& key, const QString& value) {
-        if (ini_->ValueExists(section, key) && ini_->ReadString(section, key) == value) return true;
-        return ini_->WriteString(section, key, value);
-    };
-    return store(NameKey(), At(index).name) && store(AddressKey(), address);
+    if (ini_->ReadString(section, NameKey()) == At(index).name && ini_->ValueExists(section, NameKey()) &&
+        ini_->ReadString(section, AddressKey()) == address && ini_->ValueExists(section, AddressKey()))
+        return true; // unchanged: the file is not saved again
+    ui::IniBatch batch(*ini_);
+    return ini_->WriteString(section, NameKey(), At(index).name) &&
+           ini_->WriteString(section, AddressKey(), address) && batch.commit();
 }
 
 bool MediaList::Remove(int index) {
     if (index < 0 || index >= Count()) return false;
     const int id = At(index).id;
+    data::Transaction transaction(db_);
+    if (!transaction.active()) return false;
     QSqlQuery q(db_);
     if (!data::PrepareExec(q, QStringLiteral("delete from %1 where %2=?").arg(Table(), IdColumn()), {id})) {
         qCWarning(lcClient) << Table() << q.lastError().text();
         return false;
     }
-    if (ini_) ini_->EraseSection(QString::number(id));
-    entries_.erase(entries_.begin() + index);
-    lengths_.erase(lengths_.begin() + index);
-    if (selected_ == index)
-        selected_ = -1;
-    else if (selected_ > index)
-        --selected_;
+    if (ini_ && !ini_->EraseSection(QString::number(id))) return false; // the row is rolled back
+    if (!transaction.commit()) return false;
+    EraseAt(index);
     return true;
 }
 
-bool MediaList::RemoveAll(bool eraseSections) {
+bool MediaList::RemoveAll() {
+    data::Transaction transaction(db_);
+    if (!transaction.active()) return false;
     QSqlQuery q(db_);
     if (!data::PrepareExec(q, QStringLiteral("delete from %1").arg(Table()))) {
         qCWarning(lcClient) << Table() << q.lastError().text();
         return false;
     }
-    if (eraseSections && ini_)
+    // The sections go with the rows: a later entry reuses the IDs from 1.
+    if (ini_) {
+        ui::IniBatch batch(*ini_);
         for (const ListEntry& e : entries_)
             ini_->EraseSection(QString::number(e.id));
+        if (!batch.commit()) return false;
+    }
+    if (!transaction.commit()) return false;
     entries_.clear();
+    bytes_.clear();
     lengths_.clear();
     selected_ = -1;
     return true;

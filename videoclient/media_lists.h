@@ -2,11 +2,17 @@
 // the client's own ID (a row of the list's table and a section of its ini
 // file) and a name (the section's name key), which is how the panel and the
 // client know an entry. Every change goes to the table and the ini file
-// together; the window's views follow through the client's signals.
+// together, as one step: the row's statement runs in a transaction, the ini
+// file is saved once (a temporary file renamed over it) before the
+// transaction commits, and a failure of either undoes both. A process killed
+// between the two leaves at most a row without its section or a section
+// without its row; Load removes such halves. The window's views follow
+// through the client's signals.
 #pragma once
 
 #include "core/ui/ini_file.h"
 
+#include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
 #include <optional>
@@ -31,7 +37,10 @@ class MediaList {
     uint8_t MediaType() const { return kind_ == ListKind::OnlineTV ? 3 : 0; }
 
     void Attach(QSqlDatabase db, ui::IniFile* ini);
-    // Reads the entries in ID order, names from the ini file.
+    // Reads the entries in ID order, names from the ini file. An entry is its
+    // row and its section with both keys; a row without them, or a section of
+    // an ID without a row, is what an interrupted change left behind and is
+    // removed here (rows in one transaction, sections in one save).
     bool Load();
 
     int Count() const { return int(entries_.size()); }
@@ -39,22 +48,31 @@ class MediaList {
     const std::vector<ListEntry>& Entries() const { return entries_; }
     // The names' lengths in bytes as sent, in list order.
     const std::vector<size_t>& NameLengths() const { return lengths_; }
+    // The entry's name as sent (kept with the entry: list pages send them).
+    const QByteArray& NameBytes(int index) const { return bytes_[size_t(index)]; }
 
     // The first entry whose name equals the filed form of name; -1 when none.
     int Find(const QString& name) const;
+    // The index of the entry with this own ID; -1 when none.
+    int IndexOfId(int id) const;
     // The entry's address (VideoPath or URL), empty when absent.
     QString Address(int index) const;
 
-    // Files a new entry with the next own ID (its row and its section, in one
-    // transaction); its index, or nothing when the database refused.
+    // Whether the filed form of name and the address can be written into the
+    // list's ini file and read back as written (no line break, nothing the
+    // file's encoding cannot hold).
+    bool CanFile(const QString& name, const QString& address) const;
+    // Files a new entry with the next own ID: its row and its whole section
+    // (a section an earlier entry of that ID left is replaced), as one step.
+    // Its index, or nothing when the name cannot be filed or a write failed
+    // (then nothing was written).
     std::optional<int> Add(const QString& name, const QString& address);
-    // Writes the entry's name and address into its section.
+    // Writes the entry's name and address into its section, in one save.
     bool WriteEntry(int index, const QString& address);
-    // Deletes the entry's row; when that succeeds, its section and the entry.
+    // Deletes the entry's row and its section as one step.
     bool Remove(int index);
-    // Deletes every row; when that succeeds, the entries (and, when asked,
-    // their sections).
-    bool RemoveAll(bool eraseSections);
+    // Deletes every row and the sections of every entry as one step.
+    bool RemoveAll();
 
     int Selected() const { return selected_; }
     void Select(int index) { selected_ = index >= 0 && index < Count() ? index : -1; }
@@ -64,12 +82,15 @@ class MediaList {
     const char* IdColumn() const;
     QString NameKey() const;
     QString AddressKey() const;
+    void Append(int id, const QString& name);
+    void EraseAt(int index);
 
     ListKind kind_;
     QSqlDatabase db_;
     ui::IniFile* ini_ = nullptr;
     std::vector<ListEntry> entries_;
-    std::vector<size_t> lengths_; // kept with entries_
+    std::vector<QByteArray> bytes_; // kept with entries_
+    std::vector<size_t> lengths_;   // kept with entries_
     int selected_ = -1;
 };
 

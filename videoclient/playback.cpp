@@ -170,9 +170,11 @@ void VideoClient::RemoveCurrent(ListKind kind) {
         const QString question = kind == ListKind::Video
                                      ? QStringLiteral("Are you sure you want to remove current video?(%1)")
                                      : QStringLiteral("Are you sure that remove current online TV?(%1)");
+        // The entry is known by its ID: while the box is open, the panel's
+        // deletions can move it in the list or remove it.
         const int id = list.At(index).id;
         if (ui::AskYesNoCancel(nullptr, question.arg(list.At(index).name)) == ui::kIdYes &&
-            list.Remove(index)) {
+            list.IndexOfId(id) >= 0 && list.Remove(list.IndexOfId(id))) {
             // The player stops only when it plays the entry removed.
             if (IsPlaying(kind, id)) {
                 player_->Unload();
@@ -192,7 +194,7 @@ void VideoClient::RemoveAll(ListKind kind) {
                                      ? QStringLiteral("Are you sure you want to remove all videos?")
                                      : QStringLiteral("Are you sure you want to remove all online TV?");
         const bool playingHere = playingID_ != 0 && playingKind_ == kind;
-        if (ui::AskYesNoCancel(nullptr, question) == ui::kIdYes && list.RemoveAll(true)) {
+        if (ui::AskYesNoCancel(nullptr, question) == ui::kIdYes && list.RemoveAll()) {
             if (playingHere) {
                 player_->Unload();
                 ForgetPlaying();

@@ -4,6 +4,9 @@
 
 #include "client_log.h"
 
+#include <algorithm>
+#include <array>
+
 namespace videoclient {
 
 namespace sendout = bus::sendout;
@@ -31,7 +34,7 @@ void VideoClient::HandleReceivedFrame(const FrameView& v) {
 
     if (op == 0xE01C) {
         // Every switch command addressed to the client is confirmed as it came.
-        if (n >= 2) bus_.Send(0xE01D, {p[0], p[1]}, subnet, device);
+        if (n >= 2) bus_.SendSwitchReply(subnet, device, p[0], p[1]);
         return;
     }
     const auto sub = sendout::SubCommandOf(p, n);
@@ -84,11 +87,13 @@ void VideoClient::ReplyListPage(const uint8_t* p, size_t n, uint8_t subnet, uint
     reply.mute = MuteByte();
     reply.volume = VolumeByte();
     reply.start = r->start;
-    if (list.Selected() >= 0) reply.selected = sendout::NameBytes(list.At(list.Selected()).name);
+    if (list.Selected() >= 0) reply.selected = list.NameBytes(list.Selected());
     const sendout::PagePacking packing = sendout::PackPage(list.NameLengths(), r->start);
     reply.last = packing.last;
+    // The names' bytes are kept with the list: the page shares them, no copy.
+    reply.entries.reserve(packing.count);
     for (uint32_t i = 0; i < packing.count; ++i)
-        reply.entries.push_back(sendout::NameBytes(list.At(int(r->start + i)).name));
+        reply.entries.push_back(list.NameBytes(int(r->start + i)));
     Reply(sendout::Encode(reply), subnet, device);
 }
 
@@ -114,26 +119,38 @@ void VideoClient::ReceiveSendOut(const uint8_t* p, size_t n, uint8_t subnet, uin
     const QString address = sendout::NameText(r->url).trimmed();
     // A stop may come without an address; anything else must be playable.
     const bool keepAddress = address.isEmpty() && r->action == sendout::kActionStop;
-    const bool accepted = keepAddress || PlayableTarget(address, state_.Mounts).has_value();
-
-    // The answer goes out at once, before the work.
-    Reply(sendout::Encode(sendout::SendItemReply{r->itemID, accepted ? sendout::kDone : sendout::kFailed,
-                                                 r->action, sendout::ListType(r->type)}),
-          subnet, device, false);
-    if (!accepted) {
+    auto answer = [&](uint8_t status) {
+        const sendout::Bytes reply =
+            sendout::Encode(sendout::SendItemReply{r->itemID, status, r->action, sendout::ListType(r->type)});
+        std::array<uint8_t, 7> fields{};
+        std::copy(reply.begin() + 4, reply.end(), fields.begin()); // after length and sub-command
+        bus_.SendExtendedReply(subnet, device, fields);
+    };
+    if (!keepAddress && !PlayableTarget(address, state_.Mounts)) {
         qCInfo(lcClient) << "refused the address of a send-out:" << address;
-        return;
+        return answer(sendout::kFailed);
+    }
+    // A name the list file cannot hold (a line break) would come back after a
+    // restart as an entry without name and address: it is refused before
+    // anything is written.
+    if (!list.CanFile(name, keepAddress ? QString() : address)) {
+        qCInfo(lcClient) << "refused a send-out whose name or address cannot be filed:" << name;
+        return answer(sendout::kFailed);
     }
 
+    // The entry is filed before the answer, so that a success means it is.
     int index = list.Find(name);
-    if (index < 0 && !keepAddress) {
-        const auto added = list.Add(name, address);
-        if (!added) return;
-        index = *added;
-        emit ListChanged(kind);
+    const bool added = index < 0 && !keepAddress;
+    if (added) {
+        const auto filed = list.Add(name, address);
+        if (!filed) return answer(sendout::kFailed);
+        index = *filed;
+    } else if (index >= 0 && !keepAddress && !list.WriteEntry(index, address)) {
+        return answer(sendout::kFailed);
     }
+    answer(sendout::kDone);
+    if (added) emit ListChanged(kind);
     emit ShowListTab(kind);
-    if (index >= 0 && !keepAddress) list.WriteEntry(index, address);
 
     switch (r->action) {
     case sendout::kActionStop:
@@ -180,9 +197,11 @@ void VideoClient::DeleteListEntryCommand(const uint8_t* p, size_t n, uint8_t sub
     if (!r) return;
     const ListKind kind = KindOf(r->type);
     MediaList& list = List(kind);
+    bool done = true; // also when no entry has the name: nothing to delete
     if (r->mode == 1) {
         const bool playingHere = playingID_ != 0 && playingKind_ == kind;
-        if (list.RemoveAll(false)) {
+        done = list.RemoveAll();
+        if (done) {
             if (playingHere) {
                 player_->Unload();
                 ForgetPlaying();
@@ -192,7 +211,8 @@ void VideoClient::DeleteListEntryCommand(const uint8_t* p, size_t n, uint8_t sub
         }
     } else if (const int index = list.Find(sendout::FiledName(r->name)); index >= 0) {
         const int id = list.At(index).id;
-        if (list.Remove(index)) {
+        done = list.Remove(index);
+        if (done) {
             if (IsPlaying(kind, id)) {
                 player_->Unload();
                 ForgetPlaying();
@@ -201,7 +221,8 @@ void VideoClient::DeleteListEntryCommand(const uint8_t* p, size_t n, uint8_t sub
             emit ListChanged(kind);
         }
     }
-    Reply(sendout::EncodeDeleteReply(sendout::kDone), subnet, device);
+    // A delete that could not be written is not reported done.
+    Reply(sendout::EncodeDeleteReply(done ? sendout::kDone : sendout::kFailed), subnet, device);
 }
 
 // ---- 11: transport ----------------------------------------------------------------------

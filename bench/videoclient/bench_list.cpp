@@ -1,13 +1,17 @@
 // A client list of 1000 filed videos read page by page by the panel
 // (ReadClientList: the page count, then every page) from a video client on
 // loopback, beside as many raw UDP round trips of the same sizes between the
-// same two addresses, alternated run by run.
+// same two addresses, alternated run by run: medians, spreads, and the goal
+// (at most twice the floor) met or missed. A third run per round, the same
+// round trips through the event loop without frames, shows how much of the
+// figure the waiting itself takes.
 #include "bench_support.h"
 
 #include "core/bus/bus_state.h"
 #include "core/bus/handoffs.h"
 #include "core/bus/receive.h"
 #include "core/bus/socket.h"
+#include "core/bus/wait.h"
 #include "core/data/data_root.h"
 #include "media/video/sendout_requests.h"
 #include "tools/busdev/busdev.h"
@@ -16,12 +20,15 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSocketNotifier>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <arpa/inet.h>
 #include <chrono>
 #include <clocale>
+#include <cstdio>
+#include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -92,6 +99,67 @@ class RawRoundTrips {
     uint8_t reply_[1150] = {};
 };
 
+// The same round trips through the program's wait instead of blocking calls:
+// each end's socket watched by a socket notifier, the client answering from
+// its notifier, the panel waiting with bus::WaitUntil (a timer for the
+// deadline, one pass of the event loop per datagram). What the event loop
+// alone adds to the kernel's part, with no frame built or read: the part of
+// the figure that no protocol work can remove.
+class EventLoopRoundTrips {
+  public:
+    EventLoopRoundTrips() {
+        client_ = Bound("127.0.0.20", 0);
+        panel_ = Bound("127.0.0.1", 0);
+        sockaddr_in a{};
+        socklen_t length = sizeof a;
+        if (client_ < 0 || panel_ < 0 ||
+            ::getsockname(client_, reinterpret_cast<sockaddr*>(&a), &length) != 0)
+            return;
+        to_ = a;
+        clientNotifier_ = std::make_unique<QSocketNotifier>(client_, QSocketNotifier::Read);
+        QObject::connect(clientNotifier_.get(), &QSocketNotifier::activated, [this] {
+            for (;;) {
+                sockaddr_in from{};
+                socklen_t len = sizeof from;
+                if (::recvfrom(client_, in_, sizeof in_, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from),
+                               &len) <= 0)
+                    break;
+                ::sendto(client_, reply_, sizeof reply_, 0, reinterpret_cast<sockaddr*>(&from), len);
+            }
+        });
+        panelNotifier_ = std::make_unique<QSocketNotifier>(panel_, QSocketNotifier::Read);
+        QObject::connect(panelNotifier_.get(), &QSocketNotifier::activated, [this] {
+            while (::recv(panel_, in_, sizeof in_, MSG_DONTWAIT) > 0)
+                answered_ = true;
+        });
+    }
+    ~EventLoopRoundTrips() {
+        clientNotifier_.reset();
+        panelNotifier_.reset();
+        if (client_ >= 0) ::close(client_);
+        if (panel_ >= 0) ::close(panel_);
+    }
+    bool Ok() const { return clientNotifier_ && panelNotifier_; }
+    bool Run(int count) {
+        for (int i = 0; i < count; ++i) {
+            answered_ = false;
+            ::sendto(panel_, request_, sizeof request_, 0, reinterpret_cast<const sockaddr*>(&to_),
+                     sizeof to_);
+            if (!bus::WaitUntil([this] { return answered_; }, 1000)) return false;
+        }
+        return true;
+    }
+
+  private:
+    int client_ = -1, panel_ = -1;
+    sockaddr_in to_{};
+    std::unique_ptr<QSocketNotifier> clientNotifier_, panelNotifier_;
+    bool answered_ = false;
+    uint8_t in_[1400] = {};
+    uint8_t request_[38] = {};
+    uint8_t reply_[1150] = {};
+};
+
 // Files 1000 videos straight into the client's table and list file.
 bool FileVideos(const QString& root, int count) {
     {
@@ -119,6 +187,9 @@ bool FileVideos(const QString& root, int count) {
                       .toUtf8());
     return true;
 }
+
+// The page-by-page read may take at most twice the raw round trips.
+constexpr double kGoalRatio = 2.0;
 
 void BM_ListOf1000ReadPageByPage(benchmark::State& state) {
     QTemporaryDir dir;
@@ -148,8 +219,9 @@ void BM_ListOf1000ReadPageByPage(benchmark::State& state) {
         return state.SkipWithError("cannot open the client");
 
     RawRoundTrips raw;
-    if (!raw.Ok()) return state.SkipWithError("cannot bind the raw sockets");
-    std::vector<double> figure, floor;
+    EventLoopRoundTrips looped;
+    if (!raw.Ok() || !looped.Ok()) return state.SkipWithError("cannot bind the raw sockets");
+    std::vector<double> figure, floor, loop;
     int requests = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -164,10 +236,24 @@ void BM_ListOf1000ReadPageByPage(benchmark::State& state) {
         t0 = Clock::now();
         if (!raw.Run(requests)) return state.SkipWithError("no echo");
         floor.push_back(Ms(t0));
+
+        t0 = Clock::now();
+        if (!looped.Run(requests)) return state.SkipWithError("no echo through the event loop");
+        loop.push_back(Ms(t0));
     }
     state.counters["requests"] = requests;
-    clientbench::Report(state, "1000 videos read page by page (" + std::to_string(requests) + " requests)",
-                        figure, "as many raw UDP round trips (floor)", floor);
+    clientbench::ReportRatioGoal(state,
+                                 "1000 videos read page by page (" + std::to_string(requests) + " requests)",
+                                 figure, "as many raw UDP round trips (floor)", floor, kGoalRatio);
+    const clientbench::Spread f = clientbench::Stats(figure), b = clientbench::Stats(floor),
+                              l = clientbench::Stats(loop);
+    state.counters["loop_median_ms"] = l.median;
+    std::printf(
+        "for reference, as many round trips through the event loop and the program's wait, no frames: "
+        "median %.2f ms (IQR %.2f-%.2f), x%.2f of the floor; the figure is x%.2f of it\n",
+        l.median, l.p25, l.p75, b.median > 0 ? l.median / b.median : 0.0,
+        l.median > 0 ? f.median / l.median : 0.0);
+    std::fflush(stdout);
     bus::Hooks() = {};
     client.reset();
     StopReceiver();
@@ -176,7 +262,7 @@ void BM_ListOf1000ReadPageByPage(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ListOf1000ReadPageByPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_ListOf1000ReadPageByPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -40,6 +40,18 @@ void Report(benchmark::State& state, const std::string& what, const std::vector<
     std::fflush(stdout);
 }
 
+void ReportRatioGoal(benchmark::State& state, const std::string& what, const std::vector<double>& figureMs,
+                     const std::string& floorName, const std::vector<double>& floorMs, double maxRatio) {
+    Report(state, what, figureMs, floorName, floorMs);
+    const double figure = Stats(figureMs).median, floor = Stats(floorMs).median;
+    const bool met = floor > 0 && figure / floor <= maxRatio;
+    state.counters["goal_x"] = maxRatio;
+    state.counters["goal_met"] = met ? 1 : 0;
+    std::printf("goal: at most x%.2f of the floor (medians): %s (x%.2f)\n", maxRatio, met ? "met" : "MISSED",
+                floor > 0 ? figure / floor : 0.0);
+    std::fflush(stdout);
+}
+
 QString MakeClientRoot(const QString& root) {
     QDir().mkpath(root + "/mnt");
     QString error;

@@ -20,6 +20,12 @@ Spread Stats(std::vector<double> samples);
 void Report(benchmark::State& state, const std::string& what, const std::vector<double>& figureMs,
             const std::string& floorName, const std::vector<double>& floorMs);
 
+// Report, then one more line with the goal, a ratio of the medians
+// (figure / floor) at most maxRatio, and whether this run met it; the
+// counters get goal_x and goal_met (1 or 0).
+void ReportRatioGoal(benchmark::State& state, const std::string& what, const std::vector<double>& figureMs,
+                     const std::string& floorName, const std::vector<double>& floorMs, double maxRatio);
+
 // A data root with config/DB.db (the base schema) and Config/System.ini for
 // the client at 127.0.0.20, subnet 1, device 60, with the share
 // \\nas\videos mounted at <root>/mnt.

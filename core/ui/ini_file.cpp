@@ -190,7 +190,32 @@ bool IniFile::EraseSection(const QString& section) {
     return Save();
 }
 
+void IniFile::BeginBatch() {
+    m_beforeBatch = m_lines;
+    m_batch = true;
+}
+
+bool IniFile::CommitBatch() {
+    if (!m_batch) return false;
+    m_batch = false;
+    if (Save()) {
+        m_beforeBatch.clear();
+        return true;
+    }
+    m_lines = std::move(m_beforeBatch);
+    m_beforeBatch.clear();
+    return false;
+}
+
+void IniFile::RollbackBatch() {
+    if (!m_batch) return;
+    m_batch = false;
+    m_lines = std::move(m_beforeBatch);
+    m_beforeBatch.clear();
+}
+
 bool IniFile::Save() {
+    if (m_batch) return true; // saved once by CommitBatch
     if (m_path.isEmpty()) return false;
     const QString eol = m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QString text;

@@ -43,6 +43,17 @@ class IniFile {
     bool WriteInteger(const QString& section, const QString& key, int value);
     bool DeleteKey(const QString& section, const QString& key);
     bool EraseSection(const QString& section);
+    // Whether a write of the value would be taken (see above).
+    bool CanStore(const QString& section, const QString& key, const QString& value) const;
+
+    // Several changes saved as one: after BeginBatch the writes change the
+    // text in memory only; CommitBatch saves it once (to a temporary file
+    // renamed over the old one, so the file holds all of the changes or none
+    // of them). RollbackBatch, or a save that fails, puts the text back as
+    // BeginBatch found it. IniBatch does this for a scope.
+    void BeginBatch();
+    bool CommitBatch();
+    void RollbackBatch();
 
   private:
     struct Found {
@@ -55,7 +66,6 @@ class IniFile {
     static bool IsSectionHeader(const QString& line, QString* name);
     static bool SplitKey(const QString& line, QString* key, QString* value);
     bool Save();
-    bool CanStore(const QString& section, const QString& key, const QString& value) const;
 
     enum class Encoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, Latin1 };
 
@@ -63,6 +73,28 @@ class IniFile {
     QStringList m_lines;
     bool m_crlf = false;
     Encoding m_encoding = Encoding::Utf8;
+    bool m_batch = false;
+    QStringList m_beforeBatch;
+};
+
+// A batch of an ini file's writes for a scope: saved by commit(), undone in
+// memory when the scope ends without it.
+class IniBatch {
+  public:
+    explicit IniBatch(IniFile& ini) : m_ini(ini) { m_ini.BeginBatch(); }
+    ~IniBatch() {
+        if (!m_done) m_ini.RollbackBatch();
+    }
+    IniBatch(const IniBatch&) = delete;
+    IniBatch& operator=(const IniBatch&) = delete;
+    bool commit() {
+        m_done = true;
+        return m_ini.CommitBatch();
+    }
+
+  private:
+    IniFile& m_ini;
+    bool m_done = false;
 };
 
 } // namespace ui

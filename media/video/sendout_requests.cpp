@@ -138,6 +138,49 @@ std::optional<sendout::PageReply> ListReplyPage() {
     return sendout::DecodePageReply(buffer.data() + kHeader, buffer.size() - kHeader);
 }
 
+namespace {
+
+// A name as text. ASCII reads the same whichever 8-bit encoding names travel
+// in, so it skips the decoder; anything else goes through it.
+QString NameOf(const uint8_t* bytes, size_t n) {
+    const char* text = reinterpret_cast<const char*>(bytes);
+    for (size_t i = 0; i < n; ++i)
+        if (bytes[i] >= 0x80) return sendout::NameText(QByteArray::fromRawData(text, qsizetype(n)));
+    return QString::fromLatin1(text, qsizetype(n));
+}
+
+} // namespace
+
+bool TakeListPage(const uint8_t* payload, size_t size, RemoteList& list, uint32_t& last, uint16_t& count) {
+    sendout::ByteReader r(payload, size);
+    uint16_t length = 0, sub = 0, selected = 0;
+    uint32_t lastIndex = 0;
+    uint16_t entries = 0;
+    // After the sub-command: status, page (2), repeat, state, mute, volume,
+    // then the start index, the last index and the selected name.
+    if (!r.U16(length) || !r.U16(sub) || sub != sendout::kReadPage + 1 || !r.Skip(7) || !r.Skip(4) ||
+        !r.U32(lastIndex) || !r.U16(selected))
+        return false;
+    const size_t selectedAt = r.Position();
+    if (!r.Skip(selected) || !r.U16(entries)) return false;
+    const qsizetype before = list.names.size();
+    for (uint16_t i = 0; i < entries; ++i) {
+        uint16_t n = 0;
+        if (!r.U16(n)) break;
+        const size_t at = r.Position();
+        if (!r.Skip(n)) break;
+        list.names << NameOf(payload + at, n);
+    }
+    if (!r.Ok()) {
+        list.names.resize(before);
+        return false;
+    }
+    list.selected = NameOf(payload + selectedAt, selected);
+    last = lastIndex;
+    count = entries;
+    return true;
+}
+
 RemoteList ReadClientList(uint8_t subnet, uint8_t device, uint8_t listType) {
     RemoteList list;
     if (!ReadClientListPageCount(subnet, device, listType, true, true)) return list;
@@ -147,12 +190,15 @@ RemoteList ReadClientList(uint8_t subnet, uint8_t device, uint8_t listType) {
     for (uint16_t page = 1; page <= pages; ++page) {
         if (!ReadClientListPage(subnet, device, page, start, listType, true, true)) return list;
         ++list.requests;
-        const auto reply = ListReplyPage();
-        if (!reply || reply->entries.empty()) return list;
-        for (const QByteArray& name : reply->entries)
-            list.names << sendout::NameText(name);
-        list.selected = sendout::NameText(reply->selected);
-        start = reply->last + 1;
+        uint32_t last = 0;
+        uint16_t count = 0;
+        const auto& buffer = PanelNetwork.VideoReplyBuffer;
+        constexpr size_t kHeader = 9; // length byte .. target device
+        if (!TakeListPage(buffer.data() + kHeader, buffer.size() - kHeader, list, last, count)) return list;
+        // A page without entries answers too: the list ended before the
+        // count said (it shrank meanwhile), and its last index means nothing.
+        if (count == 0) break;
+        start = last + 1;
     }
     list.complete = true;
     return list;

@@ -66,9 +66,16 @@ struct RemoteList {
     QString selected;      // the client's selected entry of that list
     int requests = 0;      // requests that were answered
 };
+// A page reply's payload read where it lies, as the video page's list takes
+// it: its names are appended to list.names and its selected name replaces
+// list.selected; last and count get the page's last index and entry count.
+// False, and nothing changed, when the payload is not a whole page reply.
+bool TakeListPage(const uint8_t* payload, size_t size, RemoteList& list, uint32_t& last, uint16_t& count);
+
 // Reads the page count, then pages 1 to the count, each from the index after
-// the previous page's last entry. The first unanswered request, or a page
-// that carries no entries, ends the reading.
+// the previous page's last entry. The first unanswered request ends the
+// reading incomplete; a page that carries no entries ends it complete (every
+// request was answered: the list is shorter than its count said).
 RemoteList ReadClientList(uint8_t subnet, uint8_t device, uint8_t listType);
 
 } // namespace video

@@ -133,6 +133,20 @@ std::vector<Bytes> SendOutSeeds() {
             Encode(VolumeReply{})};
 }
 
+// Client list pages: a full one, one with a selected name and non-ASCII
+// names, an empty one.
+std::vector<Bytes> VideoListSeeds() {
+    using namespace bus::sendout;
+    PageReply full;
+    for (int i = 0; i < 32; ++i)
+        full.entries.push_back("Holiday video " + QByteArray::number(i) + " from the summer");
+    full.last = 31;
+    PageReply accents{kDone, 2, 1, 3, 0, 40, 32, 33, "Caf\xc3\xa9", {"Caf\xc3\xa9", "Gar\xe7on"}};
+    PageReply empty;
+    empty.last = kNoLastIndex;
+    return {Encode(full), Encode(accents), Encode(empty)};
+}
+
 // The player's text replies, a category record and a playlist header.
 std::vector<Bytes> PlayerSeeds() {
     std::vector<Bytes> seeds;
@@ -187,6 +201,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir / "receive");
     std::filesystem::create_directories(dir / "command_rows");
     std::filesystem::create_directories(dir / "sendout");
+    std::filesystem::create_directories(dir / "video_list");
     std::filesystem::create_directories(dir / "player");
     std::filesystem::create_directories(dir / "alarm_record");
     int n = 0;
@@ -199,6 +214,9 @@ int main(int argc, char** argv) {
     n = 0;
     for (const Bytes& payload : SendOutSeeds())
         ok = Write(dir / "sendout" / ("seed-" + std::to_string(++n)), payload) && ok;
+    n = 0;
+    for (const Bytes& payload : VideoListSeeds())
+        ok = Write(dir / "video_list" / ("seed-" + std::to_string(++n)), payload) && ok;
     n = 0;
     for (const Bytes& payload : PlayerSeeds())
         ok = Write(dir / "player" / ("seed-" + std::to_string(++n)), payload) && ok;

@@ -91,6 +91,7 @@ int RecordingNotifier::MsgDlg(const QString& text) {
 }
 int RecordingNotifier::YesNoCancel(QWidget*, const QString& question, const QString&) {
     texts << question;
+    if (whileOpen) whileOpen();
     return answer;
 }
 void RecordingNotifier::Message(const QString& text, const QString&) {

@@ -11,6 +11,7 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace clienttest {
@@ -52,6 +53,8 @@ class RecordingNotifier : public ui::Notifier {
     void Error(const QString& text) override;
     QStringList texts;
     int answer = ui::kIdYes;
+    // Runs while a question box is "open", before it is answered.
+    std::function<void()> whileOpen;
 };
 
 // A frame the client sent, decoded.

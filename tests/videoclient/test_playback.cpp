@@ -208,6 +208,45 @@ TEST_F(Playback, RemovingTheCurrentVideoAsksFirst) {
     EXPECT_TRUE(client_->FullscreenTimerOn());
 }
 
+// The panel deletes an entry while the question is open: the entry removed
+// on Yes is still the one asked about.
+struct RemoveWhileAskingCase {
+    std::string name;
+    int selected; // of A, B, C
+    QByteArray deletedMeanwhile;
+    QList<int> idsAfter; // A 1, B 2, C 3
+    QStringList namesAfter;
+    friend void PrintTo(const RemoveWhileAskingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RemoveWhileAsking : public Playback, public ::testing::WithParamInterface<RemoveWhileAskingCase> {};
+
+TEST_P(RemoveWhileAsking, RemovesTheEntryAskedAbout) {
+    const RemoveWhileAskingCase& c = GetParam();
+    File(ListKind::Video, {"A", "B", "C"});
+    client_->List(ListKind::Video).Select(c.selected);
+    notifier_.whileOpen = [&] {
+        ReceiveSendOut(bus::sendout::Encode(bus::sendout::DeleteRequest{0, c.deletedMeanwhile, 0}));
+    };
+    client_->RemoveCurrent(ListKind::Video);
+    notifier_.whileOpen = {};
+    EXPECT_EQ(Ids("VideoListNeeded"), c.idsAfter);
+    QStringList names;
+    for (const auto& e : client_->List(ListKind::Video).Entries())
+        names << e.name;
+    EXPECT_EQ(names, c.namesAfter);
+    EXPECT_EQ(Sections("Videolist.ini").size(), c.idsAfter.size());
+    EXPECT_TRUE(client_->FullscreenTimerOn());
+}
+
+INSTANTIATE_TEST_SUITE_P(Playback, RemoveWhileAsking,
+                         ::testing::ValuesIn(std::vector<RemoveWhileAskingCase>{
+                             {"AnEntryBeforeItGoes", 2, "A", {2}, {"B"}},
+                             {"AnEntryAfterItGoes", 0, "C", {2}, {"B"}},
+                             {"ItGoesItself", 1, "B", {1, 3}, {"A", "C"}},
+                         }),
+                         [](const auto& info) { return info.param.name; });
+
 TEST_F(Playback, RemovingAllChannelsErasesTheirSections) {
     File(ListKind::OnlineTV, {"One", "Two"});
     File(ListKind::Video, {"A"});

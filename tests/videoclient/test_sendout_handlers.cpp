@@ -5,6 +5,11 @@
 
 #include "core/bus/sendout_codec.h"
 
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 using namespace clienttest;
 using namespace bus::sendout;
 using videoclient::ListKind;
@@ -152,6 +157,23 @@ TEST_F(Handlers, TheReplyToASendOutIsANormalFrameSentFirst) {
     EXPECT_EQ(sent_[0].payload, B({0, 11, 0, 8, 0, 0, 0, 9, 0xF8, 3, 3}));
 }
 
+TEST_F(Handlers, TheReplyRoutinesBuildTheirFrames) {
+    client_->Bus().SendExtendedReply(2, 70, {0, 0, 1, 2, 0xF8, 3, 3});
+    client_->Bus().SendSwitchReply(3, 80, 5, 100);
+    ASSERT_EQ(sent_.size(), 2u);
+    EXPECT_EQ(sent_[0].op, 0xFFFF);
+    EXPECT_FALSE(sent_[0].longFrame);
+    EXPECT_EQ(sent_[0].payload, B({0, 11, 0, 8, 0, 0, 1, 2, 0xF8, 3, 3}));
+    EXPECT_EQ(sent_[0].targetSubnet, 2);
+    EXPECT_EQ(sent_[0].targetDevice, 70);
+    EXPECT_EQ(sent_[0].senderSubnet, kSubnet);
+    EXPECT_EQ(sent_[0].senderDevice, kDevice);
+    EXPECT_EQ(sent_[1].op, 0xE01D);
+    EXPECT_EQ(sent_[1].payload, B({5, 100}));
+    EXPECT_EQ(sent_[1].targetSubnet, 3);
+    EXPECT_EQ(sent_[1].targetDevice, 80);
+}
+
 TEST_F(Handlers, ASecondSendOutOfTheSameNameRewritesItsAddress) {
     SendItem(kActionQueue, "http://a.example/1", "Same");
     SendItem(kActionQueue, "http://a.example/2", " Same ");
@@ -250,14 +272,93 @@ TEST_F(Handlers, DeletingAnEntryByItsTrimmedName) {
     EXPECT_EQ(OnlyReply(), B({0, 5, 0, 10, 0xF8}));
 }
 
-TEST_F(Handlers, DeletingAWholeListKeepsItsSections) {
+TEST_F(Handlers, DeletingAWholeListDeletesItsSections) {
     File(ListKind::OnlineTV, {"A", "B"});
     ReceiveSendOut(Encode(DeleteRequest{1, "", 3}));
     EXPECT_EQ(OnlyReply(), B({0, 5, 0, 10, 0xF8}));
     EXPECT_TRUE(Ids("OnlineTVListNeeded").isEmpty());
     EXPECT_EQ(Channels().Count(), 0);
-    EXPECT_EQ(Sections("OnlineTVList.ini"), (QStringList{"1", "2"}));
+    EXPECT_TRUE(Sections("OnlineTVList.ini").isEmpty());
     EXPECT_TRUE(player_.calls.isEmpty()); // nothing of that list played
+
+    // The next entry takes ID 1 again and nothing of the old entry 1.
+    SendItem(kActionQueue, "http://tv.example/c", "C", 3);
+    EXPECT_EQ(OnlyReply()[8], 0xF8);
+    EXPECT_EQ(Ids("OnlineTVListNeeded"), QList<int>{1});
+    EXPECT_EQ(ReadFile("config/OnlineTVList.ini"), QByteArray("[1]\nName=C\nURL=http://tv.example/c\n"));
+}
+
+// ---- Filing: a success means the entry is filed, whole ------------------------------------
+
+struct UnfileableCase {
+    std::string name;
+    QByteArray url, itemName;
+    friend void PrintTo(const UnfileableCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Unfileable : public Handlers, public ::testing::WithParamInterface<UnfileableCase> {};
+
+TEST_P(Unfileable, IsRefusedBeforeAnythingIsWritten) {
+    const UnfileableCase& c = GetParam();
+    File(ListKind::Video, {"Kept"});
+    const QByteArray before = ReadFile("config/Videolist.ini");
+    for (const uint8_t action : {kActionQueue, kActionPlay}) {
+        SendItem(action, c.url, c.itemName, 0, 21);
+        EXPECT_EQ(OnlyReply(), B({0, 11, 0, 8, 0, 0, 0, 21, 0xF5, action, 0}));
+    }
+    EXPECT_EQ(Ids("VideoListNeeded"), QList<int>{1});
+    EXPECT_EQ(ReadFile("config/Videolist.ini"), before);
+    EXPECT_EQ(Videos().Count(), 1);
+    EXPECT_TRUE(player_.calls.isEmpty());
+    // After a restart the list is as it was.
+    client_->OpenIniFiles();
+    client_->LoadLists();
+    ASSERT_EQ(Videos().Count(), 1);
+    EXPECT_EQ(Videos().At(0).name, "Kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(SendOut, Unfileable,
+                         ::testing::ValuesIn(std::vector<UnfileableCase>{
+                             {"LineBreakInTheName", "\\\\nas\\videos\\a.mp4", "Two\nlines"},
+                             {"CarriageReturnInTheName", "\\\\nas\\videos\\a.mp4", "Two\rlines"},
+                             {"BothInTheName", "http://a.example/1", "Two\r\nlines"},
+                             {"LineBreakInTheAddress", "\\\\nas\\videos\\a\nb.mp4", "Fine"},
+                         }),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(Handlers, AFilingThatFailsIsAnsweredFailedAndLeavesNothing) {
+    File(ListKind::Video, {"Kept"});
+    // The list file cannot be saved any more (a folder stands in its place).
+    ASSERT_TRUE(QFile::remove(Path("config/Videolist.ini")));
+    ASSERT_TRUE(QDir().mkpath(Path("config/Videolist.ini")));
+
+    SendItem(kActionPlay, "http://a.example/new", "New", 0, 5);
+    EXPECT_EQ(OnlyReply(), B({0, 11, 0, 8, 0, 0, 0, 5, 0xF5, 3, 0}));
+    EXPECT_EQ(Ids("VideoListNeeded"), QList<int>{1}); // the row was rolled back
+    EXPECT_EQ(Videos().Count(), 1);
+    EXPECT_TRUE(player_.calls.isEmpty());
+
+    // A new address for an entry that cannot be written.
+    SendItem(kActionQueue, "http://a.example/other", "Kept", 0, 6);
+    EXPECT_EQ(OnlyReply(), B({0, 11, 0, 8, 0, 0, 0, 6, 0xF5, 100, 0}));
+    EXPECT_EQ(Videos().Address(0), "\\\\nas\\videos\\Kept.mp4");
+
+    // Deletes that cannot be written are not answered done; the entry stays.
+    ReceiveSendOut(Encode(DeleteRequest{0, "Kept", 0}));
+    EXPECT_EQ(OnlyReply(), B({0, 5, 0, 10, 0xF5}));
+    ReceiveSendOut(Encode(DeleteRequest{1, "", 0}));
+    EXPECT_EQ(OnlyReply(), B({0, 5, 0, 10, 0xF5}));
+    EXPECT_EQ(Ids("VideoListNeeded"), QList<int>{1});
+    EXPECT_EQ(Videos().Count(), 1);
+}
+
+TEST_F(Handlers, ADatabaseThatRefusesTheRowIsAnsweredFailed) {
+    QSqlQuery q(QSqlDatabase::database(videoclient::kConnection, false));
+    ASSERT_TRUE(q.exec("drop table VideoListNeeded"));
+    SendItem(kActionQueue, "http://a.example/1", "A", 0, 8);
+    EXPECT_EQ(OnlyReply(), B({0, 11, 0, 8, 0, 0, 0, 8, 0xF5, 100, 0}));
+    EXPECT_EQ(Videos().Count(), 0);
+    EXPECT_TRUE(Sections("Videolist.ini").isEmpty());
 }
 
 // ---- 11: transport ---------------------------------------------------------------------

@@ -97,6 +97,37 @@ TEST_F(IniFileTest, DeleteKeyAndEraseSection) {
     EXPECT_EQ(ReadAll(Path()), QByteArray("[A]\ny=2\n"));
 }
 
+TEST_F(IniFileTest, ABatchIsSavedOnceOrUndone) {
+    WriteAll(Path(), "[1]\nName=Old\n");
+    ui::IniFile ini(Path());
+    {
+        ui::IniBatch batch(ini);
+        ASSERT_TRUE(ini.EraseSection("1"));
+        ASSERT_TRUE(ini.WriteString("1", "Name", "New"));
+        ASSERT_TRUE(ini.WriteString("1", "URL", "http://a"));
+        EXPECT_EQ(ReadAll(Path()), QByteArray("[1]\nName=Old\n")); // nothing saved yet
+        EXPECT_EQ(ini.ReadString("1", "URL"), "http://a");
+        ASSERT_TRUE(batch.commit());
+    }
+    EXPECT_EQ(ReadAll(Path()), QByteArray("[1]\nName=New\nURL=http://a\n"));
+    {
+        ui::IniBatch batch(ini);
+        ASSERT_TRUE(ini.EraseSection("1"));
+        ASSERT_TRUE(ini.WriteString("2", "Name", "Other"));
+    } // no commit: memory as before, file untouched
+    EXPECT_EQ(ini.ReadString("1", "Name"), "New");
+    EXPECT_FALSE(ini.SectionExists("2"));
+    EXPECT_EQ(ReadAll(Path()), QByteArray("[1]\nName=New\nURL=http://a\n"));
+    // A batch whose save fails leaves memory as it was.
+    ui::IniFile nowhere(dir.filePath("missing-folder/x.ini"));
+    {
+        ui::IniBatch batch(nowhere);
+        ASSERT_TRUE(nowhere.WriteString("S", "k", "v"));
+        EXPECT_FALSE(batch.commit());
+    }
+    EXPECT_FALSE(nowhere.SectionExists("S"));
+}
+
 TEST_F(IniFileTest, RefusesKeysThatWouldBreakTheFile) {
     ui::IniFile ini(Path());
     EXPECT_FALSE(ini.WriteString("S", "a=b", "v"));

@@ -338,6 +338,68 @@ TEST_F(SendOutRequests, AnEmptyListRequestsNoPage) {
     EXPECT_EQ(Requests().size(), 1u);
 }
 
+TEST_F(SendOutRequests, APageWithoutEntriesEndsTheReadingComplete) {
+    // The count promises three pages, but the list shrank to one page's worth
+    // before page 2 was asked for: page 2 answers with no entries.
+    std::vector<QByteArray> names(100, QByteArray(30, 'n'));
+    Answer([names](const sendout::Bytes& request) {
+        if (sendout::DecodePageCountRequest(request.data(), request.size()))
+            return std::vector<busdev::Reply>{
+                R(sendout::Encode(sendout::PageCountReply{sendout::kDone, 3, 0}))};
+        return ServeList({names.begin(), names.begin() + 34}, request);
+    });
+    const video::RemoteList list = video::ReadClientList(S, D, 0);
+    EXPECT_TRUE(list.complete);
+    EXPECT_EQ(list.names.size(), 34);
+    EXPECT_EQ(list.selected, "Sel");
+    EXPECT_EQ(list.requests, 3); // the count and pages 1 and 2; page 3 is not asked for
+    EXPECT_EQ(Requests().size(), 3u);
+}
+
+// A page taken from the list reply buffer as it lies.
+TEST(TakeListPage, ReadsAWholePageAndNothingOfAnotherPayload) {
+    const sendout::Bytes page = sendout::Encode(
+        sendout::PageReply{sendout::kDone, 4, 2, 3, 0, 50, 7, 9, "Sel\xc3\xa9", {"Seven", "Eight", "Nine"}});
+    video::RemoteList list;
+    list.names << "Earlier";
+    uint32_t last = 0;
+    uint16_t count = 0;
+    ASSERT_TRUE(video::TakeListPage(page.data(), page.size(), list, last, count));
+    EXPECT_EQ(list.names, (QStringList{"Earlier", "Seven", "Eight", "Nine"}));
+    EXPECT_EQ(list.selected, sendout::NameText("Sel\xc3\xa9"));
+    EXPECT_EQ(last, 9u);
+    EXPECT_EQ(count, 3);
+
+    struct Case {
+        const char* name;
+        sendout::Bytes payload;
+    };
+    sendout::Bytes cutInAName = page;
+    cutInAName.resize(23 + 5 + 2 + 5 + 2 + 3); // into "Eight"
+    cutInAName[0] = uint8_t(cutInAName.size() >> 8);
+    cutInAName[1] = uint8_t(cutInAName.size());
+    sendout::Bytes countBeyond = page;
+    countBeyond[23 + 5 + 1] = 200; // 200 entries said, three there, then zeros
+    countBeyond.resize(23 + 5 + 2 + 3 * 6 + 4);
+    countBeyond[0] = uint8_t(countBeyond.size() >> 8);
+    countBeyond[1] = uint8_t(countBeyond.size());
+    sendout::Bytes longerThanItIs = page;
+    longerThanItIs[0] = 0x7F;
+    for (const Case& c : std::vector<Case>{
+             {"a status reply", sendout::Encode(sendout::StatusReply{})},
+             {"cut in a name", cutInAName},
+             {"more entries than bytes", countBeyond},
+             {"declared longer than it is", longerThanItIs},
+             {"empty", {}},
+         }) {
+        video::RemoteList other;
+        other.names << "Earlier";
+        EXPECT_FALSE(video::TakeListPage(c.payload.data(), c.payload.size(), other, last, count)) << c.name;
+        EXPECT_EQ(other.names, QStringList{"Earlier"}) << c.name;
+        EXPECT_TRUE(other.selected.isEmpty()) << c.name;
+    }
+}
+
 TEST_F(SendOutRequests, AnUnansweredPageEndsTheReading) {
     std::vector<QByteArray> names(100, QByteArray(30, 'n'));
     Answer([names](const sendout::Bytes& request) {
