@@ -6,7 +6,6 @@
 
 #include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
-#include "core/ui/keyboard.h"
 #include "core/ui/notifier.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/string_grid.h"
@@ -168,7 +167,7 @@ void TfrmEditMood::imgDownClick() {
 }
 
 void TfrmEditMood::imgKeyboardClick() {
-    ui::ShowOnScreenKeyboard();
+    ShowKeyboardFor(editMoodName);
 }
 
 void TfrmEditMood::imgSaveClick() {

@@ -5,7 +5,6 @@
 #include "zone_mood_store.h"
 
 #include "core/ui/controls.h"
-#include "core/ui/keyboard.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
@@ -109,7 +108,7 @@ void TfrmChangeMoodName::editMoodNameChange() {
 }
 
 void TfrmChangeMoodName::imgKeyboardClick() {
-    ui::ShowOnScreenKeyboard();
+    ShowKeyboardFor(editMoodName);
 }
 
 void TfrmChangeMoodName::imgSaveClick() {

@@ -10,7 +10,6 @@
 #include "core/data/music_status.h"
 #include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
-#include "core/ui/keyboard.h"
 #include "core/ui/language_files.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/string_grid.h"
@@ -295,7 +294,7 @@ void TfrmSaveCurrentMood::chkCurtainClick() {
 }
 
 void TfrmSaveCurrentMood::imgKeyboardClick() {
-    ui::ShowOnScreenKeyboard();
+    ShowKeyboardFor(editMoodName);
 }
 
 // ---- Recording ---------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "core/page/form_page.h"
 #include "core/page/list_page.h"
 #include "core/page/page_ids.h"
+#include "core/ui/keyboard.h"
 #include "core/ui/string_grid.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
@@ -196,6 +197,19 @@ TEST_F(ListFormPages, AFormSavesOnlyCheckedInputAndClosesOnlyWhenTheStoreSaved) 
     Click(form.save->Picture());
     EXPECT_EQ(store.rows[4], "Vier");
     EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+TEST_F(ListFormPages, TheKeyboardButtonSaysSoWhereNoKeyboardCanBeShown) {
+    NumberForm form(Context(), store);
+    ShowActive(&form);
+    ui::SetKeyboardProgram({"/nonexistent/keyboard", {}});
+    form.ShowKeyboardFor(form.editName);
+    EXPECT_TRUE(form.editName->hasFocus());
+    EXPECT_TRUE(form.memo->toPlainText().contains("keyboard")) << form.memo->toPlainText().toStdString();
+    ui::SetKeyboardProgram({});
+    form.ShowKeyboardFor(form.editName);
+    EXPECT_NE(ui::ShownTouchKeyboard(), nullptr);
+    ui::CloseOnScreenKeyboard();
 }
 
 TEST(PageArgs, APageReadsOnlyTheStructItWasOpenedWith) {
