@@ -5,6 +5,7 @@
 #include "core/bus/bus_state.h"
 #include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
+#include "core/ui/keyboard.h"
 #include "core/ui/message_log.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/widgets.h"
@@ -57,12 +58,23 @@ Page::~Page() = default;
 
 void Page::Load(const PageArgs&) {}
 
-PageGuard Page::Guard(std::function<int()> tileKey) const { return PageGuard(this, ShownRoom(), std::move(tileKey)); }
+PageGuard Page::Guard(std::function<int()> tileKey) const {
+    return PageGuard(this, ShownRoom(), std::move(tileKey));
+}
 
-bool Page::Closing() const { return closing_ || BusCloseFlags.AppClosing; }
+bool Page::Closing() const {
+    return closing_ || BusCloseFlags.AppClosing;
+}
 
 void Page::AddMemo(const QString& text) const {
     if (memo) ui::AddMemoLine(memo, text);
+}
+
+void Page::ShowKeyboardFor(QWidget* field) {
+    if (field) field->setFocus(Qt::OtherFocusReason);
+    if (!ui::ShowOnScreenKeyboard(this))
+        AddMemo(
+            Context().Text("Keyboard", "00001", QStringLiteral("The on-screen keyboard cannot be shown.")));
 }
 
 void Page::Build() {
@@ -71,7 +83,8 @@ void Page::Build() {
     BuildChrome();
     CreateControls();
     if (imgBack) connect(imgBack, &ui::TImage::clicked, this, &Page::BackClick);
-    if (lblBack) connect(new ui::ClickRelay(lblBack), &ui::ClickRelay::clicked, this, &Page::BackCaptionClick);
+    if (lblBack)
+        connect(new ui::ClickRelay(lblBack), &ui::ClickRelay::clicked, this, &Page::BackCaptionClick);
     if (imgProjectLogo) connect(imgProjectLogo, &ui::TImage::clicked, this, &Page::ProjectLogoClick);
     ConnectHandlers();
     if (chrome_.fullScreen) ui::SetupFullScreenForm(this);
@@ -79,21 +92,24 @@ void Page::Build() {
     FormCreate();
     ui::ApplyFormDesignPosition(this);
     LoadTexts();
-    for (Panel* panel : findChildren<Panel*>()) panel->LoadTexts();
+    for (Panel* panel : findChildren<Panel*>())
+        panel->LoadTexts();
 }
 
 void Page::BuildChrome() {
     const Chrome& c = chrome_;
     if (c.background) imgBG = ui::MakeImage(this, QStringLiteral("imgBG"), *c.background);
     if (c.logo) imgLogo = ui::MakeTileImage(this, QStringLiteral("imgLogo"), *c.logo);
-    if (c.projectLogo) imgProjectLogo = ui::MakeTileImage(this, QStringLiteral("imgProjectLogo"), *c.projectLogo);
+    if (c.projectLogo)
+        imgProjectLogo = ui::MakeTileImage(this, QStringLiteral("imgProjectLogo"), *c.projectLogo);
     if (c.memo) memo = ui::MakeMemo(this, QStringLiteral("memo"), *c.memo);
     if (c.back) imgBack = ui::MakeTileImage(this, c.backName, *c.back);
     if (c.backCaption) lblBack = ui::MakeLabel(this, c.backCaptionName, *c.backCaption, ui::CaptionLook());
 }
 
 void Page::LoadChrome() {
-    if (imgBG && !ui::LoadImagePicture(imgBG, ui::SkinPicture(QStringLiteral("PublicPic/Background/background.jpg"))))
+    if (imgBG &&
+        !ui::LoadImagePicture(imgBG, ui::SkinPicture(QStringLiteral("PublicPic/Background/background.jpg"))))
         qCDebug(lcPage) << objectName() << "has no background picture";
     ui::LoadCommonPictures(imgLogo, imgProjectLogo, nullptr, imgBack);
     if (lblBack) {
@@ -102,7 +118,9 @@ void Page::LoadChrome() {
     }
 }
 
-void Page::BackClick() { close(); }
+void Page::BackClick() {
+    close();
+}
 
 void Page::done(int result) {
     closing_ = true;

@@ -92,6 +92,11 @@ class Page : public QDialog {
     // A numbered line on top of the memo box (nothing without a memo box).
     void AddMemo(const QString& text) const;
 
+    // The Keyboard button of a page with a text field: the field takes the
+    // focus and the on-screen keyboard types into it; where no keyboard can
+    // be shown, the memo box says so.
+    void ShowKeyboardFor(QWidget* field);
+
     // The shared chrome (null when the page's chrome has no place for it).
     ui::TImage* imgBG = nullptr;
     ui::TImage* imgLogo = nullptr;
@@ -159,8 +164,8 @@ class Panel : public QFrame {
 };
 
 // Creates and builds a panel of a page: AddPanel<LightsPanel>(page, parent, "panLighting", place, ...).
-template <class P, class... Args> P* AddPanel(Page* page, QWidget* parent, const QString& name, const QRect& place,
-                                             Args&&... args) {
+template <class P, class... Args>
+P* AddPanel(Page* page, QWidget* parent, const QString& name, const QRect& place, Args&&... args) {
     auto* panel = new P(page, parent, name, place, std::forward<Args>(args)...);
     panel->Build();
     return panel;

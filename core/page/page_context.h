@@ -24,8 +24,20 @@ namespace page {
 
 class PageRegistry;
 
-// What a page is opened with (a room ID, nothing ...).
+// What a page is opened with: nothing, a room ID, or the opener's struct
+// (MakeArgs / ArgsAs, below).
 using PageArgs = QVariant;
+
+// A page opened with a struct of its own (struct ScheduleEditorArgs ...):
+// the opener passes MakeArgs(ScheduleEditorArgs{...}), the page reads
+// ArgsAs<ScheduleEditorArgs>(args), which is the struct's defaults when the
+// page was opened with something else.
+template <class T> PageArgs MakeArgs(const T& value) {
+    return QVariant::fromValue(value);
+}
+template <class T> T ArgsAs(const PageArgs& args) {
+    return args.canConvert<T>() && args.metaType() == QMetaType::fromType<T>() ? args.value<T>() : T{};
+}
 
 // The result of opening a page that is not there (not registered).
 inline constexpr int kPageMissing = -1;
@@ -56,6 +68,8 @@ struct PageContext {
     QDateTime Now() const { return clock ? clock->Now() : QDateTime::currentDateTime(); }
     QSqlDatabase Database() const;
     QString Text(const QString& section, const QString& key) const;
+    // The same, or the fallback where the language file has no such text.
+    QString Text(const QString& section, const QString& key, const QString& fallback) const;
     QString Name(const QString& section, const QString& key) const;
     ui::Notifier& Notify() const;
 

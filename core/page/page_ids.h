@@ -16,8 +16,8 @@ inline constexpr char kCameras[] = "macro.cameras";
 inline constexpr char kGeneralMusic[] = "music.general";
 inline constexpr char kMultiZoneMusic[] = "music.multi-zone";
 inline constexpr char kAppliances[] = "macro.appliances";
-// The appliances page's schedule list, and its editor (arguments: a list of
-// the mode, 1 add or 2 modify, and the schedule ID; accepted once saved).
+// The appliances page's schedule list, and its editor (arguments:
+// appliance::ScheduleEditorArgs; accepted once saved).
 inline constexpr char kApplianceSchedules[] = "macro.appliances.schedules";
 inline constexpr char kScheduleEditor[] = "macro.appliances.schedule-editor";
 // Opened from the security page: the security module's zones and alarm history.
@@ -49,8 +49,12 @@ inline constexpr char kChangeSkin[] = "home.change-skin";
 
 namespace page::result {
 
+// A list page closed after a row was added, modified or deleted: the opener
+// reads its data again.
+inline constexpr int kDataChanged = 2;
+
 // The appliances page closed after the schedule list changed the schedules:
 // the home page reloads them.
-inline constexpr int kSchedulesChanged = 2;
+inline constexpr int kSchedulesChanged = kDataChanged;
 
 } // namespace page::result

@@ -2,20 +2,18 @@
 
 #include "appliance_log.h"
 #include "schedule_format.h"
+#include "schedule_store.h"
 
-#include "core/data/database.h"
 #include "core/ui/controls.h"
 #include "core/ui/language_files.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <exception>
 
 namespace {
 
@@ -54,7 +52,7 @@ void ChooseNumber(QComboBox* combo, int value) {
 } // namespace
 
 TfrmSetupSchedule::TfrmSetupSchedule(const page::PageContext& context, QWidget* parent)
-    : page::Page(context, QStringLiteral("frmSetupSchedule"), page::Chrome::FullPageWithClose(), parent) {
+    : page::FormPage(context, QStringLiteral("frmSetupSchedule"), page::Chrome::FullPageWithClose(), parent) {
     Build();
 }
 
@@ -97,25 +95,16 @@ void TfrmSetupSchedule::CreateControls() {
 }
 
 void TfrmSetupSchedule::ConnectHandlers() {
-    connect(imgSave, &ui::TImage::clicked, this, &TfrmSetupSchedule::imgSaveClick);
-    connect(new ui::ClickRelay(lblSave), &ui::ClickRelay::clicked, this, &TfrmSetupSchedule::imgSaveClick);
+    WireSave(new ui::TouchButton(imgSave, lblSave));
 }
 
 void TfrmSetupSchedule::FormCreate() {
     lblSettings->hide();
     ui::LoadSavePicture(imgSave);
     cboAppliance->clear();
-    QSqlQuery query(Context().Database());
-    if (!::data::PrepareExec(query,
-                             "select ApplianceID from Macro_Appliance order by OrderID, ApplianceID")) {
-        qCWarning(lcAppliance) << "appliances:" << query.lastError().text();
-    } else {
-        // The appliance is kept by its ID: names may repeat.
-        while (query.next()) {
-            const int id = query.value(0).toInt();
-            cboAppliance->addItem(Context().Name("DBMacroAppliance", QString::number(id)), id);
-        }
-    }
+    // The appliance is kept by its ID: names may repeat.
+    for (const int id : appliance::ReadApplianceIDs(Context().Database()))
+        cboAppliance->addItem(Context().Name("DBMacroAppliance", QString::number(id)), id);
     cboAppliance->setCurrentIndex(-1);
 }
 
@@ -124,8 +113,8 @@ void TfrmSetupSchedule::LoadTexts() {
 }
 
 void TfrmSetupSchedule::Load(const page::PageArgs& args) {
-    const QVariantList values = args.toList();
-    SetMode(values.value(0, kAdd).toInt(), values.value(1, 0).toInt());
+    const auto opened = page::ArgsAs<appliance::ScheduleEditorArgs>(args);
+    SetMode(opened.mode, opened.scheduleID);
 }
 
 void TfrmSetupSchedule::SetMode(int mode, int scheduleID) {
@@ -141,27 +130,17 @@ void TfrmSetupSchedule::SetMode(int mode, int scheduleID) {
     }
     lblTitle->setText(Context().Text("Schedule", "00013"));
     EditedID = scheduleID;
-    QSqlQuery query(Context().Database());
-    if (!::data::PrepareExec(
-            query,
-            "select S.ApplianceID, S.Enabled, S.YearOfStart, S.MonthOfStart, S.DayOfStart,"
-            " S.HourOfStart, S.MinuteOfStart, S.YearOfEnd, S.MonthOfEnd, S.DayOfEnd, S.HourOfEnd,"
-            " S.MinuteOfEnd from Macro_Appliance_Schedule S"
-            " inner join Macro_Appliance A on A.ApplianceID=S.ApplianceID where S.ID=?",
-            {scheduleID}) ||
-        !query.next()) {
-        qCWarning(lcAppliance) << "schedule" << scheduleID << "not read:" << query.lastError().text();
-        return;
-    }
-    auto v = [&query](int column) { return query.value(column).toInt(); };
-    chkEnabled->setChecked(v(1) == 1);
-    cboAppliance->setCurrentIndex(cboAppliance->findData(v(0)));
-    dateStart->setDate(QDate(v(2), v(3), v(4)));
-    ChooseNumber(cboHourStart, v(5));
-    ChooseNumber(cboMinuteStart, v(6));
-    dateEnd->setDate(QDate(v(7), v(8), v(9)));
-    ChooseNumber(cboHourEnd, v(10));
-    ChooseNumber(cboMinuteEnd, v(11));
+    const std::optional<appliance::Schedule> schedule =
+        appliance::ReadSchedule(Context().Database(), scheduleID);
+    if (!schedule) return;
+    chkEnabled->setChecked(schedule->Enabled);
+    cboAppliance->setCurrentIndex(cboAppliance->findData(schedule->ApplianceID));
+    dateStart->setDate(schedule->Start.date());
+    ChooseNumber(cboHourStart, schedule->Start.time().hour());
+    ChooseNumber(cboMinuteStart, schedule->Start.time().minute());
+    dateEnd->setDate(schedule->End.date());
+    ChooseNumber(cboHourEnd, schedule->End.time().hour());
+    ChooseNumber(cboMinuteEnd, schedule->End.time().minute());
 }
 
 QDateTime TfrmSetupSchedule::StartMoment() const {
@@ -184,51 +163,14 @@ QString TfrmSetupSchedule::CheckInput() const {
     return {};
 }
 
-bool TfrmSetupSchedule::Save() {
-    const QString error = CheckInput();
-    if (!error.isEmpty()) {
-        AddMemo(error);
-        return false;
-    }
-    const int applianceID = cboAppliance->currentData().toInt();
-    const QDateTime start = StartMoment(), end = EndMoment();
-    const int enabled = chkEnabled->isChecked() ? 1 : 0;
-    const QVariantList moments{start.date().year(), start.date().month(),  start.date().day(),
-                               start.time().hour(), start.time().minute(), end.date().year(),
-                               end.date().month(),  end.date().day(),      end.time().hour(),
-                               end.time().minute()};
-    QSqlQuery query(Context().Database());
-    if (Mode == kAdd) {
-        const QString nextID = ::data::GetNextID(query, "Macro_Appliance_Schedule", "ID");
-        if (nextID.isEmpty()) return false;
-        // A new schedule has run neither its start nor its end.
-        return ::data::ExecSQLText(
-            query,
-            "insert into Macro_Appliance_Schedule(ID,ApplianceID,YearOfStart,MonthOfStart,"
-            "DayOfStart,HourOfStart,MinuteOfStart,YearOfEnd,MonthOfEnd,DayOfEnd,HourOfEnd,"
-            "MinuteOfEnd,Enabled,StartStatus,EndStatus)"
-            " values(?,?,?,?,?,?,?,?,?,?,?,?,?,0,0)",
-            QVariantList{nextID.toInt(), applianceID} + moments + QVariantList{enabled});
-    }
-    // A moment already past counts as carried out.
-    const QDateTime now = Context().Now();
-    return ::data::ExecSQLText(
-        query,
-        "update Macro_Appliance_Schedule set ApplianceID=?,YearOfStart=?,MonthOfStart=?,"
-        "DayOfStart=?,HourOfStart=?,MinuteOfStart=?,YearOfEnd=?,MonthOfEnd=?,DayOfEnd=?,"
-        "HourOfEnd=?,MinuteOfEnd=?,Enabled=?,StartStatus=?,EndStatus=? where ID=?",
-        QVariantList{applianceID} + moments +
-            QVariantList{enabled, start < now ? 1 : 0, end < now ? 1 : 0, EditedID});
-}
-
-void TfrmSetupSchedule::imgSaveClick() {
-    try {
-        if (Save()) {
-            accept();
-            return;
-        }
-    } catch (const std::exception& e) {
-        qCWarning(lcAppliance) << "saving the schedule failed:" << e.what();
-    }
+bool TfrmSetupSchedule::SaveRecord() {
+    appliance::Schedule schedule;
+    schedule.ID = EditedID;
+    schedule.ApplianceID = cboAppliance->currentData().toInt();
+    schedule.Enabled = chkEnabled->isChecked();
+    schedule.Start = StartMoment();
+    schedule.End = EndMoment();
     // A failed insert or update leaves the editor open without a message.
+    if (Mode == kAdd) return appliance::InsertSchedule(Context().Database(), schedule).has_value();
+    return appliance::UpdateSchedule(Context().Database(), schedule, Context().Now());
 }

@@ -4,7 +4,7 @@
 // the memo box and nothing is saved.
 #pragma once
 
-#include "core/page/page.h"
+#include "core/page/form_page.h"
 
 #include <QDateTime>
 
@@ -17,7 +17,15 @@ namespace ui {
 class TImage;
 }
 
-class TfrmSetupSchedule : public page::Page {
+namespace appliance {
+// What the schedule list opens the editor with.
+struct ScheduleEditorArgs {
+    int mode = 1; // TfrmSetupSchedule::kAdd or kModify
+    int scheduleID = 0;
+};
+} // namespace appliance
+
+class TfrmSetupSchedule : public page::FormPage {
     Q_OBJECT
   public:
     static constexpr int kAdd = 1, kModify = 2;
@@ -25,13 +33,13 @@ class TfrmSetupSchedule : public page::Page {
     explicit TfrmSetupSchedule(const page::PageContext& context, QWidget* parent = nullptr);
     ~TfrmSetupSchedule() override;
 
-    // Opened with a list of the mode and the schedule ID: SetMode.
+    // Opened with appliance::ScheduleEditorArgs: SetMode.
     void Load(const page::PageArgs& args) override;
     // Before the editor is shown: adding (today's dates, enabled) or
     // modifying the schedule of that ID (its values shown).
     void SetMode(int mode, int scheduleID);
     // The first input error's text, empty when the input can be saved.
-    QString CheckInput() const;
+    QString CheckInput() const override;
 
     int Mode = kAdd;
     int EditedID = 0;
@@ -56,17 +64,15 @@ class TfrmSetupSchedule : public page::Page {
     QLabel* lblSave;
     QLabel* lblSettings; // hidden
 
-    // ---- Handlers ---------------------------------------------------------------
-    void imgSaveClick();
-
   protected:
     void CreateControls() override;
     void ConnectHandlers() override;
     void FormCreate() override;
     void LoadTexts() override;
 
+    bool SaveRecord() override;
+
   private:
     QDateTime StartMoment() const;
     QDateTime EndMoment() const;
-    bool Save();
 };

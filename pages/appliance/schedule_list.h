@@ -4,60 +4,19 @@
 // deleted during the visit.
 #pragma once
 
-#include "core/page/page.h"
+#include "core/page/list_page.h"
 
-class QLabel;
-class QTableWidget;
-
-namespace ui {
-class TImage;
-}
-
-class TfrmScheduleOfAppliance : public page::Page {
+class TfrmScheduleOfAppliance : public page::ListPage {
     Q_OBJECT
   public:
     static constexpr int kColumns = 8; // column 0 fixed, row 0 the header
 
     explicit TfrmScheduleOfAppliance(const page::PageContext& context, QWidget* parent = nullptr);
-    ~TfrmScheduleOfAppliance() override;
-
-    // Reads the schedules into the grid; the first schedule is selected.
-    void FillGrid();
-    // The ID in column 1 of the selected row; empty for none.
-    QString SelectedID() const;
-
-    bool Changed = false; // a schedule was added, modified or deleted
-
-    // ---- Controls (named as in the form design) -----------------------------
-    // imgBG, imgLogo, imgProjectLogo, memo, imgClose and lblClose are the chrome.
-    QLabel* lblTitle;
-    QTableWidget* strgrid;
-    ui::TImage* imgAdd;
-    QLabel* lblAdd;
-    ui::TImage* imgModify;
-    QLabel* lblModify;
-    ui::TImage* imgDelete;
-    QLabel* lblDelete;
-    ui::TImage* Image3; // the row above
-    ui::TImage* Image4; // the row below
-
-    // ---- Handlers ---------------------------------------------------------------
-    void imgAddClick();
-    void imgModifyClick(); // also a double touch on the grid
-    void imgDeleteClick();
-    void Image3Click();
-    void Image4Click();
 
   protected:
-    void CreateControls() override;
-    void ConnectHandlers() override;
-    void FormCreate() override;
+    std::vector<ui::GridRow> ReadRows() override;
+    bool EditRow(std::optional<int> key) override;
+    bool DeleteRow(int key) override;
+    QString DeleteQuestion() const override;
     void LoadTexts() override;
-    // The result tells the opener whether the schedules changed.
-    void done(int result) override;
-
-  private:
-    void SetupGrid();
-    // Opens the editor; true when it saved.
-    bool Edit(int mode, int scheduleID);
 };

@@ -1,54 +1,38 @@
 #include "zone_mood_edit.h"
 
+#include "zone_mood_args.h"
+
 #include "zone_mood_store.h"
 
 #include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
-#include "core/ui/keyboard.h"
 #include "core/ui/notifier.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/string_grid.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
 
 #include <QFrame>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QTableWidget>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
 constexpr int kMaxNameLength = 50;
 constexpr int kRowHeight = 32;
-constexpr int kFixedColumnWidth = 16;
-
-page::Chrome EditChrome() {
-    page::Chrome c = page::Chrome::FullPage();
-    c.backName = QStringLiteral("imgClose");
-    c.backCaptionName = QStringLiteral("lblClose");
-    return c;
-}
 
 QLabel* Caption(QWidget* parent, const char* name, const QRect& place, const QString& text,
                 Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, int pixelSize = 18) {
     return ui::MakeLabel(parent, name, place, ui::TextLook(pixelSize, true, align), text);
 }
 
-// A cell the user can only read; the header's cannot be selected.
-QTableWidgetItem* GridCell(const QString& text, bool header = false) {
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(header ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    if (header) item->setBackground(QColor(0x40, 0x40, 0x40));
-    return item;
-}
-
 } // namespace
 
 TfrmEditMood::TfrmEditMood(const page::PageContext& context, QWidget* parent)
-    : page::Page(context, QStringLiteral("frmEditMood"), EditChrome(), parent) {
+    : page::Page(context, QStringLiteral("frmEditMood"), page::Chrome::FullPageWithClose(), parent) {
     Build();
 }
 
@@ -61,9 +45,8 @@ void TfrmEditMood::CreateControls() {
     lblTitle->setFont(QFont("Arial", 20, QFont::Bold));
     lblCurRoomNameValue = Caption(this, "lblCurRoomNameValue", {232, 46, 560, 24}, {}, Qt::AlignCenter);
 
-    strgrd = new QTableWidget(this);
-    strgrd->setObjectName("strgrd");
-    strgrd->setGeometry(40, 90, 560, 500);
+    strgrd = ui::MakeStringGrid(this, "strgrd", {40, 90, 560, 500}, kColumns, 16, kRowHeight);
+    ui::SetGridHeader(strgrd, {QStringLiteral("Mood Name"), QStringLiteral("ID")});
     imgUp = ui::MakeTileImage(this, "imgUp", {622, 250, 70, 44});
     imgDown = ui::MakeTileImage(this, "imgDown", {622, 330, 70, 44});
 
@@ -93,11 +76,8 @@ void TfrmEditMood::CreateControls() {
 }
 
 void TfrmEditMood::ConnectHandlers() {
-    connect(imgSave, &ui::TImage::clicked, this, &TfrmEditMood::imgSaveClick);
-    connect(new ui::ClickRelay(lblSave), &ui::ClickRelay::clicked, this, &TfrmEditMood::imgSaveClick);
-    connect(imgDeleteCurMood, &ui::TImage::clicked, this, &TfrmEditMood::imgDeleteCurMoodClick);
-    connect(new ui::ClickRelay(lblDeleteCurMood), &ui::ClickRelay::clicked, this,
-            &TfrmEditMood::imgDeleteCurMoodClick);
+    (new ui::TouchButton(imgSave, lblSave))->OnClick([this] { imgSaveClick(); });
+    (new ui::TouchButton(imgDeleteCurMood, lblDeleteCurMood))->OnClick([this] { imgDeleteCurMoodClick(); });
     connect(imgUp, &ui::TImage::clicked, this, &TfrmEditMood::imgUpClick);
     connect(imgDown, &ui::TImage::clicked, this, &TfrmEditMood::imgDownClick);
     connect(imgKeyboard, &ui::TImage::clicked, this, &TfrmEditMood::imgKeyboardClick);
@@ -106,21 +86,6 @@ void TfrmEditMood::ConnectHandlers() {
 }
 
 void TfrmEditMood::FormCreate() {
-    strgrd->setColumnCount(kColumns);
-    strgrd->horizontalHeader()->hide();
-    strgrd->verticalHeader()->hide();
-    strgrd->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    strgrd->setSelectionBehavior(QAbstractItemView::SelectRows);
-    strgrd->setSelectionMode(QAbstractItemView::SingleSelection);
-    strgrd->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    strgrd->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette p = strgrd->palette();
-    p.setColor(QPalette::Base, ui::SkinBackgroundColor());
-    p.setColor(QPalette::Text, Qt::white);
-    strgrd->setPalette(p);
-    QFont font("Arial");
-    font.setPixelSize(16);
-    strgrd->setFont(font);
     ui::LoadImagePicture(imgUp, ui::SkinPicture("PublicPic/Up.jpg"));
     ui::LoadImagePicture(imgDown, ui::SkinPicture("PublicPic/Down.jpg"));
     for (ui::TImage* button : {imgSave, imgDeleteCurMood}) {
@@ -135,16 +100,13 @@ void TfrmEditMood::FormCreate() {
 void TfrmEditMood::LoadTexts() {
     // Fixed texts: the dialog reads none from the language file.
     if (lblBack) lblBack->setText(QStringLiteral("Close"));
-    // The header and the column widths, after the design positions.
-    strgrd->setColumnWidth(0, kFixedColumnWidth);
-    const int w = strgrd->width() - 2 * strgrd->frameWidth() - kFixedColumnWidth;
-    strgrd->setColumnWidth(1, int(std::lround(w * 0.9)));
-    strgrd->setColumnWidth(2, int(std::lround(w * 0.08)));
+    // The column widths, after the design positions.
+    ui::SizeGridColumns(strgrd, {0, 0.9, 0.08});
 }
 
 void TfrmEditMood::Load(const page::PageArgs& args) {
-    const QVariantList list = args.toList();
-    InitRoom(list.value(0).toInt(), list.value(1).toString());
+    const auto room = page::ArgsAs<zone::MoodRoomArgs>(args);
+    InitRoom(room.roomID, room.roomName);
 }
 
 void TfrmEditMood::InitRoom(int roomID, const QString& roomName) {
@@ -154,8 +116,7 @@ void TfrmEditMood::InitRoom(int roomID, const QString& roomName) {
 }
 
 QString TfrmEditMood::Cell(int row, int column) const {
-    const QTableWidgetItem* item = strgrd->item(row, column);
-    return item ? item->text() : QString();
+    return ui::GridText(strgrd, row, column);
 }
 
 void TfrmEditMood::SelectRow(int row) {
@@ -166,22 +127,14 @@ void TfrmEditMood::SelectRow(int row) {
 void TfrmEditMood::LoadMoodGrid(int roomID) {
     const int selected = strgrd->currentRow();
     const QSignalBlocker quiet(strgrd);
-    strgrd->clearContents();
-    const std::vector<zone::moods::MoodRow> rows = roomID > 0
-                                                       ? zone::moods::ReadMoods(Context().Database(), roomID)
-                                                       : std::vector<zone::moods::MoodRow>{};
+    const std::vector<zone::moods::MoodRow> moods = roomID > 0
+                                                        ? zone::moods::ReadMoods(Context().Database(), roomID)
+                                                        : std::vector<zone::moods::MoodRow>{};
+    std::vector<ui::GridRow> rows;
+    for (const zone::moods::MoodRow& mood : moods)
+        rows.push_back({mood.MoodID, {mood.MoodName, QString::number(mood.MoodID)}});
+    ui::FillGridRows(strgrd, rows);
     const int n = int(rows.size());
-    // No mood: the header and one empty row.
-    strgrd->setRowCount(1 + std::max(1, n));
-    strgrd->setItem(0, 0, GridCell({}, true));
-    strgrd->setItem(0, 1, GridCell(QStringLiteral("Mood Name"), true));
-    strgrd->setItem(0, 2, GridCell(QStringLiteral("ID"), true));
-    for (int r = 1; r < strgrd->rowCount(); ++r) {
-        const bool has = r <= n;
-        strgrd->setItem(r, 0, GridCell({}, true));
-        strgrd->setItem(r, 1, GridCell(has ? rows[size_t(r - 1)].MoodName : QString()));
-        strgrd->setItem(r, 2, GridCell(has ? QString::number(rows[size_t(r - 1)].MoodID) : QString()));
-    }
     lblTotal->setText(QString::number(n));
     const int row = std::clamp(selected, 1, strgrd->rowCount() - 1);
     SelectRow(row);
@@ -214,7 +167,7 @@ void TfrmEditMood::imgDownClick() {
 }
 
 void TfrmEditMood::imgKeyboardClick() {
-    ui::ShowOnScreenKeyboard();
+    ShowKeyboardFor(editMoodName);
 }
 
 void TfrmEditMood::imgSaveClick() {
@@ -224,15 +177,8 @@ void TfrmEditMood::imgSaveClick() {
         return;
     }
     const int row = strgrd->currentRow();
-    bool isNumber = false;
-    const int moodID = Cell(row, 2).toInt(&isNumber);
-    if (row < 1 || !isNumber) return; // no mood
-    imgSave->setEnabled(false);
-    lblSave->setEnabled(false);
-    const auto after = qScopeGuard([this] {
-        imgSave->setEnabled(true);
-        lblSave->setEnabled(true);
-    });
+    int moodID = 0;
+    if (!ui::GridRowKey(strgrd, row, &moodID)) return; // no mood
     switch (zone::moods::RenameMood(Context().Database(), m_roomID, moodID, name)) {
     case zone::moods::RenameResult::Taken:
         AddMemo(QStringLiteral("Current mood name has already existed!"));
@@ -257,9 +203,8 @@ void TfrmEditMood::imgDeleteCurMoodClick() {
 
 void TfrmEditMood::DeleteCurrentMood(int roomID) {
     const int row = strgrd->currentRow();
-    bool isNumber = false;
-    const int moodID = Cell(row, 2).toInt(&isNumber);
-    if (row < 1 || !isNumber) return;
+    int moodID = 0;
+    if (!ui::GridRowKey(strgrd, row, &moodID)) return;
     const QString name = Cell(row, 1);
     if (Context().Notify().MsgDlg("Are you sure you want to delete current mood? (" + name + ")") !=
         ui::kIdYes)

@@ -1,9 +1,10 @@
 #include "zone_mood_name.h"
 
+#include "zone_mood_args.h"
+
 #include "zone_mood_store.h"
 
 #include "core/ui/controls.h"
-#include "core/ui/keyboard.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
@@ -90,9 +91,8 @@ void TfrmChangeMoodName::LoadTexts() {
 }
 
 void TfrmChangeMoodName::Load(const page::PageArgs& args) {
-    const QVariantList list = args.toList();
-    InitMood(list.value(0).toInt(), list.value(1).toString(), list.value(2).toInt(),
-             list.value(3).toString());
+    const auto mood = page::ArgsAs<zone::MoodNameArgs>(args);
+    InitMood(mood.roomID, mood.roomName, mood.moodID, mood.moodName);
 }
 
 void TfrmChangeMoodName::InitMood(int roomID, const QString& roomName, int moodID, const QString& name) {
@@ -108,7 +108,7 @@ void TfrmChangeMoodName::editMoodNameChange() {
 }
 
 void TfrmChangeMoodName::imgKeyboardClick() {
-    ui::ShowOnScreenKeyboard();
+    ShowKeyboardFor(editMoodName);
 }
 
 void TfrmChangeMoodName::imgSaveClick() {

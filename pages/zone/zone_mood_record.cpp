@@ -1,5 +1,7 @@
 #include "zone_mood_record.h"
 
+#include "zone_mood_args.h"
+
 #include "zone_log.h"
 
 #include "core/bus/bus_state.h"
@@ -8,9 +10,9 @@
 #include "core/data/music_status.h"
 #include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
-#include "core/ui/keyboard.h"
 #include "core/ui/language_files.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/string_grid.h"
 #include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
 
@@ -32,7 +34,6 @@ namespace {
 
 constexpr int kMaxNameLength = 50;
 constexpr int kRowHeight = 32;
-constexpr int kFixedColumnWidth = 16;
 // The systems the check boxes offer.
 constexpr int kLighting = 1, kCurtains = 4, kMusic = 7, kAcPanel = 19;
 // Command types: a channel (lights), the AC panel's items, a universal switch
@@ -62,18 +63,6 @@ QCheckBox* CheckBox(QWidget* parent, const char* name, const QRect& place, const
                        " QCheckBox::indicator { width: 24px; height: 24px; }");
     box->hide();
     return box;
-}
-
-QTableWidgetItem* GridCell(const QString& text, bool header = false) {
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(header ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    if (header) item->setBackground(QColor(0x40, 0x40, 0x40));
-    return item;
-}
-
-QString TextOr(const page::PageContext& context, const char* section, const char* key, const char* fallback) {
-    const QString text = context.Text(section, key);
-    return text.isEmpty() ? QString::fromLatin1(fallback) : text;
 }
 
 } // namespace
@@ -124,9 +113,8 @@ void TfrmSaveCurrentMood::CreateControls() {
 
     panCurtain = ui::MakePanel(panMain, "panCurtain", {450, 140, 540, 416});
     lblCurtainTitle = Caption(panCurtain, "lblCurtainTitle", {0, 0, 540, 28}, QStringLiteral("Curtains"));
-    strgrdCurtain = new QTableWidget(panCurtain);
-    strgrdCurtain->setObjectName("strgrdCurtain");
-    strgrdCurtain->setGeometry(0, 32, 540, 380);
+    strgrdCurtain =
+        ui::MakeStringGrid(panCurtain, "strgrdCurtain", {0, 32, 540, 380}, kCurtainColumns, 16, kRowHeight);
     cboCurtain = new QComboBox(panCurtain);
     cboCurtain->setObjectName("cboCurtain");
     cboCurtain->hide();
@@ -151,39 +139,13 @@ void TfrmSaveCurrentMood::ConnectHandlers() {
 void TfrmSaveCurrentMood::FormCreate() {
     ui::LoadSavePicture(imgStartToRecord);
     ui::LoadKeyboardPicture(imgKeyboard);
-    strgrdCurtain->setColumnCount(kCurtainColumns);
-    strgrdCurtain->horizontalHeader()->hide();
-    strgrdCurtain->verticalHeader()->hide();
-    strgrdCurtain->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    strgrdCurtain->setSelectionBehavior(QAbstractItemView::SelectRows);
-    strgrdCurtain->setSelectionMode(QAbstractItemView::SingleSelection);
-    strgrdCurtain->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    strgrdCurtain->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette p = strgrdCurtain->palette();
-    p.setColor(QPalette::Base, ui::SkinBackgroundColor());
-    p.setColor(QPalette::Text, Qt::white);
-    strgrdCurtain->setPalette(p);
     QFont font("Arial");
     font.setPixelSize(16);
-    strgrdCurtain->setFont(font);
     cboCurtain->setFont(font);
-    const char* headers[kCurtainColumns] = {"",
-                                            "Name",
-                                            "Operation",
-                                            "Type ID",
-                                            "ID",
-                                            "Enabled Stop",
-                                            "Subnet ID",
-                                            "Device ID",
-                                            "Command Type ID",
-                                            "First Parameter for open",
-                                            "First Parameter for close",
-                                            "First Parameter for stop"};
-    strgrdCurtain->setRowCount(2);
-    for (int c = 0; c < kCurtainColumns; ++c) {
-        strgrdCurtain->setItem(0, c, GridCell(QString::fromLatin1(headers[c]), true));
-        strgrdCurtain->setColumnHidden(c, c > kOperation);
-    }
+    // The grid keeps the curtain's bus data in hidden columns.
+    ui::SetGridHeader(strgrdCurtain, {"Name", "Operation", "Type ID", "ID", "Enabled Stop", "Subnet ID",
+                                      "Device ID", "Command Type ID", "First Parameter for open",
+                                      "First Parameter for close", "First Parameter for stop"});
 }
 
 void TfrmSaveCurrentMood::LoadTexts() {
@@ -192,17 +154,14 @@ void TfrmSaveCurrentMood::LoadTexts() {
 }
 
 void TfrmSaveCurrentMood::SizeCurtainColumns() {
-    strgrdCurtain->setColumnWidth(0, kFixedColumnWidth);
-    const int free = strgrdCurtain->width() - 2 * strgrdCurtain->frameWidth() - kFixedColumnWidth;
-    strgrdCurtain->setColumnWidth(kName, int(std::lround(free * 0.5)));
-    strgrdCurtain->setColumnWidth(kOperation, int(std::lround(free * 0.4)));
+    ui::SizeGridColumns(strgrdCurtain, {0, 0.5, 0.4}); // the bus data's columns hidden
 }
 
 // ---- The room -----------------------------------------------------------------------------
 
 void TfrmSaveCurrentMood::Load(const page::PageArgs& args) {
-    const QVariantList list = args.toList();
-    InitRoom(list.value(0).toInt(), list.value(1).toString());
+    const auto room = page::ArgsAs<zone::MoodRoomArgs>(args);
+    InitRoom(room.roomID, room.roomName);
 }
 
 void TfrmSaveCurrentMood::InitRoom(int roomID, const QString& roomName) {
@@ -254,14 +213,14 @@ void TfrmSaveCurrentMood::LoadCurtainGrid(int roomID) {
     strgrdCurtain->setRowCount(1 + std::max<int>(1, int(m_curtains.size())));
     for (int r = 1; r < strgrdCurtain->rowCount(); ++r) {
         for (int c = 0; c < kCurtainColumns; ++c)
-            strgrdCurtain->setItem(r, c, GridCell({}, c == 0));
+            strgrdCurtain->setItem(r, c, ui::GridCell({}, c == 0));
         if (size_t(r - 1) >= m_curtains.size()) continue;
         const Curtain& k = m_curtains[size_t(r - 1)];
         const QString name =
             Context().Name("CurtainName_Of_Room", QStringLiteral("%1-%2").arg(roomID).arg(k.ID));
         strgrdCurtain->item(r, kName)->setText(name.isEmpty() ? QStringLiteral("Curtain %1").arg(k.ID)
                                                               : name);
-        SetOperation(r, TextOr(Context(), "Public", "00008", "Open"), kOpen);
+        SetOperation(r, Context().Text("Public", "00008", "Open"), kOpen);
         const std::pair<int, int> values[] = {{kID, k.ID},
                                               {kEnabledStop, k.StopEnabled ? 1 : 0},
                                               {kSubnet, k.SubNetID},
@@ -295,10 +254,10 @@ int TfrmSaveCurrentMood::CurtainOperationOf(int row) const {
 void TfrmSaveCurrentMood::FillCurtainOperations(bool stop) {
     const QSignalBlocker quiet(cboCurtain);
     cboCurtain->clear();
-    cboCurtain->addItem(TextOr(Context(), "20100407", "00001", "Do not record"), int(kNotRecorded));
-    cboCurtain->addItem(TextOr(Context(), "Public", "00008", "Open"), int(kOpen));
-    cboCurtain->addItem(TextOr(Context(), "Public", "00010", "Close"), int(kClose));
-    if (stop) cboCurtain->addItem(TextOr(Context(), "Public", "00009", "Stop"), int(kStop));
+    cboCurtain->addItem(Context().Text("20100407", "00001", "Do not record"), int(kNotRecorded));
+    cboCurtain->addItem(Context().Text("Public", "00008", "Open"), int(kOpen));
+    cboCurtain->addItem(Context().Text("Public", "00010", "Close"), int(kClose));
+    if (stop) cboCurtain->addItem(Context().Text("Public", "00009", "Stop"), int(kStop));
 }
 
 void TfrmSaveCurrentMood::strgrdCurtainSelectCell(int /*column*/, int row) {
@@ -335,7 +294,7 @@ void TfrmSaveCurrentMood::chkCurtainClick() {
 }
 
 void TfrmSaveCurrentMood::imgKeyboardClick() {
-    ui::ShowOnScreenKeyboard();
+    ShowKeyboardFor(editMoodName);
 }
 
 // ---- Recording ---------------------------------------------------------------------------------

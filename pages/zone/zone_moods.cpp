@@ -2,6 +2,8 @@
 // recall (rows, then music), and the way to the mood dialogs.
 #include "zone_moods.h"
 
+#include "zone_mood_args.h"
+
 #include "zone_control.h"
 #include "zone_log.h"
 #include "zone_mood_edit.h"
@@ -366,13 +368,13 @@ void MoodPanel::RenameMood(int tile) {
     }
     const page::PageGuard guard = OwnerPage().Guard([this, tile] { return m_moodIDs[size_t(tile - 1)]; });
     Context().OpenPage(id::kMoodName, &OwnerPage(),
-                       QVariantList{roomID, Zone().lblRoomName->text(), *moodID, name});
+                       page::MakeArgs(MoodNameArgs{roomID, Zone().lblRoomName->text(), *moodID, name}));
     // Only the caption changes until the next load, which shows the stored name.
     if (guard.Holds() && SettingsFlags.NewMoodName != name) caption->setText(SettingsFlags.NewMoodName);
 }
 
-QList<QVariant> MoodPanel::RoomArgs() const {
-    return {Zone().CurrentRoomID, Zone().lblRoomName->text()};
+page::PageArgs MoodPanel::RoomArgs() const {
+    return page::MakeArgs(MoodRoomArgs{Zone().CurrentRoomID, Zone().lblRoomName->text()});
 }
 
 void MoodPanel::imgRecordToNewMoodClick() {

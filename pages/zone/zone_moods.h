@@ -113,7 +113,7 @@ class MoodPanel : public ZonePanel {
   private:
     void Recall(QWidget* touched, int tile);
     bool ValidTile(int tile) const { return tile >= 1 && tile <= kMoodsPerPage; }
-    QList<QVariant> RoomArgs() const;
+    page::PageArgs RoomArgs() const;
 
     std::array<QString, kMoodsPerPage> m_hints;
     std::array<int, kMoodsPerPage> m_moodIDs{}; // -1: no mood shown there

@@ -28,13 +28,6 @@ QString StatusText(const page::PageContext& context, const char* key) {
     return context.Text("ZoneControl", QString::fromLatin1(key));
 }
 
-// A text of the language file, or the form's own caption when it has none.
-QString TextOr(const page::PageContext& context, const QString& section, const QString& key,
-               const QString& fallback) {
-    const QString text = context.Text(section, key);
-    return text.isEmpty() ? fallback : text;
-}
-
 } // namespace
 
 // ---- What both panels share ------------------------------------------------------
@@ -215,11 +208,11 @@ void TVPanel::CreateControls() {
 
 void TVPanel::LoadTexts() {
     const page::PageContext& c = Context();
-    Caption(1)->setText(TextOr(c, "DVD", "00001", "On"));
-    Caption(2)->setText(TextOr(c, "DVD", "00002", "Off"));
-    Caption(3)->setText(TextOr(c, "DVD", "00003", "Mute"));
-    Caption(15)->setText(TextOr(c, "TV", "00001", "Exit"));
-    Caption(18)->setText(TextOr(c, "DVD", "00005", "OK"));
+    Caption(1)->setText(c.Text("DVD", "00001", "On"));
+    Caption(2)->setText(c.Text("DVD", "00002", "Off"));
+    Caption(3)->setText(c.Text("DVD", "00003", "Mute"));
+    Caption(15)->setText(c.Text("TV", "00001", "Exit"));
+    Caption(18)->setText(c.Text("DVD", "00005", "OK"));
 }
 
 void TVPanel::LoadSystem(int roomID, int /*systemID*/) {
@@ -269,11 +262,11 @@ void DVDPanel::CreateControls() {
 
 void DVDPanel::LoadTexts() {
     const page::PageContext& c = Context();
-    Caption(1)->setText(TextOr(c, "DVD", "00001", "On"));
-    Caption(2)->setText(TextOr(c, "DVD", "00002", "Off"));
-    Caption(3)->setText(TextOr(c, "DVD", "00003", "Mute"));
-    Caption(6)->setText(TextOr(c, "DVD", "00004", "Menu"));
-    Caption(16)->setText(TextOr(c, "DVD", "00005", "OK"));
+    Caption(1)->setText(c.Text("DVD", "00001", "On"));
+    Caption(2)->setText(c.Text("DVD", "00002", "Off"));
+    Caption(3)->setText(c.Text("DVD", "00003", "Mute"));
+    Caption(6)->setText(c.Text("DVD", "00004", "Menu"));
+    Caption(16)->setText(c.Text("DVD", "00005", "OK"));
 }
 
 void DVDPanel::LoadSystem(int roomID, int /*systemID*/) {

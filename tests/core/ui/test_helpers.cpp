@@ -8,15 +8,19 @@
 #include "core/ui/widgets.h"
 #include "tests/support/harness.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <array>
 #include <gtest/gtest.h>
 
@@ -228,6 +232,39 @@ TEST(AppHelpers, PathsAndOpenForms) {
         EXPECT_FALSE(ui::IsFormOpen("frmtestopen"));
     }
     EXPECT_FALSE(ui::IsFormOpen("frmTestOpen"));
+}
+
+TEST(Keyboard, ThePanelsOwnKeyboardTypesIntoTheFocusedFieldWithoutADesktop) {
+    ui::SetKeyboardProgram({});
+    qunsetenv("TESSARO_KEYBOARD");
+    QWidget window;
+    window.resize(1024, 768);
+    auto* field = new QLineEdit(&window);
+    field->setGeometry(10, 10, 300, 40);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    field->setFocus();
+    ASSERT_TRUE(ui::ShowOnScreenKeyboard());
+    QWidget* keyboard = ui::ShownTouchKeyboard();
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(keyboard->window(), &window) << "drawn over the page, no window of its own";
+    EXPECT_EQ(keyboard->geometry().bottom(), window.height() - 1);
+    const auto key = [keyboard](const QString& name) {
+        auto* button = keyboard->findChild<QPushButton*>(name);
+        EXPECT_TRUE(button) << name.toStdString();
+        if (button) QTest::mouseClick(button, Qt::LeftButton);
+    };
+    key("keyShift");
+    key(QStringLiteral("key_%1").arg(int('o')));
+    key(QStringLiteral("key_%1").arg(int('k')));
+    key("keySpace");
+    key(QStringLiteral("key_%1").arg(int('x')));
+    key("keyBackspace");
+    key(QStringLiteral("key_%1").arg(int('1')));
+    EXPECT_EQ(field->text(), "Ok 1");
+    EXPECT_TRUE(field->hasFocus()) << "the keys never take the focus";
+    key("keyDone");
+    EXPECT_EQ(ui::ShownTouchKeyboard(), nullptr);
 }
 
 TEST(Keyboard, StartsTheConfiguredProgramAndEndsOnlyItsOwn) {

@@ -55,7 +55,7 @@ TEST_F(ApplianceScreenshot, AppliancesWithTheCoffeeMakerChosen) {
 
 TEST_F(ApplianceScreenshot, TheScheduleListAndTheEditor) {
     auto& list = Open<TfrmScheduleOfAppliance>();
-    EXPECT_EQ(list.SelectedID(), "1");
+    EXPECT_EQ(list.SelectedKey(), 1);
     Save("schedule_list.png");
 
     auto& editor = Open<TfrmSetupSchedule>();

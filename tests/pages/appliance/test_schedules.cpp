@@ -41,7 +41,7 @@ TEST_F(ScheduleList, ShowsTheLatestStartFirstAndOnlySchedulesOfExistingAppliance
                                    "Switched off"}));
     EXPECT_EQ(Row(2), (QStringList{"1", "Coffee maker", "Yes", "2024-5-11 7:5", "2024-5-11 8:0",
                                    "Switched on", "Not yet"}));
-    EXPECT_EQ(list.SelectedID(), "2");
+    EXPECT_EQ(list.SelectedKey(), 2);
     // Beside the fixed column 0 the columns share the grid's width: 5 % for
     // the ID, 20 % for the appliance, 15 % each for the rest.
     const auto width = [&list](int c) { return list.strgrid->columnWidth(c); };
@@ -55,12 +55,12 @@ TEST_F(ScheduleList, ShowsTheLatestStartFirstAndOnlySchedulesOfExistingAppliance
 
     // The row arrows stop at the first and the last schedule.
     Click(list.Image4);
-    EXPECT_EQ(list.SelectedID(), "1");
+    EXPECT_EQ(list.SelectedKey(), 1);
     Click(list.Image4);
-    EXPECT_EQ(list.SelectedID(), "1");
+    EXPECT_EQ(list.SelectedKey(), 1);
     Click(list.Image3);
     Click(list.Image3);
-    EXPECT_EQ(list.SelectedID(), "2");
+    EXPECT_EQ(list.SelectedKey(), 2);
 }
 
 TEST_F(ScheduleList, DeletesTheSelectedScheduleOnlyWhenConfirmed) {
@@ -111,7 +111,7 @@ TEST_F(ScheduleList, AddingListsTheNewScheduleOnTop) {
     EXPECT_TRUE(list.Changed);
     EXPECT_EQ(Row(1)[0], "2");
     EXPECT_EQ(Row(1)[1], "Washing machine");
-    EXPECT_EQ(list.SelectedID(), "2");
+    EXPECT_EQ(list.SelectedKey(), 2);
 
     // Closing the editor without saving changes nothing.
     list.Changed = false;

@@ -3,6 +3,7 @@
 // deleting and renaming a mood through its tile's menu.
 #include "zone_moods_test.h"
 
+#include "pages/zone/zone_mood_args.h"
 #include "pages/zone/zone_mood_name.h"
 
 #include <QLineEdit>
@@ -350,11 +351,11 @@ TEST_F(ZoneMoodsTest, RenameThroughTheDialogChangesTheCaption) {
     AddMood(1, 1, "Relax");
     AddMood(1, 2, "Party");
     OpenMoods();
-    QVariantList given;
+    zone::MoodNameArgs given;
     // The dialog as the user would use it: a new name with blanks, Save, Close.
     registry.Add(zone::id::kMoodName,
                  [&](const page::PageContext& context, QWidget* parent, const page::PageArgs& args) {
-                     given = args.toList();
+                     given = page::ArgsAs<zone::MoodNameArgs>(args);
                      TfrmChangeMoodName dialog(context, parent);
                      dialog.Load(args);
                      dialog.editMoodName->setText("  Cosy evening ");
@@ -362,7 +363,7 @@ TEST_F(ZoneMoodsTest, RenameThroughTheDialogChangesTheCaption) {
                      return 0;
                  });
     Moods().RenameMood(2);
-    EXPECT_EQ(given, (QVariantList{1, page->lblRoomName->text(), 2, "Party"}));
+    EXPECT_EQ(given, (zone::MoodNameArgs{1, page->lblRoomName->text(), 2, "Party"}));
     EXPECT_EQ(Moods().GetMoodTileName(2), "Cosy evening");
     EXPECT_EQ(SqlValue("select MoodName from Mood where RoomID=1 and MoodID=2").toString(), "Cosy evening");
 }

@@ -1,0 +1,114 @@
+#include "string_grid.h"
+
+#include "form_layout.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+namespace {
+const QColor kHeaderColour(0x40, 0x40, 0x40);
+constexpr int kKeyRole = Qt::UserRole + 1;
+} // namespace
+
+QTableWidgetItem* GridCell(const QString& text, bool fixed) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(fixed ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (fixed) item->setBackground(kHeaderColour);
+    return item;
+}
+
+QTableWidget* MakeStringGrid(QWidget* parent, const QString& name, const QRect& place, int columns,
+                             int pixelSize, int rowHeight) {
+    auto* grid = new QTableWidget(parent);
+    grid->setObjectName(name);
+    grid->setGeometry(place);
+    grid->setColumnCount(columns);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(rowHeight);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette p = grid->palette();
+    p.setColor(QPalette::Base, SkinBackgroundColor());
+    p.setColor(QPalette::Text, Qt::white);
+    grid->setPalette(p);
+    QFont font("Arial");
+    font.setPixelSize(pixelSize);
+    grid->setFont(font);
+    grid->setRowCount(2); // the header and one empty row
+    SetGridHeader(grid, {});
+    return grid;
+}
+
+void SetGridHeader(QTableWidget* grid, const QStringList& headers) {
+    if (grid->rowCount() < 1) grid->setRowCount(1);
+    for (int c = 0; c < grid->columnCount(); ++c)
+        grid->setItem(0, c, GridCell(c >= 1 ? headers.value(c - 1) : QString(), true));
+}
+
+void SizeGridColumns(QTableWidget* grid, const std::vector<double>& shares) {
+    grid->setColumnWidth(0, kGridFixedColumnWidth);
+    const int free = grid->width() - 2 * grid->frameWidth() - kGridFixedColumnWidth;
+    for (int c = 1; c < grid->columnCount(); ++c) {
+        const double share = size_t(c) < shares.size() ? shares[size_t(c)] : 0.0;
+        grid->setColumnHidden(c, share <= 0.0);
+        if (share > 0.0) grid->setColumnWidth(c, int(std::lround(free * share)));
+    }
+}
+
+void FillGridRows(QTableWidget* grid, const std::vector<GridRow>& rows) {
+    const int n = int(rows.size());
+    grid->clearSelection();
+    grid->setRowCount(1 + std::max(1, n));
+    for (int r = 1; r < grid->rowCount(); ++r) {
+        grid->setItem(r, 0, GridCell({}, true));
+        const GridRow* row = r <= n ? &rows[size_t(r - 1)] : nullptr;
+        for (int c = 1; c < grid->columnCount(); ++c) {
+            QTableWidgetItem* item = GridCell(row ? row->cells.value(c - 1) : QString());
+            if (row && c == 1) item->setData(kKeyRole, row->key);
+            grid->setItem(r, c, item);
+        }
+    }
+}
+
+QString GridText(const QTableWidget* grid, int row, int column) {
+    const QTableWidgetItem* item = grid->item(row, column);
+    return item ? item->text() : QString();
+}
+
+bool GridRowKey(const QTableWidget* grid, int row, int* key) {
+    if (row < 1) return false;
+    const QTableWidgetItem* item = grid->item(row, 1);
+    if (!item) return false;
+    const QVariant value = item->data(kKeyRole);
+    if (!value.isValid()) return false;
+    *key = value.toInt();
+    return true;
+}
+
+int GridFilledRows(const QTableWidget* grid) {
+    int n = 0, key = 0;
+    for (int r = 1; r < grid->rowCount(); ++r)
+        n += GridRowKey(grid, r, &key) ? 1 : 0;
+    return n;
+}
+
+void ChooseGridRow(QTableWidget* grid, int row) {
+    if (row < 1 || row >= grid->rowCount()) return;
+    grid->setCurrentCell(row, 1);
+    grid->selectRow(row);
+}
+
+void MoveGridRow(QTableWidget* grid, int step) {
+    const int row = grid->currentRow();
+    if (row < 1) return;
+    ChooseGridRow(grid, std::clamp(row + step, 1, grid->rowCount() - 1));
+}
+
+} // namespace ui

@@ -1,0 +1,59 @@
+// The forms' string grids: a read-only table whose row 0 is the header and
+// whose column 0 is a narrow fixed column, white text on the skin's colour,
+// whole rows chosen one at a time. Lists of schedules, moods and curtains
+// (and every settings list) are built on it.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QRect;
+class QTableWidget;
+class QTableWidgetItem;
+class QWidget;
+
+namespace ui {
+
+inline constexpr int kGridRowHeight = 30;
+inline constexpr int kGridFixedColumnWidth = 16;
+
+// A cell the user can only read; a fixed cell (the header row, column 0)
+// cannot be chosen and has the header's dark background.
+QTableWidgetItem* GridCell(const QString& text, bool fixed = false);
+
+// A string grid of that many columns (column 0 included), its look set;
+// pixelSize is the size of its text.
+QTableWidget* MakeStringGrid(QWidget* parent, const QString& name, const QRect& place, int columns,
+                             int pixelSize = 13, int rowHeight = kGridRowHeight);
+
+// Row 0: the header texts of columns 1.. (column 0 stays empty).
+void SetGridHeader(QTableWidget* grid, const QStringList& headers);
+
+// Column 0 keeps its fixed width; each other column gets its share of the
+// width left (shares[0] is not used; a column of share 0 is hidden). Run it
+// after the design positions are applied, since it reads the grid's width.
+void SizeGridColumns(QTableWidget* grid, const std::vector<double>& shares);
+
+// Rows 1..: the texts of columns 1.. of each row, and one empty row when
+// there is none. Each row's item data (Qt::UserRole of column 1) is its key.
+struct GridRow {
+    int key = 0;
+    QStringList cells; // columns 1..
+};
+void FillGridRows(QTableWidget* grid, const std::vector<GridRow>& rows);
+
+// The text of a cell, empty where there is none.
+QString GridText(const QTableWidget* grid, int row, int column);
+// The key of a filled row (FillGridRows), false when the row is the header,
+// the empty row or out of the grid.
+bool GridRowKey(const QTableWidget* grid, int row, int* key);
+// The filled rows (the empty row of an empty list is not counted).
+int GridFilledRows(const QTableWidget* grid);
+
+// Chooses a row (column 1) and shows it.
+void ChooseGridRow(QTableWidget* grid, int row);
+// The row arrows: the row above or below the chosen one, never the header.
+void MoveGridRow(QTableWidget* grid, int step);
+
+} // namespace ui

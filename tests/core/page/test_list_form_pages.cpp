@@ -1,0 +1,282 @@
+// The kit's list and form pages over a store, the string grid, the one touch
+// button and typed page arguments, on a small store of named numbers.
+#include "tests/support/harness.h"
+
+#include "core/page/form_page.h"
+#include "core/page/list_page.h"
+#include "core/page/page_ids.h"
+#include "core/ui/keyboard.h"
+#include "core/ui/string_grid.h"
+#include "core/ui/touch_button.h"
+#include "core/ui/widgets.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTableWidget>
+#include <QTest>
+#include <map>
+
+namespace {
+
+// The store of the pages under test: numbers with names, kept in memory.
+struct NumberStore {
+    std::map<int, QString> rows;
+    bool failWrites = false;
+    int writes = 0;
+    bool Save(int id, const QString& name) {
+        ++writes;
+        if (failWrites) return false;
+        rows[id] = name;
+        return true;
+    }
+    bool Delete(int id) {
+        ++writes;
+        return !failWrites && rows.erase(id) == 1;
+    }
+};
+
+struct NumberArgs {
+    int id = 0; // 0: a new number
+};
+
+class NumberForm : public page::FormPage {
+  public:
+    NumberForm(const page::PageContext& context, NumberStore& store)
+        : page::FormPage(context, QStringLiteral("frmNumber"), page::Chrome::FullPageWithClose(), nullptr),
+          store_(store) {
+        Build();
+    }
+    void Load(const page::PageArgs& args) override {
+        id_ = page::ArgsAs<NumberArgs>(args).id;
+        editName->setText(id_ ? store_.rows[id_] : QString());
+    }
+    QString CheckInput() const override {
+        return editName->text().trimmed().isEmpty() ? QStringLiteral("Please enter a name.") : QString();
+    }
+    QLineEdit* editName = nullptr;
+    ui::TouchButton* save = nullptr;
+
+  protected:
+    void CreateControls() override {
+        editName = new QLineEdit(this);
+        editName->setObjectName("editName");
+        editName->setGeometry(100, 100, 300, 40);
+        save = ui::MakeTouchButton(this, "imgSave", "lblSave", {100, 200, 160, 60}, ui::TextLook(18));
+    }
+    void ConnectHandlers() override { WireSave(save); }
+    bool SaveRecord() override {
+        const int id = id_ ? id_ : (store_.rows.empty() ? 1 : store_.rows.rbegin()->first + 1);
+        return store_.Save(id, editName->text().trimmed());
+    }
+    QString SaveFailedText() const override { return QStringLiteral("Not saved."); }
+
+  private:
+    NumberStore& store_;
+    int id_ = 0;
+};
+
+class NumberList : public page::ListPage {
+  public:
+    NumberList(const page::PageContext& context, NumberStore& store)
+        : page::ListPage(context, QStringLiteral("frmNumbers"), page::Chrome::FullPageWithClose(),
+                         {{"ID", "Name"}, {0, 0.2, 0.8}}, nullptr),
+          store_(store) {
+        Build();
+    }
+    // What the editor is asked to do, and what it answers.
+    std::function<bool(std::optional<int>)> editor;
+
+  protected:
+    std::vector<ui::GridRow> ReadRows() override {
+        std::vector<ui::GridRow> rows;
+        for (const auto& [id, name] : store_.rows)
+            rows.push_back({id, {QString::number(id), name}});
+        return rows;
+    }
+    bool EditRow(std::optional<int> key) override { return editor && editor(key); }
+    bool DeleteRow(int key) override { return store_.Delete(key); }
+    QString DeleteQuestion() const override { return QStringLiteral("Delete?"); }
+
+  private:
+    NumberStore& store_;
+};
+
+class ListFormPages : public support::Harness {
+  protected:
+    NumberStore store;
+    QStringList Column(const NumberList& list, int column) const {
+        QStringList texts;
+        for (int r = 0; r < list.strgrid->rowCount(); ++r)
+            texts << ui::GridText(list.strgrid, r, column);
+        return texts;
+    }
+};
+
+TEST_F(ListFormPages, AListShowsItsStoreAndTheEmptyRowWhenThereIsNone) {
+    NumberList empty(Context(), store);
+    EXPECT_EQ(Column(empty, 1), (QStringList{"ID", ""}));
+    EXPECT_EQ(empty.SelectedKey(), std::nullopt) << "the empty row carries no key";
+    EXPECT_EQ(ui::GridFilledRows(empty.strgrid), 0);
+
+    store.rows = {{3, "Three"}, {7, "Seven"}};
+    NumberList list(Context(), store);
+    EXPECT_EQ(Column(list, 2), (QStringList{"Name", "Three", "Seven"}));
+    EXPECT_EQ(list.SelectedKey(), 3);
+    // Column 0 is fixed; the others share what is left.
+    EXPECT_LT(list.strgrid->columnWidth(0), list.strgrid->columnWidth(1));
+    EXPECT_NEAR(list.strgrid->columnWidth(2), 4 * list.strgrid->columnWidth(1), 4);
+    // The arrows stop at the first and the last row.
+    Click(list.Image4);
+    Click(list.Image4);
+    EXPECT_EQ(list.SelectedKey(), 7);
+    Click(list.Image3);
+    Click(list.Image3);
+    EXPECT_EQ(list.SelectedKey(), 3);
+}
+
+TEST_F(ListFormPages, AddModifyAndDeleteMarkTheListChangedOnlyWhenTheStoreChanged) {
+    store.rows = {{1, "One"}, {2, "Two"}};
+    NumberList list(Context(), store);
+    std::vector<std::optional<int>> asked;
+    bool saves = false;
+    list.editor = [&](std::optional<int> key) {
+        asked.push_back(key);
+        if (saves) store.rows[key.value_or(9)] = "Edited";
+        return saves;
+    };
+    Click(list.lblAdd);
+    Click(list.imgModify);
+    notifier.answer = ui::kIdNo;
+    Click(list.imgDelete);
+    EXPECT_EQ(asked, (std::vector<std::optional<int>>{std::nullopt, 1}));
+    EXPECT_EQ(store.rows.size(), 2u);
+    EXPECT_FALSE(list.Changed);
+    EXPECT_EQ(notifier.texts, QStringList{"Delete?"});
+
+    // A store that refuses the delete leaves the list unchanged too.
+    notifier.answer = ui::kIdYes;
+    store.failWrites = true;
+    Click(list.lblDelete);
+    EXPECT_FALSE(list.Changed);
+    store.failWrites = false;
+
+    saves = true;
+    Click(list.imgAdd);
+    EXPECT_TRUE(list.Changed);
+    EXPECT_EQ(Column(list, 2), (QStringList{"Name", "One", "Two", "Edited"}));
+    Click(list.Image4);
+    Click(list.imgDelete);
+    EXPECT_EQ(Column(list, 1), (QStringList{"ID", "1", "9"}));
+    list.reject();
+    EXPECT_EQ(list.result(), page::result::kDataChanged);
+}
+
+TEST_F(ListFormPages, AFormSavesOnlyCheckedInputAndClosesOnlyWhenTheStoreSaved) {
+    store.rows = {{4, "Four"}};
+    NumberForm form(Context(), store);
+    form.Load(page::MakeArgs(NumberArgs{4}));
+    EXPECT_EQ(form.editName->text(), "Four");
+
+    form.editName->setText("   ");
+    Click(form.save->Caption());
+    EXPECT_EQ(store.writes, 0) << "input that fails its check is not saved";
+    EXPECT_TRUE(form.memo->toPlainText().contains("Please enter a name."));
+
+    form.editName->setText(" Vier ");
+    store.failWrites = true;
+    Click(form.save->Picture());
+    EXPECT_EQ(store.rows[4], "Four");
+    EXPECT_TRUE(form.memo->toPlainText().contains("Not saved."));
+    EXPECT_NE(form.result(), QDialog::Accepted);
+
+    store.failWrites = false;
+    Click(form.save->Picture());
+    EXPECT_EQ(store.rows[4], "Vier");
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+TEST_F(ListFormPages, TheKeyboardButtonSaysSoWhereNoKeyboardCanBeShown) {
+    NumberForm form(Context(), store);
+    ShowActive(&form);
+    ui::SetKeyboardProgram({"/nonexistent/keyboard", {}});
+    form.ShowKeyboardFor(form.editName);
+    EXPECT_TRUE(form.editName->hasFocus());
+    EXPECT_TRUE(form.memo->toPlainText().contains("keyboard")) << form.memo->toPlainText().toStdString();
+    ui::SetKeyboardProgram({});
+    form.ShowKeyboardFor(form.editName);
+    EXPECT_NE(ui::ShownTouchKeyboard(), nullptr);
+    ui::CloseOnScreenKeyboard();
+}
+
+TEST(PageArgs, APageReadsOnlyTheStructItWasOpenedWith) {
+    EXPECT_EQ(page::ArgsAs<NumberArgs>(page::MakeArgs(NumberArgs{5})).id, 5);
+    EXPECT_EQ(page::ArgsAs<NumberArgs>(QVariant(5)).id, 0) << "something else reads as the defaults";
+    EXPECT_EQ(page::ArgsAs<NumberArgs>({}).id, 0);
+}
+
+class TouchButtons : public support::Harness {
+  protected:
+    void SetUp() override {
+        support::Harness::SetUp();
+        host.resize(400, 300);
+        button = ui::MakeTouchButton(&host, "imgGo", "lblGo", {50, 50, 120, 60}, ui::TextLook(18));
+        other = new QLabel(&host);
+        ShowActive(&host);
+    }
+    static void Press(QWidget* w, QPoint at) { QTest::mousePress(w, Qt::LeftButton, {}, at); }
+    static void Release(QWidget* w, QPoint at) { QTest::mouseRelease(w, Qt::LeftButton, {}, at); }
+    QWidget host;
+    ui::TouchButton* button = nullptr;
+    QLabel* other = nullptr;
+};
+
+TEST_F(TouchButtons, AReleaseInsideClicksAndAReleaseOutsideDoesNothing) {
+    int clicks = 0;
+    button->OnClick([&] { ++clicks; });
+    Press(button->Caption(), {10, 10});
+    Release(button->Caption(), {500, 10});
+    EXPECT_EQ(clicks, 0);
+    Press(button->Caption(), {10, 10});
+    Release(button->Caption(), {20, 20});
+    Press(button->Picture(), {10, 10});
+    Release(button->Picture(), {20, 20});
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(TouchButtons, WhileItsHandlerWaitsTheButtonAndItsControlsTakeNoTouch) {
+    button->DisableWhileRunning({other});
+    int clicks = 0;
+    bool disabledMeanwhile = false;
+    button->OnClick([&] {
+        ++clicks;
+        disabledMeanwhile =
+            !button->Picture()->isEnabled() && !button->Caption()->isEnabled() && !other->isEnabled();
+        // A second touch while the first one's work waits.
+        Click(button->Caption());
+    });
+    Click(button->Picture());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(disabledMeanwhile);
+    EXPECT_TRUE(button->Picture()->isEnabled());
+    EXPECT_TRUE(other->isEnabled());
+}
+
+TEST_F(TouchButtons, APageThatClosesWhileTheHandlerWaitsIsNoFault) {
+    auto* page = new QWidget;
+    page->resize(300, 200);
+    ui::TouchButton* b = ui::MakeTouchButton(page, "imgGo", "lblGo", {10, 10, 100, 40}, ui::TextLook(18));
+    QPointer<ui::TouchButton> watched(b);
+    ShowActive(page);
+    b->OnClick([page] {
+        page->deleteLater();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    Click(b->Caption());
+    EXPECT_TRUE(watched.isNull());
+}
+
+} // namespace
