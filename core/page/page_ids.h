@@ -49,8 +49,7 @@ inline constexpr char kChangeSkin[] = "home.change-skin";
 
 namespace page::result {
 
-// The appliances page closed after the schedule list changed the schedules:
-// the home page reloads them.
+// The appliance schedule list closed after it changed the schedules.
 inline constexpr int kSchedulesChanged = 2;
 
 } // namespace page::result

@@ -232,3 +232,15 @@ void TfrmSetupSchedule::imgSaveClick() {
     }
     // A failed insert or update leaves the editor open without a message.
 }
+
+void TfrmSetupSchedule::imgCloseClick() {
+    close();
+}
+
+void TfrmSetupSchedule::lblCloseClick() {
+    close();
+}
+
+void TfrmSetupSchedule::imgProjectLogoClick() {
+    close();
+}

@@ -57,9 +57,16 @@ class TfrmSetupSchedule : public page::Page {
     QLabel* lblSettings; // hidden
 
     // ---- Handlers ---------------------------------------------------------------
-    void imgSaveClick();
+    void imgSaveClick(); // imgSave, lblSave
+    // These close without saving.
+    void imgCloseClick();
+    void lblCloseClick();
+    void imgProjectLogoClick();
 
   protected:
+    void BackClick() override { imgCloseClick(); }
+    void BackCaptionClick() override { lblCloseClick(); }
+    void ProjectLogoClick() override { imgProjectLogoClick(); }
     void CreateControls() override;
     void ConnectHandlers() override;
     void FormCreate() override;

@@ -83,9 +83,7 @@ void TfrmScheduleOfAppliance::ConnectHandlers() {
             &TfrmScheduleOfAppliance::imgDeleteClick);
     connect(Image3, &ui::TImage::clicked, this, &TfrmScheduleOfAppliance::Image3Click);
     connect(Image4, &ui::TImage::clicked, this, &TfrmScheduleOfAppliance::Image4Click);
-    connect(strgrid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-        if (row >= 1) imgModifyClick();
-    });
+    connect(strgrid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { strgridDblClick(row); });
 }
 
 void TfrmScheduleOfAppliance::FormCreate() {
@@ -196,6 +194,10 @@ void TfrmScheduleOfAppliance::imgModifyClick() {
     FillGrid();
 }
 
+void TfrmScheduleOfAppliance::strgridDblClick(int row) {
+    if (row >= 1) imgModifyClick();
+}
+
 void TfrmScheduleOfAppliance::imgDeleteClick() {
     bool isNumber = false;
     const int id = SelectedID().toInt(&isNumber);
@@ -220,6 +222,21 @@ void TfrmScheduleOfAppliance::Image4Click() {
     if (row >= 1 && row < strgrid->rowCount() - 1) strgrid->setCurrentCell(row + 1, 1);
 }
 
+void TfrmScheduleOfAppliance::imgCloseClick() {
+    close();
+}
+
+void TfrmScheduleOfAppliance::lblCloseClick() {
+    close();
+}
+
+void TfrmScheduleOfAppliance::FormCloseQuery() {
+    // The home page runs the schedules from memory: a deleted or changed
+    // schedule must not switch its appliance any more once the list is left.
+    if (Context().applianceSchedulesClosed) Context().applianceSchedulesClosed(Changed);
+}
+
 void TfrmScheduleOfAppliance::done(int result) {
+    FormCloseQuery();
     page::Page::done(Changed ? page::result::kSchedulesChanged : result);
 }

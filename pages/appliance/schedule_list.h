@@ -1,7 +1,8 @@
 // The appliance schedule list: every schedule of an existing appliance, the
-// latest start first, with add, modify and delete. The list closes with
-// page::result::kSchedulesChanged when a schedule was added, modified or
-// deleted during the visit.
+// latest start first, with add, modify and delete. When it closes, the home
+// page reads its schedules again if a schedule was added, modified or deleted
+// during the visit (and switches its schedule timer on in any case); the list
+// then closes with page::result::kSchedulesChanged.
 #pragma once
 
 #include "core/page/page.h"
@@ -43,17 +44,25 @@ class TfrmScheduleOfAppliance : public page::Page {
 
     // ---- Handlers ---------------------------------------------------------------
     void imgAddClick();
-    void imgModifyClick(); // also a double touch on the grid
+    void imgModifyClick(); // also a double touch on the grid (strgridDblClick)
+    void strgridDblClick(int row);
     void imgDeleteClick();
     void Image3Click();
     void Image4Click();
+    void imgCloseClick(); // imgClose
+    void lblCloseClick(); // lblClose
+    // Closing: the home page reloads the schedules when they changed.
+    void FormCloseQuery();
 
   protected:
     void CreateControls() override;
     void ConnectHandlers() override;
     void FormCreate() override;
     void LoadTexts() override;
-    // The result tells the opener whether the schedules changed.
+    void BackClick() override { imgCloseClick(); }
+    void BackCaptionClick() override { lblCloseClick(); }
+    // Runs FormCloseQuery; the result tells the opener whether the schedules
+    // changed.
     void done(int result) override;
 
   private:
