@@ -220,7 +220,8 @@ TEST_F(MetersMenuTest, ElectricityOpensItsPageTheOthersAddAMemoLine) {
     Click(menu.imgWaterMeter);
     Click(menu.imgGasMeter);
     Click(menu.lblWaterMeter); // the captions of these two do nothing
-    EXPECT_EQ(menu.memo->toPlainText(), "2.Command sent.\n1.Command sent.");
+    EXPECT_EQ(menu.memo->toPlainText(), "2.This function is not active.\n1.This function is not active.")
+        << "the water and gas meters have no page";
 }
 
 TEST_F(MetersMenuTest, RegisteredPagesOpenByID) {
