@@ -150,8 +150,24 @@ void TfrmElectricityMeter::Load(const ::page::PageArgs&) {
     timerRefresh->start(kRefreshMs);
 }
 
-void TfrmElectricityMeter::done(int result) {
+void TfrmElectricityMeter::imgCloseClick() {
+    close();
+}
+
+void TfrmElectricityMeter::lblCloseClick() {
+    close();
+}
+
+void TfrmElectricityMeter::imgProjectLogoClick() {
+    close();
+}
+
+void TfrmElectricityMeter::FormCloseQuery() {
     timerRefresh->stop();
+}
+
+void TfrmElectricityMeter::done(int result) {
+    FormCloseQuery();
     ::page::Page::done(result);
 }
 

@@ -54,6 +54,12 @@ class TfrmElectricityMeter : public ::page::Page {
     void cboYearChange();          // the whole refresh at once
     void cboYear_of_DailyClick();  // the charts again
     void cboMonth_of_DailyClick(); // the charts again
+    // These three close the page.
+    void imgCloseClick();
+    void lblCloseClick();
+    void imgProjectLogoClick();
+    // Closing: the refresh stops (the page counts as closing from now on).
+    void FormCloseQuery();
 
     const meter::Tariff& CurrentTariff() const { return tariff_; }
     const meter::MonthValues& MonthConsumption() const { return consumption_; }
@@ -85,6 +91,10 @@ class TfrmElectricityMeter : public ::page::Page {
     void ConnectHandlers() override;
     void FormCreate() override;
     void LoadTexts() override;
+    void BackClick() override { imgCloseClick(); }
+    void BackCaptionClick() override { lblCloseClick(); }
+    void ProjectLogoClick() override { imgProjectLogoClick(); }
+    // Runs FormCloseQuery.
     void done(int result) override;
 
   private:

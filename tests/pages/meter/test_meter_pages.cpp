@@ -224,6 +224,18 @@ TEST_F(MetersMenuTest, ElectricityOpensItsPageTheOthersAddAMemoLine) {
         << "the water and gas meters have no page";
 }
 
+TEST_F(MetersMenuTest, CloseItsCaptionTheProjectLogoAndTheHiddenImageEachClose) {
+    TfrmMeters menu(Context());
+    for (QWidget* closer :
+         std::initializer_list<QWidget*>{menu.imgClose, menu.lblClose, menu.imgProjectLogo, menu.Image21}) {
+        SCOPED_TRACE(closer->objectName().toStdString());
+        ShowActive(&menu);
+        closer->show(); // Image21 is hidden in the design
+        Click(closer);
+        EXPECT_FALSE(menu.isVisible());
+    }
+}
+
 TEST_F(MetersMenuTest, RegisteredPagesOpenByID) {
     RegisterMeterPages(registry);
     EXPECT_TRUE(registry.Has(page::id::kMeters));
