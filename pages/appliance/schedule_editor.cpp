@@ -6,6 +6,7 @@
 #include "core/data/database.h"
 #include "core/ui/controls.h"
 #include "core/ui/language_files.h"
+#include "core/ui/list_helpers.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/widgets.h"
 
@@ -47,8 +48,9 @@ int Chosen(const QComboBox* combo) {
     return combo->currentIndex() < 0 ? -1 : combo->currentText().toInt();
 }
 
+// Chooses the item of an hour or minute list by its text.
 void ChooseNumber(QComboBox* combo, int value) {
-    combo->setCurrentIndex(combo->findText(QString::number(value)));
+    combo->setCurrentIndex(ui::GetItemIndexIncboCtrl(combo, QString::number(value), /*wholeText=*/true, 1));
 }
 
 } // namespace
