@@ -98,6 +98,10 @@ void TfrmVersion::LoadTexts() {
 
 void TfrmVersion::imgCloseClick() { close(); }
 
+void TfrmVersion::imgProjectLogoClick() {
+    close();
+}
+
 void TfrmVersion::Label3Click() {
     OpenWebAddress(Label3->text());
     // Visited: TColor 16512 ($004080).

@@ -33,7 +33,9 @@ class TfrmVersion : public page::Page {
 public:
     explicit TfrmVersion(const page::PageContext& context = {}, QWidget* parent = nullptr);
 
+    // Both close the page.
     void imgCloseClick();
+    void imgProjectLogoClick();
     void Label3Click();
 
     // imgBG, imgLogo, imgProjectLogo and memo are the page's chrome; the
@@ -52,6 +54,8 @@ protected:
     void ConnectHandlers() override;
     void FormCreate() override;
     void LoadTexts() override;
+    void BackClick() override { imgCloseClick(); }
+    void ProjectLogoClick() override { imgProjectLogoClick(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 

@@ -52,14 +52,16 @@ void TfrmChangeSkin::CreateControls() {
     setFixedSize(407, 338);
     Label1 = MakeCaption(this, "Label1", QStringLiteral("Select the skin:"), {24, 16, 300, 28});
 
-    // Two rows of five; the order of the swatches in a row is the design's.
-    constexpr int kTop[5] = {0, 7, 2, 3, 5};
-    constexpr int kBottom[5] = {4, 6, 8, 1, 9};
+    // Two rows of five swatches, in the design's order; each one's Tag is the
+    // skin number its name carries.
+    static const char* const kRows[2][5] = {{"pan0", "pan7", "pan2", "pan3", "pan5"},
+                                            {"pan4", "pan6", "pan8", "pan1", "pan9"}};
     for (int col = 0; col < 5; ++col) {
         for (int row = 0; row < 2; ++row) {
-            const int tag = row == 0 ? kTop[col] : kBottom[col];
+            const QString name = QString::fromLatin1(kRows[row][col]);
+            const int tag = name.mid(3).toInt();
             auto* panel = new QFrame(this);
-            panel->setObjectName(QStringLiteral("pan%1").arg(tag));
+            panel->setObjectName(name);
             ui::SetTag(panel, tag);
             panel->setGeometry(32 + col * 72, 64 + row * 80, 50, 50);
             panel->setAutoFillBackground(true);
@@ -108,7 +110,11 @@ void TfrmChangeSkin::LoadSkinPage() {
 void TfrmChangeSkin::pan0Click(int tag) {
     if (tag < 0 || tag > 9) return;
     chosen_ = tag;
-    swatchFrame->Show(pan[size_t(tag)]);
+    ShowPanelSelectionFrame(pan[size_t(tag)]);
+}
+
+void TfrmChangeSkin::ShowPanelSelectionFrame(QFrame* panel) {
+    swatchFrame->Show(panel);
 }
 
 void TfrmChangeSkin::imgSaveClick() {

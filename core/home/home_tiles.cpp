@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -229,15 +230,17 @@ void TfrmMain_Pexo::OpenMacroPage(int index) {
     default: break;
     }
     if (!id) return;
-    const int result = context_.OpenPage(id, this);
-    // The appliances page's schedule list changed the schedules: reload them
-    // with their timer off, then switch it on.
-    if (index == 5 && result == page::result::kSchedulesChanged && background_) {
-        ApplianceScheduler& schedules = background_->Schedules();
-        schedules.SwitchTimerOff();
-        schedules.LoadApplianceSchedules();
-        schedules.SwitchTimerOn();
-    }
+    context_.OpenPage(id, this);
+}
+
+void TfrmMain_Pexo::ApplianceScheduleListClosed(bool changed) {
+    if (!background_) return;
+    ApplianceScheduler& schedules = background_->Schedules();
+    // On again in every case, also when the reload failed.
+    const auto on = qScopeGuard([&schedules] { schedules.SwitchTimerOn(); });
+    if (!changed) return;
+    schedules.SwitchTimerOff();
+    schedules.LoadApplianceSchedules();
 }
 
 void TfrmMain_Pexo::OpenCommunicationPage(int index) {

@@ -54,6 +54,8 @@ TfrmMain_Pexo::TfrmMain_Pexo(const page::PageContext& context, QWidget* parent) 
     // Sensor alarms raised on the pages it opens are counted and shown here.
     if (!context_.nextSensorAlarm) context_.nextSensorAlarm = [] { return ++SensorAlarmCounter; };
     if (!context_.homeMemo) context_.homeMemo = [this](const QString& line) { ui::AddMemoLine(memo, line); };
+    if (!context_.applianceSchedulesClosed)
+        context_.applianceSchedulesClosed = [this](bool changed) { ApplianceScheduleListClosed(changed); };
     frmMain_Pexo = this;
 }
 

@@ -69,6 +69,10 @@ public:
     void imgLogoClick();
     // Opens the about page (touching the clock).
     void OpenAboutPage();
+    // The appliance schedule list closed: the schedules are read again, with
+    // their timer off, when it changed them; their timer is switched on in
+    // every case.
+    void ApplianceScheduleListClosed(bool changed);
 
     // The clock, sensor alarms, reminders, logo hold, schedules and meter;
     // null before start-up.

@@ -243,6 +243,9 @@ void ApplyFormDesignPositionFile(QWidget* form, const QString& fileName) {
         const QString name = w->objectName();
         // Qt's own inner widgets (scroll bars of a list, the edit of a spin box) are not ours.
         if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))) continue;
+        // A dialog the form has open is a window of its own, placed by its own
+        // design: its controls must not take this form's places.
+        if (w->window() != form->window()) continue;
         const ControlClass c = ControlClassOf(w);
         int left = 0, top = 0, width = 0, height = 0;
         if (!ReadDesignInt(ini, name, "left", &left) || !ReadDesignInt(ini, name, "top", &top) ||

@@ -87,7 +87,7 @@ void TfrmMacroAppliance::CreateControls() {
 void TfrmMacroAppliance::ConnectHandlers() {
     for (int k = 0; k < kAppliancesPerPage; ++k) {
         connect(img[k], &ui::TImage::clicked, this, [this, k] { img1Click(k); });
-        connect(new ui::ClickRelay(lbl[k]), &ui::ClickRelay::clicked, this, [this, k] { img1Click(k); });
+        connect(new ui::ClickRelay(lbl[k]), &ui::ClickRelay::clicked, this, [this, k] { lbl1Click(k); });
     }
     for (ui::TImage* button : {imgON, imgOff, imgSchedule}) {
         connect(button, &ui::TImage::pressed, this, [this, button] { buttonFrame->Show(button); });
@@ -171,6 +171,10 @@ void TfrmMacroAppliance::img1Click(int slot) {
     tileFrame->Show(img[size_t(slot)]);
 }
 
+void TfrmMacroAppliance::lbl1Click(int slot) {
+    img1Click(slot);
+}
+
 void TfrmMacroAppliance::SwitchAppliance(int applianceID, int typeID) {
     QSqlQuery query(Context().Database());
     query.setForwardOnly(true);
@@ -205,9 +209,12 @@ void TfrmMacroAppliance::imgONClick(int typeID) {
     button->setEnabled(true);
 }
 
+void TfrmMacroAppliance::lblON1Click(int typeID) {
+    imgONClick(typeID);
+}
+
 void TfrmMacroAppliance::imgScheduleClick() {
-    if (Context().OpenPage(page::id::kApplianceSchedules, this) == page::result::kSchedulesChanged)
-        SchedulesChanged = true;
+    Context().OpenPage(page::id::kApplianceSchedules, this);
 }
 
 void TfrmMacroAppliance::imgLastPageClick() {
@@ -240,7 +247,7 @@ bool TfrmMacroAppliance::eventFilter(QObject* watched, QEvent* event) {
                     if (button == imgSchedule)
                         imgScheduleClick();
                     else
-                        imgONClick(ui::Tag(caption));
+                        lblON1Click(ui::Tag(caption));
                 }
             }
         }
@@ -248,6 +255,10 @@ bool TfrmMacroAppliance::eventFilter(QObject* watched, QEvent* event) {
     return page::Page::eventFilter(watched, event);
 }
 
-void TfrmMacroAppliance::done(int result) {
-    page::Page::done(SchedulesChanged ? page::result::kSchedulesChanged : result);
+void TfrmMacroAppliance::imgCloseClick() {
+    close();
+}
+
+void TfrmMacroAppliance::imgProjectLogoClick() {
+    close();
 }

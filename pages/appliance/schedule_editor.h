@@ -64,7 +64,16 @@ class TfrmSetupSchedule : public page::FormPage {
     QLabel* lblSave;
     QLabel* lblSettings; // hidden
 
+    // ---- Handlers ---------------------------------------------------------------
+    // These close without saving (imgSaveClick, of the form page, saves).
+    void imgCloseClick();
+    void lblCloseClick();
+    void imgProjectLogoClick();
+
   protected:
+    void BackClick() override { imgCloseClick(); }
+    void BackCaptionClick() override { lblCloseClick(); }
+    void ProjectLogoClick() override { imgProjectLogoClick(); }
     void CreateControls() override;
     void ConnectHandlers() override;
     void FormCreate() override;

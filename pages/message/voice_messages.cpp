@@ -92,6 +92,8 @@ void TfrmMessage::ConnectHandlers() {
     connect(imgPlay, &ui::TImage::clicked, this, &TfrmMessage::imgPlayClick);
     connect(imgDelete, &ui::TImage::clicked, this, &TfrmMessage::imgDeleteClick);
     connect(new ui::ClickRelay(Label1), &ui::ClickRelay::clicked, this, &TfrmMessage::imgDeleteClick);
+    // The page's title deletes too, as the design binds it.
+    connect(new ui::ClickRelay(lblTitle), &ui::ClickRelay::clicked, this, &TfrmMessage::imgDeleteClick);
     for (QWidget* w : std::initializer_list<QWidget*>{imgDelete, Label1, imgClose})
         w->installEventFilter(this);
     connect(player_, &ui::MediaSoundPlayer::failed, this, [this] {

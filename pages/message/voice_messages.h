@@ -36,7 +36,7 @@ class TfrmMessage : public page::Page {
     void imgRecordClick();
     void imgStopClick();
     void imgPlayClick();
-    void imgDeleteClick(); // the image and its caption
+    void imgDeleteClick(); // the image, its caption and the page's title
     void FillList();
 
     Mode CurrentMode() const { return mode_; }

@@ -142,7 +142,7 @@ void TfrmElectricityMeter::FillYearLists() {
 }
 
 void TfrmElectricityMeter::Load(const ::page::PageArgs&) {
-    ReadMeter();
+    ReadMeter(/*first=*/true);
     if (Closing()) return;
     // The read may have written the first reading of a new year.
     FillYearLists();
@@ -150,19 +150,38 @@ void TfrmElectricityMeter::Load(const ::page::PageArgs&) {
     timerRefresh->start(kRefreshMs);
 }
 
-void TfrmElectricityMeter::done(int result) {
+void TfrmElectricityMeter::imgCloseClick() {
+    close();
+}
+
+void TfrmElectricityMeter::lblCloseClick() {
+    close();
+}
+
+void TfrmElectricityMeter::imgProjectLogoClick() {
+    close();
+}
+
+void TfrmElectricityMeter::FormCloseQuery() {
     timerRefresh->stop();
+}
+
+void TfrmElectricityMeter::done(int result) {
+    FormCloseQuery();
     ::page::Page::done(result);
 }
 
 // ---- Reading and refresh ----------------------------------------------------
 
-bool TfrmElectricityMeter::ReadMeter() {
+bool TfrmElectricityMeter::ReadMeter(bool first) {
     if (Closing()) return false;
     const ::page::PageGuard guard = Guard();
     const bool read = totals_->UpdateElectricityMeterTotals();
     if (!guard.Holds()) return false;
-    lblCurDegreeValue->setText(read ? QString::number(MeterState.MeterEnergy, 'f', 3) : QString());
+    // A refresh whose reading got no reply keeps showing the last reading;
+    // the first read shows one only when the meter answered it.
+    const bool show = first ? totals_->ReadingReplied() : read;
+    lblCurDegreeValue->setText(show ? QString::number(MeterState.MeterEnergy, 'f', 3) : QString());
     return read;
 }
 

@@ -37,9 +37,12 @@ class TfrmElectricityMeter : public ::page::Page {
     void Load(const ::page::PageArgs& args) override;
 
     // One read of the meter (factor once, then the reading, then today's and
-    // this month's rows); shows the reading when it came, else an empty one.
-    // False when the meter did not answer or the page is closing.
-    bool ReadMeter();
+    // this month's rows). A refresh shows MeterEnergy unless the read failed
+    // (no factor reply, a failed write): when only the reading got no reply
+    // that is the last reading, which stays shown. The first read, when the
+    // page opens, shows a reading only when the meter answered it. False when
+    // the read failed or the page is closing.
+    bool ReadMeter(bool first = false);
     // The daily chart of the chosen year and month, the monthly chart and
     // the cost chart of the chosen year.
     void DrawCharts();
@@ -51,6 +54,12 @@ class TfrmElectricityMeter : public ::page::Page {
     void cboYearChange();          // the whole refresh at once
     void cboYear_of_DailyClick();  // the charts again
     void cboMonth_of_DailyClick(); // the charts again
+    // These three close the page.
+    void imgCloseClick();
+    void lblCloseClick();
+    void imgProjectLogoClick();
+    // Closing: the refresh stops (the page counts as closing from now on).
+    void FormCloseQuery();
 
     const meter::Tariff& CurrentTariff() const { return tariff_; }
     const meter::MonthValues& MonthConsumption() const { return consumption_; }
@@ -82,6 +91,10 @@ class TfrmElectricityMeter : public ::page::Page {
     void ConnectHandlers() override;
     void FormCreate() override;
     void LoadTexts() override;
+    void BackClick() override { imgCloseClick(); }
+    void BackCaptionClick() override { lblCloseClick(); }
+    void ProjectLogoClick() override { imgProjectLogoClick(); }
+    // Runs FormCloseQuery.
     void done(int result) override;
 
   private:

@@ -45,7 +45,7 @@ void TfrmMeters::ConnectHandlers() {
             &TfrmMeters::imgElectricityMeterClick);
     connect(imgWaterMeter, &ui::TImage::clicked, this, &TfrmMeters::imgWaterMeterClick);
     connect(imgGasMeter, &ui::TImage::clicked, this, &TfrmMeters::imgGasMeterClick);
-    connect(Image21, &ui::TImage::clicked, this, &TfrmMeters::BackClick);
+    connect(Image21, &ui::TImage::clicked, this, &TfrmMeters::Image21Click);
 }
 
 void TfrmMeters::FormCreate() {
@@ -71,13 +71,33 @@ void TfrmMeters::imgElectricityMeterClick() {
     Context().OpenPage(QString::fromLatin1(page::id::kElectricityMeter), this);
 }
 
-// The water and gas meters have no page yet.
+// The water and gas meters have no page.
 void TfrmMeters::imgWaterMeterClick() {
-    AddMemo(Context().Text(QStringLiteral("msg_active"), QStringLiteral("00001")));
+    AddActiveMsgLine();
 }
 
 void TfrmMeters::imgGasMeterClick() {
+    AddActiveMsgLine();
+}
+
+void TfrmMeters::AddActiveMsgLine() {
     AddMemo(Context().Text(QStringLiteral("msg_active"), QStringLiteral("00001")));
+}
+
+void TfrmMeters::imgCloseClick() {
+    close();
+}
+
+void TfrmMeters::lblCloseClick() {
+    close();
+}
+
+void TfrmMeters::imgProjectLogoClick() {
+    close();
+}
+
+void TfrmMeters::Image21Click() {
+    close();
 }
 
 // ---- Registration -------------------------------------------------------------------

@@ -348,6 +348,80 @@ TEST_F(HomePageTest, BackLeavesTheSkinAsItWas) {
     EXPECT_EQ(SkinState.SkinNumber, 0);
 }
 
+// Touches a dialog where a finger would: the control drawn at that point of
+// the dialog gets the press and the release.
+void TouchAt(QWidget* dialog, QPoint at) {
+    QWidget* target = dialog->childAt(at);
+    ASSERT_TRUE(target) << "nothing at " << at.x() << "," << at.y();
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(dialog, at));
+}
+
+TEST_F(HomePageTest, TheSkinChooserStaysWholeAfterSaveAndBackClosesIt) {
+    WritePicture("ScreenPic8/PublicPic/Background/background.jpg", Qt::green);
+    auto page = Start();
+    // The home page's own design positions, as an installation has them: Save
+    // reloads the home page (and its design positions) under the open chooser.
+    ASSERT_TRUE(ui::SaveFormDesignPosition(page.get(), Path("FormsDesignPosition")));
+
+    struct Case {
+        const char* back;
+        QPoint at; // where the finger touches it, on the chooser's design
+    };
+    for (const Case& c : {Case{"lblBack", {287, 309}}, Case{"imgBack", {287, 262}}}) {
+        SCOPED_TRACE(c.back);
+        bool touched = false;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* chooser = qobject_cast<home::TfrmChangeSkin*>(QApplication::activeModalWidget());
+            if (!chooser || !chooser->isVisible() || touched) return;
+            touched = true;
+            QMap<QString, QRect> places;
+            for (QWidget* w : chooser->findChildren<QWidget*>())
+                if (!w->objectName().isEmpty() && !w->objectName().startsWith("shape"))
+                    places[w->objectName()] = w->geometry();
+            TouchAt(chooser, {201, 169}); // pan8
+            EXPECT_EQ(chooser->ChosenSkin(), 8);
+            TouchAt(chooser, {120, 262}); // imgSave
+            EXPECT_EQ(SqlValue("select SkinID from SkinUsing").toInt(), 8);
+            EXPECT_TRUE(Near(PictureColour(page->imgBG), Qt::green))
+                << "the home page shows the new skin at once";
+            EXPECT_TRUE(Near(PictureColour(chooser->imgBG), Qt::green));
+            // The chooser is still whole: every control where its design puts it.
+            EXPECT_TRUE(chooser->isVisible());
+            for (auto it = places.cbegin(); it != places.cend(); ++it) {
+                QWidget* w = chooser->findChild<QWidget*>(it.key());
+                const QRect g = w->geometry(), want = it.value();
+                EXPECT_EQ(g, want) << it.key().toStdString() << " at " << g.x() << "," << g.y() << " "
+                                   << g.width() << "x" << g.height() << ", designed at " << want.x() << ","
+                                   << want.y() << " " << want.width() << "x" << want.height();
+                EXPECT_FALSE(w->isHidden()) << it.key().toStdString();
+            }
+            TouchAt(chooser, c.at);
+        });
+        // A chooser that does not close on Back would keep the test waiting:
+        // it is shut and the case fails.
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        QObject::connect(&giveUp, &QTimer::timeout, [] {
+            if (auto* stuck = qobject_cast<home::TfrmChangeSkin*>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "Back did not close the chooser";
+                stuck->reject();
+            }
+        });
+        giveUp.start(5000);
+        poll.start();
+        page->imgChangeSkinClick();
+        poll.stop();
+        giveUp.stop();
+        EXPECT_TRUE(touched);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(SkinState.SkinNumber, 8);
+        Sql("update SkinUsing set SkinID=0");
+        SkinState.SkinNumber = 0;
+    }
+}
+
 // ---- About page --------------------------------------------------------------
 
 TEST_F(HomePageTest, AboutPageOpensOnlyWebAddresses) {
@@ -372,6 +446,13 @@ TEST_F(HomePageTest, AboutPageOpensOnlyWebAddresses) {
     EXPECT_TRUE(home::OpenWebAddress("http://example.org/page"));
     EXPECT_EQ(opened.size(), 2u);
     home::SetUrlOpener(nullptr);
+
+    // The project logo and the close button each close the page.
+    for (ui::TImage* closer : {about.imgProjectLogo, about.imgClose}) {
+        about.show();
+        Click(closer);
+        EXPECT_FALSE(about.isVisible()) << closer->objectName().toStdString();
+    }
 }
 
 TEST_F(HomePageTest, PagesItOpensCountSensorAlarmsAndWriteIntoItsMemo) {

@@ -162,6 +162,34 @@ TEST_F(ElectricityMeterTest, NoMonthlyReadingsListTheCurrentYear) {
     ASSERT_EQ(page->cboYear->count(), 1);
     EXPECT_EQ(page->cboYear->currentText(), "2012");
 }
+TEST_F(ElectricityMeterTest, AReadingWithoutReplyKeepsTheLastReadingShown) {
+    StartMeter(3950400); // 1234.5 kWh
+    Open();
+    ASSERT_EQ(page->lblCurDegreeValue->text(), "1234.500");
+
+    // The factor is known: only the reading is asked for, and not answered.
+    meter->behaviour = busdev::Behaviour::Silent;
+    page->timerRefreshTimer();
+    EXPECT_EQ(Sent(0xD91A).size(), 2u);
+    EXPECT_EQ(page->lblCurDegreeValue->text(), "1234.500");
+    EXPECT_EQ(Rows(), (QStringList{"2012|2|29|1234.5", "2012|2|1234.5"}));
+
+    // A refresh whose factor request fails shows an empty reading.
+    MeterState.MeterFactor = 0;
+    page->timerRefreshTimer();
+    EXPECT_TRUE(page->lblCurDegreeValue->text().isEmpty());
+}
+
+TEST_F(ElectricityMeterTest, OpeningShowsAReadingOnlyWhenTheMeterAnswersIt) {
+    StartMeter();
+    MeterState.MeterFactor = 1; // read earlier in this run
+    MeterState.MeterEnergy = 1000;
+    meter->behaviour = busdev::Behaviour::Silent;
+    Open();
+    EXPECT_EQ(Sent(0xD920).size(), 0u);
+    EXPECT_EQ(Sent(0xD91A).size(), 1u);
+    EXPECT_TRUE(page->lblCurDegreeValue->text().isEmpty());
+}
 
 // ---- The meters menu -------------------------------------------------------------
 
@@ -192,7 +220,20 @@ TEST_F(MetersMenuTest, ElectricityOpensItsPageTheOthersAddAMemoLine) {
     Click(menu.imgWaterMeter);
     Click(menu.imgGasMeter);
     Click(menu.lblWaterMeter); // the captions of these two do nothing
-    EXPECT_EQ(menu.memo->toPlainText(), "2.Command sent.\n1.Command sent.");
+    EXPECT_EQ(menu.memo->toPlainText(), "2.This function is not active.\n1.This function is not active.")
+        << "the water and gas meters have no page";
+}
+
+TEST_F(MetersMenuTest, CloseItsCaptionTheProjectLogoAndTheHiddenImageEachClose) {
+    TfrmMeters menu(Context());
+    for (QWidget* closer :
+         std::initializer_list<QWidget*>{menu.imgClose, menu.lblClose, menu.imgProjectLogo, menu.Image21}) {
+        SCOPED_TRACE(closer->objectName().toStdString());
+        ShowActive(&menu);
+        closer->show(); // Image21 is hidden in the design
+        Click(closer);
+        EXPECT_FALSE(menu.isVisible());
+    }
 }
 
 TEST_F(MetersMenuTest, RegisteredPagesOpenByID) {
