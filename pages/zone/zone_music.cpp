@@ -141,7 +141,11 @@ void MusicPanel::ConnectHandlers() {
     }
     const std::pair<ui::TImage*, QLabel*> volumes[] = {
         {imgMax, lblMax}, {img75, lbl75}, {img50, lbl50}, {img25, lbl25}, {imgVOLOff, lblVOLOff}};
-    for (const auto& [image, label] : volumes) {
+    for (const auto& volume : volumes) {
+        // Plain copies for the lambdas: clang before 16 cannot capture
+        // structured bindings.
+        ui::TImage* const image = volume.first;
+        QLabel* const label = volume.second;
         connect(image, &ui::TImage::clicked, this, [this, image] { imgMaxClick(image); });
         frameWhilePressed(image, image);
         auto* relay = new ui::ClickRelay(label);

@@ -54,7 +54,11 @@ void WaterHeaterPanel::CreateControls() {
 void WaterHeaterPanel::ConnectHandlers() {
     const std::pair<ui::TImage*, QLabel*> buttons[] = {{imgWaterHeaterON, lblWaterHeaterON},
                                                        {imgWaterHeaterOFF, lblWaterHeaterOFF}};
-    for (const auto& [image, caption] : buttons) {
+    for (const auto& button : buttons) {
+        // Plain copies for the lambdas: clang before 16 cannot capture
+        // structured bindings.
+        ui::TImage* const image = button.first;
+        QLabel* const caption = button.second;
         const bool on = image == imgWaterHeaterON;
         const auto click = [this, on] { on ? imgWaterHeaterONClick() : imgWaterHeaterOFFClick(); };
         connect(image, &ui::TImage::clicked, this, click);
