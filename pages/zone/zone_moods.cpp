@@ -11,7 +11,6 @@
 
 #include "core/bus/bus_state.h"
 #include "core/bus/commands.h"
-#include "core/page/command_lists.h"
 #include "core/page/page_registry.h"
 #include "core/ui/controls.h"
 #include "core/ui/notifier.h"
@@ -33,8 +32,6 @@ namespace zone {
 namespace {
 
 constexpr ui::TilePager kMoodPager{MoodPanel::kMoodsPerPage};
-// The zone page's batch kind (BatchCancelZone).
-constexpr int kCancelZone = 1;
 
 // The popup menus' items by tile, as the form design names them.
 constexpr const char* kRenameItems[MoodPanel::kMoodsPerPage] = {"popmenuModifyMoodName",
@@ -274,7 +271,6 @@ void MoodPanel::Recall(QWidget* touched, int tile) {
     zone.SetStatusTimer(false);
     touched->setEnabled(false);
     const ui::BusyCursor hourglass;
-    const int serial = ++m_recallSerial;
     bool ok = false;
     const auto after = qScopeGuard([&] {
         BusCloseFlags.BatchCancelZone = true;
@@ -283,29 +279,28 @@ void MoodPanel::Recall(QWidget* touched, int tile) {
         emit moodRecalled(tile, ok);
     });
     // The recall belongs to this room and this mood: another room, another
-    // page of moods, the page closing or a later recall ends it.
+    // page of moods or the page closing ends it.
     const page::PageGuard guard = OwnerPage().Guard([this, tile] { return m_moodIDs[size_t(tile - 1)]; });
-    const auto current = [&] { return guard.Holds() && serial == m_recallSerial; };
-    const int roomID = zone.CurrentRoomID;
-    const QString name = GetMoodTileName(tile);
-    const QString list = m_hints[size_t(tile - 1)];
+    const auto current = [&] { return guard.Holds(); };
 
     lblHint_of_mood->clear();
     GaugeMood->setValue(0);
+    const QString list = m_hints[size_t(tile - 1)];
     ShowMoodProgress(true);
     try {
-        // The rows go out as the zone page's confirmed batch: a scene or mood
-        // touched meanwhile takes it over and this recall then fails. A mood
-        // of music alone has no rows to confirm.
-        const page::ConfirmedBatch batch(kCancelZone);
-        ok = list.isEmpty() || batch.Run(list, [&](int percent) {
+        // The rows one by one, in order, each waited for and sent up to three
+        // times, each row's delay observed; the first row that fails ends the
+        // list. Nothing else on the page stops it: touching a light or a scene
+        // meanwhile does not cancel the mood. A mood of music alone has no rows.
+        ok = SendObjectList(list, /*wait=*/true, /*retry=*/true, [&](int percent) {
             if (current()) GaugeMood->setValue(percent);
         });
         if (!current()) {
             ok = false;
             return;
         }
-        if (ok) ok = RecallMoodMusic(roomID, name, current);
+        // The mood is found again by the name its tile shows now.
+        if (ok) ok = RecallMoodMusic(zone.CurrentRoomID, GetMoodTileName(tile), current);
     } catch (const std::exception& e) {
         qCWarning(lcZone) << "mood recall:" << e.what();
         ok = false;

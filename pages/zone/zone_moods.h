@@ -57,7 +57,7 @@ class MoodPanel : public ZonePanel {
     void LoadMoodPage(int roomID, int page);
     // The music part of the room's mood of that name; true when it is in
     // place or the mood has none. current, when given, is asked between the
-    // steps: false ends the restore (another room, another recall ...).
+    // steps: false ends the restore (another room, the page closing ...).
     bool RecallMoodMusic(int roomID, const QString& moodName, const std::function<bool()>& current = {});
     void DeleteMood(int tile);               // tile 1..10
     void RenameMood(int tile);               // tile 1..10
@@ -118,7 +118,6 @@ class MoodPanel : public ZonePanel {
     std::array<QString, kMoodsPerPage> m_hints;
     std::array<int, kMoodsPerPage> m_moodIDs{}; // -1: no mood shown there
     int m_page = 0;
-    int m_recallSerial = 0;
     int m_pageCount = 0;
 };
 
