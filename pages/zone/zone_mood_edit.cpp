@@ -217,6 +217,14 @@ void TfrmEditMood::imgKeyboardClick() {
     ui::ShowOnScreenKeyboard();
 }
 
+void TfrmEditMood::imgCloseClick() {
+    close();
+}
+
+void TfrmEditMood::imgProjectLogoClick() {
+    close();
+}
+
 void TfrmEditMood::imgSaveClick() {
     const QString name = editMoodName->text().trimmed();
     if (name.isEmpty()) {

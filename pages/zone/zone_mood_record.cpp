@@ -338,6 +338,14 @@ void TfrmSaveCurrentMood::imgKeyboardClick() {
     ui::ShowOnScreenKeyboard();
 }
 
+void TfrmSaveCurrentMood::imgCloseClick() {
+    close();
+}
+
+void TfrmSaveCurrentMood::imgProjectLogoClick() {
+    close();
+}
+
 // ---- Recording ---------------------------------------------------------------------------------
 
 bool TfrmSaveCurrentMood::Offered(const QCheckBox* box) {

@@ -141,7 +141,8 @@ void MoodPanel::ConnectHandlers() {
         auto* relay = new ui::ClickRelay(lblMood[k]);
         connect(relay, &ui::ClickRelay::clicked, this, [this, tile] { lblMood1Click(tile); });
         connect(relay, &ui::ClickRelay::pressed, this, [this, tile] { lblMood1MouseDown(tile); });
-        // Releasing a tile leaves its frame: it marks the last touched mood.
+        connect(imgMood[k], &ui::TImage::released, this, &MoodPanel::imgMood1MouseUp);
+        connect(relay, &ui::ClickRelay::released, this, &MoodPanel::imgMood1MouseUp);
         for (QWidget* w : std::initializer_list<QWidget*>{imgMood[k], lblMood[k]}) {
             connect(w, &QWidget::customContextMenuRequested, this, [this, k, w](const QPoint& at) {
                 if (!w->isHidden()) pomenuMood[k]->popup(w->mapToGlobal(at));
@@ -154,19 +155,22 @@ void MoodPanel::ConnectHandlers() {
     connect(imgPgUp_of_mood, &ui::TImage::clicked, this, &MoodPanel::imgPgUp_of_moodClick);
     connect(imgPgDn_of_mood, &ui::TImage::clicked, this, &MoodPanel::imgPgDn_of_moodClick);
 
-    auto button = [this](ui::TImage* image, QLabel* caption, void (MoodPanel::*click)(),
-                         void (MoodPanel::*down)()) {
+    using Handler = void (MoodPanel::*)();
+    auto button = [this](ui::TImage* image, QLabel* caption, Handler click, Handler imageDown,
+                         Handler captionDown, Handler imageUp, Handler captionUp) {
         connect(image, &ui::TImage::clicked, this, click);
-        connect(image, &ui::TImage::pressed, this, down);
-        connect(image, &ui::TImage::released, this, &MoodPanel::imgRecordToNewMoodMouseUp);
+        connect(image, &ui::TImage::pressed, this, imageDown);
+        connect(image, &ui::TImage::released, this, imageUp);
         auto* relay = new ui::ClickRelay(caption);
         connect(relay, &ui::ClickRelay::clicked, this, click);
-        connect(relay, &ui::ClickRelay::pressed, this, down);
-        connect(relay, &ui::ClickRelay::released, this, &MoodPanel::imgRecordToNewMoodMouseUp);
+        connect(relay, &ui::ClickRelay::pressed, this, captionDown);
+        connect(relay, &ui::ClickRelay::released, this, captionUp);
     };
     button(imgRecordToNewMood, lblRecordToNewMood, &MoodPanel::imgRecordToNewMoodClick,
-           &MoodPanel::imgRecordToNewMoodMouseDown);
-    button(imgEditMood, lblEditMood, &MoodPanel::imgEditMoodClick, &MoodPanel::imgEditMoodMouseDown);
+           &MoodPanel::imgRecordToNewMoodMouseDown, &MoodPanel::lblRecordToNewMoodMouseDown,
+           &MoodPanel::imgRecordToNewMoodMouseUp, &MoodPanel::lblRecordToNewMoodMouseUp);
+    button(imgEditMood, lblEditMood, &MoodPanel::imgEditMoodClick, &MoodPanel::imgEditMoodMouseDown,
+           &MoodPanel::lblEditMoodMouseDown, &MoodPanel::imgEditMoodMouseUp, &MoodPanel::lblEditMoodMouseUp);
 }
 
 void MoodPanel::LoadTexts() {
@@ -402,7 +406,16 @@ void MoodPanel::lblMood1MouseDown(int tile) {
     if (ValidTile(framed)) moodFrame->Show(imgMood[size_t(framed - 1)]);
 }
 
+void MoodPanel::imgMood1MouseUp() {
+    // Releasing a tile or caption leaves its frame: it marks the last touched
+    // mood until the next load.
+}
+
 void MoodPanel::imgRecordToNewMoodMouseDown() {
+    moodFrame->Show(imgRecordToNewMood);
+}
+
+void MoodPanel::lblRecordToNewMoodMouseDown() {
     moodFrame->Show(imgRecordToNewMood);
 }
 
@@ -410,7 +423,23 @@ void MoodPanel::imgEditMoodMouseDown() {
     moodFrame->Show(imgEditMood);
 }
 
+void MoodPanel::lblEditMoodMouseDown() {
+    moodFrame->Show(imgEditMood);
+}
+
 void MoodPanel::imgRecordToNewMoodMouseUp() {
+    moodFrame->Hide();
+}
+
+void MoodPanel::lblRecordToNewMoodMouseUp() {
+    moodFrame->Hide();
+}
+
+void MoodPanel::imgEditMoodMouseUp() {
+    moodFrame->Hide();
+}
+
+void MoodPanel::lblEditMoodMouseUp() {
     moodFrame->Hide();
 }
 

@@ -97,9 +97,15 @@ class MoodPanel : public ZonePanel {
     void imgEditMoodClick();        // image and caption
     void imgMood1MouseDown(int tile);
     void lblMood1MouseDown(int tile);
+    void imgMood1MouseUp(); // tiles and captions: the frame stays
     void imgRecordToNewMoodMouseDown();
+    void lblRecordToNewMoodMouseDown();
+    void imgRecordToNewMoodMouseUp();
+    void lblRecordToNewMoodMouseUp();
     void imgEditMoodMouseDown();
-    void imgRecordToNewMoodMouseUp(); // both buttons and captions
+    void lblEditMoodMouseDown();
+    void imgEditMoodMouseUp();
+    void lblEditMoodMouseUp();
 
   signals:
     // A recall has ended (tile 1..10, true when rows and music are in place).

@@ -82,6 +82,24 @@ TEST_F(ZoneMoodsTest, PageButtonsTurnThePagesAndTilesCarryTheirRows) {
     EXPECT_EQ(VisibleMoods().first(), "Mood 1");
 }
 
+TEST_F(ZoneMoodsTest, PressingFramesTheButtonAndATileStaysFramedWhenReleased) {
+    AddMood(1, 1, "Relax");
+    AddMood(1, 2, "Party");
+    OpenMoods();
+    // A press and a release make a touch: the dialogs it opens return at once.
+    for (const char* dialog : {zone::id::kMoodRecord, zone::id::kMoodEdit})
+        registry.Add(dialog, [](const page::PageContext&, QWidget*, const page::PageArgs&) { return 0; });
+    const std::pair<const char*, const char*> buttons[] = {{"imgRecordToNewMood", "imgRecordToNewMood"},
+                                                           {"lblRecordToNewMood", "imgRecordToNewMood"},
+                                                           {"imgEditMood", "imgEditMood"},
+                                                           {"lblEditMood", "imgEditMood"}};
+    for (const auto& [pressed, framed] : buttons)
+        ExpectFeedback(pressed, framed, "shape_left_of_mood");
+    // The frame marks the last touched mood until the next load.
+    ExpectFeedback("imgMood1", "imgMood1", "shape_left_of_mood", /*staysOnRelease=*/true);
+    ExpectFeedback("lblMood2", "imgMood2", "shape_left_of_mood", /*staysOnRelease=*/true);
+}
+
 // ---- Recall ---------------------------------------------------------------------------
 
 // A recall waits for each row's answer: a device that answers slowly under
