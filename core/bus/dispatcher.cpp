@@ -56,13 +56,19 @@ struct Reply {
     }
 };
 
-// Copies the view's first view[0] bytes into a fixed frame buffer, bounded
-// by the view and the buffer; the rest of the buffer reads 0.
-template <size_t N>
-void CopyFrame(std::array<uint8_t, N>& to, const FrameView& v) {
-    const size_t count = std::min({size_t(v[0]), v.size(), N});
+// Keeps a sensor's status reply: the view's first view[0] bytes, bounded by
+// the view and the buffer; the rest of the buffer reads 0. The copy's length
+// byte tells its readers where the payload ends, so it must not claim bytes
+// that never arrived: a plain frame whose length byte is larger than the
+// frame received (the CRC, checked at the datagram's end, was right) is kept
+// with the length it really has. Its last two bytes are then the CRC again,
+// and no read reaches them or the zero fill.
+template <size_t N> void CopySensorReply(std::array<uint8_t, N>& to, const FrameView& v) {
     to.fill(0);
+    if (v.empty()) return;
+    const size_t count = std::min({size_t(v[0]), v.size(), N});
     std::memcpy(to.data(), v.data(), count);
+    if (v[0] != bus::kLongFrame && v[0] > v.size()) to[0] = uint8_t(v.size());
 }
 
 void SecurityZoneStatus(const Reply& r) {
@@ -146,7 +152,7 @@ const Row kRows[] = {
     {ReplyTo(opReadSensorInputs), false, Source::Input, 0,
      [](const Reply& r) {
          r.Record();
-         CopyFrame(DeviceReadState.InputReplyFrame, r.view);
+         CopySensorReply(DeviceReadState.InputReplyFrame, r.view);
      }},
     {0x0137, false, Source::Pending, 8,
      [](const Reply& r) {
@@ -206,7 +212,7 @@ const Row kRows[] = {
     {ReplyTo(opReadSensorStatus), false, Source::Sensor, 0,
      [](const Reply& r) {
          r.Record();
-         CopyFrame(DeviceReadState.SensorReplyFrame, r.view);
+         CopySensorReply(DeviceReadState.SensorReplyFrame, r.view);
      }},
     {0xE01D, true, Source::Pending, 1,
      [](const Reply& r) {

@@ -162,13 +162,18 @@ void TfrmZoneControl::HideSystemPanels() {
 }
 
 void TfrmZoneControl::done(int result) {
-    // Leaving the page stops a running scene; the status timer ends with it.
-    BusCloseFlags.BatchCancelZone = true;
-    timUpdateStatus->stop();
+    if (!FormCloseQuery()) return;
     page::Page::done(result);
 }
 
-void TfrmZoneControl::BackClick() {
+bool TfrmZoneControl::FormCloseQuery() {
+    // Leaving the page stops a running scene; the status timer ends with it.
+    BusCloseFlags.BatchCancelZone = true;
+    timUpdateStatus->stop();
+    return true; // closing is always allowed
+}
+
+void TfrmZoneControl::imgBackClick() {
     BusCloseFlags.MoodMusicStop = true;
     BusCloseFlags.BatchCancelZone = true;
     BusCloseFlags.ZoneReadStop = true;
@@ -176,12 +181,24 @@ void TfrmZoneControl::BackClick() {
     close();
 }
 
-void TfrmZoneControl::BackCaptionClick() {
+void TfrmZoneControl::lblBackClick() {
     close();
 }
 
-void TfrmZoneControl::ProjectLogoClick() {
+void TfrmZoneControl::imgProjectLogoClick() {
     close();
+}
+
+void TfrmZoneControl::BackClick() {
+    imgBackClick();
+}
+
+void TfrmZoneControl::BackCaptionClick() {
+    lblBackClick();
+}
+
+void TfrmZoneControl::ProjectLogoClick() {
+    imgProjectLogoClick();
 }
 
 void TfrmZoneControl::pageLightingDrawTab(QPainter& canvas, int index, const QRect& rect, bool active) {

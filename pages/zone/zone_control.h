@@ -142,6 +142,15 @@ class TfrmZoneControl : public page::Page {
     void imgNextSystemClick();
     void imgPreviousSystemClick();
     void timUpdateStatusTimer();
+    // imgBack stops the room's work (mood music, a running scene, the
+    // reads, the status timer) and closes; lblBack and the project logo only
+    // close.
+    void imgBackClick();
+    void lblBackClick();
+    void imgProjectLogoClick();
+    // Every way of closing the page asks here first: a running scene stops
+    // and the status timer ends. Closing is always allowed (true).
+    bool FormCloseQuery();
     // Paints one tab of the lighting panel: the shared tab look, then two
     // blanks and the caption at one pixel right of and below its corner.
     void pageLightingDrawTab(QPainter& canvas, int index, const QRect& rect, bool active);
@@ -151,12 +160,12 @@ class TfrmZoneControl : public page::Page {
     void ConnectHandlers() override;
     void FormCreate() override;
     void LoadTexts() override;
-    // imgBack: stops the room's work and closes; lblBack and the project logo
-    // only close.
+    // The page kit's chrome handlers: imgBackClick, lblBackClick and
+    // imgProjectLogoClick.
     void BackClick() override;
     void BackCaptionClick() override;
     void ProjectLogoClick() override;
-    // Every way of closing the page passes here (closing is always allowed).
+    // Every way of closing the page passes here (FormCloseQuery).
     void done(int result) override;
     bool event(QEvent* event) override;
 

@@ -137,8 +137,8 @@ void CurtainsPanel::ConnectHandlers() {
             QLabel* caption = Caption(k, op);
             auto* relay = new ui::ClickRelay(caption);
             connect(relay, &ui::ClickRelay::clicked, this,
-                    [this, k, op, caption] { imgCurtainOn1Click(k, op, caption); });
-            connect(relay, &ui::ClickRelay::pressed, this, [this, k, op] { imgCurtainOn1MouseDown(k, op); });
+                    [this, k, op, caption] { lblOpenCutain1Click(k, op, caption); });
+            connect(relay, &ui::ClickRelay::pressed, this, [this, k, op] { lblOpenCutain1MouseDown(k, op); });
             connect(relay, &ui::ClickRelay::released, this, &CurtainsPanel::imgCurtainOn1MouseUp);
         }
     }
@@ -282,6 +282,11 @@ void CurtainsPanel::imgCurtainOn1Click(int slot, Operation operation, QWidget* c
     ReadCurtainStatusAfterCommand(c.SubNetID, c.DeviceID, slot + 1, c.First, c.CommandType);
 }
 
+void CurtainsPanel::lblOpenCutain1Click(int slot, Operation operation, QLabel* caption) {
+    // A caption runs its button's command.
+    imgCurtainOn1Click(slot, operation, caption);
+}
+
 void CurtainsPanel::ReadCurtainStatusAfterCommand(uint8_t subnet, uint8_t device, int slot, uint16_t first,
                                                   uint8_t commandType) {
     if (commandType != kCurtainCommandType) return;
@@ -328,6 +333,11 @@ std::vector<CurtainsPanel::CurtainShown> CurtainsPanel::ShownCurtains() const {
 }
 
 void CurtainsPanel::imgCurtainOn1MouseDown(int slot, Operation operation) {
+    curtainFrame->Show(Button(slot, operation));
+}
+
+void CurtainsPanel::lblOpenCutain1MouseDown(int slot, Operation operation) {
+    // A caption frames its button's image.
     curtainFrame->Show(Button(slot, operation));
 }
 

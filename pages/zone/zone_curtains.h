@@ -93,10 +93,13 @@ class CurtainsPanel : public ZonePanel {
     std::unique_ptr<ui::SelectionFrame> curtainFrame; // shape_l_curtain ...
 
     // ---- Handlers ---------------------------------------------------------------------
-    // Every button image and caption: slot 0..3, the operation, the touched control.
+    // Every button image (and, through lblOpenCutain1Click, every caption):
+    // slot 0..3, the operation, the touched control.
     void imgCurtainOn1Click(int slot, Operation operation, QWidget* control);
+    void lblOpenCutain1Click(int slot, Operation operation, QLabel* caption);
     void imgCurtainOn1MouseDown(int slot, Operation operation);
-    void imgCurtainOn1MouseUp();
+    void lblOpenCutain1MouseDown(int slot, Operation operation);
+    void imgCurtainOn1MouseUp(); // images and captions
     void imgCurtainPreClick();
     void imgCurtainNextClick();
 

@@ -111,6 +111,10 @@ void TfrmChangeMoodName::imgKeyboardClick() {
     ShowKeyboardFor(editMoodName);
 }
 
+void TfrmChangeMoodName::imgCloseClick() {
+    close();
+}
+
 void TfrmChangeMoodName::imgSaveClick() {
     const QString name = editMoodName->text().trimmed();
     if (name.isEmpty()) {

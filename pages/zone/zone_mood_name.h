@@ -38,12 +38,16 @@ class TfrmChangeMoodName : public page::Page {
     void imgSaveClick(); // imgSave and lblSave
     void editMoodNameChange();
     void imgKeyboardClick();
+    void imgCloseClick(); // imgClose and lblClose: close
 
   protected:
     void CreateControls() override;
     void ConnectHandlers() override;
     void FormCreate() override;
     void LoadTexts() override;
+    // The page kit's chrome handlers: imgCloseClick.
+    void BackClick() override { imgCloseClick(); }
+    void BackCaptionClick() override { imgCloseClick(); }
 
   private:
     int m_roomID = 0;

@@ -297,6 +297,14 @@ void TfrmSaveCurrentMood::imgKeyboardClick() {
     ShowKeyboardFor(editMoodName);
 }
 
+void TfrmSaveCurrentMood::imgCloseClick() {
+    close();
+}
+
+void TfrmSaveCurrentMood::imgProjectLogoClick() {
+    close();
+}
+
 // ---- Recording ---------------------------------------------------------------------------------
 
 bool TfrmSaveCurrentMood::Offered(const QCheckBox* box) {

@@ -112,12 +112,18 @@ class TfrmSaveCurrentMood : public page::Page {
     void cboCurtainChange();
     void panMainClick();
     void imgKeyboardClick();
+    void imgCloseClick(); // imgClose and lblClose: close
+    void imgProjectLogoClick();
 
   protected:
     void CreateControls() override;
     void ConnectHandlers() override;
     void FormCreate() override;
     void LoadTexts() override;
+    // The page kit's chrome handlers: imgCloseClick, imgProjectLogoClick.
+    void BackClick() override { imgCloseClick(); }
+    void BackCaptionClick() override { imgCloseClick(); }
+    void ProjectLogoClick() override { imgProjectLogoClick(); }
 
   private:
     // Offered: the room has the system; ticked: offered and chosen.

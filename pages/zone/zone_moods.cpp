@@ -13,7 +13,6 @@
 
 #include "core/bus/bus_state.h"
 #include "core/bus/commands.h"
-#include "core/page/command_lists.h"
 #include "core/page/page_registry.h"
 #include "core/ui/controls.h"
 #include "core/ui/notifier.h"
@@ -35,8 +34,6 @@ namespace zone {
 namespace {
 
 constexpr ui::TilePager kMoodPager{MoodPanel::kMoodsPerPage};
-// The zone page's batch kind (BatchCancelZone).
-constexpr int kCancelZone = 1;
 
 // The popup menus' items by tile, as the form design names them.
 constexpr const char* kRenameItems[MoodPanel::kMoodsPerPage] = {"popmenuModifyMoodName",
@@ -146,7 +143,8 @@ void MoodPanel::ConnectHandlers() {
         auto* relay = new ui::ClickRelay(lblMood[k]);
         connect(relay, &ui::ClickRelay::clicked, this, [this, tile] { lblMood1Click(tile); });
         connect(relay, &ui::ClickRelay::pressed, this, [this, tile] { lblMood1MouseDown(tile); });
-        // Releasing a tile leaves its frame: it marks the last touched mood.
+        connect(imgMood[k], &ui::TImage::released, this, &MoodPanel::imgMood1MouseUp);
+        connect(relay, &ui::ClickRelay::released, this, &MoodPanel::imgMood1MouseUp);
         for (QWidget* w : std::initializer_list<QWidget*>{imgMood[k], lblMood[k]}) {
             connect(w, &QWidget::customContextMenuRequested, this, [this, k, w](const QPoint& at) {
                 if (!w->isHidden()) pomenuMood[k]->popup(w->mapToGlobal(at));
@@ -159,19 +157,22 @@ void MoodPanel::ConnectHandlers() {
     connect(imgPgUp_of_mood, &ui::TImage::clicked, this, &MoodPanel::imgPgUp_of_moodClick);
     connect(imgPgDn_of_mood, &ui::TImage::clicked, this, &MoodPanel::imgPgDn_of_moodClick);
 
-    auto button = [this](ui::TImage* image, QLabel* caption, void (MoodPanel::*click)(),
-                         void (MoodPanel::*down)()) {
+    using Handler = void (MoodPanel::*)();
+    auto button = [this](ui::TImage* image, QLabel* caption, Handler click, Handler imageDown,
+                         Handler captionDown, Handler imageUp, Handler captionUp) {
         connect(image, &ui::TImage::clicked, this, click);
-        connect(image, &ui::TImage::pressed, this, down);
-        connect(image, &ui::TImage::released, this, &MoodPanel::imgRecordToNewMoodMouseUp);
+        connect(image, &ui::TImage::pressed, this, imageDown);
+        connect(image, &ui::TImage::released, this, imageUp);
         auto* relay = new ui::ClickRelay(caption);
         connect(relay, &ui::ClickRelay::clicked, this, click);
-        connect(relay, &ui::ClickRelay::pressed, this, down);
-        connect(relay, &ui::ClickRelay::released, this, &MoodPanel::imgRecordToNewMoodMouseUp);
+        connect(relay, &ui::ClickRelay::pressed, this, captionDown);
+        connect(relay, &ui::ClickRelay::released, this, captionUp);
     };
     button(imgRecordToNewMood, lblRecordToNewMood, &MoodPanel::imgRecordToNewMoodClick,
-           &MoodPanel::imgRecordToNewMoodMouseDown);
-    button(imgEditMood, lblEditMood, &MoodPanel::imgEditMoodClick, &MoodPanel::imgEditMoodMouseDown);
+           &MoodPanel::imgRecordToNewMoodMouseDown, &MoodPanel::lblRecordToNewMoodMouseDown,
+           &MoodPanel::imgRecordToNewMoodMouseUp, &MoodPanel::lblRecordToNewMoodMouseUp);
+    button(imgEditMood, lblEditMood, &MoodPanel::imgEditMoodClick, &MoodPanel::imgEditMoodMouseDown,
+           &MoodPanel::lblEditMoodMouseDown, &MoodPanel::imgEditMoodMouseUp, &MoodPanel::lblEditMoodMouseUp);
 }
 
 void MoodPanel::LoadTexts() {
@@ -276,7 +277,6 @@ void MoodPanel::Recall(QWidget* touched, int tile) {
     zone.SetStatusTimer(false);
     touched->setEnabled(false);
     const ui::BusyCursor hourglass;
-    const int serial = ++m_recallSerial;
     bool ok = false;
     const auto after = qScopeGuard([&] {
         BusCloseFlags.BatchCancelZone = true;
@@ -285,29 +285,28 @@ void MoodPanel::Recall(QWidget* touched, int tile) {
         emit moodRecalled(tile, ok);
     });
     // The recall belongs to this room and this mood: another room, another
-    // page of moods, the page closing or a later recall ends it.
+    // page of moods or the page closing ends it.
     const page::PageGuard guard = OwnerPage().Guard([this, tile] { return m_moodIDs[size_t(tile - 1)]; });
-    const auto current = [&] { return guard.Holds() && serial == m_recallSerial; };
-    const int roomID = zone.CurrentRoomID;
-    const QString name = GetMoodTileName(tile);
-    const QString list = m_hints[size_t(tile - 1)];
+    const auto current = [&] { return guard.Holds(); };
 
     lblHint_of_mood->clear();
     GaugeMood->setValue(0);
+    const QString list = m_hints[size_t(tile - 1)];
     ShowMoodProgress(true);
     try {
-        // The rows go out as the zone page's confirmed batch: a scene or mood
-        // touched meanwhile takes it over and this recall then fails. A mood
-        // of music alone has no rows to confirm.
-        const page::ConfirmedBatch batch(kCancelZone);
-        ok = list.isEmpty() || batch.Run(list, [&](int percent) {
+        // The rows one by one, in order, each waited for and sent up to three
+        // times, each row's delay observed; the first row that fails ends the
+        // list. Nothing else on the page stops it: touching a light or a scene
+        // meanwhile does not cancel the mood. A mood of music alone has no rows.
+        ok = SendObjectList(list, /*wait=*/true, /*retry=*/true, [&](int percent) {
             if (current()) GaugeMood->setValue(percent);
         });
         if (!current()) {
             ok = false;
             return;
         }
-        if (ok) ok = RecallMoodMusic(roomID, name, current);
+        // The mood is found again by the name its tile shows now.
+        if (ok) ok = RecallMoodMusic(zone.CurrentRoomID, GetMoodTileName(tile), current);
     } catch (const std::exception& e) {
         qCWarning(lcZone) << "mood recall:" << e.what();
         ok = false;
@@ -409,7 +408,16 @@ void MoodPanel::lblMood1MouseDown(int tile) {
     if (ValidTile(framed)) moodFrame->Show(imgMood[size_t(framed - 1)]);
 }
 
+void MoodPanel::imgMood1MouseUp() {
+    // Releasing a tile or caption leaves its frame: it marks the last touched
+    // mood until the next load.
+}
+
 void MoodPanel::imgRecordToNewMoodMouseDown() {
+    moodFrame->Show(imgRecordToNewMood);
+}
+
+void MoodPanel::lblRecordToNewMoodMouseDown() {
     moodFrame->Show(imgRecordToNewMood);
 }
 
@@ -417,7 +425,23 @@ void MoodPanel::imgEditMoodMouseDown() {
     moodFrame->Show(imgEditMood);
 }
 
+void MoodPanel::lblEditMoodMouseDown() {
+    moodFrame->Show(imgEditMood);
+}
+
 void MoodPanel::imgRecordToNewMoodMouseUp() {
+    moodFrame->Hide();
+}
+
+void MoodPanel::lblRecordToNewMoodMouseUp() {
+    moodFrame->Hide();
+}
+
+void MoodPanel::imgEditMoodMouseUp() {
+    moodFrame->Hide();
+}
+
+void MoodPanel::lblEditMoodMouseUp() {
     moodFrame->Hide();
 }
 

@@ -57,7 +57,7 @@ class MoodPanel : public ZonePanel {
     void LoadMoodPage(int roomID, int page);
     // The music part of the room's mood of that name; true when it is in
     // place or the mood has none. current, when given, is asked between the
-    // steps: false ends the restore (another room, another recall ...).
+    // steps: false ends the restore (another room, the page closing ...).
     bool RecallMoodMusic(int roomID, const QString& moodName, const std::function<bool()>& current = {});
     void DeleteMood(int tile);               // tile 1..10
     void RenameMood(int tile);               // tile 1..10
@@ -97,9 +97,15 @@ class MoodPanel : public ZonePanel {
     void imgEditMoodClick();        // image and caption
     void imgMood1MouseDown(int tile);
     void lblMood1MouseDown(int tile);
+    void imgMood1MouseUp(); // tiles and captions: the frame stays
     void imgRecordToNewMoodMouseDown();
+    void lblRecordToNewMoodMouseDown();
+    void imgRecordToNewMoodMouseUp();
+    void lblRecordToNewMoodMouseUp();
     void imgEditMoodMouseDown();
-    void imgRecordToNewMoodMouseUp(); // both buttons and captions
+    void lblEditMoodMouseDown();
+    void imgEditMoodMouseUp();
+    void lblEditMoodMouseUp();
 
   signals:
     // A recall has ended (tile 1..10, true when rows and music are in place).
@@ -118,7 +124,6 @@ class MoodPanel : public ZonePanel {
     std::array<QString, kMoodsPerPage> m_hints;
     std::array<int, kMoodsPerPage> m_moodIDs{}; // -1: no mood shown there
     int m_page = 0;
-    int m_recallSerial = 0;
     int m_pageCount = 0;
 };
 

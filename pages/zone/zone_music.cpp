@@ -123,36 +123,48 @@ void MusicPanel::CreateControls() {
 }
 
 void MusicPanel::ConnectHandlers() {
-    auto frameWhilePressed = [this](QObject* source, ui::TImage* framed) {
-        if (auto* image = qobject_cast<ui::TImage*>(source)) {
-            connect(image, &ui::TImage::pressed, this, [this, framed] { musicFrame->Show(framed); });
-            connect(image, &ui::TImage::released, this, [this] { musicFrame->Hide(); });
-        } else if (auto* relay = qobject_cast<ui::ClickRelay*>(source)) {
-            connect(relay, &ui::ClickRelay::pressed, this, [this, framed] { musicFrame->Show(framed); });
-            connect(relay, &ui::ClickRelay::released, this, [this] { musicFrame->Hide(); });
-        }
+    auto released = [this](QObject* source) {
+        if (auto* image = qobject_cast<ui::TImage*>(source))
+            connect(image, &ui::TImage::released, this, &MusicPanel::imgMusic1MouseUp);
+        else if (auto* relay = qobject_cast<ui::ClickRelay*>(source))
+            connect(relay, &ui::ClickRelay::released, this, &MusicPanel::imgMusic1MouseUp);
     };
     for (int c = 0; c < kSourcesPerPage; ++c) {
-        connect(imgMusic[c], &ui::TImage::clicked, this, [this, c] { imgMusic1Click(c); });
-        frameWhilePressed(imgMusic[c], imgMusic[c]);
+        ui::TImage* const image = imgMusic[c];
+        connect(image, &ui::TImage::clicked, this, [this, c] { imgMusic1Click(c); });
+        connect(image, &ui::TImage::pressed, this, [this, image] { imgMusic1MouseDown(image); });
+        released(image);
         auto* relay = new ui::ClickRelay(lblMusic[c]);
         connect(relay, &ui::ClickRelay::clicked, this, [this, c] { lblMusic1Click(c); });
-        frameWhilePressed(relay, imgMusic[c]);
+        connect(relay, &ui::ClickRelay::pressed, this, [this, c] { lblMusic1MouseDown(c); });
+        released(relay);
     }
-    const std::pair<ui::TImage*, QLabel*> volumes[] = {
-        {imgMax, lblMax}, {img75, lbl75}, {img50, lbl50}, {img25, lbl25}, {imgVOLOff, lblVOLOff}};
-    for (const auto& [image, label] : volumes) {
+    using Handler = void (MusicPanel::*)();
+    const std::tuple<ui::TImage*, QLabel*, Handler> volumes[] = {
+        {imgMax, lblMax, &MusicPanel::lblMaxMouseDown},
+        {img75, lbl75, &MusicPanel::lbl75MouseDown},
+        {img50, lbl50, &MusicPanel::lbl50MouseDown},
+        {img25, lbl25, &MusicPanel::lbl25MouseDown},
+        {imgVOLOff, lblVOLOff, &MusicPanel::lblVOLOffMouseDown}};
+    for (const auto& volume : volumes) {
+        // Plain copies for the lambdas (clang before 16 cannot capture
+        // structured bindings).
+        ui::TImage* const image = std::get<0>(volume);
+        QLabel* const label = std::get<1>(volume);
         connect(image, &ui::TImage::clicked, this, [this, image] { imgMaxClick(image); });
-        frameWhilePressed(image, image);
+        connect(image, &ui::TImage::pressed, this, [this, image] { imgMusic1MouseDown(image); });
+        released(image);
         auto* relay = new ui::ClickRelay(label);
-        connect(relay, &ui::ClickRelay::clicked, this, [this, label] { imgMaxClick(label); });
-        frameWhilePressed(relay, image);
+        connect(relay, &ui::ClickRelay::clicked, this, [this, label] { lblMaxClick(label); });
+        connect(relay, &ui::ClickRelay::pressed, this, std::get<2>(volume));
+        released(relay);
     }
     connect(udVolume, &ui::TUpDown::clicked, this,
             [this](ui::TUpDown::Button b) { udVolumeClick(b == ui::TUpDown::Button::Up); });
     for (ui::TImage* image : {imgPrevious, imgNextSong, imgPlayPause}) {
         connect(image, &ui::TImage::clicked, this, [this, image] { imgPreviousClick(image); });
-        frameWhilePressed(image, image);
+        connect(image, &ui::TImage::pressed, this, [this, image] { imgPreviousMouseDown(image); });
+        released(image);
     }
     connect(imgPrevioussource, &ui::TImage::clicked, this, &MusicPanel::imgPrevioussourceClick);
     connect(imgNextsource, &ui::TImage::clicked, this, &MusicPanel::imgNextsourceClick);
@@ -259,6 +271,11 @@ void MusicPanel::imgMaxClick(QWidget* touched) {
     SendMusicVolume(ui::Tag(touched));
 }
 
+void MusicPanel::lblMaxClick(QLabel* touched) {
+    // A caption carries its volume button's Tag.
+    imgMaxClick(touched);
+}
+
 void MusicPanel::udVolumeClick(bool up) {
     // The up-down never stops at an end: there it goes back to the middle.
     if (udVolume->Position() == udVolume->Min() || udVolume->Position() == udVolume->Max())
@@ -270,6 +287,44 @@ void MusicPanel::imgPreviousClick(ui::TImage* touched) {
     touched->setEnabled(false);
     const auto after = qScopeGuard([touched] { touched->setEnabled(true); });
     SendMusicPlayControl(ui::Tag(touched));
+}
+
+// ---- Touch feedback ----------------------------------------------------------------------
+
+void MusicPanel::imgMusic1MouseDown(ui::TImage* touched) {
+    musicFrame->Show(touched);
+}
+
+void MusicPanel::imgPreviousMouseDown(ui::TImage* touched) {
+    musicFrame->Show(touched);
+}
+
+void MusicPanel::lblMusic1MouseDown(int slot) {
+    if (slot >= 0 && slot < kSourcesPerPage) musicFrame->Show(imgMusic[size_t(slot)]);
+}
+
+void MusicPanel::lblMaxMouseDown() {
+    musicFrame->Show(imgMax);
+}
+
+void MusicPanel::lbl75MouseDown() {
+    musicFrame->Show(img75);
+}
+
+void MusicPanel::lbl50MouseDown() {
+    musicFrame->Show(img50);
+}
+
+void MusicPanel::lbl25MouseDown() {
+    musicFrame->Show(img25);
+}
+
+void MusicPanel::lblVOLOffMouseDown() {
+    musicFrame->Show(imgVOLOff);
+}
+
+void MusicPanel::imgMusic1MouseUp() {
+    musicFrame->Hide();
 }
 
 } // namespace zone

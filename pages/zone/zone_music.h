@@ -71,11 +71,23 @@ class MusicPanel : public ZonePanel {
     // ---- Handlers ---------------------------------------------------------------------
     void imgMusic1Click(int slot);      // every source tile, slot 0..5
     void lblMusic1Click(int slot);      // every source caption
-    void imgMaxClick(QWidget* touched); // the five volume images and captions
+    void imgMaxClick(QWidget* touched); // the five volume images
+    void lblMaxClick(QLabel* touched);  // the five volume captions
     void udVolumeClick(bool up);
     void imgPreviousClick(ui::TImage* touched); // the three play images
     void imgPrevioussourceClick();
     void imgNextsourceClick();
+    // Touch feedback: a pressed tile, volume or play image is framed, a
+    // pressed caption frames its image; releasing any of them hides the frame.
+    void imgMusic1MouseDown(ui::TImage* touched); // source tiles and volume images
+    void imgPreviousMouseDown(ui::TImage* touched);
+    void lblMusic1MouseDown(int slot); // every source caption
+    void lblMaxMouseDown();
+    void lbl75MouseDown();
+    void lbl50MouseDown();
+    void lbl25MouseDown();
+    void lblVOLOffMouseDown();
+    void imgMusic1MouseUp();
 
   protected:
     void CreateControls() override;

@@ -103,22 +103,51 @@ void OnOffDevicePanel::CreateControls() {
 }
 
 void OnOffDevicePanel::ConnectHandlers() {
+    using Handler = void (OnOffDevicePanel::*)();
+    // The captions' press handlers by slot, ON then OFF.
+    const Handler captionDown[kDevicesPerPage][2] = {
+        {&OnOffDevicePanel::lblRelayOn1MouseDown, &OnOffDevicePanel::lblRelayOff1MouseDown},
+        {&OnOffDevicePanel::lblRelayOn2MouseDown, &OnOffDevicePanel::lblRelayOff2MouseDown}};
     for (int j = 0; j < kDevicesPerPage; ++j) {
         for (const bool on : {true, false}) {
             ui::TImage* image = on ? imgRelayOn[j] : imgRelayOff[j];
             QLabel* caption = on ? lblRelayOn[j] : lblRelayOff[j];
             connect(image, &ui::TImage::clicked, this, [this, j, on] { imgRelayOn1Click(j, on); });
-            connect(image, &ui::TImage::pressed, this, [this, image] { relayFrame->Show(image); });
-            connect(image, &ui::TImage::released, this, [this] { relayFrame->Hide(); });
+            connect(image, &ui::TImage::pressed, this, [this, image] { imgRelayOn1MouseDown(image); });
+            connect(image, &ui::TImage::released, this, &OnOffDevicePanel::imgRelayOn1MouseUp);
             auto* relay = new ui::ClickRelay(caption);
             connect(relay, &ui::ClickRelay::clicked, this, [this, j, on] { lblRelayOn1Click(j, on); });
-            // A caption frames the image of the same name and number.
-            connect(relay, &ui::ClickRelay::pressed, this, [this, image] { relayFrame->Show(image); });
-            connect(relay, &ui::ClickRelay::released, this, [this] { relayFrame->Hide(); });
+            connect(relay, &ui::ClickRelay::pressed, this, captionDown[j][on ? 0 : 1]);
+            connect(relay, &ui::ClickRelay::released, this, &OnOffDevicePanel::imgRelayOn1MouseUp);
         }
     }
     connect(imgLastPageOfRelay, &ui::TImage::clicked, this, &OnOffDevicePanel::imgLastPageOfRelayClick);
     connect(imgNextPageOfRelay, &ui::TImage::clicked, this, &OnOffDevicePanel::imgNextPageOfRelayClick);
+}
+
+void OnOffDevicePanel::imgRelayOn1MouseDown(ui::TImage* touched) {
+    relayFrame->Show(touched);
+}
+
+// A caption frames the image of the same name and number.
+void OnOffDevicePanel::lblRelayOn1MouseDown() {
+    relayFrame->Show(imgRelayOn[0]);
+}
+
+void OnOffDevicePanel::lblRelayOff1MouseDown() {
+    relayFrame->Show(imgRelayOff[0]);
+}
+
+void OnOffDevicePanel::lblRelayOn2MouseDown() {
+    relayFrame->Show(imgRelayOn[1]);
+}
+
+void OnOffDevicePanel::lblRelayOff2MouseDown() {
+    relayFrame->Show(imgRelayOff[1]);
+}
+
+void OnOffDevicePanel::imgRelayOn1MouseUp() {
+    relayFrame->Hide();
 }
 
 void OnOffDevicePanel::HideSlot(int j) {

@@ -52,6 +52,14 @@ class OnOffDevicePanel : public ZonePanel {
     void lblRelayOn1Click(int slot, bool on);
     void imgLastPageOfRelayClick();
     void imgNextPageOfRelayClick();
+    // Touch feedback: a pressed button, or its caption, is framed; releasing
+    // any of them hides the frame.
+    void imgRelayOn1MouseDown(ui::TImage* touched); // the four buttons
+    void lblRelayOn1MouseDown();
+    void lblRelayOff1MouseDown();
+    void lblRelayOn2MouseDown();
+    void lblRelayOff2MouseDown();
+    void imgRelayOn1MouseUp(); // buttons and captions
 
   protected:
     void CreateControls() override;

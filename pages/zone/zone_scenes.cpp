@@ -189,7 +189,6 @@ void ScenePanel::RunScene(QWidget* touched, int position) {
     zone.SetStatusTimer(false);
     touched->setEnabled(false);
     const ui::BusyCursor hourglass;
-    const int serial = ++m_runSerial;
     bool ok = false;
     const auto after = qScopeGuard([&] {
         BusCloseFlags.BatchCancelZone = true;
@@ -222,8 +221,10 @@ void ScenePanel::RunScene(QWidget* touched, int position) {
             if (guard.Holds()) gauge->setValue(percent);
         },
         kCancelZone);
-    // A scene touched during this one has written its own outcome.
-    if (guard.Holds() && serial == m_runSerial)
+    // Every run writes its outcome. A scene touched during this one ran to its
+    // end inside this one's wait and wrote its own; this run, cancelled by it,
+    // then ends with the failure line, which is what the line keeps.
+    if (guard.Holds())
         lblHint->setText(ok ? Context().Text("Public", "00003") : Context().Text("20091010", "00002"));
 }
 

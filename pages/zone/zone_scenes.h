@@ -74,9 +74,6 @@ class ScenePanel : public ZonePanel {
     std::array<QString, kScenesPerPage> m_hints;
     std::array<int, kScenesPerPage> m_sceneIDs{}; // -1: no scene shown there
     int m_pageCount = 0;                          // what the arrows' Hint holds
-    // Counts the runs started; a run that another one followed leaves the
-    // outcome line to the newer run.
-    int m_runSerial = 0;
 };
 
 } // namespace zone

@@ -72,24 +72,30 @@ void RemotePanel::AddStatusAndFrame() {
                                                    "shape_T_" + m_kind, "shape_B_" + m_kind);
 }
 
-void RemotePanel::ConnectHandlers() {
+void RemotePanel::ConnectButtons(const ButtonHandlers& handlers) {
     for (auto& [id, remote] : m_buttons) {
         ui::TImage* image = remote.image;
         const int buttonID = id;
-        connect(image, &ui::TImage::clicked, this, [this, image, buttonID] { ButtonClick(image, buttonID); });
-        connect(image, &ui::TImage::pressed, this, [this, image] { m_frame->Show(image); });
-        connect(image, &ui::TImage::released, this, [this] { m_frame->Hide(); });
+        connect(image, &ui::TImage::clicked, this, [handlers, buttonID] { handlers.click(buttonID); });
+        connect(image, &ui::TImage::pressed, this, [handlers, buttonID] { handlers.down(buttonID); });
+        connect(image, &ui::TImage::released, this, handlers.up);
         if (QLabel* caption = remote.caption) {
             auto* relay = new ui::ClickRelay(caption);
             connect(relay, &ui::ClickRelay::clicked, this,
-                    [this, caption, buttonID] { ButtonClick(caption, buttonID); });
-            // A caption frames the button its Tag names.
-            connect(relay, &ui::ClickRelay::pressed, this, [this, caption] {
-                if (ui::TImage* button = Button(ui::Tag(caption))) m_frame->Show(button);
-            });
-            connect(relay, &ui::ClickRelay::released, this, [this] { m_frame->Hide(); });
+                    [handlers, buttonID] { handlers.captionClick(buttonID); });
+            connect(relay, &ui::ClickRelay::pressed, this,
+                    [handlers, buttonID] { handlers.captionDown(buttonID); });
+            connect(relay, &ui::ClickRelay::released, this, handlers.up);
         }
     }
+}
+
+void RemotePanel::FrameButton(int buttonID) {
+    if (ui::TImage* button = Button(buttonID)) m_frame->Show(button);
+}
+
+void RemotePanel::HideFrame() {
+    m_frame->Hide();
 }
 
 ui::TImage* RemotePanel::Button(int buttonID) const {
@@ -142,18 +148,14 @@ void RemotePanel::ShowStatus(bool shown) {
     lblStatusValue->setVisible(shown);
 }
 
-void RemotePanel::ButtonClick(QWidget* touched, int buttonID) {
+void RemotePanel::RunButton(QWidget* touched, int buttonID) {
     const QString list = ButtonHint(buttonID);
-    if (list.isEmpty()) return;
+    if (!touched || list.isEmpty()) return;
     touched->setEnabled(false);
     const ui::BusyCursor hourglass;
     // Every row once, in order, with its delay; nothing is awaited.
     SendObjectList(list, /*wait=*/false, /*retry=*/false);
     touched->setEnabled(true);
-}
-
-void RemotePanel::RefreshStatus(int /*roomID*/) {
-    ReadPowerStatus();
 }
 
 void RemotePanel::ReadPowerStatus() {
@@ -204,6 +206,43 @@ void TVPanel::CreateControls() {
     AddButton(18, "imgTVOK", {410, 230, 56, 60}, "lblTVOK");
     AddPictureButton(19, "imgTVRight", {470, 230, 56, 60}, "ByZone/TV/RIGHT.jpg");
     AddPictureButton(20, "imgTVDown", {408, 296, 60, 60}, "ByZone/TV/down.jpg");
+}
+
+void TVPanel::ConnectHandlers() {
+    ConnectButtons({.click = [this](int id) { imgTVONClick(id); },
+                    .captionClick = [this](int id) { lblONTVClick(id); },
+                    .down = [this](int id) { imgTVONMouseDown(id); },
+                    .captionDown = [this](int id) { lblONTVMouseDown(id); },
+                    .up = [this] { imgTVONMouseUp(); }});
+}
+
+void TVPanel::imgTVONClick(int buttonID) {
+    RunButton(Button(buttonID), buttonID);
+}
+
+void TVPanel::lblONTVClick(int buttonID) {
+    RunButton(Caption(buttonID), buttonID);
+}
+
+void TVPanel::imgTVONMouseDown(int buttonID) {
+    FrameButton(buttonID);
+}
+
+void TVPanel::lblONTVMouseDown(int buttonID) {
+    // A caption frames the button its Tag names.
+    if (QLabel* caption = Caption(buttonID)) FrameButton(ui::Tag(caption));
+}
+
+void TVPanel::imgTVONMouseUp() {
+    HideFrame();
+}
+
+void TVPanel::RefreshStatus(int /*roomID*/) {
+    ReadTVPowerStatus();
+}
+
+void TVPanel::ReadTVPowerStatus() {
+    ReadPowerStatus();
 }
 
 void TVPanel::LoadTexts() {
@@ -258,6 +297,74 @@ void DVDPanel::CreateControls() {
     AddButton(16, "imgDVDOK", {228, 384, 64, 60}, "lblOKDVD");
     AddPictureButton(17, "imgDVDRight", {296, 384, 64, 60}, "ByZone/DVD/RIGHT.jpg");
     AddPictureButton(18, "imgDVDDown", {228, 450, 64, 60}, "ByZone/DVD/down.jpg");
+}
+
+void DVDPanel::ConnectHandlers() {
+    ConnectButtons({.click = [this](int id) { imgDVDOnClick(id); },
+                    .captionClick = [this](int id) { lblOnDVDClick(id); },
+                    .down = [this](int id) { imgDVDOnMouseDown(id); },
+                    .captionDown =
+                        [this](int id) {
+                            switch (id) {
+                            case 1:
+                                return lblOnDVDMouseDown();
+                            case 2:
+                                return lblOffDVDMouseDown();
+                            case 3:
+                                return lblMuteDVDMouseDown();
+                            case 6:
+                                return lblMenuDVDMouseDown();
+                            case 16:
+                                return lblOKDVDMouseDown();
+                            default:
+                                return;
+                            }
+                        },
+                    .up = [this] { imgDVDOnMouseUp(); }});
+}
+
+void DVDPanel::imgDVDOnClick(int buttonID) {
+    RunButton(Button(buttonID), buttonID);
+}
+
+void DVDPanel::lblOnDVDClick(int buttonID) {
+    RunButton(Caption(buttonID), buttonID);
+}
+
+void DVDPanel::imgDVDOnMouseDown(int buttonID) {
+    FrameButton(buttonID);
+}
+
+void DVDPanel::lblOnDVDMouseDown() {
+    FrameButton(1);
+}
+
+void DVDPanel::lblOffDVDMouseDown() {
+    FrameButton(2);
+}
+
+void DVDPanel::lblMuteDVDMouseDown() {
+    FrameButton(3);
+}
+
+void DVDPanel::lblMenuDVDMouseDown() {
+    FrameButton(6);
+}
+
+void DVDPanel::lblOKDVDMouseDown() {
+    FrameButton(16);
+}
+
+void DVDPanel::imgDVDOnMouseUp() {
+    HideFrame();
+}
+
+void DVDPanel::RefreshStatus(int /*roomID*/) {
+    ReadDVDPowerStatus();
+}
+
+void DVDPanel::ReadDVDPowerStatus() {
+    ReadPowerStatus();
 }
 
 void DVDPanel::LoadTexts() {

@@ -8,6 +8,7 @@
 #include "zone_panel.h"
 
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -28,11 +29,6 @@ class RemotePanel : public ZonePanel {
   public:
     // The ON button's ID in both panels.
     static constexpr int kOnButton = 1;
-
-    // The status refresh: the power status, when the panel shows it.
-    void RefreshStatus(int roomID) override;
-    // ReadTVPowerStatus / ReadDVDPowerStatus.
-    void ReadPowerStatus();
 
     // The button of an ID and its caption (null when it has none).
     ui::TImage* Button(int buttonID) const;
@@ -59,7 +55,14 @@ class RemotePanel : public ZonePanel {
     void AddPictureButton(int buttonID, const QString& imageName, const QRect& place, const QString& picture);
     // The status caption and value, and the touch frame.
     void AddStatusAndFrame();
-    void ConnectHandlers() override;
+
+    // What the panel's own named handlers bind to every button: a touch of
+    // the button or of its caption, a press of either, a release of either.
+    struct ButtonHandlers {
+        std::function<void(int buttonID)> click, captionClick, down, captionDown;
+        std::function<void()> up;
+    };
+    void ConnectButtons(const ButtonHandlers& handlers);
 
     // Reads whether the room shows the power status (its Enabled is not 0).
     bool ReadStatusEnabled(const QString& table, int roomID) const;
@@ -68,8 +71,18 @@ class RemotePanel : public ZonePanel {
     void LoadButtonLists(const QString& table, const QString& idColumn, int roomID);
     void ShowStatus(bool shown);
 
-    // imgTVONClick / lblONTVClick, imgDVDOnClick / lblOnDVDClick.
-    void ButtonClick(QWidget* touched, int buttonID);
+    // A touched button or caption runs the button's list: every row once, in
+    // order, nothing awaited (imgTVONClick / lblONTVClick, imgDVDOnClick /
+    // lblOnDVDClick).
+    void RunButton(QWidget* touched, int buttonID);
+    // The touch frame around a button (the MouseDown handlers), or hidden
+    // (the MouseUp handlers).
+    void FrameButton(int buttonID);
+    void HideFrame();
+    // The power status, when the panel shows it: 0xD970, then 0xD974 to the
+    // device the first row of the ON button addresses (ReadTVPowerStatus,
+    // ReadDVDPowerStatus).
+    void ReadPowerStatus();
 
   private:
     struct Remote {
@@ -93,9 +106,20 @@ class TVPanel : public RemotePanel {
 
     void LoadSystem(int roomID, int systemID) override;
     void LoadTVButtons(int roomID);
+    // The status refresh: ReadTVPowerStatus.
+    void RefreshStatus(int roomID) override;
+    void ReadTVPowerStatus();
+
+    // ---- Handlers ---------------------------------------------------------------------
+    void imgTVONClick(int buttonID); // the 20 buttons
+    void lblONTVClick(int buttonID); // the 16 captions
+    void imgTVONMouseDown(int buttonID);
+    void lblONTVMouseDown(int buttonID); // frames the button the caption's Tag names
+    void imgTVONMouseUp();               // buttons and captions
 
   protected:
     void CreateControls() override;
+    void ConnectHandlers() override;
     void LoadTexts() override;
     bool& StatusEnabled() const override;
 };
@@ -111,9 +135,26 @@ class DVDPanel : public RemotePanel {
 
     void LoadSystem(int roomID, int systemID) override;
     void LoadDVDButtons(int roomID);
+    // The status refresh: ReadDVDPowerStatus.
+    void RefreshStatus(int roomID) override;
+    void ReadDVDPowerStatus();
+
+    // ---- Handlers ---------------------------------------------------------------------
+    void imgDVDOnClick(int buttonID); // the 18 buttons
+    void lblOnDVDClick(int buttonID); // the five captions
+    void imgDVDOnMouseDown(int buttonID);
+    // Each caption frames its button: imgDVDOn, imgDVDOff, imgDVDMute,
+    // imgDVDMenu, imgDVDOK.
+    void lblOnDVDMouseDown();
+    void lblOffDVDMouseDown();
+    void lblMuteDVDMouseDown();
+    void lblMenuDVDMouseDown();
+    void lblOKDVDMouseDown();
+    void imgDVDOnMouseUp(); // buttons and captions
 
   protected:
     void CreateControls() override;
+    void ConnectHandlers() override;
     void LoadTexts() override;
     bool& StatusEnabled() const override;
 };

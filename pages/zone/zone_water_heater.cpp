@@ -52,19 +52,36 @@ void WaterHeaterPanel::CreateControls() {
 }
 
 void WaterHeaterPanel::ConnectHandlers() {
-    const std::pair<ui::TImage*, QLabel*> buttons[] = {{imgWaterHeaterON, lblWaterHeaterON},
-                                                       {imgWaterHeaterOFF, lblWaterHeaterOFF}};
-    for (const auto& [image, caption] : buttons) {
-        const bool on = image == imgWaterHeaterON;
-        const auto click = [this, on] { on ? imgWaterHeaterONClick() : imgWaterHeaterOFFClick(); };
-        connect(image, &ui::TImage::clicked, this, click);
-        connect(image, &ui::TImage::pressed, this, [this, image] { waterHeaterFrame->Show(image); });
-        connect(image, &ui::TImage::released, this, [this] { waterHeaterFrame->Hide(); });
-        auto* relay = new ui::ClickRelay(caption);
-        connect(relay, &ui::ClickRelay::clicked, this, click);
-        connect(relay, &ui::ClickRelay::pressed, this, [this, image] { waterHeaterFrame->Show(image); });
-        connect(relay, &ui::ClickRelay::released, this, [this] { waterHeaterFrame->Hide(); });
+    connect(imgWaterHeaterON, &ui::TImage::clicked, this, &WaterHeaterPanel::imgWaterHeaterONClick);
+    connect(imgWaterHeaterOFF, &ui::TImage::clicked, this, &WaterHeaterPanel::imgWaterHeaterOFFClick);
+    for (ui::TImage* image : {imgWaterHeaterON, imgWaterHeaterOFF}) {
+        connect(image, &ui::TImage::pressed, this, [this, image] { imgWaterHeaterONMouseDown(image); });
+        connect(image, &ui::TImage::released, this, &WaterHeaterPanel::imgWaterHeaterONMouseUp);
     }
+    auto* on = new ui::ClickRelay(lblWaterHeaterON);
+    connect(on, &ui::ClickRelay::clicked, this, &WaterHeaterPanel::imgWaterHeaterONClick);
+    connect(on, &ui::ClickRelay::pressed, this, &WaterHeaterPanel::lblWaterHeaterONMouseDown);
+    connect(on, &ui::ClickRelay::released, this, &WaterHeaterPanel::imgWaterHeaterONMouseUp);
+    auto* off = new ui::ClickRelay(lblWaterHeaterOFF);
+    connect(off, &ui::ClickRelay::clicked, this, &WaterHeaterPanel::imgWaterHeaterOFFClick);
+    connect(off, &ui::ClickRelay::pressed, this, &WaterHeaterPanel::lblWaterHeaterOFFMouseDown);
+    connect(off, &ui::ClickRelay::released, this, &WaterHeaterPanel::imgWaterHeaterONMouseUp);
+}
+
+void WaterHeaterPanel::imgWaterHeaterONMouseDown(ui::TImage* touched) {
+    waterHeaterFrame->Show(touched);
+}
+
+void WaterHeaterPanel::lblWaterHeaterONMouseDown() {
+    waterHeaterFrame->Show(imgWaterHeaterON);
+}
+
+void WaterHeaterPanel::lblWaterHeaterOFFMouseDown() {
+    waterHeaterFrame->Show(imgWaterHeaterOFF);
+}
+
+void WaterHeaterPanel::imgWaterHeaterONMouseUp() {
+    waterHeaterFrame->Hide();
 }
 
 void WaterHeaterPanel::LoadTexts() {

@@ -46,6 +46,12 @@ class WaterHeaterPanel : public ZonePanel {
     // ---- Handlers ---------------------------------------------------------------------
     void imgWaterHeaterONClick();  // the ON button and its caption
     void imgWaterHeaterOFFClick(); // the OFF button and its caption
+    // Touch feedback: a pressed button or caption frames its button; releasing
+    // any of them hides the frame.
+    void imgWaterHeaterONMouseDown(ui::TImage* touched); // both buttons
+    void lblWaterHeaterONMouseDown();
+    void lblWaterHeaterOFFMouseDown();
+    void imgWaterHeaterONMouseUp(); // buttons and captions
 
   protected:
     void CreateControls() override;
