@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 
@@ -163,4 +165,41 @@ TEST_F(ProgramTest, QuitAfterStartupWaitsForTheHomePagesFirstPaint) {
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), "home page painted\n");
+}
+
+// Qt Charts, Qt Multimedia, Qt Network and Qt WebEngine are not loaded at
+// start-up (the dynamic loader's own record of every library it loads): the
+// meter's charts come with their module beside the program when the meter
+// page first opens, and bring only Qt Charts.
+TEST_F(ProgramTest, HeavyQtModulesLoadOnlyWithThePagesThatUseThem) {
+    CreateDatabaseFiles();
+    CreateLanguageFiles();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_DEBUG", "files");
+    // The libraries the process loaded, by file name, from the loader's lines
+    // "file=NAME [0];  needed by ..." or "...;  dynamically loaded by ...".
+    const auto loaded = [](const QString& err) {
+        QStringList files;
+        static const QRegularExpression line(QStringLiteral("file=(\\S+) \\[\\d+\\];  (needed|dynamically)"));
+        for (auto it = line.globalMatch(err); it.hasNext();)
+            files << QFileInfo(it.next().captured(1)).fileName();
+        return files;
+    };
+    const QRegularExpression late(
+        QStringLiteral("^(libQt6(Charts|Multimedia|Network|WebEngine\\w*)\\.so|libtessaro_\\w+\\.so)"));
+
+    const auto [status, err] = Run(Args({"--quit-after-startup"}), env);
+    ASSERT_EQ(status, 0) << err.right(2000).toStdString();
+    const QStringList atStart = loaded(err);
+    ASSERT_TRUE(atStart.contains("libQt6Widgets.so.6")) << "the loader's record was read";
+    EXPECT_TRUE(atStart.filter(late).isEmpty()) << atStart.filter(late).join(' ').toStdString();
+
+    const auto [pageStatus, pageErr] =
+        Run(Args({"--page-screenshot", "com.meters.electricity=" + Path("meter.png")}), env);
+    ASSERT_EQ(pageStatus, 0) << pageErr.right(2000).toStdString();
+    const QStringList withMeter = loaded(pageErr).filter(late);
+    EXPECT_TRUE(withMeter.contains("libtessaro_meter_charts.so")) << withMeter.join(' ').toStdString();
+    EXPECT_TRUE(withMeter.contains("libQt6Charts.so.6")) << withMeter.join(' ').toStdString();
+    EXPECT_TRUE(withMeter.filter(QRegularExpression("Multimedia|Network|WebEngine|sound|camera")).isEmpty())
+        << withMeter.join(' ').toStdString();
 }
