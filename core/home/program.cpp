@@ -8,6 +8,7 @@
 #include "core/home/home_log.h"
 #include "core/home/home_sound.h"
 #include "core/home/main_pexo.h"
+#include "core/home/startup.h"
 #include "core/page/page_registry.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/notifier.h"
@@ -217,11 +218,16 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
     ui::InstallBusMessages();
     data::SetErrorNotifier([](const QString& text) { ui::ShowError(text); });
 
+    // The panel database's checks (the quick check reads the whole file) run
+    // on a thread of their own while the home page is built; start-up waits
+    // for them before its first write.
+    std::unique_ptr<data::DatabaseCheck> databaseCheck = StartPanelDatabaseCheck();
     // Alarms and reminders play through Qt Multimedia; made before the home
     // page, which uses it until its end.
     MediaSounds sounds;
     context.sound = &sounds;
     TfrmMain_Pexo home(context);
+    home.SetDatabaseCheck(std::move(databaseCheck));
     const StartupOutcome outcome = home.FormCreate();
     if (outcome != StartupOutcome::Started) {
         home.FormCloseQuery();

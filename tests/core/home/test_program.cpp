@@ -2,7 +2,10 @@
 // early exits' statuses, and a second copy on the same data root.
 #include "tests/support/harness.h"
 
+#include "core/data/database.h"
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -66,6 +69,42 @@ TEST_F(ProgramTest, MissingDatabaseExitsWithAnErrorAndCreatesNoFile) {
     EXPECT_NE(status, 0);
     EXPECT_TRUE(err.contains("DB.db")) << err.toStdString();
     EXPECT_FALSE(QFile::exists(Path("Database/DB.db")));
+}
+
+// The program checks its database on a thread of its own while it builds the
+// home page; a damaged file is still refused before anything is written: not
+// the file, not the lock file, folders or ini files of the data root.
+TEST_F(ProgramTest, DamagedDatabaseIsRefusedBeforeAnythingIsWritten) {
+    CreateDatabaseFiles();
+    CreateLanguageFiles();
+    for (int i = 0; i < 100; ++i)
+        Sql("insert into Reminder(ID, ReminderName) values(?, ?)", {i + 1, QString(500, 'x')});
+    data::CloseDatabase();
+    {
+        QFile f(Path("Database/DB.db"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(f.size() - 3 * 4096);
+        f.write(QByteArray(64, '\x7f'));
+    }
+    const auto listing = [this] {
+        QStringList entries;
+        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            entries << it.filePath().mid(root.size()) + ' ' + QString::number(it.fileInfo().size());
+        }
+        entries.sort();
+        return entries;
+    };
+    const QStringList before = listing();
+    const QByteArray bytes = ReadFile("Database/DB.db");
+    const auto [status, err] = Run(Args({"--quit-after-startup"}));
+    EXPECT_EQ(status, 2) << err.toStdString();
+    EXPECT_TRUE(err.contains("damaged")) << err.toStdString();
+    EXPECT_EQ(out, "") << "no home page";
+    EXPECT_EQ(ReadFile("Database/DB.db"), bytes);
+    EXPECT_EQ(listing(), before);
 }
 
 TEST_F(ProgramTest, ASecondCopyIsRefusedWhileTheFirstKeepsRunning) {
