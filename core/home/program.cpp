@@ -18,10 +18,16 @@
 #include <QCommandLineParser>
 #include <QDialog>
 #include <QDir>
+#include <QFontDatabase>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTimer>
 #include <clocale>
+#include <condition_variable>
 #include <cstdio>
+#include <fontconfig/fontconfig.h>
+#include <mutex>
+#include <thread>
 
 namespace home {
 
@@ -33,6 +39,52 @@ bool SaveScreenshot(QWidget* page, const QString& file) {
 }
 
 namespace {
+
+// Fontconfig reads its configuration (some fifty files) and Qt lists the fonts
+// the first time any text is laid out: the home page's first, which would
+// wait for it. So a thread of its own does that from the program's start,
+// fontconfig's part at once and Qt's once the application exists, while the
+// options are parsed, the application made and the database checks started.
+// (Qt's font database takes its own lock: text laid out meanwhile waits for
+// the thread rather than doing the work twice.)
+class FontWarmUp {
+  public:
+    FontWarmUp()
+        : thread_([this] {
+              FcInit();
+              std::unique_lock lock(mutex_);
+              changed_.wait(lock, [this] { return state_ != State::Waiting; });
+              if (state_ == State::ApplicationReady) {
+                  lock.unlock();
+                  QFontDatabase::families();
+              }
+          }) {}
+    ~FontWarmUp() { Join(); }
+    FontWarmUp(const FontWarmUp&) = delete;
+    FontWarmUp& operator=(const FontWarmUp&) = delete;
+
+    void ApplicationReady() { Set(State::ApplicationReady); }
+    // Waits for the thread; before the application goes.
+    void Join() {
+        Set(State::Done);
+        if (thread_.joinable()) thread_.join();
+    }
+
+  private:
+    enum class State { Waiting, ApplicationReady, Done };
+    void Set(State state) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (state_ == State::Waiting) state_ = state;
+        }
+        changed_.notify_one();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    State state_ = State::Waiting;
+    std::thread thread_; // last: it starts with the members above made
+};
 
 // Quits the program once the home page has been painted for the first time
 // and says so on standard output (start-up benchmarks time that line).
@@ -87,6 +139,7 @@ int WriteDesignPositions(const QString& folder, const page::PageContext& context
 }  // namespace
 
 int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDemo& roomDemo) {
+    FontWarmUp fonts;
     // The options are read and answered before the application starts, so
     // --help and a wrong option need no display.
     QStringList arguments;
@@ -193,6 +246,9 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
     }
 
     QApplication app(argc, argv);
+    fonts.ApplicationReady();
+    // The thread is done before the application goes, whichever way this ends.
+    const auto joinFonts = qScopeGuard([&fonts] { fonts.Join(); });
     std::setlocale(LC_NUMERIC, "C");
     // The program block: brand variant and the application's title.
     SkinState.BrandVariant = 1;
