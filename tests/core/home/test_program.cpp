@@ -12,7 +12,8 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSignalSpy>
-
+#include <QStandardPaths>
+#include <QTest>
 
 namespace {
 
@@ -241,4 +242,65 @@ TEST_F(ProgramTest, HeavyQtModulesLoadOnlyWithThePagesThatUseThem) {
     EXPECT_TRUE(withMeter.contains("libQt6Charts.so.6")) << withMeter.join(' ').toStdString();
     EXPECT_TRUE(withMeter.filter(QRegularExpression("Multimedia|Network|WebEngine|sound|camera")).isEmpty())
         << withMeter.join(' ').toStdString();
+}
+
+namespace {
+
+// An X server of the test's own (Xvfb) on a free display number, ended with
+// the test; no name when none could be started.
+class OwnXServer {
+  public:
+    OwnXServer() {
+        for (int n = 140; n < 240 && name.isEmpty(); ++n) {
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) || QFile::exists(socket)) continue;
+            server_.start(QStringLiteral("Xvfb"),
+                          {QStringLiteral(":%1").arg(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+            if (!server_.waitForStarted(5000)) return;
+            if (QTest::qWaitFor(
+                    [&] { return QFile::exists(socket) || server_.state() == QProcess::NotRunning; },
+                    10000) &&
+                server_.state() == QProcess::Running)
+                name = QStringLiteral(":%1").arg(n);
+            else
+                server_.waitForFinished(2000);
+        }
+    }
+    ~OwnXServer() {
+        if (server_.state() == QProcess::NotRunning) return;
+        server_.terminate();
+        server_.waitForFinished(5000);
+    }
+    QString name;
+
+  private:
+    QProcess server_;
+};
+
+} // namespace
+
+// On a real X display the panel starts without making an OpenGL context (the
+// cameras' browser makes the one it shares when it loads): the loader's record
+// shows no OpenGL driver loaded by the time the home page is painted.
+TEST_F(ProgramTest, OnAnXDisplayStartUpMakesNoOpenGLContext) {
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty()) GTEST_SKIP() << "no Xvfb on this machine";
+    const OwnXServer display;
+    ASSERT_FALSE(display.name.isEmpty()) << "Xvfb did not start";
+    CreateDatabaseFiles();
+    CreateLanguageFiles();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    env.insert("DISPLAY", display.name);
+    env.insert("LD_DEBUG", "files");
+    const auto [status, err] =
+        Run({"--root", root, "--local-ips", "127.0.0.1", "--port", QString::number(port), "--no-dialogs",
+             "--quit-after-startup", "-platform", "xcb"},
+            env);
+    ASSERT_EQ(status, 0) << err.right(2000).toStdString();
+    EXPECT_EQ(out, "home page painted\n");
+    QStringList opengl;
+    static const QRegularExpression driver(QStringLiteral("file=(\\S*(_dri\\.so|libGLX_mesa|libLLVM)\\S*)"));
+    for (auto it = driver.globalMatch(err); it.hasNext();)
+        opengl << it.next().captured(1);
+    EXPECT_TRUE(opengl.isEmpty()) << opengl.join(' ').toStdString();
 }
