@@ -45,14 +45,18 @@ namespace {
 // wait for it. So a thread of its own does that from the program's start,
 // fontconfig's part at once and Qt's once the application exists, while the
 // options are parsed, the application made and the database checks started.
-// (Qt's font database takes its own lock: text laid out meanwhile waits for
-// the thread rather than doing the work twice.)
+// Text must not be laid out before fontconfig is ready (WaitForFontconfig):
+// fontconfig has no lock of its own, and a second reader would read it all
+// again. Qt's font database has one: text laid out while the thread lists the
+// fonts waits for it.
 class FontWarmUp {
   public:
     FontWarmUp()
         : thread_([this] {
               FcInit();
               std::unique_lock lock(mutex_);
+              configured_ = true;
+              changed_.notify_all();
               changed_.wait(lock, [this] { return state_ != State::Waiting; });
               if (state_ == State::ApplicationReady) {
                   lock.unlock();
@@ -64,6 +68,10 @@ class FontWarmUp {
     FontWarmUp& operator=(const FontWarmUp&) = delete;
 
     void ApplicationReady() { Set(State::ApplicationReady); }
+    void WaitForFontconfig() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return configured_; });
+    }
     // Waits for the thread; before the application goes.
     void Join() {
         Set(State::Done);
@@ -77,11 +85,12 @@ class FontWarmUp {
             const std::lock_guard lock(mutex_);
             if (state_ == State::Waiting) state_ = state;
         }
-        changed_.notify_one();
+        changed_.notify_all();
     }
 
     std::mutex mutex_;
     std::condition_variable changed_;
+    bool configured_ = false;
     State state_ = State::Waiting;
     std::thread thread_; // last: it starts with the members above made
 };
@@ -257,7 +266,10 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
 
     page::PageContext context;
     context.pages = &registry;
-    if (parser.isSet(design)) return WriteDesignPositions(parser.value(design), context);
+    if (parser.isSet(design)) {
+        fonts.WaitForFontconfig();
+        return WriteDesignPositions(parser.value(design), context);
+    }
 
     if (parser.isSet(ips))
         bus::SetLocalAddressOverride(parser.value(ips).split(QLatin1Char(','), Qt::SkipEmptyParts));
@@ -282,6 +294,7 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
     // page, which uses it until its end.
     MediaSounds sounds;
     context.sound = &sounds;
+    fonts.WaitForFontconfig();
     TfrmMain_Pexo home(context);
     home.SetDatabaseCheck(std::move(databaseCheck));
     const StartupOutcome outcome = home.FormCreate();
