@@ -20,3 +20,18 @@ function(tessaro_library name)
   target_include_directories(${name} PUBLIC ${stage})
   target_link_libraries(${name} PUBLIC ${L_LINKS} PRIVATE ${L_PRIVATE_LINKS})
 endfunction()
+
+# tessaro_module(<name> SOURCES ... LINKS ...)
+#
+# A shared library the panel loads the first time a page needs it (see
+# core/ui/modules.h), so that start-up does not load the heavy Qt module it
+# links. Built beside the panel program, where the program looks for it;
+# only its entry functions are exported.
+function(tessaro_module name)
+  cmake_parse_arguments(M "" "" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} SHARED ${M_SOURCES})
+  target_link_libraries(${name} PUBLIC ${M_LINKS})
+  set_target_properties(${name} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/apps/tessaro
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()

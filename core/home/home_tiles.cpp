@@ -1,26 +1,26 @@
 // The home page's tiles: filling them from the database, the pages they
 // open, the settings gate, the skin button and the touch feedback.
 #include "core/bus/bus_state.h"
-#include "core/ui/ui_state.h"
 #include "core/data/data_root.h"
 #include "core/data/room_list.h"
 #include "core/home/about_page.h"
 #include "core/home/background/home_background.h"
 #include "core/home/change_skin.h"
 #include "core/home/home_log.h"
+#include "core/home/home_text_fit.h"
 #include "core/home/main_pexo.h"
 #include "core/page/page_ids.h"
 #include "core/page/page_registry.h"
+#include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/language_files.h"
-#include "core/ui/controls.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -74,24 +74,10 @@ QString SkinFile(const QString& folder, const QString& name) {
     return data::SafeJoin(ui::SkinPicture(folder), name).value_or(QString());
 }
 
-// The largest pixel size, at most largest, at which every text fits into its
-// box.
-int FittingPixelSize(QFont font, const std::vector<std::pair<QString, QSize>>& texts, int largest) {
-    for (int size = largest; size > 7; --size) {
-        font.setPixelSize(size);
-        const QFontMetrics metrics(font);
-        bool fits = true;
-        for (const auto& [text, box] : texts)
-            fits = fits && metrics.horizontalAdvance(text) <= box.width() && metrics.height() <= box.height();
-        if (fits) return size;
-    }
-    return 7;
-}
-
 // The tiles' captions in one font size for the whole page, the largest at
 // which every shown caption fits its place (at most the design's 10 points);
 // the clock and the date as large as their places allow, the clock never
-// reaching into the date.
+// reaching into the date. Sizes once worked out are kept (home_text_fit.h).
 void FitHomeTexts(TfrmMain_Pexo& page) {
     constexpr int kCaptionPixels = 13, kTimePixels = 52, kDatePixels = 24;
     std::vector<QLabel*> captions{page.lblMacroTitle, page.lblSettings};

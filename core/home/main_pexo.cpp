@@ -122,6 +122,10 @@ void TfrmMain_Pexo::BuildControls() {
     for (auto* l : lblComRemark) l->hide();
 }
 
+void TfrmMain_Pexo::SetDatabaseCheck(std::unique_ptr<data::DatabaseCheck> check) {
+    databaseCheck_ = std::move(check);
+}
+
 StartupOutcome TfrmMain_Pexo::FormCreate() {
     QElapsedTimer clock;
     clock.start();
@@ -144,7 +148,7 @@ StartupOutcome TfrmMain_Pexo::FormCreate() {
     setWindowTitle(QStringLiteral("Corvantis"));
     // 6. Without the panel database there is nothing to show; a missing,
     // damaged or empty one is refused with a message and nothing is written.
-    if (!OpenPanelDatabase()) {
+    if (!OpenPanelDatabase(std::move(databaseCheck_))) {
         qCWarning(lcHome) << "start-up: no usable panel database";
         return StartupOutcome::DatabaseFailed;
     }

@@ -15,6 +15,10 @@ class QLabel;
 class QPlainTextEdit;
 class QTimer;
 
+namespace data {
+class DatabaseCheck;
+} // namespace data
+
 namespace home {
 class HomeBackground;
 }  // namespace home
@@ -49,6 +53,11 @@ public:
     ~TfrmMain_Pexo() override;
 
     const page::PageContext& Context() const { return context_; }
+
+    // Checks of the panel database already started (StartPanelDatabaseCheck),
+    // for FormCreate to wait for instead of starting its own: the program
+    // starts them before it builds this page, which takes a while.
+    void SetDatabaseCheck(std::unique_ptr<data::DatabaseCheck> check);
 
     StartupOutcome FormCreate();
     // The shut-down; safe to call more than once.
@@ -114,6 +123,7 @@ private:
     void RunDisabled(QWidget* control, const std::function<void()>& open);
 
     page::PageContext context_;
+    std::unique_ptr<data::DatabaseCheck> databaseCheck_;
     HomeBackground* background_ = nullptr;
     bool started_ = false;
     bool closed_ = false;

@@ -275,8 +275,7 @@ void TfrmMacroCamera::Navigate(const QString& address) {
 // ---- Registration -------------------------------------------------------------------
 
 void RegisterCameraPages(::page::PageRegistry& registry) {
-    // Qt WebEngine shares OpenGL contexts with the widgets; set before the
-    // application object exists.
-    if (!QCoreApplication::instance()) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // (The OpenGL contexts Qt WebEngine shares are made when the browser is
+    // first loaded: camera_browser.cpp.)
     registry.AddPage<TfrmMacroCamera>(QString::fromLatin1(::page::id::kCameras));
 }

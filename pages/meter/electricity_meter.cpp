@@ -9,7 +9,6 @@
 #include "core/ui/drawn_tabs.h"
 #include "core/ui/widgets.h"
 
-#include <QChartView>
 #include <QComboBox>
 #include <QDate>
 #include <QFont>
@@ -228,7 +227,7 @@ void TfrmElectricityMeter::DrawDailyChart(int year, int month) {
     chart.bottomTitle = T("20091020", "00001");
     chart.leftTitle = T("20091020", "00002");
     chart.colour = kDailyColour;
-    meter::DrawBars(chartDaily, chart);
+    chartDaily->Draw(chart);
 }
 
 void TfrmElectricityMeter::DrawMonthChart(int year) {
@@ -241,7 +240,7 @@ void TfrmElectricityMeter::DrawMonthChart(int year) {
     chart.bottomTitle = T("20091020", "00003");
     chart.leftTitle = T("20091020", "00002");
     chart.colour = kMonthColour;
-    meter::DrawBars(chartMonth, chart);
+    chartMonth->Draw(chart);
 }
 
 void TfrmElectricityMeter::DrawExpenseChart(int year) {
@@ -253,5 +252,5 @@ void TfrmElectricityMeter::DrawExpenseChart(int year) {
     chart.bottomTitle = T("20091020", "00003");
     chart.leftTitle = currencyName_;
     chart.colour = kExpenseColour;
-    meter::DrawBars(chartExpense, chart);
+    chartExpense->Draw(chart);
 }

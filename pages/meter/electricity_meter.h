@@ -13,11 +13,13 @@
 
 #include <memory>
 
-class QChartView;
 class QComboBox;
 class QLabel;
 class QTimer;
 
+namespace meter {
+class BarChartView;
+}
 namespace home {
 class MeterTotals;
 }
@@ -78,12 +80,12 @@ class TfrmElectricityMeter : public ::page::Page {
     QComboBox* cboYear_of_Daily = nullptr;
     QLabel* lblSelectMonth = nullptr;
     QComboBox* cboMonth_of_Daily = nullptr;
-    QChartView* chartDaily = nullptr;
+    meter::BarChartView* chartDaily = nullptr;
     QWidget* TabSheet2 = nullptr; // monthly
     QLabel* lblSelYear = nullptr;
     QComboBox* cboYear = nullptr;
-    QChartView* chartMonth = nullptr;
-    QChartView* chartExpense = nullptr;
+    meter::BarChartView* chartMonth = nullptr;
+    meter::BarChartView* chartExpense = nullptr;
     QTimer* timerRefresh = nullptr;
 
   protected:

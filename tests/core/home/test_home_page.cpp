@@ -6,6 +6,7 @@
 #include "core/home/about_page.h"
 #include "core/home/background/home_lists.h"
 #include "core/home/change_skin.h"
+#include "core/home/home_text_fit.h"
 #include "core/home/main_pexo.h"
 #include "core/page/page_ids.h"
 #include "core/ui/form_layout.h"
@@ -293,6 +294,31 @@ TEST_F(HomePageTest, CaptionsShareOneSizeThatFitsAndTheClockClearsTheDate) {
     const int shrunk = captionSize(*page);
     EXPECT_LT(shrunk, designSize);
     EXPECT_GE(shrunk, 8);
+}
+
+// The home page's texts are fitted once: reloading the pictures (a skin saved)
+// with the same captions takes the kept sizes; a caption that changes is
+// fitted anew, the clock and date stay kept.
+TEST_F(HomePageTest, HomeTextSizesAreFittedOnceAndKept) {
+    Sql("insert into Room (ID, PicName, OrderID) values (1, '', 1), (2, '', 2)");
+    auto page = Start();
+    const int fitted = home::FittedSizeComputations();
+    const QFont caption = page->lblZone[0]->font(), time = page->lblTime->font(),
+                date = page->lblDate->font();
+    page->LoadMainPictures();
+    page->LoadMainPictures();
+    EXPECT_EQ(home::FittedSizeComputations(), fitted) << "nothing worked out again";
+    EXPECT_EQ(page->lblZone[0]->font(), caption);
+    EXPECT_EQ(page->lblTime->font(), time);
+    EXPECT_EQ(page->lblDate->font(), date);
+
+    // (A caption no other test shows: the sizes are kept for the process.)
+    LanguageFiles.NamesIni.WriteString("DBRoom", "00002", "Guest room by the garden door");
+    page->LoadRoomTiles();
+    page->LoadMainPictures();
+    EXPECT_EQ(home::FittedSizeComputations(), fitted + 1) << "the captions only";
+    EXPECT_LE(QFontMetrics(page->lblZone[1]->font()).horizontalAdvance(page->lblZone[1]->text()),
+              page->lblZone[1]->width());
 }
 
 // ---- Skin chooser ------------------------------------------------------------

@@ -25,8 +25,14 @@ namespace {
 using metertest::MeterTest;
 using V = std::vector<double>;
 
-QString AxisTitle(QChartView* view, Qt::Alignment side) {
-    const auto axes = view->chart()->axes(side == Qt::AlignBottom ? Qt::Horizontal : Qt::Vertical);
+// The Qt Charts chart of a chart view (the test links the chart module).
+QChart* ChartOf(const meter::BarChartView* view) {
+    auto* chartView = qobject_cast<QChartView*>(view->View());
+    return chartView ? chartView->chart() : nullptr;
+}
+
+QString AxisTitle(const meter::BarChartView* view, Qt::Alignment side) {
+    const auto axes = ChartOf(view)->axes(side == Qt::AlignBottom ? Qt::Horizontal : Qt::Vertical);
     return axes.isEmpty() ? QString() : axes.first()->titleText();
 }
 
@@ -128,14 +134,16 @@ TEST_F(ElectricityMeterTest, FrameLabelsAndYearLists) {
         EXPECT_TRUE(page->findChild<QObject*>(name)) << name;
 
     // The charts' titles and axes.
-    EXPECT_EQ(page->chartDaily->chart()->title(), "Daily consumption");
+    for (const meter::BarChartView* chart : {page->chartDaily, page->chartMonth, page->chartExpense})
+        ASSERT_TRUE(ChartOf(chart)) << "a Qt Charts view";
+    EXPECT_EQ(ChartOf(page->chartDaily)->title(), "Daily consumption");
     EXPECT_EQ(AxisTitle(page->chartDaily, Qt::AlignBottom), "Day");
     EXPECT_EQ(AxisTitle(page->chartDaily, Qt::AlignLeft), "kWh");
-    EXPECT_EQ(page->chartMonth->chart()->title(), "Monthly consumption");
+    EXPECT_EQ(ChartOf(page->chartMonth)->title(), "Monthly consumption");
     EXPECT_EQ(AxisTitle(page->chartMonth, Qt::AlignBottom), "Month");
-    EXPECT_EQ(page->chartExpense->chart()->title(), "Cost per month");
+    EXPECT_EQ(ChartOf(page->chartExpense)->title(), "Cost per month");
     EXPECT_EQ(AxisTitle(page->chartExpense, Qt::AlignLeft), "AED") << "the currency";
-    EXPECT_EQ(page->chartDaily->chart()->animationOptions(), QChart::NoAnimation);
+    EXPECT_EQ(ChartOf(page->chartDaily)->animationOptions(), QChart::NoAnimation);
 
     // Years with monthly readings, newest first; the current month chosen.
     const auto items = [](QComboBox* list) {
