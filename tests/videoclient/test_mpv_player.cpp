@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTest>
+#include <optional>
 
 using namespace clienttest;
 using videoclient::ListKind;
@@ -44,30 +45,60 @@ QString Clip() {
     if (Clip().isEmpty()) GTEST_SKIP() << "ffmpeg is missing or failed: no clip to play";                    \
     static_assert(true)
 
+// How long a test waits for an event of the player: generous, since with
+// every processor busy libmpv's threads may not run for seconds. The waits end
+// as soon as the event comes.
+constexpr int kEventMs = 30000;
+
+// The states a player reports, in order.
+class StateLog : public QObject {
+  public:
+    explicit StateLog(videoclient::MediaPlayer* player) {
+        connect(player, &videoclient::MediaPlayer::StateChanged, this, [this](int s) { states << s; });
+    }
+    // Waits until the player has reported the state (since the last clear).
+    bool WaitFor(int state) {
+        return QTest::qWaitFor([&] { return states.contains(state); }, kEventMs);
+    }
+    QList<int> states;
+};
+
 TEST(MpvPlayer, PlaysTheClipToItsEndWithNullOutput) {
     REQUIRE_CLIP();
     MpvPlayer player(MpvOptions{true, 4.0});
     ASSERT_TRUE(player.Start()) << player.Error().toStdString();
     EXPECT_EQ(player.VideoWidget(), nullptr);
+    StateLog log(&player);
     QSignalSpy first(&player, &MpvPlayer::FirstFrame);
-    QSignalSpy ended(&player, &MpvPlayer::EndOfFile);
-    QList<int> states;
-    QObject::connect(&player, &MpvPlayer::StateChanged, [&](int s) { states << s; });
+    double durationAtEnd = -1;
+    QObject::connect(&player, &MpvPlayer::EndOfFile, &log, [&] { durationAtEnd = player.Duration(); });
 
-    player.Load(Clip(), false);
+    // Loaded paused, the clip shows its first frame and waits, however long
+    // the machine takes.
+    player.Load(Clip(), true);
     EXPECT_EQ(player.State(), videoclient::kTransitioning);
-    ASSERT_TRUE(first.wait(5000));
+    ASSERT_TRUE(first.wait(kEventMs));
+    EXPECT_EQ(player.State(), videoclient::kPaused);
+    // Play, pause and play take effect at once.
+    player.Play();
     EXPECT_EQ(player.State(), videoclient::kPlaying);
     player.Pause();
     EXPECT_EQ(player.State(), videoclient::kPaused);
     player.Play();
-    ASSERT_TRUE(ended.count() || ended.wait(5000));
-    EXPECT_NEAR(player.Duration(), 2.0, 0.1);
-    EXPECT_EQ(states, (QList<int>{videoclient::kTransitioning, videoclient::kPlaying, videoclient::kPaused,
-                                  videoclient::kPlaying, videoclient::kMediaEnded}));
-    // Play after the end starts the clip again.
+    EXPECT_EQ(player.State(), videoclient::kPlaying);
+    ASSERT_TRUE(log.WaitFor(videoclient::kMediaEnded));
+    EXPECT_NEAR(durationAtEnd, 2.0, 0.1);
+    EXPECT_EQ(log.states,
+              (QList<int>{videoclient::kTransitioning, videoclient::kPaused, videoclient::kPlaying,
+                          videoclient::kPaused, videoclient::kPlaying, videoclient::kMediaEnded}));
+
+    // Play after the end starts the clip again, and it plays to its end.
+    log.states.clear();
     player.Play();
-    QTRY_COMPARE_WITH_TIMEOUT(player.State(), int(videoclient::kPlaying), 5000);
+    ASSERT_TRUE(log.WaitFor(videoclient::kMediaEnded));
+    EXPECT_EQ(log.states,
+              (QList<int>{videoclient::kTransitioning, videoclient::kPlaying, videoclient::kMediaEnded}));
+    EXPECT_EQ(first.count(), 2);
     player.Stop();
     EXPECT_EQ(player.State(), videoclient::kStopped);
 }
@@ -75,9 +106,11 @@ TEST(MpvPlayer, PlaysTheClipToItsEndWithNullOutput) {
 TEST(MpvPlayer, AMissingFileEndsReadyWithoutAnEndOfFile) {
     MpvPlayer player(MpvOptions{true, 1.0});
     ASSERT_TRUE(player.Start()) << player.Error().toStdString();
+    StateLog log(&player);
     QSignalSpy ended(&player, &MpvPlayer::EndOfFile);
     player.Load(QStringLiteral("/nonexistent/clip.mp4"), false);
-    QTRY_COMPARE_WITH_TIMEOUT(player.State(), int(videoclient::kReady), 5000);
+    ASSERT_TRUE(log.WaitFor(videoclient::kReady));
+    EXPECT_EQ(log.states, (QList<int>{videoclient::kTransitioning, videoclient::kReady}));
     EXPECT_EQ(ended.count(), 0);
 }
 
@@ -85,11 +118,13 @@ TEST(MpvPlayer, ALoadPausedHoldsTheFirstFrameAndTakesASeek) {
     REQUIRE_CLIP();
     MpvPlayer player(MpvOptions{true, 1.0});
     ASSERT_TRUE(player.Start());
+    StateLog log(&player);
     QSignalSpy first(&player, &MpvPlayer::FirstFrame);
     player.Load(Clip(), true);
     player.Seek(1);
-    ASSERT_TRUE(first.wait(5000));
-    QTRY_COMPARE_WITH_TIMEOUT(player.State(), int(videoclient::kPaused), 5000);
+    ASSERT_TRUE(first.wait(kEventMs));
+    ASSERT_TRUE(log.WaitFor(videoclient::kPaused));
+    EXPECT_EQ(player.State(), videoclient::kPaused);
     player.SetVolume(140);
     EXPECT_EQ(player.Volume(), 100);
     player.SetMute(true);
@@ -136,7 +171,20 @@ class ClientWithMpv : public ClientTest {
 
 TEST_F(ClientWithMpv, PlayingSendsTheStateRowsAndTheEndMovesToTheNextEntry) {
     client_->SetVideoRepeatMode(2);
-    QSignalSpy ended(mpv_.get(), &MpvPlayer::EndOfFile);
+    // What the client did at the first end of a clip (this runs after the
+    // client's own handling of the end).
+    struct AtEnd {
+        int selected = -1;
+        QString target, current;
+    };
+    std::optional<AtEnd> atFirstEnd;
+    StateLog log(mpv_.get());
+    QObject::connect(mpv_.get(), &MpvPlayer::EndOfFile, &log, [&] {
+        if (atFirstEnd) return;
+        atFirstEnd = AtEnd{client_->List(ListKind::Video).Selected(), mpv_->Target(),
+                           client_->StatusText(videoclient::kCurrentItem)};
+        log.states.clear();
+    });
     client_->ActivateEntry(ListKind::Video, 0);
     // The dimmer sees the row of state 3, sent as the client.
     ASSERT_TRUE(QTest::qWaitFor(
@@ -147,13 +195,13 @@ TEST_F(ClientWithMpv, PlayingSendsTheStateRowsAndTheEndMovesToTheNextEntry) {
                     return true;
             return false;
         },
-        5000));
-    ASSERT_TRUE(ended.wait(5000));
+        kEventMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atFirstEnd.has_value(); }, kEventMs));
     // The list mode moves to the next entry, which plays.
-    EXPECT_EQ(client_->List(ListKind::Video).Selected(), 1);
-    EXPECT_EQ(mpv_->Target(), share_ + "/B.mp4");
-    QTRY_COMPARE_WITH_TIMEOUT(mpv_->State(), int(videoclient::kPlaying), 5000);
-    EXPECT_EQ(client_->StatusText(videoclient::kCurrentItem), "Current Name:B");
+    EXPECT_EQ(atFirstEnd->selected, 1);
+    EXPECT_EQ(atFirstEnd->target, share_ + "/B.mp4");
+    EXPECT_EQ(atFirstEnd->current, "Current Name:B");
+    ASSERT_TRUE(log.WaitFor(videoclient::kPlaying));
 }
 
 } // namespace
