@@ -5,6 +5,9 @@
 
 #include "mpv_api.h"
 
+#include <QThread>
+#include <utility>
+
 namespace videoclient {
 
 namespace {
@@ -23,8 +26,22 @@ MpvPlayer::MpvPlayer(const MpvOptions& options, QObject* parent) : MediaPlayer(p
 bool MpvPlayer::Start() {
     if (tried_) return mpv_ != nullptr;
     QString error;
-    mpv_handle* handle = CreateHandle(options_, &error);
+    mpv_handle* handle = factory_(options_, &error);
     return Adopt(handle, error);
+}
+
+void MpvPlayer::StartInBackground() {
+    if (tried_ || loader_) return;
+    loader_.reset(QThread::create(
+        [this, factory = factory_, options = options_] { loaded_ = factory(options, &loadError_); }));
+    connect(loader_.get(), &QThread::finished, this, [this] {
+        if (Adopt(std::exchange(loaded_, nullptr), loadError_)) {
+            emit Ready();
+        } else if (!mpv_) {
+            emit StartFailed(error_);
+        }
+    });
+    loader_->start();
 }
 
 mpv_handle* MpvPlayer::CreateHandle(const MpvOptions& options, QString* error) {
@@ -84,9 +101,8 @@ mpv_handle* MpvPlayer::CreateHandle(const MpvOptions& options, QString* error) {
 }
 
 bool MpvPlayer::Adopt(mpv_handle* handle, const QString& error) {
-    const MpvApi* api = Mpv();
     if (tried_) { // started meanwhile: the later handle is not needed
-        if (handle) api->terminate_destroy(handle);
+        if (handle) Mpv()->terminate_destroy(handle);
         return mpv_ != nullptr;
     }
     tried_ = true;
@@ -95,6 +111,7 @@ bool MpvPlayer::Adopt(mpv_handle* handle, const QString& error) {
         return false;
     }
     mpv_ = handle;
+    const MpvApi* api = Mpv();
     api->observe_property(mpv_, 0, "duration", MPV_FORMAT_DOUBLE);
     api->observe_property(mpv_, 0, "pause", MPV_FORMAT_FLAG);
     api->set_wakeup_callback(
@@ -113,6 +130,10 @@ bool MpvPlayer::Adopt(mpv_handle* handle, const QString& error) {
 }
 
 MpvPlayer::~MpvPlayer() {
+    if (loader_) {
+        loader_->wait();
+        if (loaded_) Mpv()->terminate_destroy(loaded_); // made after the last events were read
+    }
     if (!mpv_) return;
     const MpvApi* api = Mpv();
     api->set_wakeup_callback(mpv_, nullptr, nullptr);

@@ -14,7 +14,11 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <functional>
+#include <memory>
 #include <optional>
+
+class QThread;
 
 struct mpv_handle;
 
@@ -33,15 +37,20 @@ class MpvPlayer : public MediaPlayer {
     explicit MpvPlayer(const MpvOptions& options, QObject* parent = nullptr);
     ~MpvPlayer() override;
 
+    // Loads libmpv and sets up a handle with the options, on any thread;
+    // nullptr with the reason when that fails.
+    static mpv_handle* CreateHandle(const MpvOptions& options, QString* error);
+    // What makes the handle: CreateHandle, or a test's stand-in (one that
+    // holds the loading back, say). Set it before the player starts.
+    using HandleFactory = std::function<mpv_handle*(const MpvOptions&, QString* error)>;
+    void SetHandleFactory(HandleFactory factory) { factory_ = std::move(factory); }
+
     // Loads and sets up libmpv once; false (see Error) when that fails, and
     // the player then does nothing.
     bool Start();
-    // The same in two steps, so that the slow part runs on another thread:
-    // CreateHandle loads libmpv and sets up a handle with the options (any
-    // thread); Adopt takes it on the main thread (a handle that comes after
-    // the player has started is destroyed).
-    static mpv_handle* CreateHandle(const MpvOptions& options, QString* error);
-    bool Adopt(mpv_handle* handle, const QString& error);
+    // The same with the slow part on a thread of its own: the player takes
+    // the handle on its own thread when it is made (Ready or StartFailed).
+    void StartInBackground();
     const MpvOptions& Options() const { return options_; }
     bool Started() const { return mpv_ != nullptr; }
     QString Error() const { return error_; }
@@ -65,7 +74,13 @@ class MpvPlayer : public MediaPlayer {
 
     double Duration() const { return duration_; }
 
+  signals:
+    // The player has its libmpv handle, or could not have one (Error).
+    void Ready();
+    void StartFailed(const QString& error);
+
   private:
+    bool Adopt(mpv_handle* handle, const QString& error);
     void DrainEvents();
     void SetState(int state);
     void SetFlag(const char* name, bool value);
@@ -75,6 +90,10 @@ class MpvPlayer : public MediaPlayer {
     mpv_handle* mpv_ = nullptr;
     bool tried_ = false;
     MpvOptions options_;
+    HandleFactory factory_ = &MpvPlayer::CreateHandle;
+    std::unique_ptr<QThread> loader_;
+    mpv_handle* loaded_ = nullptr; // made by the loader, not yet taken
+    QString loadError_;
     QString error_;
     QPointer<MpvVideoWidget> widget_;
     int state_ = kStopped;

@@ -14,14 +14,12 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSocketNotifier>
-#include <QThread>
 #include <QTimer>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <utility>
 
 namespace videoclient {
 
@@ -227,26 +225,14 @@ int RunVidalko(int argc, char** argv) {
     // thread (a send-out before that sets it up there). Without a player the
     // program cannot do its work.
     int status = kExitOk;
-    mpv_handle* handle = nullptr;
-    QString error;
-    std::unique_ptr<QThread> loader(QThread::create([&handle, &error, options = player.Options()] {
-        handle = MpvPlayer::CreateHandle(options, &error);
-    }));
-    QObject::connect(loader.get(), &QThread::finished, &player, [&] {
-        if (player.Adopt(std::exchange(handle, nullptr), error)) return;
-        ui::ShowError(player.Error());
+    QObject::connect(&player, &MpvPlayer::StartFailed, &window, [&](const QString& error) {
+        ui::ShowError(error);
         status = kExitPlayer;
         window.Quit();
     });
-    bool loading = false;
-    auto load = [&loader, &loading] {
-        if (!std::exchange(loading, true)) loader->start(); // once
-    };
-    QObject::connect(&window, &TfrmMainVideoClient::FirstPaint, loader.get(), load);
-    QTimer::singleShot(2000, loader.get(), load); // when no paint comes
+    QObject::connect(&window, &TfrmMainVideoClient::FirstPaint, &player, &MpvPlayer::StartInBackground);
+    QTimer::singleShot(2000, &player, &MpvPlayer::StartInBackground); // when no paint comes
     const int rc = app.exec();
-    if (loading) loader->wait();
-    if (mpv_handle* late = std::exchange(handle, nullptr)) player.Adopt(late, error); // ends with the player
     return status != kExitOk ? status : rc;
 }
 
