@@ -1,10 +1,12 @@
 // The libmpv player on a two-second clip made by ffmpeg at test time, with
 // null video and audio output: states, first frame, end of file; and the
 // client on the bus with it: playing sends the state rows (seen by the
-// simulated devices), and the end of the clip in list mode moves on to the
-// next entry.
+// simulated devices), the end of the clip in list mode moves on to the next
+// entry, and while libmpv is still loading the client answers the panel and
+// keeps a play for when the player is ready.
 #include "client_fixture.h"
 
+#include "core/bus/sendout_codec.h"
 #include "core/bus/socket.h"
 #include "tools/busdev/busdev.h"
 #include "videoclient/mpv/mpv_player.h"
@@ -14,6 +16,11 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 
 using namespace clienttest;
@@ -144,7 +151,7 @@ class ClientWithMpv : public ClientTest {
         sim_->Add<busdev::Dimmer>(1, 12, 4);
         ASSERT_TRUE(sim_->Start());
         mpv_ = std::make_unique<MpvPlayer>(MpvOptions{true, 4.0});
-        ASSERT_TRUE(mpv_->Start()) << mpv_->Error().toStdString();
+        PreparePlayer(*mpv_);
         client_ = std::make_unique<videoclient::VideoClient>(mpv_.get());
         ASSERT_TRUE(Start());
         ASSERT_TRUE(client_->OpenBus());
@@ -163,6 +170,27 @@ class ClientWithMpv : public ClientTest {
         client_.reset();
         mpv_.reset();
         ClientTest::TearDown();
+    }
+    virtual void PreparePlayer(MpvPlayer& player) {
+        ASSERT_TRUE(player.Start()) << player.Error().toStdString();
+    }
+    // A send-out request from the panel to the client, through the simulator.
+    void SendOut(const bus::sendout::Bytes& payload) {
+        sim_->SendFrom(kPanelSubnet, kPanelDevice, 0x0095, bus::sendout::kOperation, kSubnet, kDevice,
+                       payload, true);
+    }
+    // Waits for the client's reply with the sub-command.
+    bool WaitForReply(uint16_t subCommand) {
+        return QTest::qWaitFor(
+            [&] {
+                for (const auto& r : sim_->Journal())
+                    if (r.op == bus::sendout::kOperation && r.senderSubnet == kSubnet &&
+                        r.senderDevice == kDevice &&
+                        bus::sendout::SubCommandOf(r.payload.data(), r.payload.size()) == subCommand)
+                        return true;
+                return false;
+            },
+            kEventMs);
     }
     uint16_t port_ = 0;
     std::unique_ptr<busdev::Simulator> sim_;
@@ -202,6 +230,84 @@ TEST_F(ClientWithMpv, PlayingSendsTheStateRowsAndTheEndMovesToTheNextEntry) {
     EXPECT_EQ(atFirstEnd->target, share_ + "/B.mp4");
     EXPECT_EQ(atFirstEnd->current, "Current Name:B");
     ASSERT_TRUE(log.WaitFor(videoclient::kPlaying));
+}
+
+// ---- libmpv still loading ----------------------------------------------------------------
+
+// Makes the player's handle only once the test lets it (or, so that a player
+// that waits for it cannot hang the test, after a deadline), and notes on
+// which threads it was asked.
+class HeldLoader {
+  public:
+    static constexpr int kHoldMs = 20000;
+    MpvPlayer::HandleFactory Factory() {
+        return [this](const MpvOptions& options, QString* error) {
+            if (QThread::currentThread() == qApp->thread()) onMainThread_ = true;
+            {
+                std::unique_lock lock(mutex_);
+                entered_ = true;
+                if (!released_.wait_for(lock, std::chrono::milliseconds(kHoldMs), [this] { return let_; }))
+                    timedOut_ = true;
+            }
+            return MpvPlayer::CreateHandle(options, error);
+        };
+    }
+    void Release() {
+        {
+            std::lock_guard lock(mutex_);
+            let_ = true;
+        }
+        released_.notify_all();
+    }
+    bool Entered() {
+        std::lock_guard lock(mutex_);
+        return entered_;
+    }
+    bool TimedOut() {
+        std::lock_guard lock(mutex_);
+        return timedOut_;
+    }
+    bool OnMainThread() const { return onMainThread_; }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool let_ = false, entered_ = false, timedOut_ = false;
+    std::atomic<bool> onMainThread_{false};
+};
+
+class ClientWithLoadingMpv : public ClientWithMpv {
+  protected:
+    void PreparePlayer(MpvPlayer& player) override { player.SetHandleFactory(held_.Factory()); }
+    void TearDown() override {
+        held_.Release();
+        ClientWithMpv::TearDown();
+    }
+    HeldLoader held_;
+};
+
+TEST_F(ClientWithLoadingMpv, TheBusAnswersWhileLibmpvLoadsAndAPlayWaitsForThePlayer) {
+    namespace so = bus::sendout;
+    StateLog log(mpv_.get());
+    mpv_->StartInBackground(); // as the program does once its window has shown
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held_.Entered(); }, kEventMs));
+
+    // A play and a status request while libmpv loads: both answered at once.
+    SendOut(so::Encode(so::SendItemRequest{1, so::kActionPlay, 1, "\\\\nas\\videos\\A.mp4", "A", 0, 0, 0, 0,
+                                           0, so::kVideo}));
+    ASSERT_TRUE(WaitForReply(8));
+    SendOut(so::EncodeStatusRequest());
+    ASSERT_TRUE(WaitForReply(14));
+    EXPECT_FALSE(held_.TimedOut()) << "the replies waited for libmpv";
+    EXPECT_FALSE(held_.OnMainThread()) << "libmpv was loaded on the main thread";
+    EXPECT_FALSE(mpv_->Started());
+    EXPECT_EQ(client_->StatusText(videoclient::kCurrentItem), "Current Name:A");
+
+    // Once libmpv is there, the play goes ahead.
+    held_.Release();
+    ASSERT_TRUE(log.WaitFor(videoclient::kPlaying));
+    EXPECT_EQ(mpv_->Target(), share_ + "/A.mp4");
+    EXPECT_TRUE(mpv_->Started());
 }
 
 } // namespace

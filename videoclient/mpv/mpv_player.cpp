@@ -25,23 +25,38 @@ MpvPlayer::MpvPlayer(const MpvOptions& options, QObject* parent) : MediaPlayer(p
 
 bool MpvPlayer::Start() {
     if (tried_) return mpv_ != nullptr;
-    QString error;
-    mpv_handle* handle = factory_(options_, &error);
-    return Adopt(handle, error);
+    if (loader_) {
+        loader_->wait(); // asked for at once: the handle the loader makes
+    } else {
+        loaded_ = factory_(options_, &loadError_);
+    }
+    TakeLoaded();
+    return mpv_ != nullptr;
 }
 
 void MpvPlayer::StartInBackground() {
     if (tried_ || loader_) return;
+    // Only the loader calls the factory: the main thread never waits for
+    // libmpv's libraries, it takes the handle once they are loaded.
     loader_.reset(QThread::create(
         [this, factory = factory_, options = options_] { loaded_ = factory(options, &loadError_); }));
-    connect(loader_.get(), &QThread::finished, this, [this] {
-        if (Adopt(std::exchange(loaded_, nullptr), loadError_)) {
-            emit Ready();
-        } else if (!mpv_) {
-            emit StartFailed(error_);
-        }
-    });
+    connect(loader_.get(), &QThread::finished, this, &MpvPlayer::TakeLoaded);
     loader_->start();
+}
+
+void MpvPlayer::TakeLoaded() {
+    if (tried_) return;
+    if (!Adopt(std::exchange(loaded_, nullptr), loadError_)) {
+        qCWarning(lcClient).noquote() << "player:" << error_;
+        if (loadPending_) { // what waited for the player cannot play
+            loadPending_ = false;
+            SetState(kReady);
+        }
+        emit StartFailed(error_);
+        return;
+    }
+    if (std::exchange(loadPending_, false)) IssueLoad();
+    emit Ready();
 }
 
 mpv_handle* MpvPlayer::CreateHandle(const MpvOptions& options, QString* error) {
@@ -101,10 +116,6 @@ mpv_handle* MpvPlayer::CreateHandle(const MpvOptions& options, QString* error) {
 }
 
 bool MpvPlayer::Adopt(mpv_handle* handle, const QString& error) {
-    if (tried_) { // started meanwhile: the later handle is not needed
-        if (handle) Mpv()->terminate_destroy(handle);
-        return mpv_ != nullptr;
-    }
     tried_ = true;
     if (!handle) {
         error_ = error;
@@ -177,7 +188,7 @@ void MpvPlayer::SetState(int state) {
 }
 
 void MpvPlayer::Load(const QString& target, bool paused) {
-    if (!Start()) return;
+    if (tried_ && !mpv_) return; // no libmpv: nothing plays
     reverse_.stop();
     target_ = target;
     duration_ = 0;
@@ -185,16 +196,26 @@ void MpvPlayer::Load(const QString& target, bool paused) {
     firstFramePending_ = true;
     pendingSeek_.reset();
     paused_ = paused;
-    SetFlag("pause", paused);
+    SetState(kTransitioning);
+    if (!mpv_) { // libmpv is still loading: the load waits for it
+        loadPending_ = true;
+        StartInBackground();
+        return;
+    }
+    IssueLoad();
+}
+
+void MpvPlayer::IssueLoad() {
+    SetFlag("pause", paused_);
     SetDouble("speed", options_.speed);
     ++pendingStarts_;
     // One argument: nothing in the target is read as an option.
-    Command({"loadfile", target.toUtf8(), "replace"});
-    SetState(kTransitioning);
+    Command({"loadfile", target_.toUtf8(), "replace"});
 }
 
 void MpvPlayer::Unload() {
     reverse_.stop();
+    loadPending_ = false;
     target_.clear();
     Command({"stop"});
     SetState(kStopped);
@@ -224,6 +245,7 @@ void MpvPlayer::Pause() {
 
 void MpvPlayer::Stop() {
     reverse_.stop();
+    loadPending_ = false;
     Command({"stop"});
     SetState(kStopped);
 }

@@ -4,10 +4,13 @@
 // null output there is neither picture nor sound (tests, benchmarks,
 // headless runs).
 //
-// libmpv is loaded and set up by Start(), which the first command that needs
-// it runs too; until then the player keeps its settings (volume, mute) and
-// applies them on start. libmpv needs LC_NUMERIC "C": start the player after
-// QApplication and setlocale(LC_NUMERIC, "C").
+// libmpv's libraries take long to load, so they load on a thread of their
+// own (StartInBackground, which the first load asks for too); the player
+// takes the handle on its own thread once it is made. Until then the player
+// keeps its settings (volume, mute) and the last load with its play or pause,
+// and carries them out then: its thread never waits for libmpv. Start() does
+// the same at once (tests, benchmarks). libmpv needs LC_NUMERIC "C": start the
+// player after QApplication and setlocale(LC_NUMERIC, "C").
 #pragma once
 
 #include "videoclient/player.h"
@@ -80,7 +83,11 @@ class MpvPlayer : public MediaPlayer {
     void StartFailed(const QString& error);
 
   private:
+    // Takes the handle the factory made (on the player's thread).
+    void TakeLoaded();
     bool Adopt(mpv_handle* handle, const QString& error);
+    // The commands of a load, once libmpv is there.
+    void IssueLoad();
     void DrainEvents();
     void SetState(int state);
     void SetFlag(const char* name, bool value);
@@ -92,8 +99,9 @@ class MpvPlayer : public MediaPlayer {
     MpvOptions options_;
     HandleFactory factory_ = &MpvPlayer::CreateHandle;
     std::unique_ptr<QThread> loader_;
-    mpv_handle* loaded_ = nullptr; // made by the loader, not yet taken
+    mpv_handle* loaded_ = nullptr; // made by the factory, not yet taken
     QString loadError_;
+    bool loadPending_ = false; // a load waits for libmpv
     QString error_;
     QPointer<MpvVideoWidget> widget_;
     int state_ = kStopped;

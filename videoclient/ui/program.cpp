@@ -222,8 +222,8 @@ int RunVidalko(int argc, char** argv) {
     }
     // libmpv loads and sets up on a thread of its own once the window is up,
     // so that reception goes on meanwhile; the player takes it on the main
-    // thread (a send-out before that sets it up there). Without a player the
-    // program cannot do its work.
+    // thread (a play before that waits in the player, the main thread does
+    // not). Without a player the program cannot do its work.
     int status = kExitOk;
     QObject::connect(&player, &MpvPlayer::StartFailed, &window, [&](const QString& error) {
         ui::ShowError(error);
