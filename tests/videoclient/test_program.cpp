@@ -1,10 +1,12 @@
 // Vidalko as a process: its options (read before any display is needed), its
-// early exits with their messages, one copy per data root, and the end on
-// TERM, which saves the volume as "Close" does.
+// early exits with their messages, one copy per data root (a second copy
+// brings the first one's window to the front), and the end on TERM, which
+// saves the volume as "Close" does.
 #include "core/data/schema.h"
 #include "core/ui/ini_file.h"
 #include "tools/busdev/busdev.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -50,16 +52,20 @@ class Program : public ::testing::Test {
         return env;
     }
     // Starts a copy and waits until its start-up is complete.
-    bool StartCopy(QProcess& p) {
+    bool StartCopy(QProcess& p, QString& log) {
         p.setProcessEnvironment(Offscreen());
         p.start(QStringLiteral(VIDALKO_PATH), Args());
-        if (!p.waitForStarted()) return false;
-        QString err;
-        for (int i = 0; i < 100 && !err.contains("start-up complete"); ++i) {
+        return p.waitForStarted() && WaitForLog(p, log, "start-up complete");
+    }
+    // Reads a running copy's standard error into log until it holds text.
+    static bool WaitForLog(QProcess& p, QString& log, const char* text) {
+        QDeadlineTimer deadline(30000);
+        while (!log.contains(QLatin1String(text)) && !deadline.hasExpired() &&
+               p.state() == QProcess::Running) {
             p.waitForReadyRead(300);
-            err += QString::fromUtf8(p.readAllStandardError());
+            log += QString::fromUtf8(p.readAllStandardError());
         }
-        return err.contains("start-up complete");
+        return log.contains(QLatin1String(text));
     }
 
     QTemporaryDir dir_;
@@ -110,14 +116,29 @@ TEST_F(Program, EarlyExitsShowTheirMessage) {
     EXPECT_TRUE(noSocket.err.contains("Communication initialization fails!")) << noSocket.err.toStdString();
 }
 
-TEST_F(Program, ASecondCopyIsRefusedAndTermSavesTheVolume) {
+TEST_F(Program, ASecondCopyBringsTheFirstToTheFrontAndEndsAndTermSavesTheVolume) {
     CreateDatabase();
     QProcess first;
-    ASSERT_TRUE(StartCopy(first));
+    QString log;
+    ASSERT_TRUE(StartCopy(first, log)) << log.toStdString();
     const Result second = Run(Args("127.0.0.20", {"--quit-after-startup"}));
     EXPECT_EQ(second.status, 3);
     EXPECT_TRUE(second.err.contains("has already been opened!")) << second.err.toStdString();
+    EXPECT_FALSE(second.err.contains("start-up complete")) << second.err.toStdString();
+    // The second copy ends once the first has brought its window to the front.
+    EXPECT_FALSE(second.err.contains("did not bring its window")) << second.err.toStdString();
+    EXPECT_TRUE(WaitForLog(first, log, "this window comes to the front")) << log.toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
+    // A copy for another data root is a copy of its own.
+    QTemporaryDir other;
+    ASSERT_TRUE(data::CreateDatabaseFile(other.path() + "/config/DB.db", data::SchemaKind::VideoClient));
+    QStringList args = Args("127.0.0.20", {"--quit-after-startup"});
+    args[1] = other.path();
+    args[5] = QString::number(busdev::FreeUdpPort());
+    const Result elsewhere = Run(args);
+    EXPECT_EQ(elsewhere.status, 0) << elsewhere.err.toStdString();
+    log += QString::fromUtf8(first.readAllStandardError());
+    EXPECT_EQ(log.count("comes to the front"), 1) << log.toStdString();
 
     first.terminate();
     ASSERT_TRUE(first.waitForFinished(10000));

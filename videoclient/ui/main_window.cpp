@@ -242,14 +242,17 @@ bool TfrmMainVideoClient::AddTrayIcon() {
     tray_->setToolTip(kTip);
     tray_->setContextMenu(popupmenu1_);
     connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger) ShowWindowAgain();
+        if (reason == QSystemTrayIcon::Trigger) BringToFront();
     });
     tray_->show();
     return true;
 }
 
-void TfrmMainVideoClient::ShowWindowAgain() {
-    showMaximized();
+void TfrmMainVideoClient::BringToFront() {
+    if (playerFullScreen_)
+        showFullScreen();
+    else
+        showMaximized();
     raise();
     activateWindow();
 }

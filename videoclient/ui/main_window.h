@@ -36,6 +36,10 @@ class TfrmMainVideoClient : public QMainWindow, public FullScreenHost {
     void Close1Click();
     // Ends the program without saving (the start-up benchmark, tests).
     void Quit();
+    // Shows the window again as it was (hidden to the notification area,
+    // minimized or behind others) and makes it the active window: the
+    // icon's left button, or a second copy of the program.
+    void BringToFront();
 
     // FullScreenHost.
     bool WindowMaximized() const override;
@@ -61,7 +65,6 @@ class TfrmMainVideoClient : public QMainWindow, public FullScreenHost {
     void ShowSelection(ListKind kind);
     void ShowStatusPanel(int panel);
     void CheckRepeatMode(int mode);
-    void ShowWindowAgain();
 
     VideoClient& client_;
     QWidget* panLeft_ = nullptr;

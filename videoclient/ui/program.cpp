@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include "instance_channel.h"
 #include "main_window.h"
 #include "videoclient/client_log.h"
 #include "videoclient/mpv/mpv_player.h"
@@ -168,13 +169,19 @@ int RunVidalko(int argc, char** argv) {
         ~ResetNotifier() { ui::SetNotifier(nullptr); }
     } resetNotifier;
 
-    // 1. One copy per data root.
+    // 1. One copy per data root. A second copy says so, brings the running
+    // copy's window to the front and ends.
     if (!bus::AcquireInstanceLock(data::RootPath(QStringLiteral("vidalko.lock")))) {
         ui::ShowMessage(
             QStringLiteral("The LumoraQorv Video Streaming Client software has already been opened!"),
             QStringLiteral("LumoraQorv Video Client"));
+        if (!AskRunningCopyToShow(data::DataRoot(), 5000))
+            qCInfo(lcClient) << "the running copy did not bring its window to the front";
         return kExitAlreadyRunning;
     }
+    // Later copies find this one (they are answered once the loop runs).
+    InstanceListener instance;
+    instance.Listen(data::DataRoot());
 
     // libmpv starts once the window has shown (below).
     MpvPlayer player(MpvOptions{options.nullOutput, 1.0});
@@ -202,6 +209,11 @@ int RunVidalko(int argc, char** argv) {
     qCInfo(lcClient).noquote() << "start-up complete: client" << client.State().LocalIPText << "subnet"
                                << client.Bus().subnet << "device" << client.Bus().device
                                << (tray ? "(notification area)" : "(window menu)");
+
+    QObject::connect(&instance, &InstanceListener::ShowRequested, &window, [&window] {
+        qCInfo(lcClient) << "another copy was started: this window comes to the front";
+        window.BringToFront();
+    });
 
     // TERM and INT end the program as "Close" does (once the loop runs).
     if (g_signalPipe[1] >= 0) {
