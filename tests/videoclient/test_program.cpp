@@ -11,8 +11,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
 namespace {
 
@@ -97,6 +101,89 @@ TEST_F(Program, StartsAndQuitsCreatingItsFiles) {
     EXPECT_TRUE(QFile::exists(root_ + "/config/OnlineTVList.ini"));
     EXPECT_TRUE(QFile::exists(root_ + "/config/MusicList.ini"));
     EXPECT_EQ(ui::IniFile(root_ + "/config/System.ini").ReadString("ip", "ip"), "127.0.0.20");
+}
+
+TEST_F(Program, WhereNoPictureCanBeShownItSaysSoAndPlaysWithNullOutput) {
+    CreateDatabase();
+    // The offscreen platform composes no OpenGL widget.
+    QStringList args = Args();
+    args.removeAll("--null-output");
+    const Result quick = Run(args + QStringList{"--quit-after-startup"});
+    EXPECT_EQ(quick.status, 0) << quick.err.toStdString();
+    EXPECT_TRUE(
+        quick.err.contains("no video output (the offscreen platform shows no OpenGL widget): the player "
+                           "plays without picture and sound"))
+        << quick.err.toStdString();
+
+    QProcess copy;
+    copy.setProcessEnvironment(Offscreen());
+    copy.start(QStringLiteral(VIDALKO_PATH), args);
+    QString log;
+    ASSERT_TRUE(copy.waitForStarted());
+    EXPECT_TRUE(WaitForLog(copy, log, "player ready (null output)")) << log.toStdString();
+    copy.terminate();
+    ASSERT_TRUE(copy.waitForFinished(10000));
+    EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(copy.exitCode(), 0) << log.toStdString();
+}
+
+// An X server of the test's own (Xvfb), on the display it picks; stopped by
+// its process ID.
+class Xvfb {
+  public:
+    Xvfb() {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        int fds[2];
+        if (program.isEmpty() || ::pipe2(fds, O_CLOEXEC) != 0) return;
+        process_.setProgram(program);
+        process_.setArguments(
+            {"-displayfd", QString::number(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        process_.setChildProcessModifier([fd = fds[1]] { ::fcntl(fd, F_SETFD, 0); }); // the child keeps it
+        process_.start();
+        ::close(fds[1]);
+        // Xvfb writes its display number once it accepts clients.
+        QByteArray number;
+        char c;
+        pollfd p{fds[0], POLLIN, 0};
+        while (::poll(&p, 1, 30000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(fds[0]);
+        if (!number.isEmpty()) display_ = ":" + QString::fromLatin1(number);
+    }
+    ~Xvfb() {
+        process_.terminate();
+        process_.waitForFinished(10000);
+    }
+    QString Display() const { return display_; }
+
+  private:
+    QProcess process_;
+    QString display_;
+};
+
+TEST_F(Program, OnAnXDisplayThePictureComesOnceTheWindowHasShown) {
+    const Xvfb x;
+    if (x.Display().isEmpty()) GTEST_SKIP() << "no Xvfb";
+    CreateDatabase();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", x.Display());
+    QStringList args = Args();
+    args.removeAll("--null-output");
+    QProcess copy;
+    copy.setProcessEnvironment(env);
+    copy.start(QStringLiteral(VIDALKO_PATH), args);
+    ASSERT_TRUE(copy.waitForStarted());
+    QString log;
+    EXPECT_TRUE(WaitForLog(copy, log, "player ready (OpenGL picture)")) << log.toStdString();
+    EXPECT_TRUE(WaitForLog(copy, log, "the picture is drawn with OpenGL")) << log.toStdString();
+    // The window showed before the picture's OpenGL was set up.
+    EXPECT_LT(log.indexOf("start-up complete"), log.indexOf("player ready")) << log.toStdString();
+    EXPECT_FALSE(log.contains("QOpenGLWidget")) << log.toStdString();
+    copy.terminate();
+    ASSERT_TRUE(copy.waitForFinished(10000));
+    EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(copy.exitCode(), 0) << log.toStdString();
 }
 
 TEST_F(Program, EarlyExitsShowTheirMessage) {

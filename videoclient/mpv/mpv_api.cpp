@@ -35,7 +35,9 @@ Loaded LoadOnce() {
            Resolve(library, "mpv_terminate_destroy", a.terminate_destroy, l.error) &&
            Resolve(library, "mpv_set_option_string", a.set_option_string, l.error) &&
            Resolve(library, "mpv_set_property", a.set_property, l.error) &&
+           Resolve(library, "mpv_set_property_string", a.set_property_string, l.error) &&
            Resolve(library, "mpv_command", a.command, l.error) &&
+           Resolve(library, "mpv_request_log_messages", a.request_log_messages, l.error) &&
            Resolve(library, "mpv_observe_property", a.observe_property, l.error) &&
            Resolve(library, "mpv_wait_event", a.wait_event, l.error) &&
            Resolve(library, "mpv_set_wakeup_callback", a.set_wakeup_callback, l.error) &&

@@ -16,7 +16,9 @@ struct MpvApi {
     decltype(&mpv_terminate_destroy) terminate_destroy;
     decltype(&mpv_set_option_string) set_option_string;
     decltype(&mpv_set_property) set_property;
+    decltype(&mpv_set_property_string) set_property_string;
     decltype(&mpv_command) command;
+    decltype(&mpv_request_log_messages) request_log_messages;
     decltype(&mpv_observe_property) observe_property;
     decltype(&mpv_wait_event) wait_event;
     decltype(&mpv_set_wakeup_callback) set_wakeup_callback;

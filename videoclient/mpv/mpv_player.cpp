@@ -125,6 +125,7 @@ bool MpvPlayer::Adopt(mpv_handle* handle, const QString& error) {
     const MpvApi* api = Mpv();
     api->observe_property(mpv_, 0, "duration", MPV_FORMAT_DOUBLE);
     api->observe_property(mpv_, 0, "pause", MPV_FORMAT_FLAG);
+    api->request_log_messages(mpv_, "warn"); // into the program's log
     api->set_wakeup_callback(
         mpv_,
         [](void* player) {
@@ -134,6 +135,10 @@ bool MpvPlayer::Adopt(mpv_handle* handle, const QString& error) {
         },
         this);
     // What was set before the start.
+    if (options_.nullOutput) { // also when it was set after the loader took the options
+        api->set_property_string(mpv_, "vo", "null");
+        api->set_property_string(mpv_, "ao", "null");
+    }
     SetFlag("mute", muted_);
     SetDouble("volume", volume_);
     if (widget_) widget_->AttachRenderContext();
@@ -151,6 +156,15 @@ MpvPlayer::~MpvPlayer() {
     // The render context ends before the core it belongs to.
     if (widget_) widget_->ReleaseRenderContext();
     api->terminate_destroy(mpv_);
+}
+
+void MpvPlayer::SetNullOutput() {
+    if (options_.nullOutput) return;
+    options_.nullOutput = true;
+    if (!mpv_) return; // (a loader that took the old options: Adopt sets these)
+    const MpvApi* api = Mpv();
+    api->set_property_string(mpv_, "vo", "null");
+    api->set_property_string(mpv_, "ao", "null");
 }
 
 QWidget* MpvPlayer::VideoWidget() {
@@ -338,6 +352,11 @@ void MpvPlayer::DrainEvents() {
                 else if (state_ == kPaused && !paused)
                     SetState(kPlaying);
             }
+            break;
+        }
+        case MPV_EVENT_LOG_MESSAGE: {
+            const auto* m = static_cast<mpv_event_log_message*>(event->data);
+            qCWarning(lcClient).noquote() << "libmpv:" << m->prefix << QString::fromUtf8(m->text).trimmed();
             break;
         }
         default:

@@ -55,6 +55,9 @@ class MpvPlayer : public MediaPlayer {
     // the handle on its own thread when it is made (Ready or StartFailed).
     void StartInBackground();
     const MpvOptions& Options() const { return options_; }
+    // Plays without picture and sound from now on (where no picture can be
+    // shown): before the start, or for the next media after it.
+    void SetNullOutput();
     bool Started() const { return mpv_ != nullptr; }
     QString Error() const { return error_; }
     mpv_handle* Handle() const { return mpv_; }

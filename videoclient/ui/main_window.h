@@ -7,6 +7,7 @@
 #include "videoclient/video_client.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 
 class QLabel;
@@ -26,6 +27,9 @@ class TfrmMainVideoClient : public QMainWindow, public FullScreenHost {
 
     // The window's sizes and empty lists (LayoutLists).
     void LayoutLists(const QSize& screen);
+    // Puts the player's picture in the player's place (once; the window is
+    // shown first without it, see the program's start-up).
+    void ShowVideo(QWidget* video);
     // The notification-area icon, or the window menu when there is no
     // notification area. True when the icon is shown.
     bool AddTrayIcon();
@@ -68,7 +72,8 @@ class TfrmMainVideoClient : public QMainWindow, public FullScreenHost {
 
     VideoClient& client_;
     QWidget* panLeft_ = nullptr;
-    QWidget* player_ = nullptr;
+    QWidget* player_ = nullptr; // the player's place, or its picture once shown
+    QPointer<QWidget> video_;
     QTabWidget* pageRight_ = nullptr;
     QTreeWidget* lsvVideo_ = nullptr;
     QTreeWidget* lsvOnlineTV_ = nullptr;

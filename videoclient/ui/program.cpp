@@ -4,6 +4,7 @@
 #include "main_window.h"
 #include "videoclient/client_log.h"
 #include "videoclient/mpv/mpv_player.h"
+#include "videoclient/mpv/mpv_video_widget.h"
 
 #include "core/bus/socket.h"
 #include "core/data/data_root.h"
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace videoclient {
 
@@ -70,6 +72,11 @@ class PlainNotifier : public ui::Notifier {
         box.exec();
     }
 };
+
+void NoVideoOutput(const QString& why) {
+    qCWarning(lcClient).noquote() << "no video output (" + why +
+                                         "): the player plays without picture and sound";
+}
 
 int g_signalPipe[2] = {-1, -1};
 
@@ -183,8 +190,15 @@ int RunVidalko(int argc, char** argv) {
     InstanceListener instance;
     instance.Listen(data::DataRoot());
 
-    // libmpv starts once the window has shown (below).
-    MpvPlayer player(MpvOptions{options.nullOutput, 1.0});
+    // The player shows its picture through OpenGL, which not every platform
+    // composes (offscreen, say): there it plays without picture and sound, as
+    // with --null-output. libmpv starts once the window has shown (below).
+    MpvOptions playerOptions{options.nullOutput, 1.0};
+    if (QString why; !playerOptions.nullOutput && !MpvVideoWidget::PlatformCanShow(&why)) {
+        NoVideoOutput(why);
+        playerOptions.nullOutput = true;
+    }
+    MpvPlayer player(playerOptions);
     VideoClient client(&player);
 
     // 2. The start-up sequence.
@@ -232,18 +246,37 @@ int RunVidalko(int argc, char** argv) {
             QObject::connect(&window, &TfrmMainVideoClient::FirstPaint, &window, &TfrmMainVideoClient::Quit);
         return app.exec();
     }
-    // libmpv loads and sets up on a thread of its own once the window is up,
-    // so that reception goes on meanwhile; the player takes it on the main
-    // thread (a play before that waits in the player, the main thread does
-    // not). Without a player the program cannot do its work.
+    // Once the window has shown (its first paint comes sooner without them):
+    // the picture, whose OpenGL driver loads on the main thread, then libmpv,
+    // which loads and sets up on a thread of its own so that reception goes on
+    // meanwhile (a play before that waits in the player). One after the
+    // other: libraries load one at a time, so either would wait for the
+    // other. Without a player the program cannot do its work.
     int status = kExitOk;
     QObject::connect(&player, &MpvPlayer::StartFailed, &window, [&](const QString& error) {
         ui::ShowError(error);
         status = kExitPlayer;
         window.Quit();
     });
-    QObject::connect(&window, &TfrmMainVideoClient::FirstPaint, &player, &MpvPlayer::StartInBackground);
-    QTimer::singleShot(2000, &player, &MpvPlayer::StartInBackground); // when no paint comes
+    QObject::connect(&player, &MpvPlayer::Ready, &window, [&player] {
+        qCInfo(lcClient) << "player ready"
+                         << (player.Options().nullOutput ? "(null output)" : "(OpenGL picture)");
+    });
+    bool playerStarting = false;
+    const auto startPlayer = [&] {
+        if (std::exchange(playerStarting, true)) return;
+        if (!player.Options().nullOutput) {
+            if (QString why; MpvVideoWidget::OpenGLWorks(&why)) {
+                window.ShowVideo(player.VideoWidget());
+            } else {
+                NoVideoOutput(why);
+                player.SetNullOutput();
+            }
+        }
+        player.StartInBackground();
+    };
+    QObject::connect(&window, &TfrmMainVideoClient::FirstPaint, &player, startPlayer);
+    QTimer::singleShot(2000, &player, startPlayer); // when no paint comes
     const int rc = app.exec();
     return status != kExitOk ? status : rc;
 }
