@@ -9,6 +9,7 @@
 #include "core/bus/sendout_codec.h"
 #include "core/bus/socket.h"
 #include "tools/busdev/busdev.h"
+#include "videoclient/mpv/mpv_api.h"
 #include "videoclient/mpv/mpv_player.h"
 
 #include <QProcess>
@@ -136,6 +137,70 @@ TEST(MpvPlayer, ALoadPausedHoldsTheFirstFrameAndTakesASeek) {
     EXPECT_EQ(player.Volume(), 100);
     player.SetMute(true);
     EXPECT_TRUE(player.Muted());
+}
+
+// ---- Calls that wait for libmpv's core ---------------------------------------------------
+
+// The library's own entry points, and the calls made through the waiting
+// ones from the test's (the player's) thread.
+namespace waiting {
+decltype(&mpv_command) command;
+decltype(&mpv_set_property) setProperty;
+std::atomic<int> calls{0};
+bool OnMainThread() {
+    return QThread::currentThread() == qApp->thread();
+}
+int Command(mpv_handle* h, const char** args) {
+    if (OnMainThread()) ++calls;
+    return command(h, args);
+}
+int SetProperty(mpv_handle* h, const char* name, mpv_format format, void* data) {
+    if (OnMainThread()) ++calls;
+    return setProperty(h, name, format, data);
+}
+} // namespace waiting
+
+// The player's thread draws the picture, and libmpv's core may wait for the
+// drawing while it changes media: a call from there that waits for the core
+// stalls both (and reception with them) until a timeout in libmpv. Whatever
+// the player is told, it makes no such call.
+TEST(MpvPlayer, ThePlayersThreadNeverWaitsForLibmpvsCore) {
+    REQUIRE_CLIP();
+    MpvPlayer player(MpvOptions{true, 4.0});
+    ASSERT_TRUE(player.Start()) << player.Error().toStdString();
+    videoclient::MpvApi* api = videoclient::MutableMpv();
+    ASSERT_NE(api, nullptr);
+    waiting::command = api->command;
+    waiting::setProperty = api->set_property;
+    waiting::calls = 0;
+    api->command = &waiting::Command;
+    api->set_property = &waiting::SetProperty;
+    struct Restore {
+        videoclient::MpvApi* api;
+        ~Restore() {
+            api->command = waiting::command;
+            api->set_property = waiting::setProperty;
+        }
+    } restore{api};
+
+    StateLog log(&player);
+    QSignalSpy first(&player, &MpvPlayer::FirstFrame);
+    player.SetVolume(40);
+    player.SetMute(true);
+    player.Load(Clip(), true);
+    player.Seek(1);
+    ASSERT_TRUE(first.wait(kEventMs));
+    player.Play();
+    player.FastForward();
+    player.FastReverse();
+    player.Pause();
+    player.Play();
+    player.SetNullOutput();
+    ASSERT_TRUE(log.WaitFor(videoclient::kMediaEnded));
+    player.Play(); // again from the start
+    player.Stop();
+    player.Unload();
+    EXPECT_EQ(waiting::calls, 0);
 }
 
 // ---- The client with libmpv on the bus ---------------------------------------------------

@@ -136,8 +136,8 @@ bool MpvPlayer::Adopt(mpv_handle* handle, const QString& error) {
         this);
     // What was set before the start.
     if (options_.nullOutput) { // also when it was set after the loader took the options
-        api->set_property_string(mpv_, "vo", "null");
-        api->set_property_string(mpv_, "ao", "null");
+        SetString("vo", "null");
+        SetString("ao", "null");
     }
     SetFlag("mute", muted_);
     SetDouble("volume", volume_);
@@ -162,9 +162,8 @@ void MpvPlayer::SetNullOutput() {
     if (options_.nullOutput) return;
     options_.nullOutput = true;
     if (!mpv_) return; // (a loader that took the old options: Adopt sets these)
-    const MpvApi* api = Mpv();
-    api->set_property_string(mpv_, "vo", "null");
-    api->set_property_string(mpv_, "ao", "null");
+    SetString("vo", "null");
+    SetString("ao", "null");
 }
 
 QWidget* MpvPlayer::VideoWidget() {
@@ -175,15 +174,26 @@ QWidget* MpvPlayer::VideoWidget() {
 
 // ---- Commands -------------------------------------------------------------------------
 
+// The player's thread draws the picture (the OpenGL widget's paint), and
+// libmpv's core may wait for the drawing while it changes media: a call that
+// waited for the core there would stall both until a timeout in libmpv. So
+// every call from here on is one that does not wait; libmpv carries them out
+// in the order given and reports the outcome as an event.
+
 void MpvPlayer::SetFlag(const char* name, bool value) {
     if (!mpv_) return;
     int flag = value ? 1 : 0;
-    Mpv()->set_property(mpv_, name, MPV_FORMAT_FLAG, &flag);
+    Mpv()->set_property_async(mpv_, 0, name, MPV_FORMAT_FLAG, &flag);
 }
 
 void MpvPlayer::SetDouble(const char* name, double value) {
     if (!mpv_) return;
-    Mpv()->set_property(mpv_, name, MPV_FORMAT_DOUBLE, &value);
+    Mpv()->set_property_async(mpv_, 0, name, MPV_FORMAT_DOUBLE, &value);
+}
+
+void MpvPlayer::SetString(const char* name, const char* value) {
+    if (!mpv_) return;
+    Mpv()->set_property_async(mpv_, 0, name, MPV_FORMAT_STRING, &value);
 }
 
 void MpvPlayer::Command(std::initializer_list<QByteArray> args) {
@@ -192,7 +202,7 @@ void MpvPlayer::Command(std::initializer_list<QByteArray> args) {
     for (const QByteArray& a : args)
         argv.push_back(a.constData());
     argv.push_back(nullptr);
-    Mpv()->command(mpv_, argv.data());
+    Mpv()->command_async(mpv_, 0, argv.data());
 }
 
 void MpvPlayer::SetState(int state) {

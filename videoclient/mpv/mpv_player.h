@@ -95,6 +95,7 @@ class MpvPlayer : public MediaPlayer {
     void SetState(int state);
     void SetFlag(const char* name, bool value);
     void SetDouble(const char* name, double value);
+    void SetString(const char* name, const char* value);
     void Command(std::initializer_list<QByteArray> args);
 
     mpv_handle* mpv_ = nullptr;
