@@ -13,14 +13,21 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFontDatabase>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QThreadPool>
 #include <QTimer>
 #include <clocale>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <fontconfig/fontconfig.h>
+#include <mutex>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -45,12 +52,67 @@ constexpr char kHelp[] = "Usage: vidalko [options]\n"
                          "  -platform NAME        Qt platform plugin (offscreen, xcb, wayland).\n"
                          "  -h, --help            Show this help.\n";
 
+// Fontconfig reads its configuration and Qt lists the fonts on a thread of
+// their own from the program's start, while the application, the database
+// and the lists are made: the window's first text waited for both. No text
+// may be laid out before fontconfig is ready (WaitForFontconfig): fontconfig
+// has no lock of its own, and a second reader would read it all again. Qt's
+// font database has one: text laid out while the thread lists the fonts waits
+// for it.
+class FontWarmUp {
+  public:
+    FontWarmUp()
+        : thread_([this] {
+              FcInit();
+              std::unique_lock lock(mutex_);
+              configured_ = true;
+              changed_.notify_all();
+              changed_.wait(lock, [this] { return state_ != State::Waiting; });
+              if (state_ == State::ApplicationReady) {
+                  lock.unlock();
+                  QFontDatabase::families();
+              }
+          }) {}
+    ~FontWarmUp() { Join(); }
+    FontWarmUp(const FontWarmUp&) = delete;
+    FontWarmUp& operator=(const FontWarmUp&) = delete;
+
+    void ApplicationReady() { Set(State::ApplicationReady); }
+    void WaitForFontconfig() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return configured_; });
+    }
+    // Waits for the thread; before the application goes.
+    void Join() {
+        Set(State::Done);
+        if (thread_.joinable()) thread_.join();
+    }
+
+  private:
+    enum class State { Waiting, ApplicationReady, Done };
+    void Set(State state) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (state_ == State::Waiting) state_ = state;
+        }
+        changed_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool configured_ = false;
+    State state_ = State::Waiting;
+    std::thread thread_; // last: it starts with the members above made
+};
+
 // Message boxes whose texts are never read as rich text (names come from the
-// network).
+// network). A box waits for fontconfig first.
 class PlainNotifier : public ui::Notifier {
   public:
+    explicit PlainNotifier(FontWarmUp& fonts) : fonts_(fonts) {}
     int MsgDlg(const QString& text) override { return YesNoCancel(nullptr, text, QString()); }
     int YesNoCancel(QWidget* owner, const QString& question, const QString& caption) override {
+        fonts_.WaitForFontconfig();
         QMessageBox box(QMessageBox::Question, caption, question,
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
         box.setTextFormat(Qt::PlainText);
@@ -61,16 +123,21 @@ class PlainNotifier : public ui::Notifier {
                                            : ui::kIdCancel;
     }
     void Message(const QString& text, const QString& title) override {
+        fonts_.WaitForFontconfig();
         QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, QApplication::activeWindow());
         box.setTextFormat(Qt::PlainText);
         box.exec();
     }
     void Error(const QString& text) override {
+        fonts_.WaitForFontconfig();
         QMessageBox box(QMessageBox::Critical, QString(), text, QMessageBox::Ok,
                         QApplication::activeWindow());
         box.setTextFormat(Qt::PlainText);
         box.exec();
     }
+
+  private:
+    FontWarmUp& fonts_;
 };
 
 void NoVideoOutput(const QString& why) {
@@ -153,8 +220,17 @@ int RunVidalko(int argc, char** argv) {
     Options options;
     if (const auto exit = ParseOptions(argc, argv, options)) return *exit;
 
+    FontWarmUp fonts;
     QApplication app(argc, argv);
+    fonts.ApplicationReady();
+    // The thread is done before the application goes, whichever way this ends.
+    const auto joinFonts = qScopeGuard([&fonts] { fonts.Join(); });
     std::setlocale(LC_NUMERIC, "C"); // libmpv refuses any other
+    // Qt's raster engine spreads a large fill over its pool of threads; for a
+    // window of a few lists and labels, starting those threads costs more than
+    // the fill (and much more on a busy machine, where the first paint waited
+    // for them). One thread does.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     QApplication::setApplicationName(QStringLiteral("Vidalko"));
     QApplication::setApplicationDisplayName(kAppTitle);
     QApplication::setQuitOnLastWindowClosed(false);
@@ -169,7 +245,7 @@ int RunVidalko(int argc, char** argv) {
     bus::Settings().Port = options.port;
     bus::Settings().BroadcastOverride = options.broadcast;
 
-    PlainNotifier dialogs;
+    PlainNotifier dialogs(fonts);
     ui::StderrNotifier stderrNotifier;
     ui::SetNotifier(options.noDialogs ? static_cast<ui::Notifier*>(&stderrNotifier) : &dialogs);
     struct ResetNotifier {
@@ -205,6 +281,7 @@ int RunVidalko(int argc, char** argv) {
     if (!client.OpenDatabase()) return kExitDatabase;
     client.OpenIniFiles();
     client.CreateOnlineTVTable();
+    fonts.WaitForFontconfig();
     TfrmMainVideoClient window(client);
     const QScreen* screen = QApplication::primaryScreen();
     window.LayoutLists(screen ? screen->size() : QSize());
