@@ -97,6 +97,7 @@ TEST_F(Program, StartsAndQuitsCreatingItsFiles) {
     CreateDatabase();
     const Result r = Run(Args("127.0.0.20", {"--quit-after-startup"}));
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "window painted\n"); // offscreen: no notification area
     EXPECT_TRUE(r.err.contains("start-up complete: client 127.0.0.20")) << r.err.toStdString();
     EXPECT_TRUE(QFile::exists(root_ + "/config/OnlineTVList.ini"));
     EXPECT_TRUE(QFile::exists(root_ + "/config/MusicList.ini"));

@@ -48,7 +48,9 @@ constexpr char kHelp[] = "Usage: vidalko [options]\n"
                          "  --broadcast ADDR      Broadcast address (default: by the address class).\n"
                          "  --null-output         Play without picture and sound (tests, headless runs).\n"
                          "  --no-dialogs          Write messages to standard error instead of boxes.\n"
-                         "  --quit-after-startup  Exit with status 0 once the icon (or the window) shows.\n"
+                         "  --quit-after-startup  Exit with status 0 once the icon (or the window) shows,\n"
+                         "                        saying \"icon shown\" (or \"window painted\") on\n"
+                         "                        standard output.\n"
                          "  -platform NAME        Qt platform plugin (offscreen, xcb, wayland).\n"
                          "  -h, --help            Show this help.\n";
 
@@ -317,10 +319,17 @@ int RunVidalko(int argc, char** argv) {
     }
 
     if (options.quitAfterStartup) {
+        // Standard output says when (start-up benchmarks time that line).
+        const auto shown = [&window](const char* what) {
+            std::printf("%s\n", what);
+            std::fflush(stdout);
+            window.Quit();
+        };
         if (tray)
-            QTimer::singleShot(0, &window, &TfrmMainVideoClient::Quit);
+            QTimer::singleShot(0, &window, [shown] { shown("icon shown"); });
         else
-            QObject::connect(&window, &TfrmMainVideoClient::FirstPaint, &window, &TfrmMainVideoClient::Quit);
+            QObject::connect(&window, &TfrmMainVideoClient::FirstPaint, &window,
+                             [shown] { shown("window painted"); });
         return app.exec();
     }
     // Once the window has shown (its first paint comes sooner without them):
