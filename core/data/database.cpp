@@ -1,4 +1,5 @@
 #include "database.h"
+#include "data_log.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -8,8 +9,6 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <QUrl>
-
-Q_LOGGING_CATEGORY(lcData, "tessaro.data")
 
 namespace data {
 

@@ -13,8 +13,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-Q_LOGGING_CATEGORY(lcPage, "tessaro.page", QtInfoMsg)
-
 namespace page {
 
 Chrome Chrome::FullPage() {

@@ -23,8 +23,6 @@
 #include <optional>
 #include <vector>
 
-Q_LOGGING_CATEGORY(lcCamera, "tessaro.camera", QtInfoMsg)
-
 namespace {
 
 constexpr ui::TilePager kPager{TfrmMacroCamera::kButtonsPerPage};

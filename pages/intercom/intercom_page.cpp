@@ -20,8 +20,6 @@
 #include <QLabel>
 #include <QPointer>
 
-Q_LOGGING_CATEGORY(lcIntercom, "tessaro.intercom", QtInfoMsg)
-
 TfrmIntercom::TfrmIntercom(const page::PageContext& context, QWidget* parent,
                            intercom::IntercomLibrary* library)
     : page::Page(context, QStringLiteral("frmIntercom"), page::Chrome::FullPageWithClose(), parent),

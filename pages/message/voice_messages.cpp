@@ -27,8 +27,6 @@
 #include <cmath>
 #include <optional>
 
-Q_LOGGING_CATEGORY(lcMessage, "tessaro.message", QtInfoMsg)
-
 namespace {
 
 // The file name of a message (empty when it has none or the read failed).

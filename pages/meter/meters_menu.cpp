@@ -13,8 +13,6 @@
 #include <QLabel>
 #include <QScopeGuard>
 
-Q_LOGGING_CATEGORY(lcMeter, "tessaro.meter", QtInfoMsg)
-
 TfrmMeters::TfrmMeters(const page::PageContext& context, QWidget* parent)
     : page::Page(context, QStringLiteral("frmMeters"), page::Chrome::FullPageWithClose(), parent) {
     Build();

@@ -31,8 +31,6 @@
 #include <QVBoxLayout>
 #include <exception>
 
-Q_LOGGING_CATEGORY(lcZone, "tessaro.zone", QtInfoMsg)
-
 TfrmZoneControl* frmZoneControl = nullptr;
 
 namespace {
