@@ -156,8 +156,7 @@ void AcPanel::LoadACPanel(int roomID) {
     m_subnet = m_device = 0;
     ACStatusRead = false;
     lblACOnOff->setText(Context().Text("ZoneControl", "00000"));
-    imgACOnOff->setEnabled(false);
-    lblACOnOff->setEnabled(false);
+    powerButton->SetEnabled(false); // until the unit's state was read
     ShowACControls(0, 0);
 
     QSqlQuery query(Context().Database());
@@ -203,8 +202,7 @@ bool AcPanel::ReadACStatus(int roomID) {
 
 void AcPanel::ShowACStatus() {
     const TAcPanelState& ac = AcPanelState;
-    imgACOnOff->setEnabled(true);
-    lblACOnOff->setEnabled(true);
+    powerButton->SetEnabled(true);
     const QString unit = ac.AcTempUnit == 1 ? "F" : "C";
     lblUnit3->setText(unit);
     lblUnit1->setText(unit);
