@@ -35,6 +35,7 @@ class PageRegistry;
 namespace ui {
 class SelectionFrame;
 class TImage;
+class TouchButton;
 } // namespace ui
 
 namespace zone {
@@ -102,6 +103,10 @@ class TfrmZoneControl : public page::Page {
     ui::TImage* imgPreviousRoom;
     ui::TImage* imgNextRoom;
     std::unique_ptr<ui::SelectionFrame> roomFrame; // RoomshapeLeft ...
+    // A room tile and its caption are touch buttons of their own (only the
+    // tile pauses the status timer); each takes no touch while its room loads.
+    std::array<ui::TouchButton*, 4> roomTileButton;
+    std::array<ui::TouchButton*, 4> roomCaptionButton;
     // system selector
     QFrame* panGroupDevice;
     std::array<ui::TImage*, 5> imgSystem; // imgSystem1 .. imgSystem5
@@ -170,6 +175,8 @@ class TfrmZoneControl : public page::Page {
     bool event(QEvent* event) override;
 
   private:
+    void SelectRoomOfTile(int index);    // a room tile touched
+    void SelectRoomOfCaption(int index); // a room caption touched
     void LoadPictures();
     // The selector frames: around the tile that carries the ID, else hidden.
     void FrameRoomTile(int roomID);

@@ -11,7 +11,8 @@ class QLineEdit;
 
 namespace ui {
 class TImage;
-}
+class TouchButton;
+} // namespace ui
 
 class TfrmChangeMoodName : public page::Page {
     Q_OBJECT
@@ -35,7 +36,7 @@ class TfrmChangeMoodName : public page::Page {
     QLabel* lblSave;
 
     // ---- Handlers ---------------------------------------------------------------------
-    void imgSaveClick(); // imgSave and lblSave
+    void imgSaveClick(); // imgSave and lblSave: no touch on them or lblBack while it saves
     void editMoodNameChange();
     void imgKeyboardClick();
     void imgCloseClick(); // imgClose and lblClose: close
@@ -50,6 +51,9 @@ class TfrmChangeMoodName : public page::Page {
     void BackCaptionClick() override { imgCloseClick(); }
 
   private:
+    void SaveName();
+
+    ui::TouchButton* saveButton = nullptr; // imgSave with lblSave
     int m_roomID = 0;
     int m_moodID = 0;
 };

@@ -25,7 +25,8 @@ class QTableWidget;
 
 namespace ui {
 class TImage;
-}
+class TouchButton;
+} // namespace ui
 
 class TfrmSaveCurrentMood : public page::Page {
     Q_OBJECT
@@ -105,7 +106,7 @@ class TfrmSaveCurrentMood : public page::Page {
     QComboBox* cboCurtain;
 
     // ---- Handlers ---------------------------------------------------------------------
-    void imgStartToRecordClick(); // imgStartToRecord and lblRecord
+    void imgStartToRecordClick(); // imgStartToRecord and lblRecord: no touch on them while it records
     void chkMusicClick();
     void chkCurtainClick();
     void strgrdCurtainSelectCell(int column, int row);
@@ -126,6 +127,9 @@ class TfrmSaveCurrentMood : public page::Page {
     void ProjectLogoClick() override { imgProjectLogoClick(); }
 
   private:
+    void Record();
+
+    ui::TouchButton* recordButton = nullptr; // imgStartToRecord with lblRecord
     // Offered: the room has the system; ticked: offered and chosen.
     static bool Offered(const QCheckBox* box);
     static bool Ticked(const QCheckBox* box);

@@ -19,11 +19,13 @@ class QProgressBar;
 
 namespace page {
 class PageRegistry;
-}
+class TouchBatch;
+} // namespace page
 
 namespace ui {
 class SelectionFrame;
 class TImage;
+class TouchButton;
 } // namespace ui
 
 namespace zone {
@@ -87,6 +89,11 @@ class MoodPanel : public ZonePanel {
     ui::TImage* imgEditMood;
     QLabel* lblEditMood;
     std::unique_ptr<ui::SelectionFrame> moodFrame; // shape_left_of_mood ...
+    // Each tile with its caption, and the two buttons with theirs; a press on
+    // either part frames the picture.
+    std::array<ui::TouchButton*, kMoodsPerPage> moodButton;
+    ui::TouchButton* recordButton;
+    ui::TouchButton* editButton;
 
     // ---- Handlers ---------------------------------------------------------------------
     void imgMood1Click(int tile); // every tile, 1..10
@@ -95,17 +102,9 @@ class MoodPanel : public ZonePanel {
     void imgPgDn_of_moodClick();
     void imgRecordToNewMoodClick(); // image and caption
     void imgEditMoodClick();        // image and caption
+    // A press on a tile or its caption frames the tile; the frame stays after
+    // the release and marks the last touched mood until the next load.
     void imgMood1MouseDown(int tile);
-    void lblMood1MouseDown(int tile);
-    void imgMood1MouseUp(); // tiles and captions: the frame stays
-    void imgRecordToNewMoodMouseDown();
-    void lblRecordToNewMoodMouseDown();
-    void imgRecordToNewMoodMouseUp();
-    void lblRecordToNewMoodMouseUp();
-    void imgEditMoodMouseDown();
-    void lblEditMoodMouseDown();
-    void imgEditMoodMouseUp();
-    void lblEditMoodMouseUp();
 
   signals:
     // A recall has ended (tile 1..10, true when rows and music are in place).
@@ -117,7 +116,7 @@ class MoodPanel : public ZonePanel {
     void LoadTexts() override;
 
   private:
-    void Recall(QWidget* touched, int tile);
+    void Recall(int tile);
     bool ValidTile(int tile) const { return tile >= 1 && tile <= kMoodsPerPage; }
     page::PageArgs RoomArgs() const;
 
@@ -125,6 +124,7 @@ class MoodPanel : public ZonePanel {
     std::array<int, kMoodsPerPage> m_moodIDs{}; // -1: no mood shown there
     int m_page = 0;
     int m_pageCount = 0;
+    std::unique_ptr<page::TouchBatch> batch; // GaugeMood and lblHint_of_mood
 };
 
 } // namespace zone

@@ -11,14 +11,13 @@
 #include "core/ui/controls.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/up_down.h"
 #include "core/ui/widgets.h"
 
 #include <QLabel>
-#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <tuple>
 #include <vector>
 
 namespace zone {
@@ -123,49 +122,30 @@ void MusicPanel::CreateControls() {
 }
 
 void MusicPanel::ConnectHandlers() {
-    auto released = [this](QObject* source) {
-        if (auto* image = qobject_cast<ui::TImage*>(source))
-            connect(image, &ui::TImage::released, this, &MusicPanel::imgMusic1MouseUp);
-        else if (auto* relay = qobject_cast<ui::ClickRelay*>(source))
-            connect(relay, &ui::ClickRelay::released, this, &MusicPanel::imgMusic1MouseUp);
-    };
     for (int c = 0; c < kSourcesPerPage; ++c) {
-        ui::TImage* const image = imgMusic[c];
-        connect(image, &ui::TImage::clicked, this, [this, c] { imgMusic1Click(c); });
-        connect(image, &ui::TImage::pressed, this, [this, image] { imgMusic1MouseDown(image); });
-        released(image);
-        auto* relay = new ui::ClickRelay(lblMusic[c]);
-        connect(relay, &ui::ClickRelay::clicked, this, [this, c] { lblMusic1Click(c); });
-        connect(relay, &ui::ClickRelay::pressed, this, [this, c] { lblMusic1MouseDown(c); });
-        released(relay);
+        sourceButton[size_t(c)] =
+            new ui::TouchButton(imgMusic[size_t(c)], lblMusic[size_t(c)], musicFrame.get());
+        sourceButton[size_t(c)]->OnClick([this, c] {
+            const ui::BusyCursor hourglass;
+            SelectMusicSource(Zone().CurrentRoomID, m_sources[size_t(c)]);
+        });
     }
-    using Handler = void (MusicPanel::*)();
-    const std::tuple<ui::TImage*, QLabel*, Handler> volumes[] = {
-        {imgMax, lblMax, &MusicPanel::lblMaxMouseDown},
-        {img75, lbl75, &MusicPanel::lbl75MouseDown},
-        {img50, lbl50, &MusicPanel::lbl50MouseDown},
-        {img25, lbl25, &MusicPanel::lbl25MouseDown},
-        {imgVOLOff, lblVOLOff, &MusicPanel::lblVOLOffMouseDown}};
-    for (const auto& volume : volumes) {
-        // Plain copies for the lambdas (clang before 16 cannot capture
-        // structured bindings).
-        ui::TImage* const image = std::get<0>(volume);
-        QLabel* const label = std::get<1>(volume);
-        connect(image, &ui::TImage::clicked, this, [this, image] { imgMaxClick(image); });
-        connect(image, &ui::TImage::pressed, this, [this, image] { imgMusic1MouseDown(image); });
-        released(image);
-        auto* relay = new ui::ClickRelay(label);
-        connect(relay, &ui::ClickRelay::clicked, this, [this, label] { lblMaxClick(label); });
-        connect(relay, &ui::ClickRelay::pressed, this, std::get<2>(volume));
-        released(relay);
+    const std::pair<ui::TImage*, QLabel*> volumes[] = {
+        {imgMax, lblMax}, {img75, lbl75}, {img50, lbl50}, {img25, lbl25}, {imgVOLOff, lblVOLOff}};
+    for (size_t v = 0; v < volumeButton.size(); ++v) {
+        ui::TImage* const image = volumes[v].first;
+        volumeButton[v] = new ui::TouchButton(image, volumes[v].second, musicFrame.get());
+        // A caption carries its volume button's Tag.
+        volumeButton[v]->OnClick([this, image] { SendMusicVolume(ui::Tag(image)); });
+    }
+    ui::TImage* const plays[] = {imgPrevious, imgNextSong, imgPlayPause};
+    for (size_t p = 0; p < playButton.size(); ++p) {
+        ui::TImage* const image = plays[p];
+        playButton[p] = new ui::TouchButton(image, nullptr, musicFrame.get());
+        playButton[p]->OnClick([this, image] { SendMusicPlayControl(ui::Tag(image)); });
     }
     connect(udVolume, &ui::TUpDown::clicked, this,
             [this](ui::TUpDown::Button b) { udVolumeClick(b == ui::TUpDown::Button::Up); });
-    for (ui::TImage* image : {imgPrevious, imgNextSong, imgPlayPause}) {
-        connect(image, &ui::TImage::clicked, this, [this, image] { imgPreviousClick(image); });
-        connect(image, &ui::TImage::pressed, this, [this, image] { imgPreviousMouseDown(image); });
-        released(image);
-    }
     connect(imgPrevioussource, &ui::TImage::clicked, this, &MusicPanel::imgPrevioussourceClick);
     connect(imgNextsource, &ui::TImage::clicked, this, &MusicPanel::imgNextsourceClick);
 }
@@ -250,29 +230,29 @@ void MusicPanel::SendMusicPlayControl(int type) {
     SendRows("Address_Music_PlayControl_of_Room", Zone().CurrentRoomID, type, 1);
 }
 
+ui::TouchButton* MusicPanel::ButtonOf(const QWidget* control) const {
+    for (ui::TouchButton* b : sourceButton)
+        if (b->Picture() == control || b->Caption() == control) return b;
+    for (ui::TouchButton* b : volumeButton)
+        if (b->Picture() == control || b->Caption() == control) return b;
+    for (ui::TouchButton* b : playButton)
+        if (b->Picture() == control) return b;
+    return nullptr;
+}
+
 void MusicPanel::imgMusic1Click(int slot) {
-    ui::TImage* tile = imgMusic[size_t(slot)];
-    tile->setEnabled(false);
-    const auto after = qScopeGuard([tile] { tile->setEnabled(true); });
-    SelectMusicSource(Zone().CurrentRoomID, m_sources[size_t(slot)]);
+    sourceButton[size_t(slot)]->Click();
 }
 
 void MusicPanel::lblMusic1Click(int slot) {
-    QLabel* caption = lblMusic[size_t(slot)];
-    caption->setEnabled(false);
-    const ui::BusyCursor hourglass;
-    const auto after = qScopeGuard([caption] { caption->setEnabled(true); });
-    SelectMusicSource(Zone().CurrentRoomID, m_sources[size_t(slot)]);
+    sourceButton[size_t(slot)]->Click();
 }
 
 void MusicPanel::imgMaxClick(QWidget* touched) {
-    touched->setEnabled(false);
-    const auto after = qScopeGuard([touched] { touched->setEnabled(true); });
-    SendMusicVolume(ui::Tag(touched));
+    if (ui::TouchButton* button = ButtonOf(touched)) button->Click();
 }
 
 void MusicPanel::lblMaxClick(QLabel* touched) {
-    // A caption carries its volume button's Tag.
     imgMaxClick(touched);
 }
 
@@ -284,47 +264,7 @@ void MusicPanel::udVolumeClick(bool up) {
 }
 
 void MusicPanel::imgPreviousClick(ui::TImage* touched) {
-    touched->setEnabled(false);
-    const auto after = qScopeGuard([touched] { touched->setEnabled(true); });
-    SendMusicPlayControl(ui::Tag(touched));
-}
-
-// ---- Touch feedback ----------------------------------------------------------------------
-
-void MusicPanel::imgMusic1MouseDown(ui::TImage* touched) {
-    musicFrame->Show(touched);
-}
-
-void MusicPanel::imgPreviousMouseDown(ui::TImage* touched) {
-    musicFrame->Show(touched);
-}
-
-void MusicPanel::lblMusic1MouseDown(int slot) {
-    if (slot >= 0 && slot < kSourcesPerPage) musicFrame->Show(imgMusic[size_t(slot)]);
-}
-
-void MusicPanel::lblMaxMouseDown() {
-    musicFrame->Show(imgMax);
-}
-
-void MusicPanel::lbl75MouseDown() {
-    musicFrame->Show(img75);
-}
-
-void MusicPanel::lbl50MouseDown() {
-    musicFrame->Show(img50);
-}
-
-void MusicPanel::lbl25MouseDown() {
-    musicFrame->Show(img25);
-}
-
-void MusicPanel::lblVOLOffMouseDown() {
-    musicFrame->Show(imgVOLOff);
-}
-
-void MusicPanel::imgMusic1MouseUp() {
-    musicFrame->Hide();
+    if (ui::TouchButton* button = ButtonOf(touched)) button->Click();
 }
 
 } // namespace zone

@@ -15,6 +15,7 @@ class QLabel;
 namespace ui {
 class SelectionFrame;
 class TImage;
+class TouchButton;
 class TUpDown;
 } // namespace ui
 
@@ -67,6 +68,12 @@ class MusicPanel : public ZonePanel {
     // Play control (Tags 1..3).
     ui::TImage *imgPrevious, *imgNextSong, *imgPlayPause;
     std::unique_ptr<ui::SelectionFrame> musicFrame; // shape_l_music ...
+    // Touch buttons: each source tile and each volume image with its caption,
+    // each play image. A pressed picture or caption frames the picture until
+    // the release; a button takes no touch while its command waits.
+    std::array<ui::TouchButton*, 6> sourceButton;
+    std::array<ui::TouchButton*, 5> volumeButton; // Max, 75, 50, 25, Off
+    std::array<ui::TouchButton*, 3> playButton;   // Previous, NextSong, PlayPause
 
     // ---- Handlers ---------------------------------------------------------------------
     void imgMusic1Click(int slot);      // every source tile, slot 0..5
@@ -77,17 +84,6 @@ class MusicPanel : public ZonePanel {
     void imgPreviousClick(ui::TImage* touched); // the three play images
     void imgPrevioussourceClick();
     void imgNextsourceClick();
-    // Touch feedback: a pressed tile, volume or play image is framed, a
-    // pressed caption frames its image; releasing any of them hides the frame.
-    void imgMusic1MouseDown(ui::TImage* touched); // source tiles and volume images
-    void imgPreviousMouseDown(ui::TImage* touched);
-    void lblMusic1MouseDown(int slot); // every source caption
-    void lblMaxMouseDown();
-    void lbl75MouseDown();
-    void lbl50MouseDown();
-    void lbl25MouseDown();
-    void lblVOLOffMouseDown();
-    void imgMusic1MouseUp();
 
   protected:
     void CreateControls() override;
@@ -95,6 +91,8 @@ class MusicPanel : public ZonePanel {
     void LoadTexts() override;
 
   private:
+    // The touch button of a picture or caption (null for another control).
+    ui::TouchButton* ButtonOf(const QWidget* control) const;
     // Sends the room's rows of a TypeID from one of the fixed tables, each
     // row repeat times in a row.
     void SendRows(const char* table, int roomID, int type, int repeat);

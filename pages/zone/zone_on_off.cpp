@@ -12,6 +12,7 @@
 #include "core/ui/controls.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
 #include <QLabel>
@@ -103,51 +104,17 @@ void OnOffDevicePanel::CreateControls() {
 }
 
 void OnOffDevicePanel::ConnectHandlers() {
-    using Handler = void (OnOffDevicePanel::*)();
-    // The captions' press handlers by slot, ON then OFF.
-    const Handler captionDown[kDevicesPerPage][2] = {
-        {&OnOffDevicePanel::lblRelayOn1MouseDown, &OnOffDevicePanel::lblRelayOff1MouseDown},
-        {&OnOffDevicePanel::lblRelayOn2MouseDown, &OnOffDevicePanel::lblRelayOff2MouseDown}};
     for (int j = 0; j < kDevicesPerPage; ++j) {
         for (const bool on : {true, false}) {
             ui::TImage* image = on ? imgRelayOn[j] : imgRelayOff[j];
             QLabel* caption = on ? lblRelayOn[j] : lblRelayOff[j];
-            connect(image, &ui::TImage::clicked, this, [this, j, on] { imgRelayOn1Click(j, on); });
-            connect(image, &ui::TImage::pressed, this, [this, image] { imgRelayOn1MouseDown(image); });
-            connect(image, &ui::TImage::released, this, &OnOffDevicePanel::imgRelayOn1MouseUp);
-            auto* relay = new ui::ClickRelay(caption);
-            connect(relay, &ui::ClickRelay::clicked, this, [this, j, on] { lblRelayOn1Click(j, on); });
-            connect(relay, &ui::ClickRelay::pressed, this, captionDown[j][on ? 0 : 1]);
-            connect(relay, &ui::ClickRelay::released, this, &OnOffDevicePanel::imgRelayOn1MouseUp);
+            ui::TouchButton*& button = relayButton[size_t(j)][on ? 0 : 1];
+            button = new ui::TouchButton(image, caption, relayFrame.get());
+            button->OnClick([this, j, on] { RunList(on ? OnHint(j) : OffHint(j)); });
         }
     }
     connect(imgLastPageOfRelay, &ui::TImage::clicked, this, &OnOffDevicePanel::imgLastPageOfRelayClick);
     connect(imgNextPageOfRelay, &ui::TImage::clicked, this, &OnOffDevicePanel::imgNextPageOfRelayClick);
-}
-
-void OnOffDevicePanel::imgRelayOn1MouseDown(ui::TImage* touched) {
-    relayFrame->Show(touched);
-}
-
-// A caption frames the image of the same name and number.
-void OnOffDevicePanel::lblRelayOn1MouseDown() {
-    relayFrame->Show(imgRelayOn[0]);
-}
-
-void OnOffDevicePanel::lblRelayOff1MouseDown() {
-    relayFrame->Show(imgRelayOff[0]);
-}
-
-void OnOffDevicePanel::lblRelayOn2MouseDown() {
-    relayFrame->Show(imgRelayOn[1]);
-}
-
-void OnOffDevicePanel::lblRelayOff2MouseDown() {
-    relayFrame->Show(imgRelayOff[1]);
-}
-
-void OnOffDevicePanel::imgRelayOn1MouseUp() {
-    relayFrame->Hide();
 }
 
 void OnOffDevicePanel::HideSlot(int j) {
@@ -215,21 +182,20 @@ void OnOffDevicePanel::imgNextPageOfRelayClick() {
 }
 
 void OnOffDevicePanel::imgRelayOn1Click(int slot, bool on) {
-    RunList(on ? imgRelayOn[size_t(slot)] : imgRelayOff[size_t(slot)], on ? OnHint(slot) : OffHint(slot));
+    relayButton[size_t(slot)][on ? 0 : 1]->Click();
 }
 
 void OnOffDevicePanel::lblRelayOn1Click(int slot, bool on) {
-    RunList(on ? lblRelayOn[size_t(slot)] : lblRelayOff[size_t(slot)], on ? OnHint(slot) : OffHint(slot));
+    relayButton[size_t(slot)][on ? 0 : 1]->Click();
 }
 
-void OnOffDevicePanel::RunList(QWidget* touched, const QString& list) {
+void OnOffDevicePanel::RunList(const QString& list) {
+    // Button and caption take no touch while the list runs.
     if (list.isEmpty()) return;
-    touched->setEnabled(false);
     const ui::BusyCursor hourglass;
     // Each row waits for its device's answer (three sends at most); the list
     // stops at the first row without one. Nothing is shown either way.
     SendObjectList(list, /*wait=*/true, /*retry=*/true);
-    touched->setEnabled(true);
 }
 
 } // namespace zone

@@ -13,6 +13,7 @@
 #include "core/ui/controls.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
 #include <QLabel>
@@ -72,30 +73,17 @@ void RemotePanel::AddStatusAndFrame() {
                                                    "shape_T_" + m_kind, "shape_B_" + m_kind);
 }
 
-void RemotePanel::ConnectButtons(const ButtonHandlers& handlers) {
+void RemotePanel::ConnectButtons() {
     for (auto& [id, remote] : m_buttons) {
-        ui::TImage* image = remote.image;
         const int buttonID = id;
-        connect(image, &ui::TImage::clicked, this, [handlers, buttonID] { handlers.click(buttonID); });
-        connect(image, &ui::TImage::pressed, this, [handlers, buttonID] { handlers.down(buttonID); });
-        connect(image, &ui::TImage::released, this, handlers.up);
-        if (QLabel* caption = remote.caption) {
-            auto* relay = new ui::ClickRelay(caption);
-            connect(relay, &ui::ClickRelay::clicked, this,
-                    [handlers, buttonID] { handlers.captionClick(buttonID); });
-            connect(relay, &ui::ClickRelay::pressed, this,
-                    [handlers, buttonID] { handlers.captionDown(buttonID); });
-            connect(relay, &ui::ClickRelay::released, this, handlers.up);
-        }
+        remote.touch = new ui::TouchButton(remote.image, remote.caption, m_frame.get());
+        remote.touch->OnClick([this, buttonID] { RunButton(buttonID); });
     }
 }
 
-void RemotePanel::FrameButton(int buttonID) {
-    if (ui::TImage* button = Button(buttonID)) m_frame->Show(button);
-}
-
-void RemotePanel::HideFrame() {
-    m_frame->Hide();
+void RemotePanel::ClickButton(int buttonID) {
+    const auto it = m_buttons.find(buttonID);
+    if (it != m_buttons.end() && it->second.touch) it->second.touch->Click();
 }
 
 ui::TImage* RemotePanel::Button(int buttonID) const {
@@ -148,14 +136,12 @@ void RemotePanel::ShowStatus(bool shown) {
     lblStatusValue->setVisible(shown);
 }
 
-void RemotePanel::RunButton(QWidget* touched, int buttonID) {
+void RemotePanel::RunButton(int buttonID) {
     const QString list = ButtonHint(buttonID);
-    if (!touched || list.isEmpty()) return;
-    touched->setEnabled(false);
+    if (list.isEmpty()) return;
     const ui::BusyCursor hourglass;
     // Every row once, in order, with its delay; nothing is awaited.
     SendObjectList(list, /*wait=*/false, /*retry=*/false);
-    touched->setEnabled(true);
 }
 
 void RemotePanel::ReadPowerStatus() {
@@ -209,32 +195,16 @@ void TVPanel::CreateControls() {
 }
 
 void TVPanel::ConnectHandlers() {
-    ConnectButtons({.click = [this](int id) { imgTVONClick(id); },
-                    .captionClick = [this](int id) { lblONTVClick(id); },
-                    .down = [this](int id) { imgTVONMouseDown(id); },
-                    .captionDown = [this](int id) { lblONTVMouseDown(id); },
-                    .up = [this] { imgTVONMouseUp(); }});
+    ConnectButtons();
 }
 
 void TVPanel::imgTVONClick(int buttonID) {
-    RunButton(Button(buttonID), buttonID);
+    ClickButton(buttonID);
 }
 
 void TVPanel::lblONTVClick(int buttonID) {
-    RunButton(Caption(buttonID), buttonID);
-}
-
-void TVPanel::imgTVONMouseDown(int buttonID) {
-    FrameButton(buttonID);
-}
-
-void TVPanel::lblONTVMouseDown(int buttonID) {
-    // A caption frames the button its Tag names.
-    if (QLabel* caption = Caption(buttonID)) FrameButton(ui::Tag(caption));
-}
-
-void TVPanel::imgTVONMouseUp() {
-    HideFrame();
+    // A caption runs the button it lies on.
+    if (Caption(buttonID)) ClickButton(buttonID);
 }
 
 void TVPanel::RefreshStatus(int /*roomID*/) {
@@ -300,63 +270,16 @@ void DVDPanel::CreateControls() {
 }
 
 void DVDPanel::ConnectHandlers() {
-    ConnectButtons({.click = [this](int id) { imgDVDOnClick(id); },
-                    .captionClick = [this](int id) { lblOnDVDClick(id); },
-                    .down = [this](int id) { imgDVDOnMouseDown(id); },
-                    .captionDown =
-                        [this](int id) {
-                            switch (id) {
-                            case 1:
-                                return lblOnDVDMouseDown();
-                            case 2:
-                                return lblOffDVDMouseDown();
-                            case 3:
-                                return lblMuteDVDMouseDown();
-                            case 6:
-                                return lblMenuDVDMouseDown();
-                            case 16:
-                                return lblOKDVDMouseDown();
-                            default:
-                                return;
-                            }
-                        },
-                    .up = [this] { imgDVDOnMouseUp(); }});
+    ConnectButtons();
 }
 
 void DVDPanel::imgDVDOnClick(int buttonID) {
-    RunButton(Button(buttonID), buttonID);
+    ClickButton(buttonID);
 }
 
 void DVDPanel::lblOnDVDClick(int buttonID) {
-    RunButton(Caption(buttonID), buttonID);
-}
-
-void DVDPanel::imgDVDOnMouseDown(int buttonID) {
-    FrameButton(buttonID);
-}
-
-void DVDPanel::lblOnDVDMouseDown() {
-    FrameButton(1);
-}
-
-void DVDPanel::lblOffDVDMouseDown() {
-    FrameButton(2);
-}
-
-void DVDPanel::lblMuteDVDMouseDown() {
-    FrameButton(3);
-}
-
-void DVDPanel::lblMenuDVDMouseDown() {
-    FrameButton(6);
-}
-
-void DVDPanel::lblOKDVDMouseDown() {
-    FrameButton(16);
-}
-
-void DVDPanel::imgDVDOnMouseUp() {
-    HideFrame();
+    // A caption runs the button it lies on.
+    if (Caption(buttonID)) ClickButton(buttonID);
 }
 
 void DVDPanel::RefreshStatus(int /*roomID*/) {

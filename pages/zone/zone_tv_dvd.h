@@ -18,6 +18,7 @@ class QLabel;
 namespace ui {
 class SelectionFrame;
 class TImage;
+class TouchButton;
 } // namespace ui
 
 namespace zone {
@@ -56,13 +57,12 @@ class RemotePanel : public ZonePanel {
     // The status caption and value, and the touch frame.
     void AddStatusAndFrame();
 
-    // What the panel's own named handlers bind to every button: a touch of
-    // the button or of its caption, a press of either, a release of either.
-    struct ButtonHandlers {
-        std::function<void(int buttonID)> click, captionClick, down, captionDown;
-        std::function<void()> up;
-    };
-    void ConnectButtons(const ButtonHandlers& handlers);
+    // Makes every button, with its caption, one touch button: a press on
+    // either frames the button until the release, a click runs its list
+    // (RunButton), and neither takes a touch meanwhile.
+    void ConnectButtons();
+    // A click of a button as if touched (the panels' named click handlers).
+    void ClickButton(int buttonID);
 
     // Reads whether the room shows the power status (its Enabled is not 0).
     bool ReadStatusEnabled(const QString& table, int roomID) const;
@@ -74,11 +74,7 @@ class RemotePanel : public ZonePanel {
     // A touched button or caption runs the button's list: every row once, in
     // order, nothing awaited (imgTVONClick / lblONTVClick, imgDVDOnClick /
     // lblOnDVDClick).
-    void RunButton(QWidget* touched, int buttonID);
-    // The touch frame around a button (the MouseDown handlers), or hidden
-    // (the MouseUp handlers).
-    void FrameButton(int buttonID);
-    void HideFrame();
+    void RunButton(int buttonID);
     // The power status, when the panel shows it: 0xD970, then 0xD974 to the
     // device the first row of the ON button addresses (ReadTVPowerStatus,
     // ReadDVDPowerStatus).
@@ -88,6 +84,7 @@ class RemotePanel : public ZonePanel {
     struct Remote {
         ui::TImage* image = nullptr;
         QLabel* caption = nullptr;
+        ui::TouchButton* touch = nullptr;
     };
     QString m_kind;
     std::map<int, Remote> m_buttons;
@@ -113,9 +110,6 @@ class TVPanel : public RemotePanel {
     // ---- Handlers ---------------------------------------------------------------------
     void imgTVONClick(int buttonID); // the 20 buttons
     void lblONTVClick(int buttonID); // the 16 captions
-    void imgTVONMouseDown(int buttonID);
-    void lblONTVMouseDown(int buttonID); // frames the button the caption's Tag names
-    void imgTVONMouseUp();               // buttons and captions
 
   protected:
     void CreateControls() override;
@@ -141,16 +135,7 @@ class DVDPanel : public RemotePanel {
 
     // ---- Handlers ---------------------------------------------------------------------
     void imgDVDOnClick(int buttonID); // the 18 buttons
-    void lblOnDVDClick(int buttonID); // the five captions
-    void imgDVDOnMouseDown(int buttonID);
-    // Each caption frames its button: imgDVDOn, imgDVDOff, imgDVDMute,
-    // imgDVDMenu, imgDVDOK.
-    void lblOnDVDMouseDown();
-    void lblOffDVDMouseDown();
-    void lblMuteDVDMouseDown();
-    void lblMenuDVDMouseDown();
-    void lblOKDVDMouseDown();
-    void imgDVDOnMouseUp(); // buttons and captions
+    void lblOnDVDClick(int buttonID); // the five captions (ON, OFF, MUTE, MENU, OK)
 
   protected:
     void CreateControls() override;

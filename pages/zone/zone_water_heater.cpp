@@ -11,6 +11,7 @@
 #include "core/ui/controls.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
 #include <QCoreApplication>
@@ -52,36 +53,10 @@ void WaterHeaterPanel::CreateControls() {
 }
 
 void WaterHeaterPanel::ConnectHandlers() {
-    connect(imgWaterHeaterON, &ui::TImage::clicked, this, &WaterHeaterPanel::imgWaterHeaterONClick);
-    connect(imgWaterHeaterOFF, &ui::TImage::clicked, this, &WaterHeaterPanel::imgWaterHeaterOFFClick);
-    for (ui::TImage* image : {imgWaterHeaterON, imgWaterHeaterOFF}) {
-        connect(image, &ui::TImage::pressed, this, [this, image] { imgWaterHeaterONMouseDown(image); });
-        connect(image, &ui::TImage::released, this, &WaterHeaterPanel::imgWaterHeaterONMouseUp);
-    }
-    auto* on = new ui::ClickRelay(lblWaterHeaterON);
-    connect(on, &ui::ClickRelay::clicked, this, &WaterHeaterPanel::imgWaterHeaterONClick);
-    connect(on, &ui::ClickRelay::pressed, this, &WaterHeaterPanel::lblWaterHeaterONMouseDown);
-    connect(on, &ui::ClickRelay::released, this, &WaterHeaterPanel::imgWaterHeaterONMouseUp);
-    auto* off = new ui::ClickRelay(lblWaterHeaterOFF);
-    connect(off, &ui::ClickRelay::clicked, this, &WaterHeaterPanel::imgWaterHeaterOFFClick);
-    connect(off, &ui::ClickRelay::pressed, this, &WaterHeaterPanel::lblWaterHeaterOFFMouseDown);
-    connect(off, &ui::ClickRelay::released, this, &WaterHeaterPanel::imgWaterHeaterONMouseUp);
-}
-
-void WaterHeaterPanel::imgWaterHeaterONMouseDown(ui::TImage* touched) {
-    waterHeaterFrame->Show(touched);
-}
-
-void WaterHeaterPanel::lblWaterHeaterONMouseDown() {
-    waterHeaterFrame->Show(imgWaterHeaterON);
-}
-
-void WaterHeaterPanel::lblWaterHeaterOFFMouseDown() {
-    waterHeaterFrame->Show(imgWaterHeaterOFF);
-}
-
-void WaterHeaterPanel::imgWaterHeaterONMouseUp() {
-    waterHeaterFrame->Hide();
+    onButton = new ui::TouchButton(imgWaterHeaterON, lblWaterHeaterON, waterHeaterFrame.get());
+    offButton = new ui::TouchButton(imgWaterHeaterOFF, lblWaterHeaterOFF, waterHeaterFrame.get());
+    onButton->OnClick([this] { Switch(kRunning); });
+    offButton->OnClick([this] { Switch(kOff); });
 }
 
 void WaterHeaterPanel::LoadTexts() {
@@ -159,24 +134,21 @@ void WaterHeaterPanel::ReadWaterHeaterStatus(int roomID) {
 }
 
 void WaterHeaterPanel::imgWaterHeaterONClick() {
-    Switch(kRunning);
+    onButton->Click();
 }
 
 void WaterHeaterPanel::imgWaterHeaterOFFClick() {
-    Switch(kOff);
+    offButton->Click();
 }
 
 void WaterHeaterPanel::Switch(int level) {
     if (!DeviceReadState.WaterHeaterPresent) return;
-    ui::TImage* button = level == kRunning ? imgWaterHeaterON : imgWaterHeaterOFF;
-    button->setEnabled(false);
     const ui::BusyCursor hourglass;
     const page::PageGuard guard = OwnerPage().Guard();
     const bool ok = SendWaitOp0031(DeviceReadState.WaterHeaterSubnet, DeviceReadState.WaterHeaterDevice,
                                    DeviceReadState.WaterHeaterChannel, uint8_t(level), 0, /*wait=*/true,
                                    /*retry=*/true);
     if (ok && guard.Holds() && ui::Tag(imgStatusOfWaterHeater) != level) ShowState(level);
-    button->setEnabled(true);
 }
 
 } // namespace zone

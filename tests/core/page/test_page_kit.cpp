@@ -3,8 +3,10 @@
 #include "tests/support/harness.h"
 
 #include "core/bus/bus_state.h"
+#include "core/bus/commands.h"
 #include "core/page/page.h"
 #include "core/page/page_registry.h"
+#include "core/page/touch_batch.h"
 #include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/ini_file.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTest>
 #include <QTimer>
 #include <stdexcept>
@@ -129,6 +132,109 @@ TEST_F(PageKit, GuardHoldsWhilePageRoomAndTileStay) {
     EXPECT_FALSE(guard.Holds());
     page.reset(); // the page is gone
     EXPECT_FALSE(guard.Holds());
+}
+
+// A touch batch: gauge and line shown together, the texts read from the
+// language file each time, the guard asked after a take-over.
+class TouchBatchKit : public PageKit {
+  protected:
+    void SetUp() override {
+        PageKit::SetUp();
+        OpenLanguageText("[frmProbe]\n00001=Probe\n[Public]\n00002=Back\n00003=Done.\n"
+                         "[20091010]\n00001=Running\n00002=Failed.\n");
+        bus::Batch().TakeOverWaitMs = 20;
+        page = std::make_unique<ProbePage>(Context());
+        page->Load(1);
+        ShowActive(page.get());
+        gauge = page::MakeBatchGauge(page.get(), QStringLiteral("gauge"), {0, 0, 100, 10});
+        line = ui::MakeLabel(page.get(), QStringLiteral("lblHint"), {0, 20, 100, 20}, ui::CaptionLook());
+        line->hide();
+    }
+    void TearDown() override {
+        page.reset();
+        PageKit::TearDown();
+    }
+    std::unique_ptr<ProbePage> page;
+    QProgressBar* gauge = nullptr;
+    QLabel* line = nullptr;
+};
+
+TEST_F(TouchBatchKit, StartShowsBothAtZeroAndFinishSaysTheOutcomeWhileCurrent) {
+    EXPECT_EQ(gauge->objectName(), "gauge");
+    EXPECT_TRUE(gauge->isHidden());
+    page::TouchBatch batch(page->Context(), gauge, line);
+    gauge->setValue(70);
+    batch.Start();
+    EXPECT_FALSE(gauge->isHidden());
+    EXPECT_FALSE(line->isHidden());
+    EXPECT_EQ(gauge->value(), 0);
+    EXPECT_EQ(line->text(), "Running");
+
+    bool current = true;
+    const bus::Progress progress = batch.Progress([&] { return current; });
+    gauge->hide();
+    progress(40);
+    EXPECT_FALSE(gauge->isHidden()); // every step shows the gauge again
+    EXPECT_EQ(gauge->value(), 40);
+    current = false;
+    progress(80);
+    EXPECT_EQ(gauge->value(), 40);
+    batch.Finish(true, [&] { return current; });
+    EXPECT_EQ(line->text(), "Running");
+    batch.Finish(true);
+    EXPECT_EQ(line->text(), "Done.");
+    batch.Finish(false);
+    EXPECT_EQ(line->text(), "Failed.");
+
+    // The texts come from the language file when they are shown.
+    OpenLanguageText("[20091010]\n00001=Busy\n");
+    batch.Start();
+    EXPECT_EQ(line->text(), "Busy");
+    batch.Hide();
+    EXPECT_TRUE(gauge->isHidden());
+    EXPECT_TRUE(line->isHidden());
+
+    // Without a running text the line is cleared.
+    page::TouchBatch quiet(page->Context(), gauge, line, &page::BatchTexts::WithoutRunning);
+    line->setText("old");
+    quiet.Start();
+    EXPECT_TRUE(line->text().isEmpty());
+    EXPECT_FALSE(line->isHidden());
+}
+
+TEST_F(TouchBatchKit, ARunConfirmedBatchEndsWithItsLineAndLeavesTheKindIdle) {
+    page::TouchBatch batch(page->Context(), gauge, line);
+    BusCloseFlags.BatchCancelZone = true; // idle
+    // A list without rows is refused by the executor: the failure line.
+    EXPECT_FALSE(batch.RunConfirmed(1, QString(), page->Guard()));
+    EXPECT_EQ(line->text(), "Failed.");
+    EXPECT_FALSE(gauge->isHidden());
+    EXPECT_TRUE(BusCloseFlags.BatchCancelZone);
+}
+
+TEST_F(TouchBatchKit, AGuardThatNoLongerHoldsAfterTheTakeOverRunsNothing) {
+    struct Case {
+        const char* name;
+        page::TouchBatch::Follow follow;
+    };
+    for (const Case& c : {Case{"WhileGuardHolds", page::TouchBatch::Follow::WhileGuardHolds},
+                          Case{"ToTheEnd", page::TouchBatch::Follow::ToTheEnd}}) {
+        SCOPED_TRACE(c.name);
+        page::TouchBatch batch(page->Context(), gauge, line);
+        batch.Hide();
+        line->setText("earlier");
+        int tile = 1;
+        const page::PageGuard guard = page->Guard([&] { return tile; });
+        // A batch of the kind is running: the touch takes it over, and the
+        // tile shows something else once the take-over has waited.
+        BusCloseFlags.BatchCancelMacro = false;
+        QTimer::singleShot(0, page.get(), [&] { tile = 2; });
+        EXPECT_FALSE(batch.RunConfirmed(2, QString(), guard, c.follow));
+        EXPECT_EQ(line->text(), "earlier");
+        EXPECT_TRUE(line->isHidden());
+        EXPECT_TRUE(gauge->isHidden());
+        EXPECT_TRUE(BusCloseFlags.BatchCancelMacro); // the kind is idle again
+    }
 }
 
 TEST_F(PageKit, RegistryOpensByIdAndWalksDesigns) {

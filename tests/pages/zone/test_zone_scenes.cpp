@@ -30,7 +30,7 @@ class ZoneScenes : public ZoneCommandsTest {
     void OpenScenes() {
         Open(1);
         ASSERT_EQ(page->pageLighting->currentWidget(), page->TabSheet2);
-        Scenes().CancelPauseMs = 20;
+        bus::Batch().TakeOverWaitMs = 20; // a second scene waits that long for the first to stop
     }
     QString Outcome() const { return Scenes().lblHint->text(); }
 };
