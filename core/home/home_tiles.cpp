@@ -185,13 +185,6 @@ void TfrmMain_Pexo::LoadCommunicationTiles() {
     }
 }
 
-void TfrmMain_Pexo::SetZoneTilesEnabled(bool enabled) {
-    for (int k = 0; k < 9; ++k) {
-        imgZone[k]->setEnabled(enabled);
-        lblZone[k]->setEnabled(enabled);
-    }
-}
-
 void TfrmMain_Pexo::RunOpening(const std::function<void()>& open) {
     try {
         const ui::BusyCursor busy(ui::BusyCursor::Until::EventLoop);
@@ -204,13 +197,11 @@ void TfrmMain_Pexo::RunOpening(const std::function<void()>& open) {
 }
 
 void TfrmMain_Pexo::OpenZoneControl(int roomID) {
-    SetZoneTilesEnabled(false);
     {
         const ui::BusyCursor busy(ui::BusyCursor::Until::EventLoop);
         context_.OpenPage(page::id::kZone, this, roomID);
     }
     BusCloseFlags.ZoneReadStop = false;
-    SetZoneTilesEnabled(true);
 }
 
 void TfrmMain_Pexo::OpenMacroPage(int index) {
@@ -302,8 +293,13 @@ void TfrmMain_Pexo::ConnectTouch() {
         b->OnClick(std::move(handler));
         return b;
     };
-    for (int k = 0; k < 9; ++k)
-        button(imgZone[k], lblZone[k], [this, k] { OpenZoneControl(ui::Tag(imgZone[k])); });
+    // While a room's page is open, no room tile takes a touch.
+    for (int k = 0; k < 9; ++k) {
+        ui::TouchButton* room =
+            button(imgZone[k], lblZone[k], [this, k] { OpenZoneControl(ui::Tag(imgZone[k])); });
+        for (int j = 0; j < 9; ++j)
+            if (j != k) room->DisableWhileRunning({imgZone[j], lblZone[j]});
+    }
     for (int k = 0; k < 6; ++k)
         button(imgMacro[k], lblMacro[k],
                [this, k] { RunOpening([this, k] { OpenMacroPage(ui::Tag(imgMacro[k])); }); });

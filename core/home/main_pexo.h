@@ -62,7 +62,6 @@ class TfrmMain_Pexo : public QWidget {
     void OpenZoneControl(int roomID);
     void OpenMacroPage(int index);
     void OpenCommunicationPage(int index);
-    void SetZoneTilesEnabled(bool enabled);
     void imgMacroBtnTitleClick();
     void imgSettingsClick();
     void imgChangeSkinClick();
