@@ -38,12 +38,10 @@ public:
     void imgProjectLogoClick();
     void Label3Click();
 
-    // imgBG, imgLogo, imgProjectLogo and memo are the page's chrome; the
-    // chrome's back button is named imgClose / lblClose here.
+    // imgBG, imgLogo, imgProjectLogo, memo and the close button imgClose /
+    // lblClose are the page's chrome; lblTitle (the chrome's member) is made
+    // by the page in its own place and look.
     ui::TImage* imgLogo2;
-    ui::TImage* imgClose;
-    QLabel* lblClose;
-    QLabel* lblTitle;
     QLabel* Label1;
     QLabel* lblVersion;
     QLabel* Label3;
@@ -56,7 +54,6 @@ protected:
     void LoadTexts() override;
     void BackClick() override { imgCloseClick(); }
     void ProjectLogoClick() override { imgProjectLogoClick(); }
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace home

@@ -1,12 +1,13 @@
 #include "change_skin.h"
 
-#include "core/ui/ui_state.h"
 #include "core/home/home_log.h"
 #include "core/home/startup.h"
 #include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
+#include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
 
 #include <QEvent>
@@ -79,9 +80,9 @@ void TfrmChangeSkin::CreateControls() {
 
 void TfrmChangeSkin::ConnectHandlers() {
     for (QFrame* panel : pan) panel->installEventFilter(this);
-    connect(imgSave, &ui::TImage::clicked, this, &TfrmChangeSkin::imgSaveClick);
-    lblSave->installEventFilter(this);
-    lblBack->installEventFilter(this);
+    (new ui::TouchButton(imgSave, lblSave))->OnClick([this] { imgSaveClick(); });
+    // The back picture is the chrome's; its caption here is the page's own.
+    (new ui::TouchButton(nullptr, lblBack))->OnClick([this] { imgBackClick(); });
 }
 
 void TfrmChangeSkin::FormCreate() { LoadSkinPage(); }
@@ -134,12 +135,10 @@ void TfrmChangeSkin::imgSaveClick() {
 void TfrmChangeSkin::imgBackClick() { close(); }
 
 bool TfrmChangeSkin::eventFilter(QObject* watched, QEvent* event) {
+    // A swatch is chosen as soon as it is pressed.
     if (event->type() == QEvent::MouseButtonPress) {
         for (QFrame* panel : pan)
             if (watched == panel) pan0Click(ui::Tag(panel));
-    } else if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == lblSave) imgSaveClick();
-        if (watched == lblBack) imgBackClick();
     }
     return page::Page::eventFilter(watched, event);
 }

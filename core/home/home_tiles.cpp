@@ -16,6 +16,7 @@
 #include "core/ui/language_files.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
 
@@ -170,16 +171,7 @@ void TfrmMain_Pexo::LoadCommunicationTiles() {
     }
 }
 
-void TfrmMain_Pexo::SetZoneTilesEnabled(bool enabled) {
-    for (int k = 0; k < 9; ++k) {
-        imgZone[k]->setEnabled(enabled);
-        lblZone[k]->setEnabled(enabled);
-    }
-}
-
-void TfrmMain_Pexo::RunDisabled(QWidget* control, const std::function<void()>& open) {
-    QPointer<QWidget> guard(control);
-    if (control) control->setEnabled(false);
+void TfrmMain_Pexo::RunOpening(const std::function<void()>& open) {
     try {
         const ui::BusyCursor busy(ui::BusyCursor::Until::EventLoop);
         open();
@@ -188,17 +180,14 @@ void TfrmMain_Pexo::RunDisabled(QWidget* control, const std::function<void()>& o
     } catch (...) {
         qCWarning(lcHome) << "page failed";
     }
-    if (guard) guard->setEnabled(true);
 }
 
 void TfrmMain_Pexo::OpenZoneControl(int roomID) {
-    SetZoneTilesEnabled(false);
     {
         const ui::BusyCursor busy(ui::BusyCursor::Until::EventLoop);
         context_.OpenPage(page::id::kZone, this, roomID);
     }
     BusCloseFlags.ZoneReadStop = false;
-    SetZoneTilesEnabled(true);
 }
 
 void TfrmMain_Pexo::OpenMacroPage(int index) {
@@ -240,7 +229,7 @@ void TfrmMain_Pexo::OpenCommunicationPage(int index) {
 }
 
 void TfrmMain_Pexo::imgMacroBtnTitleClick() {
-    RunDisabled(imgMacroBtnTitle, [this] { context_.OpenPage(page::id::kMacroButtons, this); });
+    RunOpening([this] { context_.OpenPage(page::id::kMacroButtons, this); });
 }
 
 void TfrmMain_Pexo::imgSettingsClick() {
@@ -282,36 +271,32 @@ void TfrmMain_Pexo::ShowFrameAround(QWidget* target) { touchFrame->Show(target);
 void TfrmMain_Pexo::HideFrame() { touchFrame->Hide(); }
 
 void TfrmMain_Pexo::ConnectTouch() {
-    auto frameOnTouch = [this](ui::TImage* image) {
-        connect(image, &ui::TImage::pressed, this, [this, image] { ShowFrameAround(image); });
-        connect(image, &ui::TImage::released, this, [this] { HideFrame(); });
+    // A tile and its caption are one touch button: pressing either frames the
+    // tile, a release on it opens its page, and the button takes no touch
+    // until the page it opened has closed.
+    const auto button = [this](ui::TImage* picture, QLabel* caption, std::function<void()> handler) {
+        auto* b = new ui::TouchButton(picture, caption, touchFrame.get());
+        b->OnClick(std::move(handler));
+        return b;
     };
+    // While a room's page is open, no room tile takes a touch.
     for (int k = 0; k < 9; ++k) {
-        frameOnTouch(imgZone[k]);
-        connect(imgZone[k], &ui::TImage::clicked, this, [this, k] { OpenZoneControl(ui::Tag(imgZone[k])); });
-        lblZone[k]->installEventFilter(this);
+        ui::TouchButton* room =
+            button(imgZone[k], lblZone[k], [this, k] { OpenZoneControl(ui::Tag(imgZone[k])); });
+        for (int j = 0; j < 9; ++j)
+            if (j != k) room->DisableWhileRunning({imgZone[j], lblZone[j]});
     }
-    for (int k = 0; k < 6; ++k) {
-        frameOnTouch(imgMacro[k]);
-        connect(imgMacro[k], &ui::TImage::clicked, this,
-                [this, k] { RunDisabled(imgMacro[k], [this, k] { OpenMacroPage(ui::Tag(imgMacro[k])); }); });
-        lblMacro[k]->installEventFilter(this);
-    }
-    for (int k = 0; k < 8; ++k) {
-        frameOnTouch(imgCom[k]);
-        connect(imgCom[k], &ui::TImage::clicked, this,
-                [this, k] { RunDisabled(imgCom[k], [this, k] { OpenCommunicationPage(ui::Tag(imgCom[k])); }); });
-        lblComRemark[k]->installEventFilter(this);
-    }
-    frameOnTouch(imgSettings);
-    connect(imgSettings, &ui::TImage::clicked, this, &TfrmMain_Pexo::imgSettingsClick);
-    frameOnTouch(imgMacroBtnTitle);
-    connect(imgMacroBtnTitle, &ui::TImage::clicked, this, &TfrmMain_Pexo::imgMacroBtnTitleClick);
-    lblMacroTitle->installEventFilter(this);
-    frameOnTouch(imgLogo);
-    connect(imgLogo, &ui::TImage::clicked, this, &TfrmMain_Pexo::imgLogoClick);
-    frameOnTouch(imgChangeSkin);
-    connect(imgChangeSkin, &ui::TImage::clicked, this, &TfrmMain_Pexo::imgChangeSkinClick);
+    for (int k = 0; k < 6; ++k)
+        button(imgMacro[k], lblMacro[k],
+               [this, k] { RunOpening([this, k] { OpenMacroPage(ui::Tag(imgMacro[k])); }); });
+    for (int k = 0; k < 8; ++k)
+        button(imgCom[k], lblComRemark[k],
+               [this, k] { RunOpening([this, k] { OpenCommunicationPage(ui::Tag(imgCom[k])); }); });
+    button(imgSettings, nullptr, [this] { imgSettingsClick(); });
+    // The title's caption frames the title picture; it opens nothing itself.
+    button(imgMacroBtnTitle, lblMacroTitle, [this] { imgMacroBtnTitleClick(); })->SetCaptionClicks(false);
+    button(imgLogo, nullptr, [this] { imgLogoClick(); });
+    button(imgChangeSkin, nullptr, [this] { imgChangeSkinClick(); });
     // Holding the project logo closes the program.
     connect(imgProjectLogo, &ui::TImage::pressed, this, [this] {
         ShowFrameAround(imgProjectLogo);
@@ -321,65 +306,9 @@ void TfrmMain_Pexo::ConnectTouch() {
         HideFrame();
         if (background_) background_->Timers().imgProjectLogoMouseUp();
     });
-    lblTime->installEventFilter(this);
-    lblDate->installEventFilter(this);
-}
-
-bool TfrmMain_Pexo::eventFilter(QObject* watched, QEvent* event) {
-    const auto type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) return QWidget::eventFilter(watched, event);
-    const bool press = type == QEvent::MouseButtonPress;
-    // A caption opens its page as its picture does: only when the finger
-    // comes up on it, not after sliding off.
-    auto* label = qobject_cast<QWidget*>(watched);
-    const bool releasedInside =
-        !press && label && label->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint());
-    if (watched == lblTime || watched == lblDate) {
-        if (!press) QTimer::singleShot(0, this, &TfrmMain_Pexo::OpenAboutPage);
-        return false;
-    }
-    if (watched == lblMacroTitle) {
-        // The title's caption frames the title picture; it has no click and
-        // no release of its own.
-        if (press) ShowFrameAround(imgMacroBtnTitle);
-        return false;
-    }
-    for (int k = 0; k < 9; ++k) {
-        if (watched != lblZone[k]) continue;
-        if (press) ShowFrameAround(imgZone[k]);
-        else {
-            HideFrame();
-            if (releasedInside)
-                QTimer::singleShot(0, this, [this, k] { OpenZoneControl(ui::Tag(lblZone[k])); });
-        }
-        return false;
-    }
-    for (int k = 0; k < 6; ++k) {
-        if (watched != lblMacro[k]) continue;
-        if (press) ShowFrameAround(imgMacro[k]);
-        else {
-            HideFrame();
-            if (releasedInside)
-                QTimer::singleShot(0, this, [this, k] {
-                    RunDisabled(lblMacro[k], [this, k] { OpenMacroPage(ui::Tag(lblMacro[k])); });
-                });
-        }
-        return false;
-    }
-    for (int k = 0; k < 8; ++k) {
-        if (watched != lblComRemark[k]) continue;
-        if (press) ShowFrameAround(imgCom[k]);
-        else {
-            HideFrame();
-            if (releasedInside)
-                QTimer::singleShot(0, this, [this, k] {
-                    RunDisabled(lblComRemark[k],
-                                [this, k] { OpenCommunicationPage(ui::Tag(lblComRemark[k])); });
-                });
-        }
-        return false;
-    }
-    return QWidget::eventFilter(watched, event);
+    // The clock and the date open the about page.
+    for (QLabel* clock : {lblTime, lblDate})
+        (new ui::TouchButton(nullptr, clock))->OnClick([this] { OpenAboutPage(); });
 }
 
 }  // namespace home

@@ -45,7 +45,7 @@ int ExitCodeOf(StartupOutcome outcome);
 
 class TfrmMain_Pexo : public QWidget {
     Q_OBJECT
-public:
+  public:
     // Builds the page's controls (the 1024x768 design); FormCreate runs the
     // start-up. The context's clock and sound drive the background work; its
     // registry holds the pages the tiles open.
@@ -71,7 +71,6 @@ public:
     void OpenZoneControl(int roomID);
     void OpenMacroPage(int index);
     void OpenCommunicationPage(int index);
-    void SetZoneTilesEnabled(bool enabled);
     void imgMacroBtnTitleClick();
     void imgSettingsClick();
     void imgChangeSkinClick();
@@ -107,20 +106,20 @@ public:
     std::array<QLabel*, 8> lblComRemark{};
     std::unique_ptr<ui::SelectionFrame> touchFrame; // shapeLeft, shapeRight, shapeTop, shapeBottom
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void BuildControls();
     void ConnectTouch();
     void LoadHomeTexts();
     void CreateBackground();
     void ShowFrameAround(QWidget* target);
     void HideFrame();
-    // Runs an opener with the hourglass while the page is created, keeping
-    // control disabled until it returns; exceptions stay inside.
-    void RunDisabled(QWidget* control, const std::function<void()>& open);
+    // Runs an opener with the hourglass while the page is created (the
+    // touch button that started it stays disabled until it returns);
+    // exceptions stay inside.
+    void RunOpening(const std::function<void()>& open);
 
     page::PageContext context_;
     std::unique_ptr<data::DatabaseCheck> databaseCheck_;

@@ -37,8 +37,7 @@ class TfrmMacroAppliance : public page::Page {
     std::array<std::optional<int>, kAppliancesPerPage> SlotAppliance; // the appliance of each slot
 
     // ---- Controls (named as in the form design) -----------------------------
-    // imgBG, imgLogo, imgProjectLogo, imgClose and lblClose are the chrome.
-    QLabel* lblTitle;
+    // imgBG, imgLogo, imgProjectLogo, lblTitle, imgClose and lblClose are the chrome.
     std::array<ui::TImage*, kAppliancesPerPage> img; // img1 .. img6
     std::array<QLabel*, kAppliancesPerPage> lbl;     // lbl1 .. lbl6
     ui::TImage* imgON;
@@ -70,10 +69,7 @@ class TfrmMacroAppliance : public page::Page {
     void LoadTexts() override;
     void BackClick() override { imgCloseClick(); }
     void ProjectLogoClick() override { imgProjectLogoClick(); }
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void LoadPictures();
-    // The button image a caption lies on (nullptr for other controls).
-    ui::TImage* ButtonOf(QObject* control) const;
 };

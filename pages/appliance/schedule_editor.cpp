@@ -54,15 +54,14 @@ void ChooseNumber(QComboBox* combo, int value) {
 } // namespace
 
 TfrmSetupSchedule::TfrmSetupSchedule(const page::PageContext& context, QWidget* parent)
-    : page::FormPage(context, QStringLiteral("frmSetupSchedule"), page::Chrome::FullPageWithClose(), parent) {
+    : page::FormPage(context, QStringLiteral("frmSetupSchedule"),
+                     page::Chrome::FullPageWithClose().WithTitle(), parent) {
     Build();
 }
 
 TfrmSetupSchedule::~TfrmSetupSchedule() = default;
 
 void TfrmSetupSchedule::CreateControls() {
-    lblTitle = ui::MakeLabel(this, "lblTitle", {232, 16, 560, 40}, ui::CaptionLook());
-    lblTitle->setFont(QFont("Arial", 20, QFont::Bold));
     QFont fieldFont("Arial");
     fieldFont.setPixelSize(20);
     Label1 = FieldCaption(this, "Label1", {130, 110, 260, 40}, "Appliance:");

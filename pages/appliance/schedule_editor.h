@@ -45,8 +45,7 @@ class TfrmSetupSchedule : public page::FormPage {
     int EditedID = 0;
 
     // ---- Controls (named as in the form design) -----------------------------
-    // imgBG, imgLogo, imgProjectLogo, memo, imgClose and lblClose are the chrome.
-    QLabel* lblTitle;
+    // imgBG, imgLogo, imgProjectLogo, memo, lblTitle, imgClose and lblClose are the chrome.
     QLabel* Label1;          // appliance
     QLabel* Label2;          // start date
     QLabel* Label3;          // start time

@@ -68,10 +68,7 @@ class TfrmElectricityMeter : public ::page::Page {
 
     // ---- Controls (named as in the form design) ----------------------------
     // imgBG, imgLogo, imgProjectLogo and memo are the page's chrome; the
-    // chrome's back button is named imgClose / lblClose here.
-    ui::TImage* imgClose = nullptr;
-    QLabel* lblClose = nullptr;
-    QLabel* lblTitle = nullptr;
+    // chrome's close button is imgClose / lblClose, its title lblTitle.
     QLabel* lblCurDegree = nullptr;
     QLabel* lblCurDegreeValue = nullptr;
     ui::DrawnTabWidget* page = nullptr;
@@ -101,7 +98,6 @@ class TfrmElectricityMeter : public ::page::Page {
 
   private:
     void FillYearLists();
-    QString T(const char* section, const char* key) const;
 
     std::unique_ptr<home::MeterTotals> totals_;
     meter::Tariff tariff_;

@@ -7,22 +7,18 @@
 #include "core/page/page_registry.h"
 #include "core/ui/controls.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
-#include <QFont>
 #include <QLabel>
-#include <QScopeGuard>
 
 TfrmMeters::TfrmMeters(const page::PageContext& context, QWidget* parent)
-    : page::Page(context, QStringLiteral("frmMeters"), page::Chrome::FullPageWithClose(), parent) {
+    : page::Page(context, QStringLiteral("frmMeters"), page::Chrome::FullPageWithClose().WithTitle(),
+                 parent) {
     Build();
 }
 
 void TfrmMeters::CreateControls() {
-    imgClose = imgBack;
-    lblClose = lblBack;
-    lblTitle = ui::MakeLabel(this, QStringLiteral("lblTitle"), {232, 16, 560, 40}, ui::CaptionLook());
-    lblTitle->setFont(QFont(QStringLiteral("Arial"), 20, QFont::Bold));
     const auto meter = [this](const QString& name, int x, QLabel*& caption, const QString& captionName) {
         ui::TImage* image = ui::MakeTileImage(this, name, {x, 250, 200, 200});
         caption = ui::MakeLabel(this, captionName, {x - 20, 458, 240, 28}, ui::CaptionLook());
@@ -38,9 +34,10 @@ void TfrmMeters::CreateControls() {
 }
 
 void TfrmMeters::ConnectHandlers() {
-    connect(imgElectricityMeter, &ui::TImage::clicked, this, &TfrmMeters::imgElectricityMeterClick);
-    connect(new ui::ClickRelay(lblElectricityMeter), &ui::ClickRelay::clicked, this,
-            &TfrmMeters::imgElectricityMeterClick);
+    // The meter page opens once: the button takes no touch while it is open.
+    (new ui::TouchButton(imgElectricityMeter, lblElectricityMeter))->OnClick([this] {
+        imgElectricityMeterClick();
+    });
     connect(imgWaterMeter, &ui::TImage::clicked, this, &TfrmMeters::imgWaterMeterClick);
     connect(imgGasMeter, &ui::TImage::clicked, this, &TfrmMeters::imgGasMeterClick);
     connect(Image21, &ui::TImage::clicked, this, &TfrmMeters::Image21Click);
@@ -62,10 +59,7 @@ void TfrmMeters::LoadTexts() {
 }
 
 void TfrmMeters::imgElectricityMeterClick() {
-    if (!imgElectricityMeter->isEnabled()) return; // already open
-    imgElectricityMeter->setEnabled(false);
     const ui::BusyCursor hourglass(ui::BusyCursor::Until::EventLoop);
-    const auto after = qScopeGuard([this] { imgElectricityMeter->setEnabled(true); });
     Context().OpenPage(QString::fromLatin1(page::id::kElectricityMeter), this);
 }
 

@@ -25,10 +25,7 @@ class TfrmMeters : public page::Page {
     void Image21Click();
 
     // imgBG, imgLogo, imgProjectLogo and memo are the page's chrome; the
-    // chrome's back button is named imgClose / lblClose here.
-    ui::TImage* imgClose = nullptr;
-    QLabel* lblClose = nullptr;
-    QLabel* lblTitle = nullptr;
+    // chrome's close button is imgClose / lblClose, its title lblTitle.
     ui::TImage* imgWaterMeter = nullptr;
     QLabel* lblWaterMeter = nullptr;
     ui::TImage* imgElectricityMeter = nullptr;

@@ -167,6 +167,25 @@ TEST_F(HomePageTest, CaptionOpensItsPageOnlyWhenReleasedOnIt) {
     EXPECT_EQ(communications, 1);
 }
 
+TEST_F(HomePageTest, TheMacroTitlesCaptionFramesItsPictureAndOpensNothing) {
+    auto page = Start();
+    int opened = 0;
+    registry.Add(page::id::kMacroButtons, [&](const page::PageContext&, QWidget*, const page::PageArgs&) {
+        EXPECT_FALSE(page->imgMacroBtnTitle->isEnabled()) << "no second touch while the page is open";
+        return ++opened;
+    });
+    QWidget* frame = page->findChild<QWidget*>("shapeLeft");
+    QTest::mousePress(page->lblMacroTitle, Qt::LeftButton, {}, page->lblMacroTitle->rect().center());
+    EXPECT_TRUE(frame->isVisible());
+    QTest::mouseRelease(page->lblMacroTitle, Qt::LeftButton, {}, page->lblMacroTitle->rect().center());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(opened, 0);
+    QTest::mouseClick(page->imgMacroBtnTitle, Qt::LeftButton);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(page->imgMacroBtnTitle->isEnabled());
+}
+
 TEST_F(HomePageTest, RoomsOfEqualOrderAreListedByID) {
     // A room table whose ID is a plain column (not the row key), rooms
     // entered out of order: the tiles follow OrderID, then ID, as the zone

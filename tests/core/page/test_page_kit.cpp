@@ -10,6 +10,7 @@
 #include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/ini_file.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
 #include <QApplication>
@@ -109,6 +110,55 @@ TEST_F(PageKit, BackAndProjectLogoClose) {
         EXPECT_FALSE(page.isVisible()) << control;
         EXPECT_TRUE(page.Closing()) << control;
     }
+}
+
+// A page with the close button and the title, as the tiles of the home page
+// open them; it counts what its back picture and caption do.
+class TitledPage : public page::Page {
+  public:
+    explicit TitledPage(const page::PageContext& context)
+        : page::Page(context, QStringLiteral("frmTitled"), page::Chrome::FullPageWithClose().WithTitle(),
+                     nullptr) {
+        Build();
+    }
+    int backs = 0, captions = 0;
+
+  protected:
+    void CreateControls() override {}
+    void BackClick() override { ++backs; }
+    void BackCaptionClick() override { ++captions; }
+};
+
+TEST_F(PageKit, TheChromeMakesTheTitleAndNamesTheCloseButton) {
+    TitledPage page(Context());
+    ASSERT_TRUE(page.lblTitle);
+    EXPECT_EQ(Find<QLabel>(&page, "lblTitle"), page.lblTitle);
+    EXPECT_EQ(page.lblTitle->geometry(), QRect(232, 16, 560, 40));
+    EXPECT_EQ(page.lblTitle->font().family(), "Arial");
+    EXPECT_EQ(page.lblTitle->font().pointSize(), 20);
+    EXPECT_TRUE(page.lblTitle->font().bold());
+    // The close button is the back button under its close names.
+    EXPECT_EQ(page.imgClose, page.imgBack);
+    EXPECT_EQ(page.lblClose, page.lblBack);
+    EXPECT_EQ(Find<ui::TImage>(&page, "imgClose"), page.imgClose);
+    EXPECT_EQ(Find<QLabel>(&page, "lblClose"), page.lblClose);
+    EXPECT_FALSE(page.findChild<QWidget*>("imgBack"));
+    // Picture and caption keep their own handlers.
+    ShowActive(&page);
+    Click(page.imgClose);
+    Click(page.lblClose);
+    Click(page.lblClose);
+    EXPECT_EQ(page.backs, 1);
+    EXPECT_EQ(page.captions, 2);
+
+    // A plain page has neither the title nor the close names.
+    ProbePage plain(Context());
+    EXPECT_FALSE(plain.lblTitle);
+    EXPECT_FALSE(plain.findChild<QWidget*>("lblTitle"));
+    EXPECT_FALSE(plain.imgClose);
+    EXPECT_FALSE(plain.lblClose);
+    ASSERT_TRUE(plain.BackButton());
+    EXPECT_EQ(plain.BackButton()->Picture(), plain.imgBack);
 }
 
 TEST_F(PageKit, GuardHoldsWhilePageRoomAndTileStay) {
