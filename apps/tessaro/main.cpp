@@ -3,13 +3,13 @@
 #include "core/home/program.h"
 #include "core/page/page_registry.h"
 #include "pages/appliance/appliance_pages.h"
-#include "pages/camera/macro_camera.h"
-#include "pages/intercom/intercom_page.h"
+#include "pages/camera/camera_pages.h"
+#include "pages/intercom/intercom_pages.h"
 #include "pages/macro/macro_pages.h"
-#include "pages/message/voice_messages.h"
-#include "pages/meter/meters_menu.h"
+#include "pages/message/message_pages.h"
+#include "pages/meter/meter_pages.h"
 #include "pages/security/security_pages.h"
-#include "pages/zone/zone_control.h"
+#include "pages/zone/zone_pages.h"
 #include "room_demo.h"
 
 int main(int argc, char** argv) {
