@@ -142,10 +142,10 @@ void MusicPanel::ConnectHandlers() {
     const std::pair<ui::TImage*, QLabel*> volumes[] = {
         {imgMax, lblMax}, {img75, lbl75}, {img50, lbl50}, {img25, lbl25}, {imgVOLOff, lblVOLOff}};
     for (const auto& [image, label] : volumes) {
-        connect(image, &ui::TImage::clicked, this, [this, image] { imgMaxClick(image); });
+        connect(image, &ui::TImage::clicked, this, [this, image = image] { imgMaxClick(image); });
         frameWhilePressed(image, image);
         auto* relay = new ui::ClickRelay(label);
-        connect(relay, &ui::ClickRelay::clicked, this, [this, label] { imgMaxClick(label); });
+        connect(relay, &ui::ClickRelay::clicked, this, [this, label = label] { imgMaxClick(label); });
         frameWhilePressed(relay, image);
     }
     connect(udVolume, &ui::TUpDown::clicked, this,

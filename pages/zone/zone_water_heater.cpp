@@ -58,11 +58,12 @@ void WaterHeaterPanel::ConnectHandlers() {
         const bool on = image == imgWaterHeaterON;
         const auto click = [this, on] { on ? imgWaterHeaterONClick() : imgWaterHeaterOFFClick(); };
         connect(image, &ui::TImage::clicked, this, click);
-        connect(image, &ui::TImage::pressed, this, [this, image] { waterHeaterFrame->Show(image); });
+        connect(image, &ui::TImage::pressed, this, [this, image = image] { waterHeaterFrame->Show(image); });
         connect(image, &ui::TImage::released, this, [this] { waterHeaterFrame->Hide(); });
         auto* relay = new ui::ClickRelay(caption);
         connect(relay, &ui::ClickRelay::clicked, this, click);
-        connect(relay, &ui::ClickRelay::pressed, this, [this, image] { waterHeaterFrame->Show(image); });
+        connect(relay, &ui::ClickRelay::pressed, this,
+                [this, image = image] { waterHeaterFrame->Show(image); });
         connect(relay, &ui::ClickRelay::released, this, [this] { waterHeaterFrame->Hide(); });
     }
 }

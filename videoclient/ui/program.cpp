@@ -42,7 +42,11 @@ constexpr char kHelp[] = "Usage: vidalko [options]\n"
                          "  --no-dialogs          Write messages to standard error instead of boxes.\n"
                          "  --quit-after-startup  Exit with status 0 once the icon (or the window) shows.\n"
                          "  -platform NAME        Qt platform plugin (offscreen, xcb, wayland).\n"
-                         "  -h, --help            Show this help.\n";
+                         "  -h, --help            Show this help.\n"
+                         "\n"
+                         "Exit status: 0 closed, 2 a wrong option or argument, 3 already running on this\n"
+                         "data root, 4 no IPv4 address, 5 the bus port cannot be opened, 6 the player\n"
+                         "cannot start, 7 no display, 8 config/DB.db cannot be opened.\n";
 
 // Message boxes whose texts are never read as rich text (names come from the
 // network).
