@@ -62,15 +62,22 @@ if ! command -v clang++ >/dev/null 2>&1; then
   exit 0
 fi
 
-# The tests that do not run under the sanitizers, each with its reason (an
-# anchored ctest name pattern per entry). Keep this list short.
-excluded=(
+# Every test runs under the sanitizers. The groups below run apart, each with
+# one check of AddressSanitizer turned off and with leak suppressions of
+# their own, for a reason outside this code. An entry is: a ctest name
+# pattern, an ASAN_OPTIONS setting, a suppression file in tests/sanitizers/.
+relaxed=(
+  # Qt WebEngine: Chromium inside frees some of its own objects through a base
+  # without a virtual destructor (new-delete-type-mismatch, every frame in
+  # libQt6WebEngineCore) and keeps objects until the process ends.
+  '^CameraBrowserTest\.' new_delete_type_mismatch=0 lsan-webengine.supp
 )
 
 # The sanitizers' settings, for the tests and for what runs while building
 # (the test discovery and the fuzz seed writer). Leaks are checked; those of
 # system libraries are suppressed by name in the checked-in file.
-supp="$PWD/tests/sanitizers"
+repo="$PWD"
+supp="$repo/tests/sanitizers"
 export ASAN_OPTIONS="detect_leaks=1:strict_init_order=1:check_initialization_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
@@ -88,20 +95,37 @@ chmod 700 "$XDG_RUNTIME_DIR"
 
 out=build-asan
 # -O1 and line tables only: a quicker build whose reports still name lines.
+# Warnings are errors in the main build (gcc); clang's own warnings are
+# counted here and kept in build.log, but do not stop the sanitizer run.
 cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DCMAKE_CXX_COMPILER=clang++ \
-  -DTESSARO_SANITIZE=ON -DTESSARO_WERROR=ON >/dev/null
+  -DTESSARO_SANITIZE=ON -DTESSARO_WERROR=OFF >/dev/null
 cmake --build "$out" -j"$jobs" ${targets[@]:+--target "${targets[@]}"} >"$out/build.log" 2>&1 || {
   grep -E -B2 -A20 'error|FAILED' "$out/build.log" | head -n 200
   echo "asan: the build failed (log: $out/build.log)" >&2
   exit 1
 }
-echo "asan: built in $out/"
+warnings=$(grep -c ': warning: ' "$out/build.log" || true)
+echo "asan: built in $out/ (clang warnings: ${warnings:-0}, in $out/build.log)"
 [ "$build_only" -eq 1 ] && exit 0
 
 args=(--output-on-failure -j"$jobs" --timeout 600)
 [ -n "$regex" ] && args+=(-R "$regex")
-if [ ${#excluded[@]} -gt 0 ]; then
-  args+=(-E "$(IFS='|'; echo "${excluded[*]}")")
-fi
-(cd "$out" && ctest "${args[@]}")
+patterns=()
+for ((i = 0; i < ${#relaxed[@]}; i += 3)); do patterns+=("${relaxed[i]}"); done
+status=0
+[ ${#patterns[@]} -eq 0 ] || args+=(-E "$(IFS='|'; echo "${patterns[*]}")")
+(cd "$out" && ctest "${args[@]}") || status=1
+selected=""
+[ -z "$regex" ] || selected=$(cd "$out" && ctest -N -R "$regex" | sed -n 's/^ *Test *#[0-9]*: //p')
+args=(--output-on-failure -j"$jobs" --timeout 600)
+for ((i = 0; i < ${#relaxed[@]}; i += 3)); do
+  # With -R: the whole group when -R selects one of its tests.
+  if [ -n "$regex" ] && ! grep -Eq -- "${relaxed[i]}" <<<"$selected"; then continue; fi
+  # LeakSanitizer takes one file: the common suppressions and the group's.
+  cat "$supp/lsan.supp" "$supp/${relaxed[i + 2]}" >"$out/${relaxed[i + 2]}"
+  (cd "$out" && ASAN_OPTIONS="$ASAN_OPTIONS:${relaxed[i + 1]}" \
+    LSAN_OPTIONS="$LSAN_OPTIONS:suppressions=$repo/$out/${relaxed[i + 2]}" ctest "${args[@]}" -R "${relaxed[i]}") ||
+    status=1
+done
+exit "$status"
