@@ -11,7 +11,9 @@ usage: scripts/asan.sh [--help] [-j N | --jobs N] [--build-only] [--target NAME]
 Builds the product, its tests and the fuzz targets in build-asan/ with clang,
 AddressSanitizer and UndefinedBehaviorSanitizer (RelWithDebInfo at -O1), then
 runs the tests with ctest, widgets offscreen. A memory error, a leak or
-undefined behaviour fails the test.
+undefined behaviour fails the run: each report is written to
+build-asan/sanitizer-reports/ (also those of the programs the tests start)
+and printed at the end.
 
   -j N, --jobs N  build and test jobs (default: the number of CPUs)
   --build-only    build, run no test
@@ -101,13 +103,22 @@ cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DCMAKE_CXX_COMPILER=clang++ \
   -DTESSARO_SANITIZE=ON -DTESSARO_WERROR=OFF >/dev/null
 cmake --build "$out" -j"$jobs" ${targets[@]:+--target "${targets[@]}"} >"$out/build.log" 2>&1 || {
-  grep -E -B2 -A20 'error|FAILED' "$out/build.log" | head -n 200
+  grep -E -B2 -A20 'error|FAILED' "$out/build.log" | head -n 200 >&2
   echo "asan: the build failed (log: $out/build.log)" >&2
   exit 1
 }
 warnings=$(grep -c ': warning: ' "$out/build.log" || true)
 echo "asan: built in $out/ (clang warnings: ${warnings:-0}, in $out/build.log)"
 [ "$build_only" -eq 1 ] && exit 0
+
+# Each report goes to a file of its own (sanitizer-reports/), also those of
+# the programs the tests start (the panel, Vidalko, busdev), whose standard
+# error a test may not show: any report fails the run and is printed.
+reports="$repo/$out/sanitizer-reports"
+rm -rf "$reports"
+mkdir -p "$reports"
+export ASAN_OPTIONS="$ASAN_OPTIONS:log_path=$reports/report:log_exe_name=1"
+export UBSAN_OPTIONS="$UBSAN_OPTIONS:log_path=$reports/report:log_exe_name=1"
 
 args=(--output-on-failure -j"$jobs" --timeout 600)
 [ -n "$regex" ] && args+=(-R "$regex")
@@ -127,5 +138,11 @@ for ((i = 0; i < ${#relaxed[@]}; i += 3)); do
   (cd "$out" && ASAN_OPTIONS="$ASAN_OPTIONS:${relaxed[i + 1]}" \
     LSAN_OPTIONS="$LSAN_OPTIONS:suppressions=$repo/$out/${relaxed[i + 2]}" ctest "${args[@]}" -R "${relaxed[i]}") ||
     status=1
+done
+for report in "$reports"/report.*; do
+  [ -e "$report" ] || continue
+  echo "asan: a sanitizer report ($(basename "$report")):" >&2
+  head -n 80 "$report" >&2
+  status=1
 done
 exit "$status"

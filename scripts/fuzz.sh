@@ -2,8 +2,9 @@
 # Builds the fuzz targets with clang's libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer in the sanitizer build (build-asan/, through
 # scripts/asan.sh, against the same libraries as its tests) and runs each one
-# from its seed corpus. The tests (scripts/test.sh) run it with a bounded number of inputs;
-# run it by hand with a larger count or a time to fuzz longer.
+# from its seed corpus. The tests (scripts/test.sh) run it with a bounded
+# number of inputs; run it by hand with a larger count or a time to fuzz
+# longer.
 set -euo pipefail
 
 usage() {
