@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang's libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-fuzz/ and runs each one from its seed
-# corpus. The tests (scripts/test.sh) run it with a bounded number of inputs;
-# run it by hand with a larger count or a time to fuzz longer.
+# UndefinedBehaviorSanitizer in the sanitizer build (build-asan/, through
+# scripts/asan.sh, against the same libraries as its tests) and runs each one
+# from its seed corpus. The tests (scripts/test.sh) run it with a bounded
+# number of inputs; run it by hand with a larger count or a time to fuzz
+# longer.
 set -euo pipefail
 
 usage() {
   cat <<'EOF'
 Usage: bash scripts/fuzz.sh [--runs N | --time SECONDS] [--target NAME]
 
-Builds the fuzz targets in build-fuzz/ (clang, libFuzzer, ASan, UBSan) and runs
-each one, one after the other.
+Builds the fuzz targets in the sanitizer build, build-asan/ (clang, libFuzzer,
+ASan, UBSan; scripts/asan.sh), and runs each one, one after the other.
 
   --runs N        inputs per target (default 50000)
   --time SECONDS  fuzz each target for this long instead of a number of inputs
@@ -18,9 +20,9 @@ each one, one after the other.
                   fuzz_video_list, fuzz_player or fuzz_alarm_record
   -h, --help      this text
 
-New inputs that reach new code are kept in build-fuzz/corpus/<target>, so a
+New inputs that reach new code are kept in build-asan/corpus/<target>, so a
 longer run continues from the earlier ones. A failing input is written to
-build-fuzz/artifacts/; replay it with build-fuzz/tests/fuzz/<target> FILE.
+build-asan/artifacts/; replay it with build-asan/tests/fuzz/<target> FILE.
 Without clang++ the step is skipped (scripts/setup.sh installs it).
 EOF
 }
@@ -52,14 +54,14 @@ if ! command -v clang++ >/dev/null 2>&1; then
   exit 0
 fi
 
-out=build-fuzz
-if [ ! -f "$out/CMakeCache.txt" ]; then
-  cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DTESSARO_FUZZ=ON >/dev/null
-fi
-cmake --build "$out" -j"$(nproc)" --target "${targets[@]}" fuzz_corpus >/dev/null
+out=build-asan
+build=()
+for target in "${targets[@]}" fuzz_corpus; do build+=(--target "$target"); done
+bash scripts/asan.sh "${build[@]}" >/dev/null
 
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+# Leaks are checked as in the sanitizer build's tests, with its suppressions.
+export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$PWD/tests/sanitizers/ubsan.supp${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 mkdir -p "$out/artifacts" "$out/logs"
 for target in "${targets[@]}"; do
   name="${target#fuzz_}"

@@ -1,5 +1,6 @@
 // The panel program: each page family registers its pages, then the program
-// runs.
+// runs. Without a display it says so and exits with status 7.
+#include "apps/common/no_display.h"
 #include "core/home/program.h"
 #include "core/page/page_registry.h"
 #include "pages/appliance/appliance_pages.h"
@@ -13,6 +14,7 @@
 #include "room_demo.h"
 
 int main(int argc, char** argv) {
+    apps::ExitWhenNoDisplay("tessaro");
     page::PageRegistry registry;
     RegisterZonePages(registry);
     RegisterMacroPages(registry);

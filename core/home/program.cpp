@@ -155,7 +155,11 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("The Tessaro wall panel."));
+    parser.setApplicationDescription(QStringLiteral(
+        "The Tessaro wall panel.\n\nExit status: 0 done, 1 a picture or file could not be "
+        "saved, 2 a wrong option or argument, 3 already running on this data root, 4 no IPv4 "
+        "address, 5 the bus port cannot be opened, 6 the data root is not writable, 7 no display, "
+        "8 the database cannot be opened."));
     // Qt's own options are single-dash words (-platform offscreen).
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help = parser.addHelpOption();

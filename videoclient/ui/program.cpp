@@ -52,7 +52,11 @@ constexpr char kHelp[] = "Usage: vidalko [options]\n"
                          "                        saying \"icon shown\" (or \"window painted\") on\n"
                          "                        standard output.\n"
                          "  -platform NAME        Qt platform plugin (offscreen, xcb, wayland).\n"
-                         "  -h, --help            Show this help.\n";
+                         "  -h, --help            Show this help.\n"
+                         "\n"
+                         "Exit status: 0 closed, 2 a wrong option or argument, 3 already running on this\n"
+                         "data root, 4 no IPv4 address, 5 the bus port cannot be opened, 6 the player\n"
+                         "cannot start, 7 no display, 8 config/DB.db cannot be opened.\n";
 
 // Fontconfig reads its configuration and Qt lists the fonts on a thread of
 // their own from the program's start, while the application, the database
