@@ -16,7 +16,6 @@ IniFile::IniFile(const QString& path) : m_path(path) {
 void IniFile::Reload() {
     m_lines.clear();
     m_crlf = false;
-    m_encoding = Encoding::Utf8;
     QFile file(m_path);
     if (m_path.isEmpty() || !file.open(QIODevice::ReadOnly)) return;
     const QByteArray bytes = file.readAll();
@@ -30,14 +29,18 @@ void IniFile::Reload() {
     } else {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         text = utf8(bytes);
-        if (utf8.hasError()) {
-            // Files written by older tools are in a one-byte code page.
+        // Files written by older tools are in a one-byte code page. Once a
+        // file has read so, it stays so: a write that happens to leave only
+        // bytes that are valid UTF-8 must not change what the others mean.
+        const bool latin1 = m_encodingKnown && m_encoding == Encoding::Latin1;
+        if (latin1 || utf8.hasError()) {
             text = QString::fromLatin1(bytes);
             m_encoding = Encoding::Latin1;
-        } else if (bytes.startsWith("\xEF\xBB\xBF")) {
-            m_encoding = Encoding::Utf8Bom;
+        } else {
+            m_encoding = bytes.startsWith("\xEF\xBB\xBF") ? Encoding::Utf8Bom : Encoding::Utf8;
         }
     }
+    m_encodingKnown = true;
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     m_crlf = text.contains(QStringLiteral("\r\n"));
     text.remove('\r');
@@ -226,6 +229,7 @@ bool IniFile::Save() {
         qCWarning(lcUi) << "cannot write" << m_path;
         return false;
     }
+    m_encodingKnown = true;
     return true;
 }
 

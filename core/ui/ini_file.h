@@ -5,7 +5,9 @@
 // before the first section belong to the section "". CRLF and LF files are
 // both read; a write keeps the file's line ending. The text is UTF-8, UTF-16
 // with its byte-order mark (as Windows editors save it), or else a one-byte
-// code page read as Latin-1; a write keeps the file's encoding and mark. A
+// code page read as Latin-1. The encoding found by the first read holds for
+// the object's lifetime: writes keep it and mark, and a Latin-1 file reloads
+// as Latin-1 even when it no longer holds a byte that UTF-8 would refuse. A
 // missing file reads as empty and is created (UTF-8) by the first write.
 // A write that could not be read back as written is refused: a line break in
 // a section, key or value, a section with ']' or surrounding blanks, a key
@@ -25,7 +27,7 @@ class IniFile {
 
     const QString& FileName() const { return m_path; }
     bool IsOpen() const { return !m_path.isEmpty(); }
-    // Reads the file again from disk.
+    // Reads the file again from disk, in the encoding it was read with.
     void Reload();
 
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
@@ -63,6 +65,7 @@ class IniFile {
     QStringList m_lines;
     bool m_crlf = false;
     Encoding m_encoding = Encoding::Utf8;
+    bool m_encodingKnown = false; // read from the file, or fixed by its first write
 };
 
 } // namespace ui

@@ -112,6 +112,45 @@ TEST_F(IniFileTest, Latin1FileStaysLatin1) {
     EXPECT_EQ(ReadAll(Path()), QByteArray("[S]\nname=Caf\xe9\nother=Gar\xe7on\n"));
 }
 
+TEST_F(IniFileTest, ALatin1FileKeepsItsEncodingWhenItsLastForeignByteIsWrittenAway) {
+    // Only "Caf\xE9" makes the file Latin-1; "\xC3\xA9" alone would read as UTF-8.
+    WriteAll(Path(), "[S]\nname=Caf\xe9\nother=\xc3\xa9\n");
+    ui::IniFile ini(Path());
+    const QString other = QString::fromLatin1("\xc3\xa9");
+    EXPECT_EQ(ini.ReadString("S", "other"), other);
+    ASSERT_TRUE(ini.WriteString("S", "name", "Cafe"));
+    EXPECT_EQ(ReadAll(Path()), QByteArray("[S]\nname=Cafe\nother=\xc3\xa9\n"));
+    EXPECT_EQ(ini.ReadString("S", "other"), other);
+    // Read again from disk: still Latin-1, the other key unchanged, and a
+    // later write still one byte per character.
+    ini.Reload();
+    EXPECT_EQ(ini.ReadString("S", "other"), other);
+    ASSERT_TRUE(ini.WriteString("S", "name", QString::fromUtf8("Café")));
+    EXPECT_EQ(ReadAll(Path()), QByteArray("[S]\nname=Caf\xe9\nother=\xc3\xa9\n"));
+    EXPECT_FALSE(ini.WriteString("S", "name", QString::fromUtf8("客厅")));
+    // A copy is the same object's file: it keeps the encoding too.
+    ASSERT_TRUE(ini.WriteString("S", "name", "Cafe"));
+    ui::IniFile copy = ini;
+    copy.Reload();
+    EXPECT_EQ(copy.ReadString("S", "other"), other);
+}
+
+TEST_F(IniFileTest, AUtf8FileReloadsAsUtf8UnlessABytePreventsIt) {
+    WriteAll(Path(), "[S]\nname=Caf\xc3\xa9\n");
+    ui::IniFile ini(Path());
+    EXPECT_EQ(ini.ReadString("S", "name"), QString::fromUtf8("Café"));
+    ini.Reload();
+    EXPECT_EQ(ini.ReadString("S", "name"), QString::fromUtf8("Café"));
+    ASSERT_TRUE(ini.WriteString("S", "city", QString::fromUtf8("客厅")));
+    EXPECT_EQ(ReadAll(Path()), QByteArray("[S]\nname=Caf\xc3\xa9\ncity=\xe5\xae\xa2\xe5\x8e\x85\n"));
+    // Another program leaves a byte that is not UTF-8: every byte is kept.
+    WriteAll(Path(), "[S]\nname=Caf\xe9\n");
+    ini.Reload();
+    EXPECT_EQ(ini.ReadString("S", "name"), QString::fromUtf8("Café"));
+    ASSERT_TRUE(ini.WriteString("S", "x", "1"));
+    EXPECT_EQ(ReadAll(Path()), QByteArray("[S]\nname=Caf\xe9\nx=1\n"));
+}
+
 TEST_F(IniFileTest, UnicodeFilesAreReadAndWrittenInTheirEncoding) {
     struct Case {
         const char* name;
