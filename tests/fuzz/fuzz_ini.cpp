@@ -8,7 +8,9 @@
 // not change what the others mean).
 #include "core/ui/ini_file.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
@@ -51,8 +53,12 @@ void CheckUnchanged(const ui::IniFile& ini, const std::vector<Entry>& before, co
     }
 }
 
+// Every write syncs the file to disk: in memory (/dev/shm) where there is
+// one, a thousand inputs take a second instead of ten.
 const QString& FilePath() {
-    static QTemporaryDir dir;
+    static QTemporaryDir dir(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                 ? QStringLiteral("/dev/shm/fuzz_ini-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/fuzz_ini-XXXXXX"));
     static const QString path = dir.filePath(QStringLiteral("fuzz.ini"));
     if (!dir.isValid()) std::abort();
     return path;

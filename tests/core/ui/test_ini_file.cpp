@@ -135,6 +135,31 @@ TEST_F(IniFileTest, ALatin1FileKeepsItsEncodingWhenItsLastForeignByteIsWrittenAw
     EXPECT_EQ(copy.ReadString("S", "other"), other);
 }
 
+TEST_F(IniFileTest, ALatin1FileStaysLatin1WhenAWriteLeavesItStartingLikeAUtf16Mark) {
+    WriteAll(Path(), "a=1\n\xff\xfe=2\n");
+    ui::IniFile ini(Path());
+    ASSERT_TRUE(ini.DeleteKey("", "a"));
+    EXPECT_EQ(ReadAll(Path()), QByteArray("\xff\xfe=2\n"));
+    ini.Reload();
+    EXPECT_EQ(ini.ReadString("", QString::fromLatin1("\xff\xfe")), "2");
+    ASSERT_TRUE(ini.WriteString("S", "x", "1"));
+    EXPECT_EQ(ReadAll(Path()), QByteArray("\xff\xfe=2\n[S]\nx=1\n"));
+}
+
+TEST_F(IniFileTest, ACarriageReturnOfItsOwnIsKept) {
+    // Dropped, it would leave the file starting with "\xFF\xFE": a UTF-16 mark.
+    WriteAll(Path(), "\r\xff\xfe=1\n");
+    ui::IniFile ini(Path());
+    EXPECT_EQ(ini.ReadString("", QString::fromLatin1("\xff\xfe")), "1");
+    ASSERT_TRUE(ini.WriteString("S", "x", "1"));
+    EXPECT_EQ(ReadAll(Path()), QByteArray("\r\xff\xfe=1\n[S]\nx=1\n"));
+    EXPECT_EQ(ui::IniFile(Path()).ReadString("", QString::fromLatin1("\xff\xfe")), "1");
+    // Line ends are CR LF or LF; a value keeps an inner carriage return.
+    WriteAll(Path(), "[S]\r\na=b\rc\r\nd=e\r\n");
+    EXPECT_EQ(ui::IniFile(Path()).ReadString("S", "a"), "b\rc");
+    EXPECT_EQ(ui::IniFile(Path()).ReadString("S", "d"), "e");
+}
+
 TEST_F(IniFileTest, AUtf8FileReloadsAsUtf8UnlessABytePreventsIt) {
     WriteAll(Path(), "[S]\nname=Caf\xc3\xa9\n");
     ui::IniFile ini(Path());
