@@ -10,8 +10,9 @@
 namespace ui {
 
 namespace {
-// The decoders keep a mark at the start as a character: exactly the one mark
-// the file starts with is taken away, so a write puts back what was read.
+// The decoders keep marks at the start as characters; Reload takes them all
+// away itself, so that a write (one mark, where the file had one) reads back
+// as the same text.
 constexpr auto kDecoderFlags = QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
 } // namespace
 
@@ -45,12 +46,13 @@ void IniFile::Reload() {
             m_encoding = Encoding::Latin1;
         } else if (bytes.startsWith("\xEF\xBB\xBF")) {
             m_encoding = Encoding::Utf8Bom;
-            text.remove(0, 1); // the mark
         } else {
             m_encoding = Encoding::Utf8;
         }
     }
     m_encodingKnown = true;
+    while (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
     m_crlf = text.contains(QStringLiteral("\r\n"));
     // Only line ends go: a carriage return of its own is text and is written
     // back as it was.

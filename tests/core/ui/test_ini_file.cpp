@@ -160,6 +160,24 @@ TEST_F(IniFileTest, ACarriageReturnOfItsOwnIsKept) {
     EXPECT_EQ(ui::IniFile(Path()).ReadString("S", "d"), "e");
 }
 
+TEST_F(IniFileTest, MarksAtTheStartAreNotTextAndAWriteLeavesOne) {
+    // Three UTF-8 marks: all go, the header is read, and the write keeps one.
+    WriteAll(Path(), "\xef\xbb\xbf\xef\xbb\xbf\xef\xbb\xbf[S]\nk=v\n");
+    ui::IniFile ini(Path());
+    EXPECT_EQ(ini.ReadString("S", "k"), "v");
+    ASSERT_TRUE(ini.WriteString("S", "x", "1"));
+    EXPECT_EQ(ReadAll(Path()), QByteArray("\xef\xbb\xbf[S]\nk=v\nx=1\n"));
+    ini.Reload();
+    EXPECT_EQ(ini.ReadString("S", "k"), "v");
+    EXPECT_EQ(ini.ReadSections(), QStringList{"S"});
+    // Four marks in UTF-16: the same.
+    WriteAll(Path(), QByteArray("\xff\xfe\xff\xfe\xff\xfe\xff\xfe[\0S\0]\0\n\0k\0=\0v\0\n\0", 24));
+    ui::IniFile utf16(Path());
+    EXPECT_EQ(utf16.ReadString("S", "k"), "v");
+    ASSERT_TRUE(utf16.WriteString("S", "k", "w"));
+    EXPECT_EQ(ReadAll(Path()), QByteArray("\xff\xfe[\0S\0]\0\n\0k\0=\0w\0\n\0", 18));
+}
+
 TEST_F(IniFileTest, AUtf8FileReloadsAsUtf8UnlessABytePreventsIt) {
     WriteAll(Path(), "[S]\nname=Caf\xc3\xa9\n");
     ui::IniFile ini(Path());
