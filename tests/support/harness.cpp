@@ -38,6 +38,7 @@ int RecordingNotifier::MsgDlg(const QString& text) {
 int RecordingNotifier::YesNoCancel(QWidget*, const QString& question, const QString& caption) {
     shown << "ask:" + caption + ':' + question;
     texts << question;
+    if (whileOpen) whileOpen();
     return answer;
 }
 

@@ -34,6 +34,8 @@ struct RecordingNotifier : ui::Notifier {
     QStringList shown; // "kind:title:text"
     QStringList texts; // the texts alone, in order
     int answer = ui::kIdYes;
+    // Runs while a question box is "open", before it is answered.
+    std::function<void()> whileOpen;
 
     int MsgDlg(const QString& text) override;
     int YesNoCancel(QWidget* owner, const QString& question, const QString& caption) override;

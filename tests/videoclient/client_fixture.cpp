@@ -85,22 +85,6 @@ void FakePlayer::Finish() {
 
 // ---- Notifier -------------------------------------------------------------------
 
-int RecordingNotifier::MsgDlg(const QString& text) {
-    texts << text;
-    return ui::kIdNone;
-}
-int RecordingNotifier::YesNoCancel(QWidget*, const QString& question, const QString&) {
-    texts << question;
-    if (whileOpen) whileOpen();
-    return answer;
-}
-void RecordingNotifier::Message(const QString& text, const QString&) {
-    texts << text;
-}
-void RecordingNotifier::Error(const QString& text) {
-    texts << text;
-}
-
 // ---- Fixture --------------------------------------------------------------------
 
 void ClientTest::SetUp() {

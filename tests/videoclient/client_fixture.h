@@ -4,6 +4,8 @@
 // instead of broadcast.
 #pragma once
 
+#include "tests/support/harness.h"
+
 #include "videoclient/video_client.h"
 
 #include "core/bus/frame.h"
@@ -45,17 +47,8 @@ class FakePlayer : public videoclient::MediaPlayer {
     QString target;
 };
 
-class RecordingNotifier : public ui::Notifier {
-  public:
-    int MsgDlg(const QString& text) override;
-    int YesNoCancel(QWidget*, const QString& question, const QString&) override;
-    void Message(const QString& text, const QString& title) override;
-    void Error(const QString& text) override;
-    QStringList texts;
-    int answer = ui::kIdYes;
-    // Runs while a question box is "open", before it is answered.
-    std::function<void()> whileOpen;
-};
+// Boxes are recorded and answered at once, as in every other suite.
+using RecordingNotifier = support::RecordingNotifier;
 
 // A frame the client sent, decoded.
 struct Sent {
