@@ -124,6 +124,13 @@ args=(--output-on-failure -j"$jobs" --timeout 600)
 [ -n "$regex" ] && args+=(-R "$regex")
 patterns=()
 for ((i = 0; i < ${#relaxed[@]}; i += 3)); do patterns+=("${relaxed[i]}"); done
+# The tests that draw with OpenGL on an X display load Mesa's software driver,
+# which is unloaded before LeakSanitizer looks: the blocks its globals still
+# hold then look lost. They run apart with the driver kept loaded
+# (preloaded), so those blocks are seen as held; nothing is suppressed.
+gl_tests='^Program\.OnAnXDisplay'
+gl_driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)
+patterns+=("$gl_tests")
 status=0
 [ ${#patterns[@]} -eq 0 ] || args+=(-E "$(IFS='|'; echo "${patterns[*]}")")
 (cd "$out" && ctest "${args[@]}") || status=1
@@ -139,6 +146,11 @@ for ((i = 0; i < ${#relaxed[@]}; i += 3)); do
     LSAN_OPTIONS="$LSAN_OPTIONS:suppressions=$repo/$out/${relaxed[i + 2]}" ctest "${args[@]}" -R "${relaxed[i]}") ||
     status=1
 done
+# With -R: the whole group when -R selects one of its tests.
+if [ -z "$regex" ] || grep -Eq -- "$gl_tests" <<<"$selected"; then
+  gl_args=(--output-on-failure -j"$jobs" --timeout 600 -R "$gl_tests")
+  (cd "$out" && LD_PRELOAD="$gl_driver${LD_PRELOAD:+:$LD_PRELOAD}" ctest "${gl_args[@]}") || status=1
+fi
 for report in "$reports"/report.*; do
   [ -e "$report" ] || continue
   echo "asan: a sanitizer report ($(basename "$report")):" >&2

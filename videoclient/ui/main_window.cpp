@@ -190,7 +190,8 @@ void TfrmMainVideoClient::ShowVideo(QWidget* video) {
     video_ = video;
     video->setObjectName(QStringLiteral("wmp"));
     video->installEventFilter(this);
-    panLeft_->layout()->replaceWidget(player_, video);
+    // The layout hands back the placeholder's item, which is ours to delete.
+    delete panLeft_->layout()->replaceWidget(player_, video);
     const bool focused = player_->hasFocus();
     delete player_;
     player_ = video;
