@@ -157,7 +157,7 @@ std::vector<std::pair<QWidget*, QFont>> DesignFonts(QWidget* form, const QList<Q
     QList<QWidget*> all{form};
     all += children;
     for (QWidget* w : all) {
-        if (w != form && w->isWindow()) continue; // a window of its own (a popup)
+        if (w->window() != form->window()) continue; // a window of its own (a dialog, a popup)
         const QFont current = w->font();
         QFont design = current;
         const QVariant shown = w->property(kShownFont);
@@ -427,6 +427,9 @@ void LayOut(QWidget* form, const IniFile* ini, const QString& fileName) {
 
     for (QWidget* w : children) {
         if (!IsDesignControl(w)) continue;
+        // A dialog the form has open is a window of its own, placed by its own
+        // design: its controls must not take this form's places.
+        if (w->window() != form->window()) continue;
         const ControlClass c = ControlClassOf(w);
         QRect design;
         if (ini) {

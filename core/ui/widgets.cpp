@@ -271,7 +271,7 @@ class TouchAreaFilter : public QObject {
         long long bestDistance = LLONG_MAX;
         const auto controls = form_->findChildren<QWidget*>();
         for (QWidget* t : controls) {
-            if (t == landed || !IsTouchTarget(t)) continue;
+            if (t == landed || t->window() != form_->window() || !IsTouchTarget(t)) continue;
             const QPoint origin = t->mapTo(form_, QPoint(0, 0));
             if (!TouchArea(t).translated(origin).contains(at) || !InFrontOf(t, landed)) continue;
             const long long distance = DistanceSquared(at, QRect(origin, t->size()));
