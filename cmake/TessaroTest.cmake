@@ -10,3 +10,17 @@ function(tessaro_add_test)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# tessaro_use_modules(<test> <module>...)
+#
+# A test that uses a module the panel loads later (core/ui/modules.h) links
+# it; the module's entry is then found in the test's own process. Nothing
+# names the library's symbols, so the link is kept against --as-needed.
+set(CMAKE_LINK_LIBRARY_USING_NO_AS_NEEDED
+    "LINKER:--push-state,--no-as-needed" "<LINK_ITEM>" "LINKER:--pop-state")
+set(CMAKE_LINK_LIBRARY_USING_NO_AS_NEEDED_SUPPORTED TRUE)
+function(tessaro_use_modules target)
+  foreach(module ${ARGN})
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:NO_AS_NEEDED,${module}>")
+  endforeach()
+endfunction()

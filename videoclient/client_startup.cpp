@@ -11,8 +11,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-Q_LOGGING_CATEGORY(lcClient, "tessaro.videoclient")
-
 namespace videoclient {
 
 namespace {

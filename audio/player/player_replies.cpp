@@ -10,7 +10,6 @@
 #include <QLoggingCategory>
 
 // Traces (debug) are off unless QT_LOGGING_RULES turns them on.
-Q_LOGGING_CATEGORY(lcPlayer, "tessaro.player", QtInfoMsg)
 
 namespace player {
 

@@ -2,10 +2,15 @@
 // (tessaro --quit-after-startup on a demo data root: databases, language
 // file, generated skin, a house of four rooms) beside its floor: a minimal Qt
 // Widgets program that shows one full-screen window, both on the same
-// platform (offscreen). The two alternate run by run; each run is a fresh
-// process, timed from its start to the line it prints after its first paint;
-// its peak memory comes from wait4. Goal: the panel's median at most twice
-// the minimal window's, and under 100 MB.
+// platform. The two alternate run by run; each run is a fresh process, timed
+// from its start to the line it prints after its first paint; its peak memory
+// comes from wait4.
+//
+// Two platforms: offscreen, and a real X display (the one in DISPLAY, or an
+// Xvfb started on a free display number for the run and ended after it), where
+// what the program asks of the display (an OpenGL context, say) shows in time
+// and memory. Goals: the panel's median at most twice the minimal window's on
+// both, and on the X display a peak under 100 MB.
 #include "bench_stats.h"
 #include "tools/busdev/busdev.h"
 
@@ -19,7 +24,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -38,7 +45,7 @@ struct RunResult {
     int status = -1;
 };
 
-RunResult RunProcess(const std::vector<std::string>& args) {
+RunResult RunProcess(const std::vector<std::string>& args, char** env = environ) {
     RunResult r;
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -54,7 +61,7 @@ RunResult RunProcess(const std::vector<std::string>& args) {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     if (spawned != 0) {
@@ -114,49 +121,183 @@ QString DemoRoot() {
     return root;
 }
 
-// Both programs, alternating run by run (which goes first alternates too).
-void BM_FirstPaintPanelBesideMinimalWindow(benchmark::State& state) {
+// One line per goal: the figure, the goal and whether it is met.
+void PrintGoal(const char* what, double figure, const char* unit, const char* goal, bool met) {
+    std::printf("%s: %.3g%s, goal %s: %s\n", what, figure, unit, goal, met ? "met" : "MISSED");
+    std::fflush(stdout);
+}
+
+// The environment of this process with DISPLAY set (and no platform chosen by
+// QT_QPA_PLATFORM: the programs are told -platform xcb).
+class DisplayEnvironment {
+  public:
+    explicit DisplayEnvironment(const std::string& display) {
+        for (char** e = environ; *e; ++e) {
+            const std::string entry(*e);
+            if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0)
+                entries_.push_back(entry);
+        }
+        entries_.push_back("DISPLAY=" + display);
+        for (auto& entry : entries_)
+            pointers_.push_back(entry.data());
+        pointers_.push_back(nullptr);
+    }
+    char** Get() { return pointers_.data(); }
+
+  private:
+    std::vector<std::string> entries_;
+    std::vector<char*> pointers_;
+};
+
+// The X display of the run: DISPLAY when it answers, else an Xvfb of the
+// run's own on a free display number, ended with the run. Empty when there is
+// neither.
+class XDisplay {
+  public:
+    XDisplay() {
+        if (const char* own = std::getenv("DISPLAY"); own && *own && Answers(own)) {
+            name_ = own;
+            return;
+        }
+        for (int n = 90; n < 200 && name_.empty(); ++n) {
+            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (::access(lock.c_str(), F_OK) == 0 || ::access(socket.c_str(), F_OK) == 0) continue;
+            const std::string display = ":" + std::to_string(n);
+            std::vector<std::string> args{"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+            std::vector<char*> argv;
+            for (auto& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+            pid_t pid = 0;
+            const int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+            posix_spawn_file_actions_destroy(&actions);
+            if (spawned != 0) return; // no Xvfb on this machine
+            // Up when its socket is there; gone (another server took the
+            // number meanwhile) when it has exited.
+            for (int waited = 0; waited < 100; ++waited) {
+                if (::waitpid(pid, nullptr, WNOHANG) == pid) {
+                    pid = 0;
+                    break;
+                }
+                if (::access(socket.c_str(), F_OK) == 0 && Answers(display)) {
+                    name_ = display;
+                    xvfb_ = pid;
+                    break;
+                }
+                ::usleep(100'000);
+            }
+            if (name_.empty() && pid > 0) {
+                ::kill(pid, SIGTERM);
+                ::waitpid(pid, nullptr, 0);
+            }
+        }
+    }
+    ~XDisplay() {
+        if (xvfb_ > 0) {
+            ::kill(xvfb_, SIGTERM);
+            ::waitpid(xvfb_, nullptr, 0);
+        }
+    }
+    const std::string& Name() const { return name_; }
+    bool Started() const { return xvfb_ > 0; }
+
+  private:
+    // True when the minimal window shows on the display.
+    static bool Answers(const std::string& display) {
+        DisplayEnvironment env(display);
+        return RunProcess({MINIMAL_PATH, "-platform", "xcb"}, env.Get()).status == 0;
+    }
+
+    std::string name_;
+    pid_t xvfb_ = 0;
+};
+
+struct Figures {
+    benchstats::Summary panel, minimal;
+    double panelPeakMB = 0, minimalPeakMB = 0, panelExitMs = 0;
+};
+
+// Both programs on one platform, alternating run by run (which goes first
+// alternates too); false when a program did not paint and exit with 0.
+bool RunBeside(benchmark::State& state, const std::string& platform, char** env, Figures* figures) {
     const std::string root = DemoRoot().toStdString();
     const std::string port = std::to_string(busdev::FreeUdpPort());
-    const std::vector<std::string> minimal{MINIMAL_PATH, "-platform", "offscreen"};
+    const std::vector<std::string> minimal{MINIMAL_PATH, "-platform", platform};
     const std::vector<std::string> panel{TESSARO_PATH,  "--root",       root,
                                          "--local-ips", "127.0.0.1",    "--port",
                                          port,          "--no-dialogs", "--quit-after-startup",
-                                         "-platform",   "offscreen"};
+                                         "-platform",   platform};
     std::vector<double> minimalMs, panelMs, panelExitMs;
-    double minimalPeak = 0, panelPeak = 0;
     bool panelFirst = false;
     for (auto _ : state) {
         RunResult m, p;
         if (panelFirst) {
-            p = RunProcess(panel);
-            m = RunProcess(minimal);
+            p = RunProcess(panel, env);
+            m = RunProcess(minimal, env);
         } else {
-            m = RunProcess(minimal);
-            p = RunProcess(panel);
+            m = RunProcess(minimal, env);
+            p = RunProcess(panel, env);
         }
         panelFirst = !panelFirst;
         if (m.status != 0 || p.status != 0 || m.paintMs == 0 || p.paintMs == 0) {
             state.SkipWithError("a program did not paint and exit with status 0");
-            return;
+            return false;
         }
         state.SetIterationTime(p.paintMs / 1000.0);
         minimalMs.push_back(m.paintMs);
         panelMs.push_back(p.paintMs);
         panelExitMs.push_back(p.exitMs);
-        minimalPeak = std::max(minimalPeak, m.peakMB);
-        panelPeak = std::max(panelPeak, p.peakMB);
+        figures->minimalPeakMB = std::max(figures->minimalPeakMB, m.peakMB);
+        figures->panelPeakMB = std::max(figures->panelPeakMB, p.peakMB);
     }
-    const auto figure = benchstats::Summarise(panelMs), floor = benchstats::Summarise(minimalMs);
-    benchstats::Report(state, "panel_paint_ms", figure);
-    benchstats::Report(state, "minimal_paint_ms", floor);
-    state.counters["x_minimal"] = floor.median > 0 ? figure.median / floor.median : 0;
-    state.counters["panel_exit_ms_median"] = benchstats::Summarise(panelExitMs).median;
-    state.counters["panel_peak_MB"] = panelPeak;
-    state.counters["minimal_peak_MB"] = minimalPeak;
-    benchstats::PrintBeside("home page first paint", figure, "minimal window", floor, "ms");
-    std::printf("peak memory: panel %.1f MB, minimal window %.1f MB (goal: x2 or less, under 100 MB)\n",
-                panelPeak, minimalPeak);
+    figures->panel = benchstats::Summarise(panelMs);
+    figures->minimal = benchstats::Summarise(minimalMs);
+    figures->panelExitMs = benchstats::Summarise(panelExitMs).median;
+    benchstats::Report(state, "panel_paint_ms", figures->panel);
+    benchstats::Report(state, "minimal_paint_ms", figures->minimal);
+    const double ratio = figures->minimal.median > 0 ? figures->panel.median / figures->minimal.median : 0;
+    state.counters["x_minimal"] = ratio;
+    state.counters["panel_exit_ms_median"] = figures->panelExitMs;
+    state.counters["panel_peak_MB"] = figures->panelPeakMB;
+    state.counters["minimal_peak_MB"] = figures->minimalPeakMB;
+    return true;
+}
+
+void BM_FirstPaintPanelBesideMinimalWindow(benchmark::State& state) {
+    Figures f;
+    if (!RunBeside(state, "offscreen", environ, &f)) return;
+    benchstats::PrintBeside("offscreen: home page first paint", f.panel, "minimal window", f.minimal, "ms");
+    const double ratio = f.panel.median / f.minimal.median;
+    PrintGoal("offscreen: first paint beside the minimal window", ratio, "x", "x2 or less", ratio <= 2.0);
+    std::printf("offscreen: peak memory panel %.1f MB, minimal window %.1f MB\n", f.panelPeakMB,
+                f.minimalPeakMB);
+    std::fflush(stdout);
+}
+
+void BM_FirstPaintOnXDisplay(benchmark::State& state) {
+    XDisplay display;
+    if (display.Name().empty()) {
+        state.SkipWithError("no X display and no Xvfb to start");
+        std::printf("X display: none (no DISPLAY and no Xvfb): not measured\n");
+        return;
+    }
+    DisplayEnvironment env(display.Name());
+    Figures f;
+    if (!RunBeside(state, "xcb", env.Get(), &f)) return;
+    const std::string where =
+        "X display " + display.Name() + (display.Started() ? " (Xvfb of this run)" : "");
+    benchstats::PrintBeside(where + ": home page first paint", f.panel, "minimal window", f.minimal, "ms");
+    const double ratio = f.panel.median / f.minimal.median;
+    PrintGoal("X display: first paint beside the minimal window", ratio, "x", "x2 or less", ratio <= 2.0);
+    PrintGoal("X display: panel peak memory", f.panelPeakMB, " MB", "under 100 MB", f.panelPeakMB < 100.0);
+    std::printf("X display: peak memory panel %.1f MB, minimal window %.1f MB\n", f.panelPeakMB,
+                f.minimalPeakMB);
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -165,6 +306,7 @@ BENCHMARK(BM_FirstPaintPanelBesideMinimalWindow)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+BENCHMARK(BM_FirstPaintOnXDisplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char** argv) {
     // QSqlDatabase needs an application object for its driver.

@@ -1,14 +1,22 @@
 // The floor of the start-up benchmark: a Qt Widgets program that shows one
-// maximized window and quits at its first paint.
+// maximized window and quits at its first paint, saying "window painted" on
+// standard output then, as Vidalko does with --quit-after-startup.
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
 
 namespace {
 class Window : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
-        if (!painted_) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        if (!painted_) {
+            QTimer::singleShot(0, qApp, [] {
+                std::printf("window painted\n");
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
+        }
         painted_ = true;
     }
 

@@ -3,17 +3,16 @@
 // item, their values go into the shared state and their operation code into
 // LastReplyOp, which ends the waiting request routine.
 #include "dispatcher.h"
+#include "bus_log.h"
 
-#include "handoffs.h"
 #include "bus_state.h"
+#include "handoffs.h"
 #include "operations.h"
 
 #include <QLoggingCategory>
 #include <algorithm>
 #include <cstring>
 #include <exception>
-
-Q_DECLARE_LOGGING_CATEGORY(lcBus)
 
 namespace {
 
@@ -26,14 +25,22 @@ bool SourceMatches(Source source, const FrameView& v) {
     const uint8_t s = v[bus::view::SenderSubnet], d = v[bus::view::SenderDevice];
     auto is = [&](uint8_t subnet, uint8_t device) { return s == subnet && d == device; };
     switch (source) {
-    case Source::None: return true;
-    case Source::Pending: return is(BusReplyState.PendingSubnet, BusReplyState.PendingDevice);
-    case Source::Ac: return is(AcPanelState.AcSubnet, AcPanelState.AcDevice);
-    case Source::Meter: return is(MeterState.MeterSubnet, MeterState.MeterDevice);
-    case Source::Sensor: return is(DeviceReadState.SensorReadSubnet, DeviceReadState.SensorReadDevice);
-    case Source::Input: return is(DeviceReadState.InputReadSubnet, DeviceReadState.InputReadDevice);
-    case Source::Power: return is(DeviceReadState.PowerReadSubnet, DeviceReadState.PowerReadDevice);
-    case Source::Curtain: return is(DeviceReadState.CurtainReadSubnet, DeviceReadState.CurtainReadDevice);
+    case Source::None:
+        return true;
+    case Source::Pending:
+        return is(BusReplyState.PendingSubnet, BusReplyState.PendingDevice);
+    case Source::Ac:
+        return is(AcPanelState.AcSubnet, AcPanelState.AcDevice);
+    case Source::Meter:
+        return is(MeterState.MeterSubnet, MeterState.MeterDevice);
+    case Source::Sensor:
+        return is(DeviceReadState.SensorReadSubnet, DeviceReadState.SensorReadDevice);
+    case Source::Input:
+        return is(DeviceReadState.InputReadSubnet, DeviceReadState.InputReadDevice);
+    case Source::Power:
+        return is(DeviceReadState.PowerReadSubnet, DeviceReadState.PowerReadDevice);
+    case Source::Curtain:
+        return is(DeviceReadState.CurtainReadSubnet, DeviceReadState.CurtainReadDevice);
     }
     return false;
 }
@@ -43,7 +50,7 @@ bool SourceMatches(Source source, const FrameView& v) {
 struct Reply {
     const FrameView& view;
     const uint8_t* p;
-    size_t n;  // payload bytes
+    size_t n; // payload bytes
     uint16_t op;
 
     void Record() const { BusReplyState.LastReplyOp = op; }
@@ -51,18 +58,26 @@ struct Reply {
     uint16_t Word(size_t k) const { return uint16_t(p[k] << 8 | p[k + 1]); }
     // Status 0xF5 fails, 0xF8 succeeds, others do nothing.
     void Status() const {
-        if (p[0] == 0xF5) Fail();
-        else if (p[0] == 0xF8) Record();
+        if (p[0] == 0xF5)
+            Fail();
+        else if (p[0] == 0xF8)
+            Record();
     }
 };
 
-// Copies the view's first view[0] bytes into a fixed frame buffer, bounded
-// by the view and the buffer; the rest of the buffer reads 0.
-template <size_t N>
-void CopyFrame(std::array<uint8_t, N>& to, const FrameView& v) {
-    const size_t count = std::min({size_t(v[0]), v.size(), N});
+// Keeps a sensor's status reply: the view's first view[0] bytes, bounded by
+// the view and the buffer; the rest of the buffer reads 0. The copy's length
+// byte tells its readers where the payload ends, so it must not claim bytes
+// that never arrived: a plain frame whose length byte is larger than the
+// frame received (the CRC, checked at the datagram's end, was right) is kept
+// with the length it really has. Its last two bytes are then the CRC again,
+// and no read reaches them or the zero fill.
+template <size_t N> void CopySensorReply(std::array<uint8_t, N>& to, const FrameView& v) {
     to.fill(0);
+    if (v.empty()) return;
+    const size_t count = std::min({size_t(v[0]), v.size(), N});
     std::memcpy(to.data(), v.data(), count);
+    if (v[0] != bus::kLongFrame && v[0] > v.size()) to[0] = uint8_t(v.size());
 }
 
 void SecurityZoneStatus(const Reply& r) {
@@ -88,17 +103,17 @@ void AlarmLogEntry(const Reply& r) {
     TSecurityHistory& e = SecurityState.AlarmLogEntry;
     e.Status = r.p[0];
     e.Index = r.Word(1);
-    uint8_t* fields[] = {&e.Zone, &e.Year,     &e.Month,    &e.Day,       &e.Hour,   &e.Minute,
+    uint8_t* fields[] = {&e.Zone,   &e.Year,     &e.Month,    &e.Day,       &e.Hour,   &e.Minute,
                          &e.Second, &e.SubnetID, &e.DeviceID, &e.AlarmType, &e.Channel};
-    for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = r.p[3 + i];
+    for (size_t i = 0; i < std::size(fields); ++i)
+        *fields[i] = r.p[3 + i];
     e.Remark = QString::fromLatin1(reinterpret_cast<const char*>(r.p + 14), 20);
     r.Record();
 }
 
 // 12, 3, 4, 5 reads 12.345: each byte as its decimal digits, run together.
 void MeterValue(const Reply& r) {
-    const QString text =
-        QStringLiteral("%1.%2%3%4").arg(r.p[12]).arg(r.p[13]).arg(r.p[14]).arg(r.p[15]);
+    const QString text = QStringLiteral("%1.%2%3%4").arg(r.p[12]).arg(r.p[13]).arg(r.p[14]).arg(r.p[15]);
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok) return;
@@ -118,7 +133,7 @@ struct Row {
     uint16_t op;
     bool queued;
     Source source;
-    size_t need;  // payload bytes the row reads
+    size_t need; // payload bytes the row reads
     void (*effect)(const Reply&);
 };
 
@@ -130,8 +145,10 @@ const Row kRows[] = {
      [](const Reply& r) {
          // Only a reply for the awaited channel counts, success or failure.
          if (r.p[0] != BusReplyState.PendingChannel) return;
-         if (r.p[1] == 0xF5) Reply::Fail();
-         else if (r.p[1] == 0xF8) r.Record();
+         if (r.p[1] == 0xF5)
+             Reply::Fail();
+         else if (r.p[1] == 0xF8)
+             r.Record();
      }},
     {ReplyTo(opReadChannelLevels), false, Source::Pending, 1,
      [](const Reply& r) {
@@ -146,7 +163,7 @@ const Row kRows[] = {
     {ReplyTo(opReadSensorInputs), false, Source::Input, 0,
      [](const Reply& r) {
          r.Record();
-         CopyFrame(DeviceReadState.InputReplyFrame, r.view);
+         CopySensorReply(DeviceReadState.InputReplyFrame, r.view);
      }},
     {0x0137, false, Source::Pending, 8,
      [](const Reply& r) {
@@ -158,7 +175,8 @@ const Row kRows[] = {
      }},
     {0x0139, false, Source::Pending, 6,
      [](const Reply& r) {
-         AlarmLogSpan(r, SecurityState.AlarmLogCount, SecurityState.AlarmLogFirst, SecurityState.AlarmLogLast);
+         AlarmLogSpan(r, SecurityState.AlarmLogCount, SecurityState.AlarmLogFirst,
+                      SecurityState.AlarmLogLast);
      }},
     {0x013B, false, Source::Pending, 34, AlarmLogEntry},
     {0x013D, false, Source::Pending, 1, SecurityZoneStatus},
@@ -206,7 +224,7 @@ const Row kRows[] = {
     {ReplyTo(opReadSensorStatus), false, Source::Sensor, 0,
      [](const Reply& r) {
          r.Record();
-         CopyFrame(DeviceReadState.SensorReplyFrame, r.view);
+         CopySensorReply(DeviceReadState.SensorReplyFrame, r.view);
      }},
     {0xE01D, true, Source::Pending, 1,
      [](const Reply& r) {
@@ -232,8 +250,10 @@ const Row kRows[] = {
     {0xE3D5, true, Source::Pending, 0, [](const Reply& r) { r.Record(); }},
     {ReplyTo(opAcControl), true, Source::Ac, 1,
      [](const Reply& r) {
-         if (r.p[0] == 0xF5) Reply::Fail();
-         else r.Record();
+         if (r.p[0] == 0xF5)
+             Reply::Fail();
+         else
+             r.Record();
      }},
     {0xE3E1, true, Source::None, 1,
      [](const Reply& r) {
@@ -287,7 +307,7 @@ bool PassedOn(uint16_t op, const FrameView& v) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void QueueReceivedFrame(const FrameView& view) {
     if (!BusCloseFlags.CollectReplies || view.empty()) return;

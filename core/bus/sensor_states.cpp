@@ -18,6 +18,11 @@ bool ContactOk(int contactNo, int nc, uint8_t state) {
     return (state == 1) == (nc == 1);
 }
 
+bool ZonePageContactOk(int contactNo, int nc, uint8_t state) {
+    if (contactNo == 4) return state == 0;
+    return nc == 1 ? state == 1 : state == 0;
+}
+
 std::optional<uint8_t> ContactState(const SensorReply& b, int contactNo) {
     if (contactNo < 1) return std::nullopt;
     const size_t at = view::Payload + size_t(contactNo) - 1;

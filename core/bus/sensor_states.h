@@ -2,7 +2,9 @@
 // replies that the dispatcher keeps (SensorReplyFrame, InputReplyFrame: the
 // frame from its length byte on, 100 bytes). Every read is bounded by the
 // reply's own length and by the copy: a contact or input the reply holds no
-// byte for has no state.
+// byte for has no state. The dispatcher's copy never claims more bytes than
+// the reply brought (a plain reply whose length byte says more is kept with
+// the length it really has), so the bound is what was received.
 #pragma once
 
 #include <array>
@@ -18,10 +20,16 @@ using SensorReply = std::array<uint8_t, 100>;
 size_t SensorReplyPayloadEnd(const SensorReply& b);
 
 // Dry-contact sensors (0xDB01: the state of contact c is payload byte c - 1).
-// Contact 4 is OK only at 0; any other contact is OK when (state = 1) equals
+// The home page's background alarm poll and the zone page judge a contact by
+// different rules; contact 4 is OK only at 0 under both.
+//
+// The alarm poll's rule: any other contact is OK when (state = 1) equals
 // (NC = 1): a normally closed contact must report 1, a normally open one
-// anything but 1.
+// anything but 1 (so a normally open contact at 2 is OK).
 bool ContactOk(int contactNo, int nc, uint8_t state);
+// The zone page's rule: a normally closed contact (NC = 1) is OK only at 1, a
+// normally open one (any other NC) only at 0 (so at 2 it is not OK).
+bool ZonePageContactOk(int contactNo, int nc, uint8_t state);
 // The state byte of a contact, or nothing for contact numbers below 1 or
 // beyond the reply's payload.
 std::optional<uint8_t> ContactState(const SensorReply& b, int contactNo);

@@ -1,7 +1,8 @@
 #include "socket.h"
+#include "bus_log.h"
 
-#include "crc.h"
 #include "bus_state.h"
+#include "crc.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -18,8 +19,6 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-Q_LOGGING_CATEGORY(lcBus, "tessaro.bus")
 
 TPanelNetwork PanelNetwork;
 
@@ -57,7 +56,9 @@ Ipv4 DestinationFor(const Ipv4& panelIP) {
     return ClassBroadcast(panelIP);
 }
 
-void SetLocalAddressOverride(const QStringList& addresses) { g_addressOverride = addresses; }
+void SetLocalAddressOverride(const QStringList& addresses) {
+    g_addressOverride = addresses;
+}
 
 void CloseBusSocket() {
     if (PanelNetwork.BusSocket >= 0) ::close(PanelNetwork.BusSocket);
@@ -72,7 +73,7 @@ bool AcquireInstanceLock(const QString& lockFilePath) {
         ::close(fd);
         return false;
     }
-    return true;  // fd stays open: the lock ends with the process
+    return true; // fd stays open: the lock ends with the process
 }
 
 void SendDatagramFrom(int fd, const Ipv4& source, const Ipv4& destination, uint16_t port, const uint8_t* data,
@@ -100,7 +101,7 @@ void SendDatagramFrom(int fd, const Ipv4& source, const Ipv4& destination, uint1
     ::sendmsg(fd, &msg, MSG_NOSIGNAL);
 }
 
-}  // namespace bus
+} // namespace bus
 
 namespace {
 // The panel's own broadcasts come back to its socket; the receive step drops
@@ -108,16 +109,16 @@ namespace {
 void DropOwnDatagramsInKernel(int fd, const bus::Ipv4& own) {
     const uint32_t address = uint32_t(own[0]) << 24 | uint32_t(own[1]) << 16 | uint32_t(own[2]) << 8 | own[3];
     sock_filter code[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, uint32_t(SKF_NET_OFF + 12)),  // IPv4 source address
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, uint32_t(SKF_NET_OFF + 12)), // IPv4 source address
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, address, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, 0),           // own datagram: drop
-        BPF_STMT(BPF_RET | BPF_K, 0xFFFFFFFF),  // anything else: keep whole
+        BPF_STMT(BPF_RET | BPF_K, 0),          // own datagram: drop
+        BPF_STMT(BPF_RET | BPF_K, 0xFFFFFFFF), // anything else: keep whole
     };
     sock_fprog program{static_cast<unsigned short>(std::size(code)), code};
     if (::setsockopt(fd, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program) != 0)
         qCDebug(lcBus) << "bus socket: no kernel filter for own datagrams:" << std::strerror(errno);
 }
-}  // namespace
+} // namespace
 
 namespace {
 // The frame sender runs on worker threads too; its error box opens on the GUI
@@ -126,9 +127,10 @@ namespace {
 void ReportFromGuiThread(const QString& text) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return bus::Messages().ShowError(text);
-    QMetaObject::invokeMethod(app, [text] { bus::Messages().ShowError(text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [text] { bus::Messages().ShowError(text); }, Qt::QueuedConnection);
 }
-}  // namespace
+} // namespace
 
 namespace bus {
 
@@ -201,7 +203,7 @@ void pblSendBUF(const uint8_t* payload, size_t n, uint16_t operation, uint8_t ta
     header.targetSubnet = targetSubnet;
     header.targetDevice = targetDevice;
 
-    std::array<uint8_t, bus::kMaxDatagram> datagram;  // this call's own storage
+    std::array<uint8_t, bus::kMaxDatagram> datagram; // this call's own storage
     const size_t size = bus::BuildDatagram(datagram.data(), header, payload, n, longFrame);
 
     if (bus::OnMainThread()) {
@@ -210,11 +212,11 @@ void pblSendBUF(const uint8_t* payload, size_t n, uint16_t operation, uint8_t ta
         PanelNetwork.CrcLow = datagram[size - 1];
     }
     const int fd = PanelNetwork.BusSocket;
-    if (fd < 0) return;  // not open: like a failed send, only the missing reply tells
+    if (fd < 0) return; // not open: like a failed send, only the missing reply tells
 
     // The result is ignored, as on the real bus: only the missing reply tells.
-    bus::SendDatagramFrom(fd, PanelNetwork.BusAddress, bus::DestinationFor(PanelNetwork.PanelIP), bus::Settings().Port,
-                          datagram.data(), size);
+    bus::SendDatagramFrom(fd, PanelNetwork.BusAddress, bus::DestinationFor(PanelNetwork.PanelIP),
+                          bus::Settings().Port, datagram.data(), size);
 }
 
 QString GetComputerNameText() {
@@ -234,7 +236,8 @@ QStringList bus::LocalAddressList() {
             for (ifaddrs* a = list; a; a = a->ifa_next) {
                 if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET) continue;
                 char text[INET_ADDRSTRLEN] = {};
-                ::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(a->ifa_addr)->sin_addr, text, sizeof text);
+                ::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(a->ifa_addr)->sin_addr, text,
+                            sizeof text);
                 ((a->ifa_flags & IFF_LOOPBACK) ? loopback : addresses).append(QString::fromLatin1(text));
             }
             ::freeifaddrs(list);
@@ -247,7 +250,8 @@ QStringList bus::LocalAddressList() {
 QString GetLocalIP(const QString& /*hostName*/) {
     const QStringList addresses = bus::LocalAddressList();
     if (addresses.isEmpty()) return {};
-    for (int i = 0; i < addresses.size() && i < 5; ++i) PanelNetwork.LocalAddresses[i] = addresses[i].trimmed();
+    for (int i = 0; i < addresses.size() && i < 5; ++i)
+        PanelNetwork.LocalAddresses[i] = addresses[i].trimmed();
     const auto first = bus::ParseIpv4(addresses.first());
     return first ? bus::FormatIpv4(*first) : QString();
 }

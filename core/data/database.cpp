@@ -1,4 +1,5 @@
 #include "database.h"
+#include "data_log.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -8,8 +9,6 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <QUrl>
-
-Q_LOGGING_CATEGORY(lcData, "tessaro.data")
 
 namespace data {
 
@@ -34,7 +33,7 @@ void BindAll(QSqlQuery& query, const QVariantList& values) {
 
 // Opens connectionName on path without ever creating the file: the file must
 // exist, and SQLite is asked for read-write mode without create.
-bool OpenExisting(const QString& connectionName, const QString& path, QString* error) {
+bool OpenExisting(const QString& connectionName, const QString& path, OpenCheck check, QString* error) {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile()) {
         *error = QStringLiteral("Database file not found: %1").arg(path);
@@ -63,29 +62,34 @@ bool OpenExisting(const QString& connectionName, const QString& path, QString* e
             db.close();
             return false;
         }
-        // A damaged file is refused before any page reads or writes it; the
-        // quick check only reads.
-        QString damage;
-        if (!probe.exec(QStringLiteral("pragma quick_check"))) {
-            damage = ErrorText(probe.lastError());
-        } else {
-            QStringList problems;
-            while (probe.next() && problems.size() < 3)
-                problems << probe.value(0).toString();
-            if (problems != QStringList{QStringLiteral("ok")}) damage = problems.join(QStringLiteral("; "));
-        }
         probe.finish();
-        if (!damage.isEmpty()) {
-            *error = QStringLiteral("The database file %1 is damaged and was left as it is (%2).")
-                         .arg(path, damage);
-            db.close();
-            return false;
+        // A damaged file is refused before any page reads or writes it.
+        if (check == OpenCheck::Full) {
+            if (const QString damage = QuickCheckProblems(db); !damage.isEmpty()) {
+                *error = DamagedMessage(path, damage);
+                db.close();
+                return false;
+            }
         }
     }
     return true;
 }
 
 } // namespace
+
+QString QuickCheckProblems(const QSqlDatabase& db) {
+    // The quick check only reads.
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("pragma quick_check"))) return ErrorText(probe.lastError());
+    QStringList problems;
+    while (probe.next() && problems.size() < 3)
+        problems << probe.value(0).toString();
+    return problems == QStringList{QStringLiteral("ok")} ? QString() : problems.join(QStringLiteral("; "));
+}
+
+QString DamagedMessage(const QString& path, const QString& problems) {
+    return QStringLiteral("The database file %1 is damaged and was left as it is (%2).").arg(path, problems);
+}
 
 // ---- Shared group ----------------------------------------------------------
 
@@ -126,19 +130,19 @@ void NotifyError(const QString& text) {
 
 // ---- Open and close ------------------------------------------------------------
 
-bool OpenConnection(const QString& connectionName, const QString& path) {
+bool OpenConnection(const QString& connectionName, const QString& path, OpenCheck check) {
     QString error;
-    if (!OpenExisting(connectionName, path, &error)) {
+    if (!OpenExisting(connectionName, path, check, &error)) {
         NotifyError(error);
         return false;
     }
     return true;
 }
 
-bool OpenDatabase(const QString& path) {
+bool OpenDatabase(const QString& path, OpenCheck check) {
     for (auto& q : SharedDatabase.panelQueries)
         q.reset();
-    if (!OpenConnection(kPanelConnection, path)) return false;
+    if (!OpenConnection(kPanelConnection, path, check)) return false;
     const QSqlDatabase db = SharedDatabase.PanelConnection();
     for (auto& q : SharedDatabase.panelQueries)
         q = std::make_unique<QSqlQuery>(db);

@@ -54,17 +54,29 @@ using ErrorNotifier = std::function<void(const QString& text)>;
 void SetErrorNotifier(ErrorNotifier notifier);
 void NotifyError(const QString& text);
 
+// What opening a database file checks: always that it is an SQLite database
+// (its header and schema read); with Full also SQLite's quick check, which
+// reads the whole file. Probe is for a caller that runs the quick check
+// itself before anything is written (the panel's start-up runs it on a
+// thread of its own: database_check.h).
+enum class OpenCheck { Full, Probe };
+
 // Opens the panel database file on PanelConnection (or re-opens it on another
 // file) and creates PanelQuery1 ... PanelQuery6. A missing file is an error:
 // no empty database is ever created here. A file that fails SQLite's quick
 // check is refused as damaged and left untouched. Error box with the message,
 // false.
-bool OpenDatabase(const QString& path);
+bool OpenDatabase(const QString& path, OpenCheck check = OpenCheck::Full);
 // The same for the media database on MediaConnection with MediaQuery1 ... 5.
 bool OpenMediaDatabase(const QString& path);
 // Opens any database file under its own connection name (the video client's
 // config database, tools, tests). Same rules as OpenDatabase.
-bool OpenConnection(const QString& connectionName, const QString& path);
+bool OpenConnection(const QString& connectionName, const QString& path, OpenCheck check = OpenCheck::Full);
+// The problems SQLite's quick check finds in an open database (at most three,
+// joined by "; "); empty when there are none. It only reads.
+QString QuickCheckProblems(const QSqlDatabase& db);
+// The message for a database file refused as damaged.
+QString DamagedMessage(const QString& path, const QString& problems);
 // Closes the shared queries and both connections.
 void CloseDatabase();
 

@@ -1,4 +1,5 @@
 #include "definition_helpers.h"
+#include "data_log.h"
 
 #include "core/data/records.h"
 #include "database.h"
@@ -10,8 +11,6 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <functional>
-
-Q_DECLARE_LOGGING_CATEGORY(lcData)
 
 namespace {
 

@@ -1,10 +1,11 @@
 #include "music_status.h"
+#include "data_log.h"
 
-#include "core/bus/commands.h"
-#include "core/bus/bus_state.h"
-#include "core/bus/bus_records.h"
-#include "core/bus/wait.h"
 #include "command_rows.h"
+#include "core/bus/bus_records.h"
+#include "core/bus/bus_state.h"
+#include "core/bus/commands.h"
+#include "core/bus/wait.h"
 #include "database.h"
 
 #include <QLoggingCategory>
@@ -13,8 +14,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <optional>
-
-Q_DECLARE_LOGGING_CATEGORY(lcData)
 
 namespace {
 
@@ -88,8 +87,8 @@ QString GetNUVOZoneOfRoom(const data::MemoSink& memo, const QString& roomID) {
             QStringLiteral("UsingZoneID"), {}, {*room});
     if (zone.isEmpty())
         Memo(memo, QStringLiteral("You did not set zone ID for the music of current room!\r\n"
-                                       "(go to \"settings\" page,select \"Device configuration\",select room,"
-                                       "select music,go to tab \"Zone ID\")"));
+                                  "(go to \"settings\" page,select \"Device configuration\",select room,"
+                                  "select music,go to tab \"Zone ID\")"));
     return zone;
 }
 

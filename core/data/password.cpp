@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QLoggingCategory>
-#include <QPasswordDigestor>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSqlError>
@@ -47,9 +47,24 @@ std::optional<StoredHash> Parse(const QString& stored) {
     return StoredHash{iterations, salt.decoded, key.decoded};
 }
 
+// PBKDF2 with HMAC-SHA256 (RFC 8018), kKeyBytes long: one block, as the key
+// is exactly one hash long. Written here on Qt Core's HMAC so that the
+// program does not load Qt Network for it.
 QByteArray DeriveKey(const QString& password, const QByteArray& salt, int iterations) {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.trimmed().toUtf8(), salt,
-                                              iterations, kKeyBytes);
+    static_assert(kKeyBytes == 32, "one SHA-256 block");
+    QMessageAuthenticationCode hmac(QCryptographicHash::Sha256, password.trimmed().toUtf8());
+    hmac.addData(salt);
+    hmac.addData(QByteArray("\0\0\0\1", 4)); // block index 1, big-endian
+    QByteArray u = hmac.result();
+    QByteArray key = u;
+    for (int i = 1; i < iterations; ++i) {
+        hmac.reset();
+        hmac.addData(u);
+        u = hmac.result();
+        for (qsizetype k = 0; k < key.size(); ++k)
+            key[k] = char(key[k] ^ u[k]);
+    }
+    return key;
 }
 
 // Equal length and equal bytes, in a time that depends on the length only.

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -37,7 +38,9 @@ QStringList SchemaStatements(SchemaKind kind) {
     return statements;
 }
 
-QStringList BaseTables(SchemaKind kind) {
+namespace {
+
+QStringList ParseBaseTables(SchemaKind kind) {
     static const QRegularExpression create(
         QStringLiteral("^create\\s+table\\s+(?:if\\s+not\\s+exists\\s+)?(\\w+)"),
         QRegularExpression::CaseInsensitiveOption);
@@ -49,10 +52,38 @@ QStringList BaseTables(SchemaKind kind) {
     return tables;
 }
 
+} // namespace
+
+QStringList BaseTables(SchemaKind kind) {
+    // The schema is fixed in the program: parsed once per kind (on any thread).
+    switch (kind) {
+    case SchemaKind::Panel: {
+        static const QStringList tables = ParseBaseTables(kind);
+        return tables;
+    }
+    case SchemaKind::Media: {
+        static const QStringList tables = ParseBaseTables(kind);
+        return tables;
+    }
+    case SchemaKind::VideoClient:
+        break;
+    }
+    static const QStringList tables = ParseBaseTables(SchemaKind::VideoClient);
+    return tables;
+}
+
 QStringList MissingBaseTables(const QSqlDatabase& db, SchemaKind kind) {
+    // One read of the schema, names without letter case.
+    QSet<QString> present;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (db.isOpen() &&
+        q.exec(QStringLiteral("select name from sqlite_master where type in ('table','view')")))
+        while (q.next())
+            present.insert(q.value(0).toString().toLower());
     QStringList missing;
     for (const QString& table : BaseTables(kind))
-        if (!TableExists(db, table)) missing << table;
+        if (!present.contains(table.toLower())) missing << table;
     return missing;
 }
 

@@ -2,6 +2,8 @@
 // connection, in a transaction that its first write opens.
 #pragma once
 
+#include "data_log.h"
+
 #include "database.h"
 #include "upgrade.h"
 
@@ -12,8 +14,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-
-Q_DECLARE_LOGGING_CATEGORY(lcData)
 
 namespace data::upgrade_steps {
 
@@ -118,4 +118,4 @@ inline QSqlDatabase Media() {
 // The command row columns of the tables the upgrade creates.
 extern const QString kCommandColumns;
 
-}  // namespace data::upgrade_steps
+} // namespace data::upgrade_steps

@@ -5,10 +5,10 @@
 #include "core/ui/form_layout.h"
 #include "core/ui/language_files.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
 #include <QDesktopServices>
-#include <QEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -61,8 +61,7 @@ TfrmVersion::TfrmVersion(const page::PageContext& context, QWidget* parent)
 }
 
 void TfrmVersion::CreateControls() {
-    imgClose = imgBack;
-    lblClose = lblBack;
+    // The brand's name, large in the middle: the page's own title.
     lblTitle = Text(this, "lblTitle", QStringLiteral("CORVANTIS (Pexo)"), {0, 200, 1024, 64}, 48, true, Qt::AlignCenter);
     Label1 = Text(this, "Label1", QStringLiteral("Version:"), {262, 300, 160, 36}, 24, false,
                   Qt::AlignRight | Qt::AlignVCenter);
@@ -78,7 +77,9 @@ void TfrmVersion::CreateControls() {
     memo->hide();
 }
 
-void TfrmVersion::ConnectHandlers() { Label3->installEventFilter(this); }
+void TfrmVersion::ConnectHandlers() {
+    (new ui::TouchButton(nullptr, Label3))->OnClick([this] { Label3Click(); });
+}
 
 void TfrmVersion::FormCreate() {
     // The program always runs as brand variant 1: the web address, no e-mail.
@@ -98,17 +99,16 @@ void TfrmVersion::LoadTexts() {
 
 void TfrmVersion::imgCloseClick() { close(); }
 
+void TfrmVersion::imgProjectLogoClick() {
+    close();
+}
+
 void TfrmVersion::Label3Click() {
     OpenWebAddress(Label3->text());
     // Visited: TColor 16512 ($004080).
     QPalette p = Label3->palette();
     p.setColor(QPalette::WindowText, ui::FromTColor(16512));
     Label3->setPalette(p);
-}
-
-bool TfrmVersion::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease && watched == Label3) Label3Click();
-    return page::Page::eventFilter(watched, event);
 }
 
 }  // namespace home

@@ -33,15 +33,15 @@ class TfrmVersion : public page::Page {
 public:
     explicit TfrmVersion(const page::PageContext& context = {}, QWidget* parent = nullptr);
 
+    // Both close the page.
     void imgCloseClick();
+    void imgProjectLogoClick();
     void Label3Click();
 
-    // imgBG, imgLogo, imgProjectLogo and memo are the page's chrome; the
-    // chrome's back button is named imgClose / lblClose here.
+    // imgBG, imgLogo, imgProjectLogo, memo and the close button imgClose /
+    // lblClose are the page's chrome; lblTitle (the chrome's member) is made
+    // by the page in its own place and look.
     ui::TImage* imgLogo2;
-    ui::TImage* imgClose;
-    QLabel* lblClose;
-    QLabel* lblTitle;
     QLabel* Label1;
     QLabel* lblVersion;
     QLabel* Label3;
@@ -52,7 +52,8 @@ protected:
     void ConnectHandlers() override;
     void FormCreate() override;
     void LoadTexts() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void BackClick() override { imgCloseClick(); }
+    void ProjectLogoClick() override { imgProjectLogoClick(); }
 };
 
 }  // namespace home

@@ -1,12 +1,13 @@
 #include "change_skin.h"
 
-#include "core/ui/ui_state.h"
 #include "core/home/home_log.h"
 #include "core/home/startup.h"
 #include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
+#include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
 
 #include <QEvent>
@@ -52,14 +53,16 @@ void TfrmChangeSkin::CreateControls() {
     setFixedSize(407, 338);
     Label1 = MakeCaption(this, "Label1", QStringLiteral("Select the skin:"), {24, 16, 300, 28});
 
-    // Two rows of five; the order of the swatches in a row is the design's.
-    constexpr int kTop[5] = {0, 7, 2, 3, 5};
-    constexpr int kBottom[5] = {4, 6, 8, 1, 9};
+    // Two rows of five swatches, in the design's order; each one's Tag is the
+    // skin number its name carries.
+    static const char* const kRows[2][5] = {{"pan0", "pan7", "pan2", "pan3", "pan5"},
+                                            {"pan4", "pan6", "pan8", "pan1", "pan9"}};
     for (int col = 0; col < 5; ++col) {
         for (int row = 0; row < 2; ++row) {
-            const int tag = row == 0 ? kTop[col] : kBottom[col];
+            const QString name = QString::fromLatin1(kRows[row][col]);
+            const int tag = name.mid(3).toInt();
             auto* panel = new QFrame(this);
-            panel->setObjectName(QStringLiteral("pan%1").arg(tag));
+            panel->setObjectName(name);
             ui::SetTag(panel, tag);
             panel->setGeometry(32 + col * 72, 64 + row * 80, 50, 50);
             panel->setAutoFillBackground(true);
@@ -77,9 +80,9 @@ void TfrmChangeSkin::CreateControls() {
 
 void TfrmChangeSkin::ConnectHandlers() {
     for (QFrame* panel : pan) panel->installEventFilter(this);
-    connect(imgSave, &ui::TImage::clicked, this, &TfrmChangeSkin::imgSaveClick);
-    lblSave->installEventFilter(this);
-    lblBack->installEventFilter(this);
+    (new ui::TouchButton(imgSave, lblSave))->OnClick([this] { imgSaveClick(); });
+    // The back picture is the chrome's; its caption here is the page's own.
+    (new ui::TouchButton(nullptr, lblBack))->OnClick([this] { imgBackClick(); });
 }
 
 void TfrmChangeSkin::FormCreate() { LoadSkinPage(); }
@@ -108,7 +111,11 @@ void TfrmChangeSkin::LoadSkinPage() {
 void TfrmChangeSkin::pan0Click(int tag) {
     if (tag < 0 || tag > 9) return;
     chosen_ = tag;
-    swatchFrame->Show(pan[size_t(tag)]);
+    ShowPanelSelectionFrame(pan[size_t(tag)]);
+}
+
+void TfrmChangeSkin::ShowPanelSelectionFrame(QFrame* panel) {
+    swatchFrame->Show(panel);
 }
 
 void TfrmChangeSkin::imgSaveClick() {
@@ -128,12 +135,10 @@ void TfrmChangeSkin::imgSaveClick() {
 void TfrmChangeSkin::imgBackClick() { close(); }
 
 bool TfrmChangeSkin::eventFilter(QObject* watched, QEvent* event) {
+    // A swatch is chosen as soon as it is pressed.
     if (event->type() == QEvent::MouseButtonPress) {
         for (QFrame* panel : pan)
             if (watched == panel) pan0Click(ui::Tag(panel));
-    } else if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == lblSave) imgSaveClick();
-        if (watched == lblBack) imgBackClick();
     }
     return page::Page::eventFilter(watched, event);
 }

@@ -27,8 +27,12 @@ public:
     ~TfrmChangeSkin() override;
 
     int ChosenSkin() const { return chosen_; }
+    // Touching a swatch (pan0 .. pan9): its Tag is the chosen skin.
     void pan0Click(int tag);
+    // Stores the chosen skin, shows it on this page and has the home page
+    // reload its pictures at once; the chooser stays open.
     void imgSaveClick();
+    // Back (imgBack, lblBack) closes without changing anything.
     void imgBackClick();
 
     // imgBG and imgBack are the page's chrome.
@@ -52,6 +56,8 @@ protected:
 
 private:
     void LoadSkinPage();
+    // The lime frame around a swatch.
+    void ShowPanelSelectionFrame(QFrame* panel);
     int chosen_ = 0;
 };
 

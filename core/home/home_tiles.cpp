@@ -1,29 +1,31 @@
 // The home page's tiles: filling them from the database, the pages they
 // open, the settings gate, the skin button and the touch feedback.
 #include "core/bus/bus_state.h"
-#include "core/ui/ui_state.h"
 #include "core/data/data_root.h"
 #include "core/data/room_list.h"
 #include "core/home/about_page.h"
 #include "core/home/background/home_background.h"
 #include "core/home/change_skin.h"
 #include "core/home/home_log.h"
+#include "core/home/home_text_fit.h"
 #include "core/home/main_pexo.h"
 #include "core/page/page_ids.h"
 #include "core/page/page_registry.h"
+#include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/language_files.h"
-#include "core/ui/controls.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
+#include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -73,24 +75,10 @@ QString SkinFile(const QString& folder, const QString& name) {
     return data::SafeJoin(ui::SkinPicture(folder), name).value_or(QString());
 }
 
-// The largest pixel size, at most largest, at which every text fits into its
-// box.
-int FittingPixelSize(QFont font, const std::vector<std::pair<QString, QSize>>& texts, int largest) {
-    for (int size = largest; size > 7; --size) {
-        font.setPixelSize(size);
-        const QFontMetrics metrics(font);
-        bool fits = true;
-        for (const auto& [text, box] : texts)
-            fits = fits && metrics.horizontalAdvance(text) <= box.width() && metrics.height() <= box.height();
-        if (fits) return size;
-    }
-    return 7;
-}
-
 // The tiles' captions in one font size for the whole page, the largest at
 // which every shown caption fits its place (at most the design's 10 points);
 // the clock and the date as large as their places allow, the clock never
-// reaching into the date.
+// reaching into the date. Sizes once worked out are kept (home_text_fit.h).
 void FitHomeTexts(TfrmMain_Pexo& page) {
     constexpr int kCaptionPixels = 13, kTimePixels = 52, kDatePixels = 24;
     std::vector<QLabel*> captions{page.lblMacroTitle, page.lblSettings};
@@ -183,16 +171,7 @@ void TfrmMain_Pexo::LoadCommunicationTiles() {
     }
 }
 
-void TfrmMain_Pexo::SetZoneTilesEnabled(bool enabled) {
-    for (int k = 0; k < 9; ++k) {
-        imgZone[k]->setEnabled(enabled);
-        lblZone[k]->setEnabled(enabled);
-    }
-}
-
-void TfrmMain_Pexo::RunDisabled(QWidget* control, const std::function<void()>& open) {
-    QPointer<QWidget> guard(control);
-    if (control) control->setEnabled(false);
+void TfrmMain_Pexo::RunOpening(const std::function<void()>& open) {
     try {
         const ui::BusyCursor busy(ui::BusyCursor::Until::EventLoop);
         open();
@@ -201,17 +180,14 @@ void TfrmMain_Pexo::RunDisabled(QWidget* control, const std::function<void()>& o
     } catch (...) {
         qCWarning(lcHome) << "page failed";
     }
-    if (guard) guard->setEnabled(true);
 }
 
 void TfrmMain_Pexo::OpenZoneControl(int roomID) {
-    SetZoneTilesEnabled(false);
     {
         const ui::BusyCursor busy(ui::BusyCursor::Until::EventLoop);
         context_.OpenPage(page::id::kZone, this, roomID);
     }
     BusCloseFlags.ZoneReadStop = false;
-    SetZoneTilesEnabled(true);
 }
 
 void TfrmMain_Pexo::OpenMacroPage(int index) {
@@ -229,15 +205,17 @@ void TfrmMain_Pexo::OpenMacroPage(int index) {
     default: break;
     }
     if (!id) return;
-    const int result = context_.OpenPage(id, this);
-    // The appliances page's schedule list changed the schedules: reload them
-    // with their timer off, then switch it on.
-    if (index == 5 && result == page::result::kSchedulesChanged && background_) {
-        ApplianceScheduler& schedules = background_->Schedules();
-        schedules.SwitchTimerOff();
-        schedules.LoadApplianceSchedules();
-        schedules.SwitchTimerOn();
-    }
+    context_.OpenPage(id, this);
+}
+
+void TfrmMain_Pexo::ApplianceScheduleListClosed(bool changed) {
+    if (!background_) return;
+    ApplianceScheduler& schedules = background_->Schedules();
+    // On again in every case, also when the reload failed.
+    const auto on = qScopeGuard([&schedules] { schedules.SwitchTimerOn(); });
+    if (!changed) return;
+    schedules.SwitchTimerOff();
+    schedules.LoadApplianceSchedules();
 }
 
 void TfrmMain_Pexo::OpenCommunicationPage(int index) {
@@ -251,7 +229,7 @@ void TfrmMain_Pexo::OpenCommunicationPage(int index) {
 }
 
 void TfrmMain_Pexo::imgMacroBtnTitleClick() {
-    RunDisabled(imgMacroBtnTitle, [this] { context_.OpenPage(page::id::kMacroButtons, this); });
+    RunOpening([this] { context_.OpenPage(page::id::kMacroButtons, this); });
 }
 
 void TfrmMain_Pexo::imgSettingsClick() {
@@ -293,36 +271,32 @@ void TfrmMain_Pexo::ShowFrameAround(QWidget* target) { touchFrame->Show(target);
 void TfrmMain_Pexo::HideFrame() { touchFrame->Hide(); }
 
 void TfrmMain_Pexo::ConnectTouch() {
-    auto frameOnTouch = [this](ui::TImage* image) {
-        connect(image, &ui::TImage::pressed, this, [this, image] { ShowFrameAround(image); });
-        connect(image, &ui::TImage::released, this, [this] { HideFrame(); });
+    // A tile and its caption are one touch button: pressing either frames the
+    // tile, a release on it opens its page, and the button takes no touch
+    // until the page it opened has closed.
+    const auto button = [this](ui::TImage* picture, QLabel* caption, std::function<void()> handler) {
+        auto* b = new ui::TouchButton(picture, caption, touchFrame.get());
+        b->OnClick(std::move(handler));
+        return b;
     };
+    // While a room's page is open, no room tile takes a touch.
     for (int k = 0; k < 9; ++k) {
-        frameOnTouch(imgZone[k]);
-        connect(imgZone[k], &ui::TImage::clicked, this, [this, k] { OpenZoneControl(ui::Tag(imgZone[k])); });
-        lblZone[k]->installEventFilter(this);
+        ui::TouchButton* room =
+            button(imgZone[k], lblZone[k], [this, k] { OpenZoneControl(ui::Tag(imgZone[k])); });
+        for (int j = 0; j < 9; ++j)
+            if (j != k) room->DisableWhileRunning({imgZone[j], lblZone[j]});
     }
-    for (int k = 0; k < 6; ++k) {
-        frameOnTouch(imgMacro[k]);
-        connect(imgMacro[k], &ui::TImage::clicked, this,
-                [this, k] { RunDisabled(imgMacro[k], [this, k] { OpenMacroPage(ui::Tag(imgMacro[k])); }); });
-        lblMacro[k]->installEventFilter(this);
-    }
-    for (int k = 0; k < 8; ++k) {
-        frameOnTouch(imgCom[k]);
-        connect(imgCom[k], &ui::TImage::clicked, this,
-                [this, k] { RunDisabled(imgCom[k], [this, k] { OpenCommunicationPage(ui::Tag(imgCom[k])); }); });
-        lblComRemark[k]->installEventFilter(this);
-    }
-    frameOnTouch(imgSettings);
-    connect(imgSettings, &ui::TImage::clicked, this, &TfrmMain_Pexo::imgSettingsClick);
-    frameOnTouch(imgMacroBtnTitle);
-    connect(imgMacroBtnTitle, &ui::TImage::clicked, this, &TfrmMain_Pexo::imgMacroBtnTitleClick);
-    lblMacroTitle->installEventFilter(this);
-    frameOnTouch(imgLogo);
-    connect(imgLogo, &ui::TImage::clicked, this, &TfrmMain_Pexo::imgLogoClick);
-    frameOnTouch(imgChangeSkin);
-    connect(imgChangeSkin, &ui::TImage::clicked, this, &TfrmMain_Pexo::imgChangeSkinClick);
+    for (int k = 0; k < 6; ++k)
+        button(imgMacro[k], lblMacro[k],
+               [this, k] { RunOpening([this, k] { OpenMacroPage(ui::Tag(imgMacro[k])); }); });
+    for (int k = 0; k < 8; ++k)
+        button(imgCom[k], lblComRemark[k],
+               [this, k] { RunOpening([this, k] { OpenCommunicationPage(ui::Tag(imgCom[k])); }); });
+    button(imgSettings, nullptr, [this] { imgSettingsClick(); });
+    // The title's caption frames the title picture; it opens nothing itself.
+    button(imgMacroBtnTitle, lblMacroTitle, [this] { imgMacroBtnTitleClick(); })->SetCaptionClicks(false);
+    button(imgLogo, nullptr, [this] { imgLogoClick(); });
+    button(imgChangeSkin, nullptr, [this] { imgChangeSkinClick(); });
     // Holding the project logo closes the program.
     connect(imgProjectLogo, &ui::TImage::pressed, this, [this] {
         ShowFrameAround(imgProjectLogo);
@@ -332,65 +306,9 @@ void TfrmMain_Pexo::ConnectTouch() {
         HideFrame();
         if (background_) background_->Timers().imgProjectLogoMouseUp();
     });
-    lblTime->installEventFilter(this);
-    lblDate->installEventFilter(this);
-}
-
-bool TfrmMain_Pexo::eventFilter(QObject* watched, QEvent* event) {
-    const auto type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) return QWidget::eventFilter(watched, event);
-    const bool press = type == QEvent::MouseButtonPress;
-    // A caption opens its page as its picture does: only when the finger
-    // comes up on it, not after sliding off.
-    auto* label = qobject_cast<QWidget*>(watched);
-    const bool releasedInside =
-        !press && label && label->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint());
-    if (watched == lblTime || watched == lblDate) {
-        if (!press) QTimer::singleShot(0, this, &TfrmMain_Pexo::OpenAboutPage);
-        return false;
-    }
-    if (watched == lblMacroTitle) {
-        // The title's caption frames the title picture; it has no click and
-        // no release of its own.
-        if (press) ShowFrameAround(imgMacroBtnTitle);
-        return false;
-    }
-    for (int k = 0; k < 9; ++k) {
-        if (watched != lblZone[k]) continue;
-        if (press) ShowFrameAround(imgZone[k]);
-        else {
-            HideFrame();
-            if (releasedInside)
-                QTimer::singleShot(0, this, [this, k] { OpenZoneControl(ui::Tag(lblZone[k])); });
-        }
-        return false;
-    }
-    for (int k = 0; k < 6; ++k) {
-        if (watched != lblMacro[k]) continue;
-        if (press) ShowFrameAround(imgMacro[k]);
-        else {
-            HideFrame();
-            if (releasedInside)
-                QTimer::singleShot(0, this, [this, k] {
-                    RunDisabled(lblMacro[k], [this, k] { OpenMacroPage(ui::Tag(lblMacro[k])); });
-                });
-        }
-        return false;
-    }
-    for (int k = 0; k < 8; ++k) {
-        if (watched != lblComRemark[k]) continue;
-        if (press) ShowFrameAround(imgCom[k]);
-        else {
-            HideFrame();
-            if (releasedInside)
-                QTimer::singleShot(0, this, [this, k] {
-                    RunDisabled(lblComRemark[k],
-                                [this, k] { OpenCommunicationPage(ui::Tag(lblComRemark[k])); });
-                });
-        }
-        return false;
-    }
-    return QWidget::eventFilter(watched, event);
+    // The clock and the date open the about page.
+    for (QLabel* clock : {lblTime, lblDate})
+        (new ui::TouchButton(nullptr, clock))->OnClick([this] { OpenAboutPage(); });
 }
 
 }  // namespace home

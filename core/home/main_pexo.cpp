@@ -54,6 +54,8 @@ TfrmMain_Pexo::TfrmMain_Pexo(const page::PageContext& context, QWidget* parent) 
     // Sensor alarms raised on the pages it opens are counted and shown here.
     if (!context_.nextSensorAlarm) context_.nextSensorAlarm = [] { return ++SensorAlarmCounter; };
     if (!context_.homeMemo) context_.homeMemo = [this](const QString& line) { ui::AddMemoLine(memo, line); };
+    if (!context_.applianceSchedulesClosed)
+        context_.applianceSchedulesClosed = [this](bool changed) { ApplianceScheduleListClosed(changed); };
     frmMain_Pexo = this;
 }
 
@@ -120,6 +122,10 @@ void TfrmMain_Pexo::BuildControls() {
     for (auto* l : lblComRemark) l->hide();
 }
 
+void TfrmMain_Pexo::SetDatabaseCheck(std::unique_ptr<data::DatabaseCheck> check) {
+    databaseCheck_ = std::move(check);
+}
+
 StartupOutcome TfrmMain_Pexo::FormCreate() {
     QElapsedTimer clock;
     clock.start();
@@ -142,7 +148,7 @@ StartupOutcome TfrmMain_Pexo::FormCreate() {
     setWindowTitle(QStringLiteral("Corvantis"));
     // 6. Without the panel database there is nothing to show; a missing,
     // damaged or empty one is refused with a message and nothing is written.
-    if (!OpenPanelDatabase()) {
+    if (!OpenPanelDatabase(std::move(databaseCheck_))) {
         qCWarning(lcHome) << "start-up: no usable panel database";
         return StartupOutcome::DatabaseFailed;
     }

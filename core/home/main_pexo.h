@@ -15,6 +15,10 @@ class QLabel;
 class QPlainTextEdit;
 class QTimer;
 
+namespace data {
+class DatabaseCheck;
+} // namespace data
+
 namespace home {
 class HomeBackground;
 }  // namespace home
@@ -41,7 +45,7 @@ int ExitCodeOf(StartupOutcome outcome);
 
 class TfrmMain_Pexo : public QWidget {
     Q_OBJECT
-public:
+  public:
     // Builds the page's controls (the 1024x768 design); FormCreate runs the
     // start-up. The context's clock and sound drive the background work; its
     // registry holds the pages the tiles open.
@@ -49,6 +53,11 @@ public:
     ~TfrmMain_Pexo() override;
 
     const page::PageContext& Context() const { return context_; }
+
+    // Checks of the panel database already started (StartPanelDatabaseCheck),
+    // for FormCreate to wait for instead of starting its own: the program
+    // starts them before it builds this page, which takes a while.
+    void SetDatabaseCheck(std::unique_ptr<data::DatabaseCheck> check);
 
     StartupOutcome FormCreate();
     // The shut-down; safe to call more than once.
@@ -62,13 +71,16 @@ public:
     void OpenZoneControl(int roomID);
     void OpenMacroPage(int index);
     void OpenCommunicationPage(int index);
-    void SetZoneTilesEnabled(bool enabled);
     void imgMacroBtnTitleClick();
     void imgSettingsClick();
     void imgChangeSkinClick();
     void imgLogoClick();
     // Opens the about page (touching the clock).
     void OpenAboutPage();
+    // The appliance schedule list closed: the schedules are read again, with
+    // their timer off, when it changed them; their timer is switched on in
+    // every case.
+    void ApplianceScheduleListClosed(bool changed);
 
     // The clock, sensor alarms, reminders, logo hold, schedules and meter;
     // null before start-up.
@@ -94,22 +106,23 @@ public:
     std::array<QLabel*, 8> lblComRemark{};
     std::unique_ptr<ui::SelectionFrame> touchFrame; // shapeLeft, shapeRight, shapeTop, shapeBottom
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void BuildControls();
     void ConnectTouch();
     void LoadHomeTexts();
     void CreateBackground();
     void ShowFrameAround(QWidget* target);
     void HideFrame();
-    // Runs an opener with the hourglass while the page is created, keeping
-    // control disabled until it returns; exceptions stay inside.
-    void RunDisabled(QWidget* control, const std::function<void()>& open);
+    // Runs an opener with the hourglass while the page is created (the
+    // touch button that started it stays disabled until it returns);
+    // exceptions stay inside.
+    void RunOpening(const std::function<void()>& open);
 
     page::PageContext context_;
+    std::unique_ptr<data::DatabaseCheck> databaseCheck_;
     HomeBackground* background_ = nullptr;
     bool started_ = false;
     bool closed_ = false;

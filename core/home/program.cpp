@@ -8,6 +8,7 @@
 #include "core/home/home_log.h"
 #include "core/home/home_sound.h"
 #include "core/home/main_pexo.h"
+#include "core/home/startup.h"
 #include "core/page/page_registry.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/notifier.h"
@@ -17,10 +18,16 @@
 #include <QCommandLineParser>
 #include <QDialog>
 #include <QDir>
+#include <QFontDatabase>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTimer>
 #include <clocale>
+#include <condition_variable>
 #include <cstdio>
+#include <fontconfig/fontconfig.h>
+#include <mutex>
+#include <thread>
 
 namespace home {
 
@@ -32,6 +39,61 @@ bool SaveScreenshot(QWidget* page, const QString& file) {
 }
 
 namespace {
+
+// Fontconfig reads its configuration (some fifty files) and Qt lists the fonts
+// the first time any text is laid out: the home page's first, which would
+// wait for it. So a thread of its own does that from the program's start,
+// fontconfig's part at once and Qt's once the application exists, while the
+// options are parsed, the application made and the database checks started.
+// Text must not be laid out before fontconfig is ready (WaitForFontconfig):
+// fontconfig has no lock of its own, and a second reader would read it all
+// again. Qt's font database has one: text laid out while the thread lists the
+// fonts waits for it.
+class FontWarmUp {
+  public:
+    FontWarmUp()
+        : thread_([this] {
+              FcInit();
+              std::unique_lock lock(mutex_);
+              configured_ = true;
+              changed_.notify_all();
+              changed_.wait(lock, [this] { return state_ != State::Waiting; });
+              if (state_ == State::ApplicationReady) {
+                  lock.unlock();
+                  QFontDatabase::families();
+              }
+          }) {}
+    ~FontWarmUp() { Join(); }
+    FontWarmUp(const FontWarmUp&) = delete;
+    FontWarmUp& operator=(const FontWarmUp&) = delete;
+
+    void ApplicationReady() { Set(State::ApplicationReady); }
+    void WaitForFontconfig() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return configured_; });
+    }
+    // Waits for the thread; before the application goes.
+    void Join() {
+        Set(State::Done);
+        if (thread_.joinable()) thread_.join();
+    }
+
+  private:
+    enum class State { Waiting, ApplicationReady, Done };
+    void Set(State state) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (state_ == State::Waiting) state_ = state;
+        }
+        changed_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool configured_ = false;
+    State state_ = State::Waiting;
+    std::thread thread_; // last: it starts with the members above made
+};
 
 // Quits the program once the home page has been painted for the first time
 // and says so on standard output (start-up benchmarks time that line).
@@ -86,6 +148,7 @@ int WriteDesignPositions(const QString& folder, const page::PageContext& context
 }  // namespace
 
 int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDemo& roomDemo) {
+    FontWarmUp fonts;
     // The options are read and answered before the application starts, so
     // --help and a wrong option need no display.
     QStringList arguments;
@@ -192,6 +255,9 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
     }
 
     QApplication app(argc, argv);
+    fonts.ApplicationReady();
+    // The thread is done before the application goes, whichever way this ends.
+    const auto joinFonts = qScopeGuard([&fonts] { fonts.Join(); });
     std::setlocale(LC_NUMERIC, "C");
     // The program block: brand variant and the application's title.
     SkinState.BrandVariant = 1;
@@ -200,7 +266,10 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
 
     page::PageContext context;
     context.pages = &registry;
-    if (parser.isSet(design)) return WriteDesignPositions(parser.value(design), context);
+    if (parser.isSet(design)) {
+        fonts.WaitForFontconfig();
+        return WriteDesignPositions(parser.value(design), context);
+    }
 
     if (parser.isSet(ips))
         bus::SetLocalAddressOverride(parser.value(ips).split(QLatin1Char(','), Qt::SkipEmptyParts));
@@ -217,11 +286,17 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
     ui::InstallBusMessages();
     data::SetErrorNotifier([](const QString& text) { ui::ShowError(text); });
 
+    // The panel database's checks (the quick check reads the whole file) run
+    // on a thread of their own while the home page is built; start-up waits
+    // for them before its first write.
+    std::unique_ptr<data::DatabaseCheck> databaseCheck = StartPanelDatabaseCheck();
     // Alarms and reminders play through Qt Multimedia; made before the home
     // page, which uses it until its end.
     MediaSounds sounds;
     context.sound = &sounds;
+    fonts.WaitForFontconfig();
     TfrmMain_Pexo home(context);
+    home.SetDatabaseCheck(std::move(databaseCheck));
     const StartupOutcome outcome = home.FormCreate();
     if (outcome != StartupOutcome::Started) {
         home.FormCloseQuery();

@@ -1,16 +1,17 @@
 #include "startup.h"
 
 #include "core/bus/bus_state.h"
-#include "core/data/records.h"
-#include "core/ui/ui_state.h"
 #include "core/bus/socket.h"
 #include "core/data/data_root.h"
 #include "core/data/database.h"
+#include "core/data/database_check.h"
+#include "core/data/records.h"
 #include "core/data/schema.h"
 #include "core/home/home_log.h"
 #include "core/home/startup_files.h"
 #include "core/ui/language_files.h"
 #include "core/ui/notifier.h"
+#include "core/ui/ui_state.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,23 +66,41 @@ QString MissingDatabaseMessage(const QString& path, const QString& why) {
         .arg(path, why, data::DataRoot());
 }
 
-bool OpenPanelDatabase() {
-    const QString path = data::RootPath(QStringLiteral("Database/DB.db"));
+QString PanelDatabasePath() {
+    return data::RootPath(QStringLiteral("Database/DB.db"));
+}
+
+std::unique_ptr<data::DatabaseCheck> StartPanelDatabaseCheck() {
+    const QString path = PanelDatabasePath();
+    if (!QFileInfo(path).isFile()) return nullptr;
+    return std::make_unique<data::DatabaseCheck>(path, data::SchemaKind::Panel);
+}
+
+bool OpenPanelDatabase(std::unique_ptr<data::DatabaseCheck> started) {
+    const QString path = PanelDatabasePath();
     if (!QFileInfo(path).isFile()) {
         ui::ShowError(MissingDatabaseMessage(path, QStringLiteral("the file does not exist")));
         return false;
     }
-    // OpenDatabase shows why a file cannot be opened or is damaged.
-    if (!data::OpenDatabase(path)) return false;
-    const QStringList all = data::BaseTables(data::SchemaKind::Panel);
-    const QStringList missing =
-        data::MissingBaseTables(data::SharedDatabase.PanelConnection(), data::SchemaKind::Panel);
-    if (missing.isEmpty()) return true;
+    // The quick check and the base tables are checked on a thread of their
+    // own (started earlier by the program, else now) while this one opens
+    // the file; nothing is written before the verdict.
+    std::unique_ptr<data::DatabaseCheck> check = std::move(started);
+    if (!check || check->Path() != path)
+        check = std::make_unique<data::DatabaseCheck>(path, data::SchemaKind::Panel);
+    // OpenDatabase shows why a file cannot be opened at all.
+    if (!data::OpenDatabase(path, data::OpenCheck::Probe)) return false;
+    const data::DatabaseCheck::Verdict& verdict = check->Wait();
+    if (verdict.problem == data::DatabaseCheck::Verdict::None) return true;
     data::CloseDatabase();
+    if (verdict.problem != data::DatabaseCheck::Verdict::MissingTables) {
+        ui::ShowError(verdict.text);
+        return false;
+    }
     const QString why =
-        missing.size() == all.size()
+        verdict.missing.size() == verdict.baseTables
             ? QStringLiteral("the file holds none of the panel's tables")
-            : QStringLiteral("the tables %1 are missing").arg(missing.join(QStringLiteral(", ")));
+            : QStringLiteral("the tables %1 are missing").arg(verdict.missing.join(QStringLiteral(", ")));
     ui::ShowError(MissingDatabaseMessage(path, why));
     return false;
 }

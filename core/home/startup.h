@@ -3,9 +3,12 @@
 // The home page (main_pexo.h) runs them in order.
 #pragma once
 
+#include "core/data/database_check.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace home {
@@ -13,11 +16,17 @@ namespace home {
 // Creates the installer icon folders under Database/My Icons.
 void CreateIconFolders();
 
+// Starts the checks of Database/DB.db (data::DatabaseCheck) on a thread of
+// their own, for OpenPanelDatabase; null when there is no such file.
+std::unique_ptr<data::DatabaseCheck> StartPanelDatabaseCheck();
+
 // Opens Database/DB.db on the panel connection. A missing file, a damaged one
 // and one without the panel's base tables (an empty file, say) are refused:
-// one error box that names the command making a database, nothing written,
-// the connection closed, false.
-bool OpenPanelDatabase();
+// one error box (for a missing file or missing tables, one that names the
+// command making a database), nothing written, the connection closed, false.
+// The file's checks are those started earlier when given, else they start
+// here; either way they run beside the opening and are waited for.
+bool OpenPanelDatabase(std::unique_ptr<data::DatabaseCheck> started = nullptr);
 // The text shown when there is no usable panel database at path.
 QString MissingDatabaseMessage(const QString& path, const QString& why);
 

@@ -16,13 +16,11 @@ namespace page {
 
 ListPage::ListPage(const PageContext& context, const QString& formName, const Chrome& chrome, Columns columns,
                    QWidget* parent)
-    : Page(context, formName, chrome, parent), columns_(std::move(columns)) {}
+    : Page(context, formName, Chrome(chrome).WithTitle(), parent), columns_(std::move(columns)) {}
 
 ListPage::~ListPage() = default;
 
 void ListPage::CreateControls() {
-    lblTitle = ui::MakeLabel(this, "lblTitle", {232, 16, 560, 40}, ui::CaptionLook());
-    lblTitle->setFont(QFont("Arial", 20, QFont::Bold));
     strgrid = ui::MakeStringGrid(this, "strgrid", {12, 72, 812, 560}, int(columns_.headers.size()) + 1,
                                  columns_.pixelSize);
     const ui::LabelLook look = ui::TextLook(18, true, Qt::AlignCenter);

@@ -54,7 +54,7 @@ class ListPage : public Page {
     bool Changed = false; // a row was added, modified or deleted
 
     // ---- Controls (named as in the form design) -----------------------------
-    QLabel* lblTitle = nullptr;
+    // lblTitle is the chrome's title.
     QTableWidget* strgrid = nullptr;
     ui::TImage* imgAdd = nullptr;
     QLabel* lblAdd = nullptr;

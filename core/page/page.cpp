@@ -8,12 +8,12 @@
 #include "core/ui/keyboard.h"
 #include "core/ui/message_log.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QPlainTextEdit>
-
-Q_LOGGING_CATEGORY(lcPage, "tessaro.page", QtInfoMsg)
 
 namespace page {
 
@@ -33,6 +33,11 @@ Chrome Chrome::FullPageWithClose() {
     c.backName = QStringLiteral("imgClose");
     c.backCaptionName = QStringLiteral("lblClose");
     return c;
+}
+
+Chrome& Chrome::WithTitle() {
+    title = QRect(232, 16, 560, 40);
+    return *this;
 }
 
 // ---- Guard --------------------------------------------------------------------
@@ -82,10 +87,14 @@ void Page::Build() {
     built_ = true;
     BuildChrome();
     CreateControls();
-    if (imgBack) connect(imgBack, &ui::TImage::clicked, this, &Page::BackClick);
-    if (lblBack)
-        connect(new ui::ClickRelay(lblBack), &ui::ClickRelay::clicked, this, &Page::BackCaptionClick);
-    if (imgProjectLogo) connect(imgProjectLogo, &ui::TImage::clicked, this, &Page::ProjectLogoClick);
+    // Picture and caption of the back button keep their own handlers.
+    if (imgBack) {
+        backButton_ = new ui::TouchButton(imgBack, nullptr);
+        backButton_->OnClick([this] { BackClick(); });
+    }
+    if (lblBack) (new ui::TouchButton(nullptr, lblBack))->OnClick([this] { BackCaptionClick(); });
+    if (imgProjectLogo)
+        (new ui::TouchButton(imgProjectLogo, nullptr))->OnClick([this] { ProjectLogoClick(); });
     ConnectHandlers();
     if (chrome_.fullScreen) ui::SetupFullScreenForm(this);
     LoadChrome();
@@ -105,6 +114,12 @@ void Page::BuildChrome() {
     if (c.memo) memo = ui::MakeMemo(this, QStringLiteral("memo"), *c.memo);
     if (c.back) imgBack = ui::MakeTileImage(this, c.backName, *c.back);
     if (c.backCaption) lblBack = ui::MakeLabel(this, c.backCaptionName, *c.backCaption, ui::CaptionLook());
+    if (c.backName == QLatin1String("imgClose")) imgClose = imgBack;
+    if (c.backCaptionName == QLatin1String("lblClose")) lblClose = lblBack;
+    if (c.title) {
+        lblTitle = ui::MakeLabel(this, QStringLiteral("lblTitle"), *c.title, ui::CaptionLook());
+        lblTitle->setFont(QFont(QStringLiteral("Arial"), 20, QFont::Bold));
+    }
 }
 
 void Page::LoadChrome() {

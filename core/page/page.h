@@ -24,7 +24,8 @@ class QPlainTextEdit;
 
 namespace ui {
 class TImage;
-}
+class TouchButton;
+} // namespace ui
 
 namespace page {
 
@@ -39,6 +40,7 @@ struct Chrome {
     std::optional<QRect> back;        // the back picture (touching it closes the page)
     std::optional<QRect> backCaption; // its caption, [Public] 00002
     std::optional<QRect> memo;        // the message box
+    std::optional<QRect> title;       // lblTitle, the page's title (Arial 20 bold, centred)
     QString backName = QStringLiteral("imgBack");
     QString backCaptionName = QStringLiteral("lblBack");
     // Full screen (the pages) or a small borderless dialog.
@@ -50,6 +52,9 @@ struct Chrome {
     // The same with a close button (imgClose, lblClose) for the back button:
     // the pages opened from the home page's macro and communication tiles.
     static Chrome FullPageWithClose();
+
+    // The page's title over the top of the page, between the logos.
+    Chrome& WithTitle();
 };
 
 // A snapshot of what a handler started with; see Page::Guard.
@@ -97,6 +102,10 @@ class Page : public QDialog {
     // be shown, the memo box says so.
     void ShowKeyboardFor(QWidget* field);
 
+    // The touch button of the back (or close) picture, null without one; a
+    // page that frames it while pressed gives it its selection frame.
+    ui::TouchButton* BackButton() const { return backButton_; }
+
     // The shared chrome (null when the page's chrome has no place for it).
     ui::TImage* imgBG = nullptr;
     ui::TImage* imgLogo = nullptr;
@@ -104,6 +113,12 @@ class Page : public QDialog {
     ui::TImage* imgBack = nullptr;
     QLabel* lblBack = nullptr;
     QPlainTextEdit* memo = nullptr;
+    QLabel* lblTitle = nullptr;
+    // The back button under its close names (imgClose, lblClose) when the
+    // chrome names it so (FullPageWithClose); the same controls as imgBack
+    // and lblBack, null otherwise.
+    ui::TImage* imgClose = nullptr;
+    QLabel* lblClose = nullptr;
 
   protected:
     // Runs the build order; the last statement of every page's constructor.
@@ -118,7 +133,9 @@ class Page : public QDialog {
     virtual void FormCreate() {}
     virtual void LoadTexts() {}
 
-    // The back picture, its caption and the project logo close the page.
+    // The back picture, its caption and the project logo close the page;
+    // each is a touch button (ui::TouchButton), taking no touch while its
+    // handler runs.
     virtual void BackClick();
     virtual void BackCaptionClick() { BackClick(); }
     virtual void ProjectLogoClick() { BackClick(); }
@@ -132,6 +149,7 @@ class Page : public QDialog {
 
     PageContext context_;
     Chrome chrome_;
+    ui::TouchButton* backButton_ = nullptr;
     bool built_ = false;
     bool closing_ = false;
 };

@@ -64,6 +64,11 @@ struct PageContext {
     // page: the page then counts on its own and writes into its own memo box.
     std::function<int()> nextSensorAlarm;
     std::function<void(const QString& line)> homeMemo;
+    // The appliance schedule list closed (changed: it added, modified or
+    // deleted a schedule): the home page reloads the schedules it runs, with
+    // their timer off, when they changed, and switches that timer on in every
+    // case. Empty when the list was opened without the home page.
+    std::function<void(bool changed)> applianceSchedulesClosed;
 
     QDateTime Now() const { return clock ? clock->Now() : QDateTime::currentDateTime(); }
     QSqlDatabase Database() const;

@@ -53,8 +53,7 @@ namespace page::result {
 // reads its data again.
 inline constexpr int kDataChanged = 2;
 
-// The appliances page closed after the schedule list changed the schedules:
-// the home page reloads them.
+// The appliance schedule list closed after it changed the schedules.
 inline constexpr int kSchedulesChanged = kDataChanged;
 
 } // namespace page::result

@@ -17,8 +17,9 @@ namespace ui {
 
 namespace {
 QLabel* ButtonCaption(QWidget* parent, const char* name, int left) {
-    LabelLook look = TextLook(20, /*bold=*/true, Qt::AlignCenter);
-    look.colour = Qt::black;
+    // White: the blank button is a deep face, as the pages' gold captions
+    // on it need; black would not read on it.
+    const LabelLook look = TextLook(20, /*bold=*/true, Qt::AlignCenter);
     return MakeLabel(parent, QString::fromLatin1(name), QRect(left, 196, 120, 23), look);
 }
 

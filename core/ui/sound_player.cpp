@@ -1,44 +1,37 @@
 #include "sound_player.h"
 
+#include "modules.h"
+#include "sound_module.h"
 #include "ui_log.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioOutput>
-#include <QAudioSource>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QUrl>
 
 namespace ui {
 
+namespace {
+
+using MakeOutput = SoundOutput* (*)(SoundOutput::Events events);
+using MakeInput = SoundInput* (*)();
+
+} // namespace
+
 MediaSoundPlayer::MediaSoundPlayer(QObject* parent) : QObject(parent) {}
 
-MediaSoundPlayer::~MediaSoundPlayer() {
-    if (player_) {
-        player_->disconnect(this);
-        player_->stop();
-    }
-}
+MediaSoundPlayer::~MediaSoundPlayer() = default;
 
-void MediaSoundPlayer::EnsurePlayer() {
-    if (player_) return;
-    // Qt 6.4's FFmpeg backend crashes playing sound without a sound device;
-    // the GStreamer one plays silently. The choice is read when the first
-    // player of the process is made.
-    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "gstreamer");
-    player_ = new QMediaPlayer(this);
-    output_ = new QAudioOutput(this);
-    player_->setAudioOutput(output_);
-    connect(player_, &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error error, const QString& text) {
-                if (error != QMediaPlayer::NoError) Fail(text);
-            });
-    connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::EndOfMedia && !reported_) emit finished(current_);
-        if (status == QMediaPlayer::InvalidMedia) Fail(QStringLiteral("not a sound file GStreamer can play"));
-    });
+bool MediaSoundPlayer::EnsureOutput() {
+    if (output_) return true;
+    const auto make = reinterpret_cast<MakeOutput>(ModuleEntry(kSoundModule, kSoundOutputEntry));
+    if (!make) return false;
+    // The module's events come on this thread's event loop while the player
+    // lives; the player deletes the output before it goes.
+    SoundOutput::Events events;
+    events.finished = [this] {
+        if (!reported_) emit finished(current_);
+    };
+    events.failed = [this](const QString& reason) { Fail(reason); };
+    output_.reset(make(std::move(events)));
+    return output_ != nullptr;
 }
 
 void MediaSoundPlayer::Fail(const QString& reason) {
@@ -57,71 +50,50 @@ bool MediaSoundPlayer::Play(const QString& path) {
         Fail(QStringLiteral("no readable file"));
         return false;
     }
-    EnsurePlayer();
-    player_->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
-    player_->play();
+    if (!EnsureOutput()) {
+        Fail(QStringLiteral("the sound module %1 is missing").arg(ModulePath(kSoundModule)));
+        return false;
+    }
+    output_->Play(info.absoluteFilePath());
     return true;
 }
 
 void MediaSoundPlayer::Stop() {
-    if (player_) {
-        player_->stop();
-        player_->setSource(QUrl());
-    }
+    if (output_) output_->Stop();
     current_.clear();
 }
 
 bool MediaSoundPlayer::IsPlaying() const {
-    return player_ && player_->playbackState() == QMediaPlayer::PlayingState;
+    return output_ && output_->IsPlaying();
 }
 
 // ---- Recorder ---------------------------------------------------------------------
 
 MediaVoiceRecorder::MediaVoiceRecorder(QObject* parent) : QObject(parent) {}
 
-MediaVoiceRecorder::~MediaVoiceRecorder() {
-    if (source_) source_->stop();
-}
+MediaVoiceRecorder::~MediaVoiceRecorder() = default;
 
 bool MediaVoiceRecorder::Start() {
-    if (source_) Stop();
-    QAudioFormat format;
-    format.setSampleRate(kSampleRate);
-    format.setChannelCount(kChannels);
-    format.setSampleFormat(QAudioFormat::UInt8);
-    const QAudioDevice microphone = QMediaDevices::defaultAudioInput();
-    if (microphone.isNull()) {
-        qCWarning(lcUi) << "cannot record: no microphone";
+    if (recording_) Stop();
+    if (!input_) {
+        const auto make = reinterpret_cast<MakeInput>(ModuleEntry(kSoundModule, kSoundInputEntry));
+        if (make) input_.reset(make());
+    }
+    if (!input_) {
+        qCWarning(lcUi).noquote() << "cannot record: the sound module" << ModulePath(kSoundModule)
+                                  << "is missing";
         return false;
     }
-    if (!microphone.isFormatSupported(format)) {
-        qCWarning(lcUi) << "cannot record: the microphone does not take 8-bit mono at" << kSampleRate << "Hz";
-        return false;
-    }
-    samples_.close();
-    samples_.setData(QByteArray());
-    samples_.open(QIODevice::WriteOnly);
-    source_ = new QAudioSource(microphone, format, this);
-    source_->start(&samples_);
-    if (source_->error() != QAudio::NoError) {
-        qCWarning(lcUi) << "cannot record: the microphone did not open, error" << source_->error();
-        delete source_;
-        source_ = nullptr;
-        samples_.close();
-        return false;
-    }
-    return true;
+    QString why;
+    recording_ = input_->Start(&why);
+    if (!recording_) qCWarning(lcUi).noquote() << "cannot record:" << why;
+    return recording_;
 }
 
 QByteArray MediaVoiceRecorder::Stop() {
-    if (!source_) return {};
-    source_->stop(); // what the device still holds is written into the buffer
-    delete source_;
-    source_ = nullptr;
-    samples_.close();
-    QByteArray taken = samples_.data();
-    samples_.setData(QByteArray());
-    return taken;
+    if (!recording_) return {};
+    recording_ = false;
+    return input_->Stop();
 }
 
 } // namespace ui

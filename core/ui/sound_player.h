@@ -2,7 +2,8 @@
 // background through Qt Multimedia. One player plays one file at a time:
 // starting another stops and closes the one before, as the panel's media
 // player does. Used for the home page's alarms and reminders and the voice
-// messages.
+// messages. Qt Multimedia is loaded with the sound module (sound_module.h)
+// when the first file plays, not at start-up.
 //
 // Without a sound device (a panel without speakers, a test machine) a file
 // still plays to its end, silently. A missing or unreadable file, or one
@@ -11,15 +12,14 @@
 
 #include "sound.h"
 
-#include <QBuffer>
 #include <QObject>
 #include <QString>
-
-class QAudioOutput;
-class QAudioSource;
-class QMediaPlayer;
+#include <memory>
 
 namespace ui {
+
+class SoundInput;
+class SoundOutput;
 
 class MediaSoundPlayer : public QObject {
     Q_OBJECT
@@ -28,8 +28,8 @@ class MediaSoundPlayer : public QObject {
     ~MediaSoundPlayer() override;
 
     // Stops what plays, then starts path and returns at once. False (with one
-    // log line) when the file cannot be read; failures found while decoding
-    // come later as failed().
+    // log line) when the file cannot be read or the sound module is missing;
+    // failures found while decoding come later as failed().
     bool Play(const QString& path);
     // Stops and closes the current file.
     void Stop();
@@ -44,18 +44,18 @@ class MediaSoundPlayer : public QObject {
     void failed(const QString& path, const QString& reason);
 
   private:
-    void EnsurePlayer();
+    bool EnsureOutput();
     void Fail(const QString& reason);
 
-    QMediaPlayer* player_ = nullptr; // made at the first Play
-    QAudioOutput* output_ = nullptr;
+    std::unique_ptr<SoundOutput> output_; // made at the first Play
     QString current_;
     bool reported_ = false; // the current file's failure is logged
 };
 
-// Records the default microphone through Qt Multimedia (QAudioSource) in the
-// voice messages' format. Without a microphone (no input device, no sound
-// server) Start fails at once with one log line.
+// Records the default microphone through Qt Multimedia (QAudioSource, loaded
+// with the sound module at the first recording) in the voice messages'
+// format. Without a microphone (no input device, no sound server) or without
+// the sound module Start fails at once with one log line.
 class MediaVoiceRecorder : public QObject, public VoiceRecorder {
     Q_OBJECT
   public:
@@ -64,11 +64,11 @@ class MediaVoiceRecorder : public QObject, public VoiceRecorder {
 
     bool Start() override;
     QByteArray Stop() override;
-    bool IsRecording() const override { return source_ != nullptr; }
+    bool IsRecording() const override { return recording_; }
 
   private:
-    QAudioSource* source_ = nullptr; // while recording
-    QBuffer samples_;
+    std::unique_ptr<SoundInput> input_; // made at the first Start
+    bool recording_ = false;
 };
 
 } // namespace ui

@@ -69,7 +69,8 @@ bool TouchButton::eventFilter(QObject* watched, QEvent* event) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (me->button() == Qt::LeftButton) {
             if (frame_) frame_->Hide();
-            if (w->rect().contains(me->position().toPoint())) {
+            const bool clicks = w != caption_.data() || captionClicks_;
+            if (clicks && w->rect().contains(me->position().toPoint())) {
                 QPointer<TouchButton> self(this);
                 Click();
                 if (!self) return true; // the page closed: the event is done

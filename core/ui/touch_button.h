@@ -46,6 +46,11 @@ class TouchButton : public QObject {
     void SetEnabled(bool enabled);
     // Shows or hides picture and caption together.
     void SetVisible(bool visible);
+    // With false the caption only frames the picture while pressed and a
+    // release on it clicks nothing (pages where only the pictures react).
+    void SetCaptionClicks(bool clicks) { captionClicks_ = clicks; }
+    // The frame drawn around the picture while pressed (none: null).
+    void SetFrame(SelectionFrame* frame) { frame_ = frame; }
 
     // A click as if touched (tests, keyboard).
     void Click();
@@ -64,6 +69,7 @@ class TouchButton : public QObject {
     std::function<void()> handler_;
     std::vector<QPointer<QWidget>> alsoDisabled_;
     bool running_ = false;
+    bool captionClicks_ = true;
 };
 
 // A picture and its caption on the same place (the blank-button look of list

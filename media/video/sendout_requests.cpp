@@ -1,4 +1,5 @@
 #include "sendout_requests.h"
+#include "sendout_log.h"
 
 #include "core/bus/bus_state.h"
 #include "core/bus/sendout_state.h"
@@ -8,8 +9,6 @@
 #include <QLoggingCategory>
 #include <algorithm>
 #include <functional>
-
-Q_LOGGING_CATEGORY(lcSendOut, "tessaro.video.sendout")
 
 namespace sendout = bus::sendout;
 

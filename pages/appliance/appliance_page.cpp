@@ -9,14 +9,14 @@
 #include "core/ui/controls.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
-#include <QEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <exception>
+#include <functional>
 
 namespace {
 
@@ -28,7 +28,7 @@ struct ApplianceRow {
 };
 
 page::Chrome ApplianceChrome() {
-    page::Chrome c = page::Chrome::FullPageWithClose();
+    page::Chrome c = page::Chrome::FullPageWithClose().WithTitle();
     c.memo.reset();
     return c;
 }
@@ -48,8 +48,6 @@ TfrmMacroAppliance::TfrmMacroAppliance(const page::PageContext& context, QWidget
 TfrmMacroAppliance::~TfrmMacroAppliance() = default;
 
 void TfrmMacroAppliance::CreateControls() {
-    lblTitle = ui::MakeLabel(this, "lblTitle", {232, 16, 560, 40}, ui::CaptionLook());
-    lblTitle->setFont(QFont("Arial", 20, QFont::Bold));
     // Two rows of three, filled left to right, top to bottom.
     for (int k = 0; k < kAppliancesPerPage; ++k) {
         const int x = 70 + (k % 3) * 210, y = 90 + (k / 3) * 232;
@@ -85,19 +83,18 @@ void TfrmMacroAppliance::CreateControls() {
 }
 
 void TfrmMacroAppliance::ConnectHandlers() {
-    for (int k = 0; k < kAppliancesPerPage; ++k) {
-        connect(img[k], &ui::TImage::clicked, this, [this, k] { img1Click(k); });
-        connect(new ui::ClickRelay(lbl[k]), &ui::ClickRelay::clicked, this, [this, k] { img1Click(k); });
-    }
-    for (ui::TImage* button : {imgON, imgOff, imgSchedule}) {
-        connect(button, &ui::TImage::pressed, this, [this, button] { buttonFrame->Show(button); });
-        connect(button, &ui::TImage::released, this, [this] { buttonFrame->Hide(); });
-    }
-    connect(imgON, &ui::TImage::clicked, this, [this] { imgONClick(kOn); });
-    connect(imgOff, &ui::TImage::clicked, this, [this] { imgONClick(kOff); });
-    connect(imgSchedule, &ui::TImage::clicked, this, &TfrmMacroAppliance::imgScheduleClick);
-    for (QLabel* caption : {lblON1, lblOff1, lblSchedule})
-        caption->installEventFilter(this);
+    // A tile and its name choose the appliance (the name's handler does what
+    // the tile's does).
+    for (int k = 0; k < kAppliancesPerPage; ++k)
+        (new ui::TouchButton(img[k], lbl[k]))->OnClick([this, k] { img1Click(k); });
+    // On, Off and Schedule are framed while pressed, on the picture or on its
+    // caption; On and Off take no touch while their rows are sent.
+    const auto button = [this](ui::TImage* picture, QLabel* caption, std::function<void()> handler) {
+        (new ui::TouchButton(picture, caption, buttonFrame.get()))->OnClick(std::move(handler));
+    };
+    button(imgON, lblON1, [this] { imgONClick(kOn); });
+    button(imgOff, lblOff1, [this] { imgONClick(kOff); });
+    button(imgSchedule, lblSchedule, [this] { imgScheduleClick(); });
     connect(imgLastPage, &ui::TImage::clicked, this, &TfrmMacroAppliance::imgLastPageClick);
     connect(imgNextPage, &ui::TImage::clicked, this, &TfrmMacroAppliance::imgNextPageClick);
 }
@@ -171,6 +168,10 @@ void TfrmMacroAppliance::img1Click(int slot) {
     tileFrame->Show(img[size_t(slot)]);
 }
 
+void TfrmMacroAppliance::lbl1Click(int slot) {
+    img1Click(slot);
+}
+
 void TfrmMacroAppliance::SwitchAppliance(int applianceID, int typeID) {
     QSqlQuery query(Context().Database());
     query.setForwardOnly(true);
@@ -191,23 +192,22 @@ void TfrmMacroAppliance::SwitchAppliance(int applianceID, int typeID) {
 }
 
 void TfrmMacroAppliance::imgONClick(int typeID) {
-    ui::TImage* button = typeID == kOn ? imgON : imgOff;
-    if (!button->isEnabled()) return;
     // Nothing is chosen before the first touch of a tile: nothing is sent.
     if (!SelectedAppliance) return;
     const ui::BusyCursor hourglass;
-    button->setEnabled(false);
     try {
         SwitchAppliance(*SelectedAppliance, typeID);
     } catch (const std::exception& e) {
         qCWarning(lcAppliance) << "switching failed:" << e.what();
     }
-    button->setEnabled(true);
+}
+
+void TfrmMacroAppliance::lblON1Click(int typeID) {
+    imgONClick(typeID);
 }
 
 void TfrmMacroAppliance::imgScheduleClick() {
-    if (Context().OpenPage(page::id::kApplianceSchedules, this) == page::result::kSchedulesChanged)
-        SchedulesChanged = true;
+    Context().OpenPage(page::id::kApplianceSchedules, this);
 }
 
 void TfrmMacroAppliance::imgLastPageClick() {
@@ -218,36 +218,10 @@ void TfrmMacroAppliance::imgNextPageClick() {
     ShowAppliancePage(ui::Tag(imgNextPage) + 1);
 }
 
-ui::TImage* TfrmMacroAppliance::ButtonOf(QObject* control) const {
-    if (control == lblON1) return imgON;
-    if (control == lblOff1) return imgOff;
-    if (control == lblSchedule) return imgSchedule;
-    return nullptr;
+void TfrmMacroAppliance::imgCloseClick() {
+    close();
 }
 
-bool TfrmMacroAppliance::eventFilter(QObject* watched, QEvent* event) {
-    const auto type = event->type();
-    ui::TImage* button = ButtonOf(watched);
-    if (button && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        auto* caption = static_cast<QWidget*>(watched);
-        if (mouse->button() == Qt::LeftButton) {
-            if (type == QEvent::MouseButtonPress) {
-                buttonFrame->Show(button);
-            } else {
-                buttonFrame->Hide();
-                if (caption->rect().contains(mouse->position().toPoint())) {
-                    if (button == imgSchedule)
-                        imgScheduleClick();
-                    else
-                        imgONClick(ui::Tag(caption));
-                }
-            }
-        }
-    }
-    return page::Page::eventFilter(watched, event);
-}
-
-void TfrmMacroAppliance::done(int result) {
-    page::Page::done(SchedulesChanged ? page::result::kSchedulesChanged : result);
+void TfrmMacroAppliance::imgProjectLogoClick() {
+    close();
 }

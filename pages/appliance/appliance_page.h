@@ -1,9 +1,8 @@
 // The appliances page: the installer's appliances (coffee maker, washing
 // machine ...) as picture tiles, six a page; the selected one is switched on
 // or off by sending its ON or OFF command rows once each, without waiting.
-// The schedule button opens the schedule list; when the list changed the
-// schedules, the page closes with page::result::kSchedulesChanged so that the
-// home page reloads them.
+// The schedule button opens the schedule list, which has the home page reload
+// its schedules as soon as the list closes after a change.
 #pragma once
 
 #include "core/page/page.h"
@@ -36,11 +35,9 @@ class TfrmMacroAppliance : public page::Page {
     // ---- Page state -------------------------------------------------------------
     std::optional<int> SelectedAppliance;                             // none when the page opens
     std::array<std::optional<int>, kAppliancesPerPage> SlotAppliance; // the appliance of each slot
-    bool SchedulesChanged = false; // the schedule list changed them during this visit
 
     // ---- Controls (named as in the form design) -----------------------------
-    // imgBG, imgLogo, imgProjectLogo, imgClose and lblClose are the chrome.
-    QLabel* lblTitle;
+    // imgBG, imgLogo, imgProjectLogo, lblTitle, imgClose and lblClose are the chrome.
     std::array<ui::TImage*, kAppliancesPerPage> img; // img1 .. img6
     std::array<QLabel*, kAppliancesPerPage> lbl;     // lbl1 .. lbl6
     ui::TImage* imgON;
@@ -55,23 +52,24 @@ class TfrmMacroAppliance : public page::Page {
     std::unique_ptr<ui::SelectionFrame> buttonFrame; // shape_left_onoff ... shape_bottom_off
 
     // ---- Handlers ---------------------------------------------------------------
-    void img1Click(int slot);    // every tile and name label, slot 0..5
-    void imgONClick(int typeID); // imgON, lblON1 (kOn) and imgOff, lblOff1 (kOff)
-    void imgScheduleClick();     // imgSchedule, lblSchedule
+    void img1Click(int slot);     // every tile, slot 0..5
+    void lbl1Click(int slot);     // every name label, slot 0..5
+    void imgONClick(int typeID);  // imgON (kOn) and imgOff (kOff)
+    void lblON1Click(int typeID); // their captions lblON1 (kOn) and lblOff1 (kOff)
+    void imgScheduleClick();      // imgSchedule, lblSchedule
     void imgLastPageClick();
     void imgNextPageClick();
+    void imgCloseClick(); // imgClose, lblClose
+    void imgProjectLogoClick();
 
   protected:
     void CreateControls() override;
     void ConnectHandlers() override;
     void FormCreate() override;
     void LoadTexts() override;
-    // The result tells the home page whether the schedules changed.
-    void done(int result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void BackClick() override { imgCloseClick(); }
+    void ProjectLogoClick() override { imgProjectLogoClick(); }
 
   private:
     void LoadPictures();
-    // The button image a caption lies on (nullptr for other controls).
-    ui::TImage* ButtonOf(QObject* control) const;
 };

@@ -8,8 +8,6 @@
 #include "core/page/page_ids.h"
 #include "core/page/page_registry.h"
 
-Q_LOGGING_CATEGORY(lcAppliance, "tessaro.appliance", QtInfoMsg)
-
 void RegisterAppliancePages(page::PageRegistry& registry) {
     registry.AddPage<TfrmMacroAppliance>(page::id::kAppliances);
     registry.AddPage<TfrmScheduleOfAppliance>(page::id::kApplianceSchedules);

@@ -6,6 +6,7 @@
 
 #include "core/ui/controls.h"
 #include "core/ui/language_files.h"
+#include "core/ui/list_helpers.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
@@ -45,22 +46,22 @@ int Chosen(const QComboBox* combo) {
     return combo->currentIndex() < 0 ? -1 : combo->currentText().toInt();
 }
 
+// Chooses the item of an hour or minute list by its text.
 void ChooseNumber(QComboBox* combo, int value) {
-    combo->setCurrentIndex(combo->findText(QString::number(value)));
+    combo->setCurrentIndex(ui::GetItemIndexIncboCtrl(combo, QString::number(value), /*wholeText=*/true, 1));
 }
 
 } // namespace
 
 TfrmSetupSchedule::TfrmSetupSchedule(const page::PageContext& context, QWidget* parent)
-    : page::FormPage(context, QStringLiteral("frmSetupSchedule"), page::Chrome::FullPageWithClose(), parent) {
+    : page::FormPage(context, QStringLiteral("frmSetupSchedule"),
+                     page::Chrome::FullPageWithClose().WithTitle(), parent) {
     Build();
 }
 
 TfrmSetupSchedule::~TfrmSetupSchedule() = default;
 
 void TfrmSetupSchedule::CreateControls() {
-    lblTitle = ui::MakeLabel(this, "lblTitle", {232, 16, 560, 40}, ui::CaptionLook());
-    lblTitle->setFont(QFont("Arial", 20, QFont::Bold));
     QFont fieldFont("Arial");
     fieldFont.setPixelSize(20);
     Label1 = FieldCaption(this, "Label1", {130, 110, 260, 40}, "Appliance:");
@@ -173,4 +174,16 @@ bool TfrmSetupSchedule::SaveRecord() {
     // A failed insert or update leaves the editor open without a message.
     if (Mode == kAdd) return appliance::InsertSchedule(Context().Database(), schedule).has_value();
     return appliance::UpdateSchedule(Context().Database(), schedule, Context().Now());
+}
+
+void TfrmSetupSchedule::imgCloseClick() {
+    close();
+}
+
+void TfrmSetupSchedule::lblCloseClick() {
+    close();
+}
+
+void TfrmSetupSchedule::imgProjectLogoClick() {
+    close();
 }

@@ -45,8 +45,7 @@ class TfrmSetupSchedule : public page::FormPage {
     int EditedID = 0;
 
     // ---- Controls (named as in the form design) -----------------------------
-    // imgBG, imgLogo, imgProjectLogo, memo, imgClose and lblClose are the chrome.
-    QLabel* lblTitle;
+    // imgBG, imgLogo, imgProjectLogo, memo, lblTitle, imgClose and lblClose are the chrome.
     QLabel* Label1;          // appliance
     QLabel* Label2;          // start date
     QLabel* Label3;          // start time
@@ -64,7 +63,16 @@ class TfrmSetupSchedule : public page::FormPage {
     QLabel* lblSave;
     QLabel* lblSettings; // hidden
 
+    // ---- Handlers ---------------------------------------------------------------
+    // These close without saving (imgSaveClick, of the form page, saves).
+    void imgCloseClick();
+    void lblCloseClick();
+    void imgProjectLogoClick();
+
   protected:
+    void BackClick() override { imgCloseClick(); }
+    void BackCaptionClick() override { lblCloseClick(); }
+    void ProjectLogoClick() override { imgProjectLogoClick(); }
     void CreateControls() override;
     void ConnectHandlers() override;
     void FormCreate() override;

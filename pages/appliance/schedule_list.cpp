@@ -64,3 +64,26 @@ bool TfrmScheduleOfAppliance::DeleteRow(int key) {
 QString TfrmScheduleOfAppliance::DeleteQuestion() const {
     return Context().Text("Schedule", "00021");
 }
+
+void TfrmScheduleOfAppliance::strgridDblClick(int row) {
+    if (row >= 1) imgModifyClick();
+}
+
+void TfrmScheduleOfAppliance::imgCloseClick() {
+    close();
+}
+
+void TfrmScheduleOfAppliance::lblCloseClick() {
+    close();
+}
+
+void TfrmScheduleOfAppliance::FormCloseQuery() {
+    // The home page runs the schedules from memory: a deleted or changed
+    // schedule must not switch its appliance any more once the list is left.
+    if (Context().applianceSchedulesClosed) Context().applianceSchedulesClosed(Changed);
+}
+
+void TfrmScheduleOfAppliance::done(int result) {
+    FormCloseQuery();
+    page::ListPage::done(result);
+}

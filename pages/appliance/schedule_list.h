@@ -13,7 +13,19 @@ class TfrmScheduleOfAppliance : public page::ListPage {
 
     explicit TfrmScheduleOfAppliance(const page::PageContext& context, QWidget* parent = nullptr);
 
+    // ---- Handlers (add, modify, delete and the arrows are the list page's) --------
+    void strgridDblClick(int row); // modifies the touched schedule
+    void imgCloseClick();          // imgClose
+    void lblCloseClick();          // lblClose
+    // Leaving the list: the home page reloads its schedules (it runs them
+    // from memory) and switches their timer on again.
+    void FormCloseQuery();
+
   protected:
+    void BackClick() override { imgCloseClick(); }
+    void BackCaptionClick() override { lblCloseClick(); }
+    // Runs FormCloseQuery; the result tells the opener whether the schedules changed.
+    void done(int result) override;
     std::vector<ui::GridRow> ReadRows() override;
     bool EditRow(std::optional<int> key) override;
     bool DeleteRow(int key) override;

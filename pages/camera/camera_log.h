@@ -4,3 +4,5 @@
 #include <QLoggingCategory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcCamera)
+// The browser module's own.
+Q_DECLARE_LOGGING_CATEGORY(lcCameraWeb)

@@ -1,4 +1,5 @@
 #include "camera_web.h"
+#include "camera_log.h"
 
 #include "pages/camera/camera_address.h"
 
@@ -14,8 +15,6 @@
 namespace camera {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcCameraWeb, "tessaro.camera", QtInfoMsg)
 
 int PortOf(const QUrl& url) {
     return url.port(url.scheme().toLower() == QLatin1String("https") ? 443 : 80);

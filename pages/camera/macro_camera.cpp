@@ -12,18 +12,16 @@
 #include "core/ui/language_files.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QFrame>
 #include <QLabel>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <optional>
 #include <vector>
-
-Q_LOGGING_CATEGORY(lcCamera, "tessaro.camera", QtInfoMsg)
 
 namespace {
 
@@ -41,7 +39,8 @@ struct CameraRow {
 // ---- Creation and closing ---------------------------------------------------
 
 TfrmMacroCamera::TfrmMacroCamera(const ::page::PageContext& context, QWidget* parent)
-    : ::page::Page(context, QStringLiteral("frmMacroCamera"), ::page::Chrome::FullPageWithClose(), parent) {
+    : ::page::Page(context, QStringLiteral("frmMacroCamera"), ::page::Chrome::FullPageWithClose().WithTitle(),
+                   parent) {
     Build();
 }
 
@@ -66,12 +65,8 @@ void TfrmMacroCamera::MakeList(QWidget* sheet, std::array<ui::TImage*, kButtonsP
 }
 
 void TfrmMacroCamera::CreateControls() {
-    imgClose = imgBack;
-    lblClose = lblBack;
     Image2 = ui::MakeImage(this, QStringLiteral("Image2"), imgClose->geometry());
-    lblTitle = ui::MakeLabel(this, QStringLiteral("lblTitle"), {232, 16, 560, 40}, ui::CaptionLook(),
-                             QStringLiteral("Cameras"));
-    lblTitle->setFont(QFont(QStringLiteral("Arial"), 20, QFont::Bold));
+    lblTitle->setText(QStringLiteral("Cameras"));
 
     page = new ui::DrawnTabWidget(this);
     page->setObjectName(QStringLiteral("page"));
@@ -104,12 +99,10 @@ void TfrmMacroCamera::CreateControls() {
 
 void TfrmMacroCamera::ConnectHandlers() {
     for (int i = 0; i < kButtonsPerPage; ++i) {
-        connect(imgLocal[size_t(i)], &ui::TImage::clicked, this, [this, i] { imgLocal1Click(i); });
-        connect(new ui::ClickRelay(lbllocal[size_t(i)]), &ui::ClickRelay::clicked, this,
-                [this, i] { imgLocal1Click(i); });
-        connect(img[size_t(i)], &ui::TImage::clicked, this, [this, i] { img1Click(i); });
-        connect(new ui::ClickRelay(Label[size_t(i)]), &ui::ClickRelay::clicked, this,
-                [this, i] { img1Click(i); });
+        (new ui::TouchButton(imgLocal[size_t(i)], lbllocal[size_t(i)]))->OnClick([this, i] {
+            imgLocal1Click(i);
+        });
+        (new ui::TouchButton(img[size_t(i)], Label[size_t(i)]))->OnClick([this, i] { img1Click(i); });
     }
     connect(imgLast_local, &ui::TImage::clicked, this, &TfrmMacroCamera::imgLast_localClick);
     connect(imgNext_local, &ui::TImage::clicked, this, &TfrmMacroCamera::imgNext_localClick);
@@ -275,8 +268,7 @@ void TfrmMacroCamera::Navigate(const QString& address) {
 // ---- Registration -------------------------------------------------------------------
 
 void RegisterCameraPages(::page::PageRegistry& registry) {
-    // Qt WebEngine shares OpenGL contexts with the widgets; set before the
-    // application object exists.
-    if (!QCoreApplication::instance()) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // (The OpenGL contexts Qt WebEngine shares are made when the browser is
+    // first loaded: camera_browser.cpp.)
     registry.AddPage<TfrmMacroCamera>(QString::fromLatin1(::page::id::kCameras));
 }

@@ -60,11 +60,8 @@ class TfrmMacroCamera : public ::page::Page {
 
     // ---- Controls (named as in the form design) ----------------------------
     // imgBG, imgLogo, imgProjectLogo and memo are the page's chrome; the
-    // chrome's back button is named imgClose / lblClose here.
-    ui::TImage* imgClose = nullptr;
-    QLabel* lblClose = nullptr;
+    // chrome's close button is imgClose / lblClose, its title lblTitle.
     ui::TImage* Image2 = nullptr; // a touch area over the back button
-    QLabel* lblTitle = nullptr;
     ui::DrawnTabWidget* page = nullptr;
     QWidget* TabSheet1 = nullptr;                        // local cameras
     std::array<ui::TImage*, kButtonsPerPage> imgLocal{}; // imgLocal1 ..

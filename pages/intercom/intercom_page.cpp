@@ -10,21 +10,19 @@
 #include "core/ui/controls.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
 
 #include <QCoreApplication>
-#include <QEvent>
-#include <QFont>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
 
-Q_LOGGING_CATEGORY(lcIntercom, "tessaro.intercom", QtInfoMsg)
-
 TfrmIntercom::TfrmIntercom(const page::PageContext& context, QWidget* parent,
                            intercom::IntercomLibrary* library)
-    : page::Page(context, QStringLiteral("frmIntercom"), page::Chrome::FullPageWithClose(), parent),
+    : page::Page(context, QStringLiteral("frmIntercom"), page::Chrome::FullPageWithClose().WithTitle(),
+                 parent),
       library_(library) {
     Build();
 }
@@ -32,11 +30,6 @@ TfrmIntercom::TfrmIntercom(const page::PageContext& context, QWidget* parent,
 TfrmIntercom::~TfrmIntercom() = default;
 
 void TfrmIntercom::CreateControls() {
-    imgClose = imgBack;
-    lblClose = lblBack;
-    lblTitle = ui::MakeLabel(this, QStringLiteral("lblTitle"), {232, 16, 560, 40}, ui::CaptionLook());
-    lblTitle->setFont(QFont(QStringLiteral("Arial"), 20, QFont::Bold));
-
     panCamera = ui::MakePanel(this, QStringLiteral("panCamera"), {96, 170, 352, 240});
     panCamera->setAutoFillBackground(true);
     ClearCameraPanel();
@@ -66,37 +59,19 @@ void TfrmIntercom::CreateControls() {
 }
 
 void TfrmIntercom::ConnectHandlers() {
-    connect(imgAnswer, &ui::TImage::clicked, this, &TfrmIntercom::imgAnswerClick);
-    connect(imgUnlock, &ui::TImage::clicked, this, &TfrmIntercom::imgUnlockClick);
-    connect(imgRejection, &ui::TImage::clicked, this, &TfrmIntercom::imgRejectionClick);
-    connect(imgCamera, &ui::TImage::clicked, this, &TfrmIntercom::imgCameraClick);
-    connect(imgEndMonitor, &ui::TImage::clicked, this, &TfrmIntercom::imgEndMonitorClick);
+    // Only the pictures react to a touch; a finger on a caption frames the
+    // picture above it.
+    const auto button = [this](ui::TImage* picture, QLabel* caption, void (TfrmIntercom::*handler)()) {
+        auto* b = new ui::TouchButton(picture, caption, frame.get());
+        b->SetCaptionClicks(false);
+        b->OnClick([this, handler] { (this->*handler)(); });
+    };
+    button(imgAnswer, lblAnswer, &TfrmIntercom::imgAnswerClick);
+    button(imgUnlock, lblUnlock, &TfrmIntercom::imgUnlockClick);
+    button(imgRejection, lblRejection, &TfrmIntercom::imgRejectionClick);
+    button(imgCamera, lblMonitor, &TfrmIntercom::imgCameraClick);
+    button(imgEndMonitor, lblEndMonitor, &TfrmIntercom::imgEndMonitorClick);
     connect(Image21, &ui::TImage::clicked, this, &TfrmIntercom::BackClick);
-    // Touch feedback: a finger on a button or its caption frames the button.
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{imgAnswer, imgUnlock, imgRejection, imgCamera, imgEndMonitor,
-                                         lblAnswer, lblUnlock, lblRejection, lblMonitor, lblEndMonitor})
-        w->installEventFilter(this);
-}
-
-bool TfrmIntercom::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress) {
-        QWidget* target = qobject_cast<QWidget*>(watched);
-        if (watched == lblAnswer)
-            target = imgAnswer;
-        else if (watched == lblUnlock)
-            target = imgUnlock;
-        else if (watched == lblRejection)
-            target = imgRejection;
-        else if (watched == lblMonitor)
-            target = imgCamera;
-        else if (watched == lblEndMonitor)
-            target = imgEndMonitor;
-        frame->Show(target);
-    } else if (event->type() == QEvent::MouseButtonRelease) {
-        frame->Hide();
-    }
-    return page::Page::eventFilter(watched, event);
 }
 
 void TfrmIntercom::FormCreate() {

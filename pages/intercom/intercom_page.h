@@ -42,11 +42,8 @@ class TfrmIntercom : public page::Page {
     void imgEndMonitorClick();
 
     // ---- Controls (named as in the form design) ----------------------------
-    // imgBG, imgLogo, imgProjectLogo and memo are the page's chrome; the
-    // chrome's back button is named imgClose / lblClose here.
-    ui::TImage* imgClose = nullptr;
-    QLabel* lblClose = nullptr;
-    QLabel* lblTitle = nullptr;
+    // imgBG, imgLogo, imgProjectLogo, memo, lblTitle and the close button
+    // imgClose / lblClose are the page's chrome.
     ui::TImage* imgAnswer = nullptr;
     ui::TImage* imgUnlock = nullptr;
     ui::TImage* imgRejection = nullptr;
@@ -66,7 +63,6 @@ class TfrmIntercom : public page::Page {
     void ConnectHandlers() override;
     void FormCreate() override;
     void LoadTexts() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void LoadPictures();

@@ -7,11 +7,11 @@
 #include "core/ui/controls.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <exception>
@@ -70,9 +70,8 @@ void TfrmMacroEnergy::CreateControls() {
 
 void TfrmMacroEnergy::ConnectHandlers() {
     for (int k = 0; k < kButtons; ++k) {
-        connect(imgButton[k], &ui::TImage::clicked, this, [this, k] { imgColdClick(ui::Tag(imgButton[k])); });
-        connect(new ui::ClickRelay(lblButton[k]), &ui::ClickRelay::clicked, this,
-                [this, k] { lblColdClick(ui::Tag(lblButton[k])); });
+        button[k] = new ui::TouchButton(imgButton[k], lblButton[k]);
+        button[k]->OnClick([this, k] { Run(ui::Tag(imgButton[k])); });
     }
 }
 
@@ -176,29 +175,23 @@ bool TfrmMacroEnergy::RunAcPreset(int button, const QString& caption) {
 }
 
 void TfrmMacroEnergy::imgColdClick(int tag) {
-    if (tag < 1 || tag > kButtons) return;
-    Run(imgButton[size_t(tag - 1)], tag, lblButton[size_t(tag - 1)]->text());
+    if (tag >= 1 && tag <= kButtons) button[size_t(tag - 1)]->Click();
 }
 
 void TfrmMacroEnergy::lblColdClick(int tag) {
-    if (tag < 1 || tag > kButtons) return;
-    QLabel* caption = lblButton[size_t(tag - 1)];
-    Run(caption, tag, caption->text());
+    if (tag >= 1 && tag <= kButtons) button[size_t(tag - 1)]->Click();
 }
 
-void TfrmMacroEnergy::Run(QWidget* control, int tag, const QString& caption) {
-    // The control being run stays disabled (captions see clicks even then).
-    // A closing page starts nothing.
-    if (control->isHidden() || !control->isEnabled() || Closing()) return;
+void TfrmMacroEnergy::Run(int tag) {
+    // Tile and caption take no touch while their run goes on. A closing page
+    // starts nothing.
+    if (tag < 1 || tag > kButtons || imgButton[size_t(tag - 1)]->isHidden() || Closing()) return;
     const ui::BusyCursor hourglass;
-    control->setEnabled(false);
-    const QPointer<QWidget> guard(control);
     try {
-        RunAcPreset(tag, caption);
+        RunAcPreset(tag, lblButton[size_t(tag - 1)]->text());
     } catch (const std::exception& e) {
         qCWarning(lcMacro) << "AC preset failed:" << e.what();
     }
-    if (guard) guard->setEnabled(true);
 }
 
 void TfrmMacroEnergy::done(int result) {

@@ -16,6 +16,7 @@ class QLabel;
 namespace ui {
 class SelectionFrame;
 class TImage;
+class TouchButton;
 } // namespace ui
 
 class TfrmMacroEnergy : public page::Page {
@@ -47,6 +48,8 @@ class TfrmMacroEnergy : public page::Page {
     std::array<ui::TImage*, kButtons> imgButton;
     std::array<QLabel*, kButtons> lblButton;
     std::unique_ptr<ui::SelectionFrame> frame; // shapeLeft, shapeRight, shapeTop, shapeBottom
+    // Each tile with its caption; neither takes a touch while its run goes on.
+    std::array<ui::TouchButton*, kButtons> button;
 
     // ---- Handlers ---------------------------------------------------------------
     void imgColdClick(int tag); // every tile
@@ -62,6 +65,6 @@ class TfrmMacroEnergy : public page::Page {
 
   private:
     void LoadPictures();
-    void Run(QWidget* control, int tag, const QString& caption);
+    void Run(int tag);
     bool m_stop = false;
 };

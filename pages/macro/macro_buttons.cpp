@@ -1,14 +1,15 @@
 #include "macro_buttons.h"
 
-#include "macro_batch.h"
 #include "macro_log.h"
 
 #include "core/bus/bus_state.h"
 #include "core/data/database.h"
 #include "core/page/command_lists.h"
+#include "core/page/touch_batch.h"
 #include "core/ui/controls.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
 #include <QLabel>
@@ -57,17 +58,20 @@ void TfrmMacroButtons::CreateControls() {
     }
     imgPageUp = ui::MakeTileImage(this, "imgPageUp", {930, 200, 70, 44});
     imgPageDown = ui::MakeTileImage(this, "imgPageDown", {930, 420, 70, 44});
-    gauge = macro::MakeGauge(this, {262, 612, 500, 20});
+    gauge = page::MakeBatchGauge(this, "gauge", {262, 612, 500, 20});
     lblHint = ui::MakeLabel(this, "lblHint", {162, 636, 700, 30}, ui::TextLook(18, true, Qt::AlignCenter));
     lblHint->hide();
+    batch = std::make_unique<page::TouchBatch>(Context(), gauge, lblHint);
     frame = std::make_unique<ui::SelectionFrame>(this, "shapeLeft", "shapeRight", "shapeTop", "shapeBottom");
+    for (int k = 0; k < kButtonsPerPage; ++k)
+        button[k] = new ui::TouchButton(Image[k], Label[k]);
 }
 
 void TfrmMacroButtons::ConnectHandlers() {
     for (int k = 0; k < kButtonsPerPage; ++k) {
-        connect(Image[k], &ui::TImage::clicked, this, [this, k] { Image1Click(k); });
+        button[k]->OnClick([this, k] { RunButton(k); });
+        // Only the tile's press frames it; the frame stays after the release.
         connect(Image[k], &ui::TImage::pressed, this, [this, k] { Image1MouseDown(k); });
-        connect(new ui::ClickRelay(Label[k]), &ui::ClickRelay::clicked, this, [this, k] { Label1Click(k); });
     }
     connect(imgPageUp, &ui::TImage::clicked, this, &TfrmMacroButtons::imgPageUpClick);
     connect(imgPageDown, &ui::TImage::clicked, this, &TfrmMacroButtons::imgPageDownClick);
@@ -77,8 +81,7 @@ void TfrmMacroButtons::FormCreate() {
     BusCloseFlags.BatchCancelMacro = true;
     ui::LoadImagePicture(imgPageDown, ui::SkinPicture("PublicPic/NextPage.jpg"));
     ui::LoadImagePicture(imgPageUp, ui::SkinPicture("PublicPic/LastPage.jpg"));
-    gauge->hide();
-    lblHint->hide();
+    batch->Hide();
     ShowMacroPage(1);
 }
 
@@ -92,8 +95,7 @@ void TfrmMacroButtons::ShowMacroPage(int page) {
         Label[k]->hide();
         m_hints[k].clear();
     }
-    gauge->hide();
-    lblHint->hide();
+    batch->Hide();
     frame->Hide();
 
     std::vector<ButtonRow> rows;
@@ -134,27 +136,23 @@ void TfrmMacroButtons::ShowMacroPage(int page) {
 }
 
 void TfrmMacroButtons::Image1Click(int slot) {
-    RunButton(Image[size_t(slot)], slot);
+    button[size_t(slot)]->Click();
 }
 
 void TfrmMacroButtons::Label1Click(int slot) {
-    RunButton(Label[size_t(slot)], slot);
+    button[size_t(slot)]->Click();
 }
 
-void TfrmMacroButtons::RunButton(QWidget* control, int slot) {
-    // A disabled control's batch is running already (captions see clicks
-    // even when disabled).
-    // A closing page starts nothing.
-    if (control->isHidden() || !control->isEnabled() || Closing()) return;
-    const QString list = m_hints[size_t(slot)];
-    control->setEnabled(false);
+void TfrmMacroButtons::RunButton(int slot) {
+    // Tile and caption take no touch while their batch runs. A closing page
+    // starts nothing; a page that closes meanwhile still shows the outcome.
+    if (Image[size_t(slot)]->isHidden() || Closing()) return;
     const ui::BusyCursor hourglass;
     try {
-        macro::RunTouchBatch(Context(), kCancelKind, list, gauge, lblHint);
+        batch->RunConfirmed(kCancelKind, m_hints[size_t(slot)], Guard(), page::TouchBatch::Follow::ToTheEnd);
     } catch (const std::exception& e) {
         qCWarning(lcMacro) << "macro button failed:" << e.what();
     }
-    control->setEnabled(true);
 }
 
 void TfrmMacroButtons::Image1MouseDown(int slot) {

@@ -13,9 +13,14 @@
 class QLabel;
 class QProgressBar;
 
+namespace page {
+class TouchBatch;
+}
+
 namespace ui {
 class SelectionFrame;
 class TImage;
+class TouchButton;
 } // namespace ui
 
 class TfrmMacroButtons : public page::Page {
@@ -44,6 +49,8 @@ class TfrmMacroButtons : public page::Page {
     QProgressBar* gauge;
     QLabel* lblHint;
     std::unique_ptr<ui::SelectionFrame> frame; // shapeLeft, shapeRight, shapeTop, shapeBottom
+    // Each tile with its caption.
+    std::array<ui::TouchButton*, kButtonsPerPage> button;
 
     // ---- Handlers ---------------------------------------------------------------
     void Image1Click(int slot); // every tile
@@ -64,6 +71,7 @@ class TfrmMacroButtons : public page::Page {
     void ProjectLogoClick() override;
 
   private:
-    void RunButton(QWidget* control, int slot);
+    void RunButton(int slot);
     std::array<QString, kButtonsPerPage> m_hints; // each slot's command list text
+    std::unique_ptr<page::TouchBatch> batch;      // gauge and lblHint
 };

@@ -1,20 +1,19 @@
 #include "macro_lighting.h"
 
-#include "macro_batch.h"
 #include "macro_log.h"
 
 #include "core/bus/bus_state.h"
 #include "core/data/database.h"
 #include "core/page/command_lists.h"
+#include "core/page/touch_batch.h"
 #include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
-#include <QEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -66,43 +65,28 @@ void TfrmMacroLighting::CreateControls() {
         ui::SetTag(imgLevel[k], k + 1);
         ui::SetTag(lblLevel[k], k + 1);
     }
-    gauge = macro::MakeGauge(this, {262, 612, 500, 20});
+    gauge = page::MakeBatchGauge(this, "gauge", {262, 612, 500, 20});
     lblHint = ui::MakeLabel(this, "lblHint", {162, 636, 700, 30}, ui::TextLook(18, true, Qt::AlignCenter));
     lblHint->hide();
+    batch = std::make_unique<page::TouchBatch>(Context(), gauge, lblHint);
     frame = std::make_unique<ui::SelectionFrame>(this, "shapeLeft", "shapeRight", "shapeTop", "shapeBottom");
+    // The caption lies on its tile: both are one button.
+    for (int k = 0; k < kLevels; ++k)
+        levelButton[k] = new ui::TouchButton(imgLevel[k], lblLevel[k]);
 }
 
 void TfrmMacroLighting::ConnectHandlers() {
     for (int k = 0; k < kLevels; ++k) {
-        connect(imgLevel[k], &ui::TImage::clicked, this, [this, k] { imgAllONClick(k); });
-        connect(imgLevel[k], &ui::TImage::pressed, this, [this, k] { imgAllONMouseDown(k); });
-        // The caption lies on its tile and takes the touches there.
-        lblLevel[k]->installEventFilter(this);
+        levelButton[k]->OnClick([this, k] { RunLevel(k); });
+        // Tile or caption: the tile is framed, and stays framed after the release.
+        connect(levelButton[k], &ui::TouchButton::pressed, this, [this, k] { imgAllONMouseDown(k); });
     }
-}
-
-bool TfrmMacroLighting::eventFilter(QObject* watched, QEvent* event) {
-    const auto type = event->type();
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
-        for (int k = 0; k < kLevels; ++k) {
-            if (watched != lblLevel[k]) continue;
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() != Qt::LeftButton) break;
-            if (type == QEvent::MouseButtonPress)
-                imgAllONMouseDown(k);
-            else if (lblLevel[k]->rect().contains(mouse->position().toPoint()))
-                lblAllOnClick(k);
-            break;
-        }
-    }
-    return page::Page::eventFilter(watched, event);
 }
 
 void TfrmMacroLighting::FormCreate() {
     LoadPictures();
     LoadLevels();
-    gauge->hide();
-    lblHint->hide();
+    batch->Hide();
     ui::SetupDialogForm(this);
 }
 
@@ -148,31 +132,24 @@ QString TfrmMacroLighting::LevelCommandList(int levelID) const {
 }
 
 void TfrmMacroLighting::imgAllONClick(int index) {
-    RunLevel(index);
+    levelButton[size_t(index)]->Click();
 }
 
 void TfrmMacroLighting::lblAllOnClick(int index) {
-    RunLevel(index);
+    levelButton[size_t(index)]->Click();
 }
 
 void TfrmMacroLighting::RunLevel(int index) {
-    ui::TImage* tile = imgLevel[size_t(index)];
-    QLabel* caption = lblLevel[size_t(index)];
-    // Tile and caption stay disabled while their level's batch runs
-    // (captions see clicks even when disabled).
-    // A closing page starts nothing.
-    if (!tile->isEnabled() || !caption->isEnabled() || Closing()) return;
+    // Tile and caption take no touch while their level's batch runs. A
+    // closing page starts nothing; one that closes meanwhile still shows the
+    // outcome.
+    if (Closing()) return;
     const ui::BusyCursor hourglass;
-    tile->setEnabled(false);
-    caption->setEnabled(false);
-    const QString list = m_hints[size_t(index)];
     try {
-        macro::RunTouchBatch(Context(), kCancelKind, list, gauge, lblHint);
+        batch->RunConfirmed(kCancelKind, m_hints[size_t(index)], Guard(), page::TouchBatch::Follow::ToTheEnd);
     } catch (const std::exception& e) {
         qCWarning(lcMacro) << "lighting level failed:" << e.what();
     }
-    tile->setEnabled(true);
-    caption->setEnabled(true);
 }
 
 void TfrmMacroLighting::imgAllONMouseDown(int index) {

@@ -13,9 +13,14 @@
 class QLabel;
 class QProgressBar;
 
+namespace page {
+class TouchBatch;
+}
+
 namespace ui {
 class SelectionFrame;
 class TImage;
+class TouchButton;
 } // namespace ui
 
 class TfrmMacroLighting : public page::Page {
@@ -42,6 +47,8 @@ class TfrmMacroLighting : public page::Page {
     QProgressBar* gauge;
     QLabel* lblHint;
     std::unique_ptr<ui::SelectionFrame> frame; // shapeLeft, shapeRight, shapeTop, shapeBottom
+    // Each level's tile with its caption; a press on either frames the tile.
+    std::array<ui::TouchButton*, kLevels> levelButton;
 
     // ---- Handlers ---------------------------------------------------------------
     void imgAllONClick(int index); // every tile, index = ID - 1
@@ -57,10 +64,10 @@ class TfrmMacroLighting : public page::Page {
     // closing (done).
     void BackClick() override;
     void done(int result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void LoadPictures();
     void RunLevel(int index);
-    std::array<QString, kLevels> m_hints; // each level's command list text
+    std::array<QString, kLevels> m_hints;    // each level's command list text
+    std::unique_ptr<page::TouchBatch> batch; // gauge and lblHint
 };

@@ -8,8 +8,6 @@
 #include "core/page/page_ids.h"
 #include "core/page/page_registry.h"
 
-Q_LOGGING_CATEGORY(lcMacro, "tessaro.macro", QtInfoMsg)
-
 void RegisterMacroPages(page::PageRegistry& registry) {
     registry.AddPage<TfrmMacroButtons>(page::id::kMacroButtons);
     registry.AddPage<TfrmMacroLighting>(page::id::kLightingMacro);

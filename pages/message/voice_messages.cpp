@@ -13,21 +13,18 @@
 #include "core/ui/shared_pictures.h"
 #include "core/ui/sound.h"
 #include "core/ui/sound_player.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
 #include <QDir>
-#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QFont>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
 #include <optional>
-
-Q_LOGGING_CATEGORY(lcMessage, "tessaro.message", QtInfoMsg)
 
 namespace {
 
@@ -47,7 +44,8 @@ QString MessageFileName(QSqlDatabase db, int id) {
 // ---- Creation and closing ---------------------------------------------------
 
 TfrmMessage::TfrmMessage(const page::PageContext& context, QWidget* parent, ui::VoiceRecorder* recorder)
-    : page::Page(context, QStringLiteral("frmMessage"), page::Chrome::FullPageWithClose(), parent),
+    : page::Page(context, QStringLiteral("frmMessage"), page::Chrome::FullPageWithClose().WithTitle(),
+                 parent),
       recorder_(recorder), player_(new ui::MediaSoundPlayer(this)) {
     Build();
 }
@@ -57,11 +55,6 @@ TfrmMessage::~TfrmMessage() {
 }
 
 void TfrmMessage::CreateControls() {
-    imgClose = imgBack;
-    lblClose = lblBack;
-    lblTitle = ui::MakeLabel(this, QStringLiteral("lblTitle"), {232, 16, 560, 40}, ui::CaptionLook());
-    lblTitle->setFont(QFont(QStringLiteral("Arial"), 20, QFont::Bold));
-
     lsv = new ui::TListView(this);
     lsv->setObjectName(QStringLiteral("lsv"));
     lsv->setGeometry(40, 84, 620, 470);
@@ -90,21 +83,15 @@ void TfrmMessage::ConnectHandlers() {
     connect(imgRecord, &ui::TImage::clicked, this, &TfrmMessage::imgRecordClick);
     connect(imgStop, &ui::TImage::clicked, this, &TfrmMessage::imgStopClick);
     connect(imgPlay, &ui::TImage::clicked, this, &TfrmMessage::imgPlayClick);
-    connect(imgDelete, &ui::TImage::clicked, this, &TfrmMessage::imgDeleteClick);
-    connect(new ui::ClickRelay(Label1), &ui::ClickRelay::clicked, this, &TfrmMessage::imgDeleteClick);
-    for (QWidget* w : std::initializer_list<QWidget*>{imgDelete, Label1, imgClose})
-        w->installEventFilter(this);
+    // Delete and its caption, and the page's title as the design binds it,
+    // delete the chosen message; delete and close are framed while pressed.
+    auto* deleteButton = new ui::TouchButton(imgDelete, Label1, touchFrame.get());
+    deleteButton->OnClick([this] { imgDeleteClick(); });
+    (new ui::TouchButton(nullptr, lblTitle))->OnClick([this] { imgDeleteClick(); });
+    BackButton()->SetFrame(touchFrame.get());
     connect(player_, &ui::MediaSoundPlayer::failed, this, [this] {
-        if (mode_ == kPlaying) lblHint->setText(T("frmMessage", "00011"));
+        if (mode_ == kPlaying) lblHint->setText(Context().Text("frmMessage", "00011"));
     });
-}
-
-bool TfrmMessage::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress)
-        touchFrame->Show(watched == Label1 ? imgDelete : qobject_cast<QWidget*>(watched));
-    else if (event->type() == QEvent::MouseButtonRelease)
-        touchFrame->Hide();
-    return page::Page::eventFilter(watched, event);
 }
 
 void TfrmMessage::FormCreate() {
@@ -118,22 +105,19 @@ void TfrmMessage::FormCreate() {
 }
 
 void TfrmMessage::LoadTexts() {
-    lblClose->setText(T("Public", "00002"));
+    lblClose->setText(Context().Text("Public", "00002"));
     for (QLabel* caption : {lblTitle, Label1})
-        if (const QString text = T("frmMessage", caption->objectName().toLatin1().constData());
+        if (const QString text = Context().Text(QStringLiteral("frmMessage"), caption->objectName());
             !text.isEmpty())
             caption->setText(text);
-    lsv->setHeaderLabels({QStringLiteral("ID"), T("frmMessage", "00006"), T("frmMessage", "00007")});
+    lsv->setHeaderLabels(
+        {QStringLiteral("ID"), Context().Text("frmMessage", "00006"), Context().Text("frmMessage", "00007")});
     // After the design positions: 20, 40 and 38 % of the list's width.
     const int width = lsv->width();
     lsv->setColumnWidth(0, int(std::lround(width * 0.20)));
     lsv->setColumnWidth(1, int(std::lround(width * 0.40)));
     lsv->setColumnWidth(2, int(std::lround(width * 0.38)));
     FillList();
-}
-
-QString TfrmMessage::T(const char* section, const char* key) const {
-    return Context().Text(QString::fromLatin1(section), QString::fromLatin1(key));
 }
 
 QString TfrmMessage::StatusText(int status) const {
@@ -216,12 +200,12 @@ void TfrmMessage::imgRecordClick() {
         qCWarning(lcMessage) << "recording not started in" << folder;
         if (path) QFile::remove(*path);
         EnableButtons();
-        lblHint->setText(T("frmMessage", "00010"));
+        lblHint->setText(Context().Text("frmMessage", "00010"));
         return;
     }
     current_ = name;
     mode_ = kRecording;
-    lblHint->setText(T("frmMessage", "00008"));
+    lblHint->setText(Context().Text("frmMessage", "00008"));
 }
 
 bool TfrmMessage::SaveRecording() {
@@ -247,16 +231,16 @@ void TfrmMessage::imgStopClick() {
     if (mode_ == kPlaying) {
         buttonFrame->Show(imgStop);
         player_->Stop();
-        lblHint->setText(T("frmMessage", "00002"));
+        lblHint->setText(Context().Text("frmMessage", "00002"));
         EnableButtons();
     } else if (mode_ == kRecording && !current_.isEmpty()) {
         imgStop->setEnabled(false);
         buttonFrame->Show(imgStop);
-        lblHint->setText(T("frmMessage", "00003"));
+        lblHint->setText(Context().Text("frmMessage", "00003"));
         const bool saved = SaveRecording();
         mode_ = kSaved;
         if (saved) FillList();
-        lblHint->setText(T("frmMessage", saved ? "00005" : "00009"));
+        lblHint->setText(Context().Text("frmMessage", saved ? "00005" : "00009"));
         EnableButtons();
     }
 }
@@ -276,7 +260,7 @@ void TfrmMessage::imgPlayClick() {
     }
     buttonFrame->Show(imgPlay);
     if (!player_->Play(*path)) {
-        lblHint->setText(T("frmMessage", "00011")); // the message keeps its status
+        lblHint->setText(Context().Text("frmMessage", "00011")); // the message keeps its status
         return;
     }
     mode_ = kPlaying;
@@ -285,13 +269,13 @@ void TfrmMessage::imgPlayClick() {
         item->setText(2, StatusText(1));
     else
         qCWarning(lcMessage) << "message status not written:" << q.lastError().text();
-    lblHint->setText(T("frmMessage", "00001"));
+    lblHint->setText(Context().Text("frmMessage", "00001"));
 }
 
 void TfrmMessage::imgDeleteClick() {
     QTreeWidgetItem* item = lsv->currentItem();
     if (!item || item->text(0).isEmpty()) return;
-    if (Context().Notify().MsgDlg(T("MSG_New", "00005")) != ui::kIdYes) return;
+    if (Context().Notify().MsgDlg(Context().Text("MSG_New", "00005")) != ui::kIdYes) return;
     const int id = item->text(0).toInt();
     QSqlDatabase db = Context().Database();
     const QString name = MessageFileName(db, id);

@@ -36,7 +36,7 @@ class TfrmMessage : public page::Page {
     void imgRecordClick();
     void imgStopClick();
     void imgPlayClick();
-    void imgDeleteClick(); // the image and its caption
+    void imgDeleteClick(); // the image, its caption and the page's title
     void FillList();
 
     Mode CurrentMode() const { return mode_; }
@@ -47,11 +47,8 @@ class TfrmMessage : public page::Page {
     ui::MediaSoundPlayer& Player() const { return *player_; }
 
     // ---- Controls (named as in the form design) ----------------------------
-    // imgBG, imgLogo, imgProjectLogo and memo are the page's chrome; the
-    // chrome's back button is named imgClose / lblClose here.
-    ui::TImage* imgClose = nullptr;
-    QLabel* lblClose = nullptr;
-    QLabel* lblTitle = nullptr;
+    // imgBG, imgLogo, imgProjectLogo, memo, lblTitle and the close button
+    // imgClose / lblClose are the page's chrome.
     ui::TListView* lsv = nullptr;
     ui::TImage* imgRecord = nullptr;
     ui::TImage* imgStop = nullptr;
@@ -69,10 +66,8 @@ class TfrmMessage : public page::Page {
     void LoadTexts() override;
     // Closing while recording stops and saves the recording.
     void done(int result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QString T(const char* section, const char* key) const;
     QString StatusText(int status) const;
     ui::VoiceRecorder& Recorder();
     // Stops the recording, completes its file and adds its row; false (the

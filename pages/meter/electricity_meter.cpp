@@ -9,10 +9,8 @@
 #include "core/ui/drawn_tabs.h"
 #include "core/ui/widgets.h"
 
-#include <QChartView>
 #include <QComboBox>
 #include <QDate>
-#include <QFont>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QTimer>
@@ -40,8 +38,8 @@ int Chosen(const QComboBox* list) {
 // ---- Creation and closing ---------------------------------------------------
 
 TfrmElectricityMeter::TfrmElectricityMeter(const ::page::PageContext& context, QWidget* parent)
-    : ::page::Page(context, QStringLiteral("frmElectricityMeter"), ::page::Chrome::FullPageWithClose(),
-                   parent) {
+    : ::page::Page(context, QStringLiteral("frmElectricityMeter"),
+                   ::page::Chrome::FullPageWithClose().WithTitle(), parent) {
     home::HomeEnv env;
     static_cast<::page::PageContext&>(env) = context;
     totals_ = std::make_unique<home::MeterTotals>(env);
@@ -51,10 +49,6 @@ TfrmElectricityMeter::TfrmElectricityMeter(const ::page::PageContext& context, Q
 TfrmElectricityMeter::~TfrmElectricityMeter() = default;
 
 void TfrmElectricityMeter::CreateControls() {
-    imgClose = imgBack;
-    lblClose = lblBack;
-    lblTitle = ui::MakeLabel(this, QStringLiteral("lblTitle"), {232, 16, 560, 40}, ui::CaptionLook());
-    lblTitle->setFont(QFont(QStringLiteral("Arial"), 20, QFont::Bold));
     lblCurDegree = ui::MakeLabel(this, QStringLiteral("lblCurDegree"), {24, 76, 330, 36},
                                  ui::TextLook(22, false, Qt::AlignRight | Qt::AlignVCenter));
     lblCurDegreeValue =
@@ -109,18 +103,14 @@ void TfrmElectricityMeter::FormCreate() {
 }
 
 void TfrmElectricityMeter::LoadTexts() {
-    lblClose->setText(T("Public", "00002"));
-    lblTitle->setText(T("ElectricityMeter", "00001"));
-    lblCurDegree->setText(T("ElectricityMeter", "00002"));
-    page->setTabText(0, T("ElectricityMeter", "00003"));
-    page->setTabText(1, T("ElectricityMeter", "00004"));
-    lblSel_Year_Daily->setText(T("ElectricityMeter", "00008"));
-    lblSelYear->setText(T("ElectricityMeter", "00008"));
-    lblSelectMonth->setText(T("20091020", "00006"));
-}
-
-QString TfrmElectricityMeter::T(const char* section, const char* key) const {
-    return Context().Text(QString::fromLatin1(section), QString::fromLatin1(key));
+    lblClose->setText(Context().Text("Public", "00002"));
+    lblTitle->setText(Context().Text("ElectricityMeter", "00001"));
+    lblCurDegree->setText(Context().Text("ElectricityMeter", "00002"));
+    page->setTabText(0, Context().Text("ElectricityMeter", "00003"));
+    page->setTabText(1, Context().Text("ElectricityMeter", "00004"));
+    lblSel_Year_Daily->setText(Context().Text("ElectricityMeter", "00008"));
+    lblSelYear->setText(Context().Text("ElectricityMeter", "00008"));
+    lblSelectMonth->setText(Context().Text("20091020", "00006"));
 }
 
 void TfrmElectricityMeter::FillYearLists() {
@@ -142,7 +132,7 @@ void TfrmElectricityMeter::FillYearLists() {
 }
 
 void TfrmElectricityMeter::Load(const ::page::PageArgs&) {
-    ReadMeter();
+    ReadMeter(/*first=*/true);
     if (Closing()) return;
     // The read may have written the first reading of a new year.
     FillYearLists();
@@ -150,19 +140,38 @@ void TfrmElectricityMeter::Load(const ::page::PageArgs&) {
     timerRefresh->start(kRefreshMs);
 }
 
-void TfrmElectricityMeter::done(int result) {
+void TfrmElectricityMeter::imgCloseClick() {
+    close();
+}
+
+void TfrmElectricityMeter::lblCloseClick() {
+    close();
+}
+
+void TfrmElectricityMeter::imgProjectLogoClick() {
+    close();
+}
+
+void TfrmElectricityMeter::FormCloseQuery() {
     timerRefresh->stop();
+}
+
+void TfrmElectricityMeter::done(int result) {
+    FormCloseQuery();
     ::page::Page::done(result);
 }
 
 // ---- Reading and refresh ----------------------------------------------------
 
-bool TfrmElectricityMeter::ReadMeter() {
+bool TfrmElectricityMeter::ReadMeter(bool first) {
     if (Closing()) return false;
     const ::page::PageGuard guard = Guard();
     const bool read = totals_->UpdateElectricityMeterTotals();
     if (!guard.Holds()) return false;
-    lblCurDegreeValue->setText(read ? QString::number(MeterState.MeterEnergy, 'f', 3) : QString());
+    // A refresh whose reading got no reply keeps showing the last reading;
+    // the first read shows one only when the meter answered it.
+    const bool show = first ? totals_->ReadingReplied() : read;
+    lblCurDegreeValue->setText(show ? QString::number(MeterState.MeterEnergy, 'f', 3) : QString());
     return read;
 }
 
@@ -204,12 +213,12 @@ void TfrmElectricityMeter::DrawDailyChart(int year, int month) {
     meter::BarChart chart;
     chart.values = meter::DailyConsumption(Context().Database(), year, month);
     chart.categories = Numbers(1, int(chart.values.size()));
-    chart.title = T("MSG_New", "00156");
+    chart.title = Context().Text("MSG_New", "00156");
     chart.seriesTitle = chart.title;
-    chart.bottomTitle = T("20091020", "00001");
-    chart.leftTitle = T("20091020", "00002");
+    chart.bottomTitle = Context().Text("20091020", "00001");
+    chart.leftTitle = Context().Text("20091020", "00002");
     chart.colour = kDailyColour;
-    meter::DrawBars(chartDaily, chart);
+    chartDaily->Draw(chart);
 }
 
 void TfrmElectricityMeter::DrawMonthChart(int year) {
@@ -217,12 +226,12 @@ void TfrmElectricityMeter::DrawMonthChart(int year) {
     meter::BarChart chart;
     chart.values.assign(consumption_.begin(), consumption_.end());
     chart.categories = Numbers(1, 12);
-    chart.title = T("MSG_New", "00157");
+    chart.title = Context().Text("MSG_New", "00157");
     chart.seriesTitle = chart.title;
-    chart.bottomTitle = T("20091020", "00003");
-    chart.leftTitle = T("20091020", "00002");
+    chart.bottomTitle = Context().Text("20091020", "00003");
+    chart.leftTitle = Context().Text("20091020", "00002");
     chart.colour = kMonthColour;
-    meter::DrawBars(chartMonth, chart);
+    chartMonth->Draw(chart);
 }
 
 void TfrmElectricityMeter::DrawExpenseChart(int year) {
@@ -230,9 +239,9 @@ void TfrmElectricityMeter::DrawExpenseChart(int year) {
     meter::BarChart chart;
     chart.values.assign(costs.begin(), costs.end());
     chart.categories = Numbers(1, 12);
-    chart.title = T("20091020", "00004");
-    chart.bottomTitle = T("20091020", "00003");
+    chart.title = Context().Text("20091020", "00004");
+    chart.bottomTitle = Context().Text("20091020", "00003");
     chart.leftTitle = currencyName_;
     chart.colour = kExpenseColour;
-    meter::DrawBars(chartExpense, chart);
+    chartExpense->Draw(chart);
 }

@@ -13,11 +13,13 @@
 
 #include <memory>
 
-class QChartView;
 class QComboBox;
 class QLabel;
 class QTimer;
 
+namespace meter {
+class BarChartView;
+}
 namespace home {
 class MeterTotals;
 }
@@ -37,9 +39,12 @@ class TfrmElectricityMeter : public ::page::Page {
     void Load(const ::page::PageArgs& args) override;
 
     // One read of the meter (factor once, then the reading, then today's and
-    // this month's rows); shows the reading when it came, else an empty one.
-    // False when the meter did not answer or the page is closing.
-    bool ReadMeter();
+    // this month's rows). A refresh shows MeterEnergy unless the read failed
+    // (no factor reply, a failed write): when only the reading got no reply
+    // that is the last reading, which stays shown. The first read, when the
+    // page opens, shows a reading only when the meter answered it. False when
+    // the read failed or the page is closing.
+    bool ReadMeter(bool first = false);
     // The daily chart of the chosen year and month, the monthly chart and
     // the cost chart of the chosen year.
     void DrawCharts();
@@ -51,16 +56,19 @@ class TfrmElectricityMeter : public ::page::Page {
     void cboYearChange();          // the whole refresh at once
     void cboYear_of_DailyClick();  // the charts again
     void cboMonth_of_DailyClick(); // the charts again
+    // These three close the page.
+    void imgCloseClick();
+    void lblCloseClick();
+    void imgProjectLogoClick();
+    // Closing: the refresh stops (the page counts as closing from now on).
+    void FormCloseQuery();
 
     const meter::Tariff& CurrentTariff() const { return tariff_; }
     const meter::MonthValues& MonthConsumption() const { return consumption_; }
 
     // ---- Controls (named as in the form design) ----------------------------
     // imgBG, imgLogo, imgProjectLogo and memo are the page's chrome; the
-    // chrome's back button is named imgClose / lblClose here.
-    ui::TImage* imgClose = nullptr;
-    QLabel* lblClose = nullptr;
-    QLabel* lblTitle = nullptr;
+    // chrome's close button is imgClose / lblClose, its title lblTitle.
     QLabel* lblCurDegree = nullptr;
     QLabel* lblCurDegreeValue = nullptr;
     ui::DrawnTabWidget* page = nullptr;
@@ -69,12 +77,12 @@ class TfrmElectricityMeter : public ::page::Page {
     QComboBox* cboYear_of_Daily = nullptr;
     QLabel* lblSelectMonth = nullptr;
     QComboBox* cboMonth_of_Daily = nullptr;
-    QChartView* chartDaily = nullptr;
+    meter::BarChartView* chartDaily = nullptr;
     QWidget* TabSheet2 = nullptr; // monthly
     QLabel* lblSelYear = nullptr;
     QComboBox* cboYear = nullptr;
-    QChartView* chartMonth = nullptr;
-    QChartView* chartExpense = nullptr;
+    meter::BarChartView* chartMonth = nullptr;
+    meter::BarChartView* chartExpense = nullptr;
     QTimer* timerRefresh = nullptr;
 
   protected:
@@ -82,11 +90,14 @@ class TfrmElectricityMeter : public ::page::Page {
     void ConnectHandlers() override;
     void FormCreate() override;
     void LoadTexts() override;
+    void BackClick() override { imgCloseClick(); }
+    void BackCaptionClick() override { lblCloseClick(); }
+    void ProjectLogoClick() override { imgProjectLogoClick(); }
+    // Runs FormCloseQuery.
     void done(int result) override;
 
   private:
     void FillYearLists();
-    QString T(const char* section, const char* key) const;
 
     std::unique_ptr<home::MeterTotals> totals_;
     meter::Tariff tariff_;

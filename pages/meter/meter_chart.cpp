@@ -1,99 +1,43 @@
 #include "meter_chart.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
-#include <QFont>
-#include <QValueAxis>
-#include <algorithm>
-#include <cmath>
+#include "core/ui/modules.h"
+
+#include <QObject>
+#include <QWidget>
 
 namespace meter {
 
 namespace {
 
-// "#0.##": at most two decimals.
-double TwoDecimals(double value) {
-    return std::round(value * 100.0) / 100.0;
-}
+using Factory = BarChartView* (*)(QWidget* parent, const QString& name, const QRect& place);
+
+// Stands in for a chart when the chart module is missing: the page keeps its
+// layout and its figures; the charts stay empty.
+class NoChart : public QObject, public BarChartView {
+  public:
+    NoChart(QWidget* parent, const QString& name, const QRect& place) : view_(new QWidget(parent)) {
+        view_->setObjectName(name);
+        view_->setGeometry(place);
+        setParent(view_);
+    }
+    QWidget* View() const override { return view_; }
+    void Draw(const BarChart&) override {}
+    std::vector<double> Values() const override { return {}; }
+
+  private:
+    QWidget* view_;
+};
 
 } // namespace
 
-QChartView* MakeBarChartView(QWidget* parent, const QString& name, const QRect& place) {
-    auto* chart = new QChart;
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->setBackgroundBrush(Qt::white);
-    chart->setBackgroundRoundness(0);
-    chart->legend()->hide();
-    chart->setTitleFont(QFont(QStringLiteral("Arial"), 12, QFont::Bold));
-    auto* view = new QChartView(chart, parent);
-    view->setObjectName(name);
-    view->setGeometry(place);
-    view->setRenderHint(QPainter::Antialiasing);
-    return view;
+BarChartView* MakeBarChartView(QWidget* parent, const QString& name, const QRect& place) {
+    if (const auto make = reinterpret_cast<Factory>(ui::ModuleEntry(kChartModule, kChartEntry)))
+        return make(parent, name, place);
+    return new NoChart(parent, name, place);
 }
 
-void DrawBars(QChartView* view, const BarChart& bars) {
-    QChart* chart = view->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-    chart->setTitle(bars.title);
-
-    // Narrow bars (a month of days, a smaller screen) take smaller numbers,
-    // so they stay apart.
-    const int perBar = view->width() / std::max<int>(1, int(bars.values.size()));
-    const QFont small(QStringLiteral("Arial"), perBar < 36 ? 7 : 9);
-    auto* set = new QBarSet(bars.seriesTitle);
-    set->setColor(bars.colour);
-    set->setBorderColor(bars.colour.darker(130));
-    set->setLabelColor(Qt::black);
-    set->setLabelFont(small);
-    double top = 0;
-    for (double value : bars.values) {
-        const double shown = TwoDecimals(value);
-        set->append(shown);
-        top = std::max(top, shown);
-    }
-    auto* series = new QBarSeries;
-    series->append(set);
-    series->setBarWidth(0.7);
-    series->setLabelsVisible(true);
-    series->setLabelsFormat(QStringLiteral("@value"));
-    series->setLabelsPrecision(12);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    chart->addSeries(series);
-
-    auto* bottom = new QBarCategoryAxis;
-    bottom->append(bars.categories);
-    bottom->setLabelsFont(small);
-    bottom->setTitleText(bars.bottomTitle);
-    chart->addAxis(bottom, Qt::AlignBottom);
-    series->attachAxis(bottom);
-
-    auto* left = new QValueAxis;
-    left->setRange(0, top > 0 ? top * 1.15 : 1);
-    left->applyNiceNumbers();
-    left->setLabelFormat(QStringLiteral("%.4g"));
-    left->setTitleText(bars.leftTitle);
-    chart->addAxis(left, Qt::AlignLeft);
-    series->attachAxis(left);
-}
-
-std::vector<double> BarValues(const QChartView* view) {
-    std::vector<double> values;
-    const QList<QAbstractSeries*> series = view->chart()->series();
-    if (series.isEmpty()) return values;
-    const auto* bars = qobject_cast<const QBarSeries*>(series.first());
-    if (!bars || bars->barSets().isEmpty()) return values;
-    const QBarSet* set = bars->barSets().first();
-    for (int i = 0; i < set->count(); ++i)
-        values.push_back(set->at(i));
-    return values;
+std::vector<double> BarValues(const BarChartView* view) {
+    return view ? view->Values() : std::vector<double>{};
 }
 
 } // namespace meter

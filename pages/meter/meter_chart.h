@@ -1,6 +1,8 @@
-// The bar charts of the electricity meter page (Qt Charts): one bar series,
-// flat, on white, each bar's value written above it with at most two
-// decimals, drawn at once (no animations).
+// The bar charts of the electricity meter page: one bar series, flat, on
+// white, each bar's value written above it with at most two decimals, drawn
+// at once (no animations). They are drawn by Qt Charts in the meter's chart
+// module (libtessaro_meter_charts.so beside the program), loaded when the
+// first chart is made, so that the panel starts without Qt Charts.
 #pragma once
 
 #include <QColor>
@@ -9,7 +11,6 @@
 #include <QStringList>
 #include <vector>
 
-class QChartView;
 class QWidget;
 
 namespace meter {
@@ -24,11 +25,30 @@ struct BarChart {
     QColor colour;
 };
 
-// An empty chart view under its design name.
-QChartView* MakeBarChartView(QWidget* parent, const QString& name, const QRect& place);
-// Replaces the chart's series and axes by one bar series of the values.
-void DrawBars(QChartView* view, const BarChart& chart);
+// One chart on a page. It lives as long as its view, which its parent widget
+// owns.
+class BarChartView {
+  public:
+    virtual ~BarChartView() = default;
+    // The view under its design name (a QChartView).
+    virtual QWidget* View() const = 0;
+    // Replaces the chart's series and axes by one bar series of the values.
+    virtual void Draw(const BarChart& chart) = 0;
+    // The values of the drawn bars; empty before the first drawing.
+    virtual std::vector<double> Values() const = 0;
+};
+
+// The chart module and its entry:
+//   extern "C" meter::BarChartView* TessaroMakeBarChartView(QWidget* parent,
+//                                                           const QString& name,
+//                                                           const QRect& place);
+inline constexpr char kChartModule[] = "libtessaro_meter_charts.so";
+inline constexpr char kChartEntry[] = "TessaroMakeBarChartView";
+
+// An empty chart view under its design name. Without the chart module (logged
+// once) an empty panel of that name and place, which draws nothing.
+BarChartView* MakeBarChartView(QWidget* parent, const QString& name, const QRect& place);
 // The values of the drawn bars; empty before the first drawing.
-std::vector<double> BarValues(const QChartView* view);
+std::vector<double> BarValues(const BarChartView* view);
 
 } // namespace meter

@@ -7,24 +7,18 @@
 #include "core/page/page_registry.h"
 #include "core/ui/controls.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
-#include <QFont>
 #include <QLabel>
-#include <QScopeGuard>
-
-Q_LOGGING_CATEGORY(lcMeter, "tessaro.meter", QtInfoMsg)
 
 TfrmMeters::TfrmMeters(const page::PageContext& context, QWidget* parent)
-    : page::Page(context, QStringLiteral("frmMeters"), page::Chrome::FullPageWithClose(), parent) {
+    : page::Page(context, QStringLiteral("frmMeters"), page::Chrome::FullPageWithClose().WithTitle(),
+                 parent) {
     Build();
 }
 
 void TfrmMeters::CreateControls() {
-    imgClose = imgBack;
-    lblClose = lblBack;
-    lblTitle = ui::MakeLabel(this, QStringLiteral("lblTitle"), {232, 16, 560, 40}, ui::CaptionLook());
-    lblTitle->setFont(QFont(QStringLiteral("Arial"), 20, QFont::Bold));
     const auto meter = [this](const QString& name, int x, QLabel*& caption, const QString& captionName) {
         ui::TImage* image = ui::MakeTileImage(this, name, {x, 250, 200, 200});
         caption = ui::MakeLabel(this, captionName, {x - 20, 458, 240, 28}, ui::CaptionLook());
@@ -40,12 +34,13 @@ void TfrmMeters::CreateControls() {
 }
 
 void TfrmMeters::ConnectHandlers() {
-    connect(imgElectricityMeter, &ui::TImage::clicked, this, &TfrmMeters::imgElectricityMeterClick);
-    connect(new ui::ClickRelay(lblElectricityMeter), &ui::ClickRelay::clicked, this,
-            &TfrmMeters::imgElectricityMeterClick);
+    // The meter page opens once: the button takes no touch while it is open.
+    (new ui::TouchButton(imgElectricityMeter, lblElectricityMeter))->OnClick([this] {
+        imgElectricityMeterClick();
+    });
     connect(imgWaterMeter, &ui::TImage::clicked, this, &TfrmMeters::imgWaterMeterClick);
     connect(imgGasMeter, &ui::TImage::clicked, this, &TfrmMeters::imgGasMeterClick);
-    connect(Image21, &ui::TImage::clicked, this, &TfrmMeters::BackClick);
+    connect(Image21, &ui::TImage::clicked, this, &TfrmMeters::Image21Click);
 }
 
 void TfrmMeters::FormCreate() {
@@ -64,20 +59,37 @@ void TfrmMeters::LoadTexts() {
 }
 
 void TfrmMeters::imgElectricityMeterClick() {
-    if (!imgElectricityMeter->isEnabled()) return; // already open
-    imgElectricityMeter->setEnabled(false);
     const ui::BusyCursor hourglass(ui::BusyCursor::Until::EventLoop);
-    const auto after = qScopeGuard([this] { imgElectricityMeter->setEnabled(true); });
     Context().OpenPage(QString::fromLatin1(page::id::kElectricityMeter), this);
 }
 
-// The water and gas meters have no page yet.
+// The water and gas meters have no page.
 void TfrmMeters::imgWaterMeterClick() {
-    AddMemo(Context().Text(QStringLiteral("msg_active"), QStringLiteral("00001")));
+    AddActiveMsgLine();
 }
 
 void TfrmMeters::imgGasMeterClick() {
+    AddActiveMsgLine();
+}
+
+void TfrmMeters::AddActiveMsgLine() {
     AddMemo(Context().Text(QStringLiteral("msg_active"), QStringLiteral("00001")));
+}
+
+void TfrmMeters::imgCloseClick() {
+    close();
+}
+
+void TfrmMeters::lblCloseClick() {
+    close();
+}
+
+void TfrmMeters::imgProjectLogoClick() {
+    close();
+}
+
+void TfrmMeters::Image21Click() {
+    close();
 }
 
 // ---- Registration -------------------------------------------------------------------

@@ -18,12 +18,14 @@ class TfrmMeters : public page::Page {
     void imgElectricityMeterClick(); // the image and its label
     void imgWaterMeterClick();
     void imgGasMeterClick();
+    // These four close the menu.
+    void imgCloseClick();
+    void lblCloseClick();
+    void imgProjectLogoClick();
+    void Image21Click();
 
     // imgBG, imgLogo, imgProjectLogo and memo are the page's chrome; the
-    // chrome's back button is named imgClose / lblClose here.
-    ui::TImage* imgClose = nullptr;
-    QLabel* lblClose = nullptr;
-    QLabel* lblTitle = nullptr;
+    // chrome's close button is imgClose / lblClose, its title lblTitle.
     ui::TImage* imgWaterMeter = nullptr;
     QLabel* lblWaterMeter = nullptr;
     ui::TImage* imgElectricityMeter = nullptr;
@@ -37,6 +39,13 @@ class TfrmMeters : public page::Page {
     void ConnectHandlers() override;
     void FormCreate() override;
     void LoadTexts() override;
+    void BackClick() override { imgCloseClick(); }
+    void BackCaptionClick() override { lblCloseClick(); }
+    void ProjectLogoClick() override { imgProjectLogoClick(); }
+
+  private:
+    // A numbered line "the function is not active" on top of the memo box.
+    void AddActiveMsgLine();
 };
 
 // Registers the meters menu and the electricity meter page.

@@ -8,6 +8,7 @@
 #include "core/data/definition_helpers.h"
 #include "core/ui/controls.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
 #include <QDateEdit>
@@ -43,14 +44,15 @@ QDateEdit* MakeDateEdit(QWidget* parent, const QString& name, const QRect& place
 } // namespace
 
 TfrmAlarmHistory::TfrmAlarmHistory(const page::PageContext& context, QWidget* parent)
-    : page::Page(context, QStringLiteral("frmAlarmHistory"), page::Chrome::FullPageWithClose(), parent) {
+    : page::Page(context, QStringLiteral("frmAlarmHistory"), page::Chrome::FullPageWithClose().WithTitle(),
+                 parent) {
     Build();
 }
 
 // ---- Form design -----------------------------------------------------------------
 
 void TfrmAlarmHistory::CreateControls() {
-    lblTitle = ui::MakeLabel(this, "lblTitle", {232, 16, 560, 40}, ui::TextLook(28, true, Qt::AlignCenter));
+    ui::ApplyLook(lblTitle, ui::TextLook(28, true, Qt::AlignCenter));
     lblFrom = ui::MakeLabel(this, "lblFrom", {24, 86, 80, 34}, ui::TextLook(18, true));
     dateFrom = MakeDateEdit(this, "dateFrom", {104, 86, 190, 36});
     lblTo = ui::MakeLabel(this, "lblTo", {324, 86, 60, 34}, ui::TextLook(18, true));
@@ -65,8 +67,8 @@ void TfrmAlarmHistory::CreateControls() {
 }
 
 void TfrmAlarmHistory::ConnectHandlers() {
-    connect(imgSearch, &ui::TImage::clicked, this, &TfrmAlarmHistory::imgSearchClick);
-    connect(new ui::ClickRelay(lblSearch), &ui::ClickRelay::clicked, this, &TfrmAlarmHistory::imgSearchClick);
+    // The search takes no touch while it downloads.
+    (new ui::TouchButton(imgSearch, lblSearch))->OnClick([this] { imgSearchClick(); });
 }
 
 void TfrmAlarmHistory::FormCreate() {
@@ -103,7 +105,6 @@ void TfrmAlarmHistory::BackClick() {
 // ---- Search -----------------------------------------------------------------------------
 
 void TfrmAlarmHistory::imgSearchClick() {
-    if (!imgSearch->isEnabled()) return;
     memo->clear();
     lsv->clear();
     const QDate from = dateFrom->date(), to = dateTo->date();
@@ -115,14 +116,9 @@ void TfrmAlarmHistory::imgSearchClick() {
     const uint8_t subnet = m_module->subnet, device = m_module->device;
     Gauge1->hide();
     Gauge1->setValue(0);
-    imgSearch->setEnabled(false);
-    lblSearch->setEnabled(false);
     const QPointer<TfrmAlarmHistory> self(this);
     const auto after = qScopeGuard([self] {
-        if (!self) return;
-        self->Gauge1->hide();
-        self->imgSearch->setEnabled(true);
-        self->lblSearch->setEnabled(true);
+        if (self) self->Gauge1->hide();
     });
     const ui::BusyCursor hourglass;
     const page::PageGuard guard = Guard();

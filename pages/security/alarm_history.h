@@ -38,8 +38,7 @@ class TfrmAlarmHistory : public page::Page {
     bool StopRequested = false;
 
     // ---- Controls (named as in the form design) -----------------------------------
-    // imgBG, imgLogo, imgProjectLogo, memo, imgClose and lblClose are the chrome.
-    QLabel* lblTitle;
+    // imgBG, imgLogo, imgProjectLogo, memo, lblTitle, imgClose and lblClose are the chrome.
     QLabel* lblFrom;
     QDateEdit* dateFrom;
     QLabel* lblTo;

@@ -9,12 +9,12 @@
 #include "core/ui/controls.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -84,14 +84,15 @@ QLabel* KeyCaption(QWidget* parent, const QString& name, const QRect& place, con
 } // namespace
 
 TfrmMacroSecurity::TfrmMacroSecurity(const page::PageContext& context, QWidget* parent)
-    : page::Page(context, QStringLiteral("frmMacroSecurity"), page::Chrome::FullPageWithClose(), parent) {
+    : page::Page(context, QStringLiteral("frmMacroSecurity"), page::Chrome::FullPageWithClose().WithTitle(),
+                 parent) {
     Build();
 }
 
 // ---- Form design -----------------------------------------------------------------
 
 void TfrmMacroSecurity::CreateControls() {
-    lblTitle = ui::MakeLabel(this, "lblTitle", {232, 16, 560, 40}, ui::TextLook(28, true, Qt::AlignCenter));
+    ui::ApplyLook(lblTitle, ui::TextLook(28, true, Qt::AlignCenter));
 
     // the modes: two columns of four, slot 1 top left, slot 2 top right ...
     for (int k = 0; k < kModesPerPage; ++k) {
@@ -163,30 +164,21 @@ void TfrmMacroSecurity::CreateControls() {
 }
 
 void TfrmMacroSecurity::ConnectHandlers() {
-    for (int k = 0; k < kModesPerPage; ++k) {
-        connect(imgBtn[k], &ui::TImage::clicked, this, [this, k] { imgBtn1Click(k); });
-        connect(new ui::ClickRelay(lblName[k]), &ui::ClickRelay::clicked, this,
-                [this, k] { imgBtn1Click(k); });
-    }
-    for (int digit = 0; digit <= 9; ++digit) {
-        ui::TImage* key = keyImage[digit];
-        connect(key, &ui::TImage::clicked, this, [this, digit] { image1Click(digit); });
-        connect(key, &ui::TImage::pressed, this, [this, key] { keyFrame->Show(key); });
-        connect(key, &ui::TImage::released, this, [this] { keyFrame->Hide(); });
-    }
-    connect(imgClear, &ui::TImage::clicked, this, &TfrmMacroSecurity::imgClearClick);
-    connect(imgClear, &ui::TImage::pressed, this, [this] { keyFrame->Show(imgClear); });
-    connect(imgClear, &ui::TImage::released, this, [this] { keyFrame->Hide(); });
+    for (int k = 0; k < kModesPerPage; ++k)
+        (new ui::TouchButton(imgBtn[k], lblName[k]))->OnClick([this, k] { imgBtn1Click(k); });
+    // The keys' captions let a touch through to their keys; a pressed key is framed.
+    for (int digit = 0; digit <= 9; ++digit)
+        (new ui::TouchButton(keyImage[digit], keyLabel[digit], keyFrame.get()))->OnClick([this, digit] {
+            image1Click(digit);
+        });
+    (new ui::TouchButton(imgClear, lblClear, keyFrame.get()))->OnClick([this] { imgClearClick(); });
     connect(editPSW, &QLineEdit::textChanged, this, &TfrmMacroSecurity::editPSWChange);
-    connect(imgConfirm, &ui::TImage::clicked, this, &TfrmMacroSecurity::imgConfirmClick);
-    connect(new ui::ClickRelay(lblConfirm), &ui::ClickRelay::clicked, this,
-            &TfrmMacroSecurity::imgConfirmClick);
-    connect(imgViewZone, &ui::TImage::clicked, this, &TfrmMacroSecurity::imgViewZoneClick);
-    connect(new ui::ClickRelay(lblViewZone), &ui::ClickRelay::clicked, this,
-            &TfrmMacroSecurity::imgViewZoneClick);
-    connect(imgbtnAlarmHistory, &ui::TImage::clicked, this, &TfrmMacroSecurity::imgbtnAlarmHistoryClick);
-    connect(new ui::ClickRelay(lblAlarmHistory), &ui::ClickRelay::clicked, this,
-            &TfrmMacroSecurity::imgbtnAlarmHistoryClick);
+    // Yes takes no touch while the mode's command list runs.
+    (new ui::TouchButton(imgConfirm, lblConfirm))->OnClick([this] { imgConfirmClick(); });
+    (new ui::TouchButton(imgViewZone, lblViewZone))->OnClick([this] { imgViewZoneClick(); });
+    (new ui::TouchButton(imgbtnAlarmHistory, lblAlarmHistory))->OnClick([this] {
+        imgbtnAlarmHistoryClick();
+    });
     connect(imgPreviousPage, &ui::TImage::clicked, this, &TfrmMacroSecurity::imgPreviousPageClick);
     connect(imgNextPage, &ui::TImage::clicked, this, &TfrmMacroSecurity::imgNextPageClick);
 }
@@ -331,15 +323,7 @@ void TfrmMacroSecurity::RunSelectedMode() {
 }
 
 void TfrmMacroSecurity::imgConfirmClick() {
-    if (SelectedSlot <= 0 || !imgConfirm->isEnabled()) return;
-    imgConfirm->setEnabled(false);
-    lblConfirm->setEnabled(false);
-    const QPointer<TfrmMacroSecurity> self(this);
-    const auto enable = qScopeGuard([self] {
-        if (!self) return;
-        self->imgConfirm->setEnabled(true);
-        self->lblConfirm->setEnabled(true);
-    });
+    if (SelectedSlot <= 0) return;
     RunSelectedMode();
 }
 

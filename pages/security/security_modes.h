@@ -41,8 +41,7 @@ class TfrmMacroSecurity : public page::Page {
     bool ZoneGateOpen = false; // the keypad asks for the PIN of the zone status
 
     // ---- Controls (named as in the form design) -----------------------------------
-    // imgBG, imgLogo, imgProjectLogo, memo, imgClose and lblClose are the chrome.
-    QLabel* lblTitle;
+    // imgBG, imgLogo, imgProjectLogo, memo, lblTitle, imgClose and lblClose are the chrome.
     std::array<ui::TImage*, kModesPerPage> imgBtn; // imgBtn1, imgbtn2 .. imgbtn8
     std::array<QLabel*, kModesPerPage> lblName;    // lblName1 .. lblName8
     ui::TImage* imgPreviousPage;

@@ -7,8 +7,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-Q_LOGGING_CATEGORY(lcSecurity, "tessaro.security", QtInfoMsg)
-
 namespace security {
 
 std::optional<ModuleAddress> ReadModuleAddress(const QSqlDatabase& db) {

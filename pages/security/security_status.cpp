@@ -6,13 +6,13 @@
 #include "core/ui/language_files.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QScopeGuard>
 
 namespace {
 
@@ -29,7 +29,7 @@ TfrmMacro_Security_Status::TfrmMacro_Security_Status(const page::PageContext& co
     : page::Page(
           context, QStringLiteral("frmMacro_Security_Status"),
           [] {
-              page::Chrome c = page::Chrome::FullPageWithClose();
+              page::Chrome c = page::Chrome::FullPageWithClose().WithTitle();
               c.backCaption.reset();
               return c;
           }(),
@@ -40,7 +40,7 @@ TfrmMacro_Security_Status::TfrmMacro_Security_Status(const page::PageContext& co
 // ---- Form design -----------------------------------------------------------------
 
 void TfrmMacro_Security_Status::CreateControls() {
-    lblTitle = ui::MakeLabel(this, "lblTitle", {232, 16, 560, 40}, ui::TextLook(28, true, Qt::AlignCenter));
+    ui::ApplyLook(lblTitle, ui::TextLook(28, true, Qt::AlignCenter));
     lsv = ui::MakeReportList(this, "lsv", {24, 80, 700, 330});
     lsv->setFont(QFont(QStringLiteral("Arial"), 12));
     gauge = new QProgressBar(this);
@@ -76,14 +76,9 @@ void TfrmMacro_Security_Status::CreateControls() {
 void TfrmMacro_Security_Status::ConnectHandlers() {
     // The caption lies on the button: a touch on it is a touch on the button.
     lblReadData->setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(imgReadData, &ui::TImage::clicked, this, &TfrmMacro_Security_Status::imgReadDataClick);
-    connect(imgSave, &ui::TImage::clicked, this, &TfrmMacro_Security_Status::imgSaveClick);
-    connect(new ui::ClickRelay(lblSave), &ui::ClickRelay::clicked, this,
-            &TfrmMacro_Security_Status::imgSaveClick);
-    for (ui::TImage* button : {imgReadData, imgSave}) {
-        connect(button, &ui::TImage::pressed, this, [this, button] { frame->Show(button); });
-        connect(button, &ui::TImage::released, this, [this] { frame->Hide(); });
-    }
+    // Each takes no touch while its request waits for the reply.
+    (new ui::TouchButton(imgReadData, lblReadData, frame.get()))->OnClick([this] { imgReadDataClick(); });
+    (new ui::TouchButton(imgSave, lblSave, frame.get()))->OnClick([this] { imgSaveClick(); });
     connect(lsv, &QTreeWidget::itemClicked, this, [this] { lsvClick(); });
 }
 
@@ -122,17 +117,8 @@ std::optional<security::ModuleAddress> TfrmMacro_Security_Status::Module() {
 // ---- Reading ------------------------------------------------------------------------
 
 void TfrmMacro_Security_Status::imgReadDataClick() {
-    if (!imgReadData->isEnabled()) return;
     const auto module = Module();
     if (!module) return;
-    imgReadData->setEnabled(false);
-    lblReadData->setEnabled(false);
-    const QPointer<TfrmMacro_Security_Status> self(this);
-    const auto after = qScopeGuard([self] {
-        if (!self) return;
-        self->imgReadData->setEnabled(true);
-        self->lblReadData->setEnabled(true);
-    });
     const ui::BusyCursor hourglass;
     const page::PageGuard guard = Guard();
     gauge->setValue(0);
@@ -190,19 +176,11 @@ void TfrmMacro_Security_Status::lsvClick() {
 // ---- Saving --------------------------------------------------------------------------
 
 void TfrmMacro_Security_Status::imgSaveClick() {
-    if (lblZoneIDValue->text().isEmpty() || !imgSave->isEnabled()) return;
+    if (lblZoneIDValue->text().isEmpty()) return;
     const auto module = Module();
     if (!module) return;
     const int z = lblZoneIDValue->text().toInt();
     if (z < 1 || z > kZones) return;
-    imgSave->setEnabled(false);
-    lblSave->setEnabled(false);
-    const QPointer<TfrmMacro_Security_Status> self(this);
-    const auto after = qScopeGuard([self] {
-        if (!self) return;
-        self->imgSave->setEnabled(true);
-        self->lblSave->setEnabled(true);
-    });
     const ui::BusyCursor hourglass;
     const page::PageGuard guard = Guard();
     const uint8_t status = rdobtnEnbaled->isChecked() ? kEnabled : kDisabled;

@@ -32,8 +32,7 @@ class TfrmMacro_Security_Status : public page::Page {
     void RefillList();
 
     // ---- Controls (named as in the form design) -----------------------------------
-    // imgBG, imgLogo, imgProjectLogo, memo and imgClose are the chrome.
-    QLabel* lblTitle;
+    // imgBG, imgLogo, imgProjectLogo, memo, lblTitle and imgClose are the chrome.
     ui::TListView* lsv;
     QProgressBar* gauge;
     ui::TImage* imgReadData;

@@ -11,6 +11,7 @@
 #include "core/ui/controls.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
 #include <QCoreApplication>
@@ -87,26 +88,30 @@ void AcPanel::CreateControls() {
     lblHeatSet->hide();
     acFrame =
         std::make_unique<ui::SelectionFrame>(this, "shape_l_ac", "shape_r_ac", "shape_t_ac", "shape_b_ac");
+    powerButton = new ui::TouchButton(imgACOnOff, lblACOnOff, acFrame.get());
+    for (ui::TImage* arrow :
+         {imgLeftTmpSet, imgRightTmpSet, imgLeftFAN, imgRightFAN, imgLeftMode, imgRightMode})
+        arrowButtons.push_back(new ui::TouchButton(arrow, nullptr, acFrame.get()));
     LoadACPanelPictures();
 }
 
 void AcPanel::ConnectHandlers() {
-    connect(imgACOnOff, &ui::TImage::clicked, this, &AcPanel::imgACOnOffClick);
-    auto* caption = new ui::ClickRelay(lblACOnOff);
-    connect(caption, &ui::ClickRelay::clicked, this, &AcPanel::imgACOnOffClick);
-    connect(caption, &ui::ClickRelay::pressed, this, &AcPanel::lblACOnOffMouseDown);
-    connect(caption, &ui::ClickRelay::released, this, &AcPanel::lblACOnOffMouseUp);
-    for (ui::TImage* arrow : {imgLeftTmpSet, imgRightTmpSet})
-        connect(arrow, &ui::TImage::clicked, this, [this, arrow] { imgLeftTmpSetClick(arrow); });
-    for (ui::TImage* arrow : {imgLeftFAN, imgRightFAN})
-        connect(arrow, &ui::TImage::clicked, this, [this, arrow] { imgLeftFANClick(arrow); });
-    for (ui::TImage* arrow : {imgLeftMode, imgRightMode})
-        connect(arrow, &ui::TImage::clicked, this, [this, arrow] { imgLeftModeClick(arrow); });
-    for (ui::TImage* image :
-         {imgACOnOff, imgLeftTmpSet, imgRightTmpSet, imgLeftFAN, imgRightFAN, imgLeftMode, imgRightMode}) {
-        connect(image, &ui::TImage::pressed, this, [this, image] { imgACOnOffMouseDown(image); });
-        connect(image, &ui::TImage::released, this, &AcPanel::imgACOnOffMouseUp);
+    powerButton->OnClick([this] { SendACControl(kPower, 0); });
+    for (ui::TouchButton* button : arrowButtons) {
+        ui::TImage* arrow = button->Picture();
+        if (arrow == imgLeftTmpSet || arrow == imgRightTmpSet)
+            button->OnClick([this, arrow] { SendSetPoint(arrow); });
+        else if (arrow == imgLeftFAN || arrow == imgRightFAN)
+            button->OnClick([this, arrow] { SendACControl(kFan, ui::Tag(arrow)); });
+        else
+            button->OnClick([this, arrow] { SendACControl(kMode, ui::Tag(arrow)); });
     }
+}
+
+ui::TouchButton* AcPanel::ArrowButton(const ui::TImage* arrow) const {
+    for (ui::TouchButton* button : arrowButtons)
+        if (button->Picture() == arrow) return button;
+    return nullptr;
 }
 
 void AcPanel::LoadTexts() {
@@ -151,8 +156,7 @@ void AcPanel::LoadACPanel(int roomID) {
     m_subnet = m_device = 0;
     ACStatusRead = false;
     lblACOnOff->setText(Context().Text("ZoneControl", "00000"));
-    imgACOnOff->setEnabled(false);
-    lblACOnOff->setEnabled(false);
+    powerButton->SetEnabled(false); // until the unit's state was read
     ShowACControls(0, 0);
 
     QSqlQuery query(Context().Database());
@@ -198,8 +202,7 @@ bool AcPanel::ReadACStatus(int roomID) {
 
 void AcPanel::ShowACStatus() {
     const TAcPanelState& ac = AcPanelState;
-    imgACOnOff->setEnabled(true);
-    lblACOnOff->setEnabled(true);
+    powerButton->SetEnabled(true);
     const QString unit = ac.AcTempUnit == 1 ? "F" : "C";
     lblUnit3->setText(unit);
     lblUnit1->setText(unit);
@@ -352,52 +355,30 @@ AcPanel::Shown AcPanel::State() const {
 
 // ---- Handlers --------------------------------------------------------------------------
 
+// Image, caption and arrows take no touch while their command waits (their
+// touch buttons).
 void AcPanel::imgACOnOffClick() {
-    imgACOnOff->setEnabled(false);
-    lblACOnOff->setEnabled(false);
-    const auto after = qScopeGuard([this] {
-        imgACOnOff->setEnabled(true);
-        lblACOnOff->setEnabled(true);
-    });
-    SendACControl(kPower, 0);
+    powerButton->Click();
 }
 
 void AcPanel::imgLeftTmpSetClick(ui::TImage* arrow) {
+    if (ui::TouchButton* button = ArrowButton(arrow)) button->Click();
+}
+
+void AcPanel::imgLeftFANClick(ui::TImage* arrow) {
+    if (ui::TouchButton* button = ArrowButton(arrow)) button->Click();
+}
+
+void AcPanel::imgLeftModeClick(ui::TImage* arrow) {
+    if (ui::TouchButton* button = ArrowButton(arrow)) button->Click();
+}
+
+void AcPanel::SendSetPoint(ui::TImage* arrow) {
     // The set point of the mode shown; auto has none.
     const int mode = ui::Tag(lblMode);
     if (mode == kAuto) return;
     const int item = mode == kHeat ? kHeatSetPoint : (mode == kCool || mode == kFanOnly) ? kCoolSetPoint : 0;
-    arrow->setEnabled(false);
-    const auto after = qScopeGuard([arrow] { arrow->setEnabled(true); });
     SendACControl(item, ui::Tag(arrow));
-}
-
-void AcPanel::imgLeftFANClick(ui::TImage* arrow) {
-    arrow->setEnabled(false);
-    const auto after = qScopeGuard([arrow] { arrow->setEnabled(true); });
-    SendACControl(kFan, ui::Tag(arrow));
-}
-
-void AcPanel::imgLeftModeClick(ui::TImage* arrow) {
-    arrow->setEnabled(false);
-    const auto after = qScopeGuard([arrow] { arrow->setEnabled(true); });
-    SendACControl(kMode, ui::Tag(arrow));
-}
-
-void AcPanel::imgACOnOffMouseDown(ui::TImage* image) {
-    acFrame->Show(image);
-}
-
-void AcPanel::imgACOnOffMouseUp() {
-    acFrame->Hide();
-}
-
-void AcPanel::lblACOnOffMouseDown() {
-    acFrame->Show(imgACOnOff);
-}
-
-void AcPanel::lblACOnOffMouseUp() {
-    acFrame->Hide();
 }
 
 } // namespace zone

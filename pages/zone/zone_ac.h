@@ -11,12 +11,14 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLabel;
 
 namespace ui {
 class SelectionFrame;
 class TImage;
+class TouchButton;
 } // namespace ui
 
 namespace zone {
@@ -92,14 +94,14 @@ class AcPanel : public ZonePanel {
     std::unique_ptr<ui::SelectionFrame> acFrame; // shape_l_ac ...
 
     // ---- Handlers ---------------------------------------------------------------------
-    void imgACOnOffClick();                      // imgACOnOff and lblACOnOff
-    void imgLeftTmpSetClick(ui::TImage* arrow);  // both set-point arrows
-    void imgLeftFANClick(ui::TImage* arrow);     // both fan arrows
-    void imgLeftModeClick(ui::TImage* arrow);    // both mode arrows
-    void imgACOnOffMouseDown(ui::TImage* image); // the power image and the six arrows
-    void imgACOnOffMouseUp();
-    void lblACOnOffMouseDown();
-    void lblACOnOffMouseUp();
+    void imgACOnOffClick();                     // imgACOnOff and lblACOnOff
+    void imgLeftTmpSetClick(ui::TImage* arrow); // both set-point arrows
+    void imgLeftFANClick(ui::TImage* arrow);    // both fan arrows
+    void imgLeftModeClick(ui::TImage* arrow);   // both mode arrows
+    // The power image with its caption, and each arrow, is a touch button
+    // framed while pressed and taking no touch while its command waits.
+    ui::TouchButton* powerButton;
+    std::vector<ui::TouchButton*> arrowButtons;
 
   protected:
     void CreateControls() override;
@@ -108,6 +110,8 @@ class AcPanel : public ZonePanel {
 
   private:
     void LoadACPanelPictures();
+    ui::TouchButton* ArrowButton(const ui::TImage* arrow) const;
+    void SendSetPoint(ui::TImage* arrow);
     QString PowerText(int power) const;
 
     // The wall panel's address for this room (also in AcPanelState).

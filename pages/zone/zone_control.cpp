@@ -9,13 +9,14 @@
 #include "core/bus/bus_state.h"
 #include "core/data/data_root.h"
 #include "core/data/database.h"
+#include "core/data/room_list.h"
 #include "core/page/page_ids.h"
 #include "core/page/page_registry.h"
-#include "core/data/room_list.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/language_files.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
 
@@ -30,8 +31,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
-
-Q_LOGGING_CATEGORY(lcZone, "tessaro.zone", QtInfoMsg)
 
 TfrmZoneControl* frmZoneControl = nullptr;
 
@@ -51,9 +50,9 @@ struct SystemRow {
     QString PicName;
 };
 
-std::vector<RoomRow> ReadRooms() {
+std::vector<RoomRow> ReadRooms(const QSqlDatabase& db) {
     std::vector<RoomRow> rows;
-    QSqlQuery query(data::SharedDatabase.PanelConnection());
+    QSqlQuery query(db);
     if (!data::PrepareExec(query, QString::fromLatin1(data::kRoomListSql))) {
         qCWarning(lcZone) << "rooms:" << query.lastError().text();
         return rows;
@@ -65,9 +64,9 @@ std::vector<RoomRow> ReadRooms() {
 
 // The room's systems that have a tile: the AC panel, the water heater and the
 // sensors always show in the middle column instead.
-std::vector<SystemRow> ReadSystems(int roomID) {
+std::vector<SystemRow> ReadSystems(const QSqlDatabase& db, int roomID) {
     std::vector<SystemRow> rows;
-    QSqlQuery query(data::SharedDatabase.PanelConnection());
+    QSqlQuery query(db);
     const QString sql =
         QStringLiteral("select System_Of_Room.SystemID, System.PicName from System_Of_Room"
                        " inner join System on System.ID=System_Of_Room.SystemID"
@@ -90,8 +89,8 @@ QString FiveDigits(int id) {
     return QString::asprintf("%.5d", id);
 }
 
-QString RoomName(int roomID) {
-    return ui::NameText("DBRoom", FiveDigits(roomID));
+QString RoomName(const page::PageContext& context, int roomID) {
+    return context.Name("DBRoom", FiveDigits(roomID));
 }
 
 void SetupSelectorCaption(QLabel* caption, const QString& text) {
@@ -135,8 +134,8 @@ void TfrmZoneControl::FormCreate() {
 
 void TfrmZoneControl::LoadTexts() {
     // The tabs are owner-drawn (pageLightingDrawTab puts two blanks before these).
-    pageLighting->setTabText(0, ui::LangText("LightingTitle", "00001"));
-    pageLighting->setTabText(1, ui::LangText("LightingTitle", "00002"));
+    pageLighting->setTabText(0, Context().Text("LightingTitle", "00001"));
+    pageLighting->setTabText(1, Context().Text("LightingTitle", "00002"));
     pageLighting->setTabText(2, "Mood");
 }
 
@@ -162,13 +161,18 @@ void TfrmZoneControl::HideSystemPanels() {
 }
 
 void TfrmZoneControl::done(int result) {
-    // Leaving the page stops a running scene; the status timer ends with it.
-    BusCloseFlags.BatchCancelZone = true;
-    timUpdateStatus->stop();
+    if (!FormCloseQuery()) return;
     page::Page::done(result);
 }
 
-void TfrmZoneControl::BackClick() {
+bool TfrmZoneControl::FormCloseQuery() {
+    // Leaving the page stops a running scene; the status timer ends with it.
+    BusCloseFlags.BatchCancelZone = true;
+    timUpdateStatus->stop();
+    return true; // closing is always allowed
+}
+
+void TfrmZoneControl::imgBackClick() {
     BusCloseFlags.MoodMusicStop = true;
     BusCloseFlags.BatchCancelZone = true;
     BusCloseFlags.ZoneReadStop = true;
@@ -176,12 +180,24 @@ void TfrmZoneControl::BackClick() {
     close();
 }
 
-void TfrmZoneControl::BackCaptionClick() {
+void TfrmZoneControl::lblBackClick() {
     close();
 }
 
-void TfrmZoneControl::ProjectLogoClick() {
+void TfrmZoneControl::imgProjectLogoClick() {
     close();
+}
+
+void TfrmZoneControl::BackClick() {
+    imgBackClick();
+}
+
+void TfrmZoneControl::BackCaptionClick() {
+    lblBackClick();
+}
+
+void TfrmZoneControl::ProjectLogoClick() {
+    imgProjectLogoClick();
 }
 
 void TfrmZoneControl::pageLightingDrawTab(QPainter& canvas, int index, const QRect& rect, bool active) {
@@ -218,14 +234,14 @@ void TfrmZoneControl::ShowRoom(int roomID) {
 }
 
 int TfrmZoneControl::RoomPageOf(int roomID) {
-    const std::vector<RoomRow> rows = ReadRooms();
+    const std::vector<RoomRow> rows = ReadRooms(Context().Database());
     for (size_t i = 0; i < rows.size(); ++i)
         if (rows[i].ID == roomID) return kRoomPager.PageOf(int(i) + 1);
     return 1;
 }
 
 void TfrmZoneControl::ShowRoomPage(int page, int roomID) {
-    const std::vector<RoomRow> rows = ReadRooms();
+    const std::vector<RoomRow> rows = ReadRooms(Context().Database());
     const int n = int(rows.size());
     ui::SetTag(imgPreviousRoom, page);
     ui::SetTag(imgNextRoom, page);
@@ -247,7 +263,7 @@ void TfrmZoneControl::ShowRoomPage(int page, int roomID) {
             CurrentRoomID = roomID;
         }
         ui::SetTag(lblZone[k], row.ID);
-        SetupSelectorCaption(lblZone[k], RoomName(row.ID));
+        SetupSelectorCaption(lblZone[k], RoomName(Context(), row.ID));
     }
     FrameRoomTile(roomID);
     SelectRoom(roomID);
@@ -256,7 +272,7 @@ void TfrmZoneControl::ShowRoomPage(int page, int roomID) {
 void TfrmZoneControl::SelectRoom(int roomID) {
     BusCloseFlags.BatchCancelZone = true;
     CurrentRoomID = roomID;
-    lblRoomName->setText(RoomName(roomID));
+    lblRoomName->setText(RoomName(Context(), roomID));
     FrameRoomTile(roomID);
     ShowSystemPage(roomID, 1, 0);
     panWaterHeater->LoadRoom(roomID);
@@ -282,24 +298,26 @@ void TfrmZoneControl::FrameRoomTile(int roomID) {
 }
 
 void TfrmZoneControl::imgRoom1Click(int index) {
+    roomTileButton[size_t(index)]->Click();
+}
+
+void TfrmZoneControl::lblZone1Click(int index) {
+    roomCaptionButton[size_t(index)]->Click();
+}
+
+void TfrmZoneControl::SelectRoomOfTile(int index) {
     ui::TImage* tile = imgRoom[size_t(index)];
     if (tile->isHidden()) return;
     const ui::BusyCursor hourglass;
     timUpdateStatus->stop();
-    tile->setEnabled(false);
-    const auto after = qScopeGuard([this, tile] {
-        timUpdateStatus->start();
-        tile->setEnabled(true);
-    });
+    const auto after = qScopeGuard([this] { timUpdateStatus->start(); });
     SelectRoom(ui::Tag(tile));
 }
 
-void TfrmZoneControl::lblZone1Click(int index) {
+void TfrmZoneControl::SelectRoomOfCaption(int index) {
     QLabel* caption = lblZone[size_t(index)];
     if (caption->isHidden()) return;
-    caption->setEnabled(false);
     const ui::BusyCursor hourglass;
-    const auto after = qScopeGuard([caption] { caption->setEnabled(true); });
     SelectRoom(ui::Tag(caption));
 }
 
@@ -322,7 +340,7 @@ void TfrmZoneControl::imgPreviousRoomClick() {
 // ---- Systems ---------------------------------------------------------------------
 
 void TfrmZoneControl::ShowSystemPage(int roomID, int page, int systemID) {
-    const std::vector<SystemRow> rows = ReadSystems(roomID);
+    const std::vector<SystemRow> rows = ReadSystems(Context().Database(), roomID);
     const int n = int(rows.size());
     for (int k = 0; k < kSystemsPerPage; ++k) {
         imgSystem[k]->hide();
@@ -344,7 +362,7 @@ void TfrmZoneControl::ShowSystemPage(int roomID, int page, int systemID) {
         ui::SetTag(imgSystem[k], row.SystemID);
         imgSystem[k]->show();
         ui::SetTag(lblSys[k], row.SystemID);
-        SetupSelectorCaption(lblSys[k], ui::LangText("DBSystem", FiveDigits(row.SystemID)));
+        SetupSelectorCaption(lblSys[k], Context().Text("DBSystem", FiveDigits(row.SystemID)));
         if (systemID == 0) systemID = row.SystemID;
     }
     FrameSystemTile(systemID);

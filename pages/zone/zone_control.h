@@ -35,6 +35,7 @@ class PageRegistry;
 namespace ui {
 class SelectionFrame;
 class TImage;
+class TouchButton;
 } // namespace ui
 
 namespace zone {
@@ -102,6 +103,10 @@ class TfrmZoneControl : public page::Page {
     ui::TImage* imgPreviousRoom;
     ui::TImage* imgNextRoom;
     std::unique_ptr<ui::SelectionFrame> roomFrame; // RoomshapeLeft ...
+    // A room tile and its caption are touch buttons of their own (only the
+    // tile pauses the status timer); each takes no touch while its room loads.
+    std::array<ui::TouchButton*, 4> roomTileButton;
+    std::array<ui::TouchButton*, 4> roomCaptionButton;
     // system selector
     QFrame* panGroupDevice;
     std::array<ui::TImage*, 5> imgSystem; // imgSystem1 .. imgSystem5
@@ -142,6 +147,15 @@ class TfrmZoneControl : public page::Page {
     void imgNextSystemClick();
     void imgPreviousSystemClick();
     void timUpdateStatusTimer();
+    // imgBack stops the room's work (mood music, a running scene, the
+    // reads, the status timer) and closes; lblBack and the project logo only
+    // close.
+    void imgBackClick();
+    void lblBackClick();
+    void imgProjectLogoClick();
+    // Every way of closing the page asks here first: a running scene stops
+    // and the status timer ends. Closing is always allowed (true).
+    bool FormCloseQuery();
     // Paints one tab of the lighting panel: the shared tab look, then two
     // blanks and the caption at one pixel right of and below its corner.
     void pageLightingDrawTab(QPainter& canvas, int index, const QRect& rect, bool active);
@@ -151,16 +165,18 @@ class TfrmZoneControl : public page::Page {
     void ConnectHandlers() override;
     void FormCreate() override;
     void LoadTexts() override;
-    // imgBack: stops the room's work and closes; lblBack and the project logo
-    // only close.
+    // The page kit's chrome handlers: imgBackClick, lblBackClick and
+    // imgProjectLogoClick.
     void BackClick() override;
     void BackCaptionClick() override;
     void ProjectLogoClick() override;
-    // Every way of closing the page passes here (closing is always allowed).
+    // Every way of closing the page passes here (FormCloseQuery).
     void done(int result) override;
     bool event(QEvent* event) override;
 
   private:
+    void SelectRoomOfTile(int index);    // a room tile touched
+    void SelectRoomOfCaption(int index); // a room caption touched
     void LoadPictures();
     // The selector frames: around the tile that carries the ID, else hidden.
     void FrameRoomTile(int roomID);

@@ -12,11 +12,11 @@
 #include "core/ui/controls.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -124,23 +124,16 @@ void CurtainsPanel::CreateControls() {
     ui::LoadImagePicture(imgCurtainNext, ui::SkinPicture("PublicPic/NextPage.jpg"));
     for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         w->hide();
+    for (int k = 0; k < kCurtainsPerPage; ++k)
+        for (const Operation op : {kOpen, kClose, kStop})
+            curtainButton[size_t(k)][op] =
+                new ui::TouchButton(Button(k, op), Caption(k, op), curtainFrame.get());
 }
 
 void CurtainsPanel::ConnectHandlers() {
     for (int k = 0; k < kCurtainsPerPage; ++k) {
-        for (const Operation op : {kOpen, kClose, kStop}) {
-            ui::TImage* image = Button(k, op);
-            connect(image, &ui::TImage::clicked, this,
-                    [this, k, op, image] { imgCurtainOn1Click(k, op, image); });
-            connect(image, &ui::TImage::pressed, this, [this, k, op] { imgCurtainOn1MouseDown(k, op); });
-            connect(image, &ui::TImage::released, this, &CurtainsPanel::imgCurtainOn1MouseUp);
-            QLabel* caption = Caption(k, op);
-            auto* relay = new ui::ClickRelay(caption);
-            connect(relay, &ui::ClickRelay::clicked, this,
-                    [this, k, op, caption] { imgCurtainOn1Click(k, op, caption); });
-            connect(relay, &ui::ClickRelay::pressed, this, [this, k, op] { imgCurtainOn1MouseDown(k, op); });
-            connect(relay, &ui::ClickRelay::released, this, &CurtainsPanel::imgCurtainOn1MouseUp);
-        }
+        for (const Operation op : {kOpen, kClose, kStop})
+            curtainButton[size_t(k)][op]->OnClick([this, k, op] { RunCommand(k, op); });
     }
     connect(imgCurtainPre, &ui::TImage::clicked, this, &CurtainsPanel::imgCurtainPreClick);
     connect(imgCurtainNext, &ui::TImage::clicked, this, &CurtainsPanel::imgCurtainNextClick);
@@ -181,8 +174,7 @@ QLabel* CurtainsPanel::Caption(int slot, Operation operation) const {
 QString CurtainsPanel::OperationText(Operation operation) const {
     const char* key = operation == kOpen ? "00008" : operation == kClose ? "00010" : "00009";
     const char* fallback = operation == kOpen ? "Open" : operation == kClose ? "Close" : "Stop";
-    const QString text = Context().Text("Public", key);
-    return text.isEmpty() ? QString(fallback) : text;
+    return Context().Text("Public", key, fallback);
 }
 
 int CurtainsPanel::SlotKey(int slot) const {
@@ -261,7 +253,16 @@ QString CurtainsPanel::CurtainStatusText(uint8_t status) const {
     return "(" + text + ")";
 }
 
-void CurtainsPanel::imgCurtainOn1Click(int slot, Operation operation, QWidget* control) {
+void CurtainsPanel::imgCurtainOn1Click(int slot, Operation operation) {
+    curtainButton[size_t(slot)][operation]->Click();
+}
+
+void CurtainsPanel::lblOpenCutain1Click(int slot, Operation operation) {
+    // A caption runs its button's command.
+    curtainButton[size_t(slot)][operation]->Click();
+}
+
+void CurtainsPanel::RunCommand(int slot, Operation operation) {
     if (!m_slots[size_t(slot)]) return; // a slot without a curtain
     const std::optional<CurtainCommand> command = m_slots[size_t(slot)]->Commands[operation];
     if (!command) {
@@ -269,9 +270,7 @@ void CurtainsPanel::imgCurtainOn1Click(int slot, Operation operation, QWidget* c
                           << "has a command that does not fit its fields";
         return;
     }
-    control->setEnabled(false);
     const ui::BusyCursor hourglass;
-    const auto after = qScopeGuard([control] { control->setEnabled(true); });
     // The slot may show another curtain after the wait (another room or page).
     const page::PageGuard guard = OwnerPage().Guard([this, slot] { return SlotKey(slot); });
     const CurtainCommand c = *command;
@@ -325,14 +324,6 @@ std::vector<CurtainsPanel::CurtainShown> CurtainsPanel::ShownCurtains() const {
     for (const auto& slot : m_slots)
         if (slot) shown.push_back({slot->ID, slot->Status});
     return shown;
-}
-
-void CurtainsPanel::imgCurtainOn1MouseDown(int slot, Operation operation) {
-    curtainFrame->Show(Button(slot, operation));
-}
-
-void CurtainsPanel::imgCurtainOn1MouseUp() {
-    curtainFrame->Hide();
 }
 
 void CurtainsPanel::imgCurtainPreClick() {

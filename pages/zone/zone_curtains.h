@@ -19,6 +19,7 @@ class QLabel;
 namespace ui {
 class SelectionFrame;
 class TImage;
+class TouchButton;
 } // namespace ui
 
 namespace zone {
@@ -91,12 +92,15 @@ class CurtainsPanel : public ZonePanel {
     ui::TImage* imgCurtainPre;
     ui::TImage* imgCurtainNext;
     std::unique_ptr<ui::SelectionFrame> curtainFrame; // shape_l_curtain ...
+    // Each button image with its caption, by slot and operation; a press on
+    // either frames the image until the release.
+    std::array<std::array<ui::TouchButton*, 3>, 4> curtainButton;
 
     // ---- Handlers ---------------------------------------------------------------------
-    // Every button image and caption: slot 0..3, the operation, the touched control.
-    void imgCurtainOn1Click(int slot, Operation operation, QWidget* control);
-    void imgCurtainOn1MouseDown(int slot, Operation operation);
-    void imgCurtainOn1MouseUp();
+    // Every button image and every caption: slot 0..3, the operation. Image
+    // and caption take no touch while the command waits.
+    void imgCurtainOn1Click(int slot, Operation operation);
+    void lblOpenCutain1Click(int slot, Operation operation);
     void imgCurtainPreClick();
     void imgCurtainNextClick();
 
@@ -106,6 +110,7 @@ class CurtainsPanel : public ZonePanel {
     void LoadTexts() override;
 
   private:
+    void RunCommand(int slot, Operation operation);
     ui::TImage* Button(int slot, Operation operation) const;
     QLabel* Caption(int slot, Operation operation) const;
     QString OperationText(Operation operation) const;

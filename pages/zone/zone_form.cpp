@@ -15,6 +15,7 @@
 
 #include "core/ui/controls.h"
 #include "core/ui/selection_frame.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
 #include <QLabel>
@@ -139,9 +140,10 @@ void TfrmZoneControl::CreateControls() {
 
 void TfrmZoneControl::ConnectHandlers() {
     for (int i = 0; i < kRoomsPerPage; ++i) {
-        connect(imgRoom[i], &ui::TImage::clicked, this, [this, i] { imgRoom1Click(i); });
-        auto* relay = new ui::ClickRelay(lblZone[i]);
-        connect(relay, &ui::ClickRelay::clicked, this, [this, i] { lblZone1Click(i); });
+        roomTileButton[i] = new ui::TouchButton(imgRoom[i], nullptr);
+        roomTileButton[i]->OnClick([this, i] { SelectRoomOfTile(i); });
+        roomCaptionButton[i] = new ui::TouchButton(nullptr, lblZone[i]);
+        roomCaptionButton[i]->OnClick([this, i] { SelectRoomOfCaption(i); });
     }
     connect(imgNextRoom, &ui::TImage::clicked, this, &TfrmZoneControl::imgNextRoomClick);
     connect(imgPreviousRoom, &ui::TImage::clicked, this, &TfrmZoneControl::imgPreviousRoomClick);

@@ -15,6 +15,7 @@
 #include "core/ui/message_log.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/ui_state.h"
 #include "core/ui/up_down.h"
 #include "core/ui/widgets.h"
@@ -37,9 +38,9 @@ struct LightRow {
     zone::LightAddress Address;
 };
 
-std::vector<LightRow> ReadLights(int roomID) {
+std::vector<LightRow> ReadLights(const QSqlDatabase& db, int roomID) {
     std::vector<LightRow> rows;
-    QSqlQuery query(data::SharedDatabase.PanelConnection());
+    QSqlQuery query(db);
     const QString sql =
         "select L.CanDimming, L.SubNetID, L.DeviceID, L.Channel, L.LightLevel, L.RunTimeOfON, L.RunTimeOfOff,"
         " Light_Icon.IconNameOn, Light_Icon.IconNameOff, L.LightID"
@@ -105,13 +106,13 @@ void LightsPanel::CreateControls() {
     imgLightNext = ui::MakeTileImage(this, "imgLightNext", {290, 270, 60, 30});
     lightFrame = std::make_unique<ui::SelectionFrame>(this, "shape_left_light", "shape_right_light",
                                                       "shape_top_light", "shape_bottom_light");
+    for (int k = 0; k < kLightsPerPage; ++k)
+        lightButton[size_t(k)] = new ui::TouchButton(imgLight[size_t(k)], nullptr, lightFrame.get());
 }
 
 void LightsPanel::ConnectHandlers() {
     for (int k = 0; k < kLightsPerPage; ++k) {
-        connect(imgLight[k], &ui::TImage::clicked, this, [this, k] { imgLight1Click(k); });
-        connect(imgLight[k], &ui::TImage::pressed, this, [this, k] { imgLight1MouseDown(k); });
-        connect(imgLight[k], &ui::TImage::released, this, &LightsPanel::imgLight1MouseUp);
+        lightButton[size_t(k)]->OnClick([this, k] { SwitchLight(k); });
         connect(ud[k], &ui::TUpDown::clicked, this,
                 [this, k](ui::TUpDown::Button b) { ud1Click(k, b == ui::TUpDown::Button::Up); });
     }
@@ -152,7 +153,7 @@ void LightsPanel::ShowLightIcon(int tile, bool on) {
 }
 
 void LightsPanel::StoreLightLevel(int lightID, int level) {
-    QSqlQuery query(data::SharedDatabase.PanelConnection());
+    QSqlQuery query(Context().Database());
     // A failed update is not reported: the level shown stays.
     if (!data::ExecSQLText(query,
                            "update Address_Light_Of_Room set LightLevel=? where RoomID=? and LightID=?",
@@ -173,7 +174,7 @@ void LightsPanel::LoadLightPage(int roomID, int /*systemID*/, int page) {
     Zone().SetStatusTimer(true);
     LightTileCount = 0;
 
-    const std::vector<LightRow> rows = ReadLights(roomID);
+    const std::vector<LightRow> rows = ReadLights(Context().Database(), roomID);
     const int n = int(rows.size());
     if (n == 0) {
         lblDimming->hide();
@@ -193,13 +194,13 @@ void LightsPanel::LoadLightPage(int roomID, int /*systemID*/, int page) {
         LightRow row = rows[size_t(i - 1)];
         LightTileCount += 1;
         if (!row.CanDimming) row.Address.Level = kMaxLevel;
-        lblLevel[k]->setText(ui::LangText("ZoneControl", "00000"));
+        lblLevel[k]->setText(Context().Text("ZoneControl", "00000"));
         lblLevel[k]->show();
         ud[k]->setVisible(row.CanDimming);
         lblLightRemark[k]->setWordWrap(true);
         ui::SetTag(lblLightRemark[k], 0);
         lblLightRemark[k]->setText(
-            ui::NameText("LightRemark", QString("%1-%2").arg(roomID).arg(row.Address.LightID)));
+            Context().Name("LightRemark", QString("%1-%2").arg(roomID).arg(row.Address.LightID)));
         lblLightRemark[k]->show();
         m_lightHints[k] = row.Address;
         imgLight[k]->show();
@@ -236,14 +237,16 @@ void LightsPanel::imgLightPresiousClick() {
 }
 
 void LightsPanel::imgLight1Click(int index) {
+    lightButton[size_t(index)]->Click();
+}
+
+void LightsPanel::SwitchLight(int index) {
     BusCloseFlags.BatchCancelZone = true;
     const std::optional<LightAddress> hint = LightAt(index);
     if (!hint) {
-        OwnerPage().AddMemo(ui::LangText("MSG_New", "00136"));
+        OwnerPage().AddMemo(Context().Text("MSG_New", "00136"));
         return;
     }
-    ui::TImage* icon = imgLight[size_t(index)];
-    icon->setEnabled(false);
     const ui::BusyCursor hourglass;
     // The tile may show another light by now (another room or page chosen
     // during the wait): the answer then belongs to no tile.
@@ -272,7 +275,6 @@ void LightsPanel::imgLight1Click(int index) {
         ud[size_t(index)]->SetPosition(level);
         lblLevel[size_t(index)]->setText(LevelText(level));
     }
-    icon->setEnabled(true);
 }
 
 void LightsPanel::ud1Click(int index, bool /*up*/) {
@@ -289,19 +291,11 @@ void LightsPanel::ud1Click(int index, bool /*up*/) {
 
 void LightsPanel::ud1MouseUp() {
     if (!LightingPanelShown()) return;
-    data::Transaction transaction(data::SharedDatabase.PanelConnection());
+    data::Transaction transaction(Context().Database());
     for (int k = 0; k < kLightsPerPage; ++k)
         if (!imgLight[k]->isHidden() && m_lightHints[k])
             StoreLightLevel(m_lightHints[k]->LightID, m_lightHints[k]->Level);
     transaction.commit();
-}
-
-void LightsPanel::imgLight1MouseDown(int index) {
-    lightFrame->Show(imgLight[size_t(index)]);
-}
-
-void LightsPanel::imgLight1MouseUp() {
-    lightFrame->Hide();
 }
 
 void LightsPanel::RefreshLightStatus(int roomID) {

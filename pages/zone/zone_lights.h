@@ -17,6 +17,7 @@ class QLabel;
 namespace ui {
 class SelectionFrame;
 class TImage;
+class TouchButton;
 class TUpDown;
 } // namespace ui
 
@@ -72,6 +73,8 @@ class LightsPanel : public ZonePanel {
     ui::TImage* imgLightNext;
     QLabel* lblDimming;
     std::unique_ptr<ui::SelectionFrame> lightFrame; // shape_left_light ...
+    // Each light icon: framed while pressed, no touch while its light answers.
+    std::array<ui::TouchButton*, 5> lightButton;
 
     // ---- Handlers ---------------------------------------------------------------------
     void imgLight1Click(int index);    // every light icon, index 0..4
@@ -79,8 +82,6 @@ class LightsPanel : public ZonePanel {
     void ud1MouseUp();                 // the first dimmer only
     void imgLightNextClick();
     void imgLightPresiousClick();
-    void imgLight1MouseDown(int index);
-    void imgLight1MouseUp();
 
   protected:
     void CreateControls() override;
@@ -88,6 +89,7 @@ class LightsPanel : public ZonePanel {
     void LoadTexts() override;
 
   private:
+    void SwitchLight(int index);
     std::optional<LightAddress> LightAt(int tile) const; // tile 0..4
     void ShowLightIcon(int tile, bool on);
     void StoreLightLevel(int lightID, int level);

@@ -170,6 +170,14 @@ void TfrmEditMood::imgKeyboardClick() {
     ShowKeyboardFor(editMoodName);
 }
 
+void TfrmEditMood::imgCloseClick() {
+    close();
+}
+
+void TfrmEditMood::imgProjectLogoClick() {
+    close();
+}
+
 void TfrmEditMood::imgSaveClick() {
     const QString name = editMoodName->text().trimmed();
     if (name.isEmpty()) {

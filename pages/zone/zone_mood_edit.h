@@ -57,12 +57,18 @@ class TfrmEditMood : public page::Page {
     void imgDownClick();
     void strgrdSelectCell(int column, int row);
     void imgKeyboardClick();
+    void imgCloseClick(); // imgClose and lblClose: close
+    void imgProjectLogoClick();
 
   protected:
     void CreateControls() override;
     void ConnectHandlers() override;
     void FormCreate() override;
     void LoadTexts() override;
+    // The page kit's chrome handlers: imgCloseClick, imgProjectLogoClick.
+    void BackClick() override { imgCloseClick(); }
+    void BackCaptionClick() override { imgCloseClick(); }
+    void ProjectLogoClick() override { imgProjectLogoClick(); }
 
   private:
     QString Cell(int row, int column) const;

@@ -6,12 +6,12 @@
 
 #include "core/ui/controls.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QScopeGuard>
 
 namespace {
 
@@ -68,8 +68,9 @@ void TfrmChangeMoodName::CreateControls() {
 }
 
 void TfrmChangeMoodName::ConnectHandlers() {
-    connect(imgSave, &ui::TImage::clicked, this, &TfrmChangeMoodName::imgSaveClick);
-    connect(new ui::ClickRelay(lblSave), &ui::ClickRelay::clicked, this, &TfrmChangeMoodName::imgSaveClick);
+    saveButton = new ui::TouchButton(imgSave, lblSave);
+    saveButton->DisableWhileRunning({lblBack});
+    saveButton->OnClick([this] { SaveName(); });
     connect(editMoodName, &QLineEdit::textChanged, this, &TfrmChangeMoodName::editMoodNameChange);
     connect(imgKeyboard, &ui::TImage::clicked, this, &TfrmChangeMoodName::imgKeyboardClick);
 }
@@ -111,18 +112,20 @@ void TfrmChangeMoodName::imgKeyboardClick() {
     ShowKeyboardFor(editMoodName);
 }
 
+void TfrmChangeMoodName::imgCloseClick() {
+    close();
+}
+
 void TfrmChangeMoodName::imgSaveClick() {
+    saveButton->Click();
+}
+
+void TfrmChangeMoodName::SaveName() {
     const QString name = editMoodName->text().trimmed();
     if (name.isEmpty()) {
         lblHint->setText(QStringLiteral("Mood name can not be null!"));
         return;
     }
-    imgSave->setEnabled(false);
-    lblBack->setEnabled(false);
-    const auto after = qScopeGuard([this] {
-        imgSave->setEnabled(true);
-        lblBack->setEnabled(true);
-    });
     switch (zone::moods::RenameMood(Context().Database(), m_roomID, m_moodID, name)) {
     case zone::moods::RenameResult::Taken:
         lblHint->setText(QStringLiteral("Current mood name has already existed!"));

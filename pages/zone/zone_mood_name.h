@@ -11,7 +11,8 @@ class QLineEdit;
 
 namespace ui {
 class TImage;
-}
+class TouchButton;
+} // namespace ui
 
 class TfrmChangeMoodName : public page::Page {
     Q_OBJECT
@@ -35,17 +36,24 @@ class TfrmChangeMoodName : public page::Page {
     QLabel* lblSave;
 
     // ---- Handlers ---------------------------------------------------------------------
-    void imgSaveClick(); // imgSave and lblSave
+    void imgSaveClick(); // imgSave and lblSave: no touch on them or lblBack while it saves
     void editMoodNameChange();
     void imgKeyboardClick();
+    void imgCloseClick(); // imgClose and lblClose: close
 
   protected:
     void CreateControls() override;
     void ConnectHandlers() override;
     void FormCreate() override;
     void LoadTexts() override;
+    // The page kit's chrome handlers: imgCloseClick.
+    void BackClick() override { imgCloseClick(); }
+    void BackCaptionClick() override { imgCloseClick(); }
 
   private:
+    void SaveName();
+
+    ui::TouchButton* saveButton = nullptr; // imgSave with lblSave
     int m_roomID = 0;
     int m_moodID = 0;
 };

@@ -13,6 +13,7 @@
 #include "core/ui/language_files.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/string_grid.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
 
@@ -22,7 +23,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -122,9 +122,8 @@ void TfrmSaveCurrentMood::CreateControls() {
 }
 
 void TfrmSaveCurrentMood::ConnectHandlers() {
-    connect(imgStartToRecord, &ui::TImage::clicked, this, &TfrmSaveCurrentMood::imgStartToRecordClick);
-    connect(new ui::ClickRelay(lblRecord), &ui::ClickRelay::clicked, this,
-            &TfrmSaveCurrentMood::imgStartToRecordClick);
+    recordButton = new ui::TouchButton(imgStartToRecord, lblRecord);
+    recordButton->OnClick([this] { Record(); });
     connect(chkMusic, &QCheckBox::clicked, this, &TfrmSaveCurrentMood::chkMusicClick);
     connect(chkCurtain, &QCheckBox::clicked, this, &TfrmSaveCurrentMood::chkCurtainClick);
     connect(strgrdCurtain, &QTableWidget::cellClicked, this,
@@ -297,6 +296,14 @@ void TfrmSaveCurrentMood::imgKeyboardClick() {
     ShowKeyboardFor(editMoodName);
 }
 
+void TfrmSaveCurrentMood::imgCloseClick() {
+    close();
+}
+
+void TfrmSaveCurrentMood::imgProjectLogoClick() {
+    close();
+}
+
 // ---- Recording ---------------------------------------------------------------------------------
 
 bool TfrmSaveCurrentMood::Offered(const QCheckBox* box) {
@@ -319,6 +326,10 @@ bool TfrmSaveCurrentMood::CheckMoodName(int roomID) {
 }
 
 void TfrmSaveCurrentMood::imgStartToRecordClick() {
+    recordButton->Click();
+}
+
+void TfrmSaveCurrentMood::Record() {
     const QList<QCheckBox*> boxes{chkLighting, chkAC, chkMusic, chkCurtain};
     const auto finish = [this](bool ok) {
         if (ok) SettingsFlags.DataChanged = true;
@@ -336,13 +347,7 @@ void TfrmSaveCurrentMood::imgStartToRecordClick() {
     }
     if (!CheckMoodName(m_roomID)) return;
 
-    imgStartToRecord->setEnabled(false);
-    lblRecord->setEnabled(false);
     const ui::BusyCursor hourglass;
-    const auto after = qScopeGuard([this] {
-        imgStartToRecord->setEnabled(true);
-        lblRecord->setEnabled(true);
-    });
     // Closing the dialog during the reads records nothing.
     const page::PageGuard guard = Guard();
     bool ok = true;

@@ -25,7 +25,8 @@ class QTableWidget;
 
 namespace ui {
 class TImage;
-}
+class TouchButton;
+} // namespace ui
 
 class TfrmSaveCurrentMood : public page::Page {
     Q_OBJECT
@@ -105,21 +106,30 @@ class TfrmSaveCurrentMood : public page::Page {
     QComboBox* cboCurtain;
 
     // ---- Handlers ---------------------------------------------------------------------
-    void imgStartToRecordClick(); // imgStartToRecord and lblRecord
+    void imgStartToRecordClick(); // imgStartToRecord and lblRecord: no touch on them while it records
     void chkMusicClick();
     void chkCurtainClick();
     void strgrdCurtainSelectCell(int column, int row);
     void cboCurtainChange();
     void panMainClick();
     void imgKeyboardClick();
+    void imgCloseClick(); // imgClose and lblClose: close
+    void imgProjectLogoClick();
 
   protected:
     void CreateControls() override;
     void ConnectHandlers() override;
     void FormCreate() override;
     void LoadTexts() override;
+    // The page kit's chrome handlers: imgCloseClick, imgProjectLogoClick.
+    void BackClick() override { imgCloseClick(); }
+    void BackCaptionClick() override { imgCloseClick(); }
+    void ProjectLogoClick() override { imgProjectLogoClick(); }
 
   private:
+    void Record();
+
+    ui::TouchButton* recordButton = nullptr; // imgStartToRecord with lblRecord
     // Offered: the room has the system; ticked: offered and chosen.
     static bool Offered(const QCheckBox* box);
     static bool Ticked(const QCheckBox* box);

@@ -13,12 +13,13 @@
 
 #include "core/bus/bus_state.h"
 #include "core/bus/commands.h"
-#include "core/page/command_lists.h"
 #include "core/page/page_registry.h"
+#include "core/page/touch_batch.h"
 #include "core/ui/controls.h"
 #include "core/ui/notifier.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
 
@@ -35,8 +36,6 @@ namespace zone {
 namespace {
 
 constexpr ui::TilePager kMoodPager{MoodPanel::kMoodsPerPage};
-// The zone page's batch kind (BatchCancelZone).
-constexpr int kCancelZone = 1;
 
 // The popup menus' items by tile, as the form design names them.
 constexpr const char* kRenameItems[MoodPanel::kMoodsPerPage] = {"popmenuModifyMoodName",
@@ -112,16 +111,16 @@ void MoodPanel::CreateControls() {
     imgPgUp_of_mood->hide();
     imgPgDn_of_mood->hide();
 
-    GaugeMood = new QProgressBar(this);
-    GaugeMood->setObjectName("GaugeMood");
-    GaugeMood->setGeometry(30, 404, 470, 18);
-    GaugeMood->setRange(0, 100);
+    GaugeMood = page::MakeBatchGauge(this, "GaugeMood", {30, 404, 470, 18});
     GaugeMood->setTextVisible(false);
     // The panel's own colours: a light bar on the panel's blue.
     GaugeMood->setStyleSheet(
         "QProgressBar { border: 1px solid #9ec9e8; border-radius: 3px; background: #1b4f7c; }"
         " QProgressBar::chunk { background: #62d26f; }");
     lblHint_of_mood = ui::MakeLabel(this, "lblHint_of_mood", {30, 426, 470, 26}, ui::CaptionLook());
+    // A recall clears the line when it starts.
+    batch = std::make_unique<page::TouchBatch>(Context(), GaugeMood, lblHint_of_mood,
+                                               &page::BatchTexts::WithoutRunning);
     ShowMoodProgress(false);
 
     const QRect record(40, 458, 220, 56), edit(280, 458, 220, 56);
@@ -136,17 +135,19 @@ void MoodPanel::CreateControls() {
     }
     moodFrame = std::make_unique<ui::SelectionFrame>(this, "shape_left_of_mood", "shape_right_of_mood",
                                                      "shape_top_of_mood", "shape_bottom_of_mood");
+    // A mood's tile and caption are one button; its frame is drawn by the
+    // press and stays after the release (imgMood1MouseDown).
+    for (int k = 0; k < kMoodsPerPage; ++k)
+        moodButton[k] = new ui::TouchButton(imgMood[k], lblMood[k]);
+    recordButton = new ui::TouchButton(imgRecordToNewMood, lblRecordToNewMood, moodFrame.get());
+    editButton = new ui::TouchButton(imgEditMood, lblEditMood, moodFrame.get());
 }
 
 void MoodPanel::ConnectHandlers() {
     for (int k = 0; k < kMoodsPerPage; ++k) {
         const int tile = k + 1;
-        connect(imgMood[k], &ui::TImage::clicked, this, [this, tile] { imgMood1Click(tile); });
-        connect(imgMood[k], &ui::TImage::pressed, this, [this, tile] { imgMood1MouseDown(tile); });
-        auto* relay = new ui::ClickRelay(lblMood[k]);
-        connect(relay, &ui::ClickRelay::clicked, this, [this, tile] { lblMood1Click(tile); });
-        connect(relay, &ui::ClickRelay::pressed, this, [this, tile] { lblMood1MouseDown(tile); });
-        // Releasing a tile leaves its frame: it marks the last touched mood.
+        moodButton[k]->OnClick([this, tile] { Recall(tile); });
+        connect(moodButton[k], &ui::TouchButton::pressed, this, [this, tile] { imgMood1MouseDown(tile); });
         for (QWidget* w : std::initializer_list<QWidget*>{imgMood[k], lblMood[k]}) {
             connect(w, &QWidget::customContextMenuRequested, this, [this, k, w](const QPoint& at) {
                 if (!w->isHidden()) pomenuMood[k]->popup(w->mapToGlobal(at));
@@ -158,29 +159,14 @@ void MoodPanel::ConnectHandlers() {
     }
     connect(imgPgUp_of_mood, &ui::TImage::clicked, this, &MoodPanel::imgPgUp_of_moodClick);
     connect(imgPgDn_of_mood, &ui::TImage::clicked, this, &MoodPanel::imgPgDn_of_moodClick);
-
-    auto button = [this](ui::TImage* image, QLabel* caption, void (MoodPanel::*click)(),
-                         void (MoodPanel::*down)()) {
-        connect(image, &ui::TImage::clicked, this, click);
-        connect(image, &ui::TImage::pressed, this, down);
-        connect(image, &ui::TImage::released, this, &MoodPanel::imgRecordToNewMoodMouseUp);
-        auto* relay = new ui::ClickRelay(caption);
-        connect(relay, &ui::ClickRelay::clicked, this, click);
-        connect(relay, &ui::ClickRelay::pressed, this, down);
-        connect(relay, &ui::ClickRelay::released, this, &MoodPanel::imgRecordToNewMoodMouseUp);
-    };
-    button(imgRecordToNewMood, lblRecordToNewMood, &MoodPanel::imgRecordToNewMoodClick,
-           &MoodPanel::imgRecordToNewMoodMouseDown);
-    button(imgEditMood, lblEditMood, &MoodPanel::imgEditMoodClick, &MoodPanel::imgEditMoodMouseDown);
+    recordButton->OnClick([this] { imgRecordToNewMoodClick(); });
+    editButton->OnClick([this] { imgEditMoodClick(); });
 }
 
 void MoodPanel::LoadTexts() {
-    auto text = [this](const char* key, const QString& fallback) {
-        const QString t = Context().Text("frmZoneControl", key);
-        return t.isEmpty() ? fallback : t;
-    };
-    lblRecordToNewMood->setText(text("lblRecordToNewMood", QStringLiteral("Record to new mood")));
-    lblEditMood->setText(text("lblEditMood", QStringLiteral("Edit mood")));
+    lblRecordToNewMood->setText(
+        Context().Text("frmZoneControl", "lblRecordToNewMood", QStringLiteral("Record to new mood")));
+    lblEditMood->setText(Context().Text("frmZoneControl", "lblEditMood", QStringLiteral("Edit mood")));
 }
 
 void MoodPanel::LoadSystem(int roomID, int /*systemID*/) {
@@ -264,57 +250,48 @@ void MoodPanel::imgPgDn_of_moodClick() {
 // ---- Recall ----------------------------------------------------------------------------
 
 void MoodPanel::imgMood1Click(int tile) {
-    if (ValidTile(tile)) Recall(imgMood[size_t(tile - 1)], tile);
+    if (ValidTile(tile)) moodButton[size_t(tile - 1)]->Click();
 }
 
 void MoodPanel::lblMood1Click(int tile) {
-    if (ValidTile(tile)) Recall(lblMood[size_t(tile - 1)], tile);
+    if (ValidTile(tile)) moodButton[size_t(tile - 1)]->Click();
 }
 
-void MoodPanel::Recall(QWidget* touched, int tile) {
+void MoodPanel::Recall(int tile) {
+    // The tile and its caption take no touch while their recall runs.
     TfrmZoneControl& zone = Zone();
     zone.SetStatusTimer(false);
-    touched->setEnabled(false);
     const ui::BusyCursor hourglass;
-    const int serial = ++m_recallSerial;
     bool ok = false;
     const auto after = qScopeGuard([&] {
         BusCloseFlags.BatchCancelZone = true;
         zone.SetStatusTimer(true);
-        touched->setEnabled(true);
         emit moodRecalled(tile, ok);
     });
     // The recall belongs to this room and this mood: another room, another
-    // page of moods, the page closing or a later recall ends it.
+    // page of moods or the page closing ends it.
     const page::PageGuard guard = OwnerPage().Guard([this, tile] { return m_moodIDs[size_t(tile - 1)]; });
-    const auto current = [&] { return guard.Holds() && serial == m_recallSerial; };
-    const int roomID = zone.CurrentRoomID;
-    const QString name = GetMoodTileName(tile);
-    const QString list = m_hints[size_t(tile - 1)];
+    const auto current = [&] { return guard.Holds(); };
 
-    lblHint_of_mood->clear();
-    GaugeMood->setValue(0);
-    ShowMoodProgress(true);
+    const QString list = m_hints[size_t(tile - 1)];
+    batch->Start();
     try {
-        // The rows go out as the zone page's confirmed batch: a scene or mood
-        // touched meanwhile takes it over and this recall then fails. A mood
-        // of music alone has no rows to confirm.
-        const page::ConfirmedBatch batch(kCancelZone);
-        ok = list.isEmpty() || batch.Run(list, [&](int percent) {
-            if (current()) GaugeMood->setValue(percent);
-        });
+        // The rows one by one, in order, each waited for and sent up to three
+        // times, each row's delay observed; the first row that fails ends the
+        // list. Nothing else on the page stops it: touching a light or a scene
+        // meanwhile does not cancel the mood. A mood of music alone has no rows.
+        ok = SendObjectList(list, /*wait=*/true, /*retry=*/true, batch->Progress(current));
         if (!current()) {
             ok = false;
             return;
         }
-        if (ok) ok = RecallMoodMusic(roomID, name, current);
+        // The mood is found again by the name its tile shows now.
+        if (ok) ok = RecallMoodMusic(zone.CurrentRoomID, GetMoodTileName(tile), current);
     } catch (const std::exception& e) {
         qCWarning(lcZone) << "mood recall:" << e.what();
         ok = false;
     }
-    if (current())
-        lblHint_of_mood->setText(ok ? Context().Text("Public", "00003")
-                                    : Context().Text("20091010", "00002"));
+    batch->Finish(ok, current);
 }
 
 bool MoodPanel::RecallMoodMusic(int roomID, const QString& moodName, const std::function<bool()>& current) {
@@ -385,13 +362,8 @@ void MoodPanel::imgRecordToNewMoodClick() {
 }
 
 void MoodPanel::imgEditMoodClick() {
+    // The button takes no touch while the dialog is open.
     SettingsFlags.DataChanged = false;
-    imgEditMood->setEnabled(false);
-    lblEditMood->setEnabled(false);
-    const auto after = qScopeGuard([this] {
-        imgEditMood->setEnabled(true);
-        lblEditMood->setEnabled(true);
-    });
     const page::PageGuard guard = OwnerPage().Guard();
     Context().OpenPage(id::kMoodEdit, &OwnerPage(), RoomArgs());
     if (SettingsFlags.DataChanged && guard.Holds()) LoadMoodPage(Zone().CurrentRoomID, 1);
@@ -401,24 +373,6 @@ void MoodPanel::imgEditMoodClick() {
 
 void MoodPanel::imgMood1MouseDown(int tile) {
     if (ValidTile(tile)) moodFrame->Show(imgMood[size_t(tile - 1)]);
-}
-
-void MoodPanel::lblMood1MouseDown(int tile) {
-    // The caption's Tag is the number of its tile.
-    const int framed = ValidTile(tile) ? ui::Tag(lblMood[size_t(tile - 1)]) : 0;
-    if (ValidTile(framed)) moodFrame->Show(imgMood[size_t(framed - 1)]);
-}
-
-void MoodPanel::imgRecordToNewMoodMouseDown() {
-    moodFrame->Show(imgRecordToNewMood);
-}
-
-void MoodPanel::imgEditMoodMouseDown() {
-    moodFrame->Show(imgEditMood);
-}
-
-void MoodPanel::imgRecordToNewMoodMouseUp() {
-    moodFrame->Hide();
 }
 
 } // namespace zone

@@ -19,11 +19,13 @@ class QProgressBar;
 
 namespace page {
 class PageRegistry;
-}
+class TouchBatch;
+} // namespace page
 
 namespace ui {
 class SelectionFrame;
 class TImage;
+class TouchButton;
 } // namespace ui
 
 namespace zone {
@@ -57,7 +59,7 @@ class MoodPanel : public ZonePanel {
     void LoadMoodPage(int roomID, int page);
     // The music part of the room's mood of that name; true when it is in
     // place or the mood has none. current, when given, is asked between the
-    // steps: false ends the restore (another room, another recall ...).
+    // steps: false ends the restore (another room, the page closing ...).
     bool RecallMoodMusic(int roomID, const QString& moodName, const std::function<bool()>& current = {});
     void DeleteMood(int tile);               // tile 1..10
     void RenameMood(int tile);               // tile 1..10
@@ -87,6 +89,11 @@ class MoodPanel : public ZonePanel {
     ui::TImage* imgEditMood;
     QLabel* lblEditMood;
     std::unique_ptr<ui::SelectionFrame> moodFrame; // shape_left_of_mood ...
+    // Each tile with its caption, and the two buttons with theirs; a press on
+    // either part frames the picture.
+    std::array<ui::TouchButton*, kMoodsPerPage> moodButton;
+    ui::TouchButton* recordButton;
+    ui::TouchButton* editButton;
 
     // ---- Handlers ---------------------------------------------------------------------
     void imgMood1Click(int tile); // every tile, 1..10
@@ -95,11 +102,9 @@ class MoodPanel : public ZonePanel {
     void imgPgDn_of_moodClick();
     void imgRecordToNewMoodClick(); // image and caption
     void imgEditMoodClick();        // image and caption
+    // A press on a tile or its caption frames the tile; the frame stays after
+    // the release and marks the last touched mood until the next load.
     void imgMood1MouseDown(int tile);
-    void lblMood1MouseDown(int tile);
-    void imgRecordToNewMoodMouseDown();
-    void imgEditMoodMouseDown();
-    void imgRecordToNewMoodMouseUp(); // both buttons and captions
 
   signals:
     // A recall has ended (tile 1..10, true when rows and music are in place).
@@ -111,15 +116,15 @@ class MoodPanel : public ZonePanel {
     void LoadTexts() override;
 
   private:
-    void Recall(QWidget* touched, int tile);
+    void Recall(int tile);
     bool ValidTile(int tile) const { return tile >= 1 && tile <= kMoodsPerPage; }
     page::PageArgs RoomArgs() const;
 
     std::array<QString, kMoodsPerPage> m_hints;
     std::array<int, kMoodsPerPage> m_moodIDs{}; // -1: no mood shown there
     int m_page = 0;
-    int m_recallSerial = 0;
     int m_pageCount = 0;
+    std::unique_ptr<page::TouchBatch> batch; // GaugeMood and lblHint_of_mood
 };
 
 } // namespace zone

@@ -11,14 +11,13 @@
 #include "core/ui/controls.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/up_down.h"
 #include "core/ui/widgets.h"
 
 #include <QLabel>
-#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <tuple>
 #include <vector>
 
 namespace zone {
@@ -123,37 +122,30 @@ void MusicPanel::CreateControls() {
 }
 
 void MusicPanel::ConnectHandlers() {
-    auto frameWhilePressed = [this](QObject* source, ui::TImage* framed) {
-        if (auto* image = qobject_cast<ui::TImage*>(source)) {
-            connect(image, &ui::TImage::pressed, this, [this, framed] { musicFrame->Show(framed); });
-            connect(image, &ui::TImage::released, this, [this] { musicFrame->Hide(); });
-        } else if (auto* relay = qobject_cast<ui::ClickRelay*>(source)) {
-            connect(relay, &ui::ClickRelay::pressed, this, [this, framed] { musicFrame->Show(framed); });
-            connect(relay, &ui::ClickRelay::released, this, [this] { musicFrame->Hide(); });
-        }
-    };
     for (int c = 0; c < kSourcesPerPage; ++c) {
-        connect(imgMusic[c], &ui::TImage::clicked, this, [this, c] { imgMusic1Click(c); });
-        frameWhilePressed(imgMusic[c], imgMusic[c]);
-        auto* relay = new ui::ClickRelay(lblMusic[c]);
-        connect(relay, &ui::ClickRelay::clicked, this, [this, c] { lblMusic1Click(c); });
-        frameWhilePressed(relay, imgMusic[c]);
+        sourceButton[size_t(c)] =
+            new ui::TouchButton(imgMusic[size_t(c)], lblMusic[size_t(c)], musicFrame.get());
+        sourceButton[size_t(c)]->OnClick([this, c] {
+            const ui::BusyCursor hourglass;
+            SelectMusicSource(Zone().CurrentRoomID, m_sources[size_t(c)]);
+        });
     }
     const std::pair<ui::TImage*, QLabel*> volumes[] = {
         {imgMax, lblMax}, {img75, lbl75}, {img50, lbl50}, {img25, lbl25}, {imgVOLOff, lblVOLOff}};
-    for (const auto& [image, label] : volumes) {
-        connect(image, &ui::TImage::clicked, this, [this, image] { imgMaxClick(image); });
-        frameWhilePressed(image, image);
-        auto* relay = new ui::ClickRelay(label);
-        connect(relay, &ui::ClickRelay::clicked, this, [this, label] { imgMaxClick(label); });
-        frameWhilePressed(relay, image);
+    for (size_t v = 0; v < volumeButton.size(); ++v) {
+        ui::TImage* const image = volumes[v].first;
+        volumeButton[v] = new ui::TouchButton(image, volumes[v].second, musicFrame.get());
+        // A caption carries its volume button's Tag.
+        volumeButton[v]->OnClick([this, image] { SendMusicVolume(ui::Tag(image)); });
+    }
+    ui::TImage* const plays[] = {imgPrevious, imgNextSong, imgPlayPause};
+    for (size_t p = 0; p < playButton.size(); ++p) {
+        ui::TImage* const image = plays[p];
+        playButton[p] = new ui::TouchButton(image, nullptr, musicFrame.get());
+        playButton[p]->OnClick([this, image] { SendMusicPlayControl(ui::Tag(image)); });
     }
     connect(udVolume, &ui::TUpDown::clicked, this,
             [this](ui::TUpDown::Button b) { udVolumeClick(b == ui::TUpDown::Button::Up); });
-    for (ui::TImage* image : {imgPrevious, imgNextSong, imgPlayPause}) {
-        connect(image, &ui::TImage::clicked, this, [this, image] { imgPreviousClick(image); });
-        frameWhilePressed(image, image);
-    }
     connect(imgPrevioussource, &ui::TImage::clicked, this, &MusicPanel::imgPrevioussourceClick);
     connect(imgNextsource, &ui::TImage::clicked, this, &MusicPanel::imgNextsourceClick);
 }
@@ -238,25 +230,30 @@ void MusicPanel::SendMusicPlayControl(int type) {
     SendRows("Address_Music_PlayControl_of_Room", Zone().CurrentRoomID, type, 1);
 }
 
+ui::TouchButton* MusicPanel::ButtonOf(const QWidget* control) const {
+    for (ui::TouchButton* b : sourceButton)
+        if (b->Picture() == control || b->Caption() == control) return b;
+    for (ui::TouchButton* b : volumeButton)
+        if (b->Picture() == control || b->Caption() == control) return b;
+    for (ui::TouchButton* b : playButton)
+        if (b->Picture() == control) return b;
+    return nullptr;
+}
+
 void MusicPanel::imgMusic1Click(int slot) {
-    ui::TImage* tile = imgMusic[size_t(slot)];
-    tile->setEnabled(false);
-    const auto after = qScopeGuard([tile] { tile->setEnabled(true); });
-    SelectMusicSource(Zone().CurrentRoomID, m_sources[size_t(slot)]);
+    sourceButton[size_t(slot)]->Click();
 }
 
 void MusicPanel::lblMusic1Click(int slot) {
-    QLabel* caption = lblMusic[size_t(slot)];
-    caption->setEnabled(false);
-    const ui::BusyCursor hourglass;
-    const auto after = qScopeGuard([caption] { caption->setEnabled(true); });
-    SelectMusicSource(Zone().CurrentRoomID, m_sources[size_t(slot)]);
+    sourceButton[size_t(slot)]->Click();
 }
 
 void MusicPanel::imgMaxClick(QWidget* touched) {
-    touched->setEnabled(false);
-    const auto after = qScopeGuard([touched] { touched->setEnabled(true); });
-    SendMusicVolume(ui::Tag(touched));
+    if (ui::TouchButton* button = ButtonOf(touched)) button->Click();
+}
+
+void MusicPanel::lblMaxClick(QLabel* touched) {
+    imgMaxClick(touched);
 }
 
 void MusicPanel::udVolumeClick(bool up) {
@@ -267,9 +264,7 @@ void MusicPanel::udVolumeClick(bool up) {
 }
 
 void MusicPanel::imgPreviousClick(ui::TImage* touched) {
-    touched->setEnabled(false);
-    const auto after = qScopeGuard([touched] { touched->setEnabled(true); });
-    SendMusicPlayControl(ui::Tag(touched));
+    if (ui::TouchButton* button = ButtonOf(touched)) button->Click();
 }
 
 } // namespace zone

@@ -15,6 +15,7 @@ class QLabel;
 namespace ui {
 class SelectionFrame;
 class TImage;
+class TouchButton;
 class TUpDown;
 } // namespace ui
 
@@ -67,11 +68,18 @@ class MusicPanel : public ZonePanel {
     // Play control (Tags 1..3).
     ui::TImage *imgPrevious, *imgNextSong, *imgPlayPause;
     std::unique_ptr<ui::SelectionFrame> musicFrame; // shape_l_music ...
+    // Touch buttons: each source tile and each volume image with its caption,
+    // each play image. A pressed picture or caption frames the picture until
+    // the release; a button takes no touch while its command waits.
+    std::array<ui::TouchButton*, 6> sourceButton;
+    std::array<ui::TouchButton*, 5> volumeButton; // Max, 75, 50, 25, Off
+    std::array<ui::TouchButton*, 3> playButton;   // Previous, NextSong, PlayPause
 
     // ---- Handlers ---------------------------------------------------------------------
     void imgMusic1Click(int slot);      // every source tile, slot 0..5
     void lblMusic1Click(int slot);      // every source caption
-    void imgMaxClick(QWidget* touched); // the five volume images and captions
+    void imgMaxClick(QWidget* touched); // the five volume images
+    void lblMaxClick(QLabel* touched);  // the five volume captions
     void udVolumeClick(bool up);
     void imgPreviousClick(ui::TImage* touched); // the three play images
     void imgPrevioussourceClick();
@@ -83,6 +91,8 @@ class MusicPanel : public ZonePanel {
     void LoadTexts() override;
 
   private:
+    // The touch button of a picture or caption (null for another control).
+    ui::TouchButton* ButtonOf(const QWidget* control) const;
     // Sends the room's rows of a TypeID from one of the fixed tables, each
     // row repeat times in a row.
     void SendRows(const char* table, int roomID, int type, int repeat);

@@ -12,6 +12,7 @@
 #include "core/ui/controls.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
 #include <QLabel>
@@ -107,14 +108,9 @@ void OnOffDevicePanel::ConnectHandlers() {
         for (const bool on : {true, false}) {
             ui::TImage* image = on ? imgRelayOn[j] : imgRelayOff[j];
             QLabel* caption = on ? lblRelayOn[j] : lblRelayOff[j];
-            connect(image, &ui::TImage::clicked, this, [this, j, on] { imgRelayOn1Click(j, on); });
-            connect(image, &ui::TImage::pressed, this, [this, image] { relayFrame->Show(image); });
-            connect(image, &ui::TImage::released, this, [this] { relayFrame->Hide(); });
-            auto* relay = new ui::ClickRelay(caption);
-            connect(relay, &ui::ClickRelay::clicked, this, [this, j, on] { lblRelayOn1Click(j, on); });
-            // A caption frames the image of the same name and number.
-            connect(relay, &ui::ClickRelay::pressed, this, [this, image] { relayFrame->Show(image); });
-            connect(relay, &ui::ClickRelay::released, this, [this] { relayFrame->Hide(); });
+            ui::TouchButton*& button = relayButton[size_t(j)][on ? 0 : 1];
+            button = new ui::TouchButton(image, caption, relayFrame.get());
+            button->OnClick([this, j, on] { RunList(on ? OnHint(j) : OffHint(j)); });
         }
     }
     connect(imgLastPageOfRelay, &ui::TImage::clicked, this, &OnOffDevicePanel::imgLastPageOfRelayClick);
@@ -186,21 +182,20 @@ void OnOffDevicePanel::imgNextPageOfRelayClick() {
 }
 
 void OnOffDevicePanel::imgRelayOn1Click(int slot, bool on) {
-    RunList(on ? imgRelayOn[size_t(slot)] : imgRelayOff[size_t(slot)], on ? OnHint(slot) : OffHint(slot));
+    relayButton[size_t(slot)][on ? 0 : 1]->Click();
 }
 
 void OnOffDevicePanel::lblRelayOn1Click(int slot, bool on) {
-    RunList(on ? lblRelayOn[size_t(slot)] : lblRelayOff[size_t(slot)], on ? OnHint(slot) : OffHint(slot));
+    relayButton[size_t(slot)][on ? 0 : 1]->Click();
 }
 
-void OnOffDevicePanel::RunList(QWidget* touched, const QString& list) {
+void OnOffDevicePanel::RunList(const QString& list) {
+    // Button and caption take no touch while the list runs.
     if (list.isEmpty()) return;
-    touched->setEnabled(false);
     const ui::BusyCursor hourglass;
     // Each row waits for its device's answer (three sends at most); the list
     // stops at the first row without one. Nothing is shown either way.
     SendObjectList(list, /*wait=*/true, /*retry=*/true);
-    touched->setEnabled(true);
 }
 
 } // namespace zone

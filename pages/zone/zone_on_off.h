@@ -15,6 +15,7 @@ class QLabel;
 namespace ui {
 class SelectionFrame;
 class TImage;
+class TouchButton;
 } // namespace ui
 
 namespace zone {
@@ -45,6 +46,9 @@ class OnOffDevicePanel : public ZonePanel {
     ui::TImage* imgLastPageOfRelay;
     ui::TImage* imgNextPageOfRelay;
     std::unique_ptr<ui::SelectionFrame> relayFrame; // shape_L_others ...
+    // Each button with its caption by slot, ON then OFF: a press on either
+    // frames the button until the release; no touch while its list runs.
+    std::array<std::array<ui::TouchButton*, 2>, 2> relayButton;
 
     // ---- Handlers ---------------------------------------------------------------------
     // A device button or caption: slot 0 or 1, ON or OFF.
@@ -58,7 +62,7 @@ class OnOffDevicePanel : public ZonePanel {
     void ConnectHandlers() override;
 
   private:
-    void RunList(QWidget* touched, const QString& list);
+    void RunList(const QString& list);
     void HideSlot(int slot);
 
     std::array<QString, 2> m_on, m_off;

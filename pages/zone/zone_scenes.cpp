@@ -5,23 +5,22 @@
 #include "zone_control.h"
 #include "zone_log.h"
 
-#include "core/bus/bus_state.h"
-#include "core/bus/commands.h"
-#include "core/bus/wait.h"
 #include "core/data/command_rows.h"
 #include "core/data/database.h"
+#include "core/page/touch_batch.h"
 #include "core/ui/controls.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVBoxLayout>
+#include <exception>
 #include <vector>
 
 namespace {
@@ -87,34 +86,27 @@ void ScenePanel::CreateControls() {
     imgNextPageOfScene = ui::MakeTileImage(this, "imgNextPageOfScene", {290, 424, 60, 30});
     imgLastPageOfScene->hide();
     imgNextPageOfScene->hide();
-    gauge = new QProgressBar(this);
-    gauge->setObjectName("gauge");
-    gauge->setGeometry(30, 462, 470, 18);
-    gauge->setRange(0, 100);
+    gauge = page::MakeBatchGauge(this, "gauge", {30, 462, 470, 18});
     gauge->setTextVisible(false);
     // The panel's own colours: a light bar on the panel's blue.
     gauge->setStyleSheet(
         "QProgressBar { border: 1px solid #9ec9e8; border-radius: 3px; background: #1b4f7c; }"
         " QProgressBar::chunk { background: #62d26f; }");
-    gauge->hide();
     lblHint = ui::MakeLabel(this, "lblHint", {30, 484, 470, 26}, ui::CaptionLook());
     lblHint->hide();
+    batch = std::make_unique<page::TouchBatch>(Context(), gauge, lblHint);
     sceneFrame = std::make_unique<ui::SelectionFrame>(this, "shape_L_scene", "shape_R_scene", "shape_T_scene",
                                                       "shape_B_scene");
+    // A tile and its name are one button: either frames the tile.
+    for (int k = 0; k < kScenesPerPage; ++k)
+        sceneButton[k] = new ui::TouchButton(imgScene[k], lblSceneName[k], sceneFrame.get());
     ui::LoadImagePicture(imgLastPageOfScene, ui::SkinPicture("PublicPic/LastPage.jpg"));
     ui::LoadImagePicture(imgNextPageOfScene, ui::SkinPicture("PublicPic/NextPage.jpg"));
 }
 
 void ScenePanel::ConnectHandlers() {
-    for (int k = 0; k < kScenesPerPage; ++k) {
-        connect(imgScene[k], &ui::TImage::clicked, this, [this, k] { imgScene1Click(k); });
-        connect(imgScene[k], &ui::TImage::pressed, this, [this, k] { imgScene1MouseDown(k); });
-        connect(imgScene[k], &ui::TImage::released, this, &ScenePanel::imgScene1MouseUp);
-        auto* relay = new ui::ClickRelay(lblSceneName[k]);
-        connect(relay, &ui::ClickRelay::clicked, this, [this, k] { lblSceneName1Click(k); });
-        connect(relay, &ui::ClickRelay::pressed, this, [this, k] { lblSceneName1MouseDown(k); });
-        connect(relay, &ui::ClickRelay::released, this, &ScenePanel::imgScene1MouseUp);
-    }
+    for (int k = 0; k < kScenesPerPage; ++k)
+        sceneButton[k]->OnClick([this, k] { RunScene(k); });
     connect(imgLastPageOfScene, &ui::TImage::clicked, this, &ScenePanel::imgLastPageOfSceneClick);
     connect(imgNextPageOfScene, &ui::TImage::clicked, this, &ScenePanel::imgNextPageOfSceneClick);
 }
@@ -137,8 +129,7 @@ void ScenePanel::LoadScenePage(int roomID, int page) {
     imgLastPageOfScene->hide();
     imgNextPageOfScene->hide();
     Zone().SetStatusTimer(false);
-    gauge->hide();
-    lblHint->hide();
+    batch->Hide();
     sceneFrame->Hide();
 
     const QSqlDatabase db = Context().Database();
@@ -177,68 +168,35 @@ void ScenePanel::imgNextPageOfSceneClick() {
 }
 
 void ScenePanel::imgScene1Click(int position) {
-    RunScene(imgScene[size_t(position)], position);
+    sceneButton[size_t(position)]->Click();
 }
 
 void ScenePanel::lblSceneName1Click(int position) {
-    RunScene(lblSceneName[size_t(position)], position);
+    sceneButton[size_t(position)]->Click();
 }
 
-void ScenePanel::RunScene(QWidget* touched, int position) {
+void ScenePanel::RunScene(int position) {
+    // The tile and its name take no touch while their scene runs.
     TfrmZoneControl& zone = Zone();
     zone.SetStatusTimer(false);
-    touched->setEnabled(false);
     const ui::BusyCursor hourglass;
-    const int serial = ++m_runSerial;
     bool ok = false;
     const auto after = qScopeGuard([&] {
-        BusCloseFlags.BatchCancelZone = true;
         zone.SetStatusTimer(true);
-        touched->setEnabled(true);
         emit sceneRan(position, ok);
     });
     // The run belongs to this room and this scene: another room, or another
-    // page of scenes, ends it.
+    // page of scenes, ends it. A scene still running is taken over: it ends
+    // with the failure line once this one has run to its end inside its wait,
+    // and its line is the one that stays.
     const page::PageGuard guard =
         OwnerPage().Guard([this, position] { return m_sceneIDs[size_t(position)]; });
-
-    if (!BusCloseFlags.BatchCancelZone) {
-        // Another scene is running: stop it, and give it time to see the flag.
-        BusCloseFlags.BatchCancelZone = true;
-        QCoreApplication::processEvents();
-        bus::WaitFor(CancelPauseMs);
-        QCoreApplication::processEvents();
-        if (!guard.Holds()) return;
+    try {
+        ok = batch->RunConfirmed(kCancelZone, m_hints[size_t(position)], guard);
+    } catch (const std::exception& e) {
+        qCWarning(lcZone) << "scene run:" << e.what();
+        ok = false;
     }
-    BusCloseFlags.BatchCancelZone = false;
-    const QString list = m_hints[size_t(position)];
-    gauge->setValue(0);
-    gauge->show();
-    lblHint->setText(Context().Text("20091010", "00001"));
-    lblHint->show();
-    ok = SendObjectsConfirmed(
-        list,
-        [&](int percent) {
-            if (guard.Holds()) gauge->setValue(percent);
-        },
-        kCancelZone);
-    // A scene touched during this one has written its own outcome.
-    if (guard.Holds() && serial == m_runSerial)
-        lblHint->setText(ok ? Context().Text("Public", "00003") : Context().Text("20091010", "00002"));
-}
-
-void ScenePanel::imgScene1MouseDown(int position) {
-    sceneFrame->Show(imgScene[size_t(position)]);
-}
-
-void ScenePanel::lblSceneName1MouseDown(int position) {
-    // The label's Tag is the position of its tile (1-10).
-    const int tile = ui::Tag(lblSceneName[size_t(position)]);
-    if (tile >= 1 && tile <= kScenesPerPage) sceneFrame->Show(imgScene[size_t(tile - 1)]);
-}
-
-void ScenePanel::imgScene1MouseUp() {
-    sceneFrame->Hide();
 }
 
 } // namespace zone

@@ -13,9 +13,14 @@
 class QLabel;
 class QProgressBar;
 
+namespace page {
+class TouchBatch;
+}
+
 namespace ui {
 class SelectionFrame;
 class TImage;
+class TouchButton;
 } // namespace ui
 
 namespace zone {
@@ -37,10 +42,6 @@ class ScenePanel : public ZonePanel {
     // when no scene is shown there or it has no rows.
     QString SceneHint(int position) const;
 
-    // How long a touch waits after cancelling a running scene before it runs
-    // its own (tests shorten it).
-    int CancelPauseMs = 1000;
-
     // ---- Controls (named as in the form design) -----------------------------------
     std::array<ui::TImage*, kScenesPerPage> imgScene; // imgScene1 .. imgScene10
     std::array<QLabel*, kScenesPerPage> lblSceneName; // lblSceneName1 .. lblSceneName10
@@ -49,15 +50,14 @@ class ScenePanel : public ZonePanel {
     QProgressBar* gauge;
     QLabel* lblHint;
     std::unique_ptr<ui::SelectionFrame> sceneFrame; // shape_L_scene ...
+    // Each tile with its name: pressing either frames the tile.
+    std::array<ui::TouchButton*, kScenesPerPage> sceneButton;
 
     // ---- Handlers ---------------------------------------------------------------------
     void imgScene1Click(int position);     // every scene tile, position 0..9
     void lblSceneName1Click(int position); // every scene name
     void imgLastPageOfSceneClick();
     void imgNextPageOfSceneClick();
-    void imgScene1MouseDown(int position);
-    void lblSceneName1MouseDown(int position);
-    void imgScene1MouseUp();
 
   signals:
     // A scene run has ended (position 0..9 as touched, true when every row
@@ -69,14 +69,13 @@ class ScenePanel : public ZonePanel {
     void ConnectHandlers() override;
 
   private:
-    void RunScene(QWidget* touched, int position);
+    void RunScene(int position);
+
+    std::unique_ptr<page::TouchBatch> batch; // gauge and lblHint
 
     std::array<QString, kScenesPerPage> m_hints;
     std::array<int, kScenesPerPage> m_sceneIDs{}; // -1: no scene shown there
     int m_pageCount = 0;                          // what the arrows' Hint holds
-    // Counts the runs started; a run that another one followed leaves the
-    // outcome line to the newer run.
-    int m_runSerial = 0;
 };
 
 } // namespace zone

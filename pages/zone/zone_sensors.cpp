@@ -170,7 +170,7 @@ void SensorsPanel::EvaluateDryContact(int panel, const bus::SensorReply& reply) 
     // A contact the reply holds no state for leaves the display as it was.
     const std::optional<uint8_t> state = bus::ContactState(reply, sensor.ContactNo);
     if (!state) return;
-    const bool ok = bus::ContactOk(sensor.ContactNo, sensor.NC, *state);
+    const bool ok = bus::ZonePageContactOk(sensor.ContactNo, sensor.NC, *state);
     ShowSensorState(panel, ok);
     if (!ok) RaiseAlarm(sensor, /*numbered=*/true);
 }

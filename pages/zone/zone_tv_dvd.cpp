@@ -13,6 +13,7 @@
 #include "core/ui/controls.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
 #include <QLabel>
@@ -72,24 +73,17 @@ void RemotePanel::AddStatusAndFrame() {
                                                    "shape_T_" + m_kind, "shape_B_" + m_kind);
 }
 
-void RemotePanel::ConnectHandlers() {
+void RemotePanel::ConnectButtons() {
     for (auto& [id, remote] : m_buttons) {
-        ui::TImage* image = remote.image;
         const int buttonID = id;
-        connect(image, &ui::TImage::clicked, this, [this, image, buttonID] { ButtonClick(image, buttonID); });
-        connect(image, &ui::TImage::pressed, this, [this, image] { m_frame->Show(image); });
-        connect(image, &ui::TImage::released, this, [this] { m_frame->Hide(); });
-        if (QLabel* caption = remote.caption) {
-            auto* relay = new ui::ClickRelay(caption);
-            connect(relay, &ui::ClickRelay::clicked, this,
-                    [this, caption, buttonID] { ButtonClick(caption, buttonID); });
-            // A caption frames the button its Tag names.
-            connect(relay, &ui::ClickRelay::pressed, this, [this, caption] {
-                if (ui::TImage* button = Button(ui::Tag(caption))) m_frame->Show(button);
-            });
-            connect(relay, &ui::ClickRelay::released, this, [this] { m_frame->Hide(); });
-        }
+        remote.touch = new ui::TouchButton(remote.image, remote.caption, m_frame.get());
+        remote.touch->OnClick([this, buttonID] { RunButton(buttonID); });
     }
+}
+
+void RemotePanel::ClickButton(int buttonID) {
+    const auto it = m_buttons.find(buttonID);
+    if (it != m_buttons.end() && it->second.touch) it->second.touch->Click();
 }
 
 ui::TImage* RemotePanel::Button(int buttonID) const {
@@ -142,18 +136,12 @@ void RemotePanel::ShowStatus(bool shown) {
     lblStatusValue->setVisible(shown);
 }
 
-void RemotePanel::ButtonClick(QWidget* touched, int buttonID) {
+void RemotePanel::RunButton(int buttonID) {
     const QString list = ButtonHint(buttonID);
     if (list.isEmpty()) return;
-    touched->setEnabled(false);
     const ui::BusyCursor hourglass;
     // Every row once, in order, with its delay; nothing is awaited.
     SendObjectList(list, /*wait=*/false, /*retry=*/false);
-    touched->setEnabled(true);
-}
-
-void RemotePanel::RefreshStatus(int /*roomID*/) {
-    ReadPowerStatus();
 }
 
 void RemotePanel::ReadPowerStatus() {
@@ -204,6 +192,27 @@ void TVPanel::CreateControls() {
     AddButton(18, "imgTVOK", {410, 230, 56, 60}, "lblTVOK");
     AddPictureButton(19, "imgTVRight", {470, 230, 56, 60}, "ByZone/TV/RIGHT.jpg");
     AddPictureButton(20, "imgTVDown", {408, 296, 60, 60}, "ByZone/TV/down.jpg");
+}
+
+void TVPanel::ConnectHandlers() {
+    ConnectButtons();
+}
+
+void TVPanel::imgTVONClick(int buttonID) {
+    ClickButton(buttonID);
+}
+
+void TVPanel::lblONTVClick(int buttonID) {
+    // A caption runs the button it lies on.
+    if (Caption(buttonID)) ClickButton(buttonID);
+}
+
+void TVPanel::RefreshStatus(int /*roomID*/) {
+    ReadTVPowerStatus();
+}
+
+void TVPanel::ReadTVPowerStatus() {
+    ReadPowerStatus();
 }
 
 void TVPanel::LoadTexts() {
@@ -258,6 +267,27 @@ void DVDPanel::CreateControls() {
     AddButton(16, "imgDVDOK", {228, 384, 64, 60}, "lblOKDVD");
     AddPictureButton(17, "imgDVDRight", {296, 384, 64, 60}, "ByZone/DVD/RIGHT.jpg");
     AddPictureButton(18, "imgDVDDown", {228, 450, 64, 60}, "ByZone/DVD/down.jpg");
+}
+
+void DVDPanel::ConnectHandlers() {
+    ConnectButtons();
+}
+
+void DVDPanel::imgDVDOnClick(int buttonID) {
+    ClickButton(buttonID);
+}
+
+void DVDPanel::lblOnDVDClick(int buttonID) {
+    // A caption runs the button it lies on.
+    if (Caption(buttonID)) ClickButton(buttonID);
+}
+
+void DVDPanel::RefreshStatus(int /*roomID*/) {
+    ReadDVDPowerStatus();
+}
+
+void DVDPanel::ReadDVDPowerStatus() {
+    ReadPowerStatus();
 }
 
 void DVDPanel::LoadTexts() {

@@ -8,6 +8,7 @@
 #include "zone_panel.h"
 
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -17,6 +18,7 @@ class QLabel;
 namespace ui {
 class SelectionFrame;
 class TImage;
+class TouchButton;
 } // namespace ui
 
 namespace zone {
@@ -28,11 +30,6 @@ class RemotePanel : public ZonePanel {
   public:
     // The ON button's ID in both panels.
     static constexpr int kOnButton = 1;
-
-    // The status refresh: the power status, when the panel shows it.
-    void RefreshStatus(int roomID) override;
-    // ReadTVPowerStatus / ReadDVDPowerStatus.
-    void ReadPowerStatus();
 
     // The button of an ID and its caption (null when it has none).
     ui::TImage* Button(int buttonID) const;
@@ -59,7 +56,13 @@ class RemotePanel : public ZonePanel {
     void AddPictureButton(int buttonID, const QString& imageName, const QRect& place, const QString& picture);
     // The status caption and value, and the touch frame.
     void AddStatusAndFrame();
-    void ConnectHandlers() override;
+
+    // Makes every button, with its caption, one touch button: a press on
+    // either frames the button until the release, a click runs its list
+    // (RunButton), and neither takes a touch meanwhile.
+    void ConnectButtons();
+    // A click of a button as if touched (the panels' named click handlers).
+    void ClickButton(int buttonID);
 
     // Reads whether the room shows the power status (its Enabled is not 0).
     bool ReadStatusEnabled(const QString& table, int roomID) const;
@@ -68,13 +71,20 @@ class RemotePanel : public ZonePanel {
     void LoadButtonLists(const QString& table, const QString& idColumn, int roomID);
     void ShowStatus(bool shown);
 
-    // imgTVONClick / lblONTVClick, imgDVDOnClick / lblOnDVDClick.
-    void ButtonClick(QWidget* touched, int buttonID);
+    // A touched button or caption runs the button's list: every row once, in
+    // order, nothing awaited (imgTVONClick / lblONTVClick, imgDVDOnClick /
+    // lblOnDVDClick).
+    void RunButton(int buttonID);
+    // The power status, when the panel shows it: 0xD970, then 0xD974 to the
+    // device the first row of the ON button addresses (ReadTVPowerStatus,
+    // ReadDVDPowerStatus).
+    void ReadPowerStatus();
 
   private:
     struct Remote {
         ui::TImage* image = nullptr;
         QLabel* caption = nullptr;
+        ui::TouchButton* touch = nullptr;
     };
     QString m_kind;
     std::map<int, Remote> m_buttons;
@@ -93,9 +103,17 @@ class TVPanel : public RemotePanel {
 
     void LoadSystem(int roomID, int systemID) override;
     void LoadTVButtons(int roomID);
+    // The status refresh: ReadTVPowerStatus.
+    void RefreshStatus(int roomID) override;
+    void ReadTVPowerStatus();
+
+    // ---- Handlers ---------------------------------------------------------------------
+    void imgTVONClick(int buttonID); // the 20 buttons
+    void lblONTVClick(int buttonID); // the 16 captions
 
   protected:
     void CreateControls() override;
+    void ConnectHandlers() override;
     void LoadTexts() override;
     bool& StatusEnabled() const override;
 };
@@ -111,9 +129,17 @@ class DVDPanel : public RemotePanel {
 
     void LoadSystem(int roomID, int systemID) override;
     void LoadDVDButtons(int roomID);
+    // The status refresh: ReadDVDPowerStatus.
+    void RefreshStatus(int roomID) override;
+    void ReadDVDPowerStatus();
+
+    // ---- Handlers ---------------------------------------------------------------------
+    void imgDVDOnClick(int buttonID); // the 18 buttons
+    void lblOnDVDClick(int buttonID); // the five captions (ON, OFF, MUTE, MENU, OK)
 
   protected:
     void CreateControls() override;
+    void ConnectHandlers() override;
     void LoadTexts() override;
     bool& StatusEnabled() const override;
 };

@@ -11,6 +11,7 @@
 #include "core/ui/controls.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
 #include <QCoreApplication>
@@ -52,19 +53,10 @@ void WaterHeaterPanel::CreateControls() {
 }
 
 void WaterHeaterPanel::ConnectHandlers() {
-    const std::pair<ui::TImage*, QLabel*> buttons[] = {{imgWaterHeaterON, lblWaterHeaterON},
-                                                       {imgWaterHeaterOFF, lblWaterHeaterOFF}};
-    for (const auto& [image, caption] : buttons) {
-        const bool on = image == imgWaterHeaterON;
-        const auto click = [this, on] { on ? imgWaterHeaterONClick() : imgWaterHeaterOFFClick(); };
-        connect(image, &ui::TImage::clicked, this, click);
-        connect(image, &ui::TImage::pressed, this, [this, image] { waterHeaterFrame->Show(image); });
-        connect(image, &ui::TImage::released, this, [this] { waterHeaterFrame->Hide(); });
-        auto* relay = new ui::ClickRelay(caption);
-        connect(relay, &ui::ClickRelay::clicked, this, click);
-        connect(relay, &ui::ClickRelay::pressed, this, [this, image] { waterHeaterFrame->Show(image); });
-        connect(relay, &ui::ClickRelay::released, this, [this] { waterHeaterFrame->Hide(); });
-    }
+    onButton = new ui::TouchButton(imgWaterHeaterON, lblWaterHeaterON, waterHeaterFrame.get());
+    offButton = new ui::TouchButton(imgWaterHeaterOFF, lblWaterHeaterOFF, waterHeaterFrame.get());
+    onButton->OnClick([this] { Switch(kRunning); });
+    offButton->OnClick([this] { Switch(kOff); });
 }
 
 void WaterHeaterPanel::LoadTexts() {
@@ -142,24 +134,21 @@ void WaterHeaterPanel::ReadWaterHeaterStatus(int roomID) {
 }
 
 void WaterHeaterPanel::imgWaterHeaterONClick() {
-    Switch(kRunning);
+    onButton->Click();
 }
 
 void WaterHeaterPanel::imgWaterHeaterOFFClick() {
-    Switch(kOff);
+    offButton->Click();
 }
 
 void WaterHeaterPanel::Switch(int level) {
     if (!DeviceReadState.WaterHeaterPresent) return;
-    ui::TImage* button = level == kRunning ? imgWaterHeaterON : imgWaterHeaterOFF;
-    button->setEnabled(false);
     const ui::BusyCursor hourglass;
     const page::PageGuard guard = OwnerPage().Guard();
     const bool ok = SendWaitOp0031(DeviceReadState.WaterHeaterSubnet, DeviceReadState.WaterHeaterDevice,
                                    DeviceReadState.WaterHeaterChannel, uint8_t(level), 0, /*wait=*/true,
                                    /*retry=*/true);
     if (ok && guard.Holds() && ui::Tag(imgStatusOfWaterHeater) != level) ShowState(level);
-    button->setEnabled(true);
 }
 
 } // namespace zone

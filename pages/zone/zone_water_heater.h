@@ -12,6 +12,7 @@ class QLabel;
 namespace ui {
 class SelectionFrame;
 class TImage;
+class TouchButton;
 } // namespace ui
 
 namespace zone {
@@ -42,6 +43,10 @@ class WaterHeaterPanel : public ZonePanel {
     QLabel* lblWaterHeaterON;
     QLabel* lblWaterHeaterOFF;
     std::unique_ptr<ui::SelectionFrame> waterHeaterFrame; // shape_l_wh ...
+    // ON and OFF, each with its caption: a press on either frames the button
+    // until the release; no touch while the heater answers.
+    ui::TouchButton* onButton;
+    ui::TouchButton* offButton;
 
     // ---- Handlers ---------------------------------------------------------------------
     void imgWaterHeaterONClick();  // the ON button and its caption

@@ -3,7 +3,8 @@
 // dispatcher (its table and the NUVO, video client, gateway and player
 // hand-offs, with the music and video pages open) and the batch's matching of
 // the queued copies against a row of every command type, and the zone
-// page's reading of the sensors' states from the kept reply copies.
+// page's reading of the sensors' states from the kept reply copies (every
+// state read is a payload byte that arrived).
 //
 // The input is the datagram; its first four bytes (the sender's address as a
 // device writes it) are taken as the UDP source, so the address filters are
@@ -53,10 +54,15 @@ class OpenVideoPage : public bus::VideoPageView {
 OpenMusicPage g_music;
 OpenVideoPage g_video;
 const bus::Ipv4 kPanel{127, 0, 0, 2};
+// The last dry-contact and four-input replies the dispatcher kept, as they
+// arrived (empty while none was kept).
+bus::FrameView g_keptDry, g_keptInputs;
 
 // Every request waits on the seeds' device; a confirmed batch is running.
 void Prepare() {
     bus::ResetBusState();
+    g_keptDry.clear();
+    g_keptInputs.clear();
     g_music.source = 1;
     auto& hooks = bus::Hooks();
     hooks.MusicPage = &g_music;
@@ -100,7 +106,14 @@ void Receive(const uint8_t* datagram, size_t size) {
     const auto view = bus::AcceptDatagram(datagram, size, sender, kPanel);
     if (!view) return;
     if (view->size() < 11 || view->size() > bus::kMaxView) __builtin_trap();
+    BusReplyState.LastReplyOp = -1;
     DispatchBusFrame(*view);
+    // A sensor reply the dispatcher took (it recorded its operation) is kept.
+    const uint16_t op = bus::ViewOperation(*view);
+    if (BusReplyState.LastReplyOp == op) {
+        if (op == 0xDB01) g_keptDry = *view;
+        if (op == 0x012D) g_keptInputs = *view;
+    }
 }
 
 // The batch's matching: every queued copy (a view's first view[0] bytes, so
@@ -114,6 +127,19 @@ void MatchBatch() {
     }
 }
 
+// Where the payload that arrived ends: a plain frame's last two bytes are its
+// CRC; a long frame's view is as long as it declares.
+size_t ArrivedPayloadEnd(const bus::FrameView& v) {
+    return v[bus::view::Length] == bus::kLongFrame ? v.size() : v.size() - 2;
+}
+
+// A state read from a kept copy at a position is the byte the reply brought
+// there, before its CRC: never a CRC byte, never the fill behind a reply whose
+// length byte claims more than arrived.
+void CheckArrived(const bus::FrameView& arrived, size_t at, uint8_t read) {
+    if (arrived.empty() || at >= ArrivedPayloadEnd(arrived) || arrived[at] != read) __builtin_trap();
+}
+
 // The sensors' states as the zone page reads them from the kept copies: any
 // contact or input number reads a byte of the reply's payload or nothing.
 void ReadSensorStates() {
@@ -122,12 +148,16 @@ void ReadSensorStates() {
     const size_t dryEnd = bus::SensorReplyPayloadEnd(dry), inputsEnd = bus::SensorReplyPayloadEnd(inputs);
     if (dryEnd > dry.size() || inputsEnd > inputs.size()) __builtin_trap();
     for (int n = -1; n <= 256; ++n) {
-        if (bus::ContactState(dry, n) && (n < 1 || bus::view::Payload + size_t(n) - 1 >= dryEnd))
-            __builtin_trap();
+        if (const auto state = bus::ContactState(dry, n)) {
+            if (n < 1 || bus::view::Payload + size_t(n) - 1 >= dryEnd) __builtin_trap();
+            CheckArrived(g_keptDry, bus::view::Payload + size_t(n) - 1, *state);
+        }
         if (const auto input = bus::FourInputState(inputs, n)) {
             const size_t count = inputs[bus::view::Payload + 1];
             if (n < 1 || size_t(n) > count || bus::view::Payload + 1 + count + size_t(n) >= inputsEnd)
                 __builtin_trap();
+            CheckArrived(g_keptInputs, bus::view::Payload + 1 + size_t(n), input->kind);
+            CheckArrived(g_keptInputs, bus::view::Payload + 1 + count + size_t(n), input->state);
             (void)bus::InputOk(*input);
         }
     }

@@ -7,6 +7,7 @@
 //
 //   fuzz_seeds DIR
 #include "fuzz_seeds.h"
+#include "core/bus/crc.h"
 #include "core/bus/frame.h"
 #include "core/bus/operations.h"
 #include "core/bus/sendout_codec.h"
@@ -40,6 +41,17 @@ Bytes Datagram(uint16_t op, Bytes payload, bool longFrame = false) {
         payload[1] = uint8_t(payload.size());
     }
     return bus::BuildDatagram(h, payload, longFrame);
+}
+
+// A plain datagram whose length byte claims another length, its CRC made
+// right again (the receive filter checks it at the datagram's end).
+Bytes Claiming(Bytes datagram, uint8_t claimed) {
+    datagram[bus::kViewOffset] = claimed;
+    const uint16_t crc =
+        bus::Crc16(datagram.data() + bus::kViewOffset, datagram.size() - bus::kViewOffset - 2);
+    datagram[datagram.size() - 2] = uint8_t(crc >> 8);
+    datagram[datagram.size() - 1] = uint8_t(crc);
+    return datagram;
 }
 
 // A video client reply: sub-reply code d, status, then the rest.
@@ -102,6 +114,9 @@ std::vector<Bytes> ReceiveSeeds() {
         Datagram(ReplyTo(opPlayerTextCommand), Text("\x01#REPLY text")),
         // A four-input sensor's reply as the zone page reads it: n, kinds, states.
         Datagram(ReplyTo(opReadSensorInputs), {0xF8, 4, 1, 0, 2, 1, 0, 1, 0, 1}),
+        // Sensor replies whose length byte claims more than they carry.
+        Claiming(Datagram(ReplyTo(opReadSensorStatus), {1, 2, 0}), 40),
+        Claiming(Datagram(ReplyTo(opReadSensorInputs), {0xF8, 4, 1, 1, 1, 1, 0, 1, 0}), 60),
     };
 }
 

@@ -13,6 +13,7 @@
 #include "core/ui/form_layout.h"
 #include "core/ui/language_files.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +22,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 
 namespace support {
@@ -77,7 +79,9 @@ void Harness::TearDown() {
 
 // ---- The data root -----------------------------------------------------------------
 
-QString Harness::Path(const QString& relative) const { return root + QLatin1Char('/') + relative; }
+QString Harness::Path(const QString& relative) const {
+    return root + QLatin1Char('/') + relative;
+}
 
 void Harness::WriteFile(const QString& relative, const QByteArray& content) {
     const QString path = Path(relative);
@@ -105,7 +109,8 @@ void Harness::WritePicture(const QString& relative, const QColor& colour, QSize 
 // ---- Databases -------------------------------------------------------------------
 
 void Harness::OpenDatabases(Schema schema) {
-    const QString panel = Path(QStringLiteral("Database/DB.db")), media = Path(QStringLiteral("Database/Video/Video.db"));
+    const QString panel = Path(QStringLiteral("Database/DB.db")),
+                  media = Path(QStringLiteral("Database/Video/Video.db"));
     QString error;
     ASSERT_TRUE(data::CreateDatabaseFile(panel, data::SchemaKind::Panel, &error)) << error.toStdString();
     ASSERT_TRUE(data::CreateDatabaseFile(media, data::SchemaKind::Media, &error)) << error.toStdString();
@@ -142,8 +147,12 @@ void Harness::CreateDatabaseFiles() {
     ASSERT_TRUE(QFile::copy(media, Path("Database/Video/Video.db")));
 }
 
-QSqlDatabase Harness::PanelDb() const { return data::SharedDatabase.PanelConnection(); }
-QSqlDatabase Harness::MediaDb() const { return data::SharedDatabase.MediaConnection(); }
+QSqlDatabase Harness::PanelDb() const {
+    return data::SharedDatabase.PanelConnection();
+}
+QSqlDatabase Harness::MediaDb() const {
+    return data::SharedDatabase.MediaConnection();
+}
 
 namespace {
 // The shared connection when it is open, else the harness's own on the file.
@@ -151,8 +160,9 @@ QSqlDatabase PanelOrFile(const QString& file) {
     QSqlDatabase shared = data::SharedDatabase.PanelConnection();
     if (shared.isValid() && shared.isOpen()) return shared;
     const QString name = QStringLiteral("harness");
-    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
-                                                   : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    QSqlDatabase db = QSqlDatabase::contains(name)
+                          ? QSqlDatabase::database(name, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(file);
     db.open();
     return db;
@@ -171,14 +181,18 @@ void Harness::Sql(const QString& statement, const QVariantList& values) {
     if (db.connectionName() == QLatin1String("harness")) db.close();
 }
 
-void Harness::MediaSql(const QString& statement, const QVariantList& values) { RunOn(MediaDb(), statement, values); }
+void Harness::MediaSql(const QString& statement, const QVariantList& values) {
+    RunOn(MediaDb(), statement, values);
+}
 
 void Harness::SqlAll(const QStringList& statements) {
-    for (const QString& s : statements) Sql(s);
+    for (const QString& s : statements)
+        Sql(s);
 }
 
 void Harness::MediaSqlAll(const QStringList& statements) {
-    for (const QString& s : statements) MediaSql(s);
+    for (const QString& s : statements)
+        MediaSql(s);
 }
 
 QVariant Harness::SqlValue(const QString& statement, const QVariantList& values) {
@@ -196,7 +210,8 @@ QStringList Harness::Rows(const QString& table, const QStringList& columns, cons
     return data::DumpTable(PanelDb(), table, columns, orderBy);
 }
 
-QStringList Harness::MediaRows(const QString& table, const QStringList& columns, const QString& orderBy) const {
+QStringList Harness::MediaRows(const QString& table, const QStringList& columns,
+                               const QString& orderBy) const {
     return data::DumpTable(MediaDb(), table, columns, orderBy);
 }
 
@@ -211,7 +226,8 @@ QStringList Harness::SelectRows(const QString& table, const QString& columns, co
     }
     while (q.next()) {
         QStringList fields;
-        for (int i = 0; i < q.record().count(); ++i) fields << q.value(i).toString();
+        for (int i = 0; i < q.record().count(); ++i)
+            fields << q.value(i).toString();
         rows << fields.join(QLatin1Char('|'));
     }
     return rows;
@@ -267,7 +283,9 @@ busdev::Simulator& Harness::Devices(const QString& ip) {
     return *sim;
 }
 
-void Harness::StartDevices() { ASSERT_TRUE(Devices().Start()); }
+void Harness::StartDevices() {
+    ASSERT_TRUE(Devices().Start());
+}
 
 std::vector<busdev::Received> Harness::Sent(uint16_t op) const {
     std::vector<busdev::Received> out;
@@ -289,7 +307,9 @@ void Harness::Flush() {
         5000));
 }
 
-bool Harness::Until(const std::function<bool()>& done, int ms) { return bus::WaitUntil(done, ms); }
+bool Harness::Until(const std::function<bool()>& done, int ms) {
+    return bus::WaitUntil(done, ms);
+}
 
 // ---- Pages -------------------------------------------------------------------------------
 
@@ -308,6 +328,56 @@ void Harness::ShowActive(QWidget* page) {
     page->setGeometry(0, 0, 1024, 768);
     page->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(page));
+}
+
+void Harness::WhenModalShown(std::function<bool(QWidget*)> fn) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
+        QWidget* shown = QApplication::activeModalWidget();
+        if (!shown || !shown->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        if (!fn(shown)) timer->start(); // another page: wait for ours
+    });
+    timer->start();
+}
+
+void Harness::WriteDesignPositions(const std::function<QWidget*()>& make) {
+    ui::SetScreenSizeOverride(QSize(1024, 768));
+    std::unique_ptr<QWidget> design(make());
+    QString error;
+    EXPECT_TRUE(ui::SaveFormDesignPosition(design.get(), dir.filePath("FormsDesignPosition"), &error))
+        << error.toStdString();
+}
+
+void Harness::SaveScreenshot(QWidget* page, const QString& artifactDir, const QString& name) {
+    const QImage picture = page->grab().toImage();
+    EXPECT_EQ(picture.size(), QSize(1024, 768));
+    EXPECT_TRUE(picture.save(artifactDir + "/" + name)) << name.toStdString();
+}
+
+void Harness::AddCommandRows(const QString& table, const QStringList& ownerColumns, const QVariantList& owner,
+                             const std::vector<CommandRow>& rows, int firstObjectID) {
+    QStringList columns = ownerColumns;
+    columns << "ObjectID"
+            << "OrderID"
+            << "SubNetID"
+            << "DeviceID"
+            << "CommandTypeID"
+            << "FirstParameter"
+            << "SecondParameter"
+            << "ThirdParameter"
+            << "DelayMS";
+    const QString marks = QStringList(columns.size(), QStringLiteral("?")).join(", ");
+    int objectID = firstObjectID;
+    for (const CommandRow& r : rows) {
+        QVariantList values = owner;
+        values << objectID << objectID << r.subnet << r.device << r.type << r.p1 << r.p2 << r.p3 << r.delay;
+        // Table and column names come from the test's own code.
+        Sql(QString("insert into %1 (%2) values (%3)").arg(table, columns.join(", "), marks), values);
+        ++objectID;
+    }
 }
 
 void Harness::Click(QWidget* w, QPoint at) {

@@ -92,7 +92,8 @@ class Harness : public ::testing::Test {
     QVariant SqlValue(const QString& statement, const QVariantList& values = {});
     // The rows of a table, the given columns joined by '|'.
     QStringList Rows(const QString& table, const QStringList& columns, const QString& orderBy = {}) const;
-    QStringList MediaRows(const QString& table, const QStringList& columns, const QString& orderBy = {}) const;
+    QStringList MediaRows(const QString& table, const QStringList& columns,
+                          const QString& orderBy = {}) const;
     // The rows of a select written out ("a, typeof(b)"), fields joined by
     // '|', NULL as empty text.
     QStringList SelectRows(const QString& table, const QString& columns, const QString& orderBy = {});
@@ -143,6 +144,46 @@ class Harness : public ::testing::Test {
     }
     // Shows a page as the active window (not modally: the test drives it).
     static void ShowActive(QWidget* page);
+    // Builds a page of class P with this test's context (and any further
+    // constructor arguments), shows it as the active window and keeps it
+    // until the next Open or the end of the test.
+    template <class P, class... Args> P& Open(Args&&... args) {
+        auto* p = new P(Context(), std::forward<Args>(args)...);
+        opened_.reset(p);
+        ShowActive(p);
+        return *p;
+    }
+    // The same after writing the page's design-position file from its own
+    // design at 1024x768, as an installation ships it.
+    template <class P, class... Args> P& OpenAsInstalled(Args&&... args) {
+        WriteDesignPositions([&]() -> QWidget* { return new P(Context(), args...); });
+        return Open<P>(std::forward<Args>(args)...);
+    }
+    // Runs fn on the page of class P as soon as it is the active modal window
+    // (a page another page opened with exec()).
+    template <class P> static void WhenShown(std::function<void(P&)> fn) {
+        WhenModalShown([fn](QWidget* w) {
+            auto* p = qobject_cast<P*>(w);
+            if (!p) return false;
+            fn(*p);
+            return true;
+        });
+    }
+    // Saves a picture of a page (1024x768) as artifactDir/name, for looking at.
+    static void SaveScreenshot(QWidget* page, const QString& artifactDir, const QString& name);
+
+    // ---- Command rows --------------------------------------------------------------------
+    // One row of a command-row table (the columns every command list has).
+    struct CommandRow {
+        int subnet = 1, device = 0, type = 0;
+        int p1 = 0, p2 = 0, p3 = 0;
+        int delay = 0;
+    };
+    // Rows of a command-row table whose owner columns (RoomID, a button's or
+    // a scene's ID ...) are given as names and values; ObjectID and OrderID
+    // count from firstObjectID.
+    void AddCommandRows(const QString& table, const QStringList& ownerColumns, const QVariantList& owner,
+                        const std::vector<CommandRow>& rows, int firstObjectID = 1);
     // A left click in the middle of a visible control (or at a point).
     static void Click(QWidget* w, QPoint at = {});
 
@@ -155,6 +196,11 @@ class Harness : public ::testing::Test {
     page::ManualClock clock;
     page::PageRegistry registry;
     std::unique_ptr<busdev::Simulator> sim;
+
+  private:
+    static void WhenModalShown(std::function<bool(QWidget*)> fn);
+    void WriteDesignPositions(const std::function<QWidget*()>& make);
+    std::unique_ptr<QWidget> opened_;
 };
 
 } // namespace support

@@ -1,12 +1,15 @@
 // The libmpv player on a two-second clip made by ffmpeg at test time, with
 // null video and audio output: states, first frame, end of file; and the
 // client on the bus with it: playing sends the state rows (seen by the
-// simulated devices), and the end of the clip in list mode moves on to the
-// next entry.
+// simulated devices), the end of the clip in list mode moves on to the next
+// entry, and while libmpv is still loading the client answers the panel and
+// keeps a play for when the player is ready.
 #include "client_fixture.h"
 
+#include "core/bus/sendout_codec.h"
 #include "core/bus/socket.h"
 #include "tools/busdev/busdev.h"
+#include "videoclient/mpv/mpv_api.h"
 #include "videoclient/mpv/mpv_player.h"
 
 #include <QProcess>
@@ -14,6 +17,12 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 
 using namespace clienttest;
 using videoclient::ListKind;
@@ -44,30 +53,60 @@ QString Clip() {
     if (Clip().isEmpty()) GTEST_SKIP() << "ffmpeg is missing or failed: no clip to play";                    \
     static_assert(true)
 
+// How long a test waits for an event of the player: generous, since with
+// every processor busy libmpv's threads may not run for seconds. The waits end
+// as soon as the event comes.
+constexpr int kEventMs = 30000;
+
+// The states a player reports, in order.
+class StateLog : public QObject {
+  public:
+    explicit StateLog(videoclient::MediaPlayer* player) {
+        connect(player, &videoclient::MediaPlayer::StateChanged, this, [this](int s) { states << s; });
+    }
+    // Waits until the player has reported the state (since the last clear).
+    bool WaitFor(int state) {
+        return QTest::qWaitFor([&] { return states.contains(state); }, kEventMs);
+    }
+    QList<int> states;
+};
+
 TEST(MpvPlayer, PlaysTheClipToItsEndWithNullOutput) {
     REQUIRE_CLIP();
     MpvPlayer player(MpvOptions{true, 4.0});
     ASSERT_TRUE(player.Start()) << player.Error().toStdString();
     EXPECT_EQ(player.VideoWidget(), nullptr);
+    StateLog log(&player);
     QSignalSpy first(&player, &MpvPlayer::FirstFrame);
-    QSignalSpy ended(&player, &MpvPlayer::EndOfFile);
-    QList<int> states;
-    QObject::connect(&player, &MpvPlayer::StateChanged, [&](int s) { states << s; });
+    double durationAtEnd = -1;
+    QObject::connect(&player, &MpvPlayer::EndOfFile, &log, [&] { durationAtEnd = player.Duration(); });
 
-    player.Load(Clip(), false);
+    // Loaded paused, the clip shows its first frame and waits, however long
+    // the machine takes.
+    player.Load(Clip(), true);
     EXPECT_EQ(player.State(), videoclient::kTransitioning);
-    ASSERT_TRUE(first.wait(5000));
+    ASSERT_TRUE(first.wait(kEventMs));
+    EXPECT_EQ(player.State(), videoclient::kPaused);
+    // Play, pause and play take effect at once.
+    player.Play();
     EXPECT_EQ(player.State(), videoclient::kPlaying);
     player.Pause();
     EXPECT_EQ(player.State(), videoclient::kPaused);
     player.Play();
-    ASSERT_TRUE(ended.count() || ended.wait(5000));
-    EXPECT_NEAR(player.Duration(), 2.0, 0.1);
-    EXPECT_EQ(states, (QList<int>{videoclient::kTransitioning, videoclient::kPlaying, videoclient::kPaused,
-                                  videoclient::kPlaying, videoclient::kMediaEnded}));
-    // Play after the end starts the clip again.
+    EXPECT_EQ(player.State(), videoclient::kPlaying);
+    ASSERT_TRUE(log.WaitFor(videoclient::kMediaEnded));
+    EXPECT_NEAR(durationAtEnd, 2.0, 0.1);
+    EXPECT_EQ(log.states,
+              (QList<int>{videoclient::kTransitioning, videoclient::kPaused, videoclient::kPlaying,
+                          videoclient::kPaused, videoclient::kPlaying, videoclient::kMediaEnded}));
+
+    // Play after the end starts the clip again, and it plays to its end.
+    log.states.clear();
     player.Play();
-    QTRY_COMPARE_WITH_TIMEOUT(player.State(), int(videoclient::kPlaying), 5000);
+    ASSERT_TRUE(log.WaitFor(videoclient::kMediaEnded));
+    EXPECT_EQ(log.states,
+              (QList<int>{videoclient::kTransitioning, videoclient::kPlaying, videoclient::kMediaEnded}));
+    EXPECT_EQ(first.count(), 2);
     player.Stop();
     EXPECT_EQ(player.State(), videoclient::kStopped);
 }
@@ -75,9 +114,11 @@ TEST(MpvPlayer, PlaysTheClipToItsEndWithNullOutput) {
 TEST(MpvPlayer, AMissingFileEndsReadyWithoutAnEndOfFile) {
     MpvPlayer player(MpvOptions{true, 1.0});
     ASSERT_TRUE(player.Start()) << player.Error().toStdString();
+    StateLog log(&player);
     QSignalSpy ended(&player, &MpvPlayer::EndOfFile);
     player.Load(QStringLiteral("/nonexistent/clip.mp4"), false);
-    QTRY_COMPARE_WITH_TIMEOUT(player.State(), int(videoclient::kReady), 5000);
+    ASSERT_TRUE(log.WaitFor(videoclient::kReady));
+    EXPECT_EQ(log.states, (QList<int>{videoclient::kTransitioning, videoclient::kReady}));
     EXPECT_EQ(ended.count(), 0);
 }
 
@@ -85,15 +126,81 @@ TEST(MpvPlayer, ALoadPausedHoldsTheFirstFrameAndTakesASeek) {
     REQUIRE_CLIP();
     MpvPlayer player(MpvOptions{true, 1.0});
     ASSERT_TRUE(player.Start());
+    StateLog log(&player);
     QSignalSpy first(&player, &MpvPlayer::FirstFrame);
     player.Load(Clip(), true);
     player.Seek(1);
-    ASSERT_TRUE(first.wait(5000));
-    QTRY_COMPARE_WITH_TIMEOUT(player.State(), int(videoclient::kPaused), 5000);
+    ASSERT_TRUE(first.wait(kEventMs));
+    ASSERT_TRUE(log.WaitFor(videoclient::kPaused));
+    EXPECT_EQ(player.State(), videoclient::kPaused);
     player.SetVolume(140);
     EXPECT_EQ(player.Volume(), 100);
     player.SetMute(true);
     EXPECT_TRUE(player.Muted());
+}
+
+// ---- Calls that wait for libmpv's core ---------------------------------------------------
+
+// The library's own entry points, and the calls made through the waiting
+// ones from the test's (the player's) thread.
+namespace waiting {
+decltype(&mpv_command) command;
+decltype(&mpv_set_property) setProperty;
+std::atomic<int> calls{0};
+bool OnMainThread() {
+    return QThread::currentThread() == qApp->thread();
+}
+int Command(mpv_handle* h, const char** args) {
+    if (OnMainThread()) ++calls;
+    return command(h, args);
+}
+int SetProperty(mpv_handle* h, const char* name, mpv_format format, void* data) {
+    if (OnMainThread()) ++calls;
+    return setProperty(h, name, format, data);
+}
+} // namespace waiting
+
+// The player's thread draws the picture, and libmpv's core may wait for the
+// drawing while it changes media: a call from there that waits for the core
+// stalls both (and reception with them) until a timeout in libmpv. Whatever
+// the player is told, it makes no such call.
+TEST(MpvPlayer, ThePlayersThreadNeverWaitsForLibmpvsCore) {
+    REQUIRE_CLIP();
+    MpvPlayer player(MpvOptions{true, 4.0});
+    ASSERT_TRUE(player.Start()) << player.Error().toStdString();
+    videoclient::MpvApi* api = videoclient::MutableMpv();
+    ASSERT_NE(api, nullptr);
+    waiting::command = api->command;
+    waiting::setProperty = api->set_property;
+    waiting::calls = 0;
+    api->command = &waiting::Command;
+    api->set_property = &waiting::SetProperty;
+    struct Restore {
+        videoclient::MpvApi* api;
+        ~Restore() {
+            api->command = waiting::command;
+            api->set_property = waiting::setProperty;
+        }
+    } restore{api};
+
+    StateLog log(&player);
+    QSignalSpy first(&player, &MpvPlayer::FirstFrame);
+    player.SetVolume(40);
+    player.SetMute(true);
+    player.Load(Clip(), true);
+    player.Seek(1);
+    ASSERT_TRUE(first.wait(kEventMs));
+    player.Play();
+    player.FastForward();
+    player.FastReverse();
+    player.Pause();
+    player.Play();
+    player.SetNullOutput();
+    ASSERT_TRUE(log.WaitFor(videoclient::kMediaEnded));
+    player.Play(); // again from the start
+    player.Stop();
+    player.Unload();
+    EXPECT_EQ(waiting::calls, 0);
 }
 
 // ---- The client with libmpv on the bus ---------------------------------------------------
@@ -109,7 +216,7 @@ class ClientWithMpv : public ClientTest {
         sim_->Add<busdev::Dimmer>(1, 12, 4);
         ASSERT_TRUE(sim_->Start());
         mpv_ = std::make_unique<MpvPlayer>(MpvOptions{true, 4.0});
-        ASSERT_TRUE(mpv_->Start()) << mpv_->Error().toStdString();
+        PreparePlayer(*mpv_);
         client_ = std::make_unique<videoclient::VideoClient>(mpv_.get());
         ASSERT_TRUE(Start());
         ASSERT_TRUE(client_->OpenBus());
@@ -129,6 +236,27 @@ class ClientWithMpv : public ClientTest {
         mpv_.reset();
         ClientTest::TearDown();
     }
+    virtual void PreparePlayer(MpvPlayer& player) {
+        ASSERT_TRUE(player.Start()) << player.Error().toStdString();
+    }
+    // A send-out request from the panel to the client, through the simulator.
+    void SendOut(const bus::sendout::Bytes& payload) {
+        sim_->SendFrom(kPanelSubnet, kPanelDevice, 0x0095, bus::sendout::kOperation, kSubnet, kDevice,
+                       payload, true);
+    }
+    // Waits for the client's reply with the sub-command.
+    bool WaitForReply(uint16_t subCommand) {
+        return QTest::qWaitFor(
+            [&] {
+                for (const auto& r : sim_->Journal())
+                    if (r.op == bus::sendout::kOperation && r.senderSubnet == kSubnet &&
+                        r.senderDevice == kDevice &&
+                        bus::sendout::SubCommandOf(r.payload.data(), r.payload.size()) == subCommand)
+                        return true;
+                return false;
+            },
+            kEventMs);
+    }
     uint16_t port_ = 0;
     std::unique_ptr<busdev::Simulator> sim_;
     std::unique_ptr<MpvPlayer> mpv_;
@@ -136,7 +264,20 @@ class ClientWithMpv : public ClientTest {
 
 TEST_F(ClientWithMpv, PlayingSendsTheStateRowsAndTheEndMovesToTheNextEntry) {
     client_->SetVideoRepeatMode(2);
-    QSignalSpy ended(mpv_.get(), &MpvPlayer::EndOfFile);
+    // What the client did at the first end of a clip (this runs after the
+    // client's own handling of the end).
+    struct AtEnd {
+        int selected = -1;
+        QString target, current;
+    };
+    std::optional<AtEnd> atFirstEnd;
+    StateLog log(mpv_.get());
+    QObject::connect(mpv_.get(), &MpvPlayer::EndOfFile, &log, [&] {
+        if (atFirstEnd) return;
+        atFirstEnd = AtEnd{client_->List(ListKind::Video).Selected(), mpv_->Target(),
+                           client_->StatusText(videoclient::kCurrentItem)};
+        log.states.clear();
+    });
     client_->ActivateEntry(ListKind::Video, 0);
     // The dimmer sees the row of state 3, sent as the client.
     ASSERT_TRUE(QTest::qWaitFor(
@@ -147,13 +288,91 @@ TEST_F(ClientWithMpv, PlayingSendsTheStateRowsAndTheEndMovesToTheNextEntry) {
                     return true;
             return false;
         },
-        5000));
-    ASSERT_TRUE(ended.wait(5000));
+        kEventMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atFirstEnd.has_value(); }, kEventMs));
     // The list mode moves to the next entry, which plays.
-    EXPECT_EQ(client_->List(ListKind::Video).Selected(), 1);
-    EXPECT_EQ(mpv_->Target(), share_ + "/B.mp4");
-    QTRY_COMPARE_WITH_TIMEOUT(mpv_->State(), int(videoclient::kPlaying), 5000);
-    EXPECT_EQ(client_->StatusText(videoclient::kCurrentItem), "Current Name:B");
+    EXPECT_EQ(atFirstEnd->selected, 1);
+    EXPECT_EQ(atFirstEnd->target, share_ + "/B.mp4");
+    EXPECT_EQ(atFirstEnd->current, "Current Name:B");
+    ASSERT_TRUE(log.WaitFor(videoclient::kPlaying));
+}
+
+// ---- libmpv still loading ----------------------------------------------------------------
+
+// Makes the player's handle only once the test lets it (or, so that a player
+// that waits for it cannot hang the test, after a deadline), and notes on
+// which threads it was asked.
+class HeldLoader {
+  public:
+    static constexpr int kHoldMs = 20000;
+    MpvPlayer::HandleFactory Factory() {
+        return [this](const MpvOptions& options, QString* error) {
+            if (QThread::currentThread() == qApp->thread()) onMainThread_ = true;
+            {
+                std::unique_lock lock(mutex_);
+                entered_ = true;
+                if (!released_.wait_for(lock, std::chrono::milliseconds(kHoldMs), [this] { return let_; }))
+                    timedOut_ = true;
+            }
+            return MpvPlayer::CreateHandle(options, error);
+        };
+    }
+    void Release() {
+        {
+            std::lock_guard lock(mutex_);
+            let_ = true;
+        }
+        released_.notify_all();
+    }
+    bool Entered() {
+        std::lock_guard lock(mutex_);
+        return entered_;
+    }
+    bool TimedOut() {
+        std::lock_guard lock(mutex_);
+        return timedOut_;
+    }
+    bool OnMainThread() const { return onMainThread_; }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool let_ = false, entered_ = false, timedOut_ = false;
+    std::atomic<bool> onMainThread_{false};
+};
+
+class ClientWithLoadingMpv : public ClientWithMpv {
+  protected:
+    void PreparePlayer(MpvPlayer& player) override { player.SetHandleFactory(held_.Factory()); }
+    void TearDown() override {
+        held_.Release();
+        ClientWithMpv::TearDown();
+    }
+    HeldLoader held_;
+};
+
+TEST_F(ClientWithLoadingMpv, TheBusAnswersWhileLibmpvLoadsAndAPlayWaitsForThePlayer) {
+    namespace so = bus::sendout;
+    StateLog log(mpv_.get());
+    mpv_->StartInBackground(); // as the program does once its window has shown
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held_.Entered(); }, kEventMs));
+
+    // A play and a status request while libmpv loads: both answered at once.
+    SendOut(so::Encode(so::SendItemRequest{1, so::kActionPlay, 1, "\\\\nas\\videos\\A.mp4", "A", 0, 0, 0, 0,
+                                           0, so::kVideo}));
+    ASSERT_TRUE(WaitForReply(8));
+    SendOut(so::EncodeStatusRequest());
+    ASSERT_TRUE(WaitForReply(14));
+    EXPECT_FALSE(held_.TimedOut()) << "the replies waited for libmpv";
+    EXPECT_FALSE(held_.OnMainThread()) << "libmpv was loaded on the main thread";
+    EXPECT_FALSE(mpv_->Started());
+    EXPECT_EQ(client_->StatusText(videoclient::kCurrentItem), "Current Name:A");
+
+    // Once libmpv is there, the play goes ahead.
+    held_.Release();
+    ASSERT_TRUE(log.WaitFor(videoclient::kPlaying));
+    EXPECT_EQ(mpv_->Target(), share_ + "/A.mp4");
+    EXPECT_TRUE(mpv_->Started());
 }
 
 } // namespace

@@ -1,16 +1,22 @@
 // Vidalko as a process: its options (read before any display is needed), its
-// early exits with their messages, one copy per data root, and the end on
-// TERM, which saves the volume as "Close" does.
+// early exits with their messages, one copy per data root (a second copy
+// brings the first one's window to the front), and the end on TERM, which
+// saves the volume as "Close" does.
 #include "core/data/schema.h"
 #include "core/ui/ini_file.h"
 #include "tools/busdev/busdev.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,16 +56,20 @@ class Program : public ::testing::Test {
         return env;
     }
     // Starts a copy and waits until its start-up is complete.
-    bool StartCopy(QProcess& p) {
+    bool StartCopy(QProcess& p, QString& log) {
         p.setProcessEnvironment(Offscreen());
         p.start(QStringLiteral(VIDALKO_PATH), Args());
-        if (!p.waitForStarted()) return false;
-        QString err;
-        for (int i = 0; i < 100 && !err.contains("start-up complete"); ++i) {
+        return p.waitForStarted() && WaitForLog(p, log, "start-up complete");
+    }
+    // Reads a running copy's standard error into log until it holds text.
+    static bool WaitForLog(QProcess& p, QString& log, const char* text) {
+        QDeadlineTimer deadline(30000);
+        while (!log.contains(QLatin1String(text)) && !deadline.hasExpired() &&
+               p.state() == QProcess::Running) {
             p.waitForReadyRead(300);
-            err += QString::fromUtf8(p.readAllStandardError());
+            log += QString::fromUtf8(p.readAllStandardError());
         }
-        return err.contains("start-up complete");
+        return log.contains(QLatin1String(text));
     }
 
     QTemporaryDir dir_;
@@ -87,10 +97,94 @@ TEST_F(Program, StartsAndQuitsCreatingItsFiles) {
     CreateDatabase();
     const Result r = Run(Args("127.0.0.20", {"--quit-after-startup"}));
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "window painted\n"); // offscreen: no notification area
     EXPECT_TRUE(r.err.contains("start-up complete: client 127.0.0.20")) << r.err.toStdString();
     EXPECT_TRUE(QFile::exists(root_ + "/config/OnlineTVList.ini"));
     EXPECT_TRUE(QFile::exists(root_ + "/config/MusicList.ini"));
     EXPECT_EQ(ui::IniFile(root_ + "/config/System.ini").ReadString("ip", "ip"), "127.0.0.20");
+}
+
+TEST_F(Program, WhereNoPictureCanBeShownItSaysSoAndPlaysWithNullOutput) {
+    CreateDatabase();
+    // The offscreen platform composes no OpenGL widget.
+    QStringList args = Args();
+    args.removeAll("--null-output");
+    const Result quick = Run(args + QStringList{"--quit-after-startup"});
+    EXPECT_EQ(quick.status, 0) << quick.err.toStdString();
+    EXPECT_TRUE(
+        quick.err.contains("no video output (the offscreen platform shows no OpenGL widget): the player "
+                           "plays without picture and sound"))
+        << quick.err.toStdString();
+
+    QProcess copy;
+    copy.setProcessEnvironment(Offscreen());
+    copy.start(QStringLiteral(VIDALKO_PATH), args);
+    QString log;
+    ASSERT_TRUE(copy.waitForStarted());
+    EXPECT_TRUE(WaitForLog(copy, log, "player ready (null output)")) << log.toStdString();
+    copy.terminate();
+    ASSERT_TRUE(copy.waitForFinished(10000));
+    EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(copy.exitCode(), 0) << log.toStdString();
+}
+
+// An X server of the test's own (Xvfb), on the display it picks; stopped by
+// its process ID.
+class Xvfb {
+  public:
+    Xvfb() {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        int fds[2];
+        if (program.isEmpty() || ::pipe2(fds, O_CLOEXEC) != 0) return;
+        process_.setProgram(program);
+        process_.setArguments(
+            {"-displayfd", QString::number(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        process_.setChildProcessModifier([fd = fds[1]] { ::fcntl(fd, F_SETFD, 0); }); // the child keeps it
+        process_.start();
+        ::close(fds[1]);
+        // Xvfb writes its display number once it accepts clients.
+        QByteArray number;
+        char c;
+        pollfd p{fds[0], POLLIN, 0};
+        while (::poll(&p, 1, 30000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(fds[0]);
+        if (!number.isEmpty()) display_ = ":" + QString::fromLatin1(number);
+    }
+    ~Xvfb() {
+        process_.terminate();
+        process_.waitForFinished(10000);
+    }
+    QString Display() const { return display_; }
+
+  private:
+    QProcess process_;
+    QString display_;
+};
+
+TEST_F(Program, OnAnXDisplayThePictureComesOnceTheWindowHasShown) {
+    const Xvfb x;
+    if (x.Display().isEmpty()) GTEST_SKIP() << "no Xvfb";
+    CreateDatabase();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", x.Display());
+    QStringList args = Args();
+    args.removeAll("--null-output");
+    QProcess copy;
+    copy.setProcessEnvironment(env);
+    copy.start(QStringLiteral(VIDALKO_PATH), args);
+    ASSERT_TRUE(copy.waitForStarted());
+    QString log;
+    EXPECT_TRUE(WaitForLog(copy, log, "player ready (OpenGL picture)")) << log.toStdString();
+    EXPECT_TRUE(WaitForLog(copy, log, "the picture is drawn with OpenGL")) << log.toStdString();
+    // The window showed before the picture's OpenGL was set up.
+    EXPECT_LT(log.indexOf("start-up complete"), log.indexOf("player ready")) << log.toStdString();
+    EXPECT_FALSE(log.contains("QOpenGLWidget")) << log.toStdString();
+    copy.terminate();
+    ASSERT_TRUE(copy.waitForFinished(10000));
+    EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(copy.exitCode(), 0) << log.toStdString();
 }
 
 TEST_F(Program, EarlyExitsShowTheirMessage) {
@@ -110,14 +204,29 @@ TEST_F(Program, EarlyExitsShowTheirMessage) {
     EXPECT_TRUE(noSocket.err.contains("Communication initialization fails!")) << noSocket.err.toStdString();
 }
 
-TEST_F(Program, ASecondCopyIsRefusedAndTermSavesTheVolume) {
+TEST_F(Program, ASecondCopyBringsTheFirstToTheFrontAndEndsAndTermSavesTheVolume) {
     CreateDatabase();
     QProcess first;
-    ASSERT_TRUE(StartCopy(first));
+    QString log;
+    ASSERT_TRUE(StartCopy(first, log)) << log.toStdString();
     const Result second = Run(Args("127.0.0.20", {"--quit-after-startup"}));
     EXPECT_EQ(second.status, 3);
     EXPECT_TRUE(second.err.contains("has already been opened!")) << second.err.toStdString();
+    EXPECT_FALSE(second.err.contains("start-up complete")) << second.err.toStdString();
+    // The second copy ends once the first has brought its window to the front.
+    EXPECT_FALSE(second.err.contains("did not bring its window")) << second.err.toStdString();
+    EXPECT_TRUE(WaitForLog(first, log, "this window comes to the front")) << log.toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
+    // A copy for another data root is a copy of its own.
+    QTemporaryDir other;
+    ASSERT_TRUE(data::CreateDatabaseFile(other.path() + "/config/DB.db", data::SchemaKind::VideoClient));
+    QStringList args = Args("127.0.0.20", {"--quit-after-startup"});
+    args[1] = other.path();
+    args[5] = QString::number(busdev::FreeUdpPort());
+    const Result elsewhere = Run(args);
+    EXPECT_EQ(elsewhere.status, 0) << elsewhere.err.toStdString();
+    log += QString::fromUtf8(first.readAllStandardError());
+    EXPECT_EQ(log.count("comes to the front"), 1) << log.toStdString();
 
     first.terminate();
     ASSERT_TRUE(first.waitForFinished(10000));

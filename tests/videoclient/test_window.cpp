@@ -101,6 +101,11 @@ TEST_F(Window, WithoutANotificationAreaTheMenuIsInTheWindowAndClosingMinimizes) 
     window_->show();
     EXPECT_FALSE(window_->close()); // the window does not close: the player keeps running
     EXPECT_TRUE(window_->isMinimized());
+    // Brought to the front (a second copy of the program), it shows maximized.
+    window_->BringToFront();
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_FALSE(window_->isMinimized());
+    EXPECT_TRUE(window_->isMaximized());
 }
 
 TEST_F(Window, TheTraysMenuPausesThePlayer) {

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         if (!QFileInfo(folder).isDir()) continue;
         for (const auto& [name, glyph] : appliances) // the page writes the name under the tile
             ok &= write(folder + "/ByMacro/Appliance/" + name + ".jpg",
-                        {QString(), Look::Glyph, QString::fromUtf8(glyph), QString(), {}}, skin);
+                        skingen::BodyTile(QString::fromUtf8(glyph)), skin);
     }
     return ok ? 0 : 1;
 }

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 
 namespace skingen {
 
@@ -34,60 +36,119 @@ const QString kUp = QStringLiteral("\u25B2"), kDown = QStringLiteral("\u25BC"),
               kHouse = QStringLiteral("\u2302"), kClock = QStringLiteral("\u25F7"),
               kDrop = QStringLiteral("\u2668"), kList = QStringLiteral("\u2630"),
               kStar = QStringLiteral("\u2605"), kDial = QStringLiteral("\u25D4"),
-              kPeople = QStringLiteral("\u263A");
+              kPeople = QStringLiteral("\u263A"), kNightSmile = QStringLiteral("\u263B"),
+              kMoon = QStringLiteral("\u263E"), kTV = QStringLiteral("\u25AD");
 
 const QColor kOn(60, 200, 90), kOff(150, 150, 150), kAlarm(220, 60, 50);
 
 // Tiles take the proportions of their places: the home page's communication
-// and macro tiles, the zone page's system tiles and its close tile.
-constexpr QSize kHomeTile(96, 90), kSystemTile(80, 70), kCloseTile(100, 76);
+// and macro tiles, the zone page's system tiles, its close tile and the
+// security page's mode tiles.
+constexpr QSize kHomeTile(96, 90), kSystemTile(80, 70), kCloseTile(100, 76), kModeTile(200, 96);
 
-// The background: a header (rows 0-95) shading from light into the body, a
-// flat body a little darker than the skin colour of the pages' panels, and a
-// footer (from row 688) shading darker, with a light line under the header
-// and one over the footer.
+// The background: a header (rows 0-95) shading from a little lighter into
+// the body, a flat body in a deep shade of the skin colour, and a footer
+// (from row 688) shading darker, with a line in the skin colour under the
+// header and one over the footer.
 constexpr int kHeaderRows = 96, kFooterLine = 688;
-// Rows of the page body (tiles on the home page's body).
-constexpr int kBodyTop = 104, kBodyBottom = 680;
+
+// ---- Readable captions ---------------------------------------------------------
+// The pages write captions on the button faces (blank buttons) and on the
+// background (under tiles and icons, titles): white, or the gold of their
+// tile and selector captions ($3C97BF). A caption reads when the contrast of
+// relative luminances, (L1 + 0.05) / (L2 + 0.05), is at least 4.5:1. The gold
+// is a middle tone: it reaches that only on a deep surface, so the faces
+// that carry captions and the background are deep shades of the skin colour
+// (the hue kept, the light taken down); tiles, which carry an icon only,
+// keep their lighter face.
+constexpr double kLeastContrast = 4.5;
+const QColor kPageGold(0xBF, 0x97, 0x3C);
+
+double Linear(double channel) {
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+double Encoded(double linear) {
+    const double c = linear <= 0.0031308 ? linear * 12.92 : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+    return std::clamp(c, 0.0, 1.0);
+}
+
+double Luminance(const QColor& c) {
+    return 0.2126 * Linear(c.redF()) + 0.7152 * Linear(c.greenF()) + 0.0722 * Linear(c.blueF());
+}
+
+// The most luminance a surface may have for text of that colour to read on it.
+double MostLuminanceUnder(const QColor& text) {
+    return (Luminance(text) + 0.05) / kLeastContrast - 0.05;
+}
+
+// The colour with its luminance taken down to at most the given one: its
+// three linear channels scaled alike, so the hue stays.
+QColor WithLuminanceAtMost(const QColor& colour, double most) {
+    const double l = Luminance(colour);
+    if (l <= most) return colour;
+    const double k = most / l;
+    return QColor::fromRgbF(float(Encoded(Linear(colour.redF()) * k)),
+                            float(Encoded(Linear(colour.greenF()) * k)),
+                            float(Encoded(Linear(colour.blueF()) * k)));
+}
+
+// A button face's top and bottom colour and its rim. A face in the skin
+// colour carries the pages' gold and white captions; a coloured face (on,
+// off, alarm) white words only. The top, its lightest part, keeps a margin
+// for the JPEG's error.
+struct Face {
+    QColor top, bottom, rim;
+};
+
+Face ButtonFace(int skin, const QColor& accent) {
+    const QColor hue = accent.isValid() ? accent : SkinColor(skin);
+    const double most = MostLuminanceUnder(accent.isValid() ? QColor(Qt::white) : kPageGold);
+    return {WithLuminanceAtMost(hue, most * (accent.isValid() ? 0.65 : 0.8)),
+            WithLuminanceAtMost(hue, most * (accent.isValid() ? 0.4 : 0.45)),
+            hue.lighter(accent.isValid() ? 110 : 135)};
+}
 
 std::vector<Picture> BuildList() {
     using L = Look;
     std::vector<Picture> p = {
-        // Shared pictures.
+        // Shared pictures. The buttons that lie on full pages as well as on
+        // the zone page's panels show the page body in their corners: on a
+        // panel those deep corners merge with the deep face.
         {"PublicPic/Background/background.jpg", L::Background, {}, {}, {}},
-        {"PublicPic/Blank buttons/blank button.jpg", L::Blank, {}, {}, {}},
+        {"PublicPic/Blank buttons/blank button.jpg", L::Blank, {}, {}, {}, {}, kBodyTop, kBodyBottom},
         {"PublicPic/SETTING.jpg", L::Tile, kGear, "Settings", {}, {}, 644, 716},
         {"PublicPic/Close.jpg", L::Tile, kClose, "Close", {}, kCloseTile, 650, 726},
-        {"PublicPic/save.jpg", L::Glyph, kSave, "Save", {}},
-        {"PublicPic/keyboard.JPG", L::Glyph, kKeyboard, "Keyboard", {}},
+        {"PublicPic/save.jpg", L::Tile, kSave, "Save", {}, {}, kBodyTop, kBodyBottom},
+        {"PublicPic/keyboard.JPG", L::Glyph, kKeyboard, "Keyboard", {}, {}, kBodyTop, kBodyBottom},
         {"PublicPic/SkinChange.jpg", L::Glyph, kPalette, "Skin", {}, {}, 18, 74},
-        {"PublicPic/NextPage.jpg", L::Glyph, kDown, {}, {}},
-        {"PublicPic/LastPage.jpg", L::Glyph, kUp, {}, {}},
-        {"PublicPic/Up.jpg", L::Glyph, kUp, {}, {}},
-        {"PublicPic/Down.jpg", L::Glyph, kDown, {}, {}},
-        {"PublicPic/Left.jpg", L::Glyph, kLeft, {}, {}},
-        {"PublicPic/RIGHT.jpg", L::Glyph, kRight, {}, {}},
-        {"PublicPic/Up2.jpg", L::Glyph, kUp + kUp, {}, {}},
-        {"PublicPic/Down2.jpg", L::Glyph, kDown + kDown, {}, {}},
-        {"PublicPic/play.jpg", L::Glyph, kPlay, "Play", {}},
-        {"PublicPic/Pause.jpg", L::Glyph, kPause, "Pause", {}},
-        {"PublicPic/STOP.jpg", L::Glyph, kStop, "Stop", {}},
-        {"PublicPic/Back.jpg", L::Glyph, kBack, "Back", {}},
-        {"PublicPic/FORWORD.jpg", L::Glyph, kForward, "Forward", {}},
-        {"PublicPic/VOL.jpg", L::Glyph, kSpeaker, "Volume", {}},
-        {"PublicPic/VOL_Mute.jpg", L::Glyph, kMute, "Muted", kAlarm},
-        {"PublicPic/Delete.jpg", L::Glyph, kCross, "Delete", {}},
-        {"PublicPic/select all.jpg", L::Glyph, kCheck, "Select all", {}},
-        {"PublicPic/deselect all.jpg", L::Glyph, kCross, "Deselect all", {}},
-        {"PublicPic/cursor.jpg", L::Glyph, QStringLiteral("\u2196"), "Cursor", {}},
-        {"PublicPic/ShowAndHideButton.jpg", L::Glyph, kList, "Customize", {}},
+        {"PublicPic/NextPage.jpg", L::Glyph, kDown, {}, {}, {}, kBodyTop, kBodyBottom},
+        {"PublicPic/LastPage.jpg", L::Glyph, kUp, {}, {}, {}, kBodyTop, kBodyBottom},
+        {"PublicPic/Up.jpg", L::Glyph, kUp, {}, {}, {}, kBodyTop, kBodyBottom},
+        {"PublicPic/Down.jpg", L::Glyph, kDown, {}, {}, {}, kBodyTop, kBodyBottom},
+        {"PublicPic/Left.jpg", L::Glyph, kLeft, {}, {}, {}, kBodyTop, kBodyBottom},
+        {"PublicPic/RIGHT.jpg", L::Glyph, kRight, {}, {}, {}, kBodyTop, kBodyBottom},
+        {"PublicPic/Up2.jpg", L::Glyph, kUp + kUp, {}, {}, {}, kBodyTop, kBodyBottom},
+        {"PublicPic/Down2.jpg", L::Glyph, kDown + kDown, {}, {}, {}, kBodyTop, kBodyBottom},
+        {"PublicPic/play.jpg", L::Glyph, kPlay, "Play", {}, {}, kBodyTop, kBodyBottom},
+        {"PublicPic/Pause.jpg", L::Glyph, kPause, "Pause", {}, {}, kBodyTop, kBodyBottom},
+        {"PublicPic/STOP.jpg", L::Glyph, kStop, "Stop", {}, {}, kBodyTop, kBodyBottom},
+        {"PublicPic/Back.jpg", L::Glyph, kBack, "Back", {}, {}, kBodyTop, kBodyBottom},
+        {"PublicPic/FORWORD.jpg", L::Glyph, kForward, "Forward", {}, {}, kBodyTop, kBodyBottom},
+        {"PublicPic/VOL.jpg", L::Glyph, kSpeaker, "Volume", {}, {}, kBodyTop, kBodyBottom},
+        {"PublicPic/VOL_Mute.jpg", L::Glyph, kMute, "Muted", kAlarm, {}, kBodyTop, kBodyBottom},
+        {"PublicPic/Delete.jpg", L::Glyph, kCross, "Delete", {}, {}, kBodyTop, kBodyBottom},
+        {"PublicPic/select all.jpg", L::Glyph, kCheck, "Select all", {}, {}, kBodyTop, kBodyBottom},
+        {"PublicPic/deselect all.jpg", L::Glyph, kCross, "Deselect all", {}, {}, kBodyTop, kBodyBottom},
+        {"PublicPic/cursor.jpg", L::Glyph, QStringLiteral("\u2196"), "Cursor", {}, {}, kBodyTop, kBodyBottom},
+        {"PublicPic/ShowAndHideButton.jpg", L::Glyph, kList, "Customize", {}, {}, kBodyTop, kBodyBottom},
         {"PublicPic/Status/Unknow.jpg", L::Glyph, kQuestion, {}, kOff},
         {"PublicPic/Status/OK.jpg", L::Glyph, kCheck, {}, kOn},
         {"PublicPic/Status/NotOK.jpg", L::Glyph, kCross, {}, kAlarm},
         {"Logo/Logo.jpg", L::Logo, {}, "TESSARO", {}, {}, 16, 76},
         {"Logo/Project Logo.jpg", L::Logo, {}, "Home", {}, {}, 16, 76},
         // Rooms.
-        {"ByZone/Zone/blank button.jpg", L::Blank, {}, {}, {}},
+        {"ByZone/Zone/blank button.jpg", L::Blank, {}, {}, {}, {}, kBodyTop, kBodyBottom},
         {"ByZone/Zone/master.jpg", L::Tile, kHouse, "Rooms", {}, {}, kBodyTop, kBodyBottom},
         // Light tiles (Light_Icon row 1) and the system kinds (System.PicName).
         {"ByZone/Lighting/Light/Light on.jpg", L::Tile, kLight, {}, QColor(240, 200, 70)},
@@ -122,37 +183,37 @@ std::vector<Picture> BuildList() {
         {"ByZone/DVD/FORWORD CHAPTER.jpg", L::Glyph, QStringLiteral("\u25B6\u25AE"), "Chapter", {}},
         {"ByZone/DVD/EJECT.jpg", L::Glyph, kEject, "Eject", {}},
         {"ByZone/DVD/DVD IN.jpg", L::Glyph, QStringLiteral("\u25CE"), "DVD in", {}},
-        {"ByZone/Curtain/CurtainOpen.jpg", L::Glyph, QStringLiteral("\u25C0\u25B6"), "Open", kOn},
-        {"ByZone/Curtain/CurtainClose.jpg", L::Glyph, QStringLiteral("\u25B6\u25C0"), "Close", kOff},
-        {"ByZone/Curtain/Stop.jpg", L::Glyph, kStop, "Stop", {}},
-        {"ByZone/WaterHeater/WaterHeater.jpg", L::Glyph, kDrop, "Water heater", {}},
-        {"ByZone/WaterHeater/Unknow.jpg", L::Glyph, kQuestion, "Water heater", kOff},
-        {"ByZone/WaterHeater/Run.jpg", L::Glyph, kDrop, "Running", kOn},
-        {"ByZone/WaterHeater/OFF.jpg", L::Glyph, kDrop, "Off", kOff},
-        {"ByZone/AC/ONOFF.jpg", L::Glyph, kPower, "On/Off", {}},
+        {"ByZone/Curtain/CurtainOpen.jpg", L::Tile, QStringLiteral("\u25C0\u25B6"), "Open", kOn},
+        {"ByZone/Curtain/CurtainClose.jpg", L::Tile, QStringLiteral("\u25B6\u25C0"), "Close", kOff},
+        {"ByZone/Curtain/Stop.jpg", L::Tile, kStop, "Stop", {}},
+        {"ByZone/WaterHeater/WaterHeater.jpg", L::Tile, kDrop, "Water heater", {}},
+        {"ByZone/WaterHeater/Unknow.jpg", L::Tile, kQuestion, "Water heater", kOff},
+        {"ByZone/WaterHeater/Run.jpg", L::Tile, kDrop, "Running", kOn},
+        {"ByZone/WaterHeater/OFF.jpg", L::Tile, kDrop, "Off", kOff},
+        {"ByZone/AC/ONOFF.jpg", L::Tile, kPower, "On/Off", {}},
         {"ByZone/AC/Left.jpg", L::Glyph, kLeft, {}, {}},
         {"ByZone/AC/Right.jpg", L::Glyph, kRight, {}, {}},
         {"ByZone/AC/Power.jpg", L::Glyph, kPower, {}, {}},
-        {"ByZone/AC/CoolMode.jpg", L::Glyph, kSnow, "Cool", {}},
-        {"ByZone/AC/HeatMode.jpg", L::Glyph, kSun, "Heat", {}},
-        {"ByZone/AC/FANMode.jpg", L::Glyph, kFan, "Fan", {}},
-        {"ByZone/AC/AutoMode.jpg", L::Glyph, QStringLiteral("A"), "Auto", {}},
-        {"ByZone/AC/AutoFAN.jpg", L::Glyph, kFan, "Auto", {}},
-        {"ByZone/AC/HI.jpg", L::Glyph, kFan, "High", {}},
-        {"ByZone/AC/Medium.jpg", L::Glyph, kFan, "Medium", {}},
-        {"ByZone/AC/Low.jpg", L::Glyph, kFan, "Low", {}},
+        {"ByZone/AC/CoolMode.jpg", L::Tile, kSnow, "Cool", {}},
+        {"ByZone/AC/HeatMode.jpg", L::Tile, kSun, "Heat", {}},
+        {"ByZone/AC/FANMode.jpg", L::Tile, kFan, "Fan", {}},
+        {"ByZone/AC/AutoMode.jpg", L::Tile, QStringLiteral("A"), "Auto", {}},
+        {"ByZone/AC/AutoFAN.jpg", L::Tile, kFan, "Auto", {}},
+        {"ByZone/AC/HI.jpg", L::Tile, kFan, "High", {}},
+        {"ByZone/AC/Medium.jpg", L::Tile, kFan, "Medium", {}},
+        {"ByZone/AC/Low.jpg", L::Tile, kFan, "Low", {}},
         // The ON and OFF buttons of the on/off device kinds (System.PicNameForON, PicNameForOFF).
         {"System/ONOFF/Blank button.jpg", L::Blank, {}, {}, {}},
-        {"System/ONOFF/Fan on.jpg", L::Glyph, kFan, "On", kOn},
-        {"System/ONOFF/Fan off.jpg", L::Glyph, kFan, "Off", kOff},
-        {"System/ONOFF/Socket on.jpg", L::Glyph, kPower, "On", kOn},
-        {"System/ONOFF/Socket off.jpg", L::Glyph, kPower, "Off", kOff},
-        {"System/ONOFF/Projector on.jpg", L::Glyph, kCamera, "On", kOn},
-        {"System/ONOFF/Projector off.jpg", L::Glyph, kCamera, "Off", kOff},
-        {"System/ONOFF/Screen down.jpg", L::Glyph, kDown, "Down", kOn},
-        {"System/ONOFF/Screen up.jpg", L::Glyph, kUp, "Up", kOff},
-        {"System/ONOFF/Door open.jpg", L::Glyph, kLock, "Open", kOn},
-        {"System/ONOFF/Door close.jpg", L::Glyph, kLock, "Close", kOff},
+        {"System/ONOFF/Fan on.jpg", L::Tile, kFan, "On", kOn},
+        {"System/ONOFF/Fan off.jpg", L::Tile, kFan, "Off", kOff},
+        {"System/ONOFF/Socket on.jpg", L::Tile, kPower, "On", kOn},
+        {"System/ONOFF/Socket off.jpg", L::Tile, kPower, "Off", kOff},
+        {"System/ONOFF/Projector on.jpg", L::Tile, kCamera, "On", kOn},
+        {"System/ONOFF/Projector off.jpg", L::Tile, kCamera, "Off", kOff},
+        {"System/ONOFF/Screen down.jpg", L::Tile, kDown, "Down", kOn},
+        {"System/ONOFF/Screen up.jpg", L::Tile, kUp, "Up", kOff},
+        {"System/ONOFF/Door open.jpg", L::Tile, kLock, "Open", kOn},
+        {"System/ONOFF/Door close.jpg", L::Tile, kLock, "Close", kOff},
         // Macro pages.
         {"ByMacro/Buttons/marco buttons.jpg", L::Tile, kStar, "Macro", {}, kHomeTile, kBodyTop, kBodyBottom},
         {"ByMacro/Buttons/light.jpg", L::Tile, kLight, "Lighting", {}, kHomeTile, kBodyTop, kBodyBottom},
@@ -168,24 +229,45 @@ std::vector<Picture> BuildList() {
          kHomeTile,
          kBodyTop,
          kBodyBottom},
-        {"ByMacro/Lighting/blank button.jpg", L::Blank, {}, {}, {}},
+        {"ByMacro/Lighting/blank button.jpg", L::Blank, {}, {}, {}, {}, kBodyTop, kBodyBottom},
         // The lighting macro writes its levels' captions on these.
-        {"ByMacro/Lighting/Lighting all ON.jpg", L::Blank, {}, {}, kOn},
-        {"ByMacro/Lighting/Lighting all OFF.jpg", L::Blank, {}, {}, kOff},
+        {"ByMacro/Lighting/Lighting all ON.jpg", L::Blank, {}, {}, kOn, {}, kBodyTop, kBodyBottom},
+        {"ByMacro/Lighting/Lighting all OFF.jpg", L::Blank, {}, {}, kOff, {}, kBodyTop, kBodyBottom},
         {"ByMacro/Music/music on.jpg", L::Glyph, kNote, "All on", kOn},
         {"ByMacro/Music/music off.jpg", L::Glyph, kNote, "All off", kOff},
         {"ByMacro/Music/Play_Pause.jpg", L::Glyph, QStringLiteral("\u25B6\u275A"), "Play/Pause", {}},
         {"ByMacro/Music/FORWORD.jpg", L::Glyph, kForward, {}, {}},
         {"ByMacro/Music/Back.jpg", L::Glyph, kBack, {}, {}},
-        {"ByMacro/Security/ALARM HISTORY.jpg", L::Glyph, kList, "Alarm history", {}},
-        {"ByMacro/Security/security zone.JPG", L::Glyph, QStringLiteral("\u26A0"), "Zones", {}},
-        {"ByMacro/Appliance/appliance schedule.jpg", L::Glyph, kClock, "Schedule", {}},
-        {"ByMacro/AC/Cold.jpg", L::Glyph, kSnow, "Cold", {}},
-        {"ByMacro/AC/cool.jpg", L::Glyph, kSnow, "Cool", {}},
-        {"ByMacro/AC/hot.jpg", L::Glyph, kSun, "Hot", {}},
-        {"ByMacro/AC/warm.jpg", L::Glyph, kSun, "Warm", {}},
-        {"ByMacro/AC/AC on.jpg", L::Glyph, kPower, "AC on", kOn},
-        {"ByMacro/AC/AC off.jpg", L::Glyph, kPower, "AC off", kOff},
+        {"ByMacro/Security/ALARM HISTORY.jpg",
+         L::Tile,
+         kList,
+         "Alarm history",
+         {},
+         {},
+         kBodyTop,
+         kBodyBottom},
+        {"ByMacro/Security/security zone.JPG",
+         L::Tile,
+         QStringLiteral("\u26A0"),
+         "Zones",
+         {},
+         {},
+         kBodyTop,
+         kBodyBottom},
+        {"ByMacro/Appliance/appliance schedule.jpg",
+         L::Tile,
+         kClock,
+         "Schedule",
+         {},
+         {},
+         kBodyTop,
+         kBodyBottom},
+        {"ByMacro/AC/Cold.jpg", L::Tile, kSnow, "Cold", {}, {}, kBodyTop, kBodyBottom},
+        {"ByMacro/AC/cool.jpg", L::Tile, kSnow, "Cool", {}, {}, kBodyTop, kBodyBottom},
+        {"ByMacro/AC/hot.jpg", L::Tile, kSun, "Hot", {}, {}, kBodyTop, kBodyBottom},
+        {"ByMacro/AC/warm.jpg", L::Tile, kSun, "Warm", {}, {}, kBodyTop, kBodyBottom},
+        {"ByMacro/AC/AC on.jpg", L::Tile, kPower, "AC on", kOn, {}, kBodyTop, kBodyBottom},
+        {"ByMacro/AC/AC off.jpg", L::Tile, kPower, "AC off", kOff, {}, kBodyTop, kBodyBottom},
         // Communication.
         {"Communication/Buttons/Video.JPG", L::Tile, kRight, "Video", {}, kHomeTile, kBodyTop, kBodyBottom},
         {"Communication/Buttons/community.jpg",
@@ -237,29 +319,68 @@ std::vector<Picture> BuildList() {
          kBodyTop,
          kBodyBottom},
         {"Communication/Buttons/Meter.jpg", L::Tile, kDial, "Meters", {}, kHomeTile, kBodyTop, kBodyBottom},
-        {"Communication/Meters/Electricity meter.jpg", L::Glyph, kMeter, "Electricity", {}},
-        {"Communication/Meters/Water meter.jpg", L::Glyph, kMeter, "Water", {}},
-        {"Communication/Meters/gas meter.jpg", L::Glyph, kMeter, "Gas", {}},
-        {"Communication/messages/play.jpg", L::Glyph, kPlay, "Play", {}},
-        {"Communication/messages/Stop.jpg", L::Glyph, kStop, "Stop", {}},
-        {"Communication/messages/record.jpg", L::Glyph, kRecord, "Record", kAlarm},
-        {"Communication/intercom/answer.jpg", L::Glyph, kPhone, "Answer", kOn},
-        {"Communication/intercom/Rejection.jpg", L::Glyph, kPhone, "Reject", kAlarm},
-        {"Communication/intercom/end_monitor.jpg", L::Glyph, kStop, "End", {}},
-        {"Communication/intercom/camera.jpg", L::Glyph, kCamera, "Monitor", {}},
-        {"Communication/intercom/unlock.jpg", L::Glyph, kLock, "Unlock", {}},
+        {"Communication/Meters/Electricity meter.jpg",
+         L::Tile,
+         kMeter,
+         "Electricity",
+         {},
+         {},
+         kBodyTop,
+         kBodyBottom},
+        {"Communication/Meters/Water meter.jpg", L::Tile, kMeter, "Water", {}, {}, kBodyTop, kBodyBottom},
+        {"Communication/Meters/gas meter.jpg", L::Tile, kMeter, "Gas", {}, {}, kBodyTop, kBodyBottom},
+        {"Communication/messages/play.jpg", L::Glyph, kPlay, "Play", {}, {}, kBodyTop, kBodyBottom},
+        {"Communication/messages/Stop.jpg", L::Glyph, kStop, "Stop", {}, {}, kBodyTop, kBodyBottom},
+        {"Communication/messages/record.jpg", L::Glyph, kRecord, "Record", kAlarm, {}, kBodyTop, kBodyBottom},
+        {"Communication/intercom/answer.jpg", L::Tile, kPhone, "Answer", kOn, {}, kBodyTop, kBodyBottom},
+        {"Communication/intercom/Rejection.jpg",
+         L::Tile,
+         kPhone,
+         "Reject",
+         kAlarm,
+         {},
+         kBodyTop,
+         kBodyBottom},
+        {"Communication/intercom/end_monitor.jpg", L::Tile, kStop, "End", {}, {}, kBodyTop, kBodyBottom},
+        {"Communication/intercom/camera.jpg", L::Tile, kCamera, "Monitor", {}, {}, kBodyTop, kBodyBottom},
+        {"Communication/intercom/unlock.jpg", L::Tile, kLock, "Unlock", {}, {}, kBodyTop, kBodyBottom},
     };
-    // Macro button icons offered to the installer and the security mode buttons.
-    for (const char* name : {"Romentic", "Party", "TV time", "Bed time", "Manual", "Energy saving model",
-                             "visitor mode", "night visitor", "BBQ", "Swimming time", "Prayer", "Dinning"})
-        p.push_back({QStringLiteral("ByMacro/MacroButtons/%1.jpg").arg(name), L::Button, {}, name, {}});
-    for (const char* name : {"vacation", "away", "night visitor", "day", "disarm", "emergency panic",
-                             "ambulance", "police panic"})
-        p.push_back({QStringLiteral("ByMacro/Security/%1.jpg").arg(name),
-                     L::Button,
-                     {},
+    // Macro button icons offered to the installer and the security modes'
+    // pictures: the page writes the macro's or the mode's own name under
+    // them (which need not be the picture's), so they show an icon only.
+    const std::pair<const char*, QString> macros[] = {{"Romentic", QStringLiteral("\u2665")},
+                                                      {"Party", QStringLiteral("\u2739")},
+                                                      {"TV time", kTV},
+                                                      {"Bed time", kMoon},
+                                                      {"Manual", QStringLiteral("\u270D")},
+                                                      {"Energy saving model", QStringLiteral("\u267B")},
+                                                      {"visitor mode", kPeople},
+                                                      {"night visitor", kNightSmile},
+                                                      {"BBQ", kDrop},
+                                                      {"Swimming time", QStringLiteral("\u2248")},
+                                                      {"Prayer", QStringLiteral("\u2727")},
+                                                      {"Dinning", QStringLiteral("\u2615")}};
+    for (const auto& [name, glyph] : macros)
+        p.push_back({QStringLiteral("ByMacro/MacroButtons/%1.jpg").arg(name),
+                     L::Tile,
+                     glyph,
                      name,
-                     QString(name).contains("panic") || QString(name) == "ambulance" ? kAlarm : QColor()});
+                     {},
+                     {},
+                     kBodyTop,
+                     kBodyBottom});
+    const std::tuple<const char*, QString, QColor> modes[] = {
+        {"vacation", QStringLiteral("\u2708"), {}},
+        {"away", kHouse, {}},
+        {"night visitor", kNightSmile, {}},
+        {"day", kSun, {}},
+        {"disarm", QStringLiteral("\u2690"), {}},
+        {"emergency panic", QStringLiteral("\u26A0"), kAlarm},
+        {"ambulance", QStringLiteral("\u271A"), kAlarm},
+        {"police panic", kStar, kAlarm}};
+    for (const auto& [name, glyph, accent] : modes)
+        p.push_back({QStringLiteral("ByMacro/Security/%1.jpg").arg(name), L::Tile, glyph, name, accent,
+                     kModeTile, kBodyTop, kBodyBottom});
     return p;
 }
 
@@ -272,7 +393,6 @@ QSize SizeOf(const Picture& picture) {
     switch (picture.look) {
     case Look::Background:
         return {1024, 768};
-    case Look::Button:
     case Look::Blank:
         return {120, 50};
     case Look::Logo:
@@ -318,6 +438,10 @@ const std::vector<Picture>& SkinPictures() {
     return list;
 }
 
+Picture BodyTile(const QString& glyph) {
+    return {QString(), Look::Tile, glyph, QString(), {}, {}, kBodyTop, kBodyBottom};
+}
+
 QColor SkinColor(int skin) {
     static const uint32_t tcolors[10] = {0x00B27021, 0x002F6B60, 0x00605990, 0x004F5E7E, 0x0069616B,
                                          0x0028599F, 0x006F6F6F, 0x00D2387F, 0x001F23D9, 0x0024734A};
@@ -326,16 +450,20 @@ QColor SkinColor(int skin) {
 }
 
 QColor BackgroundColorAt(int skin, int y) {
+    // Titles and captions lie on every part of it: header, body and footer
+    // all carry the gold.
     const QColor base = SkinColor(skin);
-    const QColor body = base.darker(118);
+    const double most = MostLuminanceUnder(kPageGold);
+    const QColor header = WithLuminanceAtMost(base, most * 0.8), body = WithLuminanceAtMost(base, most * 0.5),
+                 footer = WithLuminanceAtMost(base, most * 0.2);
     auto mix = [](const QColor& a, const QColor& b, double t) {
         return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
                                 float(a.greenF() + (b.greenF() - a.greenF()) * t),
                                 float(a.blueF() + (b.blueF() - a.blueF()) * t));
     };
-    if (y < kHeaderRows) return mix(base.lighter(135), body, double(std::max(y, 0)) / kHeaderRows);
+    if (y < kHeaderRows) return mix(header, body, double(std::max(y, 0)) / kHeaderRows);
     if (y <= kFooterLine) return body;
-    return mix(body, base.darker(170), double(std::min(y, 767) - kFooterLine) / (767 - kFooterLine));
+    return mix(body, footer, double(std::min(y, 767) - kFooterLine) / (767 - kFooterLine));
 }
 
 QImage Render(const Picture& picture, int skin) {
@@ -350,7 +478,7 @@ QImage Render(const Picture& picture, int skin) {
             std::fill(line, line + size.width(), BackgroundColorAt(skin, y).rgb());
         }
         QPainter p(&image);
-        p.setPen(QPen(base.lighter(160), 2));
+        p.setPen(QPen(base, 2));
         p.drawLine(QPointF(0, kHeaderRows), QPointF(size.width(), kHeaderRows));
         p.drawLine(QPointF(0, kFooterLine), QPointF(size.width(), kFooterLine));
         return image;
@@ -382,15 +510,22 @@ QImage Render(const Picture& picture, int skin) {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const QColor face =
-        picture.accent.isValid() ? picture.accent : base.lighter(picture.look == Look::Logo ? 110 : 125);
+    // Tiles carry an icon only (their captions lie beside them); every other
+    // face carries words, its own or the page's.
+    Face face;
+    if (picture.look == Look::Tile) {
+        const QColor tile = picture.accent.isValid() ? picture.accent : base.lighter(125);
+        face = {tile.lighter(125), tile.darker(115), tile.lighter(170)};
+    } else {
+        face = ButtonFace(skin, picture.accent);
+    }
     QLinearGradient g(0, 0, 0, size.height());
-    g.setColorAt(0, face.lighter(125));
-    g.setColorAt(1, face.darker(115));
+    g.setColorAt(0, face.top);
+    g.setColorAt(1, face.bottom);
     QPainterPath path;
     path.addRoundedRect(r.adjusted(2, 2, -2, -2), 10, 10);
     p.fillPath(path, g);
-    p.setPen(QPen(face.lighter(170), 2));
+    p.setPen(QPen(face.rim, 2));
     p.drawPath(path);
 
     p.setPen(Qt::white);
@@ -408,12 +543,11 @@ QImage Render(const Picture& picture, int skin) {
         font.setPixelSize(FittingPixelSize(font, caption, captionBox.size(), side * 7 / 48));
         p.setFont(font);
         p.drawText(captionBox, Qt::AlignCenter, caption);
-    } else if (!caption.isEmpty()) {
+    } else if (picture.look == Look::Logo && !caption.isEmpty()) {
         const QRectF box = r.adjusted(8, 4, -8, -4);
-        font.setPixelSize(picture.look == Look::Logo ? FittingPixelSize(font, caption, box.size(), 30)
-                                                     : (caption.size() > 12 ? 12 : 16));
+        font.setPixelSize(FittingPixelSize(font, caption, box.size(), 30));
         p.setFont(font);
-        p.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, caption);
+        p.drawText(box, Qt::AlignCenter, caption);
     }
     return image;
 }

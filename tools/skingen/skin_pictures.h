@@ -1,5 +1,7 @@
 // The skin pictures: every picture file the program loads from a skin folder
-// ScreenPic<n>, drawn flat in the skin's colour with a glyph and/or caption.
+// ScreenPic<n>, drawn in shades of the skin's colour with a glyph and/or
+// caption. The captions the pages write on the buttons and the background,
+// white or gold ($3C97BF), read on them at 4.5:1 or more.
 #pragma once
 
 #include <QColor>
@@ -11,15 +13,22 @@
 
 namespace skingen {
 
+// Every touch picture but a tile carries words, its own or the page's, and
+// has a deep face they read on; a tile carries its icon only, on a lighter
+// face. A picture whose caption the page writes (over it, under it or
+// beside it) is a blank button or a tile, so no word shows twice.
 enum class Look {
-    Background, // 1024x768: a shaded header and footer around a flat body, in the skin colour
-    Button,     // a touch button with a caption
+    Background, // 1024x768: a shaded header and footer around a flat body, in deep shades of the skin colour
     Blank,      // a touch button without caption (captions are drawn by the page)
-    Glyph,      // a square touch picture with a glyph and a short caption
-    Tile,       // a tile with its icon only: the page's label under it carries the caption
-    Logo,       // the logo bar
+    Glyph,      // a square touch button with a glyph and maybe a short caption of its own
+    Tile,       // a tile with its icon only: the page's label under or beside it carries the caption
+    Logo,       // the logo bar with its word
     Photo,      // a square picture filling its frame (installer pictures, one set for all skins)
 };
+
+// The rows of the background a full page's body covers (tiles and icons
+// on it show them in their corners).
+constexpr int kBodyTop = 104, kBodyBottom = 680;
 
 struct Picture {
     QString path; // relative to the skin folder, '/' separated
@@ -42,6 +51,10 @@ const std::vector<Picture>& SkinPictures();
 
 // The ten skin colours (SkinDefine, TColor $00BBGGRR).
 QColor SkinColor(int skin);
+
+// An icon-only tile on a full page's body (an installer's picture drawn in
+// the skin's colours: the page writes its name under it).
+Picture BodyTile(const QString& glyph);
 
 // Draws one picture for a skin.
 QImage Render(const Picture& picture, int skin);

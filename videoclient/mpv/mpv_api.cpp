@@ -36,6 +36,9 @@ Loaded LoadOnce() {
            Resolve(library, "mpv_set_option_string", a.set_option_string, l.error) &&
            Resolve(library, "mpv_set_property", a.set_property, l.error) &&
            Resolve(library, "mpv_command", a.command, l.error) &&
+           Resolve(library, "mpv_command_async", a.command_async, l.error) &&
+           Resolve(library, "mpv_set_property_async", a.set_property_async, l.error) &&
+           Resolve(library, "mpv_request_log_messages", a.request_log_messages, l.error) &&
            Resolve(library, "mpv_observe_property", a.observe_property, l.error) &&
            Resolve(library, "mpv_wait_event", a.wait_event, l.error) &&
            Resolve(library, "mpv_set_wakeup_callback", a.set_wakeup_callback, l.error) &&
@@ -50,9 +53,21 @@ Loaded LoadOnce() {
 
 } // namespace
 
+namespace {
+Loaded& Library() {
+    static Loaded loaded = LoadOnce();
+    return loaded;
+}
+} // namespace
+
 const MpvApi* Mpv(QString* error) {
-    static const Loaded loaded = LoadOnce();
+    Loaded& loaded = Library();
     if (error) *error = loaded.error;
+    return loaded.ok ? &loaded.api : nullptr;
+}
+
+MpvApi* MutableMpv() {
+    Loaded& loaded = Library();
     return loaded.ok ? &loaded.api : nullptr;
 }
 

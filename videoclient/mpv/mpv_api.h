@@ -17,6 +17,9 @@ struct MpvApi {
     decltype(&mpv_set_option_string) set_option_string;
     decltype(&mpv_set_property) set_property;
     decltype(&mpv_command) command;
+    decltype(&mpv_command_async) command_async;
+    decltype(&mpv_set_property_async) set_property_async;
+    decltype(&mpv_request_log_messages) request_log_messages;
     decltype(&mpv_observe_property) observe_property;
     decltype(&mpv_wait_event) wait_event;
     decltype(&mpv_set_wakeup_callback) set_wakeup_callback;
@@ -30,5 +33,8 @@ struct MpvApi {
 // The entry points, loaded once; nullptr (with the reason) when the library
 // or one of them is missing.
 const MpvApi* Mpv(QString* error = nullptr);
+// The same table, writable: tests put their own entry points in, wrapping
+// the library's.
+MpvApi* MutableMpv();
 
 } // namespace videoclient

@@ -5,6 +5,9 @@
 
 #include "mpv_api.h"
 
+#include <QThread>
+#include <utility>
+
 namespace videoclient {
 
 namespace {
@@ -22,9 +25,38 @@ MpvPlayer::MpvPlayer(const MpvOptions& options, QObject* parent) : MediaPlayer(p
 
 bool MpvPlayer::Start() {
     if (tried_) return mpv_ != nullptr;
-    QString error;
-    mpv_handle* handle = CreateHandle(options_, &error);
-    return Adopt(handle, error);
+    if (loader_) {
+        loader_->wait(); // asked for at once: the handle the loader makes
+    } else {
+        loaded_ = factory_(options_, &loadError_);
+    }
+    TakeLoaded();
+    return mpv_ != nullptr;
+}
+
+void MpvPlayer::StartInBackground() {
+    if (tried_ || loader_) return;
+    // Only the loader calls the factory: the main thread never waits for
+    // libmpv's libraries, it takes the handle once they are loaded.
+    loader_.reset(QThread::create(
+        [this, factory = factory_, options = options_] { loaded_ = factory(options, &loadError_); }));
+    connect(loader_.get(), &QThread::finished, this, &MpvPlayer::TakeLoaded);
+    loader_->start();
+}
+
+void MpvPlayer::TakeLoaded() {
+    if (tried_) return;
+    if (!Adopt(std::exchange(loaded_, nullptr), loadError_)) {
+        qCWarning(lcClient).noquote() << "player:" << error_;
+        if (loadPending_) { // what waited for the player cannot play
+            loadPending_ = false;
+            SetState(kReady);
+        }
+        emit StartFailed(error_);
+        return;
+    }
+    if (std::exchange(loadPending_, false)) IssueLoad();
+    emit Ready();
 }
 
 mpv_handle* MpvPlayer::CreateHandle(const MpvOptions& options, QString* error) {
@@ -84,19 +116,16 @@ mpv_handle* MpvPlayer::CreateHandle(const MpvOptions& options, QString* error) {
 }
 
 bool MpvPlayer::Adopt(mpv_handle* handle, const QString& error) {
-    const MpvApi* api = Mpv();
-    if (tried_) { // started meanwhile: the later handle is not needed
-        if (handle) api->terminate_destroy(handle);
-        return mpv_ != nullptr;
-    }
     tried_ = true;
     if (!handle) {
         error_ = error;
         return false;
     }
     mpv_ = handle;
+    const MpvApi* api = Mpv();
     api->observe_property(mpv_, 0, "duration", MPV_FORMAT_DOUBLE);
     api->observe_property(mpv_, 0, "pause", MPV_FORMAT_FLAG);
+    api->request_log_messages(mpv_, "warn"); // into the program's log
     api->set_wakeup_callback(
         mpv_,
         [](void* player) {
@@ -106,6 +135,10 @@ bool MpvPlayer::Adopt(mpv_handle* handle, const QString& error) {
         },
         this);
     // What was set before the start.
+    if (options_.nullOutput) { // also when it was set after the loader took the options
+        SetString("vo", "null");
+        SetString("ao", "null");
+    }
     SetFlag("mute", muted_);
     SetDouble("volume", volume_);
     if (widget_) widget_->AttachRenderContext();
@@ -113,12 +146,24 @@ bool MpvPlayer::Adopt(mpv_handle* handle, const QString& error) {
 }
 
 MpvPlayer::~MpvPlayer() {
+    if (loader_) {
+        loader_->wait();
+        if (loaded_) Mpv()->terminate_destroy(loaded_); // made after the last events were read
+    }
     if (!mpv_) return;
     const MpvApi* api = Mpv();
     api->set_wakeup_callback(mpv_, nullptr, nullptr);
     // The render context ends before the core it belongs to.
     if (widget_) widget_->ReleaseRenderContext();
     api->terminate_destroy(mpv_);
+}
+
+void MpvPlayer::SetNullOutput() {
+    if (options_.nullOutput) return;
+    options_.nullOutput = true;
+    if (!mpv_) return; // (a loader that took the old options: Adopt sets these)
+    SetString("vo", "null");
+    SetString("ao", "null");
 }
 
 QWidget* MpvPlayer::VideoWidget() {
@@ -129,15 +174,26 @@ QWidget* MpvPlayer::VideoWidget() {
 
 // ---- Commands -------------------------------------------------------------------------
 
+// The player's thread draws the picture (the OpenGL widget's paint), and
+// libmpv's core may wait for the drawing while it changes media: a call that
+// waited for the core there would stall both until a timeout in libmpv. So
+// every call from here on is one that does not wait; libmpv carries them out
+// in the order given and reports the outcome as an event.
+
 void MpvPlayer::SetFlag(const char* name, bool value) {
     if (!mpv_) return;
     int flag = value ? 1 : 0;
-    Mpv()->set_property(mpv_, name, MPV_FORMAT_FLAG, &flag);
+    Mpv()->set_property_async(mpv_, 0, name, MPV_FORMAT_FLAG, &flag);
 }
 
 void MpvPlayer::SetDouble(const char* name, double value) {
     if (!mpv_) return;
-    Mpv()->set_property(mpv_, name, MPV_FORMAT_DOUBLE, &value);
+    Mpv()->set_property_async(mpv_, 0, name, MPV_FORMAT_DOUBLE, &value);
+}
+
+void MpvPlayer::SetString(const char* name, const char* value) {
+    if (!mpv_) return;
+    Mpv()->set_property_async(mpv_, 0, name, MPV_FORMAT_STRING, &value);
 }
 
 void MpvPlayer::Command(std::initializer_list<QByteArray> args) {
@@ -146,7 +202,7 @@ void MpvPlayer::Command(std::initializer_list<QByteArray> args) {
     for (const QByteArray& a : args)
         argv.push_back(a.constData());
     argv.push_back(nullptr);
-    Mpv()->command(mpv_, argv.data());
+    Mpv()->command_async(mpv_, 0, argv.data());
 }
 
 void MpvPlayer::SetState(int state) {
@@ -156,7 +212,7 @@ void MpvPlayer::SetState(int state) {
 }
 
 void MpvPlayer::Load(const QString& target, bool paused) {
-    if (!Start()) return;
+    if (tried_ && !mpv_) return; // no libmpv: nothing plays
     reverse_.stop();
     target_ = target;
     duration_ = 0;
@@ -164,16 +220,26 @@ void MpvPlayer::Load(const QString& target, bool paused) {
     firstFramePending_ = true;
     pendingSeek_.reset();
     paused_ = paused;
-    SetFlag("pause", paused);
+    SetState(kTransitioning);
+    if (!mpv_) { // libmpv is still loading: the load waits for it
+        loadPending_ = true;
+        StartInBackground();
+        return;
+    }
+    IssueLoad();
+}
+
+void MpvPlayer::IssueLoad() {
+    SetFlag("pause", paused_);
     SetDouble("speed", options_.speed);
     ++pendingStarts_;
     // One argument: nothing in the target is read as an option.
-    Command({"loadfile", target.toUtf8(), "replace"});
-    SetState(kTransitioning);
+    Command({"loadfile", target_.toUtf8(), "replace"});
 }
 
 void MpvPlayer::Unload() {
     reverse_.stop();
+    loadPending_ = false;
     target_.clear();
     Command({"stop"});
     SetState(kStopped);
@@ -203,6 +269,7 @@ void MpvPlayer::Pause() {
 
 void MpvPlayer::Stop() {
     reverse_.stop();
+    loadPending_ = false;
     Command({"stop"});
     SetState(kStopped);
 }
@@ -295,6 +362,11 @@ void MpvPlayer::DrainEvents() {
                 else if (state_ == kPaused && !paused)
                     SetState(kPlaying);
             }
+            break;
+        }
+        case MPV_EVENT_LOG_MESSAGE: {
+            const auto* m = static_cast<mpv_event_log_message*>(event->data);
+            qCWarning(lcClient).noquote() << "libmpv:" << m->prefix << QString::fromUtf8(m->text).trimmed();
             break;
         }
         default:

@@ -4,17 +4,24 @@
 // null output there is neither picture nor sound (tests, benchmarks,
 // headless runs).
 //
-// libmpv is loaded and set up by Start(), which the first command that needs
-// it runs too; until then the player keeps its settings (volume, mute) and
-// applies them on start. libmpv needs LC_NUMERIC "C": start the player after
-// QApplication and setlocale(LC_NUMERIC, "C").
+// libmpv's libraries take long to load, so they load on a thread of their
+// own (StartInBackground, which the first load asks for too); the player
+// takes the handle on its own thread once it is made. Until then the player
+// keeps its settings (volume, mute) and the last load with its play or pause,
+// and carries them out then: its thread never waits for libmpv. Start() does
+// the same at once (tests, benchmarks). libmpv needs LC_NUMERIC "C": start the
+// player after QApplication and setlocale(LC_NUMERIC, "C").
 #pragma once
 
 #include "videoclient/player.h"
 
 #include <QPointer>
 #include <QTimer>
+#include <functional>
+#include <memory>
 #include <optional>
+
+class QThread;
 
 struct mpv_handle;
 
@@ -33,16 +40,24 @@ class MpvPlayer : public MediaPlayer {
     explicit MpvPlayer(const MpvOptions& options, QObject* parent = nullptr);
     ~MpvPlayer() override;
 
+    // Loads libmpv and sets up a handle with the options, on any thread;
+    // nullptr with the reason when that fails.
+    static mpv_handle* CreateHandle(const MpvOptions& options, QString* error);
+    // What makes the handle: CreateHandle, or a test's stand-in (one that
+    // holds the loading back, say). Set it before the player starts.
+    using HandleFactory = std::function<mpv_handle*(const MpvOptions&, QString* error)>;
+    void SetHandleFactory(HandleFactory factory) { factory_ = std::move(factory); }
+
     // Loads and sets up libmpv once; false (see Error) when that fails, and
     // the player then does nothing.
     bool Start();
-    // The same in two steps, so that the slow part runs on another thread:
-    // CreateHandle loads libmpv and sets up a handle with the options (any
-    // thread); Adopt takes it on the main thread (a handle that comes after
-    // the player has started is destroyed).
-    static mpv_handle* CreateHandle(const MpvOptions& options, QString* error);
-    bool Adopt(mpv_handle* handle, const QString& error);
+    // The same with the slow part on a thread of its own: the player takes
+    // the handle on its own thread when it is made (Ready or StartFailed).
+    void StartInBackground();
     const MpvOptions& Options() const { return options_; }
+    // Plays without picture and sound from now on (where no picture can be
+    // shown): before the start, or for the next media after it.
+    void SetNullOutput();
     bool Started() const { return mpv_ != nullptr; }
     QString Error() const { return error_; }
     mpv_handle* Handle() const { return mpv_; }
@@ -65,16 +80,32 @@ class MpvPlayer : public MediaPlayer {
 
     double Duration() const { return duration_; }
 
+  signals:
+    // The player has its libmpv handle, or could not have one (Error).
+    void Ready();
+    void StartFailed(const QString& error);
+
   private:
+    // Takes the handle the factory made (on the player's thread).
+    void TakeLoaded();
+    bool Adopt(mpv_handle* handle, const QString& error);
+    // The commands of a load, once libmpv is there.
+    void IssueLoad();
     void DrainEvents();
     void SetState(int state);
     void SetFlag(const char* name, bool value);
     void SetDouble(const char* name, double value);
+    void SetString(const char* name, const char* value);
     void Command(std::initializer_list<QByteArray> args);
 
     mpv_handle* mpv_ = nullptr;
     bool tried_ = false;
     MpvOptions options_;
+    HandleFactory factory_ = &MpvPlayer::CreateHandle;
+    std::unique_ptr<QThread> loader_;
+    mpv_handle* loaded_ = nullptr; // made by the factory, not yet taken
+    QString loadError_;
+    bool loadPending_ = false; // a load waits for libmpv
     QString error_;
     QPointer<MpvVideoWidget> widget_;
     int state_ = kStopped;

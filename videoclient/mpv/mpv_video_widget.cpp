@@ -4,6 +4,8 @@
 #include "mpv_player.h"
 #include "videoclient/client_log.h"
 
+#include <QGuiApplication>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <mpv/render_gl.h>
@@ -24,6 +26,33 @@ void OnRenderUpdate(void* widget) {
 }
 
 } // namespace
+
+bool MpvVideoWidget::PlatformCanShow(QString* why) {
+    // Platforms whose windows are not composed with OpenGL: an OpenGL widget
+    // there cannot be made (and with offscreen it crashes in its flush).
+    const QString platform = QGuiApplication::platformName();
+    for (const char* name : {"offscreen", "minimal", "vnc", "linuxfb", "vkkhrdisplay"}) {
+        if (platform == QLatin1String(name)) {
+            if (why) *why = QStringLiteral("the %1 platform shows no OpenGL widget").arg(platform);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MpvVideoWidget::OpenGLWorks(QString* why) {
+    if (!PlatformCanShow(why)) return false;
+    QOpenGLContext context;
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (!context.create() || !surface.isValid() || !context.makeCurrent(&surface)) {
+        if (why) *why = QStringLiteral("no OpenGL context can be made");
+        return false;
+    }
+    context.doneCurrent();
+    return true;
+}
 
 MpvVideoWidget::MpvVideoWidget(MpvPlayer* player, QWidget* parent) : QOpenGLWidget(parent), player_(player) {
     setObjectName(QStringLiteral("wmp"));
@@ -60,6 +89,7 @@ void MpvVideoWidget::AttachRenderContext() {
         render_ = nullptr;
     } else {
         Mpv()->render_context_set_update_callback(render_, OnRenderUpdate, this);
+        qCInfo(lcClient) << "player: the picture is drawn with OpenGL";
     }
     doneCurrent();
 }

@@ -1,6 +1,7 @@
 // The picture of the libmpv player: mpv's OpenGL render API drawing into the
-// widget's framebuffer. Where no OpenGL context can be made (the offscreen
-// platform) the widget stays black.
+// widget's framebuffer. Where no OpenGL context can be made the widget stays
+// black; where the platform cannot show OpenGL widgets at all (offscreen,
+// minimal, vnc, linuxfb) it must not be made: ask first.
 #pragma once
 
 #include <QOpenGLWidget>
@@ -15,6 +16,13 @@ class MpvPlayer;
 class MpvVideoWidget : public QOpenGLWidget {
     Q_OBJECT
   public:
+    // Whether the platform can show an OpenGL widget at all (by its name:
+    // cheap, nothing is loaded); why not when it cannot.
+    static bool PlatformCanShow(QString* why);
+    // Whether an OpenGL context can be made and used here. This loads the
+    // OpenGL driver, which takes a while: ask once the window has shown.
+    static bool OpenGLWorks(QString* why);
+
     explicit MpvVideoWidget(MpvPlayer* player, QWidget* parent = nullptr);
     ~MpvVideoWidget() override;
 

@@ -67,14 +67,15 @@ TfrmMainVideoClient::TfrmMainVideoClient(VideoClient& client, QWidget* parent)
     row->setSpacing(0);
     panLeft_ = new QWidget;
     panLeft_->setObjectName(QStringLiteral("panLeft"));
-    panLeft_->setStyleSheet(QStringLiteral("#panLeft { background: black; }"));
+    panLeft_->setAutoFillBackground(true);
+    QPalette black = panLeft_->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    panLeft_->setPalette(black);
     auto* left = new QVBoxLayout(panLeft_);
     left->setContentsMargins(0, 0, 0, 0);
-    player_ = client_.Player().VideoWidget();
-    if (!player_) {
-        player_ = new QWidget;
-        player_->setObjectName(QStringLiteral("wmp"));
-    }
+    // The player's place, black until (and unless) its picture is shown there.
+    player_ = new QWidget;
+    player_->setObjectName(QStringLiteral("wmp"));
     player_->installEventFilter(this);
     left->addWidget(player_);
     row->addWidget(panLeft_, 7);
@@ -181,7 +182,19 @@ TfrmMainVideoClient::TfrmMainVideoClient(VideoClient& client, QWidget* parent)
 TfrmMainVideoClient::~TfrmMainVideoClient() {
     client_.SetFullScreenHost(nullptr);
     // The player's picture belongs to the player, which outlives the window.
-    if (player_ && player_ == client_.Player().VideoWidget()) player_->setParent(nullptr);
+    if (video_) video_->setParent(nullptr);
+}
+
+void TfrmMainVideoClient::ShowVideo(QWidget* video) {
+    if (!video || video_) return;
+    video_ = video;
+    video->setObjectName(QStringLiteral("wmp"));
+    video->installEventFilter(this);
+    panLeft_->layout()->replaceWidget(player_, video);
+    const bool focused = player_->hasFocus();
+    delete player_;
+    player_ = video;
+    if (focused) player_->setFocus();
 }
 
 QTreeWidget* TfrmMainVideoClient::View(ListKind kind) const {
@@ -242,14 +255,17 @@ bool TfrmMainVideoClient::AddTrayIcon() {
     tray_->setToolTip(kTip);
     tray_->setContextMenu(popupmenu1_);
     connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger) ShowWindowAgain();
+        if (reason == QSystemTrayIcon::Trigger) BringToFront();
     });
     tray_->show();
     return true;
 }
 
-void TfrmMainVideoClient::ShowWindowAgain() {
-    showMaximized();
+void TfrmMainVideoClient::BringToFront() {
+    if (playerFullScreen_)
+        showFullScreen();
+    else
+        showMaximized();
     raise();
     activateWindow();
 }

@@ -7,6 +7,7 @@
 #include "videoclient/video_client.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 
 class QLabel;
@@ -26,6 +27,9 @@ class TfrmMainVideoClient : public QMainWindow, public FullScreenHost {
 
     // The window's sizes and empty lists (LayoutLists).
     void LayoutLists(const QSize& screen);
+    // Puts the player's picture in the player's place (once; the window is
+    // shown first without it, see the program's start-up).
+    void ShowVideo(QWidget* video);
     // The notification-area icon, or the window menu when there is no
     // notification area. True when the icon is shown.
     bool AddTrayIcon();
@@ -36,6 +40,10 @@ class TfrmMainVideoClient : public QMainWindow, public FullScreenHost {
     void Close1Click();
     // Ends the program without saving (the start-up benchmark, tests).
     void Quit();
+    // Shows the window again as it was (hidden to the notification area,
+    // minimized or behind others) and makes it the active window: the
+    // icon's left button, or a second copy of the program.
+    void BringToFront();
 
     // FullScreenHost.
     bool WindowMaximized() const override;
@@ -61,11 +69,11 @@ class TfrmMainVideoClient : public QMainWindow, public FullScreenHost {
     void ShowSelection(ListKind kind);
     void ShowStatusPanel(int panel);
     void CheckRepeatMode(int mode);
-    void ShowWindowAgain();
 
     VideoClient& client_;
     QWidget* panLeft_ = nullptr;
-    QWidget* player_ = nullptr;
+    QWidget* player_ = nullptr; // the player's place, or its picture once shown
+    QPointer<QWidget> video_;
     QTabWidget* pageRight_ = nullptr;
     QTreeWidget* lsvVideo_ = nullptr;
     QTreeWidget* lsvOnlineTV_ = nullptr;

@@ -1,8 +1,10 @@
 #include "program.h"
 
+#include "instance_channel.h"
 #include "main_window.h"
 #include "videoclient/client_log.h"
 #include "videoclient/mpv/mpv_player.h"
+#include "videoclient/mpv/mpv_video_widget.h"
 
 #include "core/bus/socket.h"
 #include "core/data/data_root.h"
@@ -11,15 +13,21 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFontDatabase>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSocketNotifier>
-#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <clocale>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <fontconfig/fontconfig.h>
+#include <mutex>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -40,16 +48,73 @@ constexpr char kHelp[] = "Usage: vidalko [options]\n"
                          "  --broadcast ADDR      Broadcast address (default: by the address class).\n"
                          "  --null-output         Play without picture and sound (tests, headless runs).\n"
                          "  --no-dialogs          Write messages to standard error instead of boxes.\n"
-                         "  --quit-after-startup  Exit with status 0 once the icon (or the window) shows.\n"
+                         "  --quit-after-startup  Exit with status 0 once the icon (or the window) shows,\n"
+                         "                        saying \"icon shown\" (or \"window painted\") on\n"
+                         "                        standard output.\n"
                          "  -platform NAME        Qt platform plugin (offscreen, xcb, wayland).\n"
                          "  -h, --help            Show this help.\n";
 
+// Fontconfig reads its configuration and Qt lists the fonts on a thread of
+// their own from the program's start, while the application, the database
+// and the lists are made: the window's first text waited for both. No text
+// may be laid out before fontconfig is ready (WaitForFontconfig): fontconfig
+// has no lock of its own, and a second reader would read it all again. Qt's
+// font database has one: text laid out while the thread lists the fonts waits
+// for it.
+class FontWarmUp {
+  public:
+    FontWarmUp()
+        : thread_([this] {
+              FcInit();
+              std::unique_lock lock(mutex_);
+              configured_ = true;
+              changed_.notify_all();
+              changed_.wait(lock, [this] { return state_ != State::Waiting; });
+              if (state_ == State::ApplicationReady) {
+                  lock.unlock();
+                  QFontDatabase::families();
+              }
+          }) {}
+    ~FontWarmUp() { Join(); }
+    FontWarmUp(const FontWarmUp&) = delete;
+    FontWarmUp& operator=(const FontWarmUp&) = delete;
+
+    void ApplicationReady() { Set(State::ApplicationReady); }
+    void WaitForFontconfig() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return configured_; });
+    }
+    // Waits for the thread; before the application goes.
+    void Join() {
+        Set(State::Done);
+        if (thread_.joinable()) thread_.join();
+    }
+
+  private:
+    enum class State { Waiting, ApplicationReady, Done };
+    void Set(State state) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (state_ == State::Waiting) state_ = state;
+        }
+        changed_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool configured_ = false;
+    State state_ = State::Waiting;
+    std::thread thread_; // last: it starts with the members above made
+};
+
 // Message boxes whose texts are never read as rich text (names come from the
-// network).
+// network). A box waits for fontconfig first.
 class PlainNotifier : public ui::Notifier {
   public:
+    explicit PlainNotifier(FontWarmUp& fonts) : fonts_(fonts) {}
     int MsgDlg(const QString& text) override { return YesNoCancel(nullptr, text, QString()); }
     int YesNoCancel(QWidget* owner, const QString& question, const QString& caption) override {
+        fonts_.WaitForFontconfig();
         QMessageBox box(QMessageBox::Question, caption, question,
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
         box.setTextFormat(Qt::PlainText);
@@ -60,17 +125,27 @@ class PlainNotifier : public ui::Notifier {
                                            : ui::kIdCancel;
     }
     void Message(const QString& text, const QString& title) override {
+        fonts_.WaitForFontconfig();
         QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, QApplication::activeWindow());
         box.setTextFormat(Qt::PlainText);
         box.exec();
     }
     void Error(const QString& text) override {
+        fonts_.WaitForFontconfig();
         QMessageBox box(QMessageBox::Critical, QString(), text, QMessageBox::Ok,
                         QApplication::activeWindow());
         box.setTextFormat(Qt::PlainText);
         box.exec();
     }
+
+  private:
+    FontWarmUp& fonts_;
 };
+
+void NoVideoOutput(const QString& why) {
+    qCWarning(lcClient).noquote() << "no video output (" + why +
+                                         "): the player plays without picture and sound";
+}
 
 int g_signalPipe[2] = {-1, -1};
 
@@ -147,8 +222,17 @@ int RunVidalko(int argc, char** argv) {
     Options options;
     if (const auto exit = ParseOptions(argc, argv, options)) return *exit;
 
+    FontWarmUp fonts;
     QApplication app(argc, argv);
+    fonts.ApplicationReady();
+    // The thread is done before the application goes, whichever way this ends.
+    const auto joinFonts = qScopeGuard([&fonts] { fonts.Join(); });
     std::setlocale(LC_NUMERIC, "C"); // libmpv refuses any other
+    // Qt's raster engine spreads a large fill over its pool of threads; for a
+    // window of a few lists and labels, starting those threads costs more than
+    // the fill (and much more on a busy machine, where the first paint waited
+    // for them). One thread does.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     QApplication::setApplicationName(QStringLiteral("Vidalko"));
     QApplication::setApplicationDisplayName(kAppTitle);
     QApplication::setQuitOnLastWindowClosed(false);
@@ -163,29 +247,43 @@ int RunVidalko(int argc, char** argv) {
     bus::Settings().Port = options.port;
     bus::Settings().BroadcastOverride = options.broadcast;
 
-    PlainNotifier dialogs;
+    PlainNotifier dialogs(fonts);
     ui::StderrNotifier stderrNotifier;
     ui::SetNotifier(options.noDialogs ? static_cast<ui::Notifier*>(&stderrNotifier) : &dialogs);
     struct ResetNotifier {
         ~ResetNotifier() { ui::SetNotifier(nullptr); }
     } resetNotifier;
 
-    // 1. One copy per data root.
+    // 1. One copy per data root. A second copy says so, brings the running
+    // copy's window to the front and ends.
     if (!bus::AcquireInstanceLock(data::RootPath(QStringLiteral("vidalko.lock")))) {
         ui::ShowMessage(
             QStringLiteral("The LumoraQorv Video Streaming Client software has already been opened!"),
             QStringLiteral("LumoraQorv Video Client"));
+        if (!AskRunningCopyToShow(data::DataRoot(), 5000))
+            qCInfo(lcClient) << "the running copy did not bring its window to the front";
         return kExitAlreadyRunning;
     }
+    // Later copies find this one (they are answered once the loop runs).
+    InstanceListener instance;
+    instance.Listen(data::DataRoot());
 
-    // libmpv starts once the window has shown (below).
-    MpvPlayer player(MpvOptions{options.nullOutput, 1.0});
+    // The player shows its picture through OpenGL, which not every platform
+    // composes (offscreen, say): there it plays without picture and sound, as
+    // with --null-output. libmpv starts once the window has shown (below).
+    MpvOptions playerOptions{options.nullOutput, 1.0};
+    if (QString why; !playerOptions.nullOutput && !MpvVideoWidget::PlatformCanShow(&why)) {
+        NoVideoOutput(why);
+        playerOptions.nullOutput = true;
+    }
+    MpvPlayer player(playerOptions);
     VideoClient client(&player);
 
     // 2. The start-up sequence.
     if (!client.OpenDatabase()) return kExitDatabase;
     client.OpenIniFiles();
     client.CreateOnlineTVTable();
+    fonts.WaitForFontconfig();
     TfrmMainVideoClient window(client);
     const QScreen* screen = QApplication::primaryScreen();
     window.LayoutLists(screen ? screen->size() : QSize());
@@ -205,6 +303,11 @@ int RunVidalko(int argc, char** argv) {
                                << client.Bus().subnet << "device" << client.Bus().device
                                << (tray ? "(notification area)" : "(window menu)");
 
+    QObject::connect(&instance, &InstanceListener::ShowRequested, &window, [&window] {
+        qCInfo(lcClient) << "another copy was started: this window comes to the front";
+        window.BringToFront();
+    });
+
     // TERM and INT end the program as "Close" does (once the loop runs).
     if (g_signalPipe[1] >= 0) {
         auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
@@ -216,37 +319,51 @@ int RunVidalko(int argc, char** argv) {
     }
 
     if (options.quitAfterStartup) {
+        // Standard output says when (start-up benchmarks time that line).
+        const auto shown = [&window](const char* what) {
+            std::printf("%s\n", what);
+            std::fflush(stdout);
+            window.Quit();
+        };
         if (tray)
-            QTimer::singleShot(0, &window, &TfrmMainVideoClient::Quit);
+            QTimer::singleShot(0, &window, [shown] { shown("icon shown"); });
         else
-            QObject::connect(&window, &TfrmMainVideoClient::FirstPaint, &window, &TfrmMainVideoClient::Quit);
+            QObject::connect(&window, &TfrmMainVideoClient::FirstPaint, &window,
+                             [shown] { shown("window painted"); });
         return app.exec();
     }
-    // libmpv loads and sets up on a thread of its own once the window is up,
-    // so that reception goes on meanwhile; the player takes it on the main
-    // thread (a send-out before that sets it up there). Without a player the
-    // program cannot do its work.
+    // Once the window has shown (its first paint comes sooner without them):
+    // the picture, whose OpenGL driver loads on the main thread, then libmpv,
+    // which loads and sets up on a thread of its own so that reception goes on
+    // meanwhile (a play before that waits in the player). One after the
+    // other: libraries load one at a time, so either would wait for the
+    // other. Without a player the program cannot do its work.
     int status = kExitOk;
-    mpv_handle* handle = nullptr;
-    QString error;
-    std::unique_ptr<QThread> loader(QThread::create([&handle, &error, options = player.Options()] {
-        handle = MpvPlayer::CreateHandle(options, &error);
-    }));
-    QObject::connect(loader.get(), &QThread::finished, &player, [&] {
-        if (player.Adopt(std::exchange(handle, nullptr), error)) return;
-        ui::ShowError(player.Error());
+    QObject::connect(&player, &MpvPlayer::StartFailed, &window, [&](const QString& error) {
+        ui::ShowError(error);
         status = kExitPlayer;
         window.Quit();
     });
-    bool loading = false;
-    auto load = [&loader, &loading] {
-        if (!std::exchange(loading, true)) loader->start(); // once
+    QObject::connect(&player, &MpvPlayer::Ready, &window, [&player] {
+        qCInfo(lcClient) << "player ready"
+                         << (player.Options().nullOutput ? "(null output)" : "(OpenGL picture)");
+    });
+    bool playerStarting = false;
+    const auto startPlayer = [&] {
+        if (std::exchange(playerStarting, true)) return;
+        if (!player.Options().nullOutput) {
+            if (QString why; MpvVideoWidget::OpenGLWorks(&why)) {
+                window.ShowVideo(player.VideoWidget());
+            } else {
+                NoVideoOutput(why);
+                player.SetNullOutput();
+            }
+        }
+        player.StartInBackground();
     };
-    QObject::connect(&window, &TfrmMainVideoClient::FirstPaint, loader.get(), load);
-    QTimer::singleShot(2000, loader.get(), load); // when no paint comes
+    QObject::connect(&window, &TfrmMainVideoClient::FirstPaint, &player, startPlayer);
+    QTimer::singleShot(2000, &player, startPlayer); // when no paint comes
     const int rc = app.exec();
-    if (loading) loader->wait();
-    if (mpv_handle* late = std::exchange(handle, nullptr)) player.Adopt(late, error); // ends with the player
     return status != kExitOk ? status : rc;
 }
 

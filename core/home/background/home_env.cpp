@@ -4,8 +4,6 @@
 
 #include <QCoreApplication>
 
-Q_LOGGING_CATEGORY(lcHomeWork, "tessaro.homework")
-
 namespace home {
 
 QString HomeEnv::FormatDate(int year, int month, int day) const {

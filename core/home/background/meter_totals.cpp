@@ -109,14 +109,18 @@ void MeterTotals::LoadElectricityMeterAddress() {
 }
 
 bool MeterTotals::UpdateElectricityMeterTotals() {
+    readingReplied_ = false;
     if (BusCloseFlags.AppClosing) return false;
     const uint8_t subnet = MeterState.MeterSubnet, device = MeterState.MeterDevice;
     if (MeterState.MeterFactor == 0 && !SendWaitOpD920(subnet, device, /*wait=*/true, /*retry=*/false))
         return false;
-    if (MeterState.MeterFactor == 0) return false;
+    // A meter without a factor has no reading to convert: nothing to write.
+    if (MeterState.MeterFactor == 0) return true;
     ProcessPendingEvents();
     if (BusCloseFlags.AppClosing) return false;
-    if (!SendWaitOpD91A(subnet, device, /*wait=*/true, /*retry=*/false)) return false;
+    // No reply to the reading: the last reading stays, nothing is written.
+    if (!SendWaitOpD91A(subnet, device, /*wait=*/true, /*retry=*/false)) return true;
+    readingReplied_ = true;
     return WriteTotals(env_.Now().date(), MeterTotal(MeterState.MeterEnergy));
 }
 

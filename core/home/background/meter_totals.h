@@ -30,10 +30,15 @@ class MeterTotals : public QObject {
     // changed) call it.
     void LoadElectricityMeterAddress();
     // One read of the factor (once per run) and of the reading, then today's
-    // and this month's rows, in one transaction. False when closing, when
-    // the factor or the reading got no reply, when the factor is 0 and when
-    // the write failed; the tables are then unchanged.
+    // and this month's rows, in one transaction. False only when closing,
+    // when the factor got no reply and when the write failed. A factor of 0
+    // and a reading without reply give true without writing anything: the
+    // tables and MeterEnergy keep the last reading, which the meter page
+    // goes on showing.
     bool UpdateElectricityMeterTotals();
+    // Whether the last UpdateElectricityMeterTotals got a reply to its
+    // reading request (MeterEnergy is then the meter's reading of now).
+    bool ReadingReplied() const { return readingReplied_; }
     // The timer: totals, then the current value against the alarm threshold.
     void timerUpdateElectricityMeterTimer();
 
@@ -44,6 +49,7 @@ class MeterTotals : public QObject {
 
     HomeEnv env_;
     QTimer* timerUpdateElectricityMeter_;
+    bool readingReplied_ = false;
 };
 
 } // namespace home

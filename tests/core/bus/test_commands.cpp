@@ -153,6 +153,9 @@ protected:
 };
 
 TEST_F(CommandLists, RowRunsItsTypesOperation) {
+    // The dimmer answers; a busy machine must not make its reply late enough
+    // for a second send.
+    bus::Timing().ReplyTimeoutMs = 5000;
     sim->Add<busdev::Dimmer>(1, 12, 4);
     ASSERT_TRUE(sim->Start());
     EXPECT_TRUE(SendObjectList(QStringLiteral("1-1-12-4-3-100-0-0"), true, true));

@@ -1,10 +1,12 @@
 // The reply dispatcher's table: which replies are accepted, from whom, with
 // which item, and what they leave in the shared state.
 #include "bus_test_util.h"
+#include "core/bus/bus_state.h"
+#include "core/bus/crc.h"
 #include "core/bus/dispatcher.h"
 #include "core/bus/handoffs.h"
 #include "core/bus/requests.h"
-#include "core/bus/bus_state.h"
+#include "core/bus/sensor_states.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -264,6 +266,54 @@ TEST_F(Dispatcher, SensorAndInputFramesAreCopiedBoundedAndZeroFilled) {
     DispatchBusFrame(View(0x012D, S, D, longPayload, true));
     EXPECT_EQ(DeviceReadState.InputReplyFrame[0], 0xFF);
     EXPECT_EQ(DeviceReadState.InputReplyFrame[99], 7);
+}
+
+// A plain reply whose length byte claims more than its datagram carries (the
+// CRC at the datagram's end is right, so the receive filter accepts it): the
+// kept copy reads only the payload that arrived, never its CRC bytes or the
+// zero fill behind them.
+TEST_F(Dispatcher, SensorRepliesClaimingMoreThanArrivedAreReadOnlyAsFarAsTheyArrived) {
+    DeviceReadState.SensorReadSubnet = DeviceReadState.InputReadSubnet = S;
+    DeviceReadState.SensorReadDevice = DeviceReadState.InputReadDevice = D;
+    const bus::Ipv4 panel{127, 0, 0, 2}, sender{127, 0, 0, 11};
+    auto receive = [&](uint16_t op, const std::vector<uint8_t>& payload, uint8_t claimed) {
+        bus::FrameHeader h;
+        h.senderIP = sender;
+        h.senderSubnet = S;
+        h.senderDevice = D;
+        h.operation = op;
+        std::vector<uint8_t> d = bus::BuildDatagram(h, payload);
+        d[bus::kViewOffset] = claimed;
+        const uint16_t crc = bus::Crc16(d.data() + bus::kViewOffset, d.size() - bus::kViewOffset - 2);
+        d[d.size() - 2] = uint8_t(crc >> 8);
+        d[d.size() - 1] = uint8_t(crc);
+        const auto view = bus::AcceptDatagram(d.data(), d.size(), sender, panel);
+        ASSERT_TRUE(view);
+        DispatchBusFrame(*view);
+        EXPECT_EQ(BusReplyState.LastReplyOp, op);
+    };
+
+    // Three contacts arrive; the length byte claims 40 bytes.
+    receive(0xDB01, {1, 2, 0}, 40);
+    const auto& dry = DeviceReadState.SensorReplyFrame;
+    EXPECT_EQ(bus::SensorReplyPayloadEnd(dry), bus::view::Payload + 3);
+    EXPECT_EQ(bus::ContactState(dry, 3), std::optional<uint8_t>(0));
+    EXPECT_EQ(bus::ContactState(dry, 4), std::nullopt) << "a CRC byte, not a contact";
+    EXPECT_EQ(bus::ContactState(dry, 5), std::nullopt) << "the other CRC byte";
+    EXPECT_EQ(bus::ContactState(dry, 6), std::nullopt) << "the fill, not a contact at 0";
+
+    // Four inputs announced, their kinds and three states arrive.
+    receive(0x012D, {0, 4, 1, 1, 1, 1, 0, 1, 0}, 60);
+    const auto& inputs = DeviceReadState.InputReplyFrame;
+    const auto third = bus::FourInputState(inputs, 3);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->state, 0);
+    EXPECT_EQ(bus::FourInputState(inputs, 4), std::nullopt) << "its state would be a CRC byte";
+
+    // A length byte that claims less than arrived still bounds the copy.
+    receive(0xDB01, {1, 2, 0, 1}, 11 + 2);
+    EXPECT_EQ(bus::ContactState(dry, 2), std::optional<uint8_t>(2));
+    EXPECT_EQ(bus::ContactState(dry, 3), std::nullopt);
 }
 
 TEST_F(Dispatcher, QueuesConfirmableRepliesFromAnyDeviceWhileCollecting) {

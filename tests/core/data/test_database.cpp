@@ -1,10 +1,13 @@
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 
 #include "tests/support/harness.h"
 
 #include "core/data/database.h"
+#include "core/data/database_check.h"
 #include "core/data/db_dump.h"
 #include "core/data/schema.h"
 #include "core/data/upgrade.h"
@@ -247,6 +250,99 @@ TEST_F(DatabaseServices, BaseTablesOfEmptyAndFreshFiles) {
     EXPECT_EQ(data::MissingBaseTables(PanelDb(), data::SchemaKind::Panel),
               data::BaseTables(data::SchemaKind::Panel));
     EXPECT_EQ(QFileInfo(empty).size(), 0);
+}
+
+// The start-up's checks of a database file on their own thread: each kind of
+// unusable file gets its verdict, a sound one none, and the checks leave the
+// file and its folder exactly as they were (they open it read-only).
+TEST_F(DatabaseServices, DatabaseCheckGivesEachFileItsVerdictAndWritesNothing) {
+    using Verdict = data::DatabaseCheck::Verdict;
+    const QString folder = dir.filePath("Checked");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    auto fileWith = [&](const QString& name, const QStringList& statements) {
+        const QString path = folder + "/" + name;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "make-" + name);
+            db.setDatabaseName(path);
+            EXPECT_TRUE(db.open());
+            db.transaction();
+            QSqlQuery q(db);
+            for (const QString& statement : statements)
+                EXPECT_TRUE(q.exec(statement)) << statement.toStdString();
+            q.finish();
+            db.commit();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("make-" + name);
+        return path;
+    };
+    auto overwrite = [](const QString& path, qint64 at, const QByteArray& bytes) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+        if (at < 0) f.resize(0);
+        f.seek(std::max<qint64>(at, 0));
+        f.write(bytes);
+    };
+    QStringList panelSchema = data::SchemaStatements(data::SchemaKind::Panel);
+    const QString sound = fileWith("Sound.db", panelSchema);
+    const QString roomLost = fileWith("RoomLost.db", panelSchema + QStringList{"drop table Room"});
+    const QString foreign = fileWith("Foreign.db", {"create table Notes(ID integer, Text text)"});
+    const QString empty = folder + "/Empty.db";
+    overwrite(empty, -1, {});
+    const QString garbage = folder + "/Garbage.db";
+    overwrite(garbage, -1, QByteArray(8192, 'x'));
+    QStringList rows{"pragma page_size=4096"};
+    rows += panelSchema;
+    for (int i = 0; i < 100; ++i)
+        rows << QStringLiteral("insert into Reminder(ID, ReminderName) values(%1, '%2')")
+                    .arg(i + 1)
+                    .arg(QString(500, 'x'));
+    const QString damaged = fileWith("Damaged.db", rows);
+    overwrite(damaged, QFileInfo(damaged).size() - 3 * 4096, QByteArray(64, '\x7f'));
+
+    const int all = int(data::BaseTables(data::SchemaKind::Panel).size());
+    struct Case {
+        const char* name;
+        QString path;
+        Verdict::Problem problem;
+        QStringList missing;
+        const char* text; // in the message
+    };
+    const Case cases[] = {
+        {"sound", sound, Verdict::None, {}, ""},
+        {"a base table dropped", roomLost, Verdict::MissingTables, {"Room"}, ""},
+        {"another program's tables", foreign, Verdict::MissingTables,
+         data::BaseTables(data::SchemaKind::Panel), ""},
+        {"zero bytes", empty, Verdict::MissingTables, data::BaseTables(data::SchemaKind::Panel), ""},
+        {"no database", garbage, Verdict::Unreadable, {}, "Garbage.db"},
+        {"damaged pages", damaged, Verdict::Damaged, {}, "damaged"},
+    };
+    QMap<QString, QByteArray> before;
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        QFile f(folder + "/" + name);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        before[name] = f.readAll();
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data::DatabaseCheck check(c.path, data::SchemaKind::Panel);
+        EXPECT_EQ(check.Path(), c.path);
+        const Verdict& verdict = check.Wait();
+        EXPECT_EQ(verdict.problem, c.problem) << verdict.text.toStdString();
+        EXPECT_EQ(verdict.missing, c.missing);
+        EXPECT_EQ(verdict.baseTables, all);
+        EXPECT_TRUE(verdict.text.contains(c.text)) << verdict.text.toStdString();
+        EXPECT_EQ(&check.Wait(), &verdict) << "the same verdict again";
+    }
+    QMap<QString, QByteArray> after;
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        QFile f(folder + "/" + name);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        after[name] = f.readAll();
+    }
+    EXPECT_EQ(after.keys(), before.keys()) << "no journal or other file left";
+    EXPECT_TRUE(after == before) << "no file changed";
+    EXPECT_TRUE(dbErrors.empty()) << "the checks show nothing themselves";
 }
 
 TEST_F(DatabaseServices, CreateDatabaseFileRefusesAnExistingFile) {

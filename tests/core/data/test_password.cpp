@@ -38,6 +38,38 @@ TEST(Password, TheHashHoldsItsCountSaltAndKeyAndVerifiesOnlyThePassword) {
     EXPECT_EQ(data::HashPassword("4321").split('$').value(1), QString::number(data::kPasswordIterations));
 }
 
+// Published PBKDF2-HMAC-SHA256 results, written as stored texts: the key
+// derivation is the standard one, so hashes stored by another build (or
+// another program) keep verifying.
+TEST(Password, KnownPbkdf2Sha256ResultsVerify) {
+    struct Case {
+        const char* password;
+        const char* salt;
+        int iterations;
+        const char* keyHex;
+    };
+    const Case cases[] = {
+        {"password", "salt", 1, "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"},
+        {"password", "salt", 2, "ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43"},
+        {"password", "salt", 4096, "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a"},
+        {"passwd", "salt", 1, "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.password << " " << c.iterations);
+        const QByteArray key = QByteArray::fromHex(c.keyHex);
+        const QString stored =
+            QStringLiteral("pbkdf2-sha256$%1$%2$%3")
+                .arg(c.iterations)
+                .arg(QString::fromLatin1(QByteArray(c.salt).toBase64()), QString::fromLatin1(key.toBase64()));
+        EXPECT_TRUE(data::VerifyPassword(QString::fromLatin1(c.password), stored));
+        EXPECT_FALSE(data::VerifyPassword(QString::fromLatin1(c.password) + "x", stored));
+        // Qt's own PBKDF2 agrees.
+        EXPECT_EQ(QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, c.password, c.salt,
+                                                     c.iterations, 32),
+                  key);
+    }
+}
+
 TEST(Password, AnEmptyOrMalformedStoredTextMatchesNothing) {
     const QString good = data::HashPassword("4321", kFast);
     const QStringList parts = good.split('$');

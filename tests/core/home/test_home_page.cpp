@@ -6,6 +6,7 @@
 #include "core/home/about_page.h"
 #include "core/home/background/home_lists.h"
 #include "core/home/change_skin.h"
+#include "core/home/home_text_fit.h"
 #include "core/home/main_pexo.h"
 #include "core/page/page_ids.h"
 #include "core/ui/form_layout.h"
@@ -166,6 +167,25 @@ TEST_F(HomePageTest, CaptionOpensItsPageOnlyWhenReleasedOnIt) {
     EXPECT_EQ(communications, 1);
 }
 
+TEST_F(HomePageTest, TheMacroTitlesCaptionFramesItsPictureAndOpensNothing) {
+    auto page = Start();
+    int opened = 0;
+    registry.Add(page::id::kMacroButtons, [&](const page::PageContext&, QWidget*, const page::PageArgs&) {
+        EXPECT_FALSE(page->imgMacroBtnTitle->isEnabled()) << "no second touch while the page is open";
+        return ++opened;
+    });
+    QWidget* frame = page->findChild<QWidget*>("shapeLeft");
+    QTest::mousePress(page->lblMacroTitle, Qt::LeftButton, {}, page->lblMacroTitle->rect().center());
+    EXPECT_TRUE(frame->isVisible());
+    QTest::mouseRelease(page->lblMacroTitle, Qt::LeftButton, {}, page->lblMacroTitle->rect().center());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(opened, 0);
+    QTest::mouseClick(page->imgMacroBtnTitle, Qt::LeftButton);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(page->imgMacroBtnTitle->isEnabled());
+}
+
 TEST_F(HomePageTest, RoomsOfEqualOrderAreListedByID) {
     // A room table whose ID is a plain column (not the row key), rooms
     // entered out of order: the tiles follow OrderID, then ID, as the zone
@@ -295,6 +315,31 @@ TEST_F(HomePageTest, CaptionsShareOneSizeThatFitsAndTheClockClearsTheDate) {
     EXPECT_GE(shrunk, 8);
 }
 
+// The home page's texts are fitted once: reloading the pictures (a skin saved)
+// with the same captions takes the kept sizes; a caption that changes is
+// fitted anew, the clock and date stay kept.
+TEST_F(HomePageTest, HomeTextSizesAreFittedOnceAndKept) {
+    Sql("insert into Room (ID, PicName, OrderID) values (1, '', 1), (2, '', 2)");
+    auto page = Start();
+    const int fitted = home::FittedSizeComputations();
+    const QFont caption = page->lblZone[0]->font(), time = page->lblTime->font(),
+                date = page->lblDate->font();
+    page->LoadMainPictures();
+    page->LoadMainPictures();
+    EXPECT_EQ(home::FittedSizeComputations(), fitted) << "nothing worked out again";
+    EXPECT_EQ(page->lblZone[0]->font(), caption);
+    EXPECT_EQ(page->lblTime->font(), time);
+    EXPECT_EQ(page->lblDate->font(), date);
+
+    // (A caption no other test shows: the sizes are kept for the process.)
+    LanguageFiles.NamesIni.WriteString("DBRoom", "00002", "Guest room by the garden door");
+    page->LoadRoomTiles();
+    page->LoadMainPictures();
+    EXPECT_EQ(home::FittedSizeComputations(), fitted + 1) << "the captions only";
+    EXPECT_LE(QFontMetrics(page->lblZone[1]->font()).horizontalAdvance(page->lblZone[1]->text()),
+              page->lblZone[1]->width());
+}
+
 // ---- Skin chooser ------------------------------------------------------------
 
 TEST_F(HomePageTest, SavingASkinReloadsTheHomePicturesFromTheNewFolder) {
@@ -348,6 +393,80 @@ TEST_F(HomePageTest, BackLeavesTheSkinAsItWas) {
     EXPECT_EQ(SkinState.SkinNumber, 0);
 }
 
+// Touches a dialog where a finger would: the control drawn at that point of
+// the dialog gets the press and the release.
+void TouchAt(QWidget* dialog, QPoint at) {
+    QWidget* target = dialog->childAt(at);
+    ASSERT_TRUE(target) << "nothing at " << at.x() << "," << at.y();
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(dialog, at));
+}
+
+TEST_F(HomePageTest, TheSkinChooserStaysWholeAfterSaveAndBackClosesIt) {
+    WritePicture("ScreenPic8/PublicPic/Background/background.jpg", Qt::green);
+    auto page = Start();
+    // The home page's own design positions, as an installation has them: Save
+    // reloads the home page (and its design positions) under the open chooser.
+    ASSERT_TRUE(ui::SaveFormDesignPosition(page.get(), Path("FormsDesignPosition")));
+
+    struct Case {
+        const char* back;
+        QPoint at; // where the finger touches it, on the chooser's design
+    };
+    for (const Case& c : {Case{"lblBack", {287, 309}}, Case{"imgBack", {287, 262}}}) {
+        SCOPED_TRACE(c.back);
+        bool touched = false;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* chooser = qobject_cast<home::TfrmChangeSkin*>(QApplication::activeModalWidget());
+            if (!chooser || !chooser->isVisible() || touched) return;
+            touched = true;
+            QMap<QString, QRect> places;
+            for (QWidget* w : chooser->findChildren<QWidget*>())
+                if (!w->objectName().isEmpty() && !w->objectName().startsWith("shape"))
+                    places[w->objectName()] = w->geometry();
+            TouchAt(chooser, {201, 169}); // pan8
+            EXPECT_EQ(chooser->ChosenSkin(), 8);
+            TouchAt(chooser, {120, 262}); // imgSave
+            EXPECT_EQ(SqlValue("select SkinID from SkinUsing").toInt(), 8);
+            EXPECT_TRUE(Near(PictureColour(page->imgBG), Qt::green))
+                << "the home page shows the new skin at once";
+            EXPECT_TRUE(Near(PictureColour(chooser->imgBG), Qt::green));
+            // The chooser is still whole: every control where its design puts it.
+            EXPECT_TRUE(chooser->isVisible());
+            for (auto it = places.cbegin(); it != places.cend(); ++it) {
+                QWidget* w = chooser->findChild<QWidget*>(it.key());
+                const QRect g = w->geometry(), want = it.value();
+                EXPECT_EQ(g, want) << it.key().toStdString() << " at " << g.x() << "," << g.y() << " "
+                                   << g.width() << "x" << g.height() << ", designed at " << want.x() << ","
+                                   << want.y() << " " << want.width() << "x" << want.height();
+                EXPECT_FALSE(w->isHidden()) << it.key().toStdString();
+            }
+            TouchAt(chooser, c.at);
+        });
+        // A chooser that does not close on Back would keep the test waiting:
+        // it is shut and the case fails.
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        QObject::connect(&giveUp, &QTimer::timeout, [] {
+            if (auto* stuck = qobject_cast<home::TfrmChangeSkin*>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "Back did not close the chooser";
+                stuck->reject();
+            }
+        });
+        giveUp.start(5000);
+        poll.start();
+        page->imgChangeSkinClick();
+        poll.stop();
+        giveUp.stop();
+        EXPECT_TRUE(touched);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(SkinState.SkinNumber, 8);
+        Sql("update SkinUsing set SkinID=0");
+        SkinState.SkinNumber = 0;
+    }
+}
+
 // ---- About page --------------------------------------------------------------
 
 TEST_F(HomePageTest, AboutPageOpensOnlyWebAddresses) {
@@ -372,6 +491,13 @@ TEST_F(HomePageTest, AboutPageOpensOnlyWebAddresses) {
     EXPECT_TRUE(home::OpenWebAddress("http://example.org/page"));
     EXPECT_EQ(opened.size(), 2u);
     home::SetUrlOpener(nullptr);
+
+    // The project logo and the close button each close the page.
+    for (ui::TImage* closer : {about.imgProjectLogo, about.imgClose}) {
+        about.show();
+        Click(closer);
+        EXPECT_FALSE(about.isVisible()) << closer->objectName().toStdString();
+    }
 }
 
 TEST_F(HomePageTest, PagesItOpensCountSensorAlarmsAndWriteIntoItsMemo) {

@@ -2,12 +2,18 @@
 // early exits' statuses, and a second copy on the same data root.
 #include "tests/support/harness.h"
 
+#include "core/data/database.h"
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSignalSpy>
-
+#include <QStandardPaths>
+#include <QTest>
 
 namespace {
 
@@ -64,6 +70,42 @@ TEST_F(ProgramTest, MissingDatabaseExitsWithAnErrorAndCreatesNoFile) {
     EXPECT_NE(status, 0);
     EXPECT_TRUE(err.contains("DB.db")) << err.toStdString();
     EXPECT_FALSE(QFile::exists(Path("Database/DB.db")));
+}
+
+// The program checks its database on a thread of its own while it builds the
+// home page; a damaged file is still refused before anything is written: not
+// the file, not the lock file, folders or ini files of the data root.
+TEST_F(ProgramTest, DamagedDatabaseIsRefusedBeforeAnythingIsWritten) {
+    CreateDatabaseFiles();
+    CreateLanguageFiles();
+    for (int i = 0; i < 100; ++i)
+        Sql("insert into Reminder(ID, ReminderName) values(?, ?)", {i + 1, QString(500, 'x')});
+    data::CloseDatabase();
+    {
+        QFile f(Path("Database/DB.db"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(f.size() - 3 * 4096);
+        f.write(QByteArray(64, '\x7f'));
+    }
+    const auto listing = [this] {
+        QStringList entries;
+        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            entries << it.filePath().mid(root.size()) + ' ' + QString::number(it.fileInfo().size());
+        }
+        entries.sort();
+        return entries;
+    };
+    const QStringList before = listing();
+    const QByteArray bytes = ReadFile("Database/DB.db");
+    const auto [status, err] = Run(Args({"--quit-after-startup"}));
+    EXPECT_EQ(status, 2) << err.toStdString();
+    EXPECT_TRUE(err.contains("damaged")) << err.toStdString();
+    EXPECT_EQ(out, "") << "no home page";
+    EXPECT_EQ(ReadFile("Database/DB.db"), bytes);
+    EXPECT_EQ(listing(), before);
 }
 
 TEST_F(ProgramTest, ASecondCopyIsRefusedWhileTheFirstKeepsRunning) {
@@ -163,4 +205,102 @@ TEST_F(ProgramTest, QuitAfterStartupWaitsForTheHomePagesFirstPaint) {
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), "home page painted\n");
+}
+
+// Qt Charts, Qt Multimedia, Qt Network and Qt WebEngine are not loaded at
+// start-up (the dynamic loader's own record of every library it loads): the
+// meter's charts come with their module beside the program when the meter
+// page first opens, and bring only Qt Charts.
+TEST_F(ProgramTest, HeavyQtModulesLoadOnlyWithThePagesThatUseThem) {
+    CreateDatabaseFiles();
+    CreateLanguageFiles();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_DEBUG", "files");
+    // The libraries the process loaded, by file name, from the loader's lines
+    // "file=NAME [0];  needed by ..." or "...;  dynamically loaded by ...".
+    const auto loaded = [](const QString& err) {
+        QStringList files;
+        static const QRegularExpression line(QStringLiteral("file=(\\S+) \\[\\d+\\];  (needed|dynamically)"));
+        for (auto it = line.globalMatch(err); it.hasNext();)
+            files << QFileInfo(it.next().captured(1)).fileName();
+        return files;
+    };
+    const QRegularExpression late(
+        QStringLiteral("^(libQt6(Charts|Multimedia|Network|WebEngine\\w*)\\.so|libtessaro_\\w+\\.so)"));
+
+    const auto [status, err] = Run(Args({"--quit-after-startup"}), env);
+    ASSERT_EQ(status, 0) << err.right(2000).toStdString();
+    const QStringList atStart = loaded(err);
+    ASSERT_TRUE(atStart.contains("libQt6Widgets.so.6")) << "the loader's record was read";
+    EXPECT_TRUE(atStart.filter(late).isEmpty()) << atStart.filter(late).join(' ').toStdString();
+
+    const auto [pageStatus, pageErr] =
+        Run(Args({"--page-screenshot", "com.meters.electricity=" + Path("meter.png")}), env);
+    ASSERT_EQ(pageStatus, 0) << pageErr.right(2000).toStdString();
+    const QStringList withMeter = loaded(pageErr).filter(late);
+    EXPECT_TRUE(withMeter.contains("libtessaro_meter_charts.so")) << withMeter.join(' ').toStdString();
+    EXPECT_TRUE(withMeter.contains("libQt6Charts.so.6")) << withMeter.join(' ').toStdString();
+    EXPECT_TRUE(withMeter.filter(QRegularExpression("Multimedia|Network|WebEngine|sound|camera")).isEmpty())
+        << withMeter.join(' ').toStdString();
+}
+
+namespace {
+
+// An X server of the test's own (Xvfb) on a free display number, ended with
+// the test; no name when none could be started.
+class OwnXServer {
+  public:
+    OwnXServer() {
+        for (int n = 140; n < 240 && name.isEmpty(); ++n) {
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) || QFile::exists(socket)) continue;
+            server_.start(QStringLiteral("Xvfb"),
+                          {QStringLiteral(":%1").arg(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+            if (!server_.waitForStarted(5000)) return;
+            if (QTest::qWaitFor(
+                    [&] { return QFile::exists(socket) || server_.state() == QProcess::NotRunning; },
+                    10000) &&
+                server_.state() == QProcess::Running)
+                name = QStringLiteral(":%1").arg(n);
+            else
+                server_.waitForFinished(2000);
+        }
+    }
+    ~OwnXServer() {
+        if (server_.state() == QProcess::NotRunning) return;
+        server_.terminate();
+        server_.waitForFinished(5000);
+    }
+    QString name;
+
+  private:
+    QProcess server_;
+};
+
+} // namespace
+
+// On a real X display the panel starts without making an OpenGL context (the
+// cameras' browser makes the one it shares when it loads): the loader's record
+// shows no OpenGL driver loaded by the time the home page is painted.
+TEST_F(ProgramTest, OnAnXDisplayStartUpMakesNoOpenGLContext) {
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty()) GTEST_SKIP() << "no Xvfb on this machine";
+    const OwnXServer display;
+    ASSERT_FALSE(display.name.isEmpty()) << "Xvfb did not start";
+    CreateDatabaseFiles();
+    CreateLanguageFiles();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    env.insert("DISPLAY", display.name);
+    env.insert("LD_DEBUG", "files");
+    const auto [status, err] =
+        Run({"--root", root, "--local-ips", "127.0.0.1", "--port", QString::number(port), "--no-dialogs",
+             "--quit-after-startup", "-platform", "xcb"},
+            env);
+    ASSERT_EQ(status, 0) << err.right(2000).toStdString();
+    EXPECT_EQ(out, "home page painted\n");
+    QStringList opengl;
+    static const QRegularExpression driver(QStringLiteral("file=(\\S*(_dri\\.so|libGLX_mesa|libLLVM)\\S*)"));
+    for (auto it = driver.globalMatch(err); it.hasNext();)
+        opengl << it.next().captured(1);
+    EXPECT_TRUE(opengl.isEmpty()) << opengl.join(' ').toStdString();
 }

@@ -6,6 +6,7 @@
 #include "core/page/list_page.h"
 #include "core/page/page_ids.h"
 #include "core/ui/keyboard.h"
+#include "core/ui/selection_frame.h"
 #include "core/ui/string_grid.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
@@ -263,6 +264,23 @@ TEST_F(TouchButtons, WhileItsHandlerWaitsTheButtonAndItsControlsTakeNoTouch) {
     EXPECT_TRUE(disabledMeanwhile);
     EXPECT_TRUE(button->Picture()->isEnabled());
     EXPECT_TRUE(other->isEnabled());
+}
+
+TEST_F(TouchButtons, ACaptionThatOnlyFramesItsPictureClicksNothing) {
+    ui::SelectionFrame frame(&host, "shapeLeft", "shapeRight", "shapeTop", "shapeBottom");
+    button->SetFrame(&frame);
+    button->SetCaptionClicks(false);
+    int clicks = 0;
+    button->OnClick([&] { ++clicks; });
+    for (QWidget* touched :
+         {static_cast<QWidget*>(button->Caption()), static_cast<QWidget*>(button->Picture())}) {
+        SCOPED_TRACE(touched->objectName().toStdString());
+        Press(touched, {10, 10});
+        EXPECT_TRUE(frame.IsShown()) << "pressing frames the picture";
+        Release(touched, {20, 20});
+        EXPECT_FALSE(frame.IsShown());
+    }
+    EXPECT_EQ(clicks, 1) << "only the picture clicked";
 }
 
 TEST_F(TouchButtons, APageThatClosesWhileTheHandlerWaitsIsNoFault) {

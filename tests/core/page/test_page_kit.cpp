@@ -3,16 +3,20 @@
 #include "tests/support/harness.h"
 
 #include "core/bus/bus_state.h"
+#include "core/bus/commands.h"
 #include "core/page/page.h"
 #include "core/page/page_registry.h"
+#include "core/page/touch_batch.h"
 #include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/ini_file.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTest>
 #include <QTimer>
 #include <stdexcept>
@@ -108,6 +112,55 @@ TEST_F(PageKit, BackAndProjectLogoClose) {
     }
 }
 
+// A page with the close button and the title, as the tiles of the home page
+// open them; it counts what its back picture and caption do.
+class TitledPage : public page::Page {
+  public:
+    explicit TitledPage(const page::PageContext& context)
+        : page::Page(context, QStringLiteral("frmTitled"), page::Chrome::FullPageWithClose().WithTitle(),
+                     nullptr) {
+        Build();
+    }
+    int backs = 0, captions = 0;
+
+  protected:
+    void CreateControls() override {}
+    void BackClick() override { ++backs; }
+    void BackCaptionClick() override { ++captions; }
+};
+
+TEST_F(PageKit, TheChromeMakesTheTitleAndNamesTheCloseButton) {
+    TitledPage page(Context());
+    ASSERT_TRUE(page.lblTitle);
+    EXPECT_EQ(Find<QLabel>(&page, "lblTitle"), page.lblTitle);
+    EXPECT_EQ(page.lblTitle->geometry(), QRect(232, 16, 560, 40));
+    EXPECT_EQ(page.lblTitle->font().family(), "Arial");
+    EXPECT_EQ(page.lblTitle->font().pointSize(), 20);
+    EXPECT_TRUE(page.lblTitle->font().bold());
+    // The close button is the back button under its close names.
+    EXPECT_EQ(page.imgClose, page.imgBack);
+    EXPECT_EQ(page.lblClose, page.lblBack);
+    EXPECT_EQ(Find<ui::TImage>(&page, "imgClose"), page.imgClose);
+    EXPECT_EQ(Find<QLabel>(&page, "lblClose"), page.lblClose);
+    EXPECT_FALSE(page.findChild<QWidget*>("imgBack"));
+    // Picture and caption keep their own handlers.
+    ShowActive(&page);
+    Click(page.imgClose);
+    Click(page.lblClose);
+    Click(page.lblClose);
+    EXPECT_EQ(page.backs, 1);
+    EXPECT_EQ(page.captions, 2);
+
+    // A plain page has neither the title nor the close names.
+    ProbePage plain(Context());
+    EXPECT_FALSE(plain.lblTitle);
+    EXPECT_FALSE(plain.findChild<QWidget*>("lblTitle"));
+    EXPECT_FALSE(plain.imgClose);
+    EXPECT_FALSE(plain.lblClose);
+    ASSERT_TRUE(plain.BackButton());
+    EXPECT_EQ(plain.BackButton()->Picture(), plain.imgBack);
+}
+
 TEST_F(PageKit, GuardHoldsWhilePageRoomAndTileStay) {
     auto page = std::make_unique<ProbePage>(Context());
     page->Load(3);
@@ -129,6 +182,109 @@ TEST_F(PageKit, GuardHoldsWhilePageRoomAndTileStay) {
     EXPECT_FALSE(guard.Holds());
     page.reset(); // the page is gone
     EXPECT_FALSE(guard.Holds());
+}
+
+// A touch batch: gauge and line shown together, the texts read from the
+// language file each time, the guard asked after a take-over.
+class TouchBatchKit : public PageKit {
+  protected:
+    void SetUp() override {
+        PageKit::SetUp();
+        OpenLanguageText("[frmProbe]\n00001=Probe\n[Public]\n00002=Back\n00003=Done.\n"
+                         "[20091010]\n00001=Running\n00002=Failed.\n");
+        bus::Batch().TakeOverWaitMs = 20;
+        page = std::make_unique<ProbePage>(Context());
+        page->Load(1);
+        ShowActive(page.get());
+        gauge = page::MakeBatchGauge(page.get(), QStringLiteral("gauge"), {0, 0, 100, 10});
+        line = ui::MakeLabel(page.get(), QStringLiteral("lblHint"), {0, 20, 100, 20}, ui::CaptionLook());
+        line->hide();
+    }
+    void TearDown() override {
+        page.reset();
+        PageKit::TearDown();
+    }
+    std::unique_ptr<ProbePage> page;
+    QProgressBar* gauge = nullptr;
+    QLabel* line = nullptr;
+};
+
+TEST_F(TouchBatchKit, StartShowsBothAtZeroAndFinishSaysTheOutcomeWhileCurrent) {
+    EXPECT_EQ(gauge->objectName(), "gauge");
+    EXPECT_TRUE(gauge->isHidden());
+    page::TouchBatch batch(page->Context(), gauge, line);
+    gauge->setValue(70);
+    batch.Start();
+    EXPECT_FALSE(gauge->isHidden());
+    EXPECT_FALSE(line->isHidden());
+    EXPECT_EQ(gauge->value(), 0);
+    EXPECT_EQ(line->text(), "Running");
+
+    bool current = true;
+    const bus::Progress progress = batch.Progress([&] { return current; });
+    gauge->hide();
+    progress(40);
+    EXPECT_FALSE(gauge->isHidden()); // every step shows the gauge again
+    EXPECT_EQ(gauge->value(), 40);
+    current = false;
+    progress(80);
+    EXPECT_EQ(gauge->value(), 40);
+    batch.Finish(true, [&] { return current; });
+    EXPECT_EQ(line->text(), "Running");
+    batch.Finish(true);
+    EXPECT_EQ(line->text(), "Done.");
+    batch.Finish(false);
+    EXPECT_EQ(line->text(), "Failed.");
+
+    // The texts come from the language file when they are shown.
+    OpenLanguageText("[20091010]\n00001=Busy\n");
+    batch.Start();
+    EXPECT_EQ(line->text(), "Busy");
+    batch.Hide();
+    EXPECT_TRUE(gauge->isHidden());
+    EXPECT_TRUE(line->isHidden());
+
+    // Without a running text the line is cleared.
+    page::TouchBatch quiet(page->Context(), gauge, line, &page::BatchTexts::WithoutRunning);
+    line->setText("old");
+    quiet.Start();
+    EXPECT_TRUE(line->text().isEmpty());
+    EXPECT_FALSE(line->isHidden());
+}
+
+TEST_F(TouchBatchKit, ARunConfirmedBatchEndsWithItsLineAndLeavesTheKindIdle) {
+    page::TouchBatch batch(page->Context(), gauge, line);
+    BusCloseFlags.BatchCancelZone = true; // idle
+    // A list without rows is refused by the executor: the failure line.
+    EXPECT_FALSE(batch.RunConfirmed(1, QString(), page->Guard()));
+    EXPECT_EQ(line->text(), "Failed.");
+    EXPECT_FALSE(gauge->isHidden());
+    EXPECT_TRUE(BusCloseFlags.BatchCancelZone);
+}
+
+TEST_F(TouchBatchKit, AGuardThatNoLongerHoldsAfterTheTakeOverRunsNothing) {
+    struct Case {
+        const char* name;
+        page::TouchBatch::Follow follow;
+    };
+    for (const Case& c : {Case{"WhileGuardHolds", page::TouchBatch::Follow::WhileGuardHolds},
+                          Case{"ToTheEnd", page::TouchBatch::Follow::ToTheEnd}}) {
+        SCOPED_TRACE(c.name);
+        page::TouchBatch batch(page->Context(), gauge, line);
+        batch.Hide();
+        line->setText("earlier");
+        int tile = 1;
+        const page::PageGuard guard = page->Guard([&] { return tile; });
+        // A batch of the kind is running: the touch takes it over, and the
+        // tile shows something else once the take-over has waited.
+        BusCloseFlags.BatchCancelMacro = false;
+        QTimer::singleShot(0, page.get(), [&] { tile = 2; });
+        EXPECT_FALSE(batch.RunConfirmed(2, QString(), guard, c.follow));
+        EXPECT_EQ(line->text(), "earlier");
+        EXPECT_TRUE(line->isHidden());
+        EXPECT_TRUE(gauge->isHidden());
+        EXPECT_TRUE(BusCloseFlags.BatchCancelMacro); // the kind is idle again
+    }
 }
 
 TEST_F(PageKit, RegistryOpensByIdAndWalksDesigns) {

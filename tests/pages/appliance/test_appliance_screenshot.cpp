@@ -30,8 +30,7 @@ class ApplianceScreenshot : public ApplianceTest {
             const QString path = Path(QStringLiteral("ScreenPic0/ByMacro/Appliance/%1.jpg").arg(name));
             QDir().mkpath(QFileInfo(path).path());
             ASSERT_TRUE(
-                skingen::Render({QString(), skingen::Look::Glyph, QString::fromUtf8(glyph), {}, {}}, 0)
-                    .save(path, "JPG", 92));
+                skingen::Render(skingen::BodyTile(QString::fromUtf8(glyph)), 0).save(path, "JPG", 92));
         }
         demohouse::ApplyHouse();
         demohouse::OpenTexts(dir.path());

@@ -92,30 +92,39 @@ TEST_F(Appliances, AMissingPictureLeavesTheTileEmptyAndANameStaysInItsFolder) {
     EXPECT_FALSE(p.img[1]->isHidden());
 }
 
-TEST_F(Appliances, ClosesWithSchedulesChangedOnlyAfterTheListChangedThem) {
+TEST_F(Appliances, TheListTellsTheHomePageWhenItClosesNotTheAppliancesPage) {
     AddAppliance(1, 1);
     AddSchedule(1, 1, {2024, 5, 11, 7, 0}, {2024, 5, 11, 8, 0});
-    auto& p = Open<TfrmMacroAppliance>();
+    std::vector<bool> closings; // what the home page heard: changed or not
+    page::PageContext context = Context();
+    context.applianceSchedulesClosed = [&closings](bool changed) { closings.push_back(changed); };
+    auto* p = new TfrmMacroAppliance(context);
+    page.reset(p);
+    ShowActive(p);
 
-    // Looked at and closed: nothing changed.
+    // Looked at and closed: nothing changed (the home page switches its
+    // schedule timer on all the same).
     WhenShown<TfrmScheduleOfAppliance>([](TfrmScheduleOfAppliance& list) { list.close(); });
-    Click(p.imgSchedule);
-    EXPECT_FALSE(p.SchedulesChanged);
+    Click(p->imgSchedule);
+    EXPECT_EQ(closings, std::vector<bool>{false});
 
-    // A schedule deleted: the list closes with the change.
+    // A schedule deleted: the home page hears of it as the list closes, while
+    // the appliances page is still open.
     notifier.answer = ui::kIdYes;
-    WhenShown<TfrmScheduleOfAppliance>([](TfrmScheduleOfAppliance& list) {
+    int listResult = -100;
+    WhenShown<TfrmScheduleOfAppliance>([&listResult](TfrmScheduleOfAppliance& list) {
+        QObject::connect(&list, &QDialog::finished, [&listResult](int r) { listResult = r; });
         Click(list.imgDelete);
-        list.close();
+        Click(list.imgBack); // imgClose
     });
-    Click(p.lblSchedule);
-    EXPECT_TRUE(p.SchedulesChanged);
+    Click(p->lblSchedule);
+    EXPECT_EQ(closings, (std::vector<bool>{false, true}));
+    EXPECT_EQ(listResult, page::result::kSchedulesChanged);
     EXPECT_TRUE(Schedules().isEmpty());
+    EXPECT_TRUE(p->isVisible());
 
-    int result = -100;
-    QObject::connect(&p, &QDialog::finished, [&result](int r) { result = r; });
-    p.close();
-    EXPECT_EQ(result, page::result::kSchedulesChanged);
+    p->close();
+    EXPECT_EQ(closings.size(), 2u) << "closing the appliances page reloads nothing more";
 }
 
 TEST_F(Appliances, TheFamilyRegistersItsPages) {

@@ -82,6 +82,9 @@ TEST_F(IntercomTest, ButtonsCallTheLibraryLoadedOnceAndReleasedAtShutDown) {
         EXPECT_EQ(p.lblUnlock->text(), "Unlock");
         EXPECT_EQ(p.lblRejection->text(), "Rejec/End Talk");
         EXPECT_TRUE(p.memo->toPlainText().isEmpty());
+        // The captions only frame their pictures: they call nothing.
+        for (QLabel* caption : {p.lblAnswer, p.lblUnlock, p.lblRejection, p.lblMonitor, p.lblEndMonitor})
+            Click(caption);
         for (ui::TImage* button : {p.imgAnswer, p.imgUnlock, p.imgRejection, p.imgCamera, p.imgEndMonitor})
             Click(button);
         // The camera panel is black again after End monitor.

@@ -279,4 +279,23 @@ TEST_F(VoiceMessagesTest, DeleteAsksThenRemovesTheRowAndItsFile) {
     EXPECT_FALSE(QFile::exists(Path("Message/2012-3-5 9.7.3.wav")));
 }
 
+TEST_F(VoiceMessagesTest, TheDeleteImageItsCaptionAndThePageTitleEachDelete) {
+    Open();
+    for (int k = 0; k < 3; ++k) {
+        Record();
+        clock.Advance(1000);
+    }
+    notifier.answer = ui::kIdYes;
+    for (QWidget* control : std::initializer_list<QWidget*>{page->lblTitle, page->Label1, page->imgDelete}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        const qsizetype asked = notifier.texts.size();
+        const qsizetype before = Messages().size();
+        Select(0);
+        Click(control);
+        EXPECT_EQ(notifier.texts.size(), asked + 1);
+        EXPECT_EQ(Messages().size(), before - 1);
+    }
+    EXPECT_TRUE(Messages().isEmpty());
+}
+
 } // namespace

@@ -25,8 +25,14 @@ namespace {
 using metertest::MeterTest;
 using V = std::vector<double>;
 
-QString AxisTitle(QChartView* view, Qt::Alignment side) {
-    const auto axes = view->chart()->axes(side == Qt::AlignBottom ? Qt::Horizontal : Qt::Vertical);
+// The Qt Charts chart of a chart view (the test links the chart module).
+QChart* ChartOf(const meter::BarChartView* view) {
+    auto* chartView = qobject_cast<QChartView*>(view->View());
+    return chartView ? chartView->chart() : nullptr;
+}
+
+QString AxisTitle(const meter::BarChartView* view, Qt::Alignment side) {
+    const auto axes = ChartOf(view)->axes(side == Qt::AlignBottom ? Qt::Horizontal : Qt::Vertical);
     return axes.isEmpty() ? QString() : axes.first()->titleText();
 }
 
@@ -128,14 +134,16 @@ TEST_F(ElectricityMeterTest, FrameLabelsAndYearLists) {
         EXPECT_TRUE(page->findChild<QObject*>(name)) << name;
 
     // The charts' titles and axes.
-    EXPECT_EQ(page->chartDaily->chart()->title(), "Daily consumption");
+    for (const meter::BarChartView* chart : {page->chartDaily, page->chartMonth, page->chartExpense})
+        ASSERT_TRUE(ChartOf(chart)) << "a Qt Charts view";
+    EXPECT_EQ(ChartOf(page->chartDaily)->title(), "Daily consumption");
     EXPECT_EQ(AxisTitle(page->chartDaily, Qt::AlignBottom), "Day");
     EXPECT_EQ(AxisTitle(page->chartDaily, Qt::AlignLeft), "kWh");
-    EXPECT_EQ(page->chartMonth->chart()->title(), "Monthly consumption");
+    EXPECT_EQ(ChartOf(page->chartMonth)->title(), "Monthly consumption");
     EXPECT_EQ(AxisTitle(page->chartMonth, Qt::AlignBottom), "Month");
-    EXPECT_EQ(page->chartExpense->chart()->title(), "Cost per month");
+    EXPECT_EQ(ChartOf(page->chartExpense)->title(), "Cost per month");
     EXPECT_EQ(AxisTitle(page->chartExpense, Qt::AlignLeft), "AED") << "the currency";
-    EXPECT_EQ(page->chartDaily->chart()->animationOptions(), QChart::NoAnimation);
+    EXPECT_EQ(ChartOf(page->chartDaily)->animationOptions(), QChart::NoAnimation);
 
     // Years with monthly readings, newest first; the current month chosen.
     const auto items = [](QComboBox* list) {
@@ -161,6 +169,34 @@ TEST_F(ElectricityMeterTest, NoMonthlyReadingsListTheCurrentYear) {
     Open();
     ASSERT_EQ(page->cboYear->count(), 1);
     EXPECT_EQ(page->cboYear->currentText(), "2012");
+}
+TEST_F(ElectricityMeterTest, AReadingWithoutReplyKeepsTheLastReadingShown) {
+    StartMeter(3950400); // 1234.5 kWh
+    Open();
+    ASSERT_EQ(page->lblCurDegreeValue->text(), "1234.500");
+
+    // The factor is known: only the reading is asked for, and not answered.
+    meter->behaviour = busdev::Behaviour::Silent;
+    page->timerRefreshTimer();
+    EXPECT_EQ(Sent(0xD91A).size(), 2u);
+    EXPECT_EQ(page->lblCurDegreeValue->text(), "1234.500");
+    EXPECT_EQ(Rows(), (QStringList{"2012|2|29|1234.5", "2012|2|1234.5"}));
+
+    // A refresh whose factor request fails shows an empty reading.
+    MeterState.MeterFactor = 0;
+    page->timerRefreshTimer();
+    EXPECT_TRUE(page->lblCurDegreeValue->text().isEmpty());
+}
+
+TEST_F(ElectricityMeterTest, OpeningShowsAReadingOnlyWhenTheMeterAnswersIt) {
+    StartMeter();
+    MeterState.MeterFactor = 1; // read earlier in this run
+    MeterState.MeterEnergy = 1000;
+    meter->behaviour = busdev::Behaviour::Silent;
+    Open();
+    EXPECT_EQ(Sent(0xD920).size(), 0u);
+    EXPECT_EQ(Sent(0xD91A).size(), 1u);
+    EXPECT_TRUE(page->lblCurDegreeValue->text().isEmpty());
 }
 
 // ---- The meters menu -------------------------------------------------------------
@@ -192,7 +228,20 @@ TEST_F(MetersMenuTest, ElectricityOpensItsPageTheOthersAddAMemoLine) {
     Click(menu.imgWaterMeter);
     Click(menu.imgGasMeter);
     Click(menu.lblWaterMeter); // the captions of these two do nothing
-    EXPECT_EQ(menu.memo->toPlainText(), "2.Command sent.\n1.Command sent.");
+    EXPECT_EQ(menu.memo->toPlainText(), "2.This function is not active.\n1.This function is not active.")
+        << "the water and gas meters have no page";
+}
+
+TEST_F(MetersMenuTest, CloseItsCaptionTheProjectLogoAndTheHiddenImageEachClose) {
+    TfrmMeters menu(Context());
+    for (QWidget* closer :
+         std::initializer_list<QWidget*>{menu.imgClose, menu.lblClose, menu.imgProjectLogo, menu.Image21}) {
+        SCOPED_TRACE(closer->objectName().toStdString());
+        ShowActive(&menu);
+        closer->show(); // Image21 is hidden in the design
+        Click(closer);
+        EXPECT_FALSE(menu.isVisible());
+    }
 }
 
 TEST_F(MetersMenuTest, RegisteredPagesOpenByID) {

@@ -7,9 +7,9 @@
 #include "core/ui/form_layout.h"
 #include "core/ui/ui_state.h"
 #include "pages/meter/electricity_meter.h"
+#include "pages/meter/meter_chart.h"
 #include "tools/skingen/skin_pictures.h"
 
-#include <QChartView>
 #include <QLabel>
 #include <QTabWidget>
 #include <cmath>
@@ -69,9 +69,9 @@ TEST_F(MeterScreenshot, DailyAndMonthlyCharts) {
 
     EXPECT_EQ(daily.size(), QSize(1024, 768));
     // The bars are drawn at once (no animation): red days, green months.
-    EXPECT_GT(CountColour(page.chartDaily->grab().toImage(), QColor(255, 0, 0)), 2000);
-    EXPECT_GT(CountColour(page.chartMonth->grab().toImage(), QColor(0, 128, 0)), 2000);
-    EXPECT_GT(CountColour(page.chartExpense->grab().toImage(), QColor(255, 0, 0)), 2000);
+    EXPECT_GT(CountColour(page.chartDaily->View()->grab().toImage(), QColor(255, 0, 0)), 2000);
+    EXPECT_GT(CountColour(page.chartMonth->View()->grab().toImage(), QColor(0, 128, 0)), 2000);
+    EXPECT_GT(CountColour(page.chartExpense->View()->grab().toImage(), QColor(255, 0, 0)), 2000);
 }
 
 } // namespace

@@ -157,6 +157,29 @@ TEST_F(ZoneDevices, AnOnOffListStopsAtItsFirstSilentDevice) {
     EXPECT_EQ(Sent(0x0031)[0].payload, (std::vector<uint8_t>{1, 0, 0, 0}));
 }
 
+TEST_F(ZoneDevices, PressingAButtonOrItsCaptionFramesTheButtonUntilReleased) {
+    Systems(1, {kFan});
+    AddWaterHeater(1, 14, 2);
+    AddDevice(1, kFan, 1, 1);
+    AddDevice(1, kFan, 2, 2);
+    StartDevices();
+    Open(1);
+    ASSERT_FALSE(WaterHeater().isHidden());
+    ASSERT_FALSE(OnOff().isHidden());
+    const std::pair<const char*, const char*> heater[] = {{"imgWaterHeaterOFF", "imgWaterHeaterOFF"},
+                                                          {"lblWaterHeaterON", "imgWaterHeaterON"},
+                                                          {"lblWaterHeaterOFF", "imgWaterHeaterOFF"}};
+    for (const auto& [pressed, framed] : heater)
+        ExpectFeedback(pressed, framed, "shape_l_wh");
+    const std::pair<const char*, const char*> relays[] = {{"imgRelayOff2", "imgRelayOff2"},
+                                                          {"lblRelayOn1", "imgRelayOn1"},
+                                                          {"lblRelayOff1", "imgRelayOff1"},
+                                                          {"lblRelayOn2", "imgRelayOn2"},
+                                                          {"lblRelayOff2", "imgRelayOff2"}};
+    for (const auto& [pressed, framed] : relays)
+        ExpectFeedback(pressed, framed, "shape_L_others");
+}
+
 TEST_F(ZoneDevices, ThreeDevicesShowTwoAPageWithTheirNamesAndTheKindsPictures) {
     Systems(1, {kFan, kBlankKind});
     Sql("insert into System (ID, RemarkLanguage1, PicName, PicNameForON, PicNameForOFF) values (?, ?, ?, ?, "

@@ -6,6 +6,8 @@
 
 #include "core/ui/controls.h"
 
+#include <QScopeGuard>
+#include <QSqlDatabase>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -33,6 +35,47 @@ class ZoneFrame : public ZoneTest {
                left->geometry() == QRect(tile->x() - 2, tile->y() - 2, 2, tile->height() + 4);
     }
 };
+
+TEST_F(ZoneFrame, ThePageAndItsLightsReadTheDatabaseAndTextsOfTheirContext) {
+    Room(1, 1);
+    Systems(1, {1});
+    // The context's own database: the room and its lighting, but no light.
+    const QString own = Path("own.db");
+    Sql("vacuum into ?", {own});
+    QSqlDatabase ownDb = QSqlDatabase::addDatabase("QSQLITE", "zone-own");
+    ownDb.setDatabaseName(own);
+    ASSERT_TRUE(ownDb.open());
+    const auto closeOwn = qScopeGuard([&ownDb] {
+        ownDb.close();
+        ownDb = QSqlDatabase();
+        QSqlDatabase::removeDatabase("zone-own");
+    });
+    AddLight({});
+    StartDevices();
+    page::PageContext context = Context();
+    context.text = [](const QString& section, const QString& key) { return "T:" + section + "/" + key; };
+    context.name = [](const QString& section, const QString& key) { return "N:" + section + "/" + key; };
+    page = std::make_unique<TfrmZoneControl>(context);
+    page->ShowRoom(1);
+    ShowActive(page.get());
+    EXPECT_EQ(page->lblRoomName->text(), "N:DBRoom/00001");
+    EXPECT_EQ(page->lblZone[0]->text(), "N:DBRoom/00001");
+    EXPECT_EQ(page->pageLighting->tabText(0), "T:LightingTitle/00001");
+    EXPECT_EQ(page->pageLighting->tabText(1), "T:LightingTitle/00002");
+    ASSERT_FALSE(Lights().imgLight[0]->isHidden());
+    EXPECT_EQ(Lights().lblLightRemark[0]->text(), "N:LightRemark/1-1");
+
+    // With the context's own database the light of the program's database
+    // is not shown.
+    context.database = [&ownDb] { return ownDb; };
+    page = std::make_unique<TfrmZoneControl>(context);
+    page->ShowRoom(1);
+    ShowActive(page.get());
+    EXPECT_EQ(Tiles(page->imgRoom), (std::vector<int>{1}));
+    EXPECT_TRUE(Lights().imgLight[0]->isHidden());
+    EXPECT_TRUE(Lights().lblLightRemark[0]->isHidden());
+    page.reset();
+}
 
 TEST_F(ZoneFrame, OpeningForTheFifthRoomShowsRoomPageTwoWithItFramed) {
     for (int id = 1; id <= 6; ++id)

@@ -97,22 +97,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ZoneLights, AFailedOrUnansweredSwitchLeavesTheTileAsItWas) {
-    bus::Timing().ReplyTimeoutMs = 80;
     AddLight({.level = 60});
     auto& dimmer = Dimmer(12, 2);
     StartDevices();
     OpenAndRead();
+    page->timUpdateStatus->stop(); // no periodic read inside the touches' waits
 
+    // A failure reply ends the request at once, however long it may wait.
+    bus::Timing().ReplyTimeoutMs = 5000;
     dimmer.behaviour = busdev::Behaviour::Fail;
     Click(Lights().imgLight[0]);
-    EXPECT_EQ(Sent(0x0031).size(), 1u); // a failure reply ends the request at once
+    Flush();
+    EXPECT_EQ(Sent(0x0031).size(), 1u);
     EXPECT_TRUE(IconOff(0));
     EXPECT_EQ(Level(0), "0%");
     EXPECT_EQ(ui::Tag(Lights().lblLightRemark[0]), 0);
 
     sim->ClearJournal();
+    bus::Timing().ReplyTimeoutMs = 80; // the silent device's three waits
     dimmer.behaviour = busdev::Behaviour::Silent;
     Click(Lights().imgLight[0]);
+    Flush();
     const auto sent = Sent(0x0031);
     ASSERT_EQ(sent.size(), 3u); // three sends, then give up
     EXPECT_EQ(sent[0].payload, sent[2].payload);
@@ -183,8 +188,10 @@ TEST_F(ZoneLights, DimmerSendsItsPositionOnceWithoutWaitingAndStoresIt) {
     StartDevices();
     OpenAndRead();
     ASSERT_EQ(Lights().ud[0]->Position(), 50);
+    // No periodic read comes between the touches and their answers.
+    page->timUpdateStatus->stop();
 
-    d.behaviour = busdev::Behaviour::Silent;                 // a waiting request would send again
+    d.behaviour = busdev::Behaviour::Silent;                       // a waiting request would send again
     Click(Lights().ud[0], QPoint(Lights().ud[0]->width() / 2, 4)); // the up arrow
     EXPECT_EQ(Lights().ud[0]->Position(), 60);
     EXPECT_EQ(Level(0), "60%");
@@ -201,8 +208,12 @@ TEST_F(ZoneLights, DimmerSendsItsPositionOnceWithoutWaitingAndStoresIt) {
     sim->ClearJournal();
     Click(Lights().ud[0], QPoint(Lights().ud[0]->width() / 2, Lights().ud[0]->height() - 4)); // the down arrow
     EXPECT_EQ(StoredLevel(1, 1), 50);
+    // The dimmer's answer to that send comes in its own time: the touches
+    // below wait for it first, so that each of them gets its own answer.
+    ASSERT_TRUE(Until([] { return BusReplyState.LastReplyOp == 0x0032; }));
     Click(Lights().imgLight[0]); // off
     Click(Lights().imgLight[0]); // on again at the level the dimmer left
+    Flush();
     const auto sent2 = Sent(0x0031);
     ASSERT_EQ(sent2.size(), 3u);
     EXPECT_EQ(sent2[0].payload, (std::vector<uint8_t>{1, 50, 0, 0}));

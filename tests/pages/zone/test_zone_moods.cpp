@@ -1,5 +1,5 @@
-// The mood tab: its pages of ten, a recall (the rows as the zone page's
-// confirmed batch, then the music through the NUVO status readers), and
+// The mood tab: its pages of ten, a recall (the rows one by one, each waited
+// for, then the music through the NUVO status readers), and
 // deleting and renaming a mood through its tile's menu.
 #include "zone_moods_test.h"
 
@@ -83,9 +83,44 @@ TEST_F(ZoneMoodsTest, PageButtonsTurnThePagesAndTilesCarryTheirRows) {
     EXPECT_EQ(VisibleMoods().first(), "Mood 1");
 }
 
-// ---- Recall -----------------------------------------------------------------------------
+TEST_F(ZoneMoodsTest, PressingFramesTheButtonAndATileStaysFramedWhenReleased) {
+    AddMood(1, 1, "Relax");
+    AddMood(1, 2, "Party");
+    OpenMoods();
+    // A press and a release make a touch: the dialogs it opens return at once.
+    for (const char* dialog : {zone::id::kMoodRecord, zone::id::kMoodEdit})
+        registry.Add(dialog, [](const page::PageContext&, QWidget*, const page::PageArgs&) { return 0; });
+    const std::pair<const char*, const char*> buttons[] = {{"imgRecordToNewMood", "imgRecordToNewMood"},
+                                                           {"lblRecordToNewMood", "imgRecordToNewMood"},
+                                                           {"imgEditMood", "imgEditMood"},
+                                                           {"lblEditMood", "imgEditMood"}};
+    for (const auto& [pressed, framed] : buttons)
+        ExpectFeedback(pressed, framed, "shape_left_of_mood");
+    // The frame marks the last touched mood until the next load.
+    ExpectFeedback("imgMood1", "imgMood1", "shape_left_of_mood", /*staysOnRelease=*/true);
+    ExpectFeedback("lblMood2", "imgMood2", "shape_left_of_mood", /*staysOnRelease=*/true);
+}
 
-TEST_F(ZoneMoodsTest, RecallWithoutMusicSendsTheRowsAndNothingToTheMusic) {
+// ---- Recall ---------------------------------------------------------------------------
+
+// A recall waits for each row's answer: a device that answers slowly under
+// load must not be sent its row twice.
+class ZoneMoodRecall : public ZoneMoodsTest {
+  protected:
+    void SetUp() override {
+        ZoneMoodsTest::SetUp();
+        bus::Timing().ReplyTimeoutMs = 1000;
+    }
+    // The frames of an operation one device received, in order.
+    std::vector<busdev::Received> SentTo(uint16_t op, uint8_t device) const {
+        std::vector<busdev::Received> to;
+        for (const auto& f : Sent(op))
+            if (f.targetDevice == device) to.push_back(f);
+        return to;
+    }
+};
+
+TEST_F(ZoneMoodRecall, RecallWithoutMusicSendsTheRowsInOrderAndNothingToTheMusic) {
     NuvoTables();
     AddMood(1, 1, "Evening");
     AddMoodRow(1, 1, 1, {.device = 12, .type = 4, .p1 = 1, .p2 = 60});
@@ -101,8 +136,10 @@ TEST_F(ZoneMoodsTest, RecallWithoutMusicSendsTheRowsAndNothingToTheMusic) {
     EXPECT_EQ(MoodOutcome(), "Done.");
     EXPECT_EQ(Moods().GaugeMood->value(), 100);
     Flush();
-    ASSERT_EQ(Sent(0x0031).size(), 2u);
-    EXPECT_EQ(Sent(0x0031)[0].payload, (std::vector<uint8_t>{1, 60, 0, 0}));
+    const auto sent = Sent(0x0031);
+    ASSERT_EQ(sent.size(), 2u) << "each row once: its answer was waited for";
+    EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{1, 60, 0, 0}));
+    EXPECT_EQ(sent[1].payload, (std::vector<uint8_t>{2, 0, 0, 0}));
     EXPECT_TRUE(Codes(gateway).empty());
     {
         auto lock = sim->Lock();
@@ -112,19 +149,77 @@ TEST_F(ZoneMoodsTest, RecallWithoutMusicSendsTheRowsAndNothingToTheMusic) {
     EXPECT_TRUE(Moods().imgMood[0]->isEnabled());
 }
 
-TEST_F(ZoneMoodsTest, RecallFailsWhenARowIsNotConfirmedAndSkipsTheMusic) {
+// The list stops at its first row whose device does not answer after three
+// sends: the rows after it are not sent, and the music is not attempted.
+TEST_F(ZoneMoodRecall, RecallStopsAtTheFirstUnansweredRowAndSkipsTheRestAndTheMusic) {
     NuvoTables();
-    bus::Batch().Passes = 2;
     AddMood(1, 1, "Evening");
-    AddMoodRow(1, 1, 1, {.device = 77, .type = 4, .p1 = 1, .p2 = 60}); // nobody answers
+    AddMoodRow(1, 1, 1, {.device = 12, .type = 4, .p1 = 1, .p2 = 60});
+    AddMoodRow(1, 1, 2, {.device = 77, .type = 4, .p1 = 1, .p2 = 60}); // nobody answers
+    AddMoodRow(1, 1, 3, {.device = 12, .type = 4, .p1 = 2, .p2 = 40});
     AddMoodMusic(1, 1, 1, 1, 2, 20, 255);
+    Dimmer(12, 4);
     auto& gateway = Gateway();
     StartDevices();
     OpenMoods();
+    bus::Timing().ReplyTimeoutMs = 100; // the silent device's three waits
+    QSignalSpy recalled(&Moods(), &zone::MoodPanel::moodRecalled);
     Click(Moods().lblMood[0]);
+    ASSERT_EQ(recalled.size(), 1);
+    EXPECT_EQ(recalled[0], (QVariantList{1, false}));
     EXPECT_EQ(MoodOutcome(), "Failed.");
+    EXPECT_EQ(Moods().GaugeMood->value(), 33) << "one row of three done";
     Flush();
+    EXPECT_EQ(SentTo(0x0031, 77).size(), 3u) << "the silent row, sent three times";
+    const auto dimmerRows = SentTo(0x0031, 12);
+    ASSERT_EQ(dimmerRows.size(), 1u) << "the row after it is not sent";
+    EXPECT_EQ(dimmerRows[0].payload[0], 1);
     EXPECT_TRUE(Codes(gateway).empty());
+}
+
+// Touching a light (which stops a running scene) does not stop a mood: its
+// rows go on and its music is restored.
+TEST_F(ZoneMoodRecall, TouchingALightDuringARecallLeavesTheMoodRunning) {
+    NuvoTables();
+    AddLight({.channel = 4});
+    AddMood(1, 1, "Evening");
+    AddMoodRow(1, 1, 1, {.device = 12, .type = 4, .p1 = 1, .p2 = 60});
+    AddMoodRow(1, 1, 2, {.device = 12, .type = 4, .p1 = 2, .p2 = 40});
+    AddMoodMusic(1, 1, 1, 1, 2, 20, 255);
+    auto& dimmer = Dimmer(12, 4);
+    auto& gateway = Gateway();
+    StartDevices();
+    OpenMoods();
+    // The light's first status read is over before the recall starts.
+    ASSERT_TRUE(Until([&] { return !Sent(0x0033).empty() && Lights().lblLevel[0]->text() != "--"; }));
+    sim->ClearJournal();
+    // The light is touched once the first row is done.
+    bool touched = false;
+    QObject::connect(Moods().GaugeMood, &QProgressBar::valueChanged, [&](int value) {
+        if (touched || value != 50) return;
+        touched = true;
+        page->pageLighting->setCurrentWidget(page->TabSheet1);
+        Click(Lights().imgLight[0]);
+        EXPECT_TRUE(BusCloseFlags.BatchCancelZone) << "the light set the page's cancel flag";
+        page->pageLighting->setCurrentWidget(page->TabSheet3);
+    });
+    QSignalSpy recalled(&Moods(), &zone::MoodPanel::moodRecalled);
+    Click(Moods().imgMood[0]);
+    ASSERT_TRUE(touched);
+    ASSERT_EQ(recalled.size(), 1);
+    EXPECT_EQ(recalled[0], (QVariantList{1, true}));
+    EXPECT_EQ(MoodOutcome(), "Done.");
+    Flush();
+    const auto sent = Sent(0x0031);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].payload[0], 1);
+    EXPECT_EQ(sent[1].payload[0], 4) << "the light";
+    EXPECT_EQ(sent[2].payload, (std::vector<uint8_t>{2, 40, 0, 0})) << "the mood's second row";
+    EXPECT_EQ(Codes(gateway),
+              (std::vector<uint8_t>{Nuvo::kZoneStatus, Nuvo::kSelectSource + 2, Nuvo::kZoneStatus}));
+    auto lock = sim->Lock();
+    EXPECT_EQ(dimmer.levels[1], 40);
+    EXPECT_EQ(gateway.source, 2);
 }
 
 // One recall of a mood with music against the gateway.
@@ -143,7 +238,7 @@ void PrintTo(const MusicCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ZoneMoodMusic : public ZoneMoodsTest, public ::testing::WithParamInterface<MusicCase> {};
+class ZoneMoodMusic : public ZoneMoodRecall, public ::testing::WithParamInterface<MusicCase> {};
 
 TEST_P(ZoneMoodMusic, BringsTheZoneBack) {
     const MusicCase& c = GetParam();
@@ -243,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
                   30}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ZoneMoodsTest, RecallWithMusicButNoZoneFailsAfterItsRows) {
+TEST_F(ZoneMoodRecall, RecallWithMusicButNoZoneFailsAfterItsRows) {
     AddMood(1, 1, "Relax");
     AddMoodRow(1, 1, 1, {.device = 12, .type = 4, .p1 = 1, .p2 = 30});
     AddMoodMusic(1, 1, 1, 1, 2, 20, 2);
@@ -257,7 +352,7 @@ TEST_F(ZoneMoodsTest, RecallWithMusicButNoZoneFailsAfterItsRows) {
     EXPECT_EQ(Sent(0x0031).size(), 1u);
 }
 
-TEST_F(ZoneMoodsTest, BackDuringTheVolumeStepsEndsTheRecall) {
+TEST_F(ZoneMoodRecall, BackDuringTheVolumeStepsEndsTheRecall) {
     NuvoTables();
     AddMood(1, 1, "Relax");
     AddMoodMusic(1, 1, 1, 1, 1, 0, 255);
@@ -280,7 +375,7 @@ TEST_F(ZoneMoodsTest, BackDuringTheVolumeStepsEndsTheRecall) {
     EXPECT_LT(gateway.volume, 79);
 }
 
-TEST_F(ZoneMoodsTest, RecallOfAMoodRenamedMeanwhileFailsAfterItsRows) {
+TEST_F(ZoneMoodRecall, RecallOfAMoodRenamedMeanwhileFailsAfterItsRows) {
     NuvoTables();
     AddMood(1, 1, "Relax");
     AddMoodRow(1, 1, 1, {.device = 12, .type = 4, .p1 = 1, .p2 = 30});

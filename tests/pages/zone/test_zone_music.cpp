@@ -72,6 +72,19 @@ TEST_F(ZoneMusic, VolumeRowsGoOutOnceOrThreeTimesForUpAndDown) {
     EXPECT_EQ(Codes(), (std::vector<int>{11, 11, 11, 12, 12, 12}));
 }
 
+TEST_F(ZoneMusic, PressingATileAButtonOrACaptionFramesItsImageUntilReleased) {
+    StartDevices();
+    Open(1);
+    ASSERT_FALSE(Music().isHidden());
+    const std::pair<const char*, const char*> cases[] = {
+        {"imgMusic2", "imgMusic2"}, {"lblMusic2", "imgMusic2"},
+        {"lblMusic6", "imgMusic6"}, {"img75", "img75"},
+        {"lblMax", "imgMax"},       {"lbl75", "img75"},
+        {"lblVOLOff", "imgVOLOff"}, {"imgPlayPause", "imgPlayPause"}};
+    for (const auto& [pressed, framed] : cases)
+        ExpectFeedback(pressed, framed, "shape_l_music");
+}
+
 TEST_F(ZoneMusic, SevenSourcesPageSixAndOneAndATileSendsItsSourceRows) {
     AddMusicRow("Address_Music_source_of_room", 2, 1, 40);
     AddMusicRow("Address_Music_source_of_room", 7, 1, 41);

@@ -30,7 +30,7 @@ class ZoneScenes : public ZoneCommandsTest {
     void OpenScenes() {
         Open(1);
         ASSERT_EQ(page->pageLighting->currentWidget(), page->TabSheet2);
-        Scenes().CancelPauseMs = 20;
+        bus::Batch().TakeOverWaitMs = 20; // a second scene waits that long for the first to stop
     }
     QString Outcome() const { return Scenes().lblHint->text(); }
 };
@@ -114,6 +114,8 @@ TEST_F(ZoneScenes, ASecondSceneTouchedDuringTheFirstEndsTheFirstWithFailure) {
     OpenScenes();
 
     QSignalSpy ran(&Scenes(), &zone::ScenePanel::sceneRan);
+    QStringList lines; // the outcome line as each run ends
+    QObject::connect(&Scenes(), &zone::ScenePanel::sceneRan, [&] { lines << Outcome(); });
     // The second touch arrives while the first scene waits for its replies.
     QTimer::singleShot(15, &Scenes(), [&] {
         EXPECT_FALSE(Scenes().imgScene[0]->isEnabled()); // the first runs
@@ -123,8 +125,10 @@ TEST_F(ZoneScenes, ASecondSceneTouchedDuringTheFirstEndsTheFirstWithFailure) {
     ASSERT_EQ(ran.size(), 2);
     EXPECT_EQ(ran[0], (QVariantList{1, true}));  // the second, inside the first
     EXPECT_EQ(ran[1], (QVariantList{0, false})); // then the first, cancelled
-    // The line keeps the outcome of the scene touched last.
-    EXPECT_EQ(Outcome(), "Done.");
+    // Each run writes its line: the second its success, then the first,
+    // returning last, its failure, which the line keeps.
+    EXPECT_EQ(lines, (QStringList{"Done.", "Failed."}));
+    EXPECT_EQ(Outcome(), "Failed.");
     Flush();
     EXPECT_LT(Sent(0x0002).size(), 10u);
     ASSERT_EQ(Sent(0x0031).size(), 1u);

@@ -92,7 +92,7 @@ class ZoneContactStates : public ZoneSensors, public ::testing::WithParamInterfa
 
 TEST_P(ZoneContactStates, ShowTheTextAndPictureOfTheState) {
     const ContactCase& c = GetParam();
-    AddSensor({.contact = c.contact, .nc = c.nc});
+    AddSensor({.contact = c.contact, .nc = c.nc, .message = true});
     auto& sensor = sim->Add<busdev::DryContactSensor>(kSubnet, 50, 4);
     {
         auto lock = sim->Lock();
@@ -123,13 +123,18 @@ TEST_P(ZoneContactStates, ShowTheTextAndPictureOfTheState) {
         EXPECT_TRUE(Shows(0, kUnknownColour));
         break;
     }
+    // Only a contact that is not OK raises its alarm line.
+    EXPECT_EQ(page->memo->toPlainText().contains("Window:Window alarm"), c.shown == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZoneContactStates,
                          ::testing::Values(ContactCase{"NormallyOpenAtZero", 1, 0, 0, 1},
                                            ContactCase{"NormallyOpenAtOne", 1, 0, 1, 0},
-                                           ContactCase{"NormallyOpenAtTwo", 2, 0, 2, 1},
+                                           // Not OK here, unlike the home page's alarm poll.
+                                           ContactCase{"NormallyOpenAtTwo", 2, 0, 2, 0},
                                            ContactCase{"NormallyClosedAtOne", 2, 1, 1, 1},
+                                           ContactCase{"NormallyClosedAtTwo", 2, 1, 2, 0},
+                                           ContactCase{"NcOtherThanOneCountsAsOpen", 1, 2, 1, 0},
                                            ContactCase{"NormallyClosedAtZero", 3, 1, 0, 0},
                                            ContactCase{"ContactFourAtOneWhateverNc", 4, 1, 1, 0},
                                            ContactCase{"ContactFourAtZero", 4, 1, 0, 1},

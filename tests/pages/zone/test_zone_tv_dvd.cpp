@@ -49,6 +49,23 @@ class ZoneTvDvd : public ZoneCommandsTest {
     }
 };
 
+TEST_F(ZoneTvDvd, PressingAButtonOrItsCaptionFramesTheButtonUntilReleased) {
+    StartDevices();
+    Open(1);
+    ASSERT_FALSE(TV().isHidden());
+    const std::pair<const char*, const char*> tv[] = {
+        {"imgTVMute", "imgTVMute"}, {"lblONTV", "imgTVON"}, {"lblTV5", "imgTV5"}, {"lblTVOK", "imgTVOK"}};
+    for (const auto& [pressed, framed] : tv)
+        ExpectFeedback(pressed, framed, "shape_L_TV");
+    Click(page->imgSystem[1]);
+    ASSERT_EQ(page->CurrentSystemID, 3);
+    const std::pair<const char*, const char*> dvd[] = {
+        {"imgDVDPlay", "imgDVDPlay"}, {"lblOnDVD", "imgDVDOn"},     {"lblOffDVD", "imgDVDOff"},
+        {"lblMuteDVD", "imgDVDMute"}, {"lblMenuDVD", "imgDVDMenu"}, {"lblOKDVD", "imgDVDOK"}};
+    for (const auto& [pressed, framed] : dvd)
+        ExpectFeedback(pressed, framed, "shape_L_DVD");
+}
+
 TEST_F(ZoneTvDvd, AButtonSendsItsRowsInOrderWithTheirDelaysAndNeverResends) {
     AddTvRow(1, 1, 1, Code(kEmitter, 1, 120));
     AddTvRow(1, 1, 2, Code(kEmitter, 2, 80));

@@ -85,6 +85,25 @@ class ZoneCommandsTest : public ZoneTest {
         Sql("insert into Scene (RoomID, SceneID) values (?, ?)", {room, scene});
     }
 
+    // Touch feedback by design names: pressing a control frames an image (the
+    // frame's left shape shows beside it); releasing hides the frame, or
+    // leaves it where it stays.
+    void ExpectFeedback(const QString& pressed, const QString& framed, const QString& leftShape,
+                        bool staysOnRelease = false) {
+        QWidget* control = Find(page.get(), pressed);
+        QWidget* image = Find(page.get(), framed);
+        QWidget* left = Find(page.get(), leftShape);
+        if (!control || !image || !left) return;
+        ASSERT_FALSE(control->isHidden()) << pressed.toStdString();
+        QTest::mousePress(control, Qt::LeftButton);
+        EXPECT_FALSE(left->isHidden()) << pressed.toStdString();
+        EXPECT_EQ(left->parentWidget(), image->parentWidget()) << framed.toStdString();
+        EXPECT_TRUE(image->geometry().adjusted(-4, -4, 4, 4).contains(left->geometry()))
+            << pressed.toStdString() << " frames " << framed.toStdString();
+        QTest::mouseRelease(control, Qt::LeftButton);
+        EXPECT_EQ(left->isHidden(), !staysOnRelease) << pressed.toStdString() << " released";
+    }
+
     // The frames of an operation to one device.
     std::vector<busdev::Received> SentTo(uint16_t op, uint8_t device) const {
         std::vector<busdev::Received> out;

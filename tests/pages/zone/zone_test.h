@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/bus/bus_state.h"
+#include "core/bus/commands.h"
 #include "core/bus/requests.h"
 #include "core/bus/socket.h"
 #include "core/bus/wait.h"
@@ -53,6 +54,10 @@ class ZoneTest : public support::Harness {
   protected:
     void SetUp() override {
         Harness::SetUp();
+        // Every test starts from the bus's own timing, whatever the one
+        // before it shortened.
+        bus::Timing() = {};
+        bus::Batch() = {};
         SkinState.DimmerStep = 10;
         OpenDatabases();
         OpenLanguageText("[ZoneControl]\n00000=--\n[MSG_New]\n00136=No address for this light\n"

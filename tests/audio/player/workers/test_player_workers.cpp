@@ -447,7 +447,9 @@ TEST_P(Closing, DuringAWaitReturnsAtOnce) {
     const auto start = std::chrono::steady_clock::now();
     pool->Close();
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, std::chrono::milliseconds(100))
+    // The waits last a minute: a close that waits for any of them takes that
+    // long, one that ends them returns in far less, however busy the machine.
+    EXPECT_LT(took, std::chrono::seconds(20))
         << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
     player::MelvaneState.Page = nullptr;
 

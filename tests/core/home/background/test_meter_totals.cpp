@@ -74,20 +74,27 @@ TEST_F(MeterTest, TotalsInsertThenUpdateTodayAndThisMonth) {
 
 TEST_F(MeterTest, NoReplyOrZeroFactorLeavesTablesUnchanged) {
     meter->behaviour = busdev::Behaviour::Silent;
-    EXPECT_FALSE(totals->UpdateElectricityMeterTotals());
+    EXPECT_FALSE(totals->UpdateElectricityMeterTotals()) << "the factor got no reply";
     EXPECT_EQ(Sent(0xD920).size(), 1u) << "one send, no retry";
 
+    // A zero factor and a reading without reply write nothing, but are no
+    // failure: the result is true, the last reading stays.
     meter->behaviour = busdev::Behaviour::Normal;
     SetMeter(3200, 0);
-    EXPECT_FALSE(totals->UpdateElectricityMeterTotals()) << "zero factor";
+    EXPECT_TRUE(totals->UpdateElectricityMeterTotals()) << "zero factor";
+    EXPECT_FALSE(totals->ReadingReplied());
     EXPECT_TRUE(Sent(0xD91A).empty());
+    EXPECT_TRUE(Daily().isEmpty());
 
     SetMeter(3200, 2);
     ASSERT_TRUE(totals->UpdateElectricityMeterTotals());
+    EXPECT_TRUE(totals->ReadingReplied());
     EXPECT_EQ(Daily(), QStringList{QStringLiteral("2012|2|29|2|real")});
     meter->behaviour = busdev::Behaviour::Silent;
     SetMeter(6400, 2);
-    EXPECT_FALSE(totals->UpdateElectricityMeterTotals()) << "the reading got no reply";
+    EXPECT_TRUE(totals->UpdateElectricityMeterTotals()) << "the reading got no reply";
+    EXPECT_FALSE(totals->ReadingReplied());
+    EXPECT_EQ(MeterState.MeterEnergy, 2.0f) << "the last reading stays";
     EXPECT_EQ(Daily(), QStringList{QStringLiteral("2012|2|29|2|real")});
     EXPECT_EQ(Monthly(), QStringList{QStringLiteral("2012|2|2")});
 

@@ -1,3 +1,0 @@
-#include "home_log.h"
-
-Q_LOGGING_CATEGORY(lcHome, "tessaro.home", QtInfoMsg)

@@ -1,0 +1,27 @@
+// Parts of the panel that need a heavy Qt module (Qt WebEngine for the
+// cameras' browser, Qt Charts for the meter's charts, Qt Multimedia for
+// sounds and the microphone) are shared libraries of their own, built beside
+// the program and loaded the first time a page needs them, so that start-up
+// loads none of these modules.
+#pragma once
+
+#include <QString>
+
+namespace ui {
+
+// The shared libraries loaded later, by file name.
+inline constexpr char kCameraWebModule[] = "libtessaro_camera_web.so";
+inline constexpr char kChartsModule[] = "libtessaro_charts.so";
+inline constexpr char kSoundModule[] = "libtessaro_sound.so";
+
+// The absolute path of a module's library: beside the program.
+QString ModulePath(const char* fileName);
+
+// The address of a module's entry function. A process that already holds it
+// (a test linking the library) uses its own; otherwise the library is loaded
+// from ModulePath(fileName) and kept loaded (its code stays in use while
+// anything it made lives). Null, with one warning per module, when the
+// library or the entry is missing.
+void* ModuleEntry(const char* fileName, const char* entry);
+
+} // namespace ui

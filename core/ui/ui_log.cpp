@@ -1,3 +1,0 @@
-#include "ui_log.h"
-
-Q_LOGGING_CATEGORY(lcUi, "tessaro.ui")
