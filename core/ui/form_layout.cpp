@@ -126,7 +126,7 @@ bool ReadDesignInt(const IniFile& ini, const QString& section, const char* key, 
 // What the layout keeps on a form and its controls, so that laying out again
 // starts from the design and nothing compounds.
 constexpr char kDesignScale[] = "tessaroDesignScale"; // QSizeF: the form's factors
-constexpr char kDesignRect[] = "tessaroDesignRect";   // a control's place as built (forms without a file)
+constexpr char kDesignRect[] = "tessaroDesignRect";   // a control's place on the design (file or as built)
 constexpr char kDesignSize[] = "tessaroDesignSize";   // a dialog's own size as built
 constexpr char kDesignFont[] = "tessaroDesignFont";   // the font at the design's size
 constexpr char kShownFont[] = "tessaroShownFont";     // the scaled font the layout set
@@ -442,6 +442,7 @@ void LayOut(QWidget* form, const IniFile* ini, const QString& fileName) {
                 return;
             }
             design = QRect(left, top, width, height);
+            w->setProperty(kDesignRect, design);
         } else {
             if (c == ControlClass::None) continue;
             if (!w->property(kDesignRect).isValid()) w->setProperty(kDesignRect, w->geometry());
@@ -488,7 +489,10 @@ bool SaveFormDesignPosition(QWidget* form, const QString& folder, QString* error
             static_cast<TImage*>(w)->SetStretch(true);
         }
         if (c == ControlClass::StringGrid) SetBackground(w, SkinBackgroundColor());
-        const QRect g = w->geometry();
+        // A control laid out already is written at its design place, so that
+        // the files do not depend on the screen they are written on.
+        const QVariant design = w->property(kDesignRect);
+        const QRect g = design.isValid() ? design.toRect() : w->geometry();
         text += QStringLiteral("[%1]\r\nleft=%2\r\ntop=%3\r\nwidth=%4\r\nheight=%5\r\nclassname=%6\r\n\r\n")
                     .arg(w->objectName())
                     .arg(g.x())

@@ -89,8 +89,11 @@ QFont ScaledFont(const QFont& font, float factor);
 void ApplyFormDesignPosition(QWidget* form);
 // The same with an explicit file (tools, tests).
 void ApplyFormDesignPositionFile(QWidget* form, const QString& fileName);
-// Writes the design-position file of one form into folder from the form's
-// current layout. False (with the reason in error) when it cannot be written.
+// Writes the design-position file of one form into folder: the design places
+// the layout scaled its controls from, or, for controls not laid out yet,
+// their places as they stand (so a file written on any screen holds the
+// 1024x768 design). False (with the reason in error) when it cannot be
+// written.
 bool SaveFormDesignPosition(QWidget* form, const QString& folder, QString* error = nullptr);
 
 // Writes the design-position file of every named top-level form into folder

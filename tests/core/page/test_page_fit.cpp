@@ -7,6 +7,7 @@
 #include "core/page/page.h"
 #include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
+#include "core/ui/ini_file.h"
 #include "core/ui/ui_state.h"
 #include "core/ui/up_down.h"
 #include "core/ui/widgets.h"
@@ -229,6 +230,26 @@ TEST_F(PageFit, APageWithoutItsDesignFileIsScaledAndSkinColoured) {
             ASSERT_TRUE(twin);
             EXPECT_EQ(twin->geometry(), w->geometry()) << w->objectName().toStdString();
             EXPECT_EQ(twin->font(), w->font()) << w->objectName().toStdString();
+        }
+    }
+}
+
+// The design-position files hold the 1024x768 design whatever screen the
+// pages were laid out on when they were written (the generator runs on any).
+TEST_F(PageFit, DesignFilesAreWrittenInDesignPixelsOnAnyScreen) {
+    for (const Screen& s : kScreens) {
+        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
+        for (const bool fromFile : {false, true}) {
+            if (!fromFile) QFile::remove(Path("FormsDesignPosition/frmFit.ini"));
+            ui::SetScreenSizeOverride(QSize(s.w, s.h));
+            FitPage page(Context()); // laid out for the screen
+            ASSERT_TRUE(ui::SaveFormDesignPosition(&page, Path("FormsDesignPosition")));
+            const ui::IniFile ini(Path("FormsDesignPosition/frmFit.ini"));
+            EXPECT_EQ(ini.ReadString("imgBG", "width"), "1024") << fromFile;
+            EXPECT_EQ(ini.ReadString("imgBG", "height"), "768") << fromFile;
+            EXPECT_EQ(ini.ReadString("imgBack", "left"), "904") << fromFile;
+            EXPECT_EQ(ini.ReadString("imgArrow", "top"), "300") << fromFile;
+            EXPECT_EQ(ini.ReadString("lblLong", "width"), "150") << fromFile;
         }
     }
 }
