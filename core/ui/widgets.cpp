@@ -3,6 +3,7 @@
 #include "form_layout.h"
 #include "up_down.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QMetaMethod>
 #include <QMouseEvent>
@@ -202,11 +203,10 @@ class TouchAreaFilter : public QObject {
 
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
             if (mouse->button() != Qt::LeftButton) return false;
-            // A press reaches the control in front under the finger first;
-            // one on a control with another in front of that point is what
-            // the control in front left to its parent.
-            // A press outside the control's own rectangle was never its own
-            // either (a page smaller than its controls' places).
+            // A press reaches the control in front under the finger first:
+            // one on a control with another in front of that point, or
+            // outside the control's own rectangle (a page smaller than its
+            // controls' places), is what a control in front left to it.
             const QPoint local = mouse->position().toPoint();
             if (!w->rect().contains(local) || w->childAt(local)) return false;
             pressed_ = nullptr;
@@ -259,6 +259,11 @@ class TouchAreaFilter : public QObject {
         if (w->property(kTouchTarget).toBool()) return false;
         if (const auto* image = qobject_cast<const TImage*>(w)) return !image->TakesTouch();
         if (qobject_cast<const TShape*>(w)) return true;
+        // Qt's own inner widgets (the viewport of a list, the pages' stack
+        // of a page control) belong to controls that take presses.
+        if (w->objectName().startsWith(QLatin1String("qt_"))) return false;
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget()))
+            if (area->viewport() == w) return false;
         const QMetaObject* meta = w->metaObject();
         return meta == &QFrame::staticMetaObject || meta == &QWidget::staticMetaObject ||
                w->inherits("page::Panel");
@@ -298,7 +303,10 @@ class TouchAreaFilter : public QObject {
         sending_ = true;
         sentType_ = copy.type();
         sentAt_ = global;
+        // The click may close the page, and this filter go with it.
+        const QPointer<TouchAreaFilter> self(this);
         QCoreApplication::sendEvent(target, &copy);
+        if (!self) return;
         sending_ = wasSending;
         sentType_ = wasType;
         sentAt_ = wasAt;

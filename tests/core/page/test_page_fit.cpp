@@ -61,6 +61,13 @@ class FitPage : public page::Page {
         QLabel* more =
             ui::MakeLabel(this, "lblMore", {150, 520, 40, 16}, ui::TextLook(12), QStringLiteral("more"));
         connect(new ui::ClickRelay(more), &ui::ClickRelay::clicked, this, [this] { ++clicks["lblMore"]; });
+        // A list beside a small arrow (made after it, so in front of it):
+        // its rows are its own.
+        ui::TListView* list = ui::MakeReportList(this, "lsvRows", {326, 490, 100, 60});
+        list->setHeaderHidden(true);
+        list->setColumnCount(1);
+        list->addTopLevelItem(new QTreeWidgetItem(QStringList{"row"}));
+        Clickable(ui::MakeImage(this, "imgListArrow", {300, 500, 20, 20}));
     }
 
   private:
@@ -190,6 +197,14 @@ TEST_F(PageFit, SmallControlsTakeThePressesAroundThemAndNeighboursKeepTheirs) {
         Touch(page.get(), At(170, 546));
         EXPECT_EQ(clicks["lblMore"], 1);
 
+        // A list's rows are the list's, even within an arrow's area.
+        auto* list = Find<ui::TListView>(page.get(), "lsvRows");
+        Touch(page.get(), At(328, 495));
+        EXPECT_EQ(clicks["imgListArrow"], 0);
+        EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
+        Touch(page.get(), At(290, 510));
+        EXPECT_EQ(clicks["imgListArrow"], 1);
+
         // A press on a key's caption is its key's; keys larger than the
         // minimum take no more than their own place (the gap between two).
         Touch(page.get(), At(176 + 15 + 35, 80 + 66 + 32));
@@ -225,7 +240,8 @@ TEST_F(PageFit, APageWithoutItsDesignFileIsScaledAndSkinColoured) {
         }
         auto installed = Open(s);
         for (QWidget* w : built->findChildren<QWidget*>()) {
-            if (w->objectName().isEmpty()) continue;
+            // (Qt's inner widgets share their names.)
+            if (w->objectName().isEmpty() || w->objectName().startsWith("qt_")) continue;
             QWidget* twin = Find(installed.get(), w->objectName());
             ASSERT_TRUE(twin);
             EXPECT_EQ(twin->geometry(), w->geometry()) << w->objectName().toStdString();
