@@ -1,33 +1,35 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang's libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-fuzz/ and runs each one from its seed
-# corpus. The tests (scripts/test.sh) run it with a bounded number of inputs;
-# run it by hand with a larger count or a time to fuzz longer.
+# UndefinedBehaviorSanitizer in the sanitizer build (build-asan/, through
+# scripts/asan.sh, against the same libraries as its tests) and runs each one
+# from its seed corpus. The tests (scripts/test.sh) run it with a bounded
+# number of inputs; run it by hand with a larger count or a time to fuzz
+# longer.
 set -euo pipefail
 
 usage() {
   cat <<'EOF'
 Usage: bash scripts/fuzz.sh [--runs N | --time SECONDS] [--target NAME]
 
-Builds the fuzz targets in build-fuzz/ (clang, libFuzzer, ASan, UBSan) and runs
-each one, one after the other.
+Builds the fuzz targets in the sanitizer build, build-asan/ (clang, libFuzzer,
+ASan, UBSan; scripts/asan.sh), and runs each one, one after the other.
 
   --runs N        inputs per target (default 50000)
   --time SECONDS  fuzz each target for this long instead of a number of inputs
   --target NAME   run only this target: fuzz_receive, fuzz_command_rows, fuzz_sendout,
-                  fuzz_video_list, fuzz_player or fuzz_alarm_record
+                  fuzz_video_list, fuzz_player, fuzz_alarm_record or fuzz_ini
   -h, --help      this text
 
-New inputs that reach new code are kept in build-fuzz/corpus/<target>, so a
+New inputs that reach new code are kept in build-asan/corpus/<target>, so a
 longer run continues from the earlier ones. A failing input is written to
-build-fuzz/artifacts/; replay it with build-fuzz/tests/fuzz/<target> FILE.
+build-asan/artifacts/; replay it with build-asan/tests/fuzz/<target> FILE.
 Without clang++ the step is skipped (scripts/setup.sh installs it).
 EOF
 }
 
 runs=50000
 seconds=""
-targets=(fuzz_receive fuzz_command_rows fuzz_sendout fuzz_video_list fuzz_player fuzz_alarm_record)
+targets=(fuzz_receive fuzz_command_rows fuzz_sendout fuzz_video_list fuzz_player fuzz_alarm_record fuzz_ini)
 number() { [[ "$2" =~ ^[1-9][0-9]*$ ]] || { echo "fuzz.sh: $1 needs a positive number" >&2; exit 2; }; }
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -37,7 +39,7 @@ while [ $# -gt 0 ]; do
             number "$1" "$2"; seconds="$2"; shift 2 ;;
     --target) [ $# -ge 2 ] || { echo "fuzz.sh: --target needs a value" >&2; exit 2; }
               case "$2" in
-                fuzz_receive|fuzz_command_rows|fuzz_sendout|fuzz_video_list|fuzz_player|fuzz_alarm_record) targets=("$2") ;;
+                fuzz_receive|fuzz_command_rows|fuzz_sendout|fuzz_video_list|fuzz_player|fuzz_alarm_record|fuzz_ini) targets=("$2") ;;
                 *) echo "fuzz.sh: unknown target: $2" >&2; exit 2 ;;
               esac
               shift 2 ;;
@@ -52,14 +54,14 @@ if ! command -v clang++ >/dev/null 2>&1; then
   exit 0
 fi
 
-out=build-fuzz
-if [ ! -f "$out/CMakeCache.txt" ]; then
-  cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DTESSARO_FUZZ=ON >/dev/null
-fi
-cmake --build "$out" -j"$(nproc)" --target "${targets[@]}" fuzz_corpus >/dev/null
+out=build-asan
+build=()
+for target in "${targets[@]}" fuzz_corpus; do build+=(--target "$target"); done
+bash scripts/asan.sh "${build[@]}" >/dev/null
 
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+# Leaks are checked as in the sanitizer build's tests, with its suppressions.
+export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$PWD/tests/sanitizers/ubsan.supp${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 mkdir -p "$out/artifacts" "$out/logs"
 for target in "${targets[@]}"; do
   name="${target#fuzz_}"
@@ -70,6 +72,7 @@ for target in "${targets[@]}"; do
     receive) args+=(-max_len=1351) ;;   # one byte over the receive buffer
     command_rows) args+=(-max_len=256) ;;
     alarm_record) args+=(-max_len=71) ;;   # the log byte and the longest short frame's payload
+    ini) args+=(-max_len=2048) ;;
   esac
   if [ -n "$seconds" ]; then args+=(-max_total_time="$seconds"); else args+=(-runs="$runs"); fi
   log="$out/logs/$target.log"

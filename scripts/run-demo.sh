@@ -3,33 +3,59 @@
 # house of four rooms, answered by simulated devices on loopback. With no
 # display the panel runs under Xvfb, saves screenshots of its home page and of
 # the first room's zone page and exits. The video client Vidalko runs beside
-# it (demo/vidalko/).
+# it (demo/vidalko/). Only the programs the demo runs are built, no test.
 set -euo pipefail
 usage() {
   cat <<'USAGE'
-usage: scripts/run-demo.sh [--help]
+usage: scripts/run-demo.sh [--help] [-j N | --jobs N]
 Sets up, builds and runs the panel on a fresh demo data root (demo/) with the
 demo house's simulated devices on 127.0.0.10. On a display the panel runs
 full screen (hold the project logo at the top right to leave it); without one
 it runs under Xvfb and saves demo/home.png, demo/zone-before.png,
 demo/zone.png and a picture of each macro, security and communication page
-(demo/page-ID.png).
+(demo/page-ID.png). Builds only the programs the demo runs (the panel, the
+video client, busdev, tessaro-mkdb, skingen and tessaro-demo-pictures).
+
+  -j N, --jobs N  build jobs (default: the number of CPUs)
+  -h, --help      this text
+
 Environment: TESSARO_PORT  the bus port (default 6000).
 USAGE
 }
-case "${1-}" in
-  -h | --help) usage; exit 0 ;;
-esac
-if [ $# -gt 0 ]; then
-  echo "run-demo.sh: unknown option or argument: $1" >&2
-  usage >&2
-  exit 2
-fi
+jobs="$(nproc)"
+number() { [[ "$2" =~ ^[1-9][0-9]*$ ]] || { echo "run-demo.sh: $1 needs a positive number" >&2; exit 2; }; }
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -h | --help) usage; exit 0 ;;
+    -j | --jobs)
+      [ $# -ge 2 ] || { echo "run-demo.sh: $1 needs a value" >&2; exit 2; }
+      number "$1" "$2"; jobs="$2"; shift 2 ;;
+    -j?*) number -j "${1#-j}"; jobs="${1#-j}"; shift ;;
+    *)
+      echo "run-demo.sh: unknown option or argument: $1" >&2
+      usage >&2
+      exit 2
+      ;;
+  esac
+done
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
-# Qt wants a private runtime folder (as scripts/test.sh gives the tests).
-export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
-chmod 700 "$XDG_RUNTIME_DIR"
+# Qt wants a private runtime folder (mode 0700, owned by this user): the
+# session's own when it is one, else a fresh one, removed at the end.
+sim="" client="" cameras="" runtime=""
+cleanup() {
+  local pid
+  for pid in $sim $client $cameras; do kill "$pid" 2>/dev/null || true; done
+  [ -z "$runtime" ] || rm -rf "$runtime"
+}
+trap cleanup EXIT
+if [ -z "${XDG_RUNTIME_DIR-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ] || [ ! -O "$XDG_RUNTIME_DIR" ] ||
+   [ "$(stat -c %a "$XDG_RUNTIME_DIR")" != 700 ]; then
+  runtime="$(mktemp -d)"
+  chmod 700 "$runtime"
+  export XDG_RUNTIME_DIR="$runtime"
+fi
+bash scripts/build.sh -j "$jobs" --target tessaro --target vidalko --target busdev --target tessaro-mkdb \
+  --target skingen --target tessaro-demo-pictures
 repo="$PWD"
 root="$repo/demo"
 port="${TESSARO_PORT:-6000}"
@@ -85,8 +111,6 @@ echo "Video client data root ready: $vroot"
   --device meter:1:66:8100 \
   --device nuvo:1:75 >/dev/null &
 sim=$!
-client="" cameras=""
-trap 'kill "$sim" ${client:+"$client"} ${cameras:+"$cameras"} 2>/dev/null || true' EXIT
 
 # The video client beside the panel, at 127.0.0.20 on the same port.
 vargs=(--root "$vroot" --port "$port" --local-ips 127.0.0.20)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests, the fuzz targets (clang
-# and its libFuzzer and sanitizer runtimes) and the demo need.
+# Installs the Debian packages the build, the tests, the sanitizer build and
+# the fuzz targets (clang, its libFuzzer and sanitizer runtimes, and LLVM's
+# symbolizer for their reports) and the demo need.
 # Idempotent: asks apt only for what is missing, and refreshes the package
 # lists at most once per run.
 set -euo pipefail
@@ -29,7 +30,7 @@ packages=(
   libqt6opengl6-dev libmpv-dev ffmpeg
   qt6-charts-dev qt6-webengine-dev
   xvfb xauth sqlite3
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev llvm-14 clang-format
 )
 
 missing=()

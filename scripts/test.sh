@@ -2,7 +2,9 @@
 # The test command (CI runs exactly this, through .ci/run): checks the
 # repository's top-level entries and the format of the changed lines, sets up,
 # builds (with the benchmarks, warnings as errors) and runs every test, then
-# the worker suite under ThreadSanitizer and the fuzz targets.
+# the worker suite under ThreadSanitizer, the whole product and every test
+# again under AddressSanitizer and UndefinedBehaviorSanitizer (clang), and the
+# fuzz targets.
 set -euo pipefail
 usage() {
   cat <<'USAGE'
@@ -10,7 +12,9 @@ usage: scripts/test.sh [--help]
 Checks the top-level entries (.ci/check-top-level) and the format of the
 changed lines (scripts/check-format.sh), sets up, builds (scripts/build.sh)
 and runs every test with ctest, widgets offscreen, then the worker suite under
-ThreadSanitizer (scripts/tsan.sh) and the fuzz targets (scripts/fuzz.sh).
+ThreadSanitizer (scripts/tsan.sh), every test built with clang under
+AddressSanitizer and UndefinedBehaviorSanitizer (scripts/asan.sh) and the fuzz
+targets, linked against that build (scripts/fuzz.sh).
 USAGE
 }
 case "${1-}" in
@@ -28,11 +32,18 @@ bash scripts/check-format.sh
 # Widgets offscreen and a private runtime folder, also for the test discovery
 # that runs while building.
 export QT_QPA_PLATFORM=offscreen
-export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+if [ -z "${XDG_RUNTIME_DIR-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ] || [ ! -O "$XDG_RUNTIME_DIR" ]; then
+  XDG_RUNTIME_DIR="$(mktemp -d)"
+  export XDG_RUNTIME_DIR
+fi
 chmod 700 "$XDG_RUNTIME_DIR"
 bash scripts/build.sh -DTESSARO_BENCHMARKS=ON -DTESSARO_WERROR=ON
 (cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)
 # The player's worker suite under ThreadSanitizer (build-tsan/).
 bash scripts/tsan.sh
-# The fuzz targets, for a bounded number of inputs each (build-fuzz/).
+# Everything with clang under AddressSanitizer and UndefinedBehaviorSanitizer,
+# every test run there (build-asan/).
+bash scripts/asan.sh
+# The fuzz targets, built in build-asan/ too, for a bounded number of inputs
+# each.
 bash scripts/fuzz.sh

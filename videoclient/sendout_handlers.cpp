@@ -37,6 +37,9 @@ void VideoClient::HandleReceivedFrame(const FrameView& v) {
         if (n >= 2) bus_.SendSwitchReply(subnet, device, p[0], p[1]);
         return;
     }
+    // A long frame cut short on the way reads as zeros past its end: a request
+    // that did not all arrive is not carried out.
+    if (!bus::ReceivedWhole(v)) return;
     const auto sub = sendout::SubCommandOf(p, n);
     if (!sub) return;
     switch (*sub) {

@@ -1,18 +1,20 @@
 // The panel program: each page family registers its pages, then the program
-// runs.
+// runs. Without a display it says so and exits with status 7.
+#include "apps/common/no_display.h"
 #include "core/home/program.h"
 #include "core/page/page_registry.h"
 #include "pages/appliance/appliance_pages.h"
-#include "pages/camera/macro_camera.h"
-#include "pages/intercom/intercom_page.h"
+#include "pages/camera/camera_pages.h"
+#include "pages/intercom/intercom_pages.h"
 #include "pages/macro/macro_pages.h"
-#include "pages/message/voice_messages.h"
-#include "pages/meter/meters_menu.h"
+#include "pages/message/message_pages.h"
+#include "pages/meter/meter_pages.h"
 #include "pages/security/security_pages.h"
-#include "pages/zone/zone_control.h"
+#include "pages/zone/zone_pages.h"
 #include "room_demo.h"
 
 int main(int argc, char** argv) {
+    apps::ExitWhenNoDisplay("tessaro");
     page::PageRegistry registry;
     RegisterZonePages(registry);
     RegisterMacroPages(registry);

@@ -7,7 +7,7 @@
 --   1/30 curtain module, 2      living room and bedroom curtains
 --   1/40 AC wall panel          living room
 --   1/50 dry-contact sensor, 4  kitchen and bedroom sensors
---   1/41 AC wall panel          bedroom (with 1/40: the AC presets)
+--   1/41 AC wall panel          no room; with 1/40 the AC presets
 --   1/60 universal switches     the appliances (switch 1-3)
 --   1/51 four-input sensor      living room motion and terrace door
 --   1/52 dry-contact sensor, 2  the living room's garden window

@@ -1,6 +1,8 @@
 // The floor of the start-up benchmark: a Qt Widgets program that shows one
 // full-screen window and quits after its first paint, saying so on standard
 // output as the panel does with --quit-after-startup.
+#include "apps/common/no_display.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
@@ -29,6 +31,7 @@ class FirstPaint : public QWidget {
 } // namespace
 
 int main(int argc, char** argv) {
+    apps::ExitWhenNoDisplay("bench_minimal_window");
     QApplication app(argc, argv);
     FirstPaint window;
     window.resize(1024, 768);

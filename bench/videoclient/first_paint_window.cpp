@@ -1,6 +1,8 @@
 // The floor of the start-up benchmark: a Qt Widgets program that shows one
 // maximized window and quits at its first paint, saying "window painted" on
 // standard output then, as Vidalko does with --quit-after-startup.
+#include "apps/common/no_display.h"
+
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -26,6 +28,7 @@ class Window : public QWidget {
 } // namespace
 
 int main(int argc, char** argv) {
+    apps::ExitWhenNoDisplay("bench_first_paint_window");
     QApplication app(argc, argv);
     Window window;
     window.showMaximized();

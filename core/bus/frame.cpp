@@ -81,6 +81,7 @@ std::optional<FrameView> AcceptDatagram(const uint8_t* d, size_t length, const I
         FrameView v(std::min(declared, kMaxView), 0);
         const size_t have = std::min(v.size(), length - kViewOffset);
         std::memcpy(v.data(), d + kViewOffset, have);
+        v.SetReceived(have);
         return v;
     }
     FrameView v(d + kViewOffset, d + length);

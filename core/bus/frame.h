@@ -9,16 +9,34 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace bus {
 
 using Ipv4 = std::array<uint8_t, 4>;
-using FrameView = std::vector<uint8_t>;
+
+// A received frame from its length byte on. A long frame's view is as long as
+// it declares and is padded with zeros past the datagram; Received() tells how
+// many of its bytes really came (all of them for any other view).
+class FrameView : public std::vector<uint8_t> {
+  public:
+    using std::vector<uint8_t>::vector;
+    FrameView() = default;
+    FrameView(std::vector<uint8_t> bytes) : std::vector<uint8_t>(std::move(bytes)) {}
+
+    size_t Received() const { return received_ < size() ? received_ : size(); }
+    void SetReceived(size_t count) { received_ = count; }
+
+  private:
+    size_t received_ = std::numeric_limits<size_t>::max();
+};
 
 constexpr size_t kFrameOverhead = 27;      // datagram bytes besides the payload
 constexpr size_t kMaxDatagram = 1300;      // one send never exceeds this
@@ -76,13 +94,25 @@ QString FormatIpv4(const Ipv4& ip);
 //     panel's, or the sender is the panel itself;
 //   - a frame that is not long, whose CRC is wrong.
 // A long frame's view is as long as its declared length (payload bytes 0..1
-// plus 11), bounded by the receive buffer; bytes past the datagram read 0.
+// plus 11), bounded by the receive buffer; bytes past the datagram read 0 and
+// the view's Received() says where they start.
 std::optional<FrameView> AcceptDatagram(const uint8_t* datagram, size_t length, const Ipv4& sender,
                                         const std::optional<Ipv4>& panel);
 
 // The payload bytes a view carries: all after the nine header bytes but the
 // two CRC bytes (a long frame's view is as long as it declares, CRC included).
 inline size_t PayloadLength(const FrameView& v) { return v.size() >= 11 ? v.size() - 11 : 0; }
+
+// The payload bytes that really came: fewer than PayloadLength only when a
+// long frame arrived shorter than it declares. A handler that must not act on
+// zero padding compares the two (ReceivedWhole).
+inline size_t ReceivedPayloadLength(const FrameView& v) {
+    const size_t got = v.Received();
+    return got > view::Payload ? std::min(got - view::Payload, PayloadLength(v)) : 0;
+}
+inline bool ReceivedWhole(const FrameView& v) {
+    return ReceivedPayloadLength(v) == PayloadLength(v);
+}
 
 inline uint16_t ViewOperation(const FrameView& v) {
     return v.size() > view::Operation + 1 ? static_cast<uint16_t>(v[view::Operation] << 8 | v[view::Operation + 1])

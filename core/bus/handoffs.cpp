@@ -197,6 +197,9 @@ void HandleNuvoStatusFrame(const FrameView& v) {
 void HandleVideoClientFrame(const FrameView& v) {
     const size_t n = bus::PayloadLength(v);
     if (n < 5 || !FromPending(v)) return;
+    // A long frame cut short on the way reads as zeros past its end; what it
+    // declares did not all arrive, so none of it is taken.
+    if (!bus::ReceivedWhole(v)) return;
     const uint8_t* p = v.data() + P;
     const int d = p[2] << 8 | p[3];
     const bool pageOpen = bus::Hooks().VideoPage != nullptr;
@@ -247,16 +250,16 @@ void HandleVideoClientFrame(const FrameView& v) {
     case 12:
     case 14: {
         if (!pageOpen) return;
-        if (p[4] == 0xF5) return fail();
-        if (p[4] != 0xF8 || n < 9) return;
-        const size_t nameLength = size_t(p[7] << 8 | p[8]);
-        if (n < 12 + nameLength) return;
-        const QString name =
-            bus::sendout::NameText(QByteArray(reinterpret_cast<const char*>(p + 9), qsizetype(nameLength)));
-        const int mute = p[9 + nameLength], volume = p[10 + nameLength];
-        const int type = typeOf(p[11 + nameLength]);
+        // Read as the client wrote it: within the payload's declared length,
+        // every field present; anything the codec refuses is dropped.
+        const auto status = bus::sendout::DecodeStatusReply(p, n);
+        if (!status) return;
+        if (status->status == bus::sendout::kFailed) return fail();
+        if (status->status != bus::sendout::kDone) return;
         record();
-        bus::Hooks().VideoPage->ShowRemoteStatus(p[5], p[6], name, type, d == 12 ? 0 : 1, mute, volume);
+        bus::Hooks().VideoPage->ShowRemoteStatus(
+            status->repeat, status->state, bus::sendout::NameText(status->name),
+            bus::sendout::ListType(status->type), d == 12 ? 0 : 1, status->mute, status->volume);
         return;
     }
     default:

@@ -1,6 +1,5 @@
 #include "sendout_codec.h"
 
-#include <QStringDecoder>
 #include <algorithm>
 
 namespace bus::sendout {
@@ -127,27 +126,59 @@ template <class T> std::optional<T> Done(const ByteReader& r, T value) {
 
 // ---- Names -----------------------------------------------------------------------
 
-QString NameText(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (utf8.hasError()) return QString::fromLatin1(bytes);
-    return text;
+namespace {
+
+// Calls each(character code, UTF-16 units it takes) for the characters of
+// text, a surrogate pair being one character; a lone surrogate is one too.
+template <class Each> void ForEachCharacter(const QString& text, Each each) {
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            each(QChar::surrogateToUcs4(c, text[i + 1].unicode()), 2);
+            ++i;
+        } else {
+            each(char32_t(c), 1);
+        }
+    }
 }
 
-QByteArray CutUtf8(const QByteArray& utf8, size_t maxBytes) {
-    if (size_t(utf8.size()) <= maxBytes) return utf8;
-    size_t n = maxBytes;
-    // Step back over the continuation bytes of the character that would be cut.
-    while (n > 0 && (uint8_t(utf8[qsizetype(n)]) & 0xC0) == 0x80)
-        --n;
-    return utf8.left(qsizetype(n));
+// At most maxBytes of bytes already in their wire form (one per character).
+QByteArray Cut(const QByteArray& bytes, size_t maxBytes) {
+    return size_t(bytes.size()) <= maxBytes ? bytes : bytes.left(qsizetype(maxBytes));
+}
+
+} // namespace
+
+QByteArray NameBytes(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size());
+    ForEachCharacter(text, [&out](char32_t c, int) { out.append(c <= 0xFF ? char(c) : '?'); });
+    return out;
+}
+
+QString NameText(const QByteArray& bytes) {
+    return QString::fromLatin1(bytes);
+}
+
+size_t NameLength(const QString& text) {
+    size_t n = 0;
+    ForEachCharacter(text, [&n](char32_t, int) { ++n; });
+    return n;
 }
 
 QString FiledName(const QString& name) {
     const QString trimmed = name.trimmed();
-    const QByteArray bytes = trimmed.toUtf8();
-    if (size_t(bytes.size()) <= kMaxNameBytes) return trimmed;
-    return QString::fromUtf8(CutUtf8(bytes, kMaxNameBytes)).trimmed();
+    if (size_t(trimmed.size()) <= kMaxNameBytes) return trimmed; // at most as many characters as units
+    qsizetype units = 0;
+    size_t characters = 0;
+    ForEachCharacter(trimmed, [&](char32_t, int width) {
+        if (characters < kMaxNameBytes) {
+            ++characters;
+            units += width;
+        }
+    });
+    return trimmed.left(units).trimmed();
 }
 
 // ---- Requests --------------------------------------------------------------------
@@ -284,7 +315,7 @@ Bytes Encode(const PageCountReply& r) {
 Bytes Encode(const PageReply& r) {
     // Header 23 + N bytes, then 1100 bytes of entries; N shrinks to fit a datagram.
     constexpr size_t kFixed = 23 + kPageBytes;
-    const QByteArray selected = CutUtf8(r.selected, kMaxPayload - kFixed);
+    const QByteArray selected = Cut(r.selected, kMaxPayload - kFixed);
     ByteWriter w(kReadPage + 1);
     w.U8(r.status).U16(r.page).U8(r.repeat).U8(r.state).U8(r.mute).U8(r.volume).U32(r.start).U32(r.last);
     w.Text(selected);
@@ -314,7 +345,7 @@ Bytes EncodeDeleteReply(uint8_t status) {
 }
 
 Bytes Encode(const StatusReply& r) {
-    const QByteArray name = CutUtf8(r.name, kMaxPayload - 12);
+    const QByteArray name = Cut(r.name, kMaxPayload - 12);
     return ByteWriter(r.subCommand)
         .U8(r.status)
         .U8(r.repeat)

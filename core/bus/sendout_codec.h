@@ -7,8 +7,10 @@
 // length and that many bytes. Requests are 1, 3, 5, 7, 9, 11, 13 and 16; each
 // is answered by the sub-command + 1.
 //
-// Names travel as UTF-8 bytes. A name received that is not valid UTF-8 reads
-// one character per byte (Latin-1), so no byte is lost.
+// Names and addresses travel one character per byte, in Latin-1, both ways:
+// every byte reads as the character of that code, and a character that has
+// no byte in Latin-1 goes out as "?". Both programs encode and decode texts
+// only through NameBytes and NameText below.
 #pragma once
 
 #include <QByteArray>
@@ -105,18 +107,17 @@ class ByteReader {
 // length is at least 4 and fits the bytes present.
 std::optional<uint16_t> SubCommandOf(const uint8_t* payload, size_t size);
 
-// ---- Names ---------------------------------------------------------------------
+// ---- Names -----------------------------------------------------------------------
 
-// The name as text: UTF-8 when the bytes are valid UTF-8, else one character
-// per byte.
+// The bytes a name or address goes out as: one per character, Latin-1; a
+// character outside Latin-1 (a surrogate pair is one character) becomes "?".
+QByteArray NameBytes(const QString& text);
+// A received name or address: each byte is the Latin-1 character of its code.
 QString NameText(const QByteArray& bytes);
-inline QByteArray NameBytes(const QString& name) {
-    return name.toUtf8();
-}
-// At most maxBytes of a UTF-8 text, cut before a character that would not fit
-// whole.
-QByteArray CutUtf8(const QByteArray& utf8, size_t maxBytes);
-// The form in which a name is filed and compared: trimmed, at most 255 bytes.
+// How many bytes NameBytes makes of text.
+size_t NameLength(const QString& text);
+// The form in which a name is filed and compared: trimmed, at most 255
+// characters (255 bytes as sent), a surrogate pair never split.
 QString FiledName(const QString& name);
 inline QString FiledName(const QByteArray& bytes) {
     return FiledName(NameText(bytes));

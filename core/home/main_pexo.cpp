@@ -37,7 +37,8 @@ TfrmMain_Pexo* frmMain_Pexo = nullptr;
 int ExitCodeOf(StartupOutcome outcome) {
     switch (outcome) {
     case StartupOutcome::Started: return 0;
-    case StartupOutcome::DatabaseFailed: return 2;
+    case StartupOutcome::DatabaseFailed:
+        return 8;
     case StartupOutcome::AlreadyRunning: return 3;
     case StartupOutcome::NoAddress: return 4;
     case StartupOutcome::SocketFailed: return 5;

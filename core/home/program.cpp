@@ -10,6 +10,7 @@
 #include "core/home/main_pexo.h"
 #include "core/home/startup.h"
 #include "core/page/page_registry.h"
+#include "core/ui/font_warm_up.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/notifier.h"
 #include "core/ui/ui_state.h"
@@ -25,7 +26,6 @@
 #include <clocale>
 #include <condition_variable>
 #include <cstdio>
-#include <fontconfig/fontconfig.h>
 #include <mutex>
 #include <thread>
 
@@ -39,61 +39,6 @@ bool SaveScreenshot(QWidget* page, const QString& file) {
 }
 
 namespace {
-
-// Fontconfig reads its configuration (some fifty files) and Qt lists the fonts
-// the first time any text is laid out: the home page's first, which would
-// wait for it. So a thread of its own does that from the program's start,
-// fontconfig's part at once and Qt's once the application exists, while the
-// options are parsed, the application made and the database checks started.
-// Text must not be laid out before fontconfig is ready (WaitForFontconfig):
-// fontconfig has no lock of its own, and a second reader would read it all
-// again. Qt's font database has one: text laid out while the thread lists the
-// fonts waits for it.
-class FontWarmUp {
-  public:
-    FontWarmUp()
-        : thread_([this] {
-              FcInit();
-              std::unique_lock lock(mutex_);
-              configured_ = true;
-              changed_.notify_all();
-              changed_.wait(lock, [this] { return state_ != State::Waiting; });
-              if (state_ == State::ApplicationReady) {
-                  lock.unlock();
-                  QFontDatabase::families();
-              }
-          }) {}
-    ~FontWarmUp() { Join(); }
-    FontWarmUp(const FontWarmUp&) = delete;
-    FontWarmUp& operator=(const FontWarmUp&) = delete;
-
-    void ApplicationReady() { Set(State::ApplicationReady); }
-    void WaitForFontconfig() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return configured_; });
-    }
-    // Waits for the thread; before the application goes.
-    void Join() {
-        Set(State::Done);
-        if (thread_.joinable()) thread_.join();
-    }
-
-  private:
-    enum class State { Waiting, ApplicationReady, Done };
-    void Set(State state) {
-        {
-            const std::lock_guard lock(mutex_);
-            if (state_ == State::Waiting) state_ = state;
-        }
-        changed_.notify_all();
-    }
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool configured_ = false;
-    State state_ = State::Waiting;
-    std::thread thread_; // last: it starts with the members above made
-};
 
 // Quits the program once the home page has been painted for the first time
 // and says so on standard output (start-up benchmarks time that line).
@@ -134,7 +79,8 @@ int WriteDesignPositions(const QString& folder, const page::PageContext& context
     TfrmVersion about(context);
     std::vector<QWidget*> forms{&home, &about};
     const std::vector<std::unique_ptr<QWidget>> pages = context.pages->MakeDesigns(context);
-    for (const auto& page : pages) forms.push_back(page.get());
+    for (const auto& page : pages)
+        forms.push_back(page.get());
     for (QWidget* form : forms) {
         QString error;
         if (!ui::SaveFormDesignPosition(form, folder, &error)) {
@@ -145,21 +91,26 @@ int WriteDesignPositions(const QString& folder, const page::PageContext& context
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDemo& roomDemo) {
-    FontWarmUp fonts;
+    ui::FontWarmUp fonts;
     // The options are read and answered before the application starts, so
     // --help and a wrong option need no display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("The Tessaro wall panel."));
+    parser.setApplicationDescription(QStringLiteral(
+        "The Tessaro wall panel.\n\nExit status: 0 done, 1 a picture or file could not be "
+        "saved, 2 a wrong option or argument, 3 already running on this data root, 4 no IPv4 "
+        "address, 5 the bus port cannot be opened, 6 the data root is not writable, 7 no display, "
+        "8 the database cannot be opened."));
     // Qt's own options are single-dash words (-platform offscreen).
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption root(QStringLiteral("root"), QStringLiteral("Data root (default: the program's folder)."),
+    const QCommandLineOption root(QStringLiteral("root"),
+                                  QStringLiteral("Data root (default: the program's folder)."),
                                   QStringLiteral("dir"));
     const QCommandLineOption ips(QStringLiteral("local-ips"),
                                  QStringLiteral("The computer's address list, comma separated (test seam)."),
@@ -183,9 +134,9 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
                                   QStringLiteral("file"));
     const QCommandLineOption noDialogs(QStringLiteral("no-dialogs"),
                                        QStringLiteral("Write messages to standard error instead of boxes."));
-    const QCommandLineOption design(QStringLiteral("write-design-positions"),
-                                    QStringLiteral("Write the design-position files of the home pages to DIR."),
-                                    QStringLiteral("dir"));
+    const QCommandLineOption design(
+        QStringLiteral("write-design-positions"),
+        QStringLiteral("Write the design-position files of the home pages to DIR."), QStringLiteral("dir"));
     const QCommandLineOption room(
         QStringLiteral("room"), QStringLiteral("With --room-screenshot: the room whose zone page is shown."),
         QStringLiteral("id"));
@@ -355,4 +306,4 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
     return rc;
 }
 
-}  // namespace home
+} // namespace home

@@ -9,6 +9,13 @@
 
 namespace ui {
 
+namespace {
+// The decoders keep marks at the start as characters; Reload takes them all
+// away itself, so that a write (one mark, where the file had one) reads back
+// as the same text.
+constexpr auto kDecoderFlags = QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
+} // namespace
+
 IniFile::IniFile(const QString& path) : m_path(path) {
     Reload();
 }
@@ -16,31 +23,40 @@ IniFile::IniFile(const QString& path) : m_path(path) {
 void IniFile::Reload() {
     m_lines.clear();
     m_crlf = false;
-    m_encoding = Encoding::Utf8;
     QFile file(m_path);
     if (m_path.isEmpty() || !file.open(QIODevice::ReadOnly)) return;
     const QByteArray bytes = file.readAll();
     QString text;
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+    // Files written by older tools are in a one-byte code page. Once a file
+    // has read so, it stays so, whatever its bytes look like later: a write
+    // that happens to leave only bytes that are valid UTF-8 (or that starts
+    // the file with "\xFF\xFE") must not change what the others mean.
+    const bool latin1 = m_encodingKnown && m_encoding == Encoding::Latin1;
+    if (!latin1 && (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))) {
         m_encoding = bytes.startsWith("\xFF\xFE") ? Encoding::Utf16LE : Encoding::Utf16BE;
         QStringDecoder utf16(m_encoding == Encoding::Utf16LE ? QStringDecoder::Utf16LE
                                                              : QStringDecoder::Utf16BE,
-                             QStringDecoder::Flag::Stateless);
+                             kDecoderFlags);
         text = utf16(bytes.mid(2));
     } else {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QStringDecoder utf8(QStringDecoder::Utf8, kDecoderFlags);
         text = utf8(bytes);
-        if (utf8.hasError()) {
-            // Files written by older tools are in a one-byte code page.
+        if (latin1 || utf8.hasError()) {
             text = QString::fromLatin1(bytes);
             m_encoding = Encoding::Latin1;
         } else if (bytes.startsWith("\xEF\xBB\xBF")) {
             m_encoding = Encoding::Utf8Bom;
+        } else {
+            m_encoding = Encoding::Utf8;
         }
     }
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    m_encodingKnown = true;
+    while (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
     m_crlf = text.contains(QStringLiteral("\r\n"));
-    text.remove('\r');
+    // Only line ends go: a carriage return of its own is text and is written
+    // back as it was.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_lines = text.split('\n');
     if (!m_lines.isEmpty() && m_lines.last().isEmpty()) m_lines.removeLast();
 }
@@ -251,6 +267,7 @@ bool IniFile::Save() {
         qCWarning(lcUi) << "cannot write" << m_path;
         return false;
     }
+    m_encodingKnown = true;
     return true;
 }
 

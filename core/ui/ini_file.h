@@ -3,10 +3,15 @@
 // blanks trimmed; no list splitting, no unquoting), and a write changes only
 // the line it concerns, so comments, blank lines and line order stay. Lines
 // before the first section belong to the section "". CRLF and LF files are
-// both read; a write keeps the file's line ending. The text is UTF-8, UTF-16
-// with its byte-order mark (as Windows editors save it), or else a one-byte
-// code page read as Latin-1; a write keeps the file's encoding and mark. A
-// missing file reads as empty and is created (UTF-8) by the first write.
+// both read (a carriage return that ends no line is text); a write keeps the
+// file's line ending. The text is UTF-8, UTF-16 with its byte-order mark (as
+// Windows editors save it), or else a one-byte code page read as Latin-1.
+// The encoding found by the first read holds for the object's lifetime:
+// writes keep it and its mark, and a Latin-1 file reloads as Latin-1 even
+// when it no longer holds a byte that UTF-8 would refuse. (A UTF-8 file that
+// another program filled with such bytes reloads as Latin-1, so that no byte
+// is lost.) A missing file reads as empty and is created (UTF-8) by the first
+// write.
 // A write that could not be read back as written is refused: a line break in
 // a section, key or value, a section with ']' or surrounding blanks, a key
 // that is empty, holds '=', starts with ';' or '[' or has surrounding blanks,
@@ -25,7 +30,7 @@ class IniFile {
 
     const QString& FileName() const { return m_path; }
     bool IsOpen() const { return !m_path.isEmpty(); }
-    // Reads the file again from disk.
+    // Reads the file again from disk, in the encoding it was read with.
     void Reload();
 
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
@@ -73,6 +78,7 @@ class IniFile {
     QStringList m_lines;
     bool m_crlf = false;
     Encoding m_encoding = Encoding::Utf8;
+    bool m_encodingKnown = false; // read from the file, or fixed by its first write
     bool m_batch = false;
     QStringList m_beforeBatch;
 };

@@ -266,9 +266,3 @@ void TfrmMacroCamera::Navigate(const QString& address) {
 }
 
 // ---- Registration -------------------------------------------------------------------
-
-void RegisterCameraPages(::page::PageRegistry& registry) {
-    // (The OpenGL contexts Qt WebEngine shares are made when the browser is
-    // first loaded: camera_browser.cpp.)
-    registry.AddPage<TfrmMacroCamera>(QString::fromLatin1(::page::id::kCameras));
-}

@@ -97,7 +97,3 @@ class TfrmMacroCamera : public ::page::Page {
     std::unique_ptr<camera::Browser> browser_;
     QUrl opened_;
 };
-
-// Registers the cameras page. Call before the program's application object is
-// made: the embedded browser needs the shared OpenGL contexts set up first.
-void RegisterCameraPages(::page::PageRegistry& registry);

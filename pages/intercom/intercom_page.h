@@ -71,7 +71,3 @@ class TfrmIntercom : public page::Page {
 
     intercom::IntercomLibrary* library_;
 };
-
-// Registers the intercom page, kept for the whole run, and its shut-down
-// step (the library uninitialised and released, the page freed).
-void RegisterIntercomPages(page::PageRegistry& registry);

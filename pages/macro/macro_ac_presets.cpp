@@ -47,15 +47,14 @@ bool IsPreset(int tag) {
 } // namespace
 
 TfrmMacroEnergy::TfrmMacroEnergy(const page::PageContext& context, QWidget* parent)
-    : page::Page(context, QStringLiteral("frmMacroEnergy"), page::Chrome::FullPageWithClose(), parent) {
+    : page::Page(context, QStringLiteral("frmMacroEnergy"), page::Chrome::FullPageWithClose().WithTitle(),
+                 parent) {
     Build();
 }
 
 TfrmMacroEnergy::~TfrmMacroEnergy() = default;
 
 void TfrmMacroEnergy::CreateControls() {
-    lblTitle = ui::MakeLabel(this, "lblTitle", {232, 16, 560, 40}, ui::CaptionLook());
-    lblTitle->setFont(QFont("Arial", 20, QFont::Bold));
     for (int k = 0; k < kButtons; ++k) {
         const ButtonDesign& d = kButtonDesign[k];
         imgButton[k] = ui::MakeTileImage(this, d.tile, d.place);

@@ -41,8 +41,7 @@ class TfrmMacroEnergy : public page::Page {
     std::vector<TACDevice> AcDevices; // Macro_AC_Device_Addr in reading order
 
     // ---- Controls (named as in the form design) -----------------------------
-    // imgBG, imgLogo, imgProjectLogo, memo, imgClose and lblClose are the chrome.
-    QLabel* lblTitle;
+    // imgBG, imgLogo, imgProjectLogo, lblTitle, memo, imgClose and lblClose are the chrome.
     // By Tag - 1: imgCold, imgCool, imgHot, imgWarm, imgAllON, imgAllOff and
     // lblCold, lblCool, lblHot, lblWarm, lblAllOn, lblAllOff.
     std::array<ui::TImage*, kButtons> imgButton;

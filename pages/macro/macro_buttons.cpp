@@ -28,7 +28,7 @@ struct ButtonRow {
 };
 
 page::Chrome MacroButtonsChrome() {
-    page::Chrome c = page::Chrome::FullPageWithClose();
+    page::Chrome c = page::Chrome::FullPageWithClose().WithTitle();
     c.memo.reset();
     c.backCaptionName = QStringLiteral("lblBack"); // this page's caption keeps the back button's name
     return c;
@@ -44,8 +44,6 @@ TfrmMacroButtons::TfrmMacroButtons(const page::PageContext& context, QWidget* pa
 TfrmMacroButtons::~TfrmMacroButtons() = default;
 
 void TfrmMacroButtons::CreateControls() {
-    lblTitle = ui::MakeLabel(this, "lblTitle", {232, 16, 560, 40}, ui::CaptionLook());
-    lblTitle->setFont(QFont("Arial", 20, QFont::Bold));
     // Three rows of six, filled left to right, top to bottom.
     for (int k = 0; k < kButtonsPerPage; ++k) {
         const int x = 52 + (k % 6) * 146, y = 84 + (k / 6) * 182;

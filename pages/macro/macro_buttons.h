@@ -39,9 +39,8 @@ class TfrmMacroButtons : public page::Page {
     QString SlotCommandList(int slot) const { return m_hints[size_t(slot)]; }
 
     // ---- Controls (named as in the form design) -----------------------------
-    // imgBG, imgLogo, imgProjectLogo, imgClose (the back picture) and lblBack
+    // imgBG, imgLogo, imgProjectLogo, lblTitle, imgClose (the back picture) and lblBack
     // are the page's chrome.
-    QLabel* lblTitle;
     std::array<ui::TImage*, kButtonsPerPage> Image; // Image1 .. Image18
     std::array<QLabel*, kButtonsPerPage> Label;     // Label1 .. Label18
     ui::TImage* imgPageUp;

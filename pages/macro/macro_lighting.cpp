@@ -38,7 +38,7 @@ constexpr LevelDesign kLevelDesign[TfrmMacroLighting::kLevels] = {
 // A dialog on the 1024x768 design: no memo box, the back picture is imgClose
 // with its caption lblClose.
 page::Chrome LightingChrome() {
-    page::Chrome c = page::Chrome::FullPageWithClose();
+    page::Chrome c = page::Chrome::FullPageWithClose().WithTitle();
     c.memo.reset();
     c.fullScreen = false;
     return c;
@@ -54,8 +54,6 @@ TfrmMacroLighting::TfrmMacroLighting(const page::PageContext& context, QWidget* 
 TfrmMacroLighting::~TfrmMacroLighting() = default;
 
 void TfrmMacroLighting::CreateControls() {
-    lblTitle = ui::MakeLabel(this, "lblTitle", {232, 16, 560, 40}, ui::CaptionLook());
-    lblTitle->setFont(QFont("Arial", 20, QFont::Bold));
     for (int k = 0; k < kLevels; ++k) {
         const QRect place(392, 110 + k * 98, 240, 86);
         imgLevel[k] = ui::MakeImage(this, kLevelDesign[k].tile, place);

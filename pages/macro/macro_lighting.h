@@ -38,8 +38,7 @@ class TfrmMacroLighting : public page::Page {
     QString LevelCommandList(int levelID) const;
 
     // ---- Controls (named as in the form design) -----------------------------
-    // imgBG, imgLogo, imgProjectLogo, imgClose and lblClose are the chrome.
-    QLabel* lblTitle;
+    // imgBG, imgLogo, imgProjectLogo, lblTitle, imgClose and lblClose are the chrome.
     // Level ID - 1: imgAllON, img75, img50, img25, imgAllOff and their
     // captions lblAllOn, lbl75, lbl50, lbl25, lblAllOff (each on its tile).
     std::array<ui::TImage*, kLevels> imgLevel;

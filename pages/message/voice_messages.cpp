@@ -300,7 +300,3 @@ void TfrmMessage::imgDeleteClick() {
 }
 
 // ---- Registration -------------------------------------------------------------------
-
-void RegisterMessagePages(page::PageRegistry& registry) {
-    registry.AddPage<TfrmMessage>(QString::fromLatin1(page::id::kVoiceMessages));
-}

@@ -83,6 +83,3 @@ class TfrmMessage : public page::Page {
     Mode mode_ = kIdle;
     QString current_;
 };
-
-// Registers the voice messages page.
-void RegisterMessagePages(page::PageRegistry& registry);

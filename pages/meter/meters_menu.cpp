@@ -93,8 +93,3 @@ void TfrmMeters::Image21Click() {
 }
 
 // ---- Registration -------------------------------------------------------------------
-
-void RegisterMeterPages(page::PageRegistry& registry) {
-    registry.AddPage<TfrmMeters>(QString::fromLatin1(page::id::kMeters));
-    registry.AddPage<TfrmElectricityMeter>(QString::fromLatin1(page::id::kElectricityMeter));
-}

@@ -47,6 +47,3 @@ class TfrmMeters : public page::Page {
     // A numbered line "the function is not active" on top of the memo box.
     void AddActiveMsgLine();
 };
-
-// Registers the meters menu and the electricity meter page.
-void RegisterMeterPages(page::PageRegistry& registry);

@@ -466,8 +466,3 @@ void TfrmZoneControl::LoadLightingTabs(int roomID) {
 }
 
 // ---- Registration -------------------------------------------------------------------
-
-void RegisterZonePages(page::PageRegistry& registry) {
-    registry.AddPage<TfrmZoneControl>(page::id::kZone);
-    zone::RegisterMoodDialogs(registry);
-}

@@ -189,6 +189,3 @@ class TfrmZoneControl : public page::Page {
 
 // The page's one global pointer: the open zone page, or nullptr.
 extern TfrmZoneControl* frmZoneControl;
-
-// Registers the zone page family (the zone page, opened with a room ID).
-void RegisterZonePages(page::PageRegistry& registry);

@@ -43,13 +43,6 @@ constexpr uint8_t kChannelType = 4, kAcType = 10, kSwitchType = 2, kCurtainType 
 constexpr uint16_t kAcPower = 3, kAcCool = 4, kAcFan = 5, kAcMode = 6, kAcHeat = 7;
 constexpr uint8_t kCoolMode = 0, kHeatMode = 1;
 
-page::Chrome RecordChrome() {
-    page::Chrome c = page::Chrome::FullPage();
-    c.backName = QStringLiteral("imgClose");
-    c.backCaptionName = QStringLiteral("lblClose");
-    return c;
-}
-
 QLabel* Caption(QWidget* parent, const char* name, const QRect& place, const QString& text,
                 Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
     return ui::MakeLabel(parent, name, place, ui::TextLook(18, true, align), text);
@@ -68,7 +61,8 @@ QCheckBox* CheckBox(QWidget* parent, const char* name, const QRect& place, const
 } // namespace
 
 TfrmSaveCurrentMood::TfrmSaveCurrentMood(const page::PageContext& context, QWidget* parent)
-    : page::Page(context, QStringLiteral("frmSaveCurrentMood"), RecordChrome(), parent) {
+    : page::Page(context, QStringLiteral("frmSaveCurrentMood"), page::Chrome::FullPageWithClose().WithTitle(),
+                 parent) {
     Build();
 }
 
@@ -76,9 +70,7 @@ TfrmSaveCurrentMood::~TfrmSaveCurrentMood() = default;
 
 void TfrmSaveCurrentMood::CreateControls() {
     setWindowTitle(QStringLiteral("Save Current Mood"));
-    lblTitle = ui::MakeLabel(this, "lblTitle", {232, 16, 560, 40}, ui::CaptionLook(),
-                             QStringLiteral("Save Current Mood"));
-    lblTitle->setFont(QFont("Arial", 20, QFont::Bold));
+    lblTitle->setText(QStringLiteral("Save Current Mood"));
     panMain = ui::MakePanel(this, "panMain", {12, 72, 1000, 566});
 
     lblCurRoomName = Caption(panMain, "lblCurRoomName", {16, 6, 110, 32}, QStringLiteral("Room:"));

@@ -84,7 +84,6 @@ class TfrmSaveCurrentMood : public page::Page {
     int CurtainOperationOf(int row) const;
 
     // ---- Controls (named as in the form design) -----------------------------------
-    QLabel* lblTitle;
     QFrame* panMain;
     QLabel* lblCurRoomName;
     QLabel* lblCurRoomNameValue;

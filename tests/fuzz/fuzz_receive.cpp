@@ -8,19 +8,26 @@
 //
 // The input is the datagram; its first four bytes (the sender's address as a
 // device writes it) are taken as the UDP source, so the address filters are
-// fuzzed too. A frame whose CRC is wrong is also received once with its CRC
-// made right, as any host on the segment can send it.
+// fuzzed too. Video client replies are checked against the send-out codec,
+// and one that arrived cut short must change nothing. A frame whose CRC is wrong is also received once with
+// its CRC made right, as any host on the segment can send it.
 #include "core/bus/bus_state.h"
 #include "core/bus/commands.h"
 #include "core/bus/crc.h"
 #include "core/bus/dispatcher.h"
 #include "core/bus/frame.h"
 #include "core/bus/handoffs.h"
+#include "core/bus/operations.h"
+#include "core/bus/sendout_codec.h"
 #include "core/bus/sensor_states.h"
+#include "core/bus/socket.h"
 #include "fuzz_seeds.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -46,9 +53,19 @@ class OpenMusicPage : public bus::NuvoStatusView {
     }
 };
 
+// The video page keeps what it was last shown, for the check below.
 class OpenVideoPage : public bus::VideoPageView {
   public:
-    void ShowRemoteStatus(int, int, const QString&, int, int, int, int) override {}
+    struct Shown {
+        int repeat, state;
+        QString name;
+        int type, volumeValid, mute, volume;
+    };
+    void ShowRemoteStatus(int repeat, int state, const QString& name, int type, int volumeValid, int mute,
+                          int volume) override {
+        shown = Shown{repeat, state, name, type, volumeValid, mute, volume};
+    }
+    std::optional<Shown> shown;
 };
 
 OpenMusicPage g_music;
@@ -100,20 +117,60 @@ void Prepare() {
     }
 }
 
+// The view tells how much of it came: all of a frame that is not long, the
+// datagram's bytes of a long one.
+void CheckReceivedLength(const bus::FrameView& v, size_t datagramSize) {
+    const size_t came = datagramSize - bus::kViewOffset;
+    const bool longFrame = v[bus::view::Length] == bus::kLongFrame;
+    if (v.Received() != (longFrame ? std::min(came, v.size()) : v.size())) __builtin_trap();
+    if (bus::ReceivedPayloadLength(v) > bus::PayloadLength(v)) __builtin_trap();
+    if (bus::ReceivedWhole(v) != (bus::ReceivedPayloadLength(v) == bus::PayloadLength(v))) __builtin_trap();
+}
+
+// A video client reply changes nothing when it arrived cut short, and the
+// page shows a status only as the send-out codec reads it.
+void CheckVideoReply(const bus::FrameView& v, int lastBefore, bool failedBefore,
+                     const std::array<uint8_t, 1300>& bufferBefore) {
+    const std::optional<OpenVideoPage::Shown>& shown = g_video.shown;
+    if (!bus::ReceivedWhole(v)) {
+        if (BusReplyState.LastReplyOp != lastBefore || BusReplyState.ReplyFailed != failedBefore || shown ||
+            PanelNetwork.VideoReplyBuffer != bufferBefore)
+            __builtin_trap();
+        return;
+    }
+    if (!shown) return;
+    namespace so = bus::sendout;
+    const uint8_t* p = v.data() + bus::view::Payload;
+    const auto status = so::DecodeStatusReply(p, bus::PayloadLength(v));
+    if (!status || status->status != so::kDone) __builtin_trap();
+    if (shown->repeat != status->repeat || shown->state != status->state ||
+        shown->name != so::NameText(status->name) || shown->type != so::ListType(status->type) ||
+        shown->volumeValid != (status->subCommand == 14 ? 1 : 0) || shown->mute != status->mute ||
+        shown->volume != status->volume)
+        __builtin_trap();
+    if (BusReplyState.LastReplyOp != status->subCommand) __builtin_trap();
+}
+
 void Receive(const uint8_t* datagram, size_t size) {
     const bus::Ipv4 sender =
         size >= 4 ? bus::Ipv4{datagram[0], datagram[1], datagram[2], datagram[3]} : bus::Ipv4{127, 0, 0, 11};
     const auto view = bus::AcceptDatagram(datagram, size, sender, kPanel);
     if (!view) return;
     if (view->size() < 11 || view->size() > bus::kMaxView) __builtin_trap();
+    CheckReceivedLength(*view, size);
     BusReplyState.LastReplyOp = -1;
+    const int lastBefore = BusReplyState.LastReplyOp;
+    const bool failedBefore = BusReplyState.ReplyFailed;
+    const auto bufferBefore = PanelNetwork.VideoReplyBuffer;
+    g_video.shown.reset();
     DispatchBusFrame(*view);
-    // A sensor reply the dispatcher took (it recorded its operation) is kept.
     const uint16_t op = bus::ViewOperation(*view);
+    // A sensor reply the dispatcher took (it recorded its operation) is kept.
     if (BusReplyState.LastReplyOp == op) {
         if (op == 0xDB01) g_keptDry = *view;
         if (op == 0x012D) g_keptInputs = *view;
     }
+    if (op == opVideoClient) CheckVideoReply(*view, lastBefore, failedBefore, bufferBefore);
 }
 
 // The batch's matching: every queued copy (a view's first view[0] bytes, so

@@ -2,8 +2,9 @@
 // the receive step hands on (one file each) into <dir>/receive, command list
 // texts into <dir>/command_rows, every send-out request and reply into
 // <dir>/sendout, the player's text replies and records into <dir>/player,
-// and alarm-log records (the log byte, then the reply's payload) into
-// <dir>/alarm_record.
+// alarm-log records (the log byte, then the reply's payload) into
+// <dir>/alarm_record, and ini files in every encoding the reader knows into
+// <dir>/ini.
 //
 //   fuzz_seeds DIR
 #include "fuzz_seeds.h"
@@ -61,6 +62,12 @@ Bytes VideoClient(uint16_t d, Bytes rest) {
     return Datagram(opVideoClient, payload, true);
 }
 
+// The first bytes of a datagram, as a receiver gets it when the rest is lost.
+Bytes Cut(Bytes datagram, size_t keep) {
+    datagram.resize(std::min(datagram.size(), keep));
+    return datagram;
+}
+
 std::vector<Bytes> ReceiveSeeds() {
     Bytes alarmEntry(34, 3);
     alarmEntry[0] = 0xF8, alarmEntry[1] = 0, alarmEntry[2] = 1;
@@ -108,6 +115,12 @@ std::vector<Bytes> ReceiveSeeds() {
         VideoClient(4, {0xF8, 0, 1, 'a', 'b'}),
         VideoClient(8, {0, 0, 0, 7, 0xF8}),
         VideoClient(14, {0xF8, 1, 2, 0, 4, 'n', 'a', 'm', 'e', 0, 40, 3}),
+        VideoClient(12, {0xF8, 1, 3, 0, 4, 'C', 'a', 'f', 0xE9, 1, 40, 0}),
+        // Declares fewer bytes than its fields, as a normal frame.
+        Datagram(opVideoClient, {0, 9, 0, 12, 0xF8, 1, 2, 0, 1, 'A', 1, 40, 3}),
+        // Long frames cut on the way: inside a status reply's name, inside a page.
+        Cut(VideoClient(14, {0xF8, 1, 2, 0, 6, 'A', 'b', 'c', 'd', 'e', 'f', 0, 40, 3}), 25 + 11),
+        Cut(VideoClient(4, {0xF8, 0, 1, 0, 1, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'a', 'b'}), 25 + 9),
         Datagram(0xE41D, {0xF8, 3, 1}),
         Datagram(0xE425, gatewayTime),
         Datagram(0xE429, gatewayRemark),
@@ -138,6 +151,9 @@ std::vector<Bytes> SendOutSeeds() {
     page.entries = {"One", "Two"};
     StatusReply status;
     status.name = "Demo clip";
+    SendItemRequest latin1 = item;
+    latin1.name = NameBytes(QStringLiteral("Café 日本"));
+    latin1.url = NameBytes(QStringLiteral("http://127.0.0.1/café.mp4"));
     return {Encode(PageCountRequest{}), Encode(PageRequest{}),
             Encode(RepeatRequest{}),    Encode(item),
             Encode(DeleteRequest{}),    Encode(TransportRequest{}),
@@ -145,7 +161,28 @@ std::vector<Bytes> SendOutSeeds() {
             Encode(PageCountReply{}),   Encode(page),
             Encode(RepeatReply{}),      Encode(SendItemReply{}),
             EncodeDeleteReply(0xF8),    Encode(status),
-            Encode(VolumeReply{})};
+            Encode(VolumeReply{}),      Encode(latin1)};
+}
+
+// Ini files: UTF-8, Latin-1 (one byte that UTF-8 refuses, beside bytes that
+// alone would read as UTF-8), UTF-8 with its mark, UTF-16 both ways, CRLF.
+std::vector<Bytes> IniSeeds() {
+    const std::string text = "; names\n[DBRoom]\n00001=Kitchen\n00002=Living room\n[Empty]\n\n[S]\nk = v \n";
+    Bytes utf16le{0xFF, 0xFE}, utf16be{0xFE, 0xFF};
+    for (char c : std::string("[DBRoom]\r\n00001=K\xFC"
+                              "che\r\n")) {
+        utf16le.push_back(uint8_t(c)), utf16le.push_back(0);
+        utf16be.push_back(0), utf16be.push_back(uint8_t(c));
+    }
+    return {
+        Text(text),
+        Text("[S]\nname=Caf\xE9\nother=\xC3\xA9\n"),
+        Text("\xEF\xBB\xBF[DBRoom]\n00001=K\xC3\xBC"
+             "che\n"),
+        utf16le,
+        utf16be,
+        Text("[A]\r\nx=1\r\n[a]\r\nx=2\r\n=no key\r\n[B\r\n"),
+    };
 }
 
 // Client list pages: a full one, one with a selected name and non-ASCII
@@ -219,6 +256,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir / "video_list");
     std::filesystem::create_directories(dir / "player");
     std::filesystem::create_directories(dir / "alarm_record");
+    std::filesystem::create_directories(dir / "ini");
     int n = 0;
     bool ok = true;
     for (const Bytes& datagram : ReceiveSeeds())
@@ -238,5 +276,8 @@ int main(int argc, char** argv) {
     n = 0;
     for (const Bytes& record : AlarmRecordSeeds())
         ok = Write(dir / "alarm_record" / ("seed-" + std::to_string(++n)), record) && ok;
+    n = 0;
+    for (const Bytes& file : IniSeeds())
+        ok = Write(dir / "ini" / ("seed-" + std::to_string(++n)), file) && ok;
     return ok ? 0 : 1;
 }

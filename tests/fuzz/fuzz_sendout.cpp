@@ -1,9 +1,11 @@
 // Fuzz target: the video send-out codec on both sides. Every request and
 // reply decoder reads the input as a payload; what decodes is encoded again
 // and must decode to the same bytes (nothing read past the payload, nothing
-// invented).
+// invented). The same bytes also check the names' one-byte-per-character
+// rules both ways.
 #include "core/bus/sendout_codec.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -18,6 +20,28 @@ template <class Decoded, class Decode> void RoundTrip(const std::optional<Decode
     const auto again = decode(once.data(), once.size());
     if (!again) __builtin_trap();
     if (Encode(*again) != once) __builtin_trap();
+}
+
+// Names travel one byte per character. Every byte reads as one character
+// and goes out as the same byte; any text (the input read as UTF-16 units,
+// lone surrogates included) goes out as one byte per character, reads back
+// as itself when it is Latin-1, and a filed name fits the 255 bytes.
+void CheckNames(const uint8_t* data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString text = NameText(bytes);
+    if (text.size() != bytes.size() || NameBytes(text) != bytes) __builtin_trap();
+    if (NameLength(FiledName(bytes)) > kMaxNameBytes) __builtin_trap();
+
+    QString units;
+    for (size_t i = 0; i + 1 < size; i += 2)
+        units.append(QChar(char16_t(data[i] | data[i + 1] << 8)));
+    const QByteArray out = NameBytes(units);
+    if (size_t(out.size()) != NameLength(units)) __builtin_trap();
+    if (NameBytes(NameText(out)) != out) __builtin_trap();
+    const bool latin1 = std::all_of(units.begin(), units.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+    if (latin1 && NameText(out) != units) __builtin_trap();
+    const QString filed = FiledName(units);
+    if (NameLength(filed) > kMaxNameBytes || FiledName(filed) != filed) __builtin_trap();
 }
 
 } // namespace
@@ -39,5 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RoundTrip(DecodeStatusReply(data, size), DecodeStatusReply);
     RoundTrip(DecodeVolumeReply(data, size), DecodeVolumeReply);
     DecodeDeleteReply(data, size);
+    CheckNames(data, size);
     return 0;
 }

@@ -157,7 +157,7 @@ bool ClientTest::Start() {
 }
 
 void ClientTest::Receive(uint16_t op, const std::vector<uint8_t>& payload, uint8_t targetSubnet,
-                         uint8_t targetDevice, bool longFrame) {
+                         uint8_t targetDevice, bool longFrame, size_t datagramBytes) {
     bus::FrameHeader h;
     h.senderIP = {127, 0, 0, 1};
     h.senderSubnet = kPanelSubnet;
@@ -166,7 +166,8 @@ void ClientTest::Receive(uint16_t op, const std::vector<uint8_t>& payload, uint8
     h.targetSubnet = targetSubnet;
     h.targetDevice = targetDevice;
     const auto d = bus::BuildDatagram(h, payload, longFrame);
-    const auto view = bus::AcceptDatagram(d.data(), d.size(), h.senderIP, bus::Ipv4{127, 0, 0, 20});
+    const auto view = bus::AcceptDatagram(d.data(), std::min(d.size(), datagramBytes), h.senderIP,
+                                          bus::Ipv4{127, 0, 0, 20});
     ASSERT_TRUE(view);
     client_->HandleReceivedFrame(*view);
 }

@@ -80,9 +80,10 @@ class ClientTest : public ::testing::Test {
     void WriteSystemIni(const QString& text);
     // Runs the start-up steps up to the lists and the address.
     bool Start();
-    // A frame from the panel to the client (or to target), as accepted.
+    // A frame from the panel to the client (or to target), as accepted. With
+    // datagramBytes, only that many bytes of the datagram arrive.
     void Receive(uint16_t op, const std::vector<uint8_t>& payload, uint8_t targetSubnet = kSubnet,
-                 uint8_t targetDevice = kDevice, bool longFrame = true);
+                 uint8_t targetDevice = kDevice, bool longFrame = true, size_t datagramBytes = SIZE_MAX);
     void ReceiveSendOut(const std::vector<uint8_t>& payload) { Receive(0xFFFF, payload); }
     // Files entries straight into the table and ini file, then reloads.
     void File(videoclient::ListKind kind, const QStringList& names);

@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <algorithm>
 
 using namespace clienttest;
 using namespace bus::sendout;
@@ -19,6 +20,7 @@ struct MalformedCase {
     uint16_t op;
     Bytes payload;
     bool longFrame;
+    size_t datagramBytes = SIZE_MAX; // fewer: the datagram arrives cut
     friend void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -34,6 +36,18 @@ void AddCuts(std::vector<MalformedCase>& cases, const std::string& name, const B
     }
 }
 
+// A request sent whole as a long frame that arrives cut: its declared length
+// is the whole one, the rest of the view is zero padding.
+void AddDatagramCuts(std::vector<MalformedCase>& cases, const std::string& name, const Bytes& whole,
+                     std::vector<size_t> payloadBytes = {}) {
+    if (payloadBytes.empty()) payloadBytes = {2, whole.size() / 2, whole.size() - 1};
+    std::sort(payloadBytes.begin(), payloadBytes.end());
+    payloadBytes.erase(std::unique(payloadBytes.begin(), payloadBytes.end()), payloadBytes.end());
+    for (size_t kept : payloadBytes)
+        cases.push_back(
+            {name + "ArrivesWith" + std::to_string(kept) + "Bytes", 0xFFFF, whole, true, 25 + kept});
+}
+
 std::vector<MalformedCase> Cases() {
     std::vector<MalformedCase> cases;
     AddCuts(cases, "PageCount", Encode(PageCountRequest{0}));
@@ -45,6 +59,21 @@ std::vector<MalformedCase> Cases() {
     AddCuts(cases, "Transport", Encode(TransportRequest{3, 1, 2, "A", 0}));
     AddCuts(cases, "Status", EncodeStatusRequest());
     AddCuts(cases, "Volume", Encode(VolumeRequest{0, 10}));
+
+    // Long frames cut on the way: a play request cut inside its address or
+    // its name, and every other request cut short.
+    const Bytes play =
+        Encode(SendItemRequest{1, kActionPlay, 1, "http://a.example/movie.mp4", "Movie", 0, 0, 1, 0, 10, 0});
+    AddDatagramCuts(cases, "PlayCutInsideItsAddress", play, {12 + 19});
+    AddDatagramCuts(cases, "PlayCutInsideItsName", play, {12 + 26 + 2 + 3});
+    AddDatagramCuts(cases, "PlayCutBeforeItsVolume", play, {play.size() - 2});
+    AddDatagramCuts(cases, "PageCount", Encode(PageCountRequest{0}));
+    AddDatagramCuts(cases, "Page", Encode(PageRequest{1, 0, 0}));
+    AddDatagramCuts(cases, "Repeat", Encode(RepeatRequest{1}));
+    AddDatagramCuts(cases, "Delete", Encode(DeleteRequest{0, "A", 0}));
+    AddDatagramCuts(cases, "Transport", Encode(TransportRequest{3, 1, 2, "A", 0}));
+    AddDatagramCuts(cases, "Status", EncodeStatusRequest());
+    AddDatagramCuts(cases, "Volume", Encode(VolumeRequest{0, 10}));
 
     // Lengths that lie.
     Bytes longUrl = Encode(SendItemRequest{1, 3, 1, "http://a.example/x", "X", 0, 0, 0, 0, 0, 0});
@@ -102,7 +131,7 @@ class Malformed : public ClientTest, public ::testing::WithParamInterface<Malfor
 TEST_P(Malformed, IsDroppedWithoutAnyEffect) {
     const MalformedCase& c = GetParam();
     const QByteArray before = DiskState(root_);
-    Receive(c.op, c.payload, kSubnet, kDevice, c.longFrame);
+    Receive(c.op, c.payload, kSubnet, kDevice, c.longFrame, c.datagramBytes);
     EXPECT_TRUE(sent_.empty());
     EXPECT_TRUE(player_.calls.isEmpty());
     EXPECT_EQ(DiskState(root_), before);

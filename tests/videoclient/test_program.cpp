@@ -86,11 +86,11 @@ TEST_F(Program, HelpAndWrongOptionsNeedNoDisplay) {
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.contains("Usage: vidalko")) << help.out.toStdString();
     const Result wrong = Run({"--no-such-option"}, env);
-    EXPECT_EQ(wrong.status, 1);
+    EXPECT_EQ(wrong.status, 2);
     EXPECT_TRUE(wrong.err.contains("no-such-option")) << wrong.err.toStdString();
-    EXPECT_EQ(Run({"stray"}, env).status, 1);
-    EXPECT_EQ(Run({"--port", "70000"}, env).status, 1);
-    EXPECT_EQ(Run({"--root", root_ + "/missing"}, env).status, 1);
+    EXPECT_EQ(Run({"stray"}, env).status, 2);
+    EXPECT_EQ(Run({"--port", "70000"}, env).status, 2);
+    EXPECT_EQ(Run({"--root", root_ + "/missing"}, env).status, 2);
 }
 
 TEST_F(Program, StartsAndQuitsCreatingItsFiles) {
@@ -189,7 +189,7 @@ TEST_F(Program, OnAnXDisplayThePictureComesOnceTheWindowHasShown) {
 
 TEST_F(Program, EarlyExitsShowTheirMessage) {
     const Result noDatabase = Run(Args());
-    EXPECT_EQ(noDatabase.status, 2);
+    EXPECT_EQ(noDatabase.status, 8);
     EXPECT_TRUE(noDatabase.err.contains("(TfrmMain.OpenCnn)")) << noDatabase.err.toStdString();
     EXPECT_FALSE(QFile::exists(root_ + "/config/DB.db"));
 

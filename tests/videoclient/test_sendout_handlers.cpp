@@ -538,10 +538,42 @@ TEST_F(Handlers, VolumeAndMute) {
 
 // ---- Names ---------------------------------------------------------------------------
 
+TEST_F(Handlers, NamesComeAndGoOneBytePerCharacter) {
+    // The panel's "Café" arrives as four bytes and is filed as the character it is.
+    SendItem(kActionQueue, "http://a.example/caf\xE9", "Caf\xE9");
+    ASSERT_EQ(Videos().Count(), 1);
+    EXPECT_EQ(Videos().At(0).name, QStringLiteral("Café"));
+    EXPECT_EQ(Ini("Videolist.ini", QString::number(Videos().At(0).id), "VideoPath"),
+              QStringLiteral("http://a.example/café"));
+    // A name filed here that Latin-1 cannot hold goes out with "?" for each
+    // character; bytes that would be UTF-8 are characters of their own.
+    File(ListKind::Video, {QStringLiteral("日本"), QStringLiteral("Ã©")});
+    sent_.clear();
+
+    ReceiveSendOut(Encode(PageRequest{1, 0, 0}));
+    const Bytes pageBytes = OnlyReply();
+    const auto page = DecodePageReply(pageBytes.data(), pageBytes.size());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->entries, (std::vector<QByteArray>{"Caf\xE9", "??", "\xC3\xA9"}));
+
+    ReceiveSendOut(Encode(TransportRequest{kCodePlay, 1, kTargetNamed, "Caf\xE9", 0}));
+    const Bytes transport = OnlyReply();
+    EXPECT_EQ(Bytes(transport.begin() + 7, transport.begin() + 13), B({0, 4, 0x43, 0x61, 0x66, 0xE9}));
+    ReceiveSendOut(EncodeStatusRequest());
+    const Bytes status = OnlyReply();
+    EXPECT_EQ(Bytes(status.begin() + 7, status.begin() + 13), B({0, 4, 0x43, 0x61, 0x66, 0xE9}));
+
+    // A delete names the entry in the same four bytes.
+    ReceiveSendOut(Encode(DeleteRequest{0, "Caf\xE9", 0}));
+    EXPECT_EQ(OnlyReply(), B({0, 5, 0, 10, 0xF8}));
+    EXPECT_EQ(Videos().Count(), 2);
+    EXPECT_EQ(Videos().Find(QStringLiteral("Café")), -1);
+}
+
 TEST_F(Handlers, LongNamesAreFiledCappedAndFoundAgain) {
     QByteArray longName;
     for (int i = 0; i < 100; ++i)
-        longName += "\xE2\x82\xAC"; // 300 bytes of euro signs
+        longName += "\xE2\x82\xAC"; // 300 bytes: 300 characters
     SendItem(kActionQueue, "http://a.example/1", longName);
     ASSERT_EQ(Videos().Count(), 1);
     EXPECT_EQ(NameBytes(Videos().At(0).name).size(), 255);

@@ -28,9 +28,11 @@ void OnSignal(int) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Simulated bus devices on a loopback address; runs until "
-                                                    "interrupted.\n\nDevice models (--device):\n  ") +
-                                     busdev::ModelUsages().join(QStringLiteral("\n  ")));
+    parser.setApplicationDescription(
+        QStringLiteral("Simulated bus devices on a loopback address; runs until "
+                       "interrupted.\nExit status: 0 after an interrupt, 1 the port cannot be bound, 2 a "
+                       "wrong option or argument.\n\nDevice models (--device):\n  ") +
+        busdev::ModelUsages().join(QStringLiteral("\n  ")));
     parser.addHelpOption();
     parser.addOption({QStringLiteral("ip"), QStringLiteral("Own loopback address (default 127.0.0.10)."),
                       QStringLiteral("ip"), QStringLiteral("127.0.0.10")});
@@ -41,7 +43,18 @@ int main(int argc, char** argv) {
                       QStringLiteral("A simulated device: MODEL:SUBNET:DEVICE[:ARGUMENT] (models above)."),
                       QStringLiteral("model")});
     parser.addOption({QStringLiteral("journal"), QStringLiteral("Print every received frame.")});
-    parser.process(app);
+    // A wrong option is a usage error (status 2), and the usage names the
+    // program, not the path it was started by.
+    if (!parser.parse(app.arguments())) {
+        std::fprintf(stderr, "busdev: %s (see busdev --help)\n", qPrintable(parser.errorText()));
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+        QString usage = parser.helpText();
+        usage.replace(0, usage.indexOf(QLatin1String(" [options]")), QStringLiteral("Usage: busdev"));
+        std::fputs(qPrintable(usage), stdout);
+        return 0;
+    }
     if (!parser.positionalArguments().isEmpty()) {
         std::fprintf(stderr, "busdev: unexpected argument %s (see busdev --help)\n",
                      qPrintable(parser.positionalArguments().first()));

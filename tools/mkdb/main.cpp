@@ -28,9 +28,13 @@
 
 namespace {
 
-int Fail(const QString& text) {
+// Exit statuses: 1 a database could not be made, 2 a wrong option.
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+int Fail(const QString& text, int status = kExitFailed) {
     std::fprintf(stderr, "tessaro-mkdb: %s\n", qPrintable(text));
-    return 1;
+    return status;
 }
 
 struct Target {
@@ -66,7 +70,9 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tessaro-mkdb"));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Creates the databases of a fresh data root."));
+    parser.setApplicationDescription(QStringLiteral("Creates the databases of a fresh data root.\nExit "
+                                                    "status: 0 done, 1 a database could not be made, 2 a "
+                                                    "wrong option or argument."));
     parser.addHelpOption();
     const QCommandLineOption rootOption(QStringLiteral("root"), QStringLiteral("The data root to fill."),
                                         QStringLiteral("DIR"));
@@ -80,15 +86,25 @@ int main(int argc, char** argv) {
                        "input); only its salted hash is stored."),
         QStringLiteral("FILE"));
     parser.addOptions({rootOption, forceOption, clientOption, pinOption});
-    parser.process(app);
+    // A wrong option is a usage error (status 2), and the usage names the
+    // program, not the path it was started by.
+    if (!parser.parse(app.arguments()))
+        return Fail(QStringLiteral("%1 (see tessaro-mkdb --help)").arg(parser.errorText()), kExitUsage);
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+        QString usage = parser.helpText();
+        usage.replace(0, usage.indexOf(QLatin1String(" [options]")), QStringLiteral("Usage: tessaro-mkdb"));
+        std::fputs(qPrintable(usage), stdout);
+        return 0;
+    }
     if (!parser.positionalArguments().isEmpty())
-        return Fail(
-            QStringLiteral("unexpected argument %1 (see --help)").arg(parser.positionalArguments().first()));
-    if (!parser.isSet(rootOption)) return Fail(QStringLiteral("--root DIR is required"));
+        return Fail(QStringLiteral("unexpected argument %1 (see tessaro-mkdb --help)")
+                        .arg(parser.positionalArguments().first()),
+                    kExitUsage);
+    if (!parser.isSet(rootOption)) return Fail(QStringLiteral("--root DIR is required"), kExitUsage);
 
     const QString root = parser.value(rootOption);
     if (root.isEmpty() || root.startsWith(QLatin1Char('-')))
-        return Fail(QStringLiteral("a data root starting with \"-\" is refused: %1").arg(root));
+        return Fail(QStringLiteral("a data root starting with \"-\" is refused: %1").arg(root), kExitUsage);
     QString securityPin;
     if (parser.isSet(pinOption)) {
         const auto line = ReadFirstLine(parser.value(pinOption));
@@ -135,7 +151,7 @@ int main(int argc, char** argv) {
     if (!data::OpenDatabase(targets[0].partial) || !data::OpenMediaDatabase(targets[1].partial)) {
         data::CloseDatabase();
         removePartials();
-        return 1;
+        return kExitFailed;
     }
     data::UpgradeDatabase();
     if (!securityPin.isEmpty() && !data::StorePassword(data::SharedDatabase.PanelConnection(),

@@ -8,6 +8,7 @@
 
 #include "core/bus/socket.h"
 #include "core/data/data_root.h"
+#include "core/ui/font_warm_up.h"
 #include "core/ui/notifier.h"
 
 #include <QApplication>
@@ -24,7 +25,6 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
-#include <fontconfig/fontconfig.h>
 #include <mutex>
 #include <sys/socket.h>
 #include <thread>
@@ -52,66 +52,17 @@ constexpr char kHelp[] = "Usage: vidalko [options]\n"
                          "                        saying \"icon shown\" (or \"window painted\") on\n"
                          "                        standard output.\n"
                          "  -platform NAME        Qt platform plugin (offscreen, xcb, wayland).\n"
-                         "  -h, --help            Show this help.\n";
-
-// Fontconfig reads its configuration and Qt lists the fonts on a thread of
-// their own from the program's start, while the application, the database
-// and the lists are made: the window's first text waited for both. No text
-// may be laid out before fontconfig is ready (WaitForFontconfig): fontconfig
-// has no lock of its own, and a second reader would read it all again. Qt's
-// font database has one: text laid out while the thread lists the fonts waits
-// for it.
-class FontWarmUp {
-  public:
-    FontWarmUp()
-        : thread_([this] {
-              FcInit();
-              std::unique_lock lock(mutex_);
-              configured_ = true;
-              changed_.notify_all();
-              changed_.wait(lock, [this] { return state_ != State::Waiting; });
-              if (state_ == State::ApplicationReady) {
-                  lock.unlock();
-                  QFontDatabase::families();
-              }
-          }) {}
-    ~FontWarmUp() { Join(); }
-    FontWarmUp(const FontWarmUp&) = delete;
-    FontWarmUp& operator=(const FontWarmUp&) = delete;
-
-    void ApplicationReady() { Set(State::ApplicationReady); }
-    void WaitForFontconfig() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return configured_; });
-    }
-    // Waits for the thread; before the application goes.
-    void Join() {
-        Set(State::Done);
-        if (thread_.joinable()) thread_.join();
-    }
-
-  private:
-    enum class State { Waiting, ApplicationReady, Done };
-    void Set(State state) {
-        {
-            const std::lock_guard lock(mutex_);
-            if (state_ == State::Waiting) state_ = state;
-        }
-        changed_.notify_all();
-    }
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool configured_ = false;
-    State state_ = State::Waiting;
-    std::thread thread_; // last: it starts with the members above made
-};
+                         "  -h, --help            Show this help.\n"
+                         "\n"
+                         "Exit status: 0 closed, 2 a wrong option or argument, 3 already running on this\n"
+                         "data root, 4 no IPv4 address, 5 the bus port cannot be opened, 6 the player\n"
+                         "cannot start, 7 no display, 8 config/DB.db cannot be opened.\n";
 
 // Message boxes whose texts are never read as rich text (names come from the
 // network). A box waits for fontconfig first.
 class PlainNotifier : public ui::Notifier {
   public:
-    explicit PlainNotifier(FontWarmUp& fonts) : fonts_(fonts) {}
+    explicit PlainNotifier(ui::FontWarmUp& fonts) : fonts_(fonts) {}
     int MsgDlg(const QString& text) override { return YesNoCancel(nullptr, text, QString()); }
     int YesNoCancel(QWidget* owner, const QString& question, const QString& caption) override {
         fonts_.WaitForFontconfig();
@@ -139,7 +90,7 @@ class PlainNotifier : public ui::Notifier {
     }
 
   private:
-    FontWarmUp& fonts_;
+    ui::FontWarmUp& fonts_;
 };
 
 void NoVideoOutput(const QString& why) {
@@ -222,7 +173,7 @@ int RunVidalko(int argc, char** argv) {
     Options options;
     if (const auto exit = ParseOptions(argc, argv, options)) return *exit;
 
-    FontWarmUp fonts;
+    ui::FontWarmUp fonts;
     QApplication app(argc, argv);
     fonts.ApplicationReady();
     // The thread is done before the application goes, whichever way this ends.

@@ -9,15 +9,16 @@
 
 namespace videoclient {
 
-// Exit statuses.
+// Exit statuses (the panel's are the same where they mean the same; 7, no
+// display, comes from apps/common/no_display.h).
 enum ExitStatus : int {
     kExitOk = 0,
-    kExitUsage = 1,
-    kExitDatabase = 2,
+    kExitUsage = 2,
     kExitAlreadyRunning = 3,
     kExitNoAddress = 4,
     kExitSocket = 5,
     kExitPlayer = 6,
+    kExitDatabase = 8,
 };
 
 int RunVidalko(int argc, char** argv);

@@ -181,8 +181,11 @@ TEST(Receive, LongFrameViewIsPaddedAndItsCrcUnchecked) {
     auto v = Accept(d);
     ASSERT_TRUE(v);
     EXPECT_EQ(v->size(), 111u);
+    EXPECT_EQ(v->Received(), 111u);
+    EXPECT_TRUE(bus::ReceivedWhole(*v));
 
-    // Declared longer than received: zeros past the datagram.
+    // Declared longer than received: zeros past the datagram, and the view
+    // knows where they start.
     payload[1] = 200;
     d = DeviceDatagram(payload, true);
     v = Accept(d);
@@ -191,6 +194,40 @@ TEST(Receive, LongFrameViewIsPaddedAndItsCrcUnchecked) {
     EXPECT_EQ((*v)[9 + 99], 0x11);
     EXPECT_EQ((*v)[9 + 102], 0);  // past the CRC bytes
     EXPECT_EQ((*v)[210], 0);
+    EXPECT_EQ(v->Received(), 111u);
+    EXPECT_EQ(bus::ReceivedPayloadLength(*v), 102u); // the payload and the CRC bytes read as payload
+    EXPECT_EQ(bus::PayloadLength(*v), 200u);
+    EXPECT_FALSE(bus::ReceivedWhole(*v));
+}
+
+TEST(Receive, AViewKnowsWhetherItsPayloadCameWhole) {
+    std::vector<uint8_t> payload(20, 0x33);
+    payload[0] = 0;
+    payload[1] = 20;
+    const auto whole = DeviceDatagram(payload, true);
+    struct Case {
+        const char* name;
+        size_t datagramBytes;
+        bool whole;
+    } cases[] = {
+        {"whole", whole.size(), true},
+        {"without its CRC bytes (never checked)", whole.size() - 2, true},
+        {"cut in the last payload byte", whole.size() - 3, false},
+        {"cut after the header", 27, false},
+    };
+    for (const auto& c : cases) {
+        const auto v = Accept(std::vector<uint8_t>(whole.begin(), whole.begin() + long(c.datagramBytes)));
+        ASSERT_TRUE(v) << c.name;
+        EXPECT_EQ(v->size(), 31u) << c.name;
+        EXPECT_EQ(v->Received(), c.datagramBytes - 16) << c.name;
+        EXPECT_EQ(bus::ReceivedWhole(*v), c.whole) << c.name;
+    }
+    // A frame that is not long is whole as it came; so is a view built from bytes.
+    const auto normal = Accept(DeviceDatagram({3, 0xF8}));
+    ASSERT_TRUE(normal);
+    EXPECT_EQ(normal->Received(), normal->size());
+    EXPECT_TRUE(bus::ReceivedWhole(*normal));
+    EXPECT_TRUE(bus::ReceivedWhole(bus::FrameView(40, 0)));
 }
 
 TEST(Receive, LongFrameViewIsBoundedByTheReceiveBuffer) {
@@ -201,6 +238,8 @@ TEST(Receive, LongFrameViewIsBoundedByTheReceiveBuffer) {
     ASSERT_TRUE(v);
     EXPECT_EQ(v->size(), bus::kMaxView);
     EXPECT_EQ(v->back(), 0);
+    EXPECT_EQ(v->Received(), 10u + 11u);
+    EXPECT_FALSE(bus::ReceivedWhole(*v));
 }
 
 TEST(Receive, ParseAndFormatAddresses) {

@@ -1,10 +1,11 @@
 // The frames decoded outside the dispatcher's table: NUVO status texts, video
 // client replies and RS232 gateway replies.
 #include "bus_test_util.h"
+#include "core/bus/bus_state.h"
 #include "core/bus/dispatcher.h"
 #include "core/bus/handoffs.h"
 #include "core/bus/requests.h"
-#include "core/bus/bus_state.h"
+#include "core/bus/sendout_codec.h"
 #include "core/bus/socket.h"
 
 #include <QStringList>
@@ -312,6 +313,110 @@ TEST_F(VideoClient, RemoteStatusGoesToTheVideoPage) {
     DispatchBusFrame(Reply(12, {0xF8, 1, 2, 0, 40, 'A', 1, 2, 3}));
     EXPECT_EQ(page.calls.size(), 2);
     EXPECT_EQ(BusReplyState.LastReplyOp, -1);
+}
+
+// Replies 12 and 14 are read as the send-out codec reads them: within the
+// payload's declared length, every field present; the rest is dropped.
+TEST_F(VideoClient, StatusRepliesTheCodecRefusesAreDropped) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> payload; // whole, length and code included
+        bool longFrame;
+        const char* shown; // nullptr: nothing shown, nothing recorded
+    } cases[] = {
+        {"whole, Latin-1 name",
+         {0, 16, 0, 12, 0xF8, 1, 2, 0, 4, 'C', 'a', 'f', 0xE9, 1, 40, 3},
+         true,
+         "1 2 Café 3 0 1 40"},
+        {"two bytes that are one character in UTF-8",
+         {0, 14, 0, 14, 0xF8, 1, 2, 0, 2, 0xC3, 0xA9, 0, 9, 0},
+         true,
+         "1 2 Ã© 0 1 0 9"},
+        {"whole, as a normal frame", {0, 12, 0, 14, 0xF8, 2, 1, 0, 0, 0, 55, 7}, false, "2 1  0 1 0 55"},
+        {"declares fewer bytes than its fields",
+         {0, 9, 0, 12, 0xF8, 1, 2, 0, 1, 'A', 1, 40, 3},
+         true,
+         nullptr},
+        {"name runs past the declared length",
+         {0, 14, 0, 12, 0xF8, 1, 2, 0, 4, 'A', 'b', 'c', 'd', 1, 40, 3},
+         true,
+         nullptr},
+        {"declares more than the frame carries", {0, 40, 0, 14, 0xF8, 2, 1, 0, 0, 0, 55, 0}, false, nullptr},
+        {"declared length below its header", {0, 3, 0, 12, 0xF8, 1, 2, 0, 0, 0, 0, 0}, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        ResetBusReply();
+        page.calls.clear();
+        DispatchBusFrame(View(0xFFFF, S, D, c.payload, c.longFrame));
+        const bool decodes = bus::sendout::DecodeStatusReply(c.payload.data(), c.payload.size()).has_value();
+        EXPECT_EQ(decodes, c.shown != nullptr) << c.name; // the handler takes exactly what the codec takes
+        if (c.shown) {
+            EXPECT_EQ(page.calls, QStringList{QString::fromUtf8(c.shown)}) << c.name;
+            EXPECT_EQ(BusReplyState.LastReplyOp, c.payload[3]) << c.name;
+        } else {
+            EXPECT_TRUE(page.calls.isEmpty()) << c.name;
+            EXPECT_EQ(BusReplyState.LastReplyOp, -1) << c.name;
+        }
+    }
+    // A refusal fails the wait only when the codec reads it as one.
+    ResetBusReply();
+    DispatchBusFrame(View(0xFFFF, S, D, {0, 5, 0, 12, 0xF5}, true));
+    EXPECT_FALSE(BusReplyState.ReplyFailed);
+    DispatchBusFrame(View(0xFFFF, S, D, {0, 12, 0, 12, 0xF5, 0, 1, 0, 0, 0, 50, 0}, true));
+    EXPECT_TRUE(BusReplyState.ReplyFailed);
+    EXPECT_TRUE(page.calls.isEmpty());
+}
+
+// A long frame that arrived shorter than it declares is zero padded by the
+// receive step; no reply is taken from it, whatever its code.
+TEST_F(VideoClient, RepliesCutOnTheWayAreDropped) {
+    namespace so = bus::sendout;
+    BusReplyState.PendingVideoID = 9;
+    struct Case {
+        const char* name;
+        so::Bytes payload;
+        uint16_t pendingItem;
+    } cases[] = {
+        {"page count", so::Encode(so::PageCountReply{so::kDone, 4, 3}), 3},
+        {"page", so::Encode(so::PageReply{so::kDone, 2, 0, 1, 0, 9, 0, 1, "Sel", {"a", "bc"}}), 2},
+        {"repeat", so::Encode(so::RepeatReply{so::kDone, 1}), 0},
+        {"send-out", so::Encode(so::SendItemReply{9, so::kDone, 3, 0}), 0},
+        {"delete", so::EncodeDeleteReply(so::kDone), 0},
+        {"transport", so::Encode(so::StatusReply{12, so::kDone, 1, 3, "Abcdef", 0, 40, 3}), 0},
+        {"status", so::Encode(so::StatusReply{14, so::kDone, 1, 3, "Abcdef", 0, 40, 3}), 0},
+        {"volume", so::Encode(so::VolumeReply{so::kDone, 0, 30}), 0},
+    };
+    bus::FrameHeader h;
+    h.senderIP = {127, 0, 0, 11};
+    h.senderSubnet = S;
+    h.senderDevice = D;
+    h.operation = 0xFFFF;
+    h.targetSubnet = 1;
+    h.targetDevice = 0xFA;
+    for (const auto& c : cases) {
+        BusReplyState.PendingItem = c.pendingItem;
+        const auto whole = bus::BuildDatagram(h, c.payload, true);
+        // Every cut from the declared length (the shortest datagram taken) to
+        // the last payload byte.
+        for (size_t keep = bus::kFrameOverhead; keep < 25 + c.payload.size(); ++keep) {
+            ResetBusReply();
+            page.calls.clear();
+            PanelNetwork.VideoReplyBuffer.fill(0);
+            const auto view = bus::AcceptDatagram(whole.data(), keep, h.senderIP, bus::Ipv4{127, 0, 0, 1});
+            ASSERT_TRUE(view) << c.name << " cut to " << keep;
+            DispatchBusFrame(*view);
+            EXPECT_EQ(BusReplyState.LastReplyOp, -1) << c.name << " cut to " << keep;
+            EXPECT_TRUE(page.calls.isEmpty()) << c.name << " cut to " << keep;
+            EXPECT_EQ(PanelNetwork.VideoReplyBuffer[0], 0) << c.name << " cut to " << keep;
+        }
+        // The whole frame is taken.
+        ResetBusReply();
+        const auto view =
+            bus::AcceptDatagram(whole.data(), whole.size(), h.senderIP, bus::Ipv4{127, 0, 0, 1});
+        ASSERT_TRUE(view);
+        DispatchBusFrame(*view);
+        EXPECT_EQ(BusReplyState.LastReplyOp, c.payload[3]) << c.name;
+    }
 }
 
 TEST_F(VideoClient, SimpleRepliesAndUnknownCodes) {

@@ -146,28 +146,23 @@ TEST(SendOutReplies, PageLayoutAndPadding) {
     EXPECT_EQ(DecodePageReply(bytes.data(), bytes.size()), page);
 }
 
-TEST(SendOutReplies, NamesAreCutToFitOneDatagramOnACharacterBoundary) {
-    // "é" is two bytes; a cut never leaves half of one.
-    QByteArray selected;
-    for (int i = 0; i < 100; ++i)
-        selected += "\xC3\xA9";
+TEST(SendOutReplies, NamesAreCutToFitOneDatagram) {
+    // One byte per character: a cut keeps whole characters whatever the bytes.
+    const QByteArray selected(200, char(0xE9));
     PageReply page{kDone, 1, 0, 0, 0, 0, 0, 0, selected, {}};
     const Bytes bytes = Encode(page);
-    EXPECT_LE(bytes.size(), kMaxPayload);
+    EXPECT_EQ(bytes.size(), kMaxPayload);
     const auto back = DecodePageReply(bytes.data(), bytes.size());
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->selected.size(), 150);
-    EXPECT_EQ(NameText(back->selected), QString(75, QChar(0xE9)));
+    EXPECT_EQ(back->selected, selected.left(150));
+    EXPECT_EQ(NameText(back->selected), QString(150, QChar(0xE9)));
 
-    QByteArray longName(1300, 'x');
-    longName[1260] = char(0xE2); // a three-byte character across the cut
-    longName[1261] = char(0x82);
-    longName[1262] = char(0xAC);
+    const QByteArray longName(1300, 'x');
     const Bytes status = Encode(StatusReply{12, kDone, 0, 0, longName, 0, 0, 0});
-    EXPECT_LE(status.size(), kMaxPayload);
+    EXPECT_EQ(status.size(), kMaxPayload);
     const auto decoded = DecodeStatusReply(status.data(), status.size());
     ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->name, longName.left(1260));
+    EXPECT_EQ(decoded->name, longName.left(1261));
 }
 
 TEST(SendOutReplies, PageDecoderStaysInsideThePayload) {
@@ -218,21 +213,83 @@ TEST(SendOutPages, StartBeyondTheListCarriesNothing) {
 
 // ---- Names ------------------------------------------------------------------------
 
-TEST(SendOutNames, FiledNamesAreTrimmedAndCappedOnACharacterBoundary) {
-    EXPECT_EQ(FiledName(QStringLiteral("  Movie \t")), QStringLiteral("Movie"));
-    const QString euros(100, QChar(0x20AC)); // three bytes each
-    const QString filed = FiledName(euros);
-    EXPECT_EQ(filed, QString(85, QChar(0x20AC)));
-    EXPECT_EQ(FiledName(filed), filed);
-    // A cut that leaves a blank at the end is trimmed again.
-    EXPECT_EQ(FiledName(QString(254, 'a') + QStringLiteral(" bcd")), QString(254, 'a'));
+// One 8-bit character per byte, Latin-1, in both directions.
+struct NameCase {
+    const char* name;
+    QString text;
+    QByteArray bytes; // what the text goes out as
+    QString back;     // what those bytes read as
+    friend void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NameBytesAndText : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(NameBytesAndText, OneCharacterPerByte) {
+    const NameCase& c = GetParam();
+    EXPECT_EQ(NameBytes(c.text).toHex(' '), c.bytes.toHex(' '));
+    EXPECT_EQ(NameLength(c.text), size_t(c.bytes.size()));
+    EXPECT_EQ(NameText(c.bytes), c.back);
 }
 
-TEST(SendOutNames, BytesThatAreNotUtf8ReadOneCharacterPerByte) {
-    EXPECT_EQ(NameText(QByteArray("caf\xC3\xA9")), QStringLiteral("café"));
-    EXPECT_EQ(NameText(QByteArray("caf\xE9")), QStringLiteral("café"));
-    EXPECT_EQ(CutUtf8(QByteArray("ab\xC3\xA9"), 3), QByteArray("ab"));
-    EXPECT_EQ(CutUtf8(QByteArray("ab"), 0), QByteArray());
+INSTANTIATE_TEST_SUITE_P(
+    SendOutNames, NameBytesAndText,
+    ::testing::Values(
+        NameCase{"Ascii", QStringLiteral("Movie 1"), QByteArray("Movie 1"), QStringLiteral("Movie 1")},
+        NameCase{"Latin1", QStringLiteral("Café"), QByteArray("\x43\x61\x66\xE9"), QStringLiteral("Café")},
+        NameCase{"LastLatin1Character", QStringLiteral("ÿ×"), QByteArray("\xFF\xD7"), QStringLiteral("ÿ×")},
+        NameCase{"OutsideLatin1", QStringLiteral("日本"), QByteArray("??"), QStringLiteral("??")},
+        NameCase{"EuroSign", QStringLiteral("5 €"), QByteArray("5 ?"), QStringLiteral("5 ?")},
+        NameCase{"SurrogatePairIsOneCharacter", QStringLiteral("a😀b"), QByteArray("a?b"),
+                 QStringLiteral("a?b")},
+        NameCase{"LoneSurrogate", QString(QChar(0xD800)) + 'x', QByteArray("?x"), QStringLiteral("?x")},
+        NameCase{"Empty", QString(), QByteArray(), QString()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SendOutNames, BytesReadAsTheirLatin1CharactersEvenWhenTheyLookLikeUtf8) {
+    EXPECT_EQ(NameText(QByteArray("caf\xC3\xA9")), QStringLiteral("cafÃ©"));
+    // Every byte value reads as one character and goes out as the same byte.
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    const QString text = NameText(all);
+    EXPECT_EQ(text.size(), 256);
+    EXPECT_EQ(NameBytes(text), all);
+    EXPECT_EQ(NameText(NameBytes(text)), text);
+}
+
+TEST(SendOutNames, NamesInRequestsAndRepliesTravelOneBytePerCharacter) {
+    // The panel's send-out of "Café" as a client reads it, and the client's
+    // status reply naming it as the panel reads it.
+    const Bytes request = Encode(SendItemRequest{1, kActionPlay, 1, NameBytes(QStringLiteral("http://h/é")),
+                                                 NameBytes(QStringLiteral("Café")), 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(request.size(), 10u + 4u + 23u);
+    const Bytes name(request.begin() + 22, request.begin() + 28);
+    EXPECT_EQ(name, B({0, 4, 0x43, 0x61, 0x66, 0xE9}));
+    const auto decoded = DecodeSendItemRequest(request.data(), request.size());
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(FiledName(decoded->name), QStringLiteral("Café"));
+    EXPECT_EQ(NameText(decoded->url), QStringLiteral("http://h/é"));
+
+    const Bytes reply = Encode(StatusReply{14, kDone, 0, 3, NameBytes(FiledName(decoded->name)), 0, 20, 0});
+    EXPECT_EQ(reply, B({0, 16, 0, 14, 0xF8, 0, 3, 0, 4, 0x43, 0x61, 0x66, 0xE9, 0, 20, 0}));
+}
+
+TEST(SendOutNames, FiledNamesAreTrimmedAndCappedAt255Characters) {
+    EXPECT_EQ(FiledName(QStringLiteral("  Movie \t")), QStringLiteral("Movie"));
+    EXPECT_EQ(FiledName(QString(300, QChar(0xE9))), QString(255, QChar(0xE9)));
+    // A character outside Latin-1 is one byte on the wire too; a surrogate
+    // pair is never split.
+    QString faces;
+    for (int i = 0; i < 300; ++i)
+        faces += QStringLiteral("😀");
+    const QString filed = FiledName(faces);
+    EXPECT_EQ(NameLength(filed), 255u);
+    EXPECT_EQ(filed, faces.left(510));
+    EXPECT_EQ(FiledName(filed), filed);
+    EXPECT_EQ(FiledName(QString(300, QChar(0x20AC))), QString(255, QChar(0x20AC)));
+    // A cut that leaves a blank at the end is trimmed again.
+    EXPECT_EQ(FiledName(QString(254, 'a') + QStringLiteral(" bcd")), QString(254, 'a'));
+    EXPECT_EQ(FiledName(QByteArray(300, char(0xE9))), QString(255, QChar(0xE9)));
 }
 
 } // namespace

@@ -101,7 +101,7 @@ TEST_F(ProgramTest, DamagedDatabaseIsRefusedBeforeAnythingIsWritten) {
     const QStringList before = listing();
     const QByteArray bytes = ReadFile("Database/DB.db");
     const auto [status, err] = Run(Args({"--quit-after-startup"}));
-    EXPECT_EQ(status, 2) << err.toStdString();
+    EXPECT_EQ(status, 8) << err.toStdString();
     EXPECT_TRUE(err.contains("damaged")) << err.toStdString();
     EXPECT_EQ(out, "") << "no home page";
     EXPECT_EQ(ReadFile("Database/DB.db"), bytes);
@@ -174,7 +174,7 @@ TEST_F(ProgramTest, WithoutADisplayMessagesGoToStandardErrorWithoutBoxes) {
     QStringList args = Args({"--quit-after-startup"});
     args.removeAll("--no-dialogs");
     const auto [status, err] = Run(args);
-    EXPECT_EQ(status, 2) << err.toStdString();
+    EXPECT_EQ(status, 8) << err.toStdString();
     EXPECT_TRUE(err.contains("No panel database at " + Path("Database/DB.db"))) << err.toStdString();
     EXPECT_TRUE(err.contains("tessaro-mkdb --root " + root)) << err.toStdString();
     EXPECT_FALSE(QDir(Path("Database/My Icons")).exists())

@@ -143,6 +143,88 @@ TEST_F(IniFileTest, Latin1FileStaysLatin1) {
     EXPECT_EQ(ReadAll(Path()), QByteArray("[S]\nname=Caf\xe9\nother=Gar\xe7on\n"));
 }
 
+TEST_F(IniFileTest, ALatin1FileKeepsItsEncodingWhenItsLastForeignByteIsWrittenAway) {
+    // Only "Caf\xE9" makes the file Latin-1; "\xC3\xA9" alone would read as UTF-8.
+    WriteAll(Path(), "[S]\nname=Caf\xe9\nother=\xc3\xa9\n");
+    ui::IniFile ini(Path());
+    const QString other = QString::fromLatin1("\xc3\xa9");
+    EXPECT_EQ(ini.ReadString("S", "other"), other);
+    ASSERT_TRUE(ini.WriteString("S", "name", "Cafe"));
+    EXPECT_EQ(ReadAll(Path()), QByteArray("[S]\nname=Cafe\nother=\xc3\xa9\n"));
+    EXPECT_EQ(ini.ReadString("S", "other"), other);
+    // Read again from disk: still Latin-1, the other key unchanged, and a
+    // later write still one byte per character.
+    ini.Reload();
+    EXPECT_EQ(ini.ReadString("S", "other"), other);
+    ASSERT_TRUE(ini.WriteString("S", "name", QString::fromUtf8("Café")));
+    EXPECT_EQ(ReadAll(Path()), QByteArray("[S]\nname=Caf\xe9\nother=\xc3\xa9\n"));
+    EXPECT_FALSE(ini.WriteString("S", "name", QString::fromUtf8("客厅")));
+    // A copy is the same object's file: it keeps the encoding too.
+    ASSERT_TRUE(ini.WriteString("S", "name", "Cafe"));
+    ui::IniFile copy = ini;
+    copy.Reload();
+    EXPECT_EQ(copy.ReadString("S", "other"), other);
+}
+
+TEST_F(IniFileTest, ALatin1FileStaysLatin1WhenAWriteLeavesItStartingLikeAUtf16Mark) {
+    WriteAll(Path(), "a=1\n\xff\xfe=2\n");
+    ui::IniFile ini(Path());
+    ASSERT_TRUE(ini.DeleteKey("", "a"));
+    EXPECT_EQ(ReadAll(Path()), QByteArray("\xff\xfe=2\n"));
+    ini.Reload();
+    EXPECT_EQ(ini.ReadString("", QString::fromLatin1("\xff\xfe")), "2");
+    ASSERT_TRUE(ini.WriteString("S", "x", "1"));
+    EXPECT_EQ(ReadAll(Path()), QByteArray("\xff\xfe=2\n[S]\nx=1\n"));
+}
+
+TEST_F(IniFileTest, ACarriageReturnOfItsOwnIsKept) {
+    // Dropped, it would leave the file starting with "\xFF\xFE": a UTF-16 mark.
+    WriteAll(Path(), "\r\xff\xfe=1\n");
+    ui::IniFile ini(Path());
+    EXPECT_EQ(ini.ReadString("", QString::fromLatin1("\xff\xfe")), "1");
+    ASSERT_TRUE(ini.WriteString("S", "x", "1"));
+    EXPECT_EQ(ReadAll(Path()), QByteArray("\r\xff\xfe=1\n[S]\nx=1\n"));
+    EXPECT_EQ(ui::IniFile(Path()).ReadString("", QString::fromLatin1("\xff\xfe")), "1");
+    // Line ends are CR LF or LF; a value keeps an inner carriage return.
+    WriteAll(Path(), "[S]\r\na=b\rc\r\nd=e\r\n");
+    EXPECT_EQ(ui::IniFile(Path()).ReadString("S", "a"), "b\rc");
+    EXPECT_EQ(ui::IniFile(Path()).ReadString("S", "d"), "e");
+}
+
+TEST_F(IniFileTest, MarksAtTheStartAreNotTextAndAWriteLeavesOne) {
+    // Three UTF-8 marks: all go, the header is read, and the write keeps one.
+    WriteAll(Path(), "\xef\xbb\xbf\xef\xbb\xbf\xef\xbb\xbf[S]\nk=v\n");
+    ui::IniFile ini(Path());
+    EXPECT_EQ(ini.ReadString("S", "k"), "v");
+    ASSERT_TRUE(ini.WriteString("S", "x", "1"));
+    EXPECT_EQ(ReadAll(Path()), QByteArray("\xef\xbb\xbf[S]\nk=v\nx=1\n"));
+    ini.Reload();
+    EXPECT_EQ(ini.ReadString("S", "k"), "v");
+    EXPECT_EQ(ini.ReadSections(), QStringList{"S"});
+    // Four marks in UTF-16: the same.
+    WriteAll(Path(), QByteArray("\xff\xfe\xff\xfe\xff\xfe\xff\xfe[\0S\0]\0\n\0k\0=\0v\0\n\0", 24));
+    ui::IniFile utf16(Path());
+    EXPECT_EQ(utf16.ReadString("S", "k"), "v");
+    ASSERT_TRUE(utf16.WriteString("S", "k", "w"));
+    EXPECT_EQ(ReadAll(Path()), QByteArray("\xff\xfe[\0S\0]\0\n\0k\0=\0w\0\n\0", 18));
+}
+
+TEST_F(IniFileTest, AUtf8FileReloadsAsUtf8UnlessABytePreventsIt) {
+    WriteAll(Path(), "[S]\nname=Caf\xc3\xa9\n");
+    ui::IniFile ini(Path());
+    EXPECT_EQ(ini.ReadString("S", "name"), QString::fromUtf8("Café"));
+    ini.Reload();
+    EXPECT_EQ(ini.ReadString("S", "name"), QString::fromUtf8("Café"));
+    ASSERT_TRUE(ini.WriteString("S", "city", QString::fromUtf8("客厅")));
+    EXPECT_EQ(ReadAll(Path()), QByteArray("[S]\nname=Caf\xc3\xa9\ncity=\xe5\xae\xa2\xe5\x8e\x85\n"));
+    // Another program leaves a byte that is not UTF-8: every byte is kept.
+    WriteAll(Path(), "[S]\nname=Caf\xe9\n");
+    ini.Reload();
+    EXPECT_EQ(ini.ReadString("S", "name"), QString::fromUtf8("Café"));
+    ASSERT_TRUE(ini.WriteString("S", "x", "1"));
+    EXPECT_EQ(ReadAll(Path()), QByteArray("[S]\nname=Caf\xe9\nx=1\n"));
+}
+
 TEST_F(IniFileTest, UnicodeFilesAreReadAndWrittenInTheirEncoding) {
     struct Case {
         const char* name;

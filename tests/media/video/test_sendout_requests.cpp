@@ -112,15 +112,19 @@ std::vector<RoutineCase> RoutineCases() {
          Encode(RepeatReply{kDone, 1})},
         {"SendItem",
          [] {
-             return SendVideoToClient(S, D, 77, kActionPlay, QStringLiteral("http://tv/a"),
+             return SendVideoToClient(S, D, 77, kActionPlay, QStringLiteral("http://tv/é"),
                                       QStringLiteral("Émile"), false, 55, true, 0, 30, 3, true, true);
          },
-         Encode(SendItemRequest{77, 3, 1, "http://tv/a", "\xC3\x89mile", 0, 0, 1, 0, 30, 3}),
+         // Names and addresses go out one byte per character (Latin-1).
+         Encode(SendItemRequest{77, 3, 1, "http://tv/\xE9", "\xC9mile", 0, 0, 1, 0, 30, 3}),
          Encode(SendItemReply{77, kDone, 3, 3})},
-        {"Delete", [] { return DeleteClientListItem(S, D, 0, QStringLiteral("Ab"), 3, true, true); },
-         Encode(DeleteRequest{0, "Ab", 3}), EncodeDeleteReply(kDone)},
-        {"Transport", [] { return SendClientControl(S, D, 3, 1, 2, QStringLiteral("Ab"), 0, true, true); },
-         Encode(TransportRequest{3, 1, 2, "Ab", 0}), Encode(StatusReply{12, kDone, 2, 3, "Ab", 0, 20, 0})},
+        {"Delete", [] { return DeleteClientListItem(S, D, 0, QStringLiteral("Café"), 3, true, true); },
+         Encode(DeleteRequest{0, "Caf\xE9", 3}), EncodeDeleteReply(kDone)},
+        // A character outside Latin-1 goes out as "?".
+        {"Transport",
+         [] { return SendClientControl(S, D, 3, 1, 2, QStringLiteral("日本 1"), 0, true, true); },
+         Encode(TransportRequest{3, 1, 2, "?? 1", 0}),
+         Encode(StatusReply{12, kDone, 2, 3, "?? 1", 0, 20, 0})},
         {"Status", [] { return ReadClientStatus(S, D, true, true); }, EncodeStatusRequest(),
          Encode(StatusReply{14, kDone, 2, 3, "Ab", 1, 20, 3})},
         {"Volume", [] { return SetClientVolume(S, D, 0, 45, true, true); }, Encode(VolumeRequest{0, 45}),
@@ -230,10 +234,10 @@ TEST_F(SendOutRequests, ALateFailureOfAnotherSubCommandDoesNotEndTheWait) {
 TEST_F(SendOutRequests, StatusRepliesNeedTheVideoPage) {
     Answer([](const sendout::Bytes&) {
         return std::vector<busdev::Reply>{
-            R(sendout::Encode(sendout::StatusReply{14, sendout::kDone, 1, 3, "Ab", 0, 20, 5}))};
+            R(sendout::Encode(sendout::StatusReply{14, sendout::kDone, 1, 3, "Caf\xE9", 0, 20, 5}))};
     });
     EXPECT_TRUE(ReadClientStatus(S, D, true, false));
-    EXPECT_EQ(page_.shown, QStringList{"1 3 Ab 0 1 0 20"}); // type 5 reads as 0
+    EXPECT_EQ(page_.shown, QStringList{"1 3 Café 0 1 0 20"}); // type 5 reads as 0; one character per byte
     bus::Hooks().VideoPage = nullptr;
     EXPECT_FALSE(ReadClientStatus(S, D, true, false));
 }
@@ -328,6 +332,14 @@ TEST_F(SendOutRequests, AListIsReadPageByPage) {
     EXPECT_EQ(pages, 2);
     EXPECT_EQ(list.requests, 1 + pages);
     EXPECT_EQ(Requests().size(), size_t(1 + pages));
+}
+
+TEST_F(SendOutRequests, ListNamesReadOneCharacterPerByte) {
+    const std::vector<QByteArray> names{"Caf\xE9", "\xC3\xA9t\xC3\xA9", "Plain"};
+    Answer([names](const sendout::Bytes& request) { return ServeList(names, request); });
+    const video::RemoteList list = video::ReadClientList(S, D, 0);
+    EXPECT_TRUE(list.complete);
+    EXPECT_EQ(list.names, (QStringList{QStringLiteral("Café"), QStringLiteral("Ã©tÃ©"), "Plain"}));
 }
 
 TEST_F(SendOutRequests, AnEmptyListRequestsNoPage) {

@@ -9,6 +9,7 @@
 #include "core/ui/widgets.h"
 #include "pages/intercom/intercom_library.h"
 #include "pages/intercom/intercom_page.h"
+#include "pages/intercom/intercom_pages.h"
 #include "tests/support/harness.h"
 
 #include <QApplication>

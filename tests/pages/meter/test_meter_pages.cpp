@@ -5,6 +5,7 @@
 #include "core/page/page_ids.h"
 #include "pages/meter/electricity_meter.h"
 #include "pages/meter/meter_chart.h"
+#include "pages/meter/meter_pages.h"
 #include "pages/meter/meters_menu.h"
 
 #include "core/ui/drawn_tabs.h"

@@ -5,6 +5,7 @@
 #include "core/page/page_ids.h"
 
 #include "core/ui/controls.h"
+#include "pages/zone/zone_pages.h"
 
 #include <QScopeGuard>
 #include <QSqlDatabase>

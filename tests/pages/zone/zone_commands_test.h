@@ -60,23 +60,8 @@ class ZoneCommandsTest : public ZoneTest {
     // button's or scene's columns) are given as column=value pairs.
     void AddRow(const QString& table, const QStringList& ownerColumns, const QVariantList& owner,
                 int objectID, const CommandRow& r) {
-        QStringList columns = ownerColumns;
-        columns << "ObjectID"
-                << "OrderID"
-                << "SubNetID"
-                << "DeviceID"
-                << "CommandTypeID"
-                << "FirstParameter"
-                << "SecondParameter"
-                << "ThirdParameter"
-                << "DelayMS";
-        QVariantList values = owner;
-        values << objectID << objectID << r.subnet << r.device << r.type << r.p1 << r.p2 << r.p3 << r.delay;
-        QStringList marks;
-        for (int i = 0; i < columns.size(); ++i)
-            marks << "?";
-        Sql(QString("insert into %1 (%2) values (%3)").arg(table, columns.join(", "), marks.join(", ")),
-            values);
+        AddCommandRows(table, ownerColumns, owner, {{r.subnet, r.device, r.type, r.p1, r.p2, r.p3, r.delay}},
+                       objectID);
     }
     void AddSceneRow(int room, int scene, int objectID, const CommandRow& r) {
         AddRow("Scene_Control_Objects", {"RoomID", "SceneID"}, {room, scene}, objectID, r);

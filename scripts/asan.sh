@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# The sanitizer build: the whole product, its tests and the fuzz targets with
+# clang, AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/, and
+# every test run there. A memory error, a leak or undefined behaviour fails
+# the test that met it. scripts/test.sh runs it after the other tests;
+# scripts/fuzz.sh builds its targets here too.
+set -euo pipefail
+usage() {
+  cat <<'USAGE'
+usage: scripts/asan.sh [--help] [-j N | --jobs N] [--build-only] [--target NAME]... [-R REGEX]
+Builds the product, its tests and the fuzz targets in build-asan/ with clang,
+AddressSanitizer and UndefinedBehaviorSanitizer (RelWithDebInfo at -O1), then
+runs the tests with ctest, widgets offscreen. A memory error, a leak or
+undefined behaviour fails the run: each report is written to
+build-asan/sanitizer-reports/ (also those of the programs the tests start)
+and printed at the end.
+
+  -j N, --jobs N  build and test jobs (default: the number of CPUs)
+  --build-only    build, run no test
+  --target NAME   build only this target (repeatable; implies no test run
+                  unless -R is given)
+  -R REGEX        run only the tests whose names match
+  -h, --help      this text
+
+Leaks inside system libraries (fontconfig, GLib, Mesa, libmpv's and Qt
+WebEngine's dependencies) are suppressed by tests/sanitizers/lsan.supp, which
+names each of them; leaks in the project's own code are reported. The tests
+that cannot run under the sanitizers are named in this script with the reason.
+Without clang++ the step is skipped (scripts/setup.sh installs it).
+USAGE
+}
+
+jobs="$(nproc)"
+build_only=0
+targets=()
+regex=""
+number() { [[ "$2" =~ ^[1-9][0-9]*$ ]] || { echo "asan.sh: $1 needs a positive number" >&2; exit 2; }; }
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -h | --help) usage; exit 0 ;;
+    -j | --jobs)
+      [ $# -ge 2 ] || { echo "asan.sh: $1 needs a value" >&2; exit 2; }
+      number "$1" "$2"; jobs="$2"; shift 2 ;;
+    -j?*) number -j "${1#-j}"; jobs="${1#-j}"; shift ;;
+    --build-only) build_only=1; shift ;;
+    --target)
+      [ $# -ge 2 ] || { echo "asan.sh: --target needs a value" >&2; exit 2; }
+      targets+=("$2"); shift 2 ;;
+    -R)
+      [ $# -ge 2 ] || { echo "asan.sh: -R needs a value" >&2; exit 2; }
+      regex="$2"; shift 2 ;;
+    *)
+      echo "asan.sh: unknown option or argument: $1" >&2
+      usage >&2
+      exit 2
+      ;;
+  esac
+done
+if [ ${#targets[@]} -gt 0 ] && [ -z "$regex" ]; then build_only=1; fi
+
+cd "$(dirname "$0")/.."
+if ! command -v clang++ >/dev/null 2>&1; then
+  echo "asan: clang++ not found, the sanitizer build is skipped (bash scripts/setup.sh installs it)"
+  exit 0
+fi
+
+# Every test runs under the sanitizers. The groups below run apart, each with
+# one check of AddressSanitizer turned off and with leak suppressions of
+# their own, for a reason outside this code. An entry is: a ctest name
+# pattern, an ASAN_OPTIONS setting, a suppression file in tests/sanitizers/.
+relaxed=(
+  # Qt WebEngine: Chromium inside frees some of its own objects through a base
+  # without a virtual destructor (new-delete-type-mismatch, every frame in
+  # libQt6WebEngineCore) and keeps objects until the process ends.
+  '^CameraBrowserTest\.' new_delete_type_mismatch=0 lsan-webengine.supp
+)
+
+# The sanitizers' settings, for the tests and for what runs while building
+# (the test discovery and the fuzz seed writer). Leaks are checked; those of
+# system libraries are suppressed by name in the checked-in file.
+repo="$PWD"
+supp="$repo/tests/sanitizers"
+export ASAN_OPTIONS="detect_leaks=1:strict_init_order=1:check_initialization_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+if [ -x /usr/lib/llvm-14/bin/llvm-symbolizer ] && [ -z "${ASAN_SYMBOLIZER_PATH-}" ]; then
+  export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
+fi
+# Widgets offscreen and a private runtime folder, also for the test discovery
+# that runs while building.
+export QT_QPA_PLATFORM=offscreen
+if [ -z "${XDG_RUNTIME_DIR-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ] || [ ! -O "$XDG_RUNTIME_DIR" ]; then
+  XDG_RUNTIME_DIR="$(mktemp -d)"
+  export XDG_RUNTIME_DIR
+fi
+chmod 700 "$XDG_RUNTIME_DIR"
+
+out=build-asan
+# -O1 and line tables only: a quicker build whose reports still name lines.
+# Warnings are errors in the main build (gcc); clang's own warnings are
+# counted here and kept in build.log, but do not stop the sanitizer run.
+cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DCMAKE_CXX_COMPILER=clang++ \
+  -DTESSARO_SANITIZE=ON -DTESSARO_WERROR=OFF >/dev/null
+cmake --build "$out" -j"$jobs" ${targets[@]:+--target "${targets[@]}"} >"$out/build.log" 2>&1 || {
+  grep -E -B2 -A20 'error|FAILED' "$out/build.log" | head -n 200 >&2
+  echo "asan: the build failed (log: $out/build.log)" >&2
+  exit 1
+}
+warnings=$(grep -c ': warning: ' "$out/build.log" || true)
+echo "asan: built in $out/ (clang warnings: ${warnings:-0}, in $out/build.log)"
+[ "$build_only" -eq 1 ] && exit 0
+
+# Each report goes to a file of its own (sanitizer-reports/), also those of
+# the programs the tests start (the panel, Vidalko, busdev), whose standard
+# error a test may not show: any report fails the run and is printed.
+reports="$repo/$out/sanitizer-reports"
+rm -rf "$reports"
+mkdir -p "$reports"
+export ASAN_OPTIONS="$ASAN_OPTIONS:log_path=$reports/report:log_exe_name=1"
+export UBSAN_OPTIONS="$UBSAN_OPTIONS:log_path=$reports/report:log_exe_name=1"
+
+args=(--output-on-failure -j"$jobs" --timeout 600)
+[ -n "$regex" ] && args+=(-R "$regex")
+patterns=()
+for ((i = 0; i < ${#relaxed[@]}; i += 3)); do patterns+=("${relaxed[i]}"); done
+status=0
+[ ${#patterns[@]} -eq 0 ] || args+=(-E "$(IFS='|'; echo "${patterns[*]}")")
+(cd "$out" && ctest "${args[@]}") || status=1
+selected=""
+[ -z "$regex" ] || selected=$(cd "$out" && ctest -N -R "$regex" | sed -n 's/^ *Test *#[0-9]*: //p')
+args=(--output-on-failure -j"$jobs" --timeout 600)
+for ((i = 0; i < ${#relaxed[@]}; i += 3)); do
+  # With -R: the whole group when -R selects one of its tests.
+  if [ -n "$regex" ] && ! grep -Eq -- "${relaxed[i]}" <<<"$selected"; then continue; fi
+  # LeakSanitizer takes one file: the common suppressions and the group's.
+  cat "$supp/lsan.supp" "$supp/${relaxed[i + 2]}" >"$out/${relaxed[i + 2]}"
+  (cd "$out" && ASAN_OPTIONS="$ASAN_OPTIONS:${relaxed[i + 1]}" \
+    LSAN_OPTIONS="$LSAN_OPTIONS:suppressions=$repo/$out/${relaxed[i + 2]}" ctest "${args[@]}" -R "${relaxed[i]}") ||
+    status=1
+done
+for report in "$reports"/report.*; do
+  [ -e "$report" ] || continue
+  echo "asan: a sanitizer report ($(basename "$report")):" >&2
+  head -n 80 "$report" >&2
+  status=1
+done
+exit "$status"
