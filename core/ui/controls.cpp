@@ -63,7 +63,9 @@ void ApplyLook(QLabel* label, const LabelLook& look) {
     label->setWordWrap(look.wrap);
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setAutoFillBackground(false);
-    label->setFont(LookFont(look));
+    // A look may change after the layout (a caption re-styled at run time):
+    // its size is the design's, scaled with the page.
+    SetDesignFont(label, LookFont(look));
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, look.colour);
     label->setPalette(p);

@@ -53,7 +53,8 @@ TImage* MakeTileImage(QWidget* parent, const QString& name, const QRect& place);
 // A transparent caption.
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QRect& place, const LabelLook& look,
                   const QString& text = {});
-// Applies a look to an existing caption.
+// Applies a look to an existing caption; after the layout its font is scaled
+// with the page (SetDesignFont).
 void ApplyLook(QLabel* label, const LabelLook& look);
 // A frameless panel.
 QFrame* MakePanel(QWidget* parent, const QString& name, const QRect& place);

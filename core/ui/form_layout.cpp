@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -35,8 +36,10 @@
 #include <QTextEdit>
 #include <QTreeView>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace ui {
 
@@ -86,12 +89,26 @@ unsigned ExtrasOf(ControlClass c) {
     }
 }
 
-void SetBackground(QWidget* w, const QColor& colour) {
+void SetBackground(QWidget* w, const QColor& colour, bool base = true) {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, colour);
-    p.setColor(QPalette::Base, colour);
+    if (base) p.setColor(QPalette::Base, colour);
     w->setPalette(p);
     w->setAutoFillBackground(true);
+}
+
+// The skin colour the layout gave a control; a control the page coloured
+// itself (a colour swatch) keeps its colour, also when laid out again.
+constexpr char kSkinColour[] = "tessaroSkinColour";
+
+void SetSkinBackground(QWidget* w, const QColor& colour, bool base = true) {
+    const QPalette& p = w->palette();
+    const QVariant given = w->property(kSkinColour);
+    const bool ownColour = p.isBrushSet(QPalette::Active, QPalette::Window) &&
+                           (!given.isValid() || given.value<QColor>() != p.color(QPalette::Window));
+    if (ownColour) return;
+    SetBackground(w, colour, base);
+    w->setProperty(kSkinColour, colour);
 }
 
 void SetArial(QWidget* w) {
@@ -106,7 +123,102 @@ bool ReadDesignInt(const IniFile& ini, const QString& section, const char* key, 
     return ok;
 }
 
+// What the layout keeps on a form and its controls, so that laying out again
+// starts from the design and nothing compounds.
+constexpr char kDesignScale[] = "tessaroDesignScale"; // QSizeF: the form's factors
+constexpr char kDesignRect[] = "tessaroDesignRect";   // a control's place on the design (file or as built)
+constexpr char kDesignSize[] = "tessaroDesignSize";   // a dialog's own size as built
+constexpr char kDesignFont[] = "tessaroDesignFont";   // the font at the design's size
+constexpr char kShownFont[] = "tessaroShownFont";     // the scaled font the layout set
+constexpr char kDesignRowHeight[] = "tessaroDesignRowHeight"; // a string grid's rows
+
+bool SameSize(const QFont& a, const QFont& b) {
+    return a.pixelSize() == b.pixelSize() && a.pointSizeF() == b.pointSizeF();
+}
+
+// The current font with the size of another.
+QFont WithSizeOf(QFont font, const QFont& sized) {
+    if (sized.pixelSize() > 0)
+        font.setPixelSize(sized.pixelSize());
+    else if (sized.pointSizeF() > 0)
+        font.setPointSizeF(sized.pointSizeF());
+    return font;
+}
+
+// The design font of every control of a form (the form first, parents before
+// their children), read before any is changed: the font it had when first
+// laid out, unless the page has given it another size since (a look changed
+// after the layout). A control seen for the first time that takes its font
+// from its parent takes its parent's design size, not the scaled size it
+// inherits now.
+std::vector<std::pair<QWidget*, QFont>> DesignFonts(QWidget* form, const QList<QWidget*>& children) {
+    std::vector<std::pair<QWidget*, QFont>> designs;
+    std::map<const QWidget*, QFont> byWidget;
+    QList<QWidget*> all{form};
+    all += children;
+    for (QWidget* w : all) {
+        if (w->window() != form->window()) continue; // a window of its own (a dialog, a popup)
+        const QFont current = w->font();
+        QFont design = current;
+        const QVariant shown = w->property(kShownFont);
+        if (shown.isValid()) {
+            if (SameSize(shown.value<QFont>(), current))
+                design = WithSizeOf(current, w->property(kDesignFont).value<QFont>());
+        } else if (w != form && !w->testAttribute(Qt::WA_SetFont)) {
+            const auto parent = byWidget.find(w->parentWidget());
+            if (parent != byWidget.end()) design = WithSizeOf(current, parent->second);
+        }
+        byWidget[w] = design;
+        designs.emplace_back(w, design);
+    }
+    return designs;
+}
+
+// Every control takes its design font scaled, as a font of its own (so that
+// no size is scaled twice through its parent).
+void ScaleFonts(QWidget* form, const QList<QWidget*>& children, float factor) {
+    for (const auto& [w, design] : DesignFonts(form, children)) {
+        w->setFont(ScaledFont(design, factor));
+        w->setProperty(kDesignFont, design);
+        w->setProperty(kShownFont, w->font());
+    }
+}
 } // namespace
+
+QSizeF DesignScaleOf(const QWidget* w) {
+    const QWidget* form = w ? w->window() : nullptr;
+    const QVariant scale = form ? form->property(kDesignScale) : QVariant();
+    return scale.isValid() ? scale.toSizeF() : QSizeF(1.0, 1.0);
+}
+
+float FontScaleOf(const QWidget* w) {
+    const QSizeF scale = DesignScaleOf(w);
+    return float(std::min(scale.width(), scale.height()));
+}
+
+QFont ScaledFont(const QFont& font, float factor) {
+    QFont scaled = font;
+    if (font.pixelSize() > 0)
+        scaled.setPixelSize(std::max(1, int(std::floor(double(font.pixelSize()) * double(factor) + 1e-6))));
+    else if (font.pointSizeF() > 0)
+        scaled.setPointSizeF(font.pointSizeF() * double(factor));
+    return scaled;
+}
+
+void SetDesignFont(QWidget* w, const QFont& font) {
+    if (!w) return;
+    QFont design = font;
+    if (!(font.resolveMask() & QFont::SizeResolved)) {
+        // No size of its own: the design size of what it sits on.
+        const QWidget* parent = w->parentWidget();
+        const QVariant parentDesign = parent ? parent->property(kDesignFont) : QVariant();
+        design = WithSizeOf(font, parentDesign.isValid() ? parentDesign.value<QFont>()
+                                                         : (parent ? parent->font() : w->font()));
+    }
+    w->setFont(ScaledFont(design, FontScaleOf(w)));
+    w->setProperty(kDesignFont, design);
+    w->setProperty(kShownFont, w->font());
+}
 
 void RegisterControlClass(const char* qtClassName, ControlClass c) {
     Registry()[qtClassName] = c;
@@ -220,74 +332,143 @@ int ScaleDesignValue(int value, float factor) {
     return int(std::nearbyint(double(value) * double(factor)));
 }
 
-void ApplyFormDesignPosition(QWidget* form) {
-    if (!form) return;
-    const auto file = data::SafeJoin(data::RootPath("FormsDesignPosition"), form->objectName() + ".ini");
-    if (!file) return;
-    ApplyFormDesignPositionFile(form, *file);
+namespace {
+
+// Places one control at its design place scaled by the factors, with its
+// class's settings.
+void PlaceControl(QWidget* w, ControlClass c, const QRect& design, float fx, float fy,
+                  const QColor& background) {
+    const int left = ScaleDesignValue(design.x(), fx);
+    const int width = ScaleDesignValue(design.width(), fx);
+    const int top = ScaleDesignValue(design.y(), fy);
+    const int height = ScaleDesignValue(design.height(), fy);
+
+    const unsigned extras = ExtrasOf(c);
+    if (extras & kCursor) w->setCursor(SharedCursorShape());
+    if (extras & kColour) SetSkinBackground(w, background);
+    if (extras & kFont) SetArial(w);
+    switch (c) {
+    case ControlClass::Image: {
+        auto* image = static_cast<TImage*>(w);
+        image->SetAutoSize(false);
+        image->SetStretch(true);
+        w->setGeometry(left, top, width, height);
+        break;
+    }
+    case ControlClass::Label:
+        w->setAttribute(Qt::WA_TranslucentBackground);
+        // A caption's text is scaled with the page, so its box is too (a box
+        // kept at its design height would move the text off its place).
+        if (w->property("autoSize").toBool())
+            w->move(left, top);
+        else
+            w->setGeometry(left, top, width, height);
+        break;
+    case ControlClass::StaticText:
+        w->move(left, top);
+        break;
+    case ControlClass::TabSheet:
+        break; // the page control places its pages
+    case ControlClass::StringGrid: {
+        w->setGeometry(left, top, width, height);
+        // Rows as high as the design's, scaled like the text in them.
+        QHeaderView* rows = static_cast<QTableWidget*>(w)->verticalHeader();
+        if (!w->property(kDesignRowHeight).isValid())
+            w->setProperty(kDesignRowHeight, rows->defaultSectionSize());
+        rows->setDefaultSectionSize(std::max(1, ScaleDesignValue(w->property(kDesignRowHeight).toInt(), fy)));
+        break;
+    }
+    default:
+        w->setGeometry(left, top, width, height);
+        break;
+    }
 }
 
-void ApplyFormDesignPositionFile(QWidget* form, const QString& fileName) {
-    if (!form || !QFileInfo(fileName).isFile()) return;
-    const IniFile ini(fileName);
+// The controls the layout places: named, and not Qt's own inner widgets (the
+// scroll bars of a list, the edit of a spin box).
+bool IsDesignControl(const QWidget* w) {
+    const QString name = w->objectName();
+    return !name.isEmpty() && !name.startsWith(QLatin1String("qt_"));
+}
+
+// Lays a form out: from its design-position file when ini is given, else
+// from the places its controls were built at.
+void LayOut(QWidget* form, const IniFile* ini, const QString& fileName) {
     const QSize screen = ScreenSize();
     const float fx = float(screen.width()) / 1024.0f;
     const float fy = float(screen.height()) / 768.0f;
     form->setCursor(SharedCursorShape());
-    // A full-screen page is as large as the screen its places are scaled to
-    // (without a window manager nothing else would resize it).
-    if (form->isWindow() && form->property(kFullScreenPage).toBool()) form->resize(screen);
+    form->setProperty(kDesignScale, QSizeF(fx, fy));
+    if (form->isWindow()) {
+        if (form->property(kFullScreenPage).toBool()) {
+            // A full-screen page is as large as the screen its places are
+            // scaled to (without a window manager nothing else would resize it).
+            form->resize(screen);
+        } else {
+            // A dialog is scaled with its controls.
+            if (!form->property(kDesignSize).isValid()) form->setProperty(kDesignSize, form->size());
+            const QSize design = form->property(kDesignSize).toSize();
+            const QSize scaled(ScaleDesignValue(design.width(), fx), ScaleDesignValue(design.height(), fy));
+            if (form->minimumSize() == form->maximumSize())
+                form->setFixedSize(scaled);
+            else
+                form->resize(scaled);
+        }
+    }
+    // The skin's colour behind everything (where no background picture is).
+    // (The form's fields keep their own colour: only the window's is set.)
     const QColor background = SkinBackgroundColor();
+    SetSkinBackground(form, background, false);
+
     const auto children = form->findChildren<QWidget*>();
+    // Fonts first: a bad value of the file below ends only the placing.
+    ScaleFonts(form, children, std::min(fx, fy));
+    GrowTouchAreas(form);
+
     for (QWidget* w : children) {
-        const QString name = w->objectName();
-        // Qt's own inner widgets (scroll bars of a list, the edit of a spin box) are not ours.
-        if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))) continue;
+        if (!IsDesignControl(w)) continue;
         // A dialog the form has open is a window of its own, placed by its own
         // design: its controls must not take this form's places.
         if (w->window() != form->window()) continue;
         const ControlClass c = ControlClassOf(w);
-        int left = 0, top = 0, width = 0, height = 0;
-        if (!ReadDesignInt(ini, name, "left", &left) || !ReadDesignInt(ini, name, "top", &top) ||
-            !ReadDesignInt(ini, name, "width", &width) || !ReadDesignInt(ini, name, "height", &height)) {
-            qCDebug(lcUi) << "bad design position for" << name << "in" << fileName;
-            return;
+        QRect design;
+        if (ini) {
+            const QString name = w->objectName();
+            int left = 0, top = 0, width = 0, height = 0;
+            if (!ReadDesignInt(*ini, name, "left", &left) || !ReadDesignInt(*ini, name, "top", &top) ||
+                !ReadDesignInt(*ini, name, "width", &width) ||
+                !ReadDesignInt(*ini, name, "height", &height)) {
+                qCDebug(lcUi) << "bad design position for" << name << "in" << fileName;
+                return;
+            }
+            design = QRect(left, top, width, height);
+            w->setProperty(kDesignRect, design);
+        } else {
+            if (c == ControlClass::None) continue;
+            if (!w->property(kDesignRect).isValid()) w->setProperty(kDesignRect, w->geometry());
+            design = w->property(kDesignRect).toRect();
         }
         if (c == ControlClass::None) continue;
-        left = ScaleDesignValue(left, fx);
-        width = ScaleDesignValue(width, fx);
-        top = ScaleDesignValue(top, fy);
-        height = ScaleDesignValue(height, fy);
-
-        const unsigned extras = ExtrasOf(c);
-        if (extras & kCursor) w->setCursor(SharedCursorShape());
-        if (extras & kColour) SetBackground(w, background);
-        if (extras & kFont) SetArial(w);
-        switch (c) {
-        case ControlClass::Image: {
-            auto* image = static_cast<TImage*>(w);
-            image->SetAutoSize(false);
-            image->SetStretch(true);
-            w->setGeometry(left, top, width, height);
-            break;
-        }
-        case ControlClass::Label:
-            w->setAttribute(Qt::WA_TranslucentBackground);
-            if (w->property("autoSize").toBool())
-                w->move(left, top);
-            else
-                w->setGeometry(left, top, width, w->height());
-            break;
-        case ControlClass::StaticText:
-            w->move(left, top);
-            break;
-        case ControlClass::TabSheet:
-            break; // the page control places its pages
-        default:
-            w->setGeometry(left, top, width, height);
-            break;
-        }
+        PlaceControl(w, c, design, fx, fy, background);
     }
+}
+
+} // namespace
+
+void ApplyFormDesignPosition(QWidget* form) {
+    if (!form) return;
+    const auto file = data::SafeJoin(data::RootPath("FormsDesignPosition"), form->objectName() + ".ini");
+    if (file && QFileInfo(*file).isFile())
+        ApplyFormDesignPositionFile(form, *file);
+    else
+        LayOut(form, nullptr, {});
+}
+
+void ApplyFormDesignPositionFile(QWidget* form, const QString& fileName) {
+    if (!form) return;
+    if (!QFileInfo(fileName).isFile()) return LayOut(form, nullptr, {});
+    const IniFile ini(fileName);
+    LayOut(form, &ini, fileName);
 }
 
 bool SaveFormDesignPosition(QWidget* form, const QString& folder, QString* error) {
@@ -308,7 +489,10 @@ bool SaveFormDesignPosition(QWidget* form, const QString& folder, QString* error
             static_cast<TImage*>(w)->SetStretch(true);
         }
         if (c == ControlClass::StringGrid) SetBackground(w, SkinBackgroundColor());
-        const QRect g = w->geometry();
+        // A control laid out already is written at its design place, so that
+        // the files do not depend on the screen they are written on.
+        const QVariant design = w->property(kDesignRect);
+        const QRect g = design.isValid() ? design.toRect() : w->geometry();
         text += QStringLiteral("[%1]\r\nleft=%2\r\ntop=%3\r\nwidth=%4\r\nheight=%5\r\nclassname=%6\r\n\r\n")
                     .arg(w->objectName())
                     .arg(g.x())

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QRect>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 
 class QPainter;
@@ -63,14 +65,35 @@ QColor FromTColor(int32_t tcolor);
 // Scales a design value by factor, halves to the even neighbour.
 int ScaleDesignValue(int value, float factor);
 
+// The factors the layout scaled w's form by (screen width / 1024, screen
+// height / 768); 1, 1 before the form was laid out.
+QSizeF DesignScaleOf(const QWidget* w);
+// The factor fonts are scaled by on w's form: the smaller of the two, so that
+// a text that fits its place on the design fits the scaled place.
+float FontScaleOf(const QWidget* w);
+// A font given in sizes of the 1024x768 design (a caption whose look changes
+// after the layout), set scaled by the form's font factor. Laying the form out
+// again starts from the design size, never from the scaled one.
+void SetDesignFont(QWidget* w, const QFont& font);
+// A font size of the design scaled by factor: pixel sizes are rounded down
+// (never below one pixel) so that a text keeps fitting its place.
+QFont ScaledFont(const QFont& font, float factor);
+
 // Applies FormsDesignPosition/<form name>.ini scaled to the screen (a page
-// prepared by SetupFullScreenForm takes the screen's size); nothing happens
-// when the file does not exist. The first bad value stops silently.
+// prepared by SetupFullScreenForm takes the screen's size). A form without a
+// file is scaled from the places its controls were built at. Either way every
+// control's font is scaled with the form (FontScaleOf), the form and its
+// panels take the skin's colour, and the small touch controls take presses
+// around them (GrowTouchAreas). The first bad value of a file stops silently.
+// Laying a form out again scales from the design again: nothing compounds.
 void ApplyFormDesignPosition(QWidget* form);
 // The same with an explicit file (tools, tests).
 void ApplyFormDesignPositionFile(QWidget* form, const QString& fileName);
-// Writes the design-position file of one form into folder from the form's
-// current layout. False (with the reason in error) when it cannot be written.
+// Writes the design-position file of one form into folder: the design places
+// the layout scaled its controls from, or, for controls not laid out yet,
+// their places as they stand (so a file written on any screen holds the
+// 1024x768 design). False (with the reason in error) when it cannot be
+// written.
 bool SaveFormDesignPosition(QWidget* form, const QString& folder, QString* error = nullptr);
 
 // Writes the design-position file of every named top-level form into folder

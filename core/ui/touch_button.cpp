@@ -12,7 +12,10 @@ TouchButton::TouchButton(TImage* picture, QLabel* caption, SelectionFrame* frame
     : QObject(picture ? static_cast<QObject*>(picture) : static_cast<QObject*>(caption)), picture_(picture),
       caption_(caption), frame_(frame) {
     for (QWidget* w : {static_cast<QWidget*>(picture), static_cast<QWidget*>(caption)})
-        if (w) w->installEventFilter(this);
+        if (w) {
+            w->installEventFilter(this);
+            SetTouchTarget(w);
+        }
 }
 
 void TouchButton::DisableWhileRunning(std::initializer_list<QWidget*> controls) {

@@ -31,6 +31,10 @@ class TImage : public QLabel {
     // Where the picture is drawn, in the control's coordinates.
     QRect PictureRect() const;
 
+    // True when something reacts to its touches (a handler on pressed,
+    // released or clicked, or a touch button or page marking it).
+    bool TakesTouch() const;
+
   signals:
     void pressed();
     void released();
@@ -70,6 +74,30 @@ class TListView : public QTreeWidget {
   public:
     explicit TListView(QWidget* parent = nullptr);
 };
+
+// ---- Touch areas ----------------------------------------------------------------
+// A finger needs about 9 mm: 44 pixels of the 1024x768 design on a 10-inch
+// panel. A smaller touch control takes the presses around it up to that size
+// (scaled with its form), without being moved or drawn any larger.
+constexpr int kMinTouchSize = 44;
+
+// Marks a control that reacts to touches by its own means (a caption watched
+// by a page's event filter); pictures with handlers, captions with a
+// ClickRelay or a TouchButton and up-down controls are found without it.
+void SetTouchTarget(QWidget* w, bool on = true);
+// True when w is shown, enabled and reacts to touches.
+bool IsTouchTarget(const QWidget* w);
+// Where a press reaches w, in w's coordinates: its rectangle, grown evenly on
+// each side where it is smaller than the minimum touch size.
+QRect TouchArea(const QWidget* w);
+// Lets the small touch controls of form take the presses around them (once
+// per form; the layout calls it). A press on a control that does not react
+// to touches (the background, a panel, a picture without a handler) within
+// the touch area of one or more touch controls in front of it goes to the
+// nearest of them, as if it had landed on its nearest edge; a press on any
+// other control stays there. A release within the touch area of the control
+// pressed counts as inside it, so it clicks; a release farther away does not.
+void GrowTouchAreas(QWidget* form);
 
 // Makes a label react to clicks (button captions over a picture); pressed and
 // released frame the picture while the finger is down.

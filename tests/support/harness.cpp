@@ -56,6 +56,9 @@ void RecordingNotifier::Error(const QString& text) {
 
 void Harness::SetUp() {
     ResetProcessState();
+    // Pages are laid out for the design's screen unless a test chooses
+    // another (the offscreen screen's own size is no panel's).
+    ui::SetScreenSizeOverride(QSize(1024, 768));
     ASSERT_TRUE(dir.isValid());
     root = dir.path();
     data::SetDataRoot(root);

@@ -52,7 +52,8 @@ struct RecordingSound : ui::SoundPlayer {
 
 class Harness : public ::testing::Test {
   public:
-    // Resets every process-wide state, makes a temporary data root and
+    // Resets every process-wide state (the screen the pages are laid out
+    // for is the design's 1024x768), makes a temporary data root and
     // installs the recording notifier for boxes, database errors and bus
     // messages.
     void SetUp() override;

@@ -1,8 +1,9 @@
-#include "core/ui/ui_state.h"
 #include "core/data/data_root.h"
+#include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/ini_file.h"
 #include "core/ui/selection_frame.h"
+#include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
 
 #include <QDir>
@@ -102,7 +103,8 @@ TEST_F(LayoutTest, ClassRulesForImagesLabelsStaticTextsAndButtons) {
 
     lblB->setProperty("autoSize", false);
     ui::ApplyFormDesignPosition(&form);
-    EXPECT_EQ(lblB->geometry(), QRect(50, 60, 70, 40)); // width only, height kept
+    // Its text scales with the page, so its box does too.
+    EXPECT_EQ(lblB->geometry(), QRect(50, 60, 70, 80));
 }
 
 TEST_F(LayoutTest, PanelsTakeTheSkinColourAndTabPagesStayWithTheirControl) {
@@ -136,21 +138,96 @@ TEST_F(LayoutTest, FirstBadValueStopsTheLoop) {
                 "[edtC]\r\nleft=abc\r\ntop=1\r\nwidth=1\r\nheight=1\r\n" + Block("stD", 5, 6, 7, 8));
     ui::ApplyFormDesignPosition(&form);
     EXPECT_EQ(imgA->geometry(), QRect(10, 20, 30, 40));
-    EXPECT_EQ(lblB->geometry(), QRect(50, 60, 70, 40));
+    EXPECT_EQ(lblB->geometry(), QRect(50, 60, 70, 80));
     EXPECT_EQ(edtC->geometry(), QRect(1, 2, 30, 40));
     EXPECT_EQ(stD->geometry(), QRect(1, 2, 30, 40));
 }
 
-TEST_F(LayoutTest, NoFileLeavesLayoutAndCursorAlone) {
+// Without a design-position file the places the controls were built at are
+// the design: scaled as a file's would be, once however often the layout runs.
+TEST_F(LayoutTest, NoFileScalesTheBuiltPlacesOnceWithTheSkinColour) {
     ui::SetScreenSizeOverride(QSize(1280, 1024));
     SkinState.CursorValue = -1;
+    SkinState.BackgroundColor = 0x00B27021; // $00BBGGRR
+    auto* panel = new QFrame(&form);
+    panel->setObjectName("panTop");
+    panel->setGeometry(100, 100, 200, 50);
     form.setCursor(Qt::WaitCursor);
-    ui::ApplyFormDesignPosition(&form);
-    EXPECT_EQ(edtC->geometry(), QRect(1, 2, 30, 40));
-    EXPECT_EQ(form.cursor().shape(), Qt::WaitCursor);
-    WriteDesign("");
-    ui::ApplyFormDesignPosition(&form);
+    form.resize(400, 300); // a dialog: scaled with its controls
+    for (int pass = 0; pass < 2; ++pass) {
+        ui::ApplyFormDesignPosition(&form);
+        EXPECT_EQ(panel->geometry(), QRect(125, 133, 250, 67)) << pass;
+        EXPECT_EQ(edtC->geometry(), QRect(1, 3, 38, 53)) << pass; // 1.25, 2.67, 37.5, 53.3
+        EXPECT_EQ(lblB->geometry(), QRect(1, 3, 38, 53)) << pass; // a caption's box too
+        EXPECT_EQ(stD->geometry(), QRect(1, 3, 30, 40)) << pass;  // static text: moved only
+        EXPECT_EQ(btnE->geometry(), QRect(1, 2, 30, 40)) << pass; // buttons are not ours
+        EXPECT_EQ(form.size(), QSize(500, 400)) << pass;
+    }
     EXPECT_EQ(form.cursor().shape(), Qt::BlankCursor);
+    EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(0x21, 0x70, 0xB2));
+    EXPECT_EQ(form.palette().color(QPalette::Window), QColor(0x21, 0x70, 0xB2));
+    EXPECT_TRUE(form.autoFillBackground());
+    EXPECT_NE(edtC->palette().color(QPalette::Base), QColor(0x21, 0x70, 0xB2)); // fields keep theirs
+
+    // A new skin is taken when laid out again; a panel the page coloured
+    // itself (a colour swatch) keeps its colour.
+    auto* swatch = new QFrame(&form);
+    swatch->setObjectName("panSwatch");
+    QPalette own = swatch->palette();
+    own.setColor(QPalette::Window, Qt::magenta);
+    swatch->setPalette(own);
+    SkinState.BackgroundColor = 0x001F23D9;
+    ui::ApplyFormDesignPosition(&form);
+    EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(0xD9, 0x23, 0x1F));
+    EXPECT_EQ(swatch->palette().color(QPalette::Window), QColor(Qt::magenta));
+}
+
+// Fonts scale with the smaller of the two factors, from the size the control
+// was built with, however often and on whatever screens the form is laid out.
+TEST_F(LayoutTest, FontsScaleOnceWithTheSmallerFactor) {
+    form.setFont(QFont("Arial", 10));
+    QFont digits("Arial");
+    digits.setPixelSize(26);
+    digits.setBold(true);
+    lblB->setFont(digits);
+    edtC->setFont(QFont("Arial", 14));
+    auto* inherits = new QLabel("inherits", &form); // no font of its own
+    inherits->setObjectName("lblInherits");
+    const struct {
+        int w, h;
+        int pixels; // 26 px scaled, rounded down
+        double factor;
+    } screens[] = {
+        {800, 480, 16, 0.625}, {1024, 768, 26, 1.0}, {1920, 1080, 36, 1.40625}, {1280, 1024, 32, 1.25}};
+    for (const auto& sc : screens) {
+        ui::SetScreenSizeOverride(QSize(sc.w, sc.h));
+        for (int pass = 0; pass < 2; ++pass) {
+            ui::ApplyFormDesignPosition(&form);
+            EXPECT_EQ(lblB->font().pixelSize(), sc.pixels) << sc.w << "x" << sc.h;
+            EXPECT_TRUE(lblB->font().bold());
+            EXPECT_DOUBLE_EQ(edtC->font().pointSizeF(), 14 * sc.factor) << sc.w << "x" << sc.h;
+            EXPECT_DOUBLE_EQ(form.font().pointSizeF(), 10 * sc.factor) << sc.w << "x" << sc.h;
+            EXPECT_DOUBLE_EQ(inherits->font().pointSizeF(), 10 * sc.factor) << sc.w << "x" << sc.h;
+            EXPECT_FLOAT_EQ(ui::FontScaleOf(lblB), float(sc.factor));
+        }
+    }
+
+    // A look applied after the layout (a caption re-styled at run time) is
+    // scaled from its own design size; so is a size the page sets itself.
+    ui::SetScreenSizeOverride(QSize(1920, 1080));
+    ui::ApplyFormDesignPosition(&form);
+    ui::ApplyLook(lblB, ui::TextLook(20, true));
+    EXPECT_EQ(lblB->font().pixelSize(), 28); // 28.1
+    ui::ApplyFormDesignPosition(&form);
+    EXPECT_EQ(lblB->font().pixelSize(), 28);
+    edtC->setFont(QFont("Arial", 16));
+    ui::ApplyFormDesignPosition(&form);
+    EXPECT_DOUBLE_EQ(edtC->font().pointSizeF(), 16 * 1.40625);
+    ui::SetScreenSizeOverride(QSize(800, 480));
+    ui::ApplyFormDesignPosition(&form);
+    EXPECT_EQ(lblB->font().pixelSize(), 12); // 12.5
+    EXPECT_DOUBLE_EQ(edtC->font().pointSizeF(), 10.0);
+    EXPECT_EQ(ui::ScaledFont(digits, 0.01f).pixelSize(), 1); // never below a pixel
 }
 
 TEST_F(LayoutTest, SaveWritesBlocksThatApplyBack) {
