@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -379,6 +380,18 @@ void Harness::AddCommandRows(const QString& table, const QStringList& ownerColum
         Sql(QString("insert into %1 (%2) values (%3)").arg(table, columns.join(", "), marks), values);
         ++objectID;
     }
+}
+
+QStringList Harness::RootListing() const {
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        entries << it.filePath().mid(root.size()) + ' ' + QString::number(it.fileInfo().size());
+    }
+    entries.sort();
+    return entries;
 }
 
 void Harness::Click(QWidget* w, QPoint at) {

@@ -65,6 +65,9 @@ class Harness : public ::testing::Test {
     QString Path(const QString& relative) const;
     void WriteFile(const QString& relative, const QByteArray& content);
     QByteArray ReadFile(const QString& relative) const;
+    // Every file and folder under the data root with its size, sorted
+    // ("/Database/DB.db 8192"): what a run wrote shows as a difference.
+    QStringList RootListing() const;
     // A plain picture of one colour (JPEG unless the name says otherwise).
     void WritePicture(const QString& relative, const QColor& colour, QSize size = QSize(64, 64));
 

@@ -23,9 +23,11 @@ class ProgramTest : public support::Harness {
         Harness::SetUp();
         PrepareStartup();
     }
-protected:
+
+  protected:
     QStringList Args(const QStringList& more = {}) const {
-        return QStringList{"--root", root, "--local-ips", "127.0.0.1", "--port", QString::number(port),
+        return QStringList{"--root",       root,        "--local-ips",
+                           "127.0.0.1",    "--port",    QString::number(port),
                            "--no-dialogs", "-platform", "offscreen"} +
                more;
     }
@@ -54,7 +56,7 @@ protected:
     QString out;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ProgramTest, QuitAfterStartupExitsCleanly) {
     CreateDatabaseFiles();
@@ -87,25 +89,14 @@ TEST_F(ProgramTest, DamagedDatabaseIsRefusedBeforeAnythingIsWritten) {
         f.seek(f.size() - 3 * 4096);
         f.write(QByteArray(64, '\x7f'));
     }
-    const auto listing = [this] {
-        QStringList entries;
-        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            it.next();
-            entries << it.filePath().mid(root.size()) + ' ' + QString::number(it.fileInfo().size());
-        }
-        entries.sort();
-        return entries;
-    };
-    const QStringList before = listing();
+    const QStringList before = RootListing();
     const QByteArray bytes = ReadFile("Database/DB.db");
     const auto [status, err] = Run(Args({"--quit-after-startup"}));
     EXPECT_EQ(status, 8) << err.toStdString();
     EXPECT_TRUE(err.contains("damaged")) << err.toStdString();
     EXPECT_EQ(out, "") << "no home page";
     EXPECT_EQ(ReadFile("Database/DB.db"), bytes);
-    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(RootListing(), before);
 }
 
 TEST_F(ProgramTest, ASecondCopyIsRefusedWhileTheFirstKeepsRunning) {
@@ -124,7 +115,8 @@ TEST_F(ProgramTest, ASecondCopyIsRefusedWhileTheFirstKeepsRunning) {
 
     const auto [status, err] = Run(Args({"--quit-after-startup"}));
     EXPECT_NE(status, 0);
-    EXPECT_TRUE(err.contains("The panel cannot open its network port")) << err.toStdString();  // [MSG_New] 00003
+    EXPECT_TRUE(err.contains("The panel cannot open its network port"))
+        << err.toStdString(); // [MSG_New] 00003
 
     EXPECT_EQ(first.state(), QProcess::Running);
     first.terminate();

@@ -4,17 +4,16 @@
 #include "tests/support/harness.h"
 
 #include "core/bus/bus_state.h"
-#include "core/data/records.h"
-#include "core/ui/ui_state.h"
 #include "core/bus/requests.h"
 #include "core/bus/socket.h"
 #include "core/data/data_root.h"
 #include "core/data/database.h"
-#include "core/ui/ui_state.h"
+#include "core/data/records.h"
 #include "core/home/main_pexo.h"
 #include "core/home/startup.h"
 #include "core/home/startup_files.h"
 #include "core/ui/language_files.h"
+#include "core/ui/ui_state.h"
 #include "tools/busdev/busdev.h"
 
 #include <QDir>
@@ -30,26 +29,29 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-
 namespace {
 
 // The four files as an installation expects them, written out here on
 // purpose rather than taken from the code.
-const char kCursor[] =
-    "[Cursor]\nShowCursor=1\n\n;Remark\n;1:  show cursor \n;0:  hide cursor \n\n"
-    ";if the Pexo software was installed in the touch screen,and you want to hide the cursor,please set ShowCursor "
-    "to 0\n;for example:\n;ShowCursor=0\n\n"
-    ";if the Pexo software was installed in the PC,and you want to show the cursor,please set ShowCursor to 1\n"
-    ";for example:\n;ShowCursor=1\n";
+const char kCursor[] = "[Cursor]\nShowCursor=1\n\n;Remark\n;1:  show cursor \n;0:  hide cursor \n\n"
+                       ";if the Pexo software was installed in the touch screen,and you want to hide the "
+                       "cursor,please set ShowCursor "
+                       "to 0\n;for example:\n;ShowCursor=0\n\n"
+                       ";if the Pexo software was installed in the PC,and you want to show the cursor,please "
+                       "set ShowCursor to 1\n"
+                       ";for example:\n;ShowCursor=1\n";
 const char kIntercom[] =
     "[Info]\nCompatible=Only compatible with IP intercom of LUMORA\n\n[Enable]\nEnable=0\n\n"
-    "[InsideIntercom]\nLocalDeviceNo=S00010101011\n\n[OutsideIntercom]\nIP=192.168.0.239\nDeviceNo=M0001015\n\n";
+    "[InsideIntercom]\nLocalDeviceNo=S00010101011\n\n[OutsideIntercom]\nIP=192.168.0.239\nDeviceNo="
+    "M0001015\n\n";
 const char kAudio[] = "[MusicSystem]\nMusicSystem=1\n\n";
-const char kGeneration[] =
-    ";If you are using G4 gateway such as Halvigate/Melvane2, you need to set Generation=4,If you are using G3 "
-    "gateway, you need to set Generation=3.\n[Generation]\nGeneration=4\n\n";
+const char kGeneration[] = ";If you are using G4 gateway such as Halvigate/Melvane2, you need to set "
+                           "Generation=4,If you are using G3 "
+                           "gateway, you need to set Generation=3.\n[Generation]\nGeneration=4\n\n";
 
-int ThreadCount() { return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+int ThreadCount() {
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
 
 // True when a plain UDP socket (no SO_REUSEADDR) can bind the port: nobody
 // holds it.
@@ -64,7 +66,7 @@ bool PortIsFree(uint16_t port) {
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 // ---- The start-up ini files ------------------------------------------------
 
@@ -116,8 +118,9 @@ TEST_F(HomeTest, ExistingStartupIniFilesAreReadAndLeftAlone) {
     home::LoadCursorSetting();
     home::LoadIntercomSettings();
     home::LoadMusicAndGenerationSettings();
-    for (const Case& c : cases) EXPECT_EQ(ReadFile(c.file), c.content) << c.file;
-    EXPECT_FALSE(QFile::exists(Path("Cursor/Cursor.ini")));  // found in its other letter case
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadFile(c.file), c.content) << c.file;
+    EXPECT_FALSE(QFile::exists(Path("Cursor/Cursor.ini"))); // found in its other letter case
     EXPECT_EQ(SkinState.CursorValue, -1);
     EXPECT_EQ(IntercomSettings.IntercomEnabled, 1);
     EXPECT_EQ(IntercomSettings.LocalDeviceNo, "S1");
@@ -131,19 +134,22 @@ TEST_F(HomeTest, IniValuesAreReadEachWithItsOwnDefault) {
         int cursorValue, musicSystem, generationValue;
     };
     const Case cases[] = {
-        {"[Cursor]\nShowCursor=7\n", "[MusicSystem]\nMusicSystem=x\n", "[Generation]\nGeneration=3\n", 0, 1, 3},
-        {"[Cursor]\nShowCursor=0\n", "[MusicSystem]\nMusicSystem=2\n", "[Generation]\nGeneration=four\n", -1, 2, 4},
+        {"[Cursor]\nShowCursor=7\n", "[MusicSystem]\nMusicSystem=x\n", "[Generation]\nGeneration=3\n", 0, 1,
+         3},
+        {"[Cursor]\nShowCursor=0\n", "[MusicSystem]\nMusicSystem=2\n", "[Generation]\nGeneration=four\n", -1,
+         2, 4},
         {"[Cursor]\nShowCursor=yes\n", "[MusicSystem]\nMusicSystem=3\n", "[Other]\n", 5, 3, 4},
     };
     for (const Case& c : cases) {
-        for (auto [file, content] : {std::pair{"Cursor/Cursor.ini", c.cursor}, std::pair{"Database/Audio.ini", c.audio},
-                                     std::pair{"Database/Generation.ini", c.generation}}) {
+        for (auto [file, content] :
+             {std::pair{"Cursor/Cursor.ini", c.cursor}, std::pair{"Database/Audio.ini", c.audio},
+              std::pair{"Database/Generation.ini", c.generation}}) {
             QDir().mkpath(QFileInfo(Path(file)).absolutePath());
             QFile f(Path(file));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(content);
         }
-        SkinState.CursorValue = 5;  // a value that is not an integer keeps this
+        SkinState.CursorValue = 5; // a value that is not an integer keeps this
         MusicState = TMusicState();
         home::LoadCursorSetting();
         home::LoadMusicAndGenerationSettings();
@@ -155,9 +161,11 @@ TEST_F(HomeTest, IniValuesAreReadEachWithItsOwnDefault) {
 
 TEST(HomeStartupRules, DimmerStepFromAddLevel) {
     const std::pair<const char*, std::optional<uint8_t>> cases[] = {
-        {"", 1}, {"0", 10}, {"5", 5}, {"99", 99}, {"100", 10}, {"300", 44}, {"256", 10}, {"abc", std::nullopt},
+        {"", 1},     {"0", 10},   {"5", 5},    {"99", 99},
+        {"100", 10}, {"300", 44}, {"256", 10}, {"abc", std::nullopt},
     };
-    for (const auto& [text, step] : cases) EXPECT_EQ(home::DimmerStepFromAddLevel(text), step) << text;
+    for (const auto& [text, step] : cases)
+        EXPECT_EQ(home::DimmerStepFromAddLevel(text), step) << text;
 }
 
 TEST(HomeStartupRules, ChooseLocalAddress) {
@@ -169,7 +177,11 @@ TEST(HomeStartupRules, ChooseLocalAddress) {
         bool writeBack;
     };
     const Case cases[] = {
-        {"third address kept", "127.0.0.3", {"10.1.1.5", "10.2.2.5", "127.0.0.3", "127.0.0.1", ""}, "127.0.0.3", false},
+        {"third address kept",
+         "127.0.0.3",
+         {"10.1.1.5", "10.2.2.5", "127.0.0.3", "127.0.0.1", ""},
+         "127.0.0.3",
+         false},
         {"gone: first written back", "10.9.9.9", {"10.1.1.5", "127.0.0.1", "", "", ""}, "10.1.1.5", true},
         {"nothing stored", "", {"127.0.0.1", "", "", "", ""}, "127.0.0.1", true},
         {"no address: nothing written", "127.0.0.1", {"", "", "", "", ""}, "", false},
@@ -255,22 +267,9 @@ TEST_F(HomeTest, StartupLoadsSettingsAndLists) {
 
 // ---- Early exits -----------------------------------------------------------
 
-// Every file and folder under the data root with its size.
-QStringList Listing(const QString& root) {
-    QStringList entries;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        entries << it.filePath().mid(root.size()) + ' ' + QString::number(it.fileInfo().size());
-    }
-    entries.sort();
-    return entries;
-}
-
 TEST_F(HomeTest, MissingDatabaseStopsWithAMessageAndCreatesNoFile) {
     CreateLanguageFiles();
-    const QStringList before = Listing(root);
+    const QStringList before = RootListing();
     home::TfrmMain_Pexo page;
     const auto outcome = page.FormCreate();
     EXPECT_EQ(outcome, home::StartupOutcome::DatabaseFailed);
@@ -279,11 +278,10 @@ TEST_F(HomeTest, MissingDatabaseStopsWithAMessageAndCreatesNoFile) {
     ASSERT_EQ(notifier.texts.size(), 1);
     EXPECT_TRUE(notifier.texts[0].contains("DB.db")) << notifier.texts[0].toStdString();
     // It names the command that makes a database for this root.
-    EXPECT_TRUE(notifier.texts[0].contains("tessaro-mkdb --root " + root))
-        << notifier.texts[0].toStdString();
+    EXPECT_TRUE(notifier.texts[0].contains("tessaro-mkdb --root " + root)) << notifier.texts[0].toStdString();
     EXPECT_FALSE(PanelNetwork.SocketOpen);
     // Not even the icon folders.
-    EXPECT_EQ(Listing(root), before);
+    EXPECT_EQ(RootListing(), before);
 }
 
 TEST_F(HomeTest, EmptyDamagedOrForeignDatabaseIsRefusedAndNothingWritten) {
@@ -344,7 +342,7 @@ TEST_F(HomeTest, EmptyDamagedOrForeignDatabaseIsRefusedAndNothingWritten) {
         c.make(Path("Database/DB.db"));
         if (HasFatalFailure()) return;
         notifier.texts.clear();
-        const QStringList before = Listing(root);
+        const QStringList before = RootListing();
         const QByteArray bytes = ReadFile("Database/DB.db");
         {
             home::TfrmMain_Pexo page;
@@ -353,7 +351,7 @@ TEST_F(HomeTest, EmptyDamagedOrForeignDatabaseIsRefusedAndNothingWritten) {
         ASSERT_EQ(notifier.texts.size(), 1) << notifier.texts.join('|').toStdString();
         EXPECT_TRUE(notifier.texts[0].contains(c.message)) << notifier.texts[0].toStdString();
         EXPECT_EQ(ReadFile("Database/DB.db"), bytes);
-        EXPECT_EQ(Listing(root), before);
+        EXPECT_EQ(RootListing(), before);
         EXPECT_FALSE(QSqlDatabase::database("PanelConnection", false).isOpen());
     }
 }
@@ -417,13 +415,13 @@ TEST_F(HomeTest, ShutdownLeavesNoSocketOrThreadBehind) {
         home::TfrmMain_Pexo page;
         ASSERT_EQ(page.FormCreate(), home::StartupOutcome::Started);
         EXPECT_FALSE(PortIsFree(port));
-        page.close();  // the close event runs the shut-down
+        page.close(); // the close event runs the shut-down
         EXPECT_TRUE(BusCloseFlags.AppClosing);
         EXPECT_EQ(PanelNetwork.BusSocket, -1);
         EXPECT_TRUE(PortIsFree(port));
         EXPECT_FALSE(QSqlDatabase::database("PanelConnection", false).isOpen());
         EXPECT_FALSE(LanguageFiles.TextIni.IsOpen());
-        page.FormCloseQuery();  // a second call does nothing
+        page.FormCloseQuery(); // a second call does nothing
     }
     EXPECT_LE(ThreadCount(), threadsBefore);
 }
