@@ -18,12 +18,6 @@ Handoffs& Hooks() {
     return hooks;
 }
 
-QString HookText(const QString& section, const QString& key, const QString& fallback) {
-    const auto& text = Hooks().LanguageText;
-    const QString found = text ? text(section, key) : QString();
-    return found.isEmpty() ? fallback : found;
-}
-
 }  // namespace bus
 
 namespace {
@@ -97,99 +91,86 @@ private:
     QByteArray text_;
 };
 
-bool Closing() { return BusCloseFlags.AppClosing; }
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Tenths of a second as "mm:ss"; a started second counts as a whole one.
-QString NuvoTime(qint64 tenths) {
-    const qint64 minutes = (tenths / 10) / 60;
-    const qint64 seconds = (tenths / 10) % 60 + (tenths % 10 != 0 ? 1 : 0);
-    return QStringLiteral("%1:%2").arg(minutes, 2, 10, QChar('0')).arg(seconds, 2, 10, QChar('0'));
-}
-
-void NuvoZoneStatus(const NuvoText& t, bus::NuvoStatusView* page, bool visible) {
-    if (!IsDigit(t.At(11)) || !t.Has(14)) return;
-    const int zone = t.At(11) - '0';
-    const bool on = t.At(14) == 'N';
-    const QString state = on ? bus::HookText(QStringLiteral("NUVO"), QStringLiteral("00022"), QStringLiteral("ON"))
-                              : bus::HookText(QStringLiteral("NUVO"), QStringLiteral("00023"), QStringLiteral("OFF"));
-    if (visible && zone == page->CurrentZoneID()) page->ShowZoneState(state);
-    if (Closing()) return;
-
+std::optional<bus::NuvoStatus> DecodeZone(const NuvoText& t) {
+    if (!IsDigit(t.At(11)) || !t.Has(14)) return std::nullopt;
+    bus::NuvoStatus z;
+    z.kind = bus::NuvoStatus::Kind::Zone;
+    z.number = t.At(11) - '0';
+    z.on = t.At(14) == 'N';
     int source = 0;
-    if (!t.DigitAfter("SRC", 0, source)) return;
-    if (visible && source != page->CurrentSourceID()) {
-        if (page->CurrentSourceID() > 0) return;
-        page->SelectSourceByID(source);
-        if (Closing()) return;
-    }
-
+    if (!t.DigitAfter("SRC", 0, source)) return z; // the zone's state only
+    z.source = source;
     // The volume: 0 loudest .. 79 quietest; anything else reads as 79.
     bool number = false;
     const int parsed = t.Until(24, ',').trimmed().toInt(&number);
-    const uint8_t volume = number && parsed >= 0 && parsed <= 79 ? uint8_t(parsed) : uint8_t(79);
-
-    TReadZoneStatus& z = MusicState.ZoneStatusRead;
-    if (z.ZoneID == zone) {
-        z.Updated = 1;
-        z.Power = on ? 1 : 0;
-        z.Source = uint8_t(source);
-        z.SourceUpdated = 1;
-        z.Volume = volume;
-        z.VolumeUpdated = 1;
-    }
-    if (visible && !Closing()) page->ShowVolumeGauge((79 - volume) * 100 / 79);
+    z.volume = number && parsed >= 0 && parsed <= 79 ? uint8_t(parsed) : uint8_t(79);
+    return z;
 }
 
-void NuvoSourceStatus(const NuvoText& t, bus::NuvoStatusView* page, bool visible) {
-    if (!IsDigit(t.At(11))) return;
-    if (visible && t.At(11) - '0' != page->CurrentSourceID()) return;
-
+std::optional<bus::NuvoStatus> DecodeSource(const NuvoText& t) {
+    if (!IsDigit(t.At(11))) return std::nullopt;
+    bus::NuvoStatus s;
+    s.number = t.At(11) - '0';
     const char line = t.At(20);
     if (line >= '1' && line <= '4') {
-        if (!visible) return;
-        const QString text = QString::fromLatin1(t.Until(23, '"'));
-        if (line == '1') page->ClearSongInfo();
-        page->ShowSongText(line - '0', text);
-        return;
+        s.kind = bus::NuvoStatus::Kind::SongLine;
+        s.line = line - '0';
+        s.text = QString::fromLatin1(t.Until(23, '"'));
+        return s;
     }
-
-    int source = 0;
-    qint64 duration = 0, position = 0;
-    if (!t.DigitAfter("#S", 0, source) || !t.NumberAfter("DUR", duration)) return;
-    if (duration == 0) return;
-    if (!t.NumberAfter("POS", position) || Closing()) return;
-    if (visible) {
-        // Both are below 10^9, so the product cannot overflow; a position past
-        // the end fills the gauge.
-        page->ShowPlayGauge(position >= duration ? 100 : int(position * 100 / duration));
-        page->ShowPlayTimes(NuvoTime(duration), NuvoTime(position));
-    }
+    s.kind = bus::NuvoStatus::Kind::PlayInfo;
+    if (!t.DigitAfter("#S", 0, s.playSource) || !t.NumberAfter("DUR", s.duration)) return std::nullopt;
+    if (s.duration == 0 || !t.NumberAfter("POS", s.position)) return std::nullopt;
     int status = 255;
-    if (!t.DigitAfter("STATUS", 255, status) || Closing()) return;
-    const QString key = QStringLiteral("%1").arg(status <= 8 ? 12 + status : 21, 5, 10, QChar('0'));
-    if (visible) page->ShowPlayStatus(bus::HookText(QStringLiteral("NUVO"), key));
+    if (t.DigitAfter("STATUS", 255, status)) s.playStatus = status;
+    return s;
+}
 
-    TReadSourceStatus& s = MusicState.SourceStatusRead;
-    if (s.SourceID == source) {
-        s.Updated = 1;
-        s.PlayStatus = uint8_t(status);
+bool Closing() {
+    return BusCloseFlags.AppClosing;
+}
+
+// The music status readers' records take what the text says of the zone or
+// source they are reading.
+void KeepNuvoStatus(const bus::NuvoStatus& s) {
+    if (s.kind == bus::NuvoStatus::Kind::Zone && s.source) {
+        TReadZoneStatus& z = MusicState.ZoneStatusRead;
+        if (z.ZoneID != s.number) return;
+        z.Updated = 1;
+        z.Power = s.on ? 1 : 0;
+        z.Source = uint8_t(*s.source);
+        z.SourceUpdated = 1;
+        z.Volume = s.volume;
+        z.VolumeUpdated = 1;
+    } else if (s.kind == bus::NuvoStatus::Kind::PlayInfo && s.playStatus) {
+        TReadSourceStatus& r = MusicState.SourceStatusRead;
+        if (r.SourceID != s.playSource) return;
+        r.Updated = 1;
+        r.PlayStatus = uint8_t(*s.playStatus);
     }
 }
 
 }  // namespace
 
-void HandleNuvoStatusFrame(const FrameView& v) {
-    if (Closing() || v.size() < 11) return;
-    bus::NuvoStatusView* page = bus::Hooks().MusicPage;
-    const bool visible = page && page->NuvoPanelVisible();
+std::optional<bus::NuvoStatus> bus::DecodeNuvoStatus(const FrameView& v) {
+    if (v.size() < 11) return std::nullopt;
     const NuvoText text(v);
-    if (text.At(9) != '#' || Closing()) return;
-    if (text.At(10) == 'Z')
-        NuvoZoneStatus(text, page, visible);
-    else if (text.At(10) == 'S')
-        NuvoSourceStatus(text, page, visible);
+    if (text.At(9) != '#') return std::nullopt;
+    if (text.At(10) == 'Z') return DecodeZone(text);
+    if (text.At(10) == 'S') return DecodeSource(text);
+    return std::nullopt;
+}
+
+void HandleNuvoStatusFrame(const FrameView& v) {
+    if (Closing()) return;
+    const auto status = bus::DecodeNuvoStatus(v);
+    if (!status) return;
+    // The page first: it may drop a text of another source.
+    const auto& page = bus::Hooks().HandleNuvoStatus;
+    if (page && !page(*status)) return;
+    if (!Closing()) KeepNuvoStatus(*status);
 }
 
 // ---- Video client replies ---------------------------------------------------

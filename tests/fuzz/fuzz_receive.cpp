@@ -32,26 +32,18 @@
 
 namespace {
 
-class OpenMusicPage : public bus::NuvoStatusView {
-  public:
-    bool NuvoPanelVisible() const override { return true; }
-    int CurrentZoneID() const override { return 1; }
-    int CurrentSourceID() const override { return source; }
-    void SelectSourceByID(int id) override { source = id; }
-    void ClearSongInfo() override {}
-    void ShowZoneState(const QString&) override {}
-    void ShowVolumeGauge(int percent) override { Check(percent); }
-    void ShowSongText(int, const QString&) override {}
-    void ShowPlayGauge(int percent) override { Check(percent); }
-    void ShowPlayTimes(const QString&, const QString&) override {}
-    void ShowPlayStatus(const QString&) override {}
-    int source = 1;
-
-  private:
-    static void Check(int percent) {
-        if (percent < 0 || percent > 100) __builtin_trap();
-    }
-};
+// The music page's hand-off: every decoded NUVO status text stays within
+// what the decoder promises (the page shows it as gauges and times).
+bool CheckNuvoStatus(const bus::NuvoStatus& s) {
+    if (s.number < 0 || s.number > 9 || s.volume > 79) __builtin_trap();
+    if (s.source && (*s.source < 0 || *s.source > 9)) __builtin_trap();
+    if (s.playStatus && (*s.playStatus < 0 || (*s.playStatus > 9 && *s.playStatus != 255))) __builtin_trap();
+    if (s.kind == bus::NuvoStatus::Kind::SongLine && (s.line < 1 || s.line > 4)) __builtin_trap();
+    if (s.kind == bus::NuvoStatus::Kind::PlayInfo &&
+        (s.duration <= 0 || s.duration >= 1000000000 || s.position < 0 || s.position >= 1000000000))
+        __builtin_trap();
+    return true;
+}
 
 // The video page keeps what it was last shown, for the check below.
 class OpenVideoPage : public bus::VideoPageView {
@@ -68,7 +60,6 @@ class OpenVideoPage : public bus::VideoPageView {
     std::optional<Shown> shown;
 };
 
-OpenMusicPage g_music;
 OpenVideoPage g_video;
 const bus::Ipv4 kPanel{127, 0, 0, 2};
 // The last dry-contact and four-input replies the dispatcher kept, as they
@@ -80,9 +71,8 @@ void Prepare() {
     bus::ResetBusState();
     g_keptDry.clear();
     g_keptInputs.clear();
-    g_music.source = 1;
     auto& hooks = bus::Hooks();
-    hooks.MusicPage = &g_music;
+    hooks.HandleNuvoStatus = CheckNuvoStatus;
     hooks.VideoPage = &g_video;
     hooks.HandleMelvaneFrame = [](const bus::FrameView&) {};
     hooks.HandleListReply = [](const bus::FrameView&) {};

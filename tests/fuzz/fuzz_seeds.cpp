@@ -3,8 +3,8 @@
 // texts into <dir>/command_rows, every send-out request and reply into
 // <dir>/sendout, the player's text replies and records into <dir>/player,
 // alarm-log records (the log byte, then the reply's payload) into
-// <dir>/alarm_record, and ini files in every encoding the reader knows into
-// <dir>/ini.
+// <dir>/alarm_record, ini files in every encoding the reader knows into
+// <dir>/ini, and NUVO status texts into <dir>/nuvo.
 //
 //   fuzz_seeds DIR
 #include "fuzz_seeds.h"
@@ -236,6 +236,12 @@ std::vector<Bytes> AlarmRecordSeeds() {
     };
 }
 
+// NUVO status texts: zone, song line and play information.
+std::vector<Bytes> NuvoSeeds() {
+    return {Text("#Z1,ON,SRC1,VOL5,DND0\r"), Text("#Z2,OFF\r"), Text("#S1DISPINFO,DUR2450,POS1255,STATUS2\r"),
+            Text("#S1DISPLINE1,\"12/40\"\r"), Text("#S3DISPLINE4,\"Song\"\r")};
+}
+
 bool Write(const std::filesystem::path& file, const Bytes& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -257,6 +263,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir / "player");
     std::filesystem::create_directories(dir / "alarm_record");
     std::filesystem::create_directories(dir / "ini");
+    std::filesystem::create_directories(dir / "nuvo");
     int n = 0;
     bool ok = true;
     for (const Bytes& datagram : ReceiveSeeds())
@@ -279,5 +286,8 @@ int main(int argc, char** argv) {
     n = 0;
     for (const Bytes& file : IniSeeds())
         ok = Write(dir / "ini" / ("seed-" + std::to_string(++n)), file) && ok;
+    n = 0;
+    for (const Bytes& text : NuvoSeeds())
+        ok = Write(dir / "nuvo" / ("seed-" + std::to_string(++n)), text) && ok;
     return ok ? 0 : 1;
 }

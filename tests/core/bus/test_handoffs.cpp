@@ -1,5 +1,6 @@
-// The frames decoded outside the dispatcher's table: NUVO status texts, video
-// client replies and RS232 gateway replies.
+// The frames decoded outside the dispatcher's table: NUVO status texts (what
+// the music status records take; the music page's side is in
+// tests/audio/music), video client replies and RS232 gateway replies.
 #include "bus_test_util.h"
 #include "core/bus/bus_state.h"
 #include "core/bus/dispatcher.h"
@@ -9,7 +10,11 @@
 #include "core/bus/socket.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
 
 using bustest::Text;
 using bustest::View;
@@ -18,181 +23,156 @@ namespace {
 
 constexpr uint8_t S = 1, D = 50;
 
-// The general music page as the handler sees it; every call is written down.
-class FakeMusicPage : public bus::NuvoStatusView {
-public:
-    bool visible = true;
-    int zone = 1, source = 1;
-    QStringList calls;
+// ---- NUVO status text ---------------------------------------------------------
 
-    bool NuvoPanelVisible() const override { return visible; }
-    int CurrentZoneID() const override { return zone; }
-    int CurrentSourceID() const override { return source; }
-    void SelectSourceByID(int id) override {
-        source = id;
-        calls << QStringLiteral("select %1").arg(id);
+// A decoded status text in one line, for the table below.
+std::string Describe(const std::optional<bus::NuvoStatus>& s) {
+    if (!s) return "none";
+    auto opt = [](const std::optional<int>& v) { return v ? std::to_string(*v) : std::string("bad"); };
+    switch (s->kind) {
+    case bus::NuvoStatus::Kind::Zone:
+        return "zone " + std::to_string(s->number) + (s->on ? " on" : " off") + " src " + opt(s->source) +
+               " vol " + std::to_string(s->volume);
+    case bus::NuvoStatus::Kind::SongLine:
+        return "source " + std::to_string(s->number) + " line " + std::to_string(s->line) + " \"" +
+               s->text.toStdString() + "\"";
+    case bus::NuvoStatus::Kind::PlayInfo:
+        return "source " + std::to_string(s->number) + " #S" + std::to_string(s->playSource) + " dur " +
+               std::to_string(s->duration) + " pos " + std::to_string(s->position) + " status " +
+               opt(s->playStatus);
     }
-    void ClearSongInfo() override { calls << QStringLiteral("clear"); }
-    void ShowZoneState(const QString& t) override { calls << QStringLiteral("zone ") + t; }
-    void ShowVolumeGauge(int p) override { calls << QStringLiteral("volume %1").arg(p); }
-    void ShowSongText(int line, const QString& t) override { calls << QStringLiteral("line%1 ").arg(line) + t; }
-    void ShowPlayGauge(int p) override { calls << QStringLiteral("play %1").arg(p); }
-    void ShowPlayTimes(const QString& total, const QString& cur) override {
-        calls << QStringLiteral("times ") + total + ' ' + cur;
-    }
-    void ShowPlayStatus(const QString& t) override { calls << QStringLiteral("status ") + t; }
-};
+    return "?";
+}
 
-class Nuvo : public ::testing::Test {
-protected:
-    void SetUp() override {
-        bus::ResetBusState();
-        bus::Hooks().MusicPage = &page;
+TEST(NuvoDecode, TableOfTexts) {
+    struct Case {
+        std::string text;
+        std::string decoded;
+    };
+    const Case cases[] = {
+        // zone texts
+        {"#Z1,ON,SRC1,VOL5,DND0\r", "zone 1 on src 1 vol 5"},
+        {"#Z3,OFF\r", "zone 3 off src 0 vol 79"},
+        {"#Z1,ON,SRC2,VOLMUTE,DND0\r", "zone 1 on src 2 vol 79"},
+        {"#Z1,ON,SRC2,VOL80,DND0\r", "zone 1 on src 2 vol 79"},
+        {"#Z1,ON,SRC2,VOL-1,DND0\r", "zone 1 on src 2 vol 79"},
+        {"#Z1,ON,SRC2,VOL79", "zone 1 on src 2 vol 79"},
+        {"#Z1,ON,SRCx,VOL5", "zone 1 on src bad vol 79"},
+        {"#Z1,ON,SRC", "zone 1 on src bad vol 79"},
+        {"#ZA,ON,SRC1,VOL5", "none"},
+        {"#Z1,O", "none"}, // cut before the state
+        // song lines
+        {"#S1DISPLINE1,\"12/40\"\r", "source 1 line 1 \"12/40\""},
+        {"#S2DISPLINE4,\"Song\"\r", "source 2 line 4 \"Song\""},
+        {"#S1DISPLINE3,\"Sing", "source 1 line 3 \"Sing\""}, // cut: the text to the end
+        {"#S1DISPLINE2,", "source 1 line 2 \"\""},
+        // play information
+        {"#S1DISPINFO,DUR2450,POS1255,STATUS2\r", "source 1 #S1 dur 2450 pos 1255 status 2"},
+        {"#S1DISPINFO,DUR10,POS0", "source 1 #S1 dur 10 pos 0 status 255"},
+        {"#S1DISPINFO,DUR10,POS1,STATUSx", "source 1 #S1 dur 10 pos 1 status bad"},
+        {"#S1DISPINFO,DUR10,POS1,STATUS", "source 1 #S1 dur 10 pos 1 status bad"},
+        {"#S1DISPINFO,DUR999999999,POS999999999", "source 1 #S1 dur 999999999 pos 999999999 status 255"},
+        {"#S1DISPINFO,DUR,POS10,STATUS2", "none"},
+        {"#S1DISPINFO,DUR0,POS10,STATUS2", "none"},
+        {"#S1DISPINFO,POS10,STATUS2", "none"},
+        {"#S1DISPINFO,DURxx,POS1,STATUS1", "none"},
+        {"#S1DISPINFO,DUR1000000000,POS1,STATUS1", "none"},
+        {"#S1DISPINFO,DUR10,POS0000000000001", "none"},
+        {"#S1DISPINFO,DUR10,POSx", "none"},
+        {"#SX", "none"},
+        {"#S", "none"},
+        // not a status text
+        {"Z1,ON,SRC1,VOL5", "none"},
+        {"#X1,ON", "none"},
+        {"#", "none"},
+        {"", "none"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Describe(bus::DecodeNuvoStatus(View(0xEF02, S, D, Text(c.text)))), c.decoded) << c.text;
+}
+
+TEST(NuvoDecode, ShortAndCutViewsReadOnlyWhatArrived) {
+    EXPECT_FALSE(bus::DecodeNuvoStatus(bus::FrameView{}));
+    EXPECT_FALSE(bus::DecodeNuvoStatus(bus::FrameView(5, 0)));
+    EXPECT_FALSE(bus::DecodeNuvoStatus(bus::FrameView(11, uint8_t('#'))));
+    // The same text cut short on the way, byte by byte: the decoder reads the
+    // payload the view holds and nothing past it (a sanitizer build sees any
+    // read beyond).
+    const bus::FrameView whole = View(0xEF02, S, D, Text("#S1DISPLINE1,\"Blue Album\"\r"));
+    for (size_t size = 0; size < whole.size(); ++size) {
+        const bus::FrameView cut(whole.begin(), whole.begin() + std::ptrdiff_t(size));
+        const auto decoded = bus::DecodeNuvoStatus(cut);
+        if (size < 11 + 12) { // the payload (the view less header and CRC) does not reach the line digit
+            EXPECT_TRUE(!decoded || decoded->kind != bus::NuvoStatus::Kind::SongLine) << size;
+        }
     }
+}
+
+class NuvoRecords : public ::testing::Test {
+  protected:
+    void SetUp() override { bus::ResetBusState(); }
     void TearDown() override { bus::Hooks() = {}; }
     void Send(const std::string& text) { DispatchBusFrame(View(0xEF02, S, D, Text(text))); }
-
-    FakeMusicPage page;
 };
 
-TEST_F(Nuvo, ZoneStatusOfTheCurrentZone) {
-    MusicState.ZoneStatusRead.ZoneID = 1;
-    Send("#Z1,ON,SRC1,VOL5,DND0\r");
-    EXPECT_EQ(page.calls, (QStringList{"zone ON", "volume 93"}));
+TEST_F(NuvoRecords, WithoutAPageTheStatusReadersTakeTheirZoneAndSource) {
+    MusicState.ZoneStatusRead.ZoneID = 4;
+    MusicState.SourceStatusRead.SourceID = 2;
+    Send("#Z3,ON,SRC1,VOL1,DND0\r");            // another zone
+    Send("#S1DISPINFO,DUR100,POS50,STATUS1\r"); // another source
+    EXPECT_EQ(MusicState.ZoneStatusRead.Updated, 0);
+    EXPECT_EQ(MusicState.SourceStatusRead.Updated, 0);
+    Send("#Z4,ON,SRC2,VOL12,DND0\r");
+    Send("#S2DISPINFO,DUR100,POS50,STATUS3\r");
     const auto& z = MusicState.ZoneStatusRead;
     EXPECT_EQ(z.Updated, 1);
     EXPECT_EQ(z.Power, 1);
-    EXPECT_EQ(z.Source, 1);
+    EXPECT_EQ(z.Source, 2);
     EXPECT_EQ(z.SourceUpdated, 1);
-    EXPECT_EQ(z.Volume, 5);
+    EXPECT_EQ(z.Volume, 12);
     EXPECT_EQ(z.VolumeUpdated, 1);
-}
-
-TEST_F(Nuvo, OtherZoneLeavesTheStateLabelButMovesTheGauge) {
-    MusicState.ZoneStatusRead.ZoneID = 1;
-    Send("#Z2,ON,SRC1,VOL0,DND0\r");
-    EXPECT_EQ(page.calls, (QStringList{"volume 100"}));
-    EXPECT_EQ(MusicState.ZoneStatusRead.Updated, 0);  // another zone is being read
-}
-
-TEST_F(Nuvo, OtherSourceWhileOneIsChosenDropsTheFrame) {
-    MusicState.ZoneStatusRead.ZoneID = 1;
-    Send("#Z1,ON,SRC2,VOL5,DND0\r");
-    EXPECT_EQ(page.calls, (QStringList{"zone ON"}));
-    EXPECT_EQ(MusicState.ZoneStatusRead.Updated, 0);
-}
-
-TEST_F(Nuvo, NoSourceChosenSelectsTheReportedOne) {
-    page.source = 0;
-    Send("#Z1,ON,SRC3,VOL79,DND0\r");
-    EXPECT_EQ(page.calls, (QStringList{"zone ON", "select 3", "volume 0"}));
-}
-
-TEST_F(Nuvo, VolumeThatIsNotANumberReadsAsQuietest) {
-    MusicState.ZoneStatusRead.ZoneID = 1;
-    Send("#Z1,ON,SRC1,VOLMUTE,DND0\r");
-    EXPECT_EQ(MusicState.ZoneStatusRead.Volume, 79);
-    EXPECT_EQ(page.calls.last(), QStringLiteral("volume 0"));
-}
-
-TEST_F(Nuvo, ZoneOffUsesTheLanguageTexts) {
-    bus::Hooks().LanguageText = [](const QString& section, const QString& key) {
-        return section == "NUVO" && key == "00023" ? QStringLiteral("Aus") : QString();
-    };
-    MusicState.ZoneStatusRead.ZoneID = 1;
-    MusicState.ZoneStatusRead.Power = 1;
-    // An "off" text names no source: with a source chosen on the page the
-    // frame ends after the state label.
-    Send("#Z1,OFF\r");
-    EXPECT_EQ(page.calls, (QStringList{"zone Aus"}));
-    EXPECT_EQ(MusicState.ZoneStatusRead.Updated, 0);
-    page.visible = false;
-    Send("#Z1,OFF\r");
-    EXPECT_EQ(MusicState.ZoneStatusRead.Power, 0);
-    EXPECT_EQ(MusicState.ZoneStatusRead.Source, 0);
-    EXPECT_EQ(MusicState.ZoneStatusRead.Volume, 79);
-}
-
-TEST_F(Nuvo, HiddenPanelStillFeedsTheStatusReaders) {
-    page.visible = false;
-    MusicState.ZoneStatusRead.ZoneID = 4;
-    MusicState.SourceStatusRead.SourceID = 2;
-    Send("#Z4,ON,SRC2,VOL12,DND0\r");
-    Send("#S2DISPINFO,DUR100,POS50,STATUS3\r");
-    EXPECT_TRUE(page.calls.isEmpty());
-    EXPECT_EQ(MusicState.ZoneStatusRead.Source, 2);
-    EXPECT_EQ(MusicState.ZoneStatusRead.Volume, 12);
     EXPECT_EQ(MusicState.SourceStatusRead.Updated, 1);
     EXPECT_EQ(MusicState.SourceStatusRead.PlayStatus, 3);
+    // The volume is read at its place in an "ON" text; an "OFF" text has it
+    // one character later, so it reads as the quietest.
+    Send("#Z4,OFF,SRC2,VOL12,DND0\r");
+    EXPECT_EQ(z.Power, 0);
+    EXPECT_EQ(z.Volume, 79);
 }
 
-TEST_F(Nuvo, SourceInfoShowsTimesProgressAndStatus) {
-    bus::Hooks().LanguageText = [](const QString& section, const QString& key) {
-        return section == "NUVO" && key == "00014" ? QStringLiteral("Playing") : QString();
-    };
-    MusicState.SourceStatusRead.SourceID = 1;
-    Send("#S1DISPINFO,DUR2450,POS1255,STATUS2\r");
-    EXPECT_EQ(page.calls, (QStringList{"play 51", "times 04:05 02:06", "status Playing"}));
-    EXPECT_EQ(MusicState.SourceStatusRead.PlayStatus, 2);
-}
-
-TEST_F(Nuvo, StartedSecondCountsWhole) {
-    Send("#S1DISPINFO,DUR595,POS0,STATUS9\r");
-    EXPECT_EQ(page.calls, (QStringList{"play 0", "times 00:60 00:00", "status "}));
-}
-
-TEST_F(Nuvo, PlayGaugeStaysWithinItsRangeForAnyNumber) {
-    MusicState.SourceStatusRead.SourceID = 1;
-    Send("#S1DISPINFO,DUR999999999,POS999999999,STATUS1\r");
-    Send("#S1DISPINFO,DUR100,POS250,STATUS1\r");  // a position past the end fills the gauge
-    EXPECT_EQ(page.calls, (QStringList{"play 100", "times 1666666:40 1666666:40", "status ", "play 100",
-                                       "times 00:10 00:25", "status "}));
-    // More than nine digits is not a time the gateway sends: the text is
-    // malformed (a product of such numbers would overflow).
-    page.calls.clear();
-    MusicState.SourceStatusRead = {};
-    MusicState.SourceStatusRead.SourceID = 1;
-    Send("#S1DISPINFO,DUR1000000000,POS1,STATUS1\r");
-    Send("#S1DISPINFO,DUR100000000000000000,POS100000000000000000,STATUS1\r");
-    Send("#S1DISPINFO,DUR10,POS0000000000001,STATUS1\r");
-    EXPECT_TRUE(page.calls.isEmpty()) << qPrintable(page.calls.join('|'));
-    EXPECT_EQ(MusicState.SourceStatusRead.Updated, 0);
-}
-
-TEST_F(Nuvo, SongLinesWorkWithoutDuration) {
-    Send("#S1DISPLINE1,\"12/40\"\r");
-    Send("#S1DISPLINE2,\"Blue Album\"\r");
-    Send("#S1DISPLINE3,\"Singer\"\r");
-    Send("#S1DISPLINE4,\"Song\"\r");
-    EXPECT_EQ(page.calls,
-              (QStringList{"clear", "line1 12/40", "line2 Blue Album", "line3 Singer", "line4 Song"}));
-}
-
-TEST_F(Nuvo, StatusWithoutOrWithZeroDurationChangesNothing) {
-    MusicState.SourceStatusRead.SourceID = 1;
-    Send("#S1DISPINFO,POS10,STATUS2\r");
-    Send("#S1DISPINFO,DUR0,POS10,STATUS2\r");
-    Send("#S1DISPINFO,DUR,POS10,STATUS2\r");
-    EXPECT_TRUE(page.calls.isEmpty());
-    EXPECT_EQ(MusicState.SourceStatusRead.Updated, 0);
-}
-
-TEST_F(Nuvo, MalformedTextsAreIgnored) {
+TEST_F(NuvoRecords, MalformedPartsKeepTheRecordsAsTheyAre) {
     MusicState.ZoneStatusRead.ZoneID = 1;
-    page.source = 0;
-    for (const char* text : {"Z1,ON,SRC1,VOL5", "#X1,ON", "#ZA,ON,SRC1,VOL5", "#Z1,ON,SRCx,VOL5", "#Z1,O", "#",
-                             "#S1DISPINFO,DURxx,POS1,STATUS1", "#S1DISPINFO,DUR10,POS1,STATUSx", "#SX"})
+    MusicState.SourceStatusRead.SourceID = 1;
+    for (const char* text : {"#Z1,ON,SRCx,VOL5", "#S1DISPINFO,DUR10,POS1,STATUSx", "#S1DISPLINE1,\"a\""})
         Send(text);
     EXPECT_EQ(MusicState.ZoneStatusRead.Updated, 0);
     EXPECT_EQ(MusicState.SourceStatusRead.Updated, 0);
-    EXPECT_FALSE(page.calls.contains(QStringLiteral("select 0")));
 }
 
-TEST_F(Nuvo, ClosingProgramIgnoresStatusTexts) {
+TEST_F(NuvoRecords, ThePageDecidesWhetherTheRecordsTakeIt) {
     MusicState.ZoneStatusRead.ZoneID = 1;
+    std::vector<std::string> seen;
+    bool take = false;
+    bus::Hooks().HandleNuvoStatus = [&](const bus::NuvoStatus& s) {
+        seen.push_back(Describe(s));
+        return take;
+    };
+    Send("#Z1,ON,SRC2,VOL5\r");
+    EXPECT_EQ(MusicState.ZoneStatusRead.Updated, 0);
+    take = true;
+    Send("#Z1,ON,SRC2,VOL5\r");
+    EXPECT_EQ(MusicState.ZoneStatusRead.Updated, 1);
+    Send("#Q"); // not a status text: the page never sees it
+    EXPECT_EQ(seen, (std::vector<std::string>{"zone 1 on src 2 vol 5", "zone 1 on src 2 vol 5"}));
+}
+
+TEST_F(NuvoRecords, ClosingProgramIgnoresStatusTexts) {
+    MusicState.ZoneStatusRead.ZoneID = 1;
+    bool called = false;
+    bus::Hooks().HandleNuvoStatus = [&](const bus::NuvoStatus&) { return called = true; };
     BusCloseFlags.AppClosing = true;
     Send("#Z1,ON,SRC1,VOL5,DND0\r");
-    EXPECT_TRUE(page.calls.isEmpty());
+    EXPECT_FALSE(called);
     EXPECT_EQ(MusicState.ZoneStatusRead.Updated, 0);
 }
 
