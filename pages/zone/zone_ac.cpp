@@ -2,7 +2,6 @@
 // refresh and changes one item at a time.
 #include "zone_ac.h"
 
-#include "zone_control.h"
 #include "zone_log.h"
 
 #include "core/bus/bus_state.h"
@@ -178,7 +177,7 @@ bool AcPanel::ReadACStatus(int roomID) {
     QCoreApplication::processEvents();
     // Every reply is shown only while the page still shows the room.
     const page::PageGuard guard(&OwnerPage(), roomID, {});
-    if (!guard.Holds() || Zone().CurrentRoomID != roomID) return false;
+    if (!guard.Holds() || Zone().RoomID() != roomID) return false;
     const uint8_t s = m_subnet, d = m_device;
     if (!SendWaitOpE120(s, d, /*retry=*/false) || !guard.Holds()) return false;
     if (!SendWaitOp1900(s, d, /*wait=*/true, /*retry=*/true)) {
@@ -263,7 +262,7 @@ void AcPanel::ShowACSetPointForMode(int mode) {
 bool AcPanel::SendACControl(int item, int direction) {
     Zone().SetStatusTimer(false);
     const auto resume = qScopeGuard([this] { Zone().SetStatusTimer(true); });
-    if (!ACStatusRead && !ReadACStatus(Zone().CurrentRoomID)) return false; // never read: nothing is sent
+    if (!ACStatusRead && !ReadACStatus(Zone().RoomID())) return false; // never read: nothing is sent
 
     uint8_t power = Byte(imgACOnOff), cool = Byte(lblCoolSet), heat = Byte(lblHeatSet), fan = Byte(lblFAN),
             mode = Byte(lblMode);

@@ -380,8 +380,6 @@ void TfrmZoneControl::FrameSystemTile(int systemID) {
 
 void TfrmZoneControl::SelectSystem(int roomID, int systemID) {
     BusCloseFlags.BatchCancelZone = true;
-    DVDStatusEnabled = false;
-    TVStatusEnabled = false;
     CurrentSystemID = systemID;
     FrameSystemTile(systemID);
     HideSystemPanels();
@@ -438,6 +436,14 @@ void TfrmZoneControl::SetStatusTimer(bool on) {
     if (!timUpdateStatus->isActive()) timUpdateStatus->start();
 }
 
+void TfrmZoneControl::StopStatusTimer() {
+    timUpdateStatus->stop();
+}
+
+void TfrmZoneControl::StartStatusTimer() {
+    timUpdateStatus->start();
+}
+
 void TfrmZoneControl::timUpdateStatusTimer() {
     if (!IsActiveForm()) return; // another window is active: the timer keeps running, nothing is read
     timUpdateStatus->stop();
@@ -457,6 +463,28 @@ void TfrmZoneControl::RefreshDeviceStatus(int roomID) {
         panDVD->RefreshStatus(roomID);
     } catch (const std::exception& e) {
         qCWarning(lcZone) << "status refresh ended:" << e.what();
+    }
+}
+
+QString TfrmZoneControl::ShownRoomName() const {
+    return lblRoomName->text();
+}
+
+bool TfrmZoneControl::LightingTabsShown() const {
+    return !pageLighting->isHidden() && !panGroupChangeRight->isHidden();
+}
+
+void TfrmZoneControl::ShowLightingTab(LightingTab tab) {
+    switch (tab) {
+    case LightingTab::Lights:
+        pageLighting->setCurrentWidget(TabSheet1);
+        break;
+    case LightingTab::Scenes:
+        pageLighting->setCurrentWidget(TabSheet2);
+        break;
+    case LightingTab::Moods:
+        pageLighting->setCurrentWidget(TabSheet3);
+        break;
     }
 }
 

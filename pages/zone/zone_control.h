@@ -42,7 +42,7 @@ namespace zone {
 class LightsPanel;
 }
 
-class TfrmZoneControl : public page::Page {
+class TfrmZoneControl : public page::Page, public zone::ZoneHost {
     Q_OBJECT
   public:
     static constexpr int kRoomsPerPage = 4;
@@ -77,21 +77,26 @@ class TfrmZoneControl : public page::Page {
     void SelectRoom(int roomID);
     void ShowSystemPage(int roomID, int page, int systemID);
     void SelectSystem(int roomID, int systemID);
-    void SetStatusTimer(bool on);
     void RefreshDeviceStatus(int roomID);
     void HideSystemPanels();
-    // True while this page is the application's active window.
-    bool IsActiveForm() const;
-    // The lighting panel's other tabs (scenes, moods) follow its first page.
-    void LoadLightingTabs(int roomID);
+
+    // ---- What the panels ask (zone::ZoneHost) --------------------------------
+    int RoomID() const override { return CurrentRoomID; }
+    QString ShownRoomName() const override;
+    int SystemID() const override { return CurrentSystemID; }
+    bool IsActiveForm() const override;
+    void SetStatusTimer(bool on) override;
+    void StopStatusTimer() override;
+    void StartStatusTimer() override;
+    bool LightingTabsShown() const override;
+    void ShowLightingTab(LightingTab tab) override;
+    void LoadLightingTabs(int roomID) override;
 
     // ---- Page state ----------------------------------------------------------
     int CurrentRoomID = 0;
     int RoomPageIndex = 1;
     int CurrentSystemID = 0;
     bool RoomLoading = true;
-    bool TVStatusEnabled = false;
-    bool DVDStatusEnabled = false;
 
     // ---- Controls (named as in the form design) -----------------------------
     // header (imgBG, imgLogo, imgProjectLogo, memo, imgBack and lblBack are the page's chrome)

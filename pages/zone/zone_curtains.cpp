@@ -2,7 +2,6 @@
 // commands and the status of the curtains the curtain controller drives.
 #include "zone_curtains.h"
 
-#include "zone_control.h"
 #include "zone_log.h"
 
 #include "core/bus/bus_state.h"
@@ -327,11 +326,11 @@ std::vector<CurtainsPanel::CurtainShown> CurtainsPanel::ShownCurtains() const {
 }
 
 void CurtainsPanel::imgCurtainPreClick() {
-    LoadCurtainPage(Zone().CurrentRoomID, ui::Tag(imgCurtainPre) - 1);
+    LoadCurtainPage(Zone().RoomID(), ui::Tag(imgCurtainPre) - 1);
 }
 
 void CurtainsPanel::imgCurtainNextClick() {
-    LoadCurtainPage(Zone().CurrentRoomID, ui::Tag(imgCurtainNext) + 1);
+    LoadCurtainPage(Zone().RoomID(), ui::Tag(imgCurtainNext) + 1);
 }
 
 } // namespace zone

@@ -3,7 +3,6 @@
 // distinct device.
 #include "zone_lights.h"
 
-#include "zone_control.h"
 #include "zone_log.h"
 
 #include "core/bus/bus_state.h"
@@ -134,7 +133,7 @@ void LightsPanel::RefreshStatus(int roomID) {
 }
 
 bool LightsPanel::LightingPanelShown() const {
-    return !Zone().pageLighting->isHidden() && !Zone().panGroupChangeRight->isHidden();
+    return Zone().LightingTabsShown();
 }
 
 std::optional<LightAddress> LightsPanel::LightAt(int tile) const {
@@ -157,7 +156,7 @@ void LightsPanel::StoreLightLevel(int lightID, int level) {
     // A failed update is not reported: the level shown stays.
     if (!data::ExecSQLText(query,
                            "update Address_Light_Of_Room set LightLevel=? where RoomID=? and LightID=?",
-                           {level, Zone().CurrentRoomID, lightID}))
+                           {level, Zone().RoomID(), lightID}))
         qCWarning(lcZone) << "storing the level of light" << lightID << "failed:" << query.lastError().text();
 }
 
@@ -178,10 +177,10 @@ void LightsPanel::LoadLightPage(int roomID, int /*systemID*/, int page) {
     const int n = int(rows.size());
     if (n == 0) {
         lblDimming->hide();
-        Zone().pageLighting->setCurrentWidget(Zone().TabSheet2);
+        Zone().ShowLightingTab(ZoneHost::LightingTab::Scenes);
     } else {
         lblDimming->show();
-        Zone().pageLighting->setCurrentWidget(Zone().TabSheet1);
+        Zone().ShowLightingTab(ZoneHost::LightingTab::Lights);
     }
     ui::SetTag(imgLightPresious, page);
     ui::SetTag(imgLightNext, page);
@@ -226,14 +225,14 @@ void LightsPanel::LoadLightPage(int roomID, int /*systemID*/, int page) {
 
 void LightsPanel::imgLightNextClick() {
     BusCloseFlags.BatchCancelZone = true;
-    LoadLightPage(Zone().CurrentRoomID, Zone().CurrentSystemID, ui::Tag(imgLightNext) + 1);
-    RefreshLightStatus(Zone().CurrentRoomID);
+    LoadLightPage(Zone().RoomID(), Zone().SystemID(), ui::Tag(imgLightNext) + 1);
+    RefreshLightStatus(Zone().RoomID());
 }
 
 void LightsPanel::imgLightPresiousClick() {
     BusCloseFlags.BatchCancelZone = true;
-    LoadLightPage(Zone().CurrentRoomID, Zone().CurrentSystemID, ui::Tag(imgLightPresious) - 1);
-    RefreshLightStatus(Zone().CurrentRoomID);
+    LoadLightPage(Zone().RoomID(), Zone().SystemID(), ui::Tag(imgLightPresious) - 1);
+    RefreshLightStatus(Zone().RoomID());
 }
 
 void LightsPanel::imgLight1Click(int index) {
@@ -317,7 +316,7 @@ void LightsPanel::RefreshLightStatus(int roomID) {
 void LightsPanel::UpdateLightTiles(uint8_t subnet, uint8_t device, int roomID,
                                        const std::vector<uint8_t>& levels) {
     for (int k = 0; k < LightTileCount && k < kLightsPerPage; ++k) {
-        if (BusCloseFlags.ZoneReadStop || Zone().CurrentRoomID != roomID) break;
+        if (BusCloseFlags.ZoneReadStop || Zone().RoomID() != roomID) break;
         if (imgLight[k]->isHidden()) continue;
         const auto& hint = m_lightHints[size_t(k)];
         if (!hint) break;

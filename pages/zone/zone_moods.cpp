@@ -4,7 +4,6 @@
 
 #include "zone_mood_args.h"
 
-#include "zone_control.h"
 #include "zone_log.h"
 #include "zone_mood_edit.h"
 #include "zone_mood_name.h"
@@ -206,7 +205,7 @@ void MoodPanel::LoadMoodPage(int roomID, int page) {
         m_hints[k].clear();
         m_moodIDs[k] = -1;
     }
-    TfrmZoneControl& zone = Zone();
+    ZoneHost& zone = Zone();
     zone.SetStatusTimer(false);
     const auto after = qScopeGuard([&zone] { zone.SetStatusTimer(true); });
     ShowMoodProgress(false);
@@ -240,11 +239,11 @@ void MoodPanel::LoadMoodPage(int roomID, int page) {
 }
 
 void MoodPanel::imgPgUp_of_moodClick() {
-    if (m_pageCount > 0) LoadMoodPage(Zone().CurrentRoomID, ui::Tag(imgPgUp_of_mood) - 1);
+    if (m_pageCount > 0) LoadMoodPage(Zone().RoomID(), ui::Tag(imgPgUp_of_mood) - 1);
 }
 
 void MoodPanel::imgPgDn_of_moodClick() {
-    if (m_pageCount > 0) LoadMoodPage(Zone().CurrentRoomID, ui::Tag(imgPgDn_of_mood) + 1);
+    if (m_pageCount > 0) LoadMoodPage(Zone().RoomID(), ui::Tag(imgPgDn_of_mood) + 1);
 }
 
 // ---- Recall ----------------------------------------------------------------------------
@@ -259,7 +258,7 @@ void MoodPanel::lblMood1Click(int tile) {
 
 void MoodPanel::Recall(int tile) {
     // The tile and its caption take no touch while their recall runs.
-    TfrmZoneControl& zone = Zone();
+    ZoneHost& zone = Zone();
     zone.SetStatusTimer(false);
     const ui::BusyCursor hourglass;
     bool ok = false;
@@ -286,7 +285,7 @@ void MoodPanel::Recall(int tile) {
             return;
         }
         // The mood is found again by the name its tile shows now.
-        if (ok) ok = RecallMoodMusic(zone.CurrentRoomID, GetMoodTileName(tile), current);
+        if (ok) ok = RecallMoodMusic(zone.RoomID(), GetMoodTileName(tile), current);
     } catch (const std::exception& e) {
         qCWarning(lcZone) << "mood recall:" << e.what();
         ok = false;
@@ -321,7 +320,7 @@ void MoodPanel::DeleteMood(int tile) {
     if (Context().Notify().MsgDlg("Are you sure you want to delete current mood? (" + name + ")") !=
         ui::kIdYes)
         return;
-    const int roomID = Zone().CurrentRoomID;
+    const int roomID = Zone().RoomID();
     const QSqlDatabase db = Context().Database();
     const std::optional<int> moodID = moods::FindMoodID(db, roomID, name);
     if (!moodID) {
@@ -337,7 +336,7 @@ void MoodPanel::RenameMood(int tile) {
     QLabel* caption = lblMood[size_t(tile - 1)];
     const QString name = caption->text();
     SettingsFlags.NewMoodName = name;
-    const int roomID = Zone().CurrentRoomID;
+    const int roomID = Zone().RoomID();
     const std::optional<int> moodID = moods::FindMoodID(Context().Database(), roomID, name);
     if (!moodID) {
         OwnerPage().AddMemo(kNoMoodID);
@@ -345,20 +344,20 @@ void MoodPanel::RenameMood(int tile) {
     }
     const page::PageGuard guard = OwnerPage().Guard([this, tile] { return m_moodIDs[size_t(tile - 1)]; });
     Context().OpenPage(id::kMoodName, &OwnerPage(),
-                       page::MakeArgs(MoodNameArgs{roomID, Zone().lblRoomName->text(), *moodID, name}));
+                       page::MakeArgs(MoodNameArgs{roomID, Zone().ShownRoomName(), *moodID, name}));
     // Only the caption changes until the next load, which shows the stored name.
     if (guard.Holds() && SettingsFlags.NewMoodName != name) caption->setText(SettingsFlags.NewMoodName);
 }
 
 page::PageArgs MoodPanel::RoomArgs() const {
-    return page::MakeArgs(MoodRoomArgs{Zone().CurrentRoomID, Zone().lblRoomName->text()});
+    return page::MakeArgs(MoodRoomArgs{Zone().RoomID(), Zone().ShownRoomName()});
 }
 
 void MoodPanel::imgRecordToNewMoodClick() {
     SettingsFlags.DataChanged = false;
     const page::PageGuard guard = OwnerPage().Guard();
     Context().OpenPage(id::kMoodRecord, &OwnerPage(), RoomArgs());
-    if (SettingsFlags.DataChanged && guard.Holds()) LoadMoodPage(Zone().CurrentRoomID, 1);
+    if (SettingsFlags.DataChanged && guard.Holds()) LoadMoodPage(Zone().RoomID(), 1);
 }
 
 void MoodPanel::imgEditMoodClick() {
@@ -366,7 +365,7 @@ void MoodPanel::imgEditMoodClick() {
     SettingsFlags.DataChanged = false;
     const page::PageGuard guard = OwnerPage().Guard();
     Context().OpenPage(id::kMoodEdit, &OwnerPage(), RoomArgs());
-    if (SettingsFlags.DataChanged && guard.Holds()) LoadMoodPage(Zone().CurrentRoomID, 1);
+    if (SettingsFlags.DataChanged && guard.Holds()) LoadMoodPage(Zone().RoomID(), 1);
 }
 
 // ---- Touch feedback ---------------------------------------------------------------------------

@@ -2,7 +2,6 @@
 // sending the room's rows for it without waiting.
 #include "zone_music.h"
 
-#include "zone_control.h"
 #include "zone_log.h"
 
 #include "core/bus/commands.h"
@@ -127,7 +126,7 @@ void MusicPanel::ConnectHandlers() {
             new ui::TouchButton(imgMusic[size_t(c)], lblMusic[size_t(c)], musicFrame.get());
         sourceButton[size_t(c)]->OnClick([this, c] {
             const ui::BusyCursor hourglass;
-            SelectMusicSource(Zone().CurrentRoomID, m_sources[size_t(c)]);
+            SelectMusicSource(Zone().RoomID(), m_sources[size_t(c)]);
         });
     }
     const std::pair<ui::TImage*, QLabel*> volumes[] = {
@@ -222,12 +221,12 @@ void MusicPanel::SelectMusicSource(int roomID, int sourceID) {
 
 void MusicPanel::SendMusicVolume(int type) {
     // Up and down move the volume three steps a touch.
-    SendRows("Address_Music_VOL_Of_Room", Zone().CurrentRoomID, type,
+    SendRows("Address_Music_VOL_Of_Room", Zone().RoomID(), type,
              type == kVolumeUp || type == kVolumeDown ? 3 : 1);
 }
 
 void MusicPanel::SendMusicPlayControl(int type) {
-    SendRows("Address_Music_PlayControl_of_Room", Zone().CurrentRoomID, type, 1);
+    SendRows("Address_Music_PlayControl_of_Room", Zone().RoomID(), type, 1);
 }
 
 ui::TouchButton* MusicPanel::ButtonOf(const QWidget* control) const {

@@ -2,7 +2,6 @@
 // an ON and an OFF command list.
 #include "zone_on_off.h"
 
-#include "zone_control.h"
 #include "zone_log.h"
 
 #include "core/bus/commands.h"
@@ -174,11 +173,11 @@ void OnOffDevicePanel::LoadOnOffDevicePage(int roomID, int systemID, int page) {
 }
 
 void OnOffDevicePanel::imgLastPageOfRelayClick() {
-    LoadOnOffDevicePage(Zone().CurrentRoomID, Zone().CurrentSystemID, ui::Tag(imgLastPageOfRelay) - 1);
+    LoadOnOffDevicePage(Zone().RoomID(), Zone().SystemID(), ui::Tag(imgLastPageOfRelay) - 1);
 }
 
 void OnOffDevicePanel::imgNextPageOfRelayClick() {
-    LoadOnOffDevicePage(Zone().CurrentRoomID, Zone().CurrentSystemID, ui::Tag(imgNextPageOfRelay) + 1);
+    LoadOnOffDevicePage(Zone().RoomID(), Zone().SystemID(), ui::Tag(imgNextPageOfRelay) + 1);
 }
 
 void OnOffDevicePanel::imgRelayOn1Click(int slot, bool on) {

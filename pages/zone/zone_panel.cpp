@@ -7,7 +7,9 @@ namespace zone {
 ZonePanel::ZonePanel(page::Page* page, QWidget* parent, const QString& name, const QRect& place)
     : page::Panel(page, parent, name, place) {}
 
-TfrmZoneControl& ZonePanel::Zone() const { return static_cast<TfrmZoneControl&>(OwnerPage()); }
+ZoneHost& ZonePanel::Zone() const {
+    return static_cast<TfrmZoneControl&>(OwnerPage());
+}
 
 void ZonePanel::LoadRoom(int) {}
 void ZonePanel::LoadSystem(int, int) {}

@@ -1,11 +1,12 @@
 // The base of the zone page's panels. The frame (zone_control.cpp) tells each
 // panel when its room or its system is chosen and when the status timer asks
-// for the devices' states; each panel is a class in its own pair of files.
+// for the devices' states; a panel asks the frame through its ZoneHost
+// (zone_host.h) and reaches none of its controls. Each panel is a class in
+// its own pair of files.
 #pragma once
 
 #include "core/page/page.h"
-
-class TfrmZoneControl;
+#include "zone_host.h"
 
 namespace zone {
 
@@ -14,8 +15,8 @@ class ZonePanel : public page::Panel {
   public:
     ZonePanel(page::Page* page, QWidget* parent, const QString& name, const QRect& place);
 
-    // The zone page this panel belongs to.
-    TfrmZoneControl& Zone() const;
+    // The zone page this panel belongs to, as far as a panel may see it.
+    ZoneHost& Zone() const;
 
     // The room was chosen (the middle column's panels fill themselves).
     virtual void LoadRoom(int roomID);

@@ -2,7 +2,6 @@
 // run as a confirmed batch with a gauge and a one-line outcome.
 #include "zone_scenes.h"
 
-#include "zone_control.h"
 #include "zone_log.h"
 
 #include "core/data/command_rows.h"
@@ -160,11 +159,11 @@ void ScenePanel::LoadScenePage(int roomID, int page) {
 }
 
 void ScenePanel::imgLastPageOfSceneClick() {
-    if (m_pageCount > 0) LoadScenePage(Zone().CurrentRoomID, ui::Tag(imgLastPageOfScene) - 1);
+    if (m_pageCount > 0) LoadScenePage(Zone().RoomID(), ui::Tag(imgLastPageOfScene) - 1);
 }
 
 void ScenePanel::imgNextPageOfSceneClick() {
-    if (m_pageCount > 0) LoadScenePage(Zone().CurrentRoomID, ui::Tag(imgNextPageOfScene) + 1);
+    if (m_pageCount > 0) LoadScenePage(Zone().RoomID(), ui::Tag(imgNextPageOfScene) + 1);
 }
 
 void ScenePanel::imgScene1Click(int position) {
@@ -177,7 +176,7 @@ void ScenePanel::lblSceneName1Click(int position) {
 
 void ScenePanel::RunScene(int position) {
     // The tile and its name take no touch while their scene runs.
-    TfrmZoneControl& zone = Zone();
+    ZoneHost& zone = Zone();
     zone.SetStatusTimer(false);
     const ui::BusyCursor hourglass;
     bool ok = false;

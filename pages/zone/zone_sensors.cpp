@@ -2,7 +2,6 @@
 // status refresh, with the alarms of a sensor that is not OK.
 #include "zone_sensors.h"
 
-#include "zone_control.h"
 #include "zone_log.h"
 
 #include "core/bus/bus_state.h"
@@ -213,31 +212,29 @@ void SensorsPanel::RaiseAlarm(const SensorHint& sensor, bool numbered) {
     if (sensor.MessageAlarm) {
         const int number = Context().nextSensorAlarm ? Context().nextSensorAlarm() : ++m_alarmCount;
         QString line = numbered ? QString::number(number) + "," : QString();
-        line += SensorAlarmStamp(Context().Now()) + "," + Zone().lblRoomName->text() + "," + sensor.Name +
-                ":" + sensor.NotOKText;
+        line += SensorAlarmStamp(Context().Now()) + "," + Zone().ShownRoomName() + "," + sensor.Name + ":" +
+                sensor.NotOKText;
         if (Context().homeMemo)
             Context().homeMemo(line);
         else
             OwnerPage().AddMemo(line);
     }
-    if (sensor.HistoryAlarm && !AddAlarmHistory(Zone().CurrentRoomID, sensor.Name))
+    if (sensor.HistoryAlarm && !AddAlarmHistory(Zone().RoomID(), sensor.Name))
         qCWarning(lcZone) << "alarm history row not added for" << sensor.Name;
 }
 
 void SensorsPanel::imgNext_SensorClick() {
-    QTimer* timer = Zone().timUpdateStatus;
-    timer->stop();
-    const auto after = qScopeGuard([timer] { timer->start(); });
-    LoadSensorPage(Zone().CurrentRoomID, ui::Tag(imgNext_Sensor) + 1);
-    RefreshSensorStatus(Zone().CurrentRoomID);
+    Zone().StopStatusTimer();
+    const auto after = qScopeGuard([this] { Zone().StartStatusTimer(); });
+    LoadSensorPage(Zone().RoomID(), ui::Tag(imgNext_Sensor) + 1);
+    RefreshSensorStatus(Zone().RoomID());
 }
 
 void SensorsPanel::imgPRE_SensorClick() {
-    QTimer* timer = Zone().timUpdateStatus;
-    timer->stop();
-    const auto after = qScopeGuard([timer] { timer->start(); });
-    LoadSensorPage(Zone().CurrentRoomID, ui::Tag(imgPRE_Sensor) - 1);
-    RefreshSensorStatus(Zone().CurrentRoomID);
+    Zone().StopStatusTimer();
+    const auto after = qScopeGuard([this] { Zone().StartStatusTimer(); });
+    LoadSensorPage(Zone().RoomID(), ui::Tag(imgPRE_Sensor) - 1);
+    RefreshSensorStatus(Zone().RoomID());
 }
 
 } // namespace zone

@@ -2,7 +2,6 @@
 // status read.
 #include "zone_tv_dvd.h"
 
-#include "zone_control.h"
 #include "zone_log.h"
 
 #include "core/bus/bus_state.h"
@@ -145,7 +144,7 @@ void RemotePanel::RunButton(int buttonID) {
 }
 
 void RemotePanel::ReadPowerStatus() {
-    if (isHidden() || !StatusEnabled()) return;
+    if (isHidden() || !m_statusEnabled) return;
     const QString on = ButtonHint(kOnButton);
     if (on.isEmpty()) return;
     // The answer belongs to this room's buttons as loaded now.
@@ -168,10 +167,6 @@ void RemotePanel::ReadPowerStatus() {
 
 TVPanel::TVPanel(page::Page* page, QWidget* parent, const QString& name, const QRect& place)
     : RemotePanel(page, parent, name, place, "TV") {}
-
-bool& TVPanel::StatusEnabled() const {
-    return Zone().TVStatusEnabled;
-}
 
 void TVPanel::CreateControls() {
     AddStatusAndFrame();
@@ -230,8 +225,8 @@ void TVPanel::LoadSystem(int roomID, int /*systemID*/) {
 
 void TVPanel::LoadTVButtons(int roomID) {
     lblStatusValue->setText(StatusText(Context(), "00000"));
-    StatusEnabled() = ReadStatusEnabled("Address_TV_Enable_of_Reading_Power_Status", roomID);
-    ShowStatus(StatusEnabled());
+    m_statusEnabled = ReadStatusEnabled("Address_TV_Enable_of_Reading_Power_Status", roomID);
+    ShowStatus(m_statusEnabled);
     LoadButtonLists("Address_TV_Of_Room", "TVButtonsID", roomID);
 }
 
@@ -239,10 +234,6 @@ void TVPanel::LoadTVButtons(int roomID) {
 
 DVDPanel::DVDPanel(page::Page* page, QWidget* parent, const QString& name, const QRect& place)
     : RemotePanel(page, parent, name, place, "DVD") {}
-
-bool& DVDPanel::StatusEnabled() const {
-    return Zone().DVDStatusEnabled;
-}
 
 void DVDPanel::CreateControls() {
     AddStatusAndFrame();
@@ -304,8 +295,8 @@ void DVDPanel::LoadSystem(int roomID, int /*systemID*/) {
 }
 
 void DVDPanel::LoadDVDButtons(int roomID) {
-    StatusEnabled() = ReadStatusEnabled("Address_DVD_Enable_of_Reading_Power_Status", roomID);
-    ShowStatus(StatusEnabled());
+    m_statusEnabled = ReadStatusEnabled("Address_DVD_Enable_of_Reading_Power_Status", roomID);
+    ShowStatus(m_statusEnabled);
     // Not read yet in this room (the last room's state would be wrong here).
     lblStatusValue->setText(StatusText(Context(), "00000"));
     LoadButtonLists("Address_DVD_Of_Room", "ButtonsID", roomID);

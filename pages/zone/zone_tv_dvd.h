@@ -46,8 +46,9 @@ class RemotePanel : public ZonePanel {
                 const QString& kind);
     ~RemotePanel() override;
 
-    // Whether the room shows this panel's power status (page state).
-    virtual bool& StatusEnabled() const = 0;
+    // Whether the room shows this panel's power status (read with the
+    // panel's buttons each time its system is chosen).
+    bool m_statusEnabled = false;
 
     // A button with the blank picture and a caption over it (captionName
     // empty: none), or with a picture of its own.
@@ -115,7 +116,6 @@ class TVPanel : public RemotePanel {
     void CreateControls() override;
     void ConnectHandlers() override;
     void LoadTexts() override;
-    bool& StatusEnabled() const override;
 };
 
 // System 3: ON 1, OFF 2, MUTE 3, eject 4, disc in 5, MENU 6, pause 7, back 8,
@@ -141,7 +141,6 @@ class DVDPanel : public RemotePanel {
     void CreateControls() override;
     void ConnectHandlers() override;
     void LoadTexts() override;
-    bool& StatusEnabled() const override;
 };
 
 } // namespace zone

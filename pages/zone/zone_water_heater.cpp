@@ -2,7 +2,6 @@
 // 0x0033.
 #include "zone_water_heater.h"
 
-#include "zone_control.h"
 #include "zone_log.h"
 
 #include "core/bus/bus_state.h"
@@ -120,7 +119,7 @@ void WaterHeaterPanel::LoadWaterHeater(int roomID) {
 void WaterHeaterPanel::ReadWaterHeaterStatus(int roomID) {
     if (!Zone().IsActiveForm() || !DeviceReadState.WaterHeaterPresent || BusCloseFlags.ZoneReadStop) return;
     QCoreApplication::processEvents();
-    if (Zone().CurrentRoomID != roomID || !DeviceReadState.WaterHeaterPresent) return;
+    if (Zone().RoomID() != roomID || !DeviceReadState.WaterHeaterPresent) return;
     const page::PageGuard guard = OwnerPage().Guard();
     const uint8_t subnet = DeviceReadState.WaterHeaterSubnet, device = DeviceReadState.WaterHeaterDevice;
     const uint8_t channel = DeviceReadState.WaterHeaterChannel;
