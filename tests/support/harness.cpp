@@ -73,6 +73,7 @@ void Harness::SetUp() {
 }
 
 void Harness::TearDown() {
+    opened_.reset(); // the page goes before its devices and databases
     if (sim) sim->Stop();
     sim.reset();
     ResetProcessState();
@@ -353,10 +354,15 @@ void Harness::WriteDesignPositions(const std::function<QWidget*()>& make) {
         << error.toStdString();
 }
 
-void Harness::SaveScreenshot(QWidget* page, const QString& artifactDir, const QString& name) {
+QImage Harness::SaveScreenshot(QWidget* page, const QString& artifactDir, const QString& name,
+                               const QSize& size) {
     const QImage picture = page->grab().toImage();
-    EXPECT_EQ(picture.size(), QSize(1024, 768));
+    if (size.isValid())
+        EXPECT_EQ(picture.size(), size) << name.toStdString();
+    else
+        EXPECT_FALSE(picture.isNull()) << name.toStdString();
     EXPECT_TRUE(picture.save(artifactDir + "/" + name)) << name.toStdString();
+    return picture;
 }
 
 void Harness::AddCommandRows(const QString& table, const QStringList& ownerColumns, const QVariantList& owner,

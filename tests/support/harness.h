@@ -14,6 +14,7 @@
 #include "tools/busdev/busdev.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPoint>
 #include <QSize>
 #include <QSqlDatabase>
@@ -158,6 +159,15 @@ class Harness : public ::testing::Test {
         ShowActive(p);
         return *p;
     }
+    // Shows a page the test built itself (with a context of its own, or
+    // loaded first) as Open does, and keeps it the same way.
+    template <class P> P& OpenPage(P* page) {
+        opened_.reset(page);
+        ShowActive(page);
+        return *page;
+    }
+    // The page the last Open showed (null before the first).
+    QWidget* OpenedPage() const { return opened_.get(); }
     // The same after writing the page's design-position file from its own
     // design at 1024x768, as an installation ships it.
     template <class P, class... Args> P& OpenAsInstalled(Args&&... args) {
@@ -174,8 +184,11 @@ class Harness : public ::testing::Test {
             return true;
         });
     }
-    // Saves a picture of a page (1024x768) as artifactDir/name, for looking at.
-    static void SaveScreenshot(QWidget* page, const QString& artifactDir, const QString& name);
+    // Saves a picture of a page as artifactDir/name, for looking at, and
+    // returns it. A page is 1024x768; a dialog of its own size passes an
+    // empty size.
+    static QImage SaveScreenshot(QWidget* page, const QString& artifactDir, const QString& name,
+                                 const QSize& size = QSize(1024, 768));
 
     // ---- Command rows --------------------------------------------------------------------
     // One row of a command-row table (the columns every command list has).
@@ -202,9 +215,16 @@ class Harness : public ::testing::Test {
     page::PageRegistry registry;
     std::unique_ptr<busdev::Simulator> sim;
 
+    // Writes the design-position file of the page make builds, from its own
+    // design at 1024x768, as an installation ships it; the screen stays at
+    // 1024x768. WriteDesignPositionsOf<P>() for a page built from the context.
+    void WriteDesignPositions(const std::function<QWidget*()>& make);
+    template <class P> void WriteDesignPositionsOf() {
+        WriteDesignPositions([this]() -> QWidget* { return new P(Context()); });
+    }
+
   private:
     static void WhenModalShown(std::function<bool(QWidget*)> fn);
-    void WriteDesignPositions(const std::function<QWidget*()>& make);
     std::unique_ptr<QWidget> opened_;
 };
 

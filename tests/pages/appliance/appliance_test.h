@@ -38,21 +38,6 @@ namespace appliancetest {
 constexpr uint8_t kSubnet = 1;
 constexpr uint8_t kSwitches = 60; // the universal switch module of the appliances
 
-// Runs fn on the page of class P as soon as it is the active modal window (a
-// page another page opened with exec()).
-template <class P> void WhenShown(std::function<void(P&)> fn) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
-        auto* shown = qobject_cast<P*>(QApplication::activeModalWidget());
-        if (!shown || !shown->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        fn(*shown);
-    });
-    timer->start();
-}
-
 // Chooses a number of an hour or minute list.
 inline void ChooseNumber(QComboBox* combo, int value) {
     combo->setCurrentIndex(combo->findText(QString::number(value)));
@@ -96,11 +81,6 @@ class ApplianceTest : public support::Harness {
         Devices();
     }
 
-    void TearDown() override {
-        page.reset();
-        Harness::TearDown();
-    }
-
     void AddAppliance(int id, int order, const QString& pic = "Coffee maker.jpg") {
         Sql("insert into Macro_Appliance (ApplianceID, PicName, OrderID) values (?, ?, ?)", {id, pic, order});
     }
@@ -138,15 +118,6 @@ class ApplianceTest : public support::Harness {
             if (f.targetDevice == kSwitches) frames.push_back(f.payload);
         return frames;
     }
-
-    template <class P> P& Open() {
-        auto* p = new P(Context());
-        page.reset(p);
-        ShowActive(p);
-        return *p;
-    }
-
-    std::unique_ptr<QWidget> page;
 };
 
 } // namespace appliancetest

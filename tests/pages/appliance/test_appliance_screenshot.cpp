@@ -38,9 +38,7 @@ class ApplianceScreenshot : public ApplianceTest {
         clock.Set(QDateTime::currentDateTime());
     }
     void Save(const QString& name) {
-        const QImage picture = page->grab().toImage();
-        EXPECT_EQ(picture.size(), QSize(1024, 768));
-        ASSERT_TRUE(picture.save(QStringLiteral(APPLIANCE_ARTIFACT_DIR "/") + name));
+        SaveScreenshot(OpenedPage(), QStringLiteral(APPLIANCE_ARTIFACT_DIR), name);
     }
 };
 

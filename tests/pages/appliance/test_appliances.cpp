@@ -9,7 +9,7 @@ namespace {
 
 class Appliances : public ApplianceTest {
   protected:
-    TfrmMacroAppliance& Page() const { return *static_cast<TfrmMacroAppliance*>(page.get()); }
+    TfrmMacroAppliance& Page() const { return *static_cast<TfrmMacroAppliance*>(OpenedPage()); }
     int VisibleTiles() const {
         int n = 0;
         for (int k = 0; k < TfrmMacroAppliance::kAppliancesPerPage; ++k)
@@ -99,8 +99,7 @@ TEST_F(Appliances, TheListTellsTheHomePageWhenItClosesNotTheAppliancesPage) {
     page::PageContext context = Context();
     context.applianceSchedulesClosed = [&closings](bool changed) { closings.push_back(changed); };
     auto* p = new TfrmMacroAppliance(context);
-    page.reset(p);
-    ShowActive(p);
+    OpenPage(p);
 
     // Looked at and closed: nothing changed (the home page switches its
     // schedule timer on all the same).

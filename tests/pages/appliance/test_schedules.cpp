@@ -10,7 +10,7 @@ namespace {
 
 class ScheduleList : public ApplianceTest {
   protected:
-    TfrmScheduleOfAppliance& List() const { return *static_cast<TfrmScheduleOfAppliance*>(page.get()); }
+    TfrmScheduleOfAppliance& List() const { return *static_cast<TfrmScheduleOfAppliance*>(OpenedPage()); }
     QString Cell(int row, int column) const {
         const QTableWidgetItem* item = List().strgrid->item(row, column);
         return item ? item->text() : QString("<none>");
@@ -137,7 +137,7 @@ class ScheduleEditor : public ApplianceTest {
         e.SetMode(mode, id);
         return e;
     }
-    QString Memo() const { return static_cast<TfrmSetupSchedule*>(page.get())->memo->toPlainText(); }
+    QString Memo() const { return static_cast<TfrmSetupSchedule*>(OpenedPage())->memo->toPlainText(); }
 };
 
 struct InputCase {

@@ -119,12 +119,7 @@ TEST_F(CameraBrowserTest, Screenshot) {
     Camera(2, kLocal, "http://192.168.0.8/");
     Camera(3, kLocal, "http://192.168.0.9/");
     Camera(4, kInternet, "https://cams.example/square");
-    ui::SetScreenSizeOverride(QSize(1024, 768));
-    {
-        TfrmMacroCamera design(Context());
-        ASSERT_TRUE(ui::SaveFormDesignPosition(&design, Path("FormsDesignPosition"), &error))
-            << error.toStdString();
-    }
+    WriteDesignPositionsOf<TfrmMacroCamera>();
     Open();
     ui::SetScreenSizeOverride(QSize());
     Click(page->lbllocal[0]);
@@ -144,9 +139,7 @@ TEST_F(CameraBrowserTest, Screenshot) {
         return green(view.pixelColor(corner)) && white > 50;
     };
     ASSERT_TRUE(Until(drawn, 20000));
-    const QImage picture = page->grab().toImage();
-    ASSERT_TRUE(picture.save(QStringLiteral(CAMERA_ARTIFACT_DIR) + "/camera_page.png"));
-    EXPECT_EQ(picture.size(), QSize(1024, 768));
+    const QImage picture = SaveScreenshot(page.get(), QStringLiteral(CAMERA_ARTIFACT_DIR), "camera_page.png");
     // The camera's page shows inside the browser panel of the page.
     EXPECT_TRUE(green(picture.pixelColor(page->panWeb->geometry().topLeft() + corner)));
 }

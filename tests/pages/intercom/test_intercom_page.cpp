@@ -54,11 +54,10 @@ class IntercomTest : public support::Harness {
     // what to do on it while it is shown modally, and closes it.
     TfrmIntercom* Open(const std::function<void(TfrmIntercom&)>& touch) {
         TfrmIntercom* shown = nullptr;
-        QTimer::singleShot(0, [&] {
-            shown = qobject_cast<TfrmIntercom*>(QApplication::activeModalWidget());
-            if (!shown) return;
-            touch(*shown);
-            Click(shown->imgClose);
+        WhenShown<TfrmIntercom>([&](TfrmIntercom& page) {
+            shown = &page;
+            touch(page);
+            Click(page.imgClose);
         });
         registry.Open(page::id::kIntercom, Context(), nullptr);
         EXPECT_TRUE(shown) << "the page was not shown";

@@ -51,11 +51,6 @@ class MacroTest : public support::Harness {
         Devices();
     }
 
-    void TearDown() override {
-        page.reset();
-        Harness::TearDown();
-    }
-
     busdev::Dimmer& Dimmer(uint8_t device, int channels = 4) {
         return sim->Add<busdev::Dimmer>(kSubnet, device, channels);
     }
@@ -81,8 +76,6 @@ class MacroTest : public support::Harness {
         });
         timer->start();
     }
-
-    std::unique_ptr<QWidget> page;
 };
 
 } // namespace macrotest

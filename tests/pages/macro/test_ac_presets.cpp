@@ -25,13 +25,8 @@ class AcPresets : public MacroTest {
         panel.heatMax = 30; // takes the hot preset's 30 degrees
         return panel;
     }
-    TfrmMacroEnergy& Open() {
-        auto* p = new TfrmMacroEnergy(Context());
-        page.reset(p);
-        ShowActive(p);
-        return *p;
-    }
-    TfrmMacroEnergy& Page() const { return *static_cast<TfrmMacroEnergy*>(page.get()); }
+    TfrmMacroEnergy& Open() { return Harness::Open<TfrmMacroEnergy>(); }
+    TfrmMacroEnergy& Page() const { return *static_cast<TfrmMacroEnergy*>(OpenedPage()); }
     // What each device received, in order of arrival.
     Items ItemsTo(uint8_t device) const {
         Items items;

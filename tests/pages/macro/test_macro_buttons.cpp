@@ -24,13 +24,8 @@ class MacroButtons : public MacroTest {
                 {id, object, object, kSubnet, r.device, r.type, r.p1, r.p2, r.p3, r.delay});
         }
     }
-    TfrmMacroButtons& Open() {
-        auto* p = new TfrmMacroButtons(Context());
-        page.reset(p);
-        ShowActive(p);
-        return *p;
-    }
-    TfrmMacroButtons& Page() const { return *static_cast<TfrmMacroButtons*>(page.get()); }
+    TfrmMacroButtons& Open() { return Harness::Open<TfrmMacroButtons>(); }
+    TfrmMacroButtons& Page() const { return *static_cast<TfrmMacroButtons*>(OpenedPage()); }
     int VisibleTiles() const {
         int n = 0;
         for (int k = 0; k < TfrmMacroButtons::kButtonsPerPage; ++k)

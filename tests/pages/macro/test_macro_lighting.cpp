@@ -21,13 +21,8 @@ class MacroLighting : public MacroTest {
                 {level, 10 - object, object, kSubnet, r.device, r.type, r.p1, r.p2, r.p3, r.delay});
         }
     }
-    TfrmMacroLighting& Open() {
-        auto* p = new TfrmMacroLighting(Context());
-        page.reset(p);
-        ShowActive(p);
-        return *p;
-    }
-    QString Hint() const { return static_cast<TfrmMacroLighting*>(page.get())->lblHint->text(); }
+    TfrmMacroLighting& Open() { return Harness::Open<TfrmMacroLighting>(); }
+    QString Hint() const { return static_cast<TfrmMacroLighting*>(OpenedPage())->lblHint->text(); }
 };
 
 TEST_F(MacroLighting, TheSeventyFivePercentCaptionRunsItsLevelsRows) {

@@ -37,17 +37,7 @@ class MacroScreenshot : public MacroTest {
         StartDevices();
         SkinState.BackgroundColor = 0x00B27021;
     }
-    template <class P> P& Open() {
-        auto* p = new P(Context());
-        page.reset(p);
-        ShowActive(p);
-        return *p;
-    }
-    void Save(const QString& name) {
-        const QImage picture = page->grab().toImage();
-        EXPECT_EQ(picture.size(), QSize(1024, 768));
-        ASSERT_TRUE(picture.save(QStringLiteral(MACRO_ARTIFACT_DIR "/") + name));
-    }
+    void Save(const QString& name) { SaveScreenshot(OpenedPage(), QStringLiteral(MACRO_ARTIFACT_DIR), name); }
 };
 
 TEST_F(MacroScreenshot, MacroButtonsAfterTouchingParty) {

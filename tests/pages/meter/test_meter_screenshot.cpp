@@ -48,12 +48,7 @@ TEST_F(MeterScreenshot, DailyAndMonthlyCharts) {
         Daily(2012, 10, day, reading += 8 + (day * 7) % 5);
     StartMeter(uint32_t(std::lround((reading + 9.5) * 3200)));
 
-    ui::SetScreenSizeOverride(QSize(1024, 768));
-    {
-        TfrmElectricityMeter design(Context());
-        ASSERT_TRUE(ui::SaveFormDesignPosition(&design, Path("FormsDesignPosition"), &error))
-            << error.toStdString();
-    }
+    WriteDesignPositionsOf<TfrmElectricityMeter>();
     TfrmElectricityMeter page(Context());
     page.Load({});
     ui::SetScreenSizeOverride(QSize());
@@ -61,11 +56,9 @@ TEST_F(MeterScreenshot, DailyAndMonthlyCharts) {
     ASSERT_FALSE(page.lblCurDegreeValue->text().isEmpty());
 
     const QString folder = QStringLiteral(METER_ARTIFACT_DIR);
-    const QImage daily = page.grab().toImage();
-    ASSERT_TRUE(daily.save(folder + "/meter_daily.png"));
+    const QImage daily = SaveScreenshot(&page, folder, "meter_daily.png");
     page.page->setCurrentIndex(1);
-    const QImage monthly = page.grab().toImage();
-    ASSERT_TRUE(monthly.save(folder + "/meter_monthly.png"));
+    const QImage monthly = SaveScreenshot(&page, folder, "meter_monthly.png");
 
     EXPECT_EQ(daily.size(), QSize(1024, 768));
     // The bars are drawn at once (no animation): red days, green months.

@@ -50,22 +50,14 @@ class SecurityScreenshot : public SecurityTest {
     // Opens a page with its design-position file written from its own
     // design, as an installation ships it.
     template <class P> P* OpenAsInstalled() {
-        ui::SetScreenSizeOverride(QSize(1024, 768));
-        {
-            P design(Context());
-            QString error;
-            EXPECT_TRUE(ui::SaveFormDesignPosition(&design, dir.filePath("FormsDesignPosition"), &error))
-                << error.toStdString();
-        }
+        WriteDesignPositions([&]() -> QWidget* { return new P(Context()); });
         P* page = Open<P>();
         ui::SetScreenSizeOverride(QSize());
         return page;
     }
 
     void Save(QWidget* page, const char* name) {
-        const QImage picture = page->grab().toImage();
-        EXPECT_EQ(picture.size(), QSize(1024, 768));
-        EXPECT_TRUE(picture.save(QStringLiteral(SECURITY_ARTIFACT_DIR "/") + name)) << name;
+        SaveScreenshot(page, QStringLiteral(SECURITY_ARTIFACT_DIR), QString::fromLatin1(name));
     }
 };
 

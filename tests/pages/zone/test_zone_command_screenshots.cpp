@@ -81,23 +81,14 @@ class ZoneCommandScreenshots : public ZoneCommandsTest {
 
         // The skin's colour and the page's design-position file, as an installation ships them.
         SkinState.BackgroundColor = 0x00B27021;
-        ui::SetScreenSizeOverride(QSize(1024, 768));
-        {
-            TfrmZoneControl design(Context());
-            ASSERT_TRUE(ui::SaveFormDesignPosition(&design, dir.filePath("FormsDesignPosition"), &error))
-                << error.toStdString();
-        }
+        WriteDesignPositionsOf<TfrmZoneControl>();
         Open(1);
         ui::SetScreenSizeOverride(QSize());
         ASSERT_TRUE(Until([&] { return Level(0) != ui::LangText("ZoneControl", "00000"); }));
         Click(WaterHeater().imgWaterHeaterON);
     }
 
-    void Save(const QString& name) {
-        const QImage picture = page->grab().toImage();
-        EXPECT_EQ(picture.size(), QSize(1024, 768));
-        EXPECT_TRUE(picture.save(QStringLiteral(ZONE_ARTIFACT_DIR) + "/" + name)) << name.toStdString();
-    }
+    void Save(const QString& name) { SaveScreenshot(page.get(), QStringLiteral(ZONE_ARTIFACT_DIR), name); }
     // The system tile of a system ID.
     ui::TImage* SystemTile(int systemID) const {
         for (ui::TImage* tile : page->imgSystem)

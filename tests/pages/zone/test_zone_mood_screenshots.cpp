@@ -55,18 +55,14 @@ class ZoneMoodScreenshots : public ZoneMoodsTest {
         for (const auto& form : registry.MakeDesigns(Context()))
             ASSERT_TRUE(ui::SaveFormDesignPosition(form.get(), dir.filePath("FormsDesignPosition"), &error))
                 << error.toStdString();
-        TfrmZoneControl design(Context());
-        ASSERT_TRUE(ui::SaveFormDesignPosition(&design, dir.filePath("FormsDesignPosition"), &error))
-            << error.toStdString();
+        WriteDesignPositionsOf<TfrmZoneControl>();
     }
     void TearDown() override {
         ui::SetScreenSizeOverride(QSize());
         ZoneMoodsTest::TearDown();
     }
     static void Save(QWidget* w, const QString& name) {
-        const QImage picture = w->grab().toImage();
-        EXPECT_FALSE(picture.isNull());
-        EXPECT_TRUE(picture.save(QStringLiteral(ZONE_ARTIFACT_DIR) + "/" + name)) << name.toStdString();
+        SaveScreenshot(w, QStringLiteral(ZONE_ARTIFACT_DIR), name, QSize()); // pages and a small dialog
     }
 };
 

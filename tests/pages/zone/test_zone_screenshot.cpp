@@ -61,25 +61,17 @@ TEST_F(ZoneScreenshot, LightsBeforeAndAfterSwitchingOne) {
     // The skin's colour, and the page's design-position file written from its
     // own design, as an installation ships it.
     SkinState.BackgroundColor = 0x00B27021;
-    ui::SetScreenSizeOverride(QSize(1024, 768));
-    {
-        TfrmZoneControl design(Context());
-        ASSERT_TRUE(ui::SaveFormDesignPosition(&design, dir.filePath("FormsDesignPosition"), &error))
-            << error.toStdString();
-    }
+    WriteDesignPositionsOf<TfrmZoneControl>();
     Open(1);
     ui::SetScreenSizeOverride(QSize());
     ASSERT_TRUE(Until([&] { return Level(2) != "--"; }));
 
     const QString folder = QStringLiteral(ZONE_ARTIFACT_DIR);
-    const QImage before = page->grab().toImage();
-    ASSERT_TRUE(before.save(folder + "/zone_lights_before.png"));
+    const QImage before = SaveScreenshot(page.get(), folder, "zone_lights_before.png");
 
     Click(Lights().imgLight[1]);
     ASSERT_EQ(Level(1), "80%");
-    const QImage after = page->grab().toImage();
-    ASSERT_TRUE(after.save(folder + "/zone_lights_after.png"));
-    EXPECT_EQ(before.size(), QSize(1024, 768));
+    const QImage after = SaveScreenshot(page.get(), folder, "zone_lights_after.png");
     EXPECT_NE(before, after);
 }
 

@@ -93,12 +93,7 @@ TEST_F(ZoneStatusScreenshot, EveryPanelOfARoom) {
     }
     StartDevices();
     SkinState.BackgroundColor = 0x00B27021;
-    ui::SetScreenSizeOverride(QSize(1024, 768));
-    {
-        TfrmZoneControl design(Context());
-        ASSERT_TRUE(ui::SaveFormDesignPosition(&design, dir.filePath("FormsDesignPosition"), &error))
-            << error.toStdString();
-    }
+    WriteDesignPositionsOf<TfrmZoneControl>();
     Open(1);
     ui::SetScreenSizeOverride(QSize());
     ASSERT_TRUE(Until([&] { return Lights().lblLevel[1]->text() != "--"; }));
@@ -113,9 +108,7 @@ TEST_F(ZoneStatusScreenshot, EveryPanelOfARoom) {
     EXPECT_EQ(acPanel.lblMode->text(), "Cool");
 
     const QString folder = QStringLiteral(ZONE_ARTIFACT_DIR);
-    const QImage lights = page->grab().toImage();
-    ASSERT_TRUE(lights.save(folder + "/zone_status_lights.png"));
-    EXPECT_EQ(lights.size(), QSize(1024, 768));
+    const QImage lights = SaveScreenshot(page.get(), folder, "zone_status_lights.png");
 
     Click(page->imgSystem[1]); // the curtains
     ASSERT_FALSE(page->panCurtain->isHidden());
@@ -123,8 +116,7 @@ TEST_F(ZoneStatusScreenshot, EveryPanelOfARoom) {
     auto& curtainPanel = static_cast<zone::CurtainsPanel&>(*page->panCurtain);
     EXPECT_EQ(curtainPanel.lblCurtainStatus[0]->text(), "(Open)");
     EXPECT_EQ(curtainPanel.lblCurtainStatus[1]->text(), "(Close)");
-    const QImage curtainPicture = page->grab().toImage();
-    ASSERT_TRUE(curtainPicture.save(folder + "/zone_status_curtains.png"));
+    const QImage curtainPicture = SaveScreenshot(page.get(), folder, "zone_status_curtains.png");
     EXPECT_NE(lights, curtainPicture);
 }
 
