@@ -80,7 +80,15 @@ QString SkinFile(const QString& folder, const QString& name) {
 // the clock and the date as large as their places allow, the clock never
 // reaching into the date. Sizes once worked out are kept (home_text_fit.h).
 void FitHomeTexts(TfrmMain_Pexo& page) {
-    constexpr int kCaptionPixels = 13, kTimePixels = 52, kDatePixels = 24;
+    // The largest sizes on the 1024x768 design, scaled with the page like
+    // every other font.
+    const float scale = ui::FontScaleOf(&page);
+    auto scaled = [scale](int designPixels) {
+        QFont font;
+        font.setPixelSize(designPixels);
+        return ui::ScaledFont(font, scale).pixelSize();
+    };
+    const int captionLargest = scaled(13), timeLargest = scaled(52), dateLargest = scaled(24);
     std::vector<QLabel*> captions{page.lblMacroTitle, page.lblSettings};
     for (auto* l : page.lblComRemark)
         captions.push_back(l);
@@ -93,7 +101,7 @@ void FitHomeTexts(TfrmMain_Pexo& page) {
         if (!l->isHidden() && !l->text().isEmpty()) texts.push_back({l->text(), l->size() - QSize(8, 0)});
     QFont bold = page.lblSettings->font();
     bold.setBold(true);
-    const int captionPixels = FittingPixelSize(bold, texts, kCaptionPixels);
+    const int captionPixels = FittingPixelSize(bold, texts, captionLargest);
     for (QLabel* l : captions) {
         QFont font = l->font();
         font.setPixelSize(captionPixels);
@@ -105,8 +113,8 @@ void FitHomeTexts(TfrmMain_Pexo& page) {
     if (date->y() > time->y()) time->resize(time->width(), std::min(time->height(), date->y() - time->y()));
     date->resize(date->width(), std::max(1, std::min(date->height(), page.height() - date->y())));
     for (auto [label, largest, sample] :
-         {std::tuple{time, kTimePixels, QStringLiteral("00:00:00")},
-          std::tuple{date, kDatePixels, QStringLiteral("Wednesday 30/09/2026")}}) {
+         {std::tuple{time, timeLargest, QStringLiteral("00:00:00")},
+          std::tuple{date, dateLargest, QStringLiteral("Wednesday 30/09/2026")}}) {
         QFont font = label->font();
         font.setPixelSize(FittingPixelSize(font, {{sample, label->size()}}, largest));
         label->setFont(font);

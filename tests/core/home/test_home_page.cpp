@@ -294,7 +294,7 @@ TEST_F(HomePageTest, CaptionsShareOneSizeThatFitsAndTheClockClearsTheDate) {
     EXPECT_EQ(page->size(), QSize(1024, 600));
     EXPECT_EQ(page->lblZone[0]->text(), "Hall");
     const int designSize = captionSize(*page);
-    EXPECT_EQ(designSize, 13); // the design's 10 points
+    EXPECT_EQ(designSize, 10); // the design's 13 px (10 points) at 1024x768, scaled by 600/768
     EXPECT_FALSE(page->lblTime->text().isEmpty());
     EXPECT_LE(page->lblTime->geometry().bottom(), page->lblDate->y() - 1);
     EXPECT_LE(QFontMetrics(page->lblTime->font()).height(), page->lblTime->height());
@@ -314,6 +314,45 @@ TEST_F(HomePageTest, CaptionsShareOneSizeThatFitsAndTheClockClearsTheDate) {
     EXPECT_LT(shrunk, designSize);
     EXPECT_GE(shrunk, 8);
 }
+
+// The captions' and the clock's largest sizes are those of the 1024x768
+// design scaled with the screen, like every other font: smaller on a small
+// screen, larger on a large one. The pictures are kept for looking at.
+struct HomeScreen {
+    QSize screen;
+    int caption, time, date; // the captions fit at their largest size, the clock and date too
+};
+void PrintTo(const HomeScreen& c, std::ostream* os) {
+    *os << c.screen.width() << 'x' << c.screen.height();
+}
+class HomeOnScreen : public HomePageTest, public ::testing::WithParamInterface<HomeScreen> {};
+
+TEST_P(HomeOnScreen, CaptionAndClockSizesScaleWithTheScreen) {
+    const HomeScreen& c = GetParam();
+    Sql("insert into Room (ID, PicName, OrderID) values (1, '', 1), (2, '', 2)");
+    ui::SetScreenSizeOverride(c.screen);
+    auto page = Start();
+    ASSERT_EQ(page->size(), c.screen);
+    EXPECT_EQ(page->lblZone[0]->font().pixelSize(), c.caption);
+    EXPECT_EQ(page->lblSettings->font().pixelSize(), c.caption);
+    EXPECT_EQ(page->lblTime->font().pixelSize(), c.time);
+    EXPECT_EQ(page->lblDate->font().pixelSize(), c.date);
+    EXPECT_LE(QFontMetrics(page->lblTime->font()).height(), page->lblTime->height());
+    const QString name = QStringLiteral("home_%1x%2.png").arg(c.screen.width()).arg(c.screen.height());
+    SaveScreenshot(page.get(), QStringLiteral(HOME_ARTIFACT_DIR), name, c.screen);
+}
+
+// 800x480 scales by 0.625, 1024x768 is the design, 1920x1080 scales by 1.40625.
+INSTANTIATE_TEST_SUITE_P(Screens, HomeOnScreen,
+                         ::testing::Values(HomeScreen{{800, 480}, 8, 32, 15},
+                                           HomeScreen{{1024, 768}, 13, 52, 24},
+                                           HomeScreen{{1920, 1080}, 18, 73, 33}),
+                         [](const auto& info) {
+                             return QStringLiteral("%1x%2")
+                                 .arg(info.param.screen.width())
+                                 .arg(info.param.screen.height())
+                                 .toStdString();
+                         });
 
 // The home page's texts are fitted once: reloading the pictures (a skin saved)
 // with the same captions takes the kept sizes; a caption that changes is
