@@ -16,26 +16,26 @@ namespace {
 constexpr auto kDecoderFlags = QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
 } // namespace
 
-IniFile::IniFile(const QString& path) : m_path(path) {
+IniFile::IniFile(const QString& path) : path_(path) {
     Reload();
 }
 
 void IniFile::Reload() {
-    m_lines.clear();
-    m_crlf = false;
-    QFile file(m_path);
-    if (m_path.isEmpty() || !file.open(QIODevice::ReadOnly)) return;
+    lines_.clear();
+    crlf_ = false;
+    QFile file(path_);
+    if (path_.isEmpty() || !file.open(QIODevice::ReadOnly)) return;
     const QByteArray bytes = file.readAll();
     QString text;
     // Files written by older tools are in a one-byte code page. Once a file
     // has read so, it stays so, whatever its bytes look like later: a write
     // that happens to leave only bytes that are valid UTF-8 (or that starts
     // the file with "\xFF\xFE") must not change what the others mean.
-    const bool latin1 = m_encodingKnown && m_encoding == Encoding::Latin1;
+    const bool latin1 = encodingKnown_ && encoding_ == Encoding::Latin1;
     if (!latin1 && (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))) {
-        m_encoding = bytes.startsWith("\xFF\xFE") ? Encoding::Utf16LE : Encoding::Utf16BE;
-        QStringDecoder utf16(m_encoding == Encoding::Utf16LE ? QStringDecoder::Utf16LE
-                                                             : QStringDecoder::Utf16BE,
+        encoding_ = bytes.startsWith("\xFF\xFE") ? Encoding::Utf16LE : Encoding::Utf16BE;
+        QStringDecoder utf16(encoding_ == Encoding::Utf16LE ? QStringDecoder::Utf16LE
+                                                            : QStringDecoder::Utf16BE,
                              kDecoderFlags);
         text = utf16(bytes.mid(2));
     } else {
@@ -43,22 +43,22 @@ void IniFile::Reload() {
         text = utf8(bytes);
         if (latin1 || utf8.hasError()) {
             text = QString::fromLatin1(bytes);
-            m_encoding = Encoding::Latin1;
+            encoding_ = Encoding::Latin1;
         } else if (bytes.startsWith("\xEF\xBB\xBF")) {
-            m_encoding = Encoding::Utf8Bom;
+            encoding_ = Encoding::Utf8Bom;
         } else {
-            m_encoding = Encoding::Utf8;
+            encoding_ = Encoding::Utf8;
         }
     }
-    m_encodingKnown = true;
+    encodingKnown_ = true;
     while (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    m_crlf = text.contains(QStringLiteral("\r\n"));
+    crlf_ = text.contains(QStringLiteral("\r\n"));
     // Only line ends go: a carriage return of its own is text and is written
     // back as it was.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    m_lines = text.split('\n');
-    if (!m_lines.isEmpty() && m_lines.last().isEmpty()) m_lines.removeLast();
+    lines_ = text.split('\n');
+    if (!lines_.isEmpty() && lines_.last().isEmpty()) lines_.removeLast();
 }
 
 bool IniFile::IsSectionHeader(const QString& line, QString* name) {
@@ -84,9 +84,9 @@ IniFile::Found IniFile::Find(const QString& section, const QString& key) const {
     Found f;
     bool inSection = section.isEmpty(); // lines before the first header
     f.sectionFound = inSection;
-    for (int i = 0; i < m_lines.size(); ++i) {
+    for (int i = 0; i < lines_.size(); ++i) {
         QString name;
-        if (IsSectionHeader(m_lines[i], &name)) {
+        if (IsSectionHeader(lines_[i], &name)) {
             if (inSection) {
                 f.sectionEnd = i;
                 return f;
@@ -100,9 +100,9 @@ IniFile::Found IniFile::Find(const QString& section, const QString& key) const {
         }
         if (!inSection || key.isEmpty() || f.keyLine >= 0) continue;
         QString k;
-        if (SplitKey(m_lines[i], &k, nullptr) && k.compare(key, Qt::CaseInsensitive) == 0) f.keyLine = i;
+        if (SplitKey(lines_[i], &k, nullptr) && k.compare(key, Qt::CaseInsensitive) == 0) f.keyLine = i;
     }
-    if (inSection) f.sectionEnd = int(m_lines.size());
+    if (inSection) f.sectionEnd = int(lines_.size());
     return f;
 }
 
@@ -110,7 +110,7 @@ QString IniFile::ReadString(const QString& section, const QString& key, const QS
     const Found f = Find(section, key);
     if (f.keyLine < 0) return defaultValue;
     QString k, v;
-    SplitKey(m_lines[f.keyLine], &k, &v);
+    SplitKey(lines_[f.keyLine], &k, &v);
     return v;
 }
 
@@ -130,7 +130,7 @@ bool IniFile::SectionExists(const QString& section) const {
 
 QStringList IniFile::ReadSections() const {
     QStringList out;
-    for (const QString& line : m_lines) {
+    for (const QString& line : lines_) {
         QString name;
         if (IsSectionHeader(line, &name)) out << name;
     }
@@ -143,7 +143,7 @@ QStringList IniFile::ReadSection(const QString& section) const {
     if (!f.sectionFound) return out;
     for (int i = f.sectionLine + 1; i < f.sectionEnd; ++i) {
         QString k;
-        if (SplitKey(m_lines[i], &k, nullptr)) out << k;
+        if (SplitKey(lines_[i], &k, nullptr)) out << k;
     }
     return out;
 }
@@ -158,7 +158,7 @@ bool IniFile::CanStore(const QString& section, const QString& key, const QString
     if (key.isEmpty() || key.contains('=') || key != key.trimmed() || key.startsWith(';') ||
         key.startsWith('['))
         return false;
-    if (m_encoding == Encoding::Latin1) {
+    if (encoding_ == Encoding::Latin1) {
         for (const QString* t : {&section, &key, &value})
             for (const QChar c : *t)
                 if (c.unicode() > 0xFF) return false;
@@ -168,21 +168,21 @@ bool IniFile::CanStore(const QString& section, const QString& key, const QString
 
 bool IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
     if (!CanStore(section, key, value)) {
-        qCWarning(lcUi) << "refused a write that would not read back:" << m_path << section << key;
+        qCWarning(lcUi) << "refused a write that would not read back:" << path_ << section << key;
         return false;
     }
     const Found f = Find(section, key);
     const QString line = key + '=' + value;
     if (f.keyLine >= 0) {
-        m_lines[f.keyLine] = line;
+        lines_[f.keyLine] = line;
     } else if (f.sectionFound) {
         // After the section's last non-blank line.
         int at = f.sectionEnd;
-        while (at - 1 > f.sectionLine && m_lines[at - 1].trimmed().isEmpty())
+        while (at - 1 > f.sectionLine && lines_[at - 1].trimmed().isEmpty())
             --at;
-        m_lines.insert(at, line);
+        lines_.insert(at, line);
     } else {
-        m_lines << '[' + section + ']' << line;
+        lines_ << '[' + section + ']' << line;
     }
     return Save();
 }
@@ -194,7 +194,7 @@ bool IniFile::WriteInteger(const QString& section, const QString& key, int value
 bool IniFile::DeleteKey(const QString& section, const QString& key) {
     const Found f = Find(section, key);
     if (f.keyLine < 0) return true;
-    m_lines.removeAt(f.keyLine);
+    lines_.removeAt(f.keyLine);
     return Save();
 }
 
@@ -202,48 +202,48 @@ bool IniFile::EraseSection(const QString& section) {
     const Found f = Find(section, {});
     if (!f.sectionFound) return true;
     const int from = f.sectionLine < 0 ? 0 : f.sectionLine;
-    m_lines.erase(m_lines.begin() + from, m_lines.begin() + f.sectionEnd);
+    lines_.erase(lines_.begin() + from, lines_.begin() + f.sectionEnd);
     return Save();
 }
 
 void IniFile::BeginBatch() {
-    m_beforeBatch = m_lines;
-    m_batch = true;
+    beforeBatch_ = lines_;
+    batch_ = true;
 }
 
 bool IniFile::CommitBatch() {
-    if (!m_batch) return false;
-    m_batch = false;
+    if (!batch_) return false;
+    batch_ = false;
     if (Save()) {
-        m_beforeBatch.clear();
+        beforeBatch_.clear();
         return true;
     }
-    m_lines = std::move(m_beforeBatch);
-    m_beforeBatch.clear();
+    lines_ = std::move(beforeBatch_);
+    beforeBatch_.clear();
     return false;
 }
 
 void IniFile::RollbackBatch() {
-    if (!m_batch) return;
-    m_batch = false;
-    m_lines = std::move(m_beforeBatch);
-    m_beforeBatch.clear();
+    if (!batch_) return;
+    batch_ = false;
+    lines_ = std::move(beforeBatch_);
+    beforeBatch_.clear();
 }
 
 bool IniFile::Save() {
-    if (m_batch) return true; // saved once by CommitBatch
-    if (m_path.isEmpty()) return false;
-    const QString eol = m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    if (batch_) return true; // saved once by CommitBatch
+    if (path_.isEmpty()) return false;
+    const QString eol = crlf_ ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QString text;
-    for (const QString& l : std::as_const(m_lines))
+    for (const QString& l : std::as_const(lines_))
         text += l + eol;
-    QSaveFile file(m_path);
+    QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcUi) << "cannot write" << m_path;
+        qCWarning(lcUi) << "cannot write" << path_;
         return false;
     }
     QByteArray bytes;
-    switch (m_encoding) {
+    switch (encoding_) {
     case Encoding::Utf8:
         bytes = text.toUtf8();
         break;
@@ -255,8 +255,8 @@ bool IniFile::Save() {
         break;
     case Encoding::Utf16LE:
     case Encoding::Utf16BE: {
-        QStringEncoder utf16(m_encoding == Encoding::Utf16LE ? QStringEncoder::Utf16LE
-                                                             : QStringEncoder::Utf16BE,
+        QStringEncoder utf16(encoding_ == Encoding::Utf16LE ? QStringEncoder::Utf16LE
+                                                            : QStringEncoder::Utf16BE,
                              QStringEncoder::Flag::WriteBom);
         bytes = utf16(text);
         break;
@@ -264,10 +264,10 @@ bool IniFile::Save() {
     }
     file.write(bytes);
     if (!file.commit()) {
-        qCWarning(lcUi) << "cannot write" << m_path;
+        qCWarning(lcUi) << "cannot write" << path_;
         return false;
     }
-    m_encodingKnown = true;
+    encodingKnown_ = true;
     return true;
 }
 

@@ -28,8 +28,8 @@ class IniFile {
     IniFile() = default;
     explicit IniFile(const QString& path);
 
-    const QString& FileName() const { return m_path; }
-    bool IsOpen() const { return !m_path.isEmpty(); }
+    const QString& FileName() const { return path_; }
+    bool IsOpen() const { return !path_.isEmpty(); }
     // Reads the file again from disk, in the encoding it was read with.
     void Reload();
 
@@ -74,33 +74,33 @@ class IniFile {
 
     enum class Encoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, Latin1 };
 
-    QString m_path;
-    QStringList m_lines;
-    bool m_crlf = false;
-    Encoding m_encoding = Encoding::Utf8;
-    bool m_encodingKnown = false; // read from the file, or fixed by its first write
-    bool m_batch = false;
-    QStringList m_beforeBatch;
+    QString path_;
+    QStringList lines_;
+    bool crlf_ = false;
+    Encoding encoding_ = Encoding::Utf8;
+    bool encodingKnown_ = false; // read from the file, or fixed by its first write
+    bool batch_ = false;
+    QStringList beforeBatch_;
 };
 
 // A batch of an ini file's writes for a scope: saved by commit(), undone in
 // memory when the scope ends without it.
 class IniBatch {
   public:
-    explicit IniBatch(IniFile& ini) : m_ini(ini) { m_ini.BeginBatch(); }
+    explicit IniBatch(IniFile& ini) : ini_(ini) { ini_.BeginBatch(); }
     ~IniBatch() {
-        if (!m_done) m_ini.RollbackBatch();
+        if (!done_) ini_.RollbackBatch();
     }
     IniBatch(const IniBatch&) = delete;
     IniBatch& operator=(const IniBatch&) = delete;
     bool commit() {
-        m_done = true;
-        return m_ini.CommitBatch();
+        done_ = true;
+        return ini_.CommitBatch();
     }
 
   private:
-    IniFile& m_ini;
-    bool m_done = false;
+    IniFile& ini_;
+    bool done_ = false;
 };
 
 } // namespace ui

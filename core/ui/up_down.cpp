@@ -10,26 +10,26 @@ namespace ui {
 TUpDown::TUpDown(QWidget* parent) : QWidget(parent) {}
 
 void TUpDown::SetRange(int min, int max) {
-    m_min = min;
-    m_max = std::max(min, max);
-    m_position = std::clamp(m_position, m_min, m_max);
+    min_ = min;
+    max_ = std::max(min, max);
+    position_ = std::clamp(position_, min_, max_);
 }
 
 void TUpDown::SetOrientation(Qt::Orientation orientation) {
-    m_orientation = orientation;
+    orientation_ = orientation;
     update();
 }
 
 bool TUpDown::OnUpArrow(const QPointF& at) const {
-    return m_orientation == Qt::Vertical ? at.y() < height() / 2.0 : at.x() >= width() / 2.0;
+    return orientation_ == Qt::Vertical ? at.y() < height() / 2.0 : at.x() >= width() / 2.0;
 }
 
 void TUpDown::SetIncrement(int increment) {
-    m_increment = std::max(1, increment);
+    increment_ = std::max(1, increment);
 }
 
 void TUpDown::SetPosition(int position) {
-    m_position = std::clamp(position, m_min, m_max);
+    position_ = std::clamp(position, min_, max_);
     update();
 }
 
@@ -37,13 +37,13 @@ void TUpDown::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const int w = width(), h = height();
-    const bool vertical = m_orientation == Qt::Vertical;
+    const bool vertical = orientation_ == Qt::Vertical;
     // Index 0 is the up arrow: on top, or on the right when horizontal.
     const QRect halves[2] = {vertical ? QRect(0, 0, w, h / 2) : QRect(w / 2, 0, w - w / 2, h),
                              vertical ? QRect(0, h / 2, w, h - h / 2) : QRect(0, 0, w / 2, h)};
     for (int i = 0; i < 2; ++i) {
         const QRect r = halves[i].adjusted(1, 1, -1, -1);
-        const bool down = (i == 0 && m_pressed == 1) || (i == 1 && m_pressed == -1);
+        const bool down = (i == 0 && pressed_ == 1) || (i == 1 && pressed_ == -1);
         painter.setPen(QColor(0x60, 0x60, 0x60));
         painter.setBrush(down ? QColor(0xB0, 0xB0, 0xB0) : QColor(0xE8, 0xE8, 0xE8));
         painter.drawRoundedRect(r, 3, 3);
@@ -66,17 +66,17 @@ void TUpDown::paintEvent(QPaintEvent*) {
 void TUpDown::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     const bool up = OnUpArrow(event->position());
-    m_pressed = up ? 1 : -1;
+    pressed_ = up ? 1 : -1;
     update();
-    const int moved = std::clamp(m_position + (up ? m_increment : -m_increment), m_min, m_max);
-    if (moved == m_position) return; // at its limit: no click
-    m_position = moved;
+    const int moved = std::clamp(position_ + (up ? increment_ : -increment_), min_, max_);
+    if (moved == position_) return; // at its limit: no click
+    position_ = moved;
     emit clicked(up ? Button::Up : Button::Down);
 }
 
 void TUpDown::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
-    m_pressed = 0;
+    pressed_ = 0;
     update();
     emit mouseUp();
 }

@@ -18,16 +18,16 @@ class TUpDown : public QWidget {
     explicit TUpDown(QWidget* parent = nullptr);
 
     void SetRange(int min, int max);
-    int Min() const { return m_min; }
-    int Max() const { return m_max; }
+    int Min() const { return min_; }
+    int Max() const { return max_; }
     // Vertical (the default) or horizontal.
     void SetOrientation(Qt::Orientation orientation);
-    Qt::Orientation Orientation() const { return m_orientation; }
+    Qt::Orientation Orientation() const { return orientation_; }
     void SetIncrement(int increment);
-    int Increment() const { return m_increment; }
+    int Increment() const { return increment_; }
     // Kept within Min..Max.
     void SetPosition(int position);
-    int Position() const { return m_position; }
+    int Position() const { return position_; }
 
   signals:
     void clicked(ui::TUpDown::Button button);
@@ -42,9 +42,9 @@ class TUpDown : public QWidget {
     // True when a point lies on the up arrow.
     bool OnUpArrow(const QPointF& at) const;
 
-    Qt::Orientation m_orientation = Qt::Vertical;
-    int m_min = 0, m_max = 100, m_increment = 1, m_position = 0;
-    int m_pressed = 0; // 1 up, -1 down while the finger is down
+    Qt::Orientation orientation_ = Qt::Vertical;
+    int min_ = 0, max_ = 100, increment_ = 1, position_ = 0;
+    int pressed_ = 0; // 1 up, -1 down while the finger is down
 };
 
 } // namespace ui

@@ -25,45 +25,45 @@ TImage::TImage(QWidget* parent) : QLabel(parent) {
 }
 
 void TImage::SetPicture(const QImage& picture) {
-    m_picture = picture;
+    picture_ = picture;
     Refresh();
 }
 
 void TImage::SetStretch(bool on) {
-    m_stretch = on;
+    stretch_ = on;
     Refresh();
 }
 
 void TImage::SetAutoSize(bool on) {
-    m_autoSize = on;
+    autoSize_ = on;
     Refresh();
 }
 
 void TImage::SetProportional(bool on) {
-    m_proportional = on;
+    proportional_ = on;
     Refresh();
 }
 
 QRect TImage::PictureRect() const {
-    if (!m_stretch || !m_proportional || m_picture.isNull()) return rect();
-    const QSize fitted = m_picture.size().scaled(size(), Qt::KeepAspectRatio);
+    if (!stretch_ || !proportional_ || picture_.isNull()) return rect();
+    const QSize fitted = picture_.size().scaled(size(), Qt::KeepAspectRatio);
     return QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
 }
 
 void TImage::paintEvent(QPaintEvent* event) {
-    if (!m_stretch || !m_proportional || m_picture.isNull()) return QLabel::paintEvent(event);
+    if (!stretch_ || !proportional_ || picture_.isNull()) return QLabel::paintEvent(event);
     const QRect target = PictureRect();
-    if (m_scaled.size() != target.size())
-        m_scaled = QPixmap::fromImage(
-            m_picture.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    QPainter(this).drawPixmap(target.topLeft(), m_scaled);
+    if (scaled_.size() != target.size())
+        scaled_ = QPixmap::fromImage(
+            picture_.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    QPainter(this).drawPixmap(target.topLeft(), scaled_);
 }
 
 void TImage::Refresh() {
-    m_scaled = QPixmap();
-    setScaledContents(m_stretch);
-    setPixmap(m_picture.isNull() ? QPixmap() : QPixmap::fromImage(m_picture));
-    if (m_autoSize && !m_picture.isNull()) resize(m_picture.size());
+    scaled_ = QPixmap();
+    setScaledContents(stretch_);
+    setPixmap(picture_.isNull() ? QPixmap() : QPixmap::fromImage(picture_));
+    if (autoSize_ && !picture_.isNull()) resize(picture_.size());
 }
 
 bool TImage::TakesTouch() const {

@@ -18,16 +18,16 @@ class TImage : public QLabel {
   public:
     explicit TImage(QWidget* parent = nullptr);
     void SetPicture(const QImage& picture);
-    QImage Picture() const { return m_picture; }
-    bool HasPicture() const { return !m_picture.isNull(); }
+    QImage Picture() const { return picture_; }
+    bool HasPicture() const { return !picture_.isNull(); }
     void SetStretch(bool on);
-    bool Stretch() const { return m_stretch; }
+    bool Stretch() const { return stretch_; }
     // With auto-size on the control takes the picture's size.
     void SetAutoSize(bool on);
-    bool AutoSize() const { return m_autoSize; }
+    bool AutoSize() const { return autoSize_; }
     // With stretch on: keep the picture's proportions.
     void SetProportional(bool on);
-    bool Proportional() const { return m_proportional; }
+    bool Proportional() const { return proportional_; }
     // Where the picture is drawn, in the control's coordinates.
     QRect PictureRect() const;
 
@@ -47,11 +47,11 @@ class TImage : public QLabel {
 
   private:
     void Refresh();
-    QImage m_picture;
-    QPixmap m_scaled; // the picture at PictureRect's size (proportional)
-    bool m_stretch = false;
-    bool m_autoSize = false;
-    bool m_proportional = false;
+    QImage picture_;
+    QPixmap scaled_; // the picture at PictureRect's size (proportional)
+    bool stretch_ = false;
+    bool autoSize_ = false;
+    bool proportional_ = false;
 };
 
 // A filled rectangle (selection frames).

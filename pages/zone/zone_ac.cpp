@@ -152,7 +152,7 @@ void AcPanel::LoadACPanel(int roomID) {
     AcPanelState.AcPanelPresent = false;
     AcPanelState.AcSubnet = 0;
     AcPanelState.AcDevice = 0;
-    m_subnet = m_device = 0;
+    subnet_ = device_ = 0;
     ACStatusRead = false;
     lblACOnOff->setText(Context().Text("ZoneControl", "00000"));
     powerButton->SetEnabled(false); // until the unit's state was read
@@ -168,8 +168,8 @@ void AcPanel::LoadACPanel(int roomID) {
     }
     show();
     AcPanelState.AcPanelPresent = true;
-    m_subnet = AcPanelState.AcSubnet = uint8_t(query.value(0).toInt());
-    m_device = AcPanelState.AcDevice = uint8_t(query.value(1).toInt());
+    subnet_ = AcPanelState.AcSubnet = uint8_t(query.value(0).toInt());
+    device_ = AcPanelState.AcDevice = uint8_t(query.value(1).toInt());
 }
 
 bool AcPanel::ReadACStatus(int roomID) {
@@ -178,7 +178,7 @@ bool AcPanel::ReadACStatus(int roomID) {
     // Every reply is shown only while the page still shows the room.
     const page::PageGuard guard(&OwnerPage(), roomID, {});
     if (!guard.Holds() || Zone().RoomID() != roomID) return false;
-    const uint8_t s = m_subnet, d = m_device;
+    const uint8_t s = subnet_, d = device_;
     if (!SendWaitOpE120(s, d, /*retry=*/false) || !guard.Holds()) return false;
     if (!SendWaitOp1900(s, d, /*wait=*/true, /*retry=*/true)) {
         // The limits a wall panel of that unit keeps.
@@ -305,8 +305,7 @@ bool AcPanel::SendACControl(int item, int direction) {
     }
 
     const page::PageGuard guard = OwnerPage().Guard();
-    if (!SendWaitOpE3D8(m_subnet, m_device, uint8_t(item), value, /*wait=*/true, /*retry=*/true))
-        return false;
+    if (!SendWaitOpE3D8(subnet_, device_, uint8_t(item), value, /*wait=*/true, /*retry=*/true)) return false;
     if (!guard.Holds()) return true; // accepted, but the page shows another room by now
     ui::SetTag(lblCoolSet, cool);
     ui::SetTag(lblHeatSet, heat);
@@ -339,8 +338,8 @@ AcPanel::Shown AcPanel::State() const {
     Shown s;
     s.Present = AcPanelState.AcPanelPresent;
     s.StatusRead = ACStatusRead;
-    s.SubNetID = m_subnet;
-    s.DeviceID = m_device;
+    s.SubNetID = subnet_;
+    s.DeviceID = device_;
     s.Power = ui::Tag(imgACOnOff);
     s.Mode = ui::Tag(lblMode);
     s.Fan = ui::Tag(lblFAN);

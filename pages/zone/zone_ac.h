@@ -115,7 +115,7 @@ class AcPanel : public ZonePanel {
     QString PowerText(int power) const;
 
     // The wall panel's address for this room (also in AcPanelState).
-    uint8_t m_subnet = 0, m_device = 0;
+    uint8_t subnet_ = 0, device_ = 0;
 };
 
 } // namespace zone

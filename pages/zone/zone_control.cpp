@@ -207,8 +207,8 @@ void TfrmZoneControl::pageLightingDrawTab(QPainter& canvas, int index, const QRe
 }
 
 bool TfrmZoneControl::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && m_firstReadPending) {
-        m_firstReadPending = false;
+    if (event->type() == QEvent::WindowActivate && firstReadPending_) {
+        firstReadPending_ = false;
         QTimer::singleShot(0, this, [this] { panLighting->RefreshStatus(CurrentRoomID); });
     }
     return page::Page::event(event);
@@ -228,7 +228,7 @@ void TfrmZoneControl::ShowRoom(int roomID) {
     panLighting->RefreshStatus(CurrentRoomID);
     // Before the page is shown it is not the active window and the read above
     // reads nothing; it then runs as soon as the page becomes active.
-    m_firstReadPending = !IsActiveForm();
+    firstReadPending_ = !IsActiveForm();
     // Whatever system the room lists first, its devices are read from now on.
     SetStatusTimer(true);
 }

@@ -189,7 +189,7 @@ class TfrmZoneControl : public page::Page, public zone::ZoneHost {
 
     // ShowRoom runs before the page is shown: its light read waits until the
     // page first becomes the active window.
-    bool m_firstReadPending = false;
+    bool firstReadPending_ = false;
 };
 
 // The page's one global pointer: the open zone page, or nullptr.

@@ -177,8 +177,8 @@ QString CurtainsPanel::OperationText(Operation operation) const {
 }
 
 int CurtainsPanel::SlotKey(int slot) const {
-    if (slot < 0 || slot >= kCurtainsPerPage || !m_slots[size_t(slot)]) return -1;
-    return m_slots[size_t(slot)]->ID;
+    if (slot < 0 || slot >= kCurtainsPerPage || !slots_[size_t(slot)]) return -1;
+    return slots_[size_t(slot)]->ID;
 }
 
 void CurtainsPanel::LoadSystem(int roomID, int /*systemID*/) {
@@ -197,9 +197,9 @@ void CurtainsPanel::LoadCurtainPage(int roomID, int page) {
         }
         lblCurtain[k]->hide();
         lblCurtainStatus[k]->hide();
-        m_slots[k].reset();
+        slots_[k].reset();
     }
-    m_roomID = roomID;
+    roomID_ = roomID;
     const std::vector<CurtainRow> rows = ReadCurtains(Context().Database(), roomID);
     const int n = int(rows.size());
     ui::SetTag(imgCurtainPre, page);
@@ -229,7 +229,7 @@ void CurtainsPanel::LoadCurtainPage(int roomID, int page) {
         lblCurtain[k]->show();
         lblCurtainStatus[k]->setText("(" + notRead + ")");
         lblCurtainStatus[k]->setVisible(row.OpenCommandType == kCurtainCommandType);
-        m_slots[k] = row.slot;
+        slots_[k] = row.slot;
     }
 }
 
@@ -262,10 +262,10 @@ void CurtainsPanel::lblOpenCutain1Click(int slot, Operation operation) {
 }
 
 void CurtainsPanel::RunCommand(int slot, Operation operation) {
-    if (!m_slots[size_t(slot)]) return; // a slot without a curtain
-    const std::optional<CurtainCommand> command = m_slots[size_t(slot)]->Commands[operation];
+    if (!slots_[size_t(slot)]) return; // a slot without a curtain
+    const std::optional<CurtainCommand> command = slots_[size_t(slot)]->Commands[operation];
     if (!command) {
-        qCWarning(lcZone) << "curtain" << m_slots[size_t(slot)]->ID
+        qCWarning(lcZone) << "curtain" << slots_[size_t(slot)]->ID
                           << "has a command that does not fit its fields";
         return;
     }
@@ -288,7 +288,7 @@ void CurtainsPanel::ReadCurtainStatusAfterCommand(uint8_t subnet, uint8_t device
     const bool ok = SendWaitOpE3E2(subnet, device, uint8_t(first), /*retry=*/true);
     if (!guard.Holds() || k < 0 || k >= kCurtainsPerPage) return;
     const uint8_t status = DeviceReadState.CurtainStatus;
-    if (ok && m_slots[size_t(k)]) m_slots[size_t(k)]->Status = status;
+    if (ok && slots_[size_t(k)]) slots_[size_t(k)]->Status = status;
     if (lblCurtainStatus[size_t(k)]->isHidden()) return;
     lblCurtainStatus[size_t(k)]->setText(ok ? CurtainStatusText(status)
                                             : Context().Text("ZoneControl", "00000"));
@@ -297,12 +297,12 @@ void CurtainsPanel::ReadCurtainStatusAfterCommand(uint8_t subnet, uint8_t device
 void CurtainsPanel::RefreshCurtainStatus(int roomID) {
     // A room just chosen refreshes before its system's panel is loaded: the
     // slots still show the previous room's curtains then.
-    if (isHidden() || roomID != m_roomID || !Zone().IsActiveForm()) return;
+    if (isHidden() || roomID != roomID_ || !Zone().IsActiveForm()) return;
     const page::PageGuard roomGuard(&OwnerPage(), roomID, {});
     for (int k = 0; k < kCurtainsPerPage; ++k) {
         if (!roomGuard.Holds() || isHidden() || BusCloseFlags.ZoneReadStop) break;
         if (imgCurtainOn[k]->isHidden()) break;
-        const std::optional<CurtainSlot>& slot = m_slots[size_t(k)];
+        const std::optional<CurtainSlot>& slot = slots_[size_t(k)];
         if (!lblCurtainStatus[k]->isHidden() && slot && slot->Commands[kOpen] &&
             slot->Commands[kOpen]->CommandType == kCurtainCommandType) {
             const CurtainCommand open = *slot->Commands[kOpen];
@@ -310,7 +310,7 @@ void CurtainsPanel::RefreshCurtainStatus(int roomID) {
             const bool ok = SendWaitOpE3E2(open.SubNetID, open.DeviceID, uint8_t(open.First), /*retry=*/true);
             if (!guard.Holds() || isHidden()) break;
             const uint8_t status = DeviceReadState.CurtainStatus;
-            if (ok) m_slots[size_t(k)]->Status = status;
+            if (ok) slots_[size_t(k)]->Status = status;
             lblCurtainStatus[k]->setText(ok ? CurtainStatusText(status)
                                             : "(" + Context().Text("ZoneControl", "00000") + ")");
         }
@@ -320,7 +320,7 @@ void CurtainsPanel::RefreshCurtainStatus(int roomID) {
 
 std::vector<CurtainsPanel::CurtainShown> CurtainsPanel::ShownCurtains() const {
     std::vector<CurtainShown> shown;
-    for (const auto& slot : m_slots)
+    for (const auto& slot : slots_)
         if (slot) shown.push_back({slot->ID, slot->Status});
     return shown;
 }

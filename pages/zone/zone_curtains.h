@@ -78,7 +78,7 @@ class CurtainsPanel : public ZonePanel {
     // The shown curtains in slot order.
     std::vector<CurtainShown> ShownCurtains() const;
     // The curtain of a slot (0..3), if any.
-    const std::optional<CurtainSlot>& CurtainAt(int slot) const { return m_slots[size_t(slot)]; }
+    const std::optional<CurtainSlot>& CurtainAt(int slot) const { return slots_[size_t(slot)]; }
 
     // ---- Controls (named as in the form design) -----------------------------------
     std::array<ui::TImage*, 4> imgCurtainOn;   // imgCurtainOn1 ..
@@ -117,9 +117,9 @@ class CurtainsPanel : public ZonePanel {
     // The curtain ID a slot shows, -1 when none (what a wait's guard compares).
     int SlotKey(int slot) const;
 
-    std::array<std::optional<CurtainSlot>, 4> m_slots;
+    std::array<std::optional<CurtainSlot>, 4> slots_;
     // The room the slots were filled for.
-    int m_roomID = 0;
+    int roomID_ = 0;
 };
 
 } // namespace zone

@@ -137,12 +137,12 @@ bool LightsPanel::LightingPanelShown() const {
 }
 
 std::optional<LightAddress> LightsPanel::LightAt(int tile) const {
-    return m_lightHints[size_t(tile)];
+    return lightHints_[size_t(tile)];
 }
 
 void LightsPanel::ShowLightIcon(int tile, bool on) {
     ui::TImage* icon = imgLight[size_t(tile)];
-    const auto& hint = m_lightHints[size_t(tile)];
+    const auto& hint = lightHints_[size_t(tile)];
     const QString name = hint ? (on ? hint->IconNameOn : hint->IconNameOff) : QString();
     const auto file = data::SafeJoin(ui::SkinPicture("ByZone/Lighting/Light"), name);
     if (!file || !ui::LoadImagePicture(icon, *file)) {
@@ -166,7 +166,7 @@ void LightsPanel::LoadLightPage(int roomID, int /*systemID*/, int page) {
         lblLightRemark[k]->hide();
         ud[k]->hide();
         lblLevel[k]->hide();
-        m_lightHints[k].reset();
+        lightHints_[k].reset();
     }
     imgLightPresious->hide();
     imgLightNext->hide();
@@ -201,7 +201,7 @@ void LightsPanel::LoadLightPage(int roomID, int /*systemID*/, int page) {
         lblLightRemark[k]->setText(
             Context().Name("LightRemark", QString("%1-%2").arg(roomID).arg(row.Address.LightID)));
         lblLightRemark[k]->show();
-        m_lightHints[k] = row.Address;
+        lightHints_[k] = row.Address;
         imgLight[k]->show();
         ShowLightIcon(k, false);
     }
@@ -210,7 +210,7 @@ void LightsPanel::LoadLightPage(int roomID, int /*systemID*/, int page) {
     LightDeviceList.assign(size_t(LightTileCount), LightDevice{});
     size_t used = 0;
     for (int k = 0; k < LightTileCount; ++k) {
-        const auto& hint = m_lightHints[size_t(k)];
+        const auto& hint = lightHints_[size_t(k)];
         if (!hint) continue;
         const bool known = std::any_of(
             LightDeviceList.begin(), LightDeviceList.begin() + long(used), [&](const LightDevice& e) {
@@ -250,7 +250,7 @@ void LightsPanel::SwitchLight(int index) {
     // The tile may show another light by now (another room or page chosen
     // during the wait): the answer then belongs to no tile.
     const page::PageGuard guard = OwnerPage().Guard([this, index] {
-        const auto& now = m_lightHints[size_t(index)];
+        const auto& now = lightHints_[size_t(index)];
         return now ? now->LightID : -1;
     });
 
@@ -278,7 +278,7 @@ void LightsPanel::SwitchLight(int index) {
 
 void LightsPanel::ud1Click(int index, bool /*up*/) {
     BusCloseFlags.BatchCancelZone = true;
-    auto& hint = m_lightHints[size_t(index)];
+    auto& hint = lightHints_[size_t(index)];
     if (!hint) return;
     // The level is where the dimmer now stands.
     const int level = std::clamp(ud[size_t(index)]->Position(), 30, kMaxLevel);
@@ -292,8 +292,8 @@ void LightsPanel::ud1MouseUp() {
     if (!LightingPanelShown()) return;
     data::Transaction transaction(Context().Database());
     for (int k = 0; k < kLightsPerPage; ++k)
-        if (!imgLight[k]->isHidden() && m_lightHints[k])
-            StoreLightLevel(m_lightHints[k]->LightID, m_lightHints[k]->Level);
+        if (!imgLight[k]->isHidden() && lightHints_[k])
+            StoreLightLevel(lightHints_[k]->LightID, lightHints_[k]->Level);
     transaction.commit();
 }
 
@@ -318,7 +318,7 @@ void LightsPanel::UpdateLightTiles(uint8_t subnet, uint8_t device, int roomID,
     for (int k = 0; k < LightTileCount && k < kLightsPerPage; ++k) {
         if (BusCloseFlags.ZoneReadStop || Zone().RoomID() != roomID) break;
         if (imgLight[k]->isHidden()) continue;
-        const auto& hint = m_lightHints[size_t(k)];
+        const auto& hint = lightHints_[size_t(k)];
         if (!hint) break;
         if (hint->SubNetID != subnet || hint->DeviceID != device) continue;
         // A channel the reply has no level for shows nothing new.

@@ -97,7 +97,7 @@ class LightsPanel : public ZonePanel {
 
     // The shown light tiles' addresses (what each icon's hint holds); empty:
     // no address. The on/off state a tile believes is its name label's Tag.
-    std::array<std::optional<LightAddress>, 5> m_lightHints;
+    std::array<std::optional<LightAddress>, 5> lightHints_;
 };
 
 } // namespace zone

@@ -110,7 +110,7 @@ void TfrmEditMood::Load(const page::PageArgs& args) {
 }
 
 void TfrmEditMood::InitRoom(int roomID, const QString& roomName) {
-    m_roomID = roomID;
+    roomID_ = roomID;
     lblCurRoomNameValue->setText("(" + roomName + ")");
     LoadMoodGrid(roomID);
 }
@@ -187,7 +187,7 @@ void TfrmEditMood::imgSaveClick() {
     const int row = strgrd->currentRow();
     int moodID = 0;
     if (!ui::GridRowKey(strgrd, row, &moodID)) return; // no mood
-    switch (zone::moods::RenameMood(Context().Database(), m_roomID, moodID, name)) {
+    switch (zone::moods::RenameMood(Context().Database(), roomID_, moodID, name)) {
     case zone::moods::RenameResult::Taken:
         AddMemo(QStringLiteral("Current mood name has already existed!"));
         break;
@@ -206,7 +206,7 @@ void TfrmEditMood::imgSaveClick() {
 }
 
 void TfrmEditMood::imgDeleteCurMoodClick() {
-    DeleteCurrentMood(m_roomID);
+    DeleteCurrentMood(roomID_);
 }
 
 void TfrmEditMood::DeleteCurrentMood(int roomID) {

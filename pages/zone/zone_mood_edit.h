@@ -74,5 +74,5 @@ class TfrmEditMood : public page::Page {
     QString Cell(int row, int column) const;
     void SelectRow(int row);
 
-    int m_roomID = 0;
+    int roomID_ = 0;
 };

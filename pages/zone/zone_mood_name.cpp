@@ -97,8 +97,8 @@ void TfrmChangeMoodName::Load(const page::PageArgs& args) {
 }
 
 void TfrmChangeMoodName::InitMood(int roomID, const QString& roomName, int moodID, const QString& name) {
-    m_roomID = roomID;
-    m_moodID = moodID;
+    roomID_ = roomID;
+    moodID_ = moodID;
     lblRoomNameValue->setText(roomName);
     editMoodName->setText(name);
     lblHint->clear();
@@ -126,7 +126,7 @@ void TfrmChangeMoodName::SaveName() {
         lblHint->setText(QStringLiteral("Mood name can not be null!"));
         return;
     }
-    switch (zone::moods::RenameMood(Context().Database(), m_roomID, m_moodID, name)) {
+    switch (zone::moods::RenameMood(Context().Database(), roomID_, moodID_, name)) {
     case zone::moods::RenameResult::Taken:
         lblHint->setText(QStringLiteral("Current mood name has already existed!"));
         break;

@@ -54,6 +54,6 @@ class TfrmChangeMoodName : public page::Page {
     void SaveName();
 
     ui::TouchButton* saveButton = nullptr; // imgSave with lblSave
-    int m_roomID = 0;
-    int m_moodID = 0;
+    int roomID_ = 0;
+    int moodID_ = 0;
 };

@@ -156,7 +156,7 @@ void TfrmSaveCurrentMood::Load(const page::PageArgs& args) {
 }
 
 void TfrmSaveCurrentMood::InitRoom(int roomID, const QString& roomName) {
-    m_roomID = roomID;
+    roomID_ = roomID;
     lblCurRoomNameValue->setText(roomName);
     ShowRecordableSystems(roomID);
     // A room with music needs its NUVO zone; the memo says when it has none.
@@ -184,7 +184,7 @@ void TfrmSaveCurrentMood::ShowRecordableSystems(int roomID) {
 void TfrmSaveCurrentMood::LoadCurtainGrid(int roomID) {
     if (!Offered(chkCurtain)) return;
     cboCurtain->hide();
-    m_curtains.clear();
+    curtains_.clear();
     QSqlQuery query(Context().Database());
     if (!data::PrepareExec(query,
                            "select ID, SubNetID, DeviceID, CommandTypeForOpen, FirstParameterForOpen,"
@@ -195,18 +195,18 @@ void TfrmSaveCurrentMood::LoadCurtainGrid(int roomID) {
         qCWarning(lcZone) << "curtains to record:" << query.lastError().text();
     while (query.isActive() && query.next()) {
         auto v = [&query](int column) { return query.value(column).toInt(); };
-        m_curtains.push_back({v(0), uint8_t(v(1)), uint8_t(v(2)), uint8_t(v(3)), uint16_t(v(4)),
-                              uint16_t(v(5)), uint16_t(v(6)), uint16_t(v(7)), uint16_t(v(8)), uint16_t(v(9)),
-                              v(10) == 1});
+        curtains_.push_back({v(0), uint8_t(v(1)), uint8_t(v(2)), uint8_t(v(3)), uint16_t(v(4)),
+                             uint16_t(v(5)), uint16_t(v(6)), uint16_t(v(7)), uint16_t(v(8)), uint16_t(v(9)),
+                             v(10) == 1});
     }
     const QSignalBlocker quiet(strgrdCurtain);
     // No curtain: the header and one empty row.
-    strgrdCurtain->setRowCount(1 + std::max<int>(1, int(m_curtains.size())));
+    strgrdCurtain->setRowCount(1 + std::max<int>(1, int(curtains_.size())));
     for (int r = 1; r < strgrdCurtain->rowCount(); ++r) {
         for (int c = 0; c < kCurtainColumns; ++c)
             strgrdCurtain->setItem(r, c, ui::GridCell({}, c == 0));
-        if (size_t(r - 1) >= m_curtains.size()) continue;
-        const Curtain& k = m_curtains[size_t(r - 1)];
+        if (size_t(r - 1) >= curtains_.size()) continue;
+        const Curtain& k = curtains_[size_t(r - 1)];
         const QString name =
             Context().Name("CurtainName_Of_Room", QStringLiteral("%1-%2").arg(roomID).arg(k.ID));
         strgrdCurtain->item(r, kName)->setText(name.isEmpty() ? QStringLiteral("Curtain %1").arg(k.ID)
@@ -252,8 +252,8 @@ void TfrmSaveCurrentMood::FillCurtainOperations(bool stop) {
 }
 
 void TfrmSaveCurrentMood::strgrdCurtainSelectCell(int /*column*/, int row) {
-    if (row < 1 || size_t(row) > m_curtains.size()) return;
-    FillCurtainOperations(m_curtains[size_t(row - 1)].StopEnabled);
+    if (row < 1 || size_t(row) > curtains_.size()) return;
+    FillCurtainOperations(curtains_[size_t(row - 1)].StopEnabled);
     // Over the operation cell of the row.
     const QRect cell = strgrdCurtain->visualItemRect(strgrdCurtain->item(row, kOperation));
     const QPoint at = strgrdCurtain->viewport()->mapTo(panCurtain, cell.topLeft());
@@ -266,7 +266,7 @@ void TfrmSaveCurrentMood::strgrdCurtainSelectCell(int /*column*/, int row) {
 
 void TfrmSaveCurrentMood::cboCurtainChange() {
     const int row = strgrdCurtain->currentRow();
-    if (row < 1 || size_t(row) > m_curtains.size() || cboCurtain->currentIndex() < 0) return;
+    if (row < 1 || size_t(row) > curtains_.size() || cboCurtain->currentIndex() < 0) return;
     const int operation = cboCurtain->currentData().toInt();
     if (CurtainOperationOf(row) != operation) SetOperation(row, cboCurtain->currentText(), operation);
 }
@@ -337,17 +337,17 @@ void TfrmSaveCurrentMood::Record() {
         finish(false);
         return;
     }
-    if (!CheckMoodName(m_roomID)) return;
+    if (!CheckMoodName(roomID_)) return;
 
     const ui::BusyCursor hourglass;
     // Closing the dialog during the reads records nothing.
     const page::PageGuard guard = Guard();
     bool ok = true;
     try {
-        if (Ticked(chkLighting)) ok = CaptureLightLevels(m_roomID);
-        if (ok && Ticked(chkAC)) ok = CaptureACState(m_roomID);
-        if (ok && Ticked(chkMusic)) ok = CaptureMusicState(m_roomID);
-        ok = ok && guard.Holds() && SaveMood(m_roomID);
+        if (Ticked(chkLighting)) ok = CaptureLightLevels(roomID_);
+        if (ok && Ticked(chkAC)) ok = CaptureACState(roomID_);
+        if (ok && Ticked(chkMusic)) ok = CaptureMusicState(roomID_);
+        ok = ok && guard.Holds() && SaveMood(roomID_);
     } catch (const std::exception& e) {
         qCWarning(lcZone) << "recording a mood:" << e.what();
         ok = false;
@@ -356,7 +356,7 @@ void TfrmSaveCurrentMood::Record() {
 }
 
 bool TfrmSaveCurrentMood::CaptureLightLevels(int roomID) {
-    m_lightRows.clear();
+    lightRows_.clear();
     QSqlQuery query(Context().Database());
     if (!data::PrepareExec(query,
                            "select SubNetID, DeviceID, Channel from Address_Light_Of_Room where RoomID=?"
@@ -382,7 +382,7 @@ bool TfrmSaveCurrentMood::CaptureLightLevels(int roomID) {
         if (row.FirstParameter < 1 || row.FirstParameter > levels.size()) return false;
         row.SecondParameter = levels[row.FirstParameter - 1];
     }
-    m_lightRows = std::move(lights);
+    lightRows_ = std::move(lights);
     return true;
 }
 
@@ -410,7 +410,7 @@ bool TfrmSaveCurrentMood::CaptureACState(int roomID) {
     ac.CoolSetPoint = state.AcCoolSetPoint;
     ac.HeatSetPoint = state.AcHeatSetPoint;
     ac.Unit = state.AcTempUnit;
-    m_ac = ac;
+    ac_ = ac;
     return true;
 }
 
@@ -443,7 +443,7 @@ std::optional<int> TfrmSaveCurrentMood::InsertMood(zone::moods::MoodWriter& writ
 }
 
 bool TfrmSaveCurrentMood::SaveLightRows(zone::moods::MoodWriter& writer) {
-    for (const TControlObject& row : m_lightRows) {
+    for (const TControlObject& row : lightRows_) {
         const std::optional<int> objectID = writer.NextObjectID();
         if (!objectID || !writer.AddRow(*objectID, row)) return false;
     }
@@ -451,20 +451,20 @@ bool TfrmSaveCurrentMood::SaveLightRows(zone::moods::MoodWriter& writer) {
 }
 
 bool TfrmSaveCurrentMood::SaveACRows(zone::moods::MoodWriter& writer) {
-    std::vector<std::pair<uint16_t, uint16_t>> items{{kAcPower, m_ac.Power}};
-    if (m_ac.Power == 1) {
-        items.push_back({kAcMode, m_ac.Mode});
-        items.push_back({kAcFan, m_ac.Fan});
-        if (m_ac.Mode == kCoolMode) items.push_back({kAcCool, m_ac.CoolSetPoint});
-        if (m_ac.Mode == kHeatMode) items.push_back({kAcHeat, m_ac.HeatSetPoint});
+    std::vector<std::pair<uint16_t, uint16_t>> items{{kAcPower, ac_.Power}};
+    if (ac_.Power == 1) {
+        items.push_back({kAcMode, ac_.Mode});
+        items.push_back({kAcFan, ac_.Fan});
+        if (ac_.Mode == kCoolMode) items.push_back({kAcCool, ac_.CoolSetPoint});
+        if (ac_.Mode == kHeatMode) items.push_back({kAcHeat, ac_.HeatSetPoint});
     }
     const std::optional<int> first = writer.NextObjectID();
     if (!first) return false;
     int objectID = *first;
     for (const auto& [item, value] : items) {
         TControlObject row;
-        row.SubNetID = m_ac.SubNetID;
-        row.DeviceID = m_ac.DeviceID;
+        row.SubNetID = ac_.SubNetID;
+        row.DeviceID = ac_.DeviceID;
         row.CommandTypeID = kAcType;
         row.FirstParameter = item;
         row.SecondParameter = value;
@@ -480,8 +480,8 @@ bool TfrmSaveCurrentMood::SaveMusicRecord(zone::moods::MoodWriter& writer) {
 }
 
 bool TfrmSaveCurrentMood::SaveCurtainRows(zone::moods::MoodWriter& writer) {
-    for (size_t i = 0; i < m_curtains.size(); ++i) {
-        const Curtain& k = m_curtains[i];
+    for (size_t i = 0; i < curtains_.size(); ++i) {
+        const Curtain& k = curtains_[i];
         const int operation = CurtainOperationOf(int(i) + 1);
         if (operation != kStop && operation != kOpen && operation != kClose) continue; // not recorded
         TControlObject row;

@@ -79,7 +79,7 @@ class TfrmSaveCurrentMood : public page::Page {
     bool SaveMood(int roomID);
 
     // The curtains of the grid, row 1 first.
-    const std::vector<Curtain>& Curtains() const { return m_curtains; }
+    const std::vector<Curtain>& Curtains() const { return curtains_; }
     // The operation chosen for grid row 1.. (kNotRecorded when none).
     int CurtainOperationOf(int row) const;
 
@@ -140,8 +140,8 @@ class TfrmSaveCurrentMood : public page::Page {
     void SetOperation(int row, const QString& text, int operation);
     void SizeCurtainColumns();
 
-    int m_roomID = 0;
-    std::vector<TControlObject> m_lightRows;
-    AcState m_ac;
-    std::vector<Curtain> m_curtains;
+    int roomID_ = 0;
+    std::vector<TControlObject> lightRows_;
+    AcState ac_;
+    std::vector<Curtain> curtains_;
 };

@@ -72,7 +72,7 @@ void RegisterMoodDialogs(page::PageRegistry& registry) {
 
 MoodPanel::MoodPanel(page::Page* page, QWidget* parent, const QString& name, const QRect& place)
     : ZonePanel(page, parent, name, place) {
-    m_moodIDs.fill(-1);
+    moodIDs_.fill(-1);
 }
 
 MoodPanel::~MoodPanel() = default;
@@ -173,7 +173,7 @@ void MoodPanel::LoadSystem(int roomID, int /*systemID*/) {
 }
 
 QString MoodPanel::MoodHint(int tile) const {
-    return ValidTile(tile) ? m_hints[size_t(tile - 1)] : QString();
+    return ValidTile(tile) ? hints_[size_t(tile - 1)] : QString();
 }
 
 QString MoodPanel::GetMoodTileName(int tile) const {
@@ -202,8 +202,8 @@ void MoodPanel::ShowMoodHint(const QString& text) {
 void MoodPanel::LoadMoodPage(int roomID, int page) {
     ShowMoodTiles(false);
     for (int k = 0; k < kMoodsPerPage; ++k) {
-        m_hints[k].clear();
-        m_moodIDs[k] = -1;
+        hints_[k].clear();
+        moodIDs_[k] = -1;
     }
     ZoneHost& zone = Zone();
     zone.SetStatusTimer(false);
@@ -214,13 +214,13 @@ void MoodPanel::LoadMoodPage(int roomID, int page) {
     const QSqlDatabase db = Context().Database();
     const std::vector<moods::MoodRow> rows = moods::ReadMoods(db, roomID);
     const int n = int(rows.size());
-    m_pageCount = kMoodPager.PageCount(n);
-    if (m_pageCount < page) page = m_pageCount;
-    if (page < 1 && m_pageCount > 0) page = 1;
-    m_page = page;
+    pageCount_ = kMoodPager.PageCount(n);
+    if (pageCount_ < page) page = pageCount_;
+    if (page < 1 && pageCount_ > 0) page = 1;
+    moodPage_ = page;
     ui::SetTag(imgPgUp_of_mood, page);
     ui::SetTag(imgPgDn_of_mood, page);
-    imgPgDn_of_mood->setVisible(page < m_pageCount);
+    imgPgDn_of_mood->setVisible(page < pageCount_);
     imgPgUp_of_mood->setVisible(page > 1);
 
     for (int i = 1; i <= n; ++i) {
@@ -233,17 +233,17 @@ void MoodPanel::LoadMoodPage(int roomID, int page) {
         imgMood[k]->show();
         lblMood[k]->setText(row.MoodName);
         lblMood[k]->show();
-        m_hints[k] = moods::MoodCommandList(db, roomID, row.MoodID);
-        m_moodIDs[k] = row.MoodID;
+        hints_[k] = moods::MoodCommandList(db, roomID, row.MoodID);
+        moodIDs_[k] = row.MoodID;
     }
 }
 
 void MoodPanel::imgPgUp_of_moodClick() {
-    if (m_pageCount > 0) LoadMoodPage(Zone().RoomID(), ui::Tag(imgPgUp_of_mood) - 1);
+    if (pageCount_ > 0) LoadMoodPage(Zone().RoomID(), ui::Tag(imgPgUp_of_mood) - 1);
 }
 
 void MoodPanel::imgPgDn_of_moodClick() {
-    if (m_pageCount > 0) LoadMoodPage(Zone().RoomID(), ui::Tag(imgPgDn_of_mood) + 1);
+    if (pageCount_ > 0) LoadMoodPage(Zone().RoomID(), ui::Tag(imgPgDn_of_mood) + 1);
 }
 
 // ---- Recall ----------------------------------------------------------------------------
@@ -269,10 +269,10 @@ void MoodPanel::Recall(int tile) {
     });
     // The recall belongs to this room and this mood: another room, another
     // page of moods or the page closing ends it.
-    const page::PageGuard guard = OwnerPage().Guard([this, tile] { return m_moodIDs[size_t(tile - 1)]; });
+    const page::PageGuard guard = OwnerPage().Guard([this, tile] { return moodIDs_[size_t(tile - 1)]; });
     const auto current = [&] { return guard.Holds(); };
 
-    const QString list = m_hints[size_t(tile - 1)];
+    const QString list = hints_[size_t(tile - 1)];
     batch->Start();
     try {
         // The rows one by one, in order, each waited for and sent up to three
@@ -342,7 +342,7 @@ void MoodPanel::RenameMood(int tile) {
         OwnerPage().AddMemo(kNoMoodID);
         return;
     }
-    const page::PageGuard guard = OwnerPage().Guard([this, tile] { return m_moodIDs[size_t(tile - 1)]; });
+    const page::PageGuard guard = OwnerPage().Guard([this, tile] { return moodIDs_[size_t(tile - 1)]; });
     Context().OpenPage(id::kMoodName, &OwnerPage(),
                        page::MakeArgs(MoodNameArgs{roomID, Zone().ShownRoomName(), *moodID, name}));
     // Only the caption changes until the next load, which shows the stored name.

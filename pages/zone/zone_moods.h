@@ -71,8 +71,8 @@ class MoodPanel : public ZonePanel {
     // The command list text of tile 1..10 (its Hint); empty when none.
     QString MoodHint(int tile) const;
     // The page shown and the page count (what the page buttons carry).
-    int ShownPage() const { return m_page; }
-    int PageCount() const { return m_pageCount; }
+    int ShownPage() const { return moodPage_; }
+    int PageCount() const { return pageCount_; }
 
     MoodVolumeTiming VolumeTiming;
 
@@ -120,10 +120,10 @@ class MoodPanel : public ZonePanel {
     bool ValidTile(int tile) const { return tile >= 1 && tile <= kMoodsPerPage; }
     page::PageArgs RoomArgs() const;
 
-    std::array<QString, kMoodsPerPage> m_hints;
-    std::array<int, kMoodsPerPage> m_moodIDs{}; // -1: no mood shown there
-    int m_page = 0;
-    int m_pageCount = 0;
+    std::array<QString, kMoodsPerPage> hints_;
+    std::array<int, kMoodsPerPage> moodIDs_{}; // -1: no mood shown there
+    int moodPage_ = 0;
+    int pageCount_ = 0;
     std::unique_ptr<page::TouchBatch> batch; // GaugeMood and lblHint_of_mood
 };
 

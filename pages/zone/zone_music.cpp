@@ -126,7 +126,7 @@ void MusicPanel::ConnectHandlers() {
             new ui::TouchButton(imgMusic[size_t(c)], lblMusic[size_t(c)], musicFrame.get());
         sourceButton[size_t(c)]->OnClick([this, c] {
             const ui::BusyCursor hourglass;
-            SelectMusicSource(Zone().RoomID(), m_sources[size_t(c)]);
+            SelectMusicSource(Zone().RoomID(), sources_[size_t(c)]);
         });
     }
     const std::pair<ui::TImage*, QLabel*> volumes[] = {
@@ -167,7 +167,7 @@ void MusicPanel::LoadMusicSourcePage(int page) {
     for (int c = 0; c < kSourcesPerPage; ++c) {
         imgMusic[c]->hide();
         lblMusic[c]->hide();
-        m_sources[c] = 0;
+        sources_[c] = 0;
     }
     const std::vector<int> sources = ReadSources(Context().Database());
     const int n = int(sources.size());
@@ -179,7 +179,7 @@ void MusicPanel::LoadMusicSourcePage(int page) {
         if (!kSourcePager.OnPage(i, page)) continue;
         const int c = kSourcePager.Slot(i, page);
         const int sourceID = sources[size_t(i - 1)];
-        m_sources[c] = sourceID;
+        sources_[c] = sourceID;
         lblMusic[c]->setText(Context().Name("MusicButton1To6", QString::asprintf("%.5d", sourceID)));
         ui::SetTag(lblMusic[c], c + 1);
         ui::SetTag(imgMusic[c], c + 1);

@@ -50,7 +50,7 @@ class MusicPanel : public ZonePanel {
     void SendMusicPlayControl(int type);
 
     // The SourceID of a tile (0..5); 0 when none is shown there.
-    int SourceAt(int slot) const { return m_sources[size_t(slot)]; }
+    int SourceAt(int slot) const { return sources_[size_t(slot)]; }
 
     // ---- Controls (named as in the form design) -----------------------------------
     QLabel* lblMusicTitle;
@@ -97,7 +97,7 @@ class MusicPanel : public ZonePanel {
     // row repeat times in a row.
     void SendRows(const char* table, int roomID, int type, int repeat);
 
-    std::array<int, 6> m_sources{};
+    std::array<int, 6> sources_{};
 };
 
 } // namespace zone

@@ -120,8 +120,8 @@ void OnOffDevicePanel::HideSlot(int j) {
     for (QWidget* w : std::initializer_list<QWidget*>{lblRelayName[j], imgRelayOn[j], lblRelayOn[j],
                                                       imgRelayOff[j], lblRelayOff[j]})
         w->hide();
-    m_on[size_t(j)].clear();
-    m_off[size_t(j)].clear();
+    on_[size_t(j)].clear();
+    off_[size_t(j)].clear();
 }
 
 void OnOffDevicePanel::LoadSystem(int roomID, int systemID) {
@@ -152,8 +152,8 @@ void OnOffDevicePanel::LoadOnOffDevicePage(int roomID, int systemID, int page) {
         if (!kRelayPager.OnPage(i, page)) continue;
         const int j = kRelayPager.Slot(i, page);
         const DeviceRow& row = rows[size_t(i - 1)];
-        m_on[size_t(j)] = DeviceList(db, "OnOffDevice_Object_ON", roomID, systemID, row.ID);
-        m_off[size_t(j)] = DeviceList(db, "OnOffDevice_Object_Off", roomID, systemID, row.ID);
+        on_[size_t(j)] = DeviceList(db, "OnOffDevice_Object_ON", roomID, systemID, row.ID);
+        off_[size_t(j)] = DeviceList(db, "OnOffDevice_Object_Off", roomID, systemID, row.ID);
         const QString key = QString("%1-%2-%3").arg(roomID).arg(systemID).arg(row.ID);
         const QString section = QStringLiteral("Address_OtherOnOffDevices_Of_Room");
         lblRelayName[j]->setText(Context().Name(section, key + "-R"));

@@ -34,8 +34,8 @@ class OnOffDevicePanel : public ZonePanel {
     void LoadOnOffDevicePage(int roomID, int systemID, int page);
 
     // The ON or OFF command list text of slot 0 or 1; empty when none.
-    QString OnHint(int slot) const { return m_on[size_t(slot)]; }
-    QString OffHint(int slot) const { return m_off[size_t(slot)]; }
+    QString OnHint(int slot) const { return on_[size_t(slot)]; }
+    QString OffHint(int slot) const { return off_[size_t(slot)]; }
 
     // ---- Controls (named as in the form design) -----------------------------------
     std::array<QLabel*, 2> lblRelayName;    // lblRelayName1, lblRelayName2
@@ -65,7 +65,7 @@ class OnOffDevicePanel : public ZonePanel {
     void RunList(const QString& list);
     void HideSlot(int slot);
 
-    std::array<QString, 2> m_on, m_off;
+    std::array<QString, 2> on_, off_;
 };
 
 } // namespace zone

@@ -57,7 +57,7 @@ namespace zone {
 
 ScenePanel::ScenePanel(page::Page* page, QWidget* parent, const QString& name, const QRect& place)
     : ZonePanel(page, parent, name, place) {
-    m_sceneIDs.fill(-1);
+    sceneIDs_.fill(-1);
 }
 
 ScenePanel::~ScenePanel() = default;
@@ -115,15 +115,15 @@ void ScenePanel::LoadSystem(int roomID, int /*systemID*/) {
 }
 
 QString ScenePanel::SceneHint(int position) const {
-    return position >= 0 && position < kScenesPerPage ? m_hints[size_t(position)] : QString();
+    return position >= 0 && position < kScenesPerPage ? hints_[size_t(position)] : QString();
 }
 
 void ScenePanel::LoadScenePage(int roomID, int page) {
     for (int k = 0; k < kScenesPerPage; ++k) {
         imgScene[k]->hide();
         lblSceneName[k]->hide();
-        m_hints[k].clear();
-        m_sceneIDs[k] = -1;
+        hints_[k].clear();
+        sceneIDs_[k] = -1;
     }
     imgLastPageOfScene->hide();
     imgNextPageOfScene->hide();
@@ -134,10 +134,10 @@ void ScenePanel::LoadScenePage(int roomID, int page) {
     const QSqlDatabase db = Context().Database();
     const std::vector<int> scenes = ReadScenes(db, roomID);
     const int n = int(scenes.size());
-    m_pageCount = kScenePager.PageCount(n);
+    pageCount_ = kScenePager.PageCount(n);
     ui::SetTag(imgLastPageOfScene, page);
     ui::SetTag(imgNextPageOfScene, page);
-    imgNextPageOfScene->setVisible(page < m_pageCount);
+    imgNextPageOfScene->setVisible(page < pageCount_);
     imgLastPageOfScene->setVisible(page > 1);
 
     for (int i = 1; i <= n; ++i) {
@@ -152,18 +152,18 @@ void ScenePanel::LoadScenePage(int roomID, int page) {
         lblSceneName[k]->setText(
             Context().Name("SceneNameOfLighting", QString("%1-%2").arg(roomID).arg(sceneID)));
         lblSceneName[k]->show();
-        m_hints[k] = SceneRows(db, roomID, sceneID);
-        m_sceneIDs[k] = sceneID;
+        hints_[k] = SceneRows(db, roomID, sceneID);
+        sceneIDs_[k] = sceneID;
     }
     Zone().SetStatusTimer(true);
 }
 
 void ScenePanel::imgLastPageOfSceneClick() {
-    if (m_pageCount > 0) LoadScenePage(Zone().RoomID(), ui::Tag(imgLastPageOfScene) - 1);
+    if (pageCount_ > 0) LoadScenePage(Zone().RoomID(), ui::Tag(imgLastPageOfScene) - 1);
 }
 
 void ScenePanel::imgNextPageOfSceneClick() {
-    if (m_pageCount > 0) LoadScenePage(Zone().RoomID(), ui::Tag(imgNextPageOfScene) + 1);
+    if (pageCount_ > 0) LoadScenePage(Zone().RoomID(), ui::Tag(imgNextPageOfScene) + 1);
 }
 
 void ScenePanel::imgScene1Click(int position) {
@@ -188,10 +188,9 @@ void ScenePanel::RunScene(int position) {
     // page of scenes, ends it. A scene still running is taken over: it ends
     // with the failure line once this one has run to its end inside its wait,
     // and its line is the one that stays.
-    const page::PageGuard guard =
-        OwnerPage().Guard([this, position] { return m_sceneIDs[size_t(position)]; });
+    const page::PageGuard guard = OwnerPage().Guard([this, position] { return sceneIDs_[size_t(position)]; });
     try {
-        ok = batch->RunConfirmed(kCancelZone, m_hints[size_t(position)], guard);
+        ok = batch->RunConfirmed(kCancelZone, hints_[size_t(position)], guard);
     } catch (const std::exception& e) {
         qCWarning(lcZone) << "scene run:" << e.what();
         ok = false;

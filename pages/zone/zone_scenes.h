@@ -73,9 +73,9 @@ class ScenePanel : public ZonePanel {
 
     std::unique_ptr<page::TouchBatch> batch; // gauge and lblHint
 
-    std::array<QString, kScenesPerPage> m_hints;
-    std::array<int, kScenesPerPage> m_sceneIDs{}; // -1: no scene shown there
-    int m_pageCount = 0;                          // what the arrows' Hint holds
+    std::array<QString, kScenesPerPage> hints_;
+    std::array<int, kScenesPerPage> sceneIDs_{}; // -1: no scene shown there
+    int pageCount_ = 0;                          // what the arrows' Hint holds
 };
 
 } // namespace zone

@@ -83,7 +83,7 @@ void SensorsPanel::RefreshStatus(int roomID) {
 void SensorsPanel::LoadSensorPage(int roomID, int page) {
     for (int k = 0; k < kSensorsPerPage; ++k) {
         panSensor[k]->hide();
-        m_sensors[k].reset();
+        sensors_[k].reset();
     }
     std::vector<SensorHint> rows;
     QSqlQuery query(Context().Database());
@@ -107,10 +107,10 @@ void SensorsPanel::LoadSensorPage(int roomID, int page) {
     }
 
     const int n = int(rows.size());
-    m_pageCount = kSensorPager.PageCount(n);
-    const int shown = m_pageCount < page ? m_pageCount : page;
+    pageCount_ = kSensorPager.PageCount(n);
+    const int shown = pageCount_ < page ? pageCount_ : page;
     imgPRE_Sensor->setVisible(shown > 1);
-    imgNext_Sensor->setVisible(m_pageCount > 1 && shown < m_pageCount);
+    imgNext_Sensor->setVisible(pageCount_ > 1 && shown < pageCount_);
     ui::SetTag(imgPRE_Sensor, shown);
     ui::SetTag(imgNext_Sensor, shown);
 
@@ -127,7 +127,7 @@ void SensorsPanel::LoadSensorPage(int roomID, int page) {
         lblSensorTitle[k]->setText(s.Name);
         ui::LoadImagePicture(imgSensorStatus[k], ui::SkinPicture(kUnknownPicture));
         lblSensorStatus[k]->setText(Context().Text("ZoneControl", "00000"));
-        m_sensors[k] = s;
+        sensors_[k] = s;
     }
 }
 
@@ -143,8 +143,8 @@ void SensorsPanel::RefreshSensorStatus(int roomID) {
         if (BusCloseFlags.ZoneReadStop) break;
         QCoreApplication::processEvents();
         if (BusCloseFlags.ZoneReadStop || !guard.Holds() || panSensor[b]->isHidden()) break;
-        if (!m_sensors[b]) continue;
-        const SensorHint sensor = *m_sensors[b];
+        if (!sensors_[b]) continue;
+        const SensorHint sensor = *sensors_[b];
         switch (sensor.SensorTypeID) {
         case kDryContact:
             if (SendWaitOpDB00(sensor.SubNetID, sensor.DeviceID, /*retry=*/false) && guard.Holds())
@@ -161,8 +161,8 @@ void SensorsPanel::RefreshSensorStatus(int roomID) {
 }
 
 void SensorsPanel::EvaluateDryContact(int panel, const bus::SensorReply& reply) {
-    if (panel < 0 || panel >= kSensorsPerPage || !m_sensors[size_t(panel)]) return;
-    const SensorHint sensor = *m_sensors[size_t(panel)];
+    if (panel < 0 || panel >= kSensorsPerPage || !sensors_[size_t(panel)]) return;
+    const SensorHint sensor = *sensors_[size_t(panel)];
     if (reply[bus::view::SenderSubnet] != sensor.SubNetID ||
         reply[bus::view::SenderDevice] != sensor.DeviceID)
         return;
@@ -177,8 +177,8 @@ void SensorsPanel::EvaluateDryContact(int panel, const bus::SensorReply& reply) 
 void SensorsPanel::EvaluateFourInput(const bus::SensorReply& reply) {
     const uint8_t subnet = reply[bus::view::SenderSubnet], device = reply[bus::view::SenderDevice];
     for (int t = 0; t < kSensorsPerPage; ++t) {
-        if (!m_sensors[size_t(t)]) break;
-        const SensorHint sensor = *m_sensors[size_t(t)];
+        if (!sensors_[size_t(t)]) break;
+        const SensorHint sensor = *sensors_[size_t(t)];
         if (panSensor[t]->isHidden() || sensor.SensorTypeID != kFourInput || sensor.SubNetID != subnet ||
             sensor.DeviceID != device)
             continue;
@@ -195,7 +195,7 @@ void SensorsPanel::EvaluateFourInput(const bus::SensorReply& reply) {
 }
 
 void SensorsPanel::ShowSensorState(int panel, bool ok) {
-    const SensorHint& sensor = *m_sensors[size_t(panel)];
+    const SensorHint& sensor = *sensors_[size_t(panel)];
     lblSensorStatus[panel]->setText(ok ? sensor.OKText : sensor.NotOKText);
     ui::LoadImagePicture(imgSensorStatus[panel], ui::SkinPicture(ok ? kOkPicture : kNotOkPicture));
 }
@@ -210,7 +210,7 @@ void SensorsPanel::RaiseAlarm(const SensorHint& sensor, bool numbered) {
             Context().sound->PlayAlarm(*path);
     }
     if (sensor.MessageAlarm) {
-        const int number = Context().nextSensorAlarm ? Context().nextSensorAlarm() : ++m_alarmCount;
+        const int number = Context().nextSensorAlarm ? Context().nextSensorAlarm() : ++alarmCount_;
         QString line = numbered ? QString::number(number) + "," : QString();
         line += SensorAlarmStamp(Context().Now()) + "," + Zone().ShownRoomName() + "," + sensor.Name + ":" +
                 sensor.NotOKText;

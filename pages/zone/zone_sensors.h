@@ -62,9 +62,9 @@ class SensorsPanel : public ZonePanel {
     void EvaluateFourInput(const bus::SensorReply& reply);
 
     // The sensor a panel shows (panel 0..3), if any.
-    const std::optional<SensorHint>& SensorAt(int panel) const { return m_sensors[size_t(panel)]; }
+    const std::optional<SensorHint>& SensorAt(int panel) const { return sensors_[size_t(panel)]; }
     // How many pages of sensors the room has (the arrows' page count).
-    int SensorPageCount() const { return m_pageCount; }
+    int SensorPageCount() const { return pageCount_; }
 
     // ---- Controls (named as in the form design) -----------------------------------
     std::array<QFrame*, 4> panSensor;           // panSensor1 .. panSensor4; Tag 1 once read in a pass
@@ -88,9 +88,9 @@ class SensorsPanel : public ZonePanel {
     // history row, as the sensor's options say.
     void RaiseAlarm(const SensorHint& sensor, bool numbered);
 
-    std::array<std::optional<SensorHint>, 4> m_sensors;
-    int m_pageCount = 0;
-    int m_alarmCount = 0; // when the page was opened without the home page
+    std::array<std::optional<SensorHint>, 4> sensors_;
+    int pageCount_ = 0;
+    int alarmCount_ = 0; // when the page was opened without the home page
 };
 
 } // namespace zone

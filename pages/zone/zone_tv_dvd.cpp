@@ -34,13 +34,13 @@ QString StatusText(const page::PageContext& context, const char* key) {
 
 RemotePanel::RemotePanel(page::Page* page, QWidget* parent, const QString& name, const QRect& place,
                          const QString& kind)
-    : ZonePanel(page, parent, name, place), m_kind(kind) {}
+    : ZonePanel(page, parent, name, place), kind_(kind) {}
 
 RemotePanel::~RemotePanel() = default;
 
 void RemotePanel::AddButton(int buttonID, const QString& imageName, const QRect& place,
                             const QString& captionName, const QString& captionText) {
-    Remote& remote = m_buttons[buttonID];
+    Remote& remote = buttons_[buttonID];
     remote.image = ui::MakeImage(this, imageName, place);
     ui::LoadBlankButtonPicture(remote.image);
     if (!captionName.isEmpty()) {
@@ -55,49 +55,49 @@ void RemotePanel::AddButton(int buttonID, const QString& imageName, const QRect&
 
 void RemotePanel::AddPictureButton(int buttonID, const QString& imageName, const QRect& place,
                                    const QString& picture) {
-    Remote& remote = m_buttons[buttonID];
+    Remote& remote = buttons_[buttonID];
     remote.image = ui::MakeImage(this, imageName, place);
     ui::SetTag(remote.image, buttonID);
     ui::LoadSkinPicture(remote.image, picture);
 }
 
 void RemotePanel::AddStatusAndFrame() {
-    lblStatus = ui::MakeLabel(this, "lblStatus_of_" + m_kind, {20, 10, 130, 30},
+    lblStatus = ui::MakeLabel(this, "lblStatus_of_" + kind_, {20, 10, 130, 30},
                               ui::CaptionLook(Qt::AlignLeft | Qt::AlignVCenter), "Power:");
     lblStatusValue =
-        ui::MakeLabel(this, "lblStatusValue_of_" + m_kind, {150, 10, 200, 30}, ui::TextLook(18, true));
+        ui::MakeLabel(this, "lblStatusValue_of_" + kind_, {150, 10, 200, 30}, ui::TextLook(18, true));
     lblStatus->hide();
     lblStatusValue->hide();
-    m_frame = std::make_unique<ui::SelectionFrame>(this, "shape_L_" + m_kind, "shape_R_" + m_kind,
-                                                   "shape_T_" + m_kind, "shape_B_" + m_kind);
+    frame_ = std::make_unique<ui::SelectionFrame>(this, "shape_L_" + kind_, "shape_R_" + kind_,
+                                                  "shape_T_" + kind_, "shape_B_" + kind_);
 }
 
 void RemotePanel::ConnectButtons() {
-    for (auto& [id, remote] : m_buttons) {
+    for (auto& [id, remote] : buttons_) {
         const int buttonID = id;
-        remote.touch = new ui::TouchButton(remote.image, remote.caption, m_frame.get());
+        remote.touch = new ui::TouchButton(remote.image, remote.caption, frame_.get());
         remote.touch->OnClick([this, buttonID] { RunButton(buttonID); });
     }
 }
 
 void RemotePanel::ClickButton(int buttonID) {
-    const auto it = m_buttons.find(buttonID);
-    if (it != m_buttons.end() && it->second.touch) it->second.touch->Click();
+    const auto it = buttons_.find(buttonID);
+    if (it != buttons_.end() && it->second.touch) it->second.touch->Click();
 }
 
 ui::TImage* RemotePanel::Button(int buttonID) const {
-    const auto it = m_buttons.find(buttonID);
-    return it == m_buttons.end() ? nullptr : it->second.image;
+    const auto it = buttons_.find(buttonID);
+    return it == buttons_.end() ? nullptr : it->second.image;
 }
 
 QLabel* RemotePanel::Caption(int buttonID) const {
-    const auto it = m_buttons.find(buttonID);
-    return it == m_buttons.end() ? nullptr : it->second.caption;
+    const auto it = buttons_.find(buttonID);
+    return it == buttons_.end() ? nullptr : it->second.caption;
 }
 
 QString RemotePanel::ButtonHint(int buttonID) const {
-    const auto it = m_hints.find(buttonID);
-    return it == m_hints.end() ? QString() : it->second;
+    const auto it = hints_.find(buttonID);
+    return it == hints_.end() ? QString() : it->second;
 }
 
 bool RemotePanel::ReadStatusEnabled(const QString& table, int roomID) const {
@@ -111,8 +111,8 @@ bool RemotePanel::ReadStatusEnabled(const QString& table, int roomID) const {
 }
 
 void RemotePanel::LoadButtonLists(const QString& table, const QString& idColumn, int roomID) {
-    ++m_loadSerial;
-    m_hints.clear();
+    ++loadSerial_;
+    hints_.clear();
     QSqlQuery query(Context().Database());
     // Table and column are the panels' fixed names.
     const QString sql = QString("select * from %1 where RoomID=? order by %2, OrderID").arg(table, idColumn);
@@ -123,8 +123,8 @@ void RemotePanel::LoadButtonLists(const QString& table, const QString& idColumn,
     while (query.next()) {
         const QSqlRecord record = query.record();
         const int id = record.value(idColumn).toInt();
-        if (!m_buttons.count(id)) continue; // no such button
-        QString& hint = m_hints[id];
+        if (!buttons_.count(id)) continue; // no such button
+        QString& hint = hints_[id];
         if (!hint.isEmpty()) hint += ';';
         hint += data::CommandRowText(data::CommandRowFromRecord(record));
     }
@@ -144,11 +144,11 @@ void RemotePanel::RunButton(int buttonID) {
 }
 
 void RemotePanel::ReadPowerStatus() {
-    if (isHidden() || !m_statusEnabled) return;
+    if (isHidden() || !statusEnabled_) return;
     const QString on = ButtonHint(kOnButton);
     if (on.isEmpty()) return;
     // The answer belongs to this room's buttons as loaded now.
-    const page::PageGuard guard = OwnerPage().Guard([this] { return m_loadSerial; });
+    const page::PageGuard guard = OwnerPage().Guard([this] { return loadSerial_; });
     QString text = StatusText(Context(), "00000");
     if (const auto row = bus::ParseCommandRow(bus::CommandRows(on).value(0))) {
         if (SendWaitOpD970(row->SubNetID, row->DeviceID, /*retry=*/true) && guard.Holds()) {
@@ -225,8 +225,8 @@ void TVPanel::LoadSystem(int roomID, int /*systemID*/) {
 
 void TVPanel::LoadTVButtons(int roomID) {
     lblStatusValue->setText(StatusText(Context(), "00000"));
-    m_statusEnabled = ReadStatusEnabled("Address_TV_Enable_of_Reading_Power_Status", roomID);
-    ShowStatus(m_statusEnabled);
+    statusEnabled_ = ReadStatusEnabled("Address_TV_Enable_of_Reading_Power_Status", roomID);
+    ShowStatus(statusEnabled_);
     LoadButtonLists("Address_TV_Of_Room", "TVButtonsID", roomID);
 }
 
@@ -295,8 +295,8 @@ void DVDPanel::LoadSystem(int roomID, int /*systemID*/) {
 }
 
 void DVDPanel::LoadDVDButtons(int roomID) {
-    m_statusEnabled = ReadStatusEnabled("Address_DVD_Enable_of_Reading_Power_Status", roomID);
-    ShowStatus(m_statusEnabled);
+    statusEnabled_ = ReadStatusEnabled("Address_DVD_Enable_of_Reading_Power_Status", roomID);
+    ShowStatus(statusEnabled_);
     // Not read yet in this room (the last room's state would be wrong here).
     lblStatusValue->setText(StatusText(Context(), "00000"));
     LoadButtonLists("Address_DVD_Of_Room", "ButtonsID", roomID);

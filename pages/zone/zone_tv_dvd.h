@@ -48,7 +48,7 @@ class RemotePanel : public ZonePanel {
 
     // Whether the room shows this panel's power status (read with the
     // panel's buttons each time its system is chosen).
-    bool m_statusEnabled = false;
+    bool statusEnabled_ = false;
 
     // A button with the blank picture and a caption over it (captionName
     // empty: none), or with a picture of its own.
@@ -87,11 +87,11 @@ class RemotePanel : public ZonePanel {
         QLabel* caption = nullptr;
         ui::TouchButton* touch = nullptr;
     };
-    QString m_kind;
-    std::map<int, Remote> m_buttons;
-    std::map<int, QString> m_hints;
-    std::unique_ptr<ui::SelectionFrame> m_frame; // shape_L_TV ... / shape_L_DVD ...
-    int m_loadSerial = 0;                        // counts the loads (a status read spans none)
+    QString kind_;
+    std::map<int, Remote> buttons_;
+    std::map<int, QString> hints_;
+    std::unique_ptr<ui::SelectionFrame> frame_; // shape_L_TV ... / shape_L_DVD ...
+    int loadSerial_ = 0;                        // counts the loads (a status read spans none)
 };
 
 // System 2: ON 1, OFF 2, MUTE 3, digits 1-9 as 4-12, AV 13, digit 0 14,
