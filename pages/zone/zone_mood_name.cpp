@@ -68,9 +68,9 @@ void TfrmChangeMoodName::CreateControls() {
 }
 
 void TfrmChangeMoodName::ConnectHandlers() {
-    saveButton = new ui::TouchButton(imgSave, lblSave);
-    saveButton->DisableWhileRunning({lblBack});
-    saveButton->OnClick([this] { SaveName(); });
+    saveButton_ = new ui::TouchButton(imgSave, lblSave);
+    saveButton_->DisableWhileRunning({lblBack});
+    saveButton_->OnClick([this] { SaveName(); });
     connect(editMoodName, &QLineEdit::textChanged, this, &TfrmChangeMoodName::editMoodNameChange);
     connect(imgKeyboard, &ui::TImage::clicked, this, &TfrmChangeMoodName::imgKeyboardClick);
 }
@@ -117,7 +117,7 @@ void TfrmChangeMoodName::imgCloseClick() {
 }
 
 void TfrmChangeMoodName::imgSaveClick() {
-    saveButton->Click();
+    saveButton_->Click();
 }
 
 void TfrmChangeMoodName::SaveName() {

@@ -53,7 +53,7 @@ class TfrmChangeMoodName : public page::Page {
   private:
     void SaveName();
 
-    ui::TouchButton* saveButton = nullptr; // imgSave with lblSave
+    ui::TouchButton* saveButton_ = nullptr; // imgSave with lblSave
     int roomID_ = 0;
     int moodID_ = 0;
 };

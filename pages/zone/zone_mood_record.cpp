@@ -114,8 +114,8 @@ void TfrmSaveCurrentMood::CreateControls() {
 }
 
 void TfrmSaveCurrentMood::ConnectHandlers() {
-    recordButton = new ui::TouchButton(imgStartToRecord, lblRecord);
-    recordButton->OnClick([this] { Record(); });
+    recordButton_ = new ui::TouchButton(imgStartToRecord, lblRecord);
+    recordButton_->OnClick([this] { Record(); });
     connect(chkMusic, &QCheckBox::clicked, this, &TfrmSaveCurrentMood::chkMusicClick);
     connect(chkCurtain, &QCheckBox::clicked, this, &TfrmSaveCurrentMood::chkCurtainClick);
     connect(strgrdCurtain, &QTableWidget::cellClicked, this,
@@ -318,7 +318,7 @@ bool TfrmSaveCurrentMood::CheckMoodName(int roomID) {
 }
 
 void TfrmSaveCurrentMood::imgStartToRecordClick() {
-    recordButton->Click();
+    recordButton_->Click();
 }
 
 void TfrmSaveCurrentMood::Record() {

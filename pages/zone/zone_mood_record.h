@@ -128,7 +128,7 @@ class TfrmSaveCurrentMood : public page::Page {
   private:
     void Record();
 
-    ui::TouchButton* recordButton = nullptr; // imgStartToRecord with lblRecord
+    ui::TouchButton* recordButton_ = nullptr; // imgStartToRecord with lblRecord
     // Offered: the room has the system; ticked: offered and chosen.
     static bool Offered(const QCheckBox* box);
     static bool Ticked(const QCheckBox* box);

@@ -118,8 +118,8 @@ void MoodPanel::CreateControls() {
         " QProgressBar::chunk { background: #62d26f; }");
     lblHint_of_mood = ui::MakeLabel(this, "lblHint_of_mood", {30, 426, 470, 26}, ui::CaptionLook());
     // A recall clears the line when it starts.
-    batch = std::make_unique<page::TouchBatch>(Context(), GaugeMood, lblHint_of_mood,
-                                               &page::BatchTexts::WithoutRunning);
+    batch_ = std::make_unique<page::TouchBatch>(Context(), GaugeMood, lblHint_of_mood,
+                                                &page::BatchTexts::WithoutRunning);
     ShowMoodProgress(false);
 
     const QRect record(40, 458, 220, 56), edit(280, 458, 220, 56);
@@ -273,13 +273,13 @@ void MoodPanel::Recall(int tile) {
     const auto current = [&] { return guard.Holds(); };
 
     const QString list = hints_[size_t(tile - 1)];
-    batch->Start();
+    batch_->Start();
     try {
         // The rows one by one, in order, each waited for and sent up to three
         // times, each row's delay observed; the first row that fails ends the
         // list. Nothing else on the page stops it: touching a light or a scene
         // meanwhile does not cancel the mood. A mood of music alone has no rows.
-        ok = SendObjectList(list, /*wait=*/true, /*retry=*/true, batch->Progress(current));
+        ok = SendObjectList(list, /*wait=*/true, /*retry=*/true, batch_->Progress(current));
         if (!current()) {
             ok = false;
             return;
@@ -290,7 +290,7 @@ void MoodPanel::Recall(int tile) {
         qCWarning(lcZone) << "mood recall:" << e.what();
         ok = false;
     }
-    batch->Finish(ok, current);
+    batch_->Finish(ok, current);
 }
 
 bool MoodPanel::RecallMoodMusic(int roomID, const QString& moodName, const std::function<bool()>& current) {

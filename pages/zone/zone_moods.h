@@ -124,7 +124,7 @@ class MoodPanel : public ZonePanel {
     std::array<int, kMoodsPerPage> moodIDs_{}; // -1: no mood shown there
     int moodPage_ = 0;
     int pageCount_ = 0;
-    std::unique_ptr<page::TouchBatch> batch; // GaugeMood and lblHint_of_mood
+    std::unique_ptr<page::TouchBatch> batch_; // GaugeMood and lblHint_of_mood
 };
 
 } // namespace zone

@@ -93,7 +93,7 @@ void ScenePanel::CreateControls() {
         " QProgressBar::chunk { background: #62d26f; }");
     lblHint = ui::MakeLabel(this, "lblHint", {30, 484, 470, 26}, ui::CaptionLook());
     lblHint->hide();
-    batch = std::make_unique<page::TouchBatch>(Context(), gauge, lblHint);
+    batch_ = std::make_unique<page::TouchBatch>(Context(), gauge, lblHint);
     sceneFrame = std::make_unique<ui::SelectionFrame>(this, "shape_L_scene", "shape_R_scene", "shape_T_scene",
                                                       "shape_B_scene");
     // A tile and its name are one button: either frames the tile.
@@ -128,7 +128,7 @@ void ScenePanel::LoadScenePage(int roomID, int page) {
     imgLastPageOfScene->hide();
     imgNextPageOfScene->hide();
     Zone().SetStatusTimer(false);
-    batch->Hide();
+    batch_->Hide();
     sceneFrame->Hide();
 
     const QSqlDatabase db = Context().Database();
@@ -190,7 +190,7 @@ void ScenePanel::RunScene(int position) {
     // and its line is the one that stays.
     const page::PageGuard guard = OwnerPage().Guard([this, position] { return sceneIDs_[size_t(position)]; });
     try {
-        ok = batch->RunConfirmed(kCancelZone, hints_[size_t(position)], guard);
+        ok = batch_->RunConfirmed(kCancelZone, hints_[size_t(position)], guard);
     } catch (const std::exception& e) {
         qCWarning(lcZone) << "scene run:" << e.what();
         ok = false;

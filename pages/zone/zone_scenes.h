@@ -71,7 +71,7 @@ class ScenePanel : public ZonePanel {
   private:
     void RunScene(int position);
 
-    std::unique_ptr<page::TouchBatch> batch; // gauge and lblHint
+    std::unique_ptr<page::TouchBatch> batch_; // gauge and lblHint
 
     std::array<QString, kScenesPerPage> hints_;
     std::array<int, kScenesPerPage> sceneIDs_{}; // -1: no scene shown there
