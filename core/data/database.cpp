@@ -292,21 +292,31 @@ int GetIDFrmNote(QSqlQuery& query, const QString& table, const QString& remark) 
     return id;
 }
 
-bool TableExists(const QSqlDatabase& db, const QString& table) {
-    if (!db.isOpen() || table.isEmpty()) return false;
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("select 1 from sqlite_master where type in ('table','view') and name=? "
-                                  "collate nocase and name not like 'sqlite\\_%' escape '\\'")))
-        return false;
-    q.addBindValue(table);
-    if (!q.exec()) return false;
-    return q.next();
+namespace {
+
+const QString& TableExistsSql() {
+    static const QString sql =
+        QStringLiteral("select 1 from sqlite_master where type in ('table','view') and "
+                       "name=? collate nocase and name not like 'sqlite\\_%' escape '\\'");
+    return sql;
 }
 
-bool QueryHasField(QSqlQuery& query, const QString& table, const QString& field) {
-    if (!IsPlainName(table)) throw DbError(QStringLiteral("Invalid table name: %1").arg(table));
-    // The table's columns; an empty list means the table does not exist.
-    bool ok = PrepareExec(query, QStringLiteral("select name from pragma_table_info(?)"), {table});
+const QString& TableColumnsSql() {
+    static const QString sql = QStringLiteral("select name from pragma_table_info(?)");
+    return sql;
+}
+
+// The answer of a prepared TableExists statement for one table.
+bool RunTableExists(QSqlQuery& q, const QString& table) {
+    q.bindValue(0, table);
+    const bool exists = q.exec() && q.next();
+    q.finish();
+    return exists;
+}
+
+// The answer of a prepared column statement (QueryHasField) for one table and
+// column; the statement has been executed with the table bound.
+bool ReadHasField(QSqlQuery& query, bool ok, const QString& table, const QString& field) {
     if (!ok) {
         const QString message = ErrorText(query.lastError());
         query.finish();
@@ -320,6 +330,51 @@ bool QueryHasField(QSqlQuery& query, const QString& table, const QString& field)
     query.finish();
     if (!any) throw DbError(QStringLiteral("no such table: %1").arg(table));
     return found;
+}
+
+} // namespace
+
+bool TableExists(const QSqlDatabase& db, const QString& table) {
+    if (!db.isOpen() || table.isEmpty()) return false;
+    QSqlQuery q(db);
+    if (!q.prepare(TableExistsSql())) return false;
+    return RunTableExists(q, table);
+}
+
+bool QueryHasField(QSqlQuery& query, const QString& table, const QString& field) {
+    if (!IsPlainName(table)) throw DbError(QStringLiteral("Invalid table name: %1").arg(table));
+    // The table's columns; an empty list means the table does not exist.
+    const bool ok = PrepareExec(query, TableColumnsSql(), {table});
+    return ReadHasField(query, ok, table, field);
+}
+
+SchemaProbe::SchemaProbe(QSqlDatabase db) : db_(std::move(db)) {}
+
+SchemaProbe::~SchemaProbe() = default;
+
+bool SchemaProbe::HasTable(const QString& table) {
+    if (!db_.isOpen() || table.isEmpty()) return false;
+    if (!tables_) {
+        tables_.emplace(db_);
+        tables_->setForwardOnly(true);
+        tablesPrepared_ = tables_->prepare(TableExistsSql());
+    }
+    return tablesPrepared_ && RunTableExists(*tables_, table);
+}
+
+bool SchemaProbe::HasField(const QString& table, const QString& field) {
+    if (!IsPlainName(table)) throw DbError(QStringLiteral("Invalid table name: %1").arg(table));
+    if (!columns_) {
+        columns_.emplace(db_);
+        columns_->setForwardOnly(true);
+        columnsPrepared_ = columns_->prepare(TableColumnsSql());
+    }
+    bool ok = columnsPrepared_;
+    if (ok) {
+        columns_->bindValue(0, table);
+        ok = columns_->exec();
+    }
+    return ReadHasField(*columns_, ok, table, field);
 }
 
 bool QueryHasRecords(QSqlQuery& query, const QString& sql, const QVariantList& values) {

@@ -118,6 +118,25 @@ bool TableExists(const QSqlDatabase& db, const QString& table);
 // True when the table has the column (without letter case). Raises DbError
 // when the table does not exist or cannot be read.
 bool QueryHasField(QSqlQuery& query, const QString& table, const QString& field);
+// TableExists and QueryHasField for many tables on one connection, each
+// statement prepared once and run again for every table asked about (the
+// upgrade asks about dozens at every start).
+class SchemaProbe {
+  public:
+    explicit SchemaProbe(QSqlDatabase db);
+    ~SchemaProbe();
+    SchemaProbe(const SchemaProbe&) = delete;
+    SchemaProbe& operator=(const SchemaProbe&) = delete;
+    // As TableExists.
+    bool HasTable(const QString& table);
+    // As QueryHasField (raises DbError likewise).
+    bool HasField(const QString& table, const QString& field);
+
+  private:
+    QSqlDatabase db_;
+    std::optional<QSqlQuery> tables_, columns_;
+    bool tablesPrepared_ = false, columnsPrepared_ = false;
+};
 // True when the SELECT yields a row. On failure: error box, false.
 bool QueryHasRecords(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
 

@@ -28,10 +28,11 @@ const QString& InjectedFailure();
 // and rolls back everything it wrote.
 class Step {
   public:
-    Step(QSqlDatabase db, const char* name) : db_(std::move(db)), name_(QLatin1String(name)), q_(db_) {}
+    Step(QSqlDatabase db, const char* name)
+        : db_(std::move(db)), name_(QLatin1String(name)), q_(db_), schema_(db_) {}
 
-    bool hasTable(const QString& table) const { return TableExists(db_, table); }
-    bool hasField(const QString& table, const QString& field) { return QueryHasField(q_, table, field); }
+    bool hasTable(const QString& table) { return schema_.HasTable(table); }
+    bool hasField(const QString& table, const QString& field) { return schema_.HasField(table, field); }
 
     bool hasRows(const QString& sql, const QVariantList& values = {}) {
         run(sql, values);
@@ -91,6 +92,7 @@ class Step {
     QSqlDatabase db_;
     QString name_;
     QSqlQuery q_;
+    SchemaProbe schema_;
     std::optional<Transaction> tx_;
 };
 
