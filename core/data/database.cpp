@@ -294,6 +294,7 @@ int GetIDFrmNote(QSqlQuery& query, const QString& table, const QString& remark) 
 
 namespace {
 
+// TableExists: the same names as SchemaProbe::HasTable reads.
 const QString& TableExistsSql() {
     static const QString sql =
         QStringLiteral("select 1 from sqlite_master where type in ('table','view') and "
@@ -352,14 +353,48 @@ SchemaProbe::SchemaProbe(QSqlDatabase db) : db_(std::move(db)) {}
 
 SchemaProbe::~SchemaProbe() = default;
 
+namespace {
+
+// SQLite's NOCASE: ASCII letters only.
+QString AsciiFolded(QString text) {
+    for (QChar& c : text)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) c = QChar(c.unicode() + 32);
+    return text;
+}
+
+} // namespace
+
 bool SchemaProbe::HasTable(const QString& table) {
     if (!db_.isOpen() || table.isEmpty()) return false;
-    if (!tables_) {
-        tables_.emplace(db_);
-        tables_->setForwardOnly(true);
-        tablesPrepared_ = tables_->prepare(TableExistsSql());
+    // The names are read again whenever the schema has changed since (its
+    // version counts every change, also one not yet committed).
+    if (!version_) {
+        version_.emplace(db_);
+        version_->setForwardOnly(true);
+        if (!version_->prepare(QStringLiteral("pragma schema_version"))) {
+            version_.reset();
+            return TableExists(db_, table);
+        }
     }
-    return tablesPrepared_ && RunTableExists(*tables_, table);
+    if (!version_->exec() || !version_->next()) {
+        version_->finish();
+        return TableExists(db_, table);
+    }
+    const qint64 version = version_->value(0).toLongLong();
+    version_->finish();
+    if (!tables_ || version != tablesVersion_) {
+        tables_.reset();
+        QSqlQuery q(db_);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("select name from sqlite_master where type in ('table','view') and "
+                                   "name not like 'sqlite\\_%' escape '\\'")))
+            return TableExists(db_, table);
+        tables_.emplace();
+        while (q.next())
+            tables_->insert(AsciiFolded(q.value(0).toString()));
+        tablesVersion_ = version;
+    }
+    return tables_->contains(AsciiFolded(table));
 }
 
 bool SchemaProbe::HasField(const QString& table, const QString& field) {

@@ -165,6 +165,20 @@ TEST_F(DatabaseServices, SchemaProbeAnswersAsTheOneOffChecksAndSeesChanges) {
     EXPECT_TRUE(probe.HasField("ProbeLater", "id"));
     EXPECT_TRUE(tx.commit());
     EXPECT_TRUE(data::QueryHasField(q1(), "Mood", "OrderID"));
+
+    // A rolled back change puts the schema's older version back, and the next
+    // change may take the same version again: Forget reads the names anew.
+    {
+        data::Transaction undone(PanelDb());
+        ASSERT_TRUE(change.exec("create table RolledBack(ID INTEGER)"));
+        EXPECT_TRUE(probe.HasTable("RolledBack"));
+    }
+    probe.Forget();
+    data::Transaction again(PanelDb());
+    ASSERT_TRUE(change.exec("create table MadeInstead(ID INTEGER)"));
+    EXPECT_FALSE(probe.HasTable("RolledBack"));
+    EXPECT_TRUE(probe.HasTable("MadeInstead"));
+    EXPECT_TRUE(again.commit());
 }
 
 TEST_F(DatabaseServices, QueryHasRecordsAndGetSqlInt) {
