@@ -84,7 +84,8 @@ void StopReceiver() {
 namespace bus {
 
 int ServeWaitingFrames(const std::function<bool()>& done) {
-    if (!g_receiver || g_receiver->Reading()) return 0;
+    // The receive step is the main thread's; a wait elsewhere leaves it alone.
+    if (!OnMainThread() || !g_receiver || BusReceiver::Reading()) return 0;
     return g_receiver->ReceiveDatagram(done);
 }
 

@@ -49,8 +49,8 @@ namespace bus {
 // receiver, run directly instead of on the next pass of the event loop (a
 // reply that came while the wait was woken by something else is taken at
 // once, and the frames behind it are left to the next pass). Does nothing
-// while a receive step is already running further up the stack, so datagrams
-// are still handled one at a time, in order. Returns how many frames were
-// dispatched; stops as soon as done() holds.
+// off the main thread, and while a receive step is already running further up
+// the stack, so datagrams are still handled one at a time, in order. Returns
+// how many frames were dispatched; stops as soon as done() holds.
 int ServeWaitingFrames(const std::function<bool()>& done);
 } // namespace bus
