@@ -3,6 +3,7 @@
 #include "dispatcher.h"
 #include "socket.h"
 
+#include <QScopeGuard>
 #include <QSocketNotifier>
 #include <arpa/inet.h>
 #include <cstring>
@@ -27,11 +28,21 @@ void BusReceiver::Watch(int fd) {
 
 BusReceiver::~BusReceiver() = default;
 
-int BusReceiver::ReceiveDatagram() {
+namespace {
+thread_local int t_reading = 0; // receive steps running on this thread
+} // namespace
+
+bool BusReceiver::Reading() {
+    return t_reading > 0;
+}
+
+int BusReceiver::ReceiveDatagram(const std::function<bool()>& enough) {
     const bool panel = fd_ < 0;
     const int fd = panel ? PanelNetwork.BusSocket : fd_;
     if (fd < 0) return 0;
     int dispatched = 0;
+    ++t_reading;
+    const auto done = qScopeGuard([] { --t_reading; });
     // One byte more than the receive buffer tells an over-long datagram apart.
     uint8_t buffer[bus::kReceiveBuffer + 1];
     for (;;) {
@@ -49,6 +60,7 @@ int BusReceiver::ReceiveDatagram() {
         if (auto frame = bus::AcceptDatagram(buffer, size_t(got), sender, own)) {
             ++dispatched;
             handler_(*frame);
+            if (enough && enough()) break;
         }
         if (panel && PanelNetwork.BusSocket != fd) break; // closed while dispatching
     }
@@ -68,3 +80,13 @@ void StopReceiver() {
     delete g_receiver;
     g_receiver = nullptr;
 }
+
+namespace bus {
+
+int ServeWaitingFrames(const std::function<bool()>& done) {
+    // The receive step is the main thread's; a wait elsewhere leaves it alone.
+    if (!OnMainThread() || !g_receiver || BusReceiver::Reading()) return 0;
+    return g_receiver->ReceiveDatagram(done);
+}
+
+} // namespace bus

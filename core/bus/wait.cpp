@@ -1,5 +1,7 @@
 #include "wait.h"
 
+#include "receive.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -18,6 +20,9 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
     while (!deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         if (done()) return true;
+        // Woken by something else: a reply already waiting on the bus socket
+        // is taken now rather than on the next pass.
+        if (ServeWaitingFrames(done) > 0 && done()) return true;
     }
     return done();
 }

@@ -292,21 +292,32 @@ int GetIDFrmNote(QSqlQuery& query, const QString& table, const QString& remark) 
     return id;
 }
 
-bool TableExists(const QSqlDatabase& db, const QString& table) {
-    if (!db.isOpen() || table.isEmpty()) return false;
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("select 1 from sqlite_master where type in ('table','view') and name=? "
-                                  "collate nocase and name not like 'sqlite\\_%' escape '\\'")))
-        return false;
-    q.addBindValue(table);
-    if (!q.exec()) return false;
-    return q.next();
+namespace {
+
+// TableExists: the same names as SchemaProbe::HasTable reads.
+const QString& TableExistsSql() {
+    static const QString sql =
+        QStringLiteral("select 1 from sqlite_master where type in ('table','view') and "
+                       "name=? collate nocase and name not like 'sqlite\\_%' escape '\\'");
+    return sql;
 }
 
-bool QueryHasField(QSqlQuery& query, const QString& table, const QString& field) {
-    if (!IsPlainName(table)) throw DbError(QStringLiteral("Invalid table name: %1").arg(table));
-    // The table's columns; an empty list means the table does not exist.
-    bool ok = PrepareExec(query, QStringLiteral("select name from pragma_table_info(?)"), {table});
+const QString& TableColumnsSql() {
+    static const QString sql = QStringLiteral("select name from pragma_table_info(?)");
+    return sql;
+}
+
+// The answer of a prepared TableExists statement for one table.
+bool RunTableExists(QSqlQuery& q, const QString& table) {
+    q.bindValue(0, table);
+    const bool exists = q.exec() && q.next();
+    q.finish();
+    return exists;
+}
+
+// The answer of a prepared column statement (QueryHasField) for one table and
+// column; the statement has been executed with the table bound.
+bool ReadHasField(QSqlQuery& query, bool ok, const QString& table, const QString& field) {
     if (!ok) {
         const QString message = ErrorText(query.lastError());
         query.finish();
@@ -320,6 +331,85 @@ bool QueryHasField(QSqlQuery& query, const QString& table, const QString& field)
     query.finish();
     if (!any) throw DbError(QStringLiteral("no such table: %1").arg(table));
     return found;
+}
+
+} // namespace
+
+bool TableExists(const QSqlDatabase& db, const QString& table) {
+    if (!db.isOpen() || table.isEmpty()) return false;
+    QSqlQuery q(db);
+    if (!q.prepare(TableExistsSql())) return false;
+    return RunTableExists(q, table);
+}
+
+bool QueryHasField(QSqlQuery& query, const QString& table, const QString& field) {
+    if (!IsPlainName(table)) throw DbError(QStringLiteral("Invalid table name: %1").arg(table));
+    // The table's columns; an empty list means the table does not exist.
+    const bool ok = PrepareExec(query, TableColumnsSql(), {table});
+    return ReadHasField(query, ok, table, field);
+}
+
+SchemaProbe::SchemaProbe(QSqlDatabase db) : db_(std::move(db)) {}
+
+SchemaProbe::~SchemaProbe() = default;
+
+namespace {
+
+// SQLite's NOCASE: ASCII letters only.
+QString AsciiFolded(QString text) {
+    for (QChar& c : text)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) c = QChar(c.unicode() + 32);
+    return text;
+}
+
+} // namespace
+
+bool SchemaProbe::HasTable(const QString& table) {
+    if (!db_.isOpen() || table.isEmpty()) return false;
+    // The names are read again whenever the schema has changed since (its
+    // version counts every change, also one not yet committed).
+    if (!version_) {
+        version_.emplace(db_);
+        version_->setForwardOnly(true);
+        if (!version_->prepare(QStringLiteral("pragma schema_version"))) {
+            version_.reset();
+            return TableExists(db_, table);
+        }
+    }
+    if (!version_->exec() || !version_->next()) {
+        version_->finish();
+        return TableExists(db_, table);
+    }
+    const qint64 version = version_->value(0).toLongLong();
+    version_->finish();
+    if (!tables_ || version != tablesVersion_) {
+        tables_.reset();
+        QSqlQuery q(db_);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("select name from sqlite_master where type in ('table','view') and "
+                                   "name not like 'sqlite\\_%' escape '\\'")))
+            return TableExists(db_, table);
+        tables_.emplace();
+        while (q.next())
+            tables_->insert(AsciiFolded(q.value(0).toString()));
+        tablesVersion_ = version;
+    }
+    return tables_->contains(AsciiFolded(table));
+}
+
+bool SchemaProbe::HasField(const QString& table, const QString& field) {
+    if (!IsPlainName(table)) throw DbError(QStringLiteral("Invalid table name: %1").arg(table));
+    if (!columns_) {
+        columns_.emplace(db_);
+        columns_->setForwardOnly(true);
+        columnsPrepared_ = columns_->prepare(TableColumnsSql());
+    }
+    bool ok = columnsPrepared_;
+    if (ok) {
+        columns_->bindValue(0, table);
+        ok = columns_->exec();
+    }
+    return ReadHasField(*columns_, ok, table, field);
 }
 
 bool QueryHasRecords(QSqlQuery& query, const QString& sql, const QVariantList& values) {

@@ -8,6 +8,7 @@
 // checked with IsPlainName before they enter a statement.
 #pragma once
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -118,6 +119,32 @@ bool TableExists(const QSqlDatabase& db, const QString& table);
 // True when the table has the column (without letter case). Raises DbError
 // when the table does not exist or cannot be read.
 bool QueryHasField(QSqlQuery& query, const QString& table, const QString& field);
+// TableExists and QueryHasField for many tables on one connection: the table
+// names read once (and again when the schema has changed), the column
+// statement prepared once (the upgrade asks about dozens of tables at every
+// start).
+class SchemaProbe {
+  public:
+    explicit SchemaProbe(QSqlDatabase db);
+    ~SchemaProbe();
+    SchemaProbe(const SchemaProbe&) = delete;
+    SchemaProbe& operator=(const SchemaProbe&) = delete;
+    // As TableExists.
+    bool HasTable(const QString& table);
+    // As QueryHasField (raises DbError likewise).
+    bool HasField(const QString& table, const QString& field);
+    // The table names are kept while the schema's version stays; a rolled
+    // back change puts an older version back, so after a rollback the names
+    // must be read again.
+    void Forget() { tables_.reset(); }
+
+  private:
+    QSqlDatabase db_;
+    std::optional<QSqlQuery> version_, columns_;
+    std::optional<QSet<QString>> tables_; // names folded as SQLite's NOCASE
+    qint64 tablesVersion_ = 0;
+    bool columnsPrepared_ = false;
+};
 // True when the SELECT yields a row. On failure: error box, false.
 bool QueryHasRecords(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
 

@@ -2,7 +2,10 @@
 
 #include "upgrade_steps.h"
 
+#include <QScopeGuard>
 #include <QSet>
+#include <memory>
+#include <vector>
 
 namespace data {
 
@@ -33,6 +36,21 @@ QString NamesText(const QString& section, const QString& key) {
 }
 const QString& InjectedFailure() {
     return g_failStep;
+}
+
+namespace {
+std::vector<std::unique_ptr<SchemaProbe>>* g_runProbes = nullptr;
+std::vector<QString>* g_runProbeNames = nullptr;
+} // namespace
+
+SchemaProbe* RunProbe(const QSqlDatabase& db) {
+    if (!g_runProbes || !db.isOpen()) return nullptr;
+    const QString name = db.connectionName();
+    for (size_t i = 0; i < g_runProbeNames->size(); ++i)
+        if ((*g_runProbeNames)[i] == name) return (*g_runProbes)[i].get();
+    g_runProbeNames->push_back(name);
+    g_runProbes->push_back(std::make_unique<SchemaProbe>(db));
+    return g_runProbes->back().get();
 }
 
 // The command row columns of the tables the upgrade creates.
@@ -403,6 +421,16 @@ bool UpgradeMelvaneAddress() {
 
 void UpgradeDatabase(const UpgradeTexts& texts) {
     SetUpgradeTexts(texts);
+    // One probe per connection for all the steps: the names of the tables
+    // are read once, and again only after a step changed the schema.
+    std::vector<std::unique_ptr<SchemaProbe>> probes;
+    std::vector<QString> probeNames;
+    g_runProbes = &probes;
+    g_runProbeNames = &probeNames;
+    const auto done = qScopeGuard([] {
+        g_runProbes = nullptr;
+        g_runProbeNames = nullptr;
+    });
     UpgradeAlarmHistory();
     UpgradeSensorTypes();
     UpgradeMusicLibrary();

@@ -22,16 +22,29 @@ QString LanguageText(const QString& section, const QString& key);
 QString NamesText(const QString& section, const QString& key);
 // The step a test asked to fail at its commit (empty: none).
 const QString& InjectedFailure();
+// The table and column checks of the running upgrade on that connection, one
+// for all its steps (null outside UpgradeDatabase).
+SchemaProbe* RunProbe(const QSqlDatabase& db);
 
 // One step's work on one connection. Reads run at once; the first write opens
 // the step's transaction, and any failure raises DbError, which ends the step
 // and rolls back everything it wrote.
 class Step {
   public:
-    Step(QSqlDatabase db, const char* name) : db_(std::move(db)), name_(QLatin1String(name)), q_(db_) {}
+    Step(QSqlDatabase db, const char* name) : db_(std::move(db)), name_(QLatin1String(name)), q_(db_) {
+        schema_ = RunProbe(db_);
+        if (!schema_) schema_ = &own_.emplace(db_);
+    }
+    // A step that ends without its commit rolls back: the probe reads the
+    // table names again.
+    ~Step() {
+        if (tx_) schema_->Forget();
+    }
+    Step(const Step&) = delete;
+    Step& operator=(const Step&) = delete;
 
-    bool hasTable(const QString& table) const { return TableExists(db_, table); }
-    bool hasField(const QString& table, const QString& field) { return QueryHasField(q_, table, field); }
+    bool hasTable(const QString& table) { return schema_->HasTable(table); }
+    bool hasField(const QString& table, const QString& field) { return schema_->HasField(table, field); }
 
     bool hasRows(const QString& sql, const QVariantList& values = {}) {
         run(sql, values);
@@ -91,6 +104,8 @@ class Step {
     QSqlDatabase db_;
     QString name_;
     QSqlQuery q_;
+    std::optional<SchemaProbe> own_;
+    SchemaProbe* schema_ = nullptr;
     std::optional<Transaction> tx_;
 };
 

@@ -10,9 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -260,3 +261,34 @@ TEST_F(BusLoopback, TwoProcessesSeeEachOther) {
 }
 
 }  // namespace
+
+// The wait's own reading of the socket: the receive step stops once what the
+// wait waits for has been handled, and the frames behind it stay queued, in
+// order, for the next step; a wait inside a running step leaves the socket to
+// that step.
+TEST_F(BusLoopback, ReceiveStepStopsWhenEnoughAndKeepsTheRestInOrder) {
+    bool readingInside = false;
+    receiver = std::make_unique<BusReceiver>(nullptr, [&](const bus::FrameView& v) {
+        frames.push_back(v);
+        readingInside = BusReceiver::Reading();
+    });
+    busdev::Simulator sim(QStringLiteral("127.0.0.17"), port);
+    ASSERT_TRUE(sim.Start());
+    // Sent on loopback from this thread: queued before the first is read
+    // (no event is processed in between, so the notifier reads nothing).
+    for (uint16_t op : {0x0001, 0x0002, 0x0003})
+        sim.SendFrom(1, 5, 0x0001, op, 1, 0xFA, {});
+    pollfd readable{PanelNetwork.BusSocket, POLLIN, 0};
+    ASSERT_EQ(::poll(&readable, 1, 2000), 1);
+
+    EXPECT_EQ(receiver->ReceiveDatagram([this] { return frames.size() >= 1; }), 1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(bus::ViewOperation(frames[0]), 0x0001);
+    EXPECT_TRUE(readingInside);
+    EXPECT_FALSE(BusReceiver::Reading());
+    // The program's receiver is not running here: the wait's reading does nothing.
+    EXPECT_EQ(bus::ServeWaitingFrames([] { return true; }), 0);
+    ASSERT_TRUE(WaitForFrames(3));
+    EXPECT_EQ(bus::ViewOperation(frames[1]), 0x0002);
+    EXPECT_EQ(bus::ViewOperation(frames[2]), 0x0003);
+}

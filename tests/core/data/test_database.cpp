@@ -139,6 +139,48 @@ TEST_F(DatabaseServices, TableAndFieldProbesIgnoreLetterCase) {
     EXPECT_FALSE(data::TableExists(PanelDb(), "NoSuchTable"));
 }
 
+// The probe that prepares its statements once answers as the one-off checks,
+// and asked again after the schema changed (in a transaction, as the upgrade
+// does) it sees the change.
+TEST_F(DatabaseServices, SchemaProbeAnswersAsTheOneOffChecksAndSeesChanges) {
+    data::SchemaProbe probe(PanelDb());
+    for (const char* table : {"Mood", "mood", "ROOM", "Moods", "sqlite_master", "NoSuchTable", ""})
+        EXPECT_EQ(probe.HasTable(table), data::TableExists(PanelDb(), table)) << table;
+    struct Field {
+        const char* table;
+        const char* field;
+    };
+    for (const Field f : {Field{"Mood", "MoodName"}, Field{"mood", "moodname"}, Field{"Mood", "OrderID"}})
+        EXPECT_EQ(probe.HasField(f.table, f.field), data::QueryHasField(q1(), f.table, f.field))
+            << f.table << "." << f.field;
+    EXPECT_THROW(probe.HasField("NoSuchTable", "ID"), data::DbError);
+    EXPECT_THROW(probe.HasField("Mood; drop table Mood", "ID"), data::DbError);
+
+    data::Transaction tx(PanelDb());
+    QSqlQuery change(PanelDb());
+    ASSERT_TRUE(change.exec("alter table Mood add OrderID INTEGER"));
+    ASSERT_TRUE(change.exec("create table ProbeLater(ID INTEGER)"));
+    EXPECT_TRUE(probe.HasField("Mood", "OrderID"));
+    EXPECT_TRUE(probe.HasTable("probelater"));
+    EXPECT_TRUE(probe.HasField("ProbeLater", "id"));
+    EXPECT_TRUE(tx.commit());
+    EXPECT_TRUE(data::QueryHasField(q1(), "Mood", "OrderID"));
+
+    // A rolled back change puts the schema's older version back, and the next
+    // change may take the same version again: Forget reads the names anew.
+    {
+        data::Transaction undone(PanelDb());
+        ASSERT_TRUE(change.exec("create table RolledBack(ID INTEGER)"));
+        EXPECT_TRUE(probe.HasTable("RolledBack"));
+    }
+    probe.Forget();
+    data::Transaction again(PanelDb());
+    ASSERT_TRUE(change.exec("create table MadeInstead(ID INTEGER)"));
+    EXPECT_FALSE(probe.HasTable("RolledBack"));
+    EXPECT_TRUE(probe.HasTable("MadeInstead"));
+    EXPECT_TRUE(again.commit());
+}
+
 TEST_F(DatabaseServices, QueryHasRecordsAndGetSqlInt) {
     SqlAll({"insert into Mood values(1, 5, 'a')"});
     EXPECT_TRUE(data::QueryHasRecords(q1(), "select * from Mood where RoomID=?", {1}));
