@@ -1,0 +1,14 @@
+#include "info_pages.h"
+
+#include "photo_show.h"
+#include "reminder_editor.h"
+#include "reminders.h"
+
+#include "core/page/page_ids.h"
+#include "core/page/page_registry.h"
+
+void RegisterInfoPages(page::PageRegistry& registry) {
+    registry.AddPage<TfrmReminder>(QString::fromLatin1(page::id::kReminders));
+    registry.AddPage<Tfrmsettings_reminder_setup>(QString::fromLatin1(page::id::kReminderEditor));
+    registry.AddPage<TfrmPhoto>(QString::fromLatin1(page::id::kPhotos));
+}
