@@ -1,5 +1,6 @@
 #include "info_pages.h"
 
+#include "notices.h"
 #include "photo_show.h"
 #include "reminder_editor.h"
 #include "reminders.h"
@@ -11,4 +12,5 @@ void RegisterInfoPages(page::PageRegistry& registry) {
     registry.AddPage<TfrmReminder>(QString::fromLatin1(page::id::kReminders));
     registry.AddPage<Tfrmsettings_reminder_setup>(QString::fromLatin1(page::id::kReminderEditor));
     registry.AddPage<TfrmPhoto>(QString::fromLatin1(page::id::kPhotos));
+    registry.AddPage<TfrmNotice>(QString::fromLatin1(page::id::kNotices));
 }
