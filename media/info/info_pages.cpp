@@ -1,5 +1,6 @@
 #include "info_pages.h"
 
+#include "community_menu.h"
 #include "notices.h"
 #include "photo_show.h"
 #include "reminder_editor.h"
@@ -13,4 +14,6 @@ void RegisterInfoPages(page::PageRegistry& registry) {
     registry.AddPage<Tfrmsettings_reminder_setup>(QString::fromLatin1(page::id::kReminderEditor));
     registry.AddPage<TfrmPhoto>(QString::fromLatin1(page::id::kPhotos));
     registry.AddPage<TfrmNotice>(QString::fromLatin1(page::id::kNotices));
+    registry.AddPage<TfrmCommunity>(QString::fromLatin1(page::id::kCommunity));
+    registry.AddPage<TfrmHomeStatus>(QString::fromLatin1(page::id::kHomeStatus));
 }
