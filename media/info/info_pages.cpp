@@ -5,6 +5,7 @@
 #include "photo_show.h"
 #include "reminder_editor.h"
 #include "reminders.h"
+#include "request_pages.h"
 
 #include "core/page/page_ids.h"
 #include "core/page/page_registry.h"
@@ -16,4 +17,8 @@ void RegisterInfoPages(page::PageRegistry& registry) {
     registry.AddPage<TfrmNotice>(QString::fromLatin1(page::id::kNotices));
     registry.AddPage<TfrmCommunity>(QString::fromLatin1(page::id::kCommunity));
     registry.AddPage<TfrmHomeStatus>(QString::fromLatin1(page::id::kHomeStatus));
+    registry.AddPage<TfrmService>(QString::fromLatin1(page::id::kService));
+    registry.AddPage<TfrmReservation>(QString::fromLatin1(page::id::kReservation));
+    registry.AddPage<TfrmMaintenance>(QString::fromLatin1(page::id::kMaintenance));
+    registry.AddPage<TfrmLessonsSchedules>(QString::fromLatin1(page::id::kLessons));
 }
