@@ -1,6 +1,7 @@
 #include "info_pages.h"
 
 #include "community_menu.h"
+#include "link_pages.h"
 #include "notices.h"
 #include "photo_show.h"
 #include "reminder_editor.h"
@@ -21,4 +22,12 @@ void RegisterInfoPages(page::PageRegistry& registry) {
     registry.AddPage<TfrmReservation>(QString::fromLatin1(page::id::kReservation));
     registry.AddPage<TfrmMaintenance>(QString::fromLatin1(page::id::kMaintenance));
     registry.AddPage<TfrmLessonsSchedules>(QString::fromLatin1(page::id::kLessons));
+    registry.AddPage<TfrmBills>(QString::fromLatin1(page::id::kBills));
+    registry.AddPage<TfrmNews>(QString::fromLatin1(page::id::kNews));
+    registry.AddPage<TfrmBuyAndSell>(QString::fromLatin1(page::id::kShopping));
+    registry.AddPage<TfrmLostAndFound>(QString::fromLatin1(page::id::kLostAndFound));
+    registry.AddPage<TfrmRentAndLease>(QString::fromLatin1(page::id::kRentAndLease));
+    registry.AddPage<TfrmSocialNetworking>(QString::fromLatin1(page::id::kSocialNetworking));
+    registry.AddPage<TfrmOnlineTV>(QString::fromLatin1(page::id::kOnlineTV));
+    registry.AddPage<TfrmFoodOrder>(QString::fromLatin1(page::id::kFoodOrder));
 }
