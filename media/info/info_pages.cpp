@@ -7,6 +7,7 @@
 #include "reminder_editor.h"
 #include "reminders.h"
 #include "request_pages.h"
+#include "weather.h"
 
 #include "core/page/page_ids.h"
 #include "core/page/page_registry.h"
@@ -30,4 +31,5 @@ void RegisterInfoPages(page::PageRegistry& registry) {
     registry.AddPage<TfrmSocialNetworking>(QString::fromLatin1(page::id::kSocialNetworking));
     registry.AddPage<TfrmOnlineTV>(QString::fromLatin1(page::id::kOnlineTV));
     registry.AddPage<TfrmFoodOrder>(QString::fromLatin1(page::id::kFoodOrder));
+    registry.AddPage<TfrmWeatherForecast>(QString::fromLatin1(page::id::kWeather));
 }

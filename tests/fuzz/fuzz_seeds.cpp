@@ -279,5 +279,16 @@ int main(int argc, char** argv) {
     n = 0;
     for (const Bytes& file : IniSeeds())
         ok = Write(dir / "ini" / ("seed-" + std::to_string(++n)), file) && ok;
+    // Feeds for the RSS reader.
+    std::filesystem::create_directories(dir / "rss");
+    n = 0;
+    for (const char* feed :
+         {"<?xml version=\"1.0\"?>\n<rss version=\"2.0\">\n <channel>\n  <item><title>t</title>"
+          "<description>&lt;b&gt;Sunny&lt;/b&gt;<![CDATA[<script>x()</script>]]></description></item>\n"
+          " </channel>\n</rss>\n",
+          "<rss><channel><!-- c --><item/><item><description><p style='x'>Rain<br/></p></description></item>"
+          "</channel></rss>",
+          "<html><body><p>not a feed</p></body></html>"})
+        ok = Write(dir / "rss" / ("seed-" + std::to_string(++n)), Text(feed)) && ok;
     return ok ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 
 #include "media/info/community_menu.h"
 #include "media/info/notices.h"
+#include "media/info/weather.h"
 
 #include <QMouseEvent>
 
@@ -47,6 +48,14 @@ TEST_F(Community, IconsOpenTheirPagesAndOnlyFiveCaptionsDo) {
     QTest::qWait(20);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(p.memo->toPlainText(), "");
+
+    // The weather caption opens the weather page as its icon does.
+    WhenShown<TfrmWeatherForecast>([&opened](TfrmWeatherForecast& w) {
+        ++opened;
+        w.close();
+    });
+    Click(p.lbl[IconIndex("imgWeather")]);
+    EXPECT_EQ(opened, 2);
 
     int captionsOpening = 0;
     for (const auto& icon : TfrmCommunity::Icons())
