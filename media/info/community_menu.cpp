@@ -13,7 +13,7 @@
 namespace {
 
 QRect IconPlace(int i) {
-    return {52 + (i % 6) * 158, 96 + (i / 6) * 178, 130, 120};
+    return {52 + (i % 6) * 158, 110 + (i / 6) * 172, 130, 116};
 }
 
 QRect CaptionPlace(int i) {

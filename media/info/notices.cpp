@@ -71,6 +71,9 @@ void TfrmNotice::CreateControls() {
     QFont font("Arial");
     font.setPixelSize(18);
     memoContent->setFont(font);
+    QPalette text = memoContent->palette();
+    text.setColor(QPalette::Text, Qt::white);
+    memoContent->setPalette(text);
 }
 
 void TfrmNotice::ConnectHandlers() {
@@ -93,10 +96,12 @@ void TfrmNotice::LoadTexts() {
     lblTitle->setText(QStringLiteral("Notice"));
     lblMakeAsUnread->setText(QStringLiteral("Make as Unread"));
     lsv->setHeaderLabels({QStringLiteral("Subject"), QStringLiteral("Issued Date"), QStringLiteral("ID")});
-    const int width = lsv->viewport()->width();
+    // The ID fitted to its numbers; subject and date share the rest, so the
+    // list needs no sideways scrolling.
+    lsv->resizeColumnToContents(kID);
+    const int width = lsv->viewport()->width() - lsv->columnWidth(kID);
     lsv->setColumnWidth(kSubject, width * 50 / 100);
     lsv->setColumnWidth(kIssued, width * 48 / 100);
-    lsv->resizeColumnToContents(kID);
     if (lblClose) lblClose->setText(QStringLiteral("Close"));
 }
 

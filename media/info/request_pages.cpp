@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <algorithm>
 
 const TfrmRequests::Member TfrmService::kMember{
     "frmService", info::kServiceTables, "Service", {2, 3, 4},
@@ -97,17 +98,22 @@ void TfrmRequests::LoadTexts() {
     lsv->setHeaderLabels({QString::fromLatin1(member_.kindCaption), QStringLiteral("Request Time"),
                           QStringLiteral("Status"), QStringLiteral("Remark"), QStringLiteral("ID"),
                           QStringLiteral("Status ID")});
-    const int w = lsv->viewport()->width() / 10;
+    // The ID and status columns fitted to their numbers; the others share
+    // the rest in the member's tenths, so the list needs no sideways
+    // scrolling.
+    lsv->resizeColumnToContents(kID);
+    lsv->resizeColumnToContents(kStatusID);
+    const int tenths = member_.tenths[0] + member_.tenths[1] + 2 + member_.tenths[2];
+    const int w = (lsv->viewport()->width() - lsv->columnWidth(kID) - lsv->columnWidth(kStatusID)) /
+                  std::max(tenths, 1);
     lsv->setColumnWidth(kKind, member_.tenths[0] * w);
     lsv->setColumnWidth(kTime, member_.tenths[1] * w);
     lsv->setColumnWidth(kStatus, 2 * w);
     lsv->setColumnWidth(kRemark, member_.tenths[2] * w);
-    lsv->resizeColumnToContents(kID);
-    lsv->resizeColumnToContents(kStatusID);
 }
 
 QString TfrmRequests::StatusName(int status) const {
-    return Context().Text("Status_of_Request", QString::number(status));
+    return Context().Text("Status_of_Request", QString::number(status), QString::number(status));
 }
 
 void TfrmRequests::FillRequestKinds() {

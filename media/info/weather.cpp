@@ -26,6 +26,7 @@ TfrmWeatherForecast::~TfrmWeatherForecast() {
 
 void TfrmWeatherForecast::CreateControls() {
     panTitle = ui::MakePanel(this, "panTitle", {232, 12, 560, 48});
+    panTitle->setStyleSheet(QStringLiteral("#panTitle { background: transparent; }"));
     lblTitle = ui::MakeLabel(panTitle, "lblTitle", {0, 0, 560, 48}, ui::TextLook(24, true, Qt::AlignCenter),
                              QStringLiteral("Weather Forecast"));
     Label2 =
@@ -47,6 +48,9 @@ void TfrmWeatherForecast::CreateControls() {
     QFont font("Arial");
     font.setPixelSize(18);
     WebBrowser1->setFont(font);
+    QPalette text = WebBrowser1->palette();
+    text.setColor(QPalette::Text, Qt::white);
+    WebBrowser1->setPalette(text);
     imgLast = ui::MakeTileImage(this, "imgLast", {956, 500, 56, 52});
     imgNext = ui::MakeTileImage(this, "imgNext", {956, 570, 56, 52});
     frame_ = std::make_unique<ui::SelectionFrame>(this, "shapeLeft", "shapeRight", "shapeTop", "shapeBottom");
