@@ -103,14 +103,20 @@ void TfrmLinks::FormCreate() {
     ui::LoadSkinPicture(imgLeft, "PublicPic/Left.jpg");
     ui::LoadSkinPicture(imgRight, "PublicPic/right.jpg");
     ui::LoadKeyboardPicture(imgKeyboard);
-    // The web view (or the player) is loaded now that the page opens.
+    ShowLinkPage(1);
+}
+
+void TfrmLinks::Load(const page::PageArgs&) {
+    // The web view (or the player) is loaded when the page is opened, not
+    // when it is only built (the design-position files).
     if (member_.kind == Kind::OnlineTV) {
-        player_ = info::MakeStreamPlayer(pan2);
+        if (!player_) player_ = info::MakeStreamPlayer(pan2);
         pan->raise();
-    } else {
+    } else if (!web_) {
         web_ = info::MakeWebView(pan2);
     }
-    ShowLinkPage(1);
+    // The first link opens as the page opens.
+    if (member_.kind != Kind::FoodOrder || !img[0]->isHidden()) OpenLink(0);
 }
 
 void TfrmLinks::LoadTexts() {
@@ -120,9 +126,6 @@ void TfrmLinks::LoadTexts() {
     lblTitle->setText(
         Context().Text(objectName(), QStringLiteral("lblTitle"), QString::fromLatin1(member_.title)));
     if (lblClose) lblClose->setText(Context().Text("Public", "00000", "Close"));
-    // The first link opens as the page opens (the food-order page opened it
-    // with its first page already).
-    if (member_.kind != Kind::FoodOrder) OpenLink(0);
 }
 
 void TfrmLinks::ShowLinkPage(int page) {
@@ -147,7 +150,8 @@ void TfrmLinks::ShowLinkPage(int page) {
         lbl[k]->show();
     }
     if (member_.kind == Kind::OnlineTV) frame_->Hide();
-    if (member_.kind == Kind::FoodOrder && !img[0]->isHidden()) OpenLink(0);
+    // The food-order page opens each page's first link (once it is open).
+    if (member_.kind == Kind::FoodOrder && web_ && !img[0]->isHidden()) OpenLink(0);
 }
 
 void TfrmLinks::OpenLink(int k) {

@@ -42,6 +42,9 @@ class TfrmLinks : public page::Page {
 
     const Member& Which() const { return member_; }
 
+    // Opened: loads the web view (or the player) and opens the first link.
+    void Load(const page::PageArgs& args) override;
+
     std::array<ui::TImage*, kButtons> img{};
     std::array<QLabel*, kButtons> lbl{};
     QLabel* Label2 = nullptr;

@@ -75,7 +75,10 @@ void TfrmWeatherForecast::LoadTexts() {
     if (lblClose) lblClose->setText(Context().Text("Public", "00002", "Close"));
     Label2->setText(Context().Text("Weather", "00002", "City:"));
     lblTitle->setText(Context().Text("Weather", "00001", "Weather Forecast"));
-    // The first page, with its first city's feed.
+}
+
+void TfrmWeatherForecast::Load(const page::PageArgs&) {
+    // Opened (not only built): the first page, with its first city's feed.
     ShowCityPage(1);
 }
 

@@ -47,6 +47,8 @@ class TfrmWeatherForecast : public page::Page {
     int FeedTimeoutMs = 15000;
     qint64 FeedMaxBytes = 1024 * 1024;
 
+    // Opened: the first page, with its first city's feed.
+    void Load(const page::PageArgs& args) override;
     void ShowCityPage(int page);
     // A touch on city k (0-6): fetches and shows its feed.
     void ShowCity(int k);

@@ -34,6 +34,13 @@ class InfoTest : public support::Harness {
         RegisterInfoPages(registry);
     }
 
+    // Opens a page as the program opens it: built, then loaded.
+    template <class P> P& Opened() {
+        P& p = Open<P>();
+        p.Load({});
+        return p;
+    }
+
     // The texts of a grid row's columns 1..n.
     static QStringList GridRowTexts(const QTableWidget* grid, int row, int columns) {
         QStringList cells;

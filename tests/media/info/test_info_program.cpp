@@ -28,6 +28,31 @@ class InfoProgram : public support::Harness {
         Sql("insert into Community_News(Remark,URL,OrderID) values('Nowhere','http://127.0.0.1:9/',1)");
     }
     // The late libraries the program loaded while showing one page.
+    // The late libraries the program loaded while writing the design-position
+    // files, which builds every page without opening it.
+    QStringList LoadedWritingDesigns() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LD_DEBUG", "files");
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(TESSARO_PATH),
+                {"--write-design-positions", Path("FormsDesignPosition"), "-platform", "offscreen"});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << err.right(2000).toStdString();
+        EXPECT_TRUE(QFileInfo::exists(Path("FormsDesignPosition/frmNews.ini")));
+        return LateLibraries(err);
+    }
+    static QStringList LateLibraries(const QString& err) {
+        QStringList files;
+        static const QRegularExpression line(QStringLiteral("file=(\\S+) \\[\\d+\\];  (needed|dynamically)"));
+        static const QRegularExpression late(
+            QStringLiteral("^(libQt6(Charts|Multimedia|Network|WebEngine\\w*)\\.so|libtessaro_\\w+\\.so)"));
+        for (auto it = line.globalMatch(err); it.hasNext();)
+            files << QFileInfo(it.next().captured(1)).fileName();
+        return files.filter(late);
+    }
     // onX: under an X server of its own (xvfb-run), as Qt WebEngine needs
     // in the program (offscreen it cannot make its context there).
     QStringList LoadedWith(const QString& pageID, bool onX = false) {
@@ -59,15 +84,18 @@ class InfoProgram : public support::Harness {
         const QString err = QString::fromUtf8(p.readAllStandardError());
         EXPECT_EQ(p.exitCode(), 0) << pageID.toStdString() << ": " << err.right(2000).toStdString();
         EXPECT_TRUE(QFileInfo(Path("page.png")).size() > 0) << pageID.toStdString();
-        QStringList files;
-        static const QRegularExpression line(QStringLiteral("file=(\\S+) \\[\\d+\\];  (needed|dynamically)"));
-        static const QRegularExpression late(
-            QStringLiteral("^(libQt6(Charts|Multimedia|Network|WebEngine\\w*)\\.so|libtessaro_\\w+\\.so)"));
-        for (auto it = line.globalMatch(err); it.hasNext();)
-            files << QFileInfo(it.next().captured(1)).fileName();
-        return files.filter(late);
+        return LateLibraries(err);
     }
 };
+
+// Building the pages for their design positions opens no web view and
+// fetches no feed, so it loads neither module (offscreen, Qt WebEngine could
+// not even start there).
+TEST_F(InfoProgram, DesignPositionsBuildThePagesWithoutTheirModules) {
+    const QStringList late = LoadedWritingDesigns();
+    EXPECT_TRUE(late.filter(QRegularExpression("info_|WebEngine|Network")).isEmpty())
+        << late.join(' ').toStdString();
+}
 
 TEST_F(InfoProgram, TilesOpenTheirPagesWhichLoadOnlyTheirOwnModules) {
     for (const char* id : {"com.reminders", "com.photos", "com.community", "com.home-status"}) {

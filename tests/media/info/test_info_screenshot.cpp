@@ -94,7 +94,7 @@ TEST_F(InfoScreenshot, WeatherFromTheDemosFeed) {
     server.answers["/weather-city.xml"] = {"application/rss+xml",
                                            SourceBytes("assets/demo/info/weather-city.xml")};
     Sql("update Community_Weather set URL=? where Remark='Demo city'", {server.Url("/weather-city.xml")});
-    auto& p = Open<TfrmWeatherForecast>();
+    auto& p = Opened<TfrmWeatherForecast>();
     ASSERT_TRUE(Until([&p] { return !p.Fetching(); }, 20000));
     EXPECT_EQ(p.LastResult, TfrmWeatherForecast::kShown);
     EXPECT_FALSE(p.WebBrowser1->toPlainText().contains("never runs"));

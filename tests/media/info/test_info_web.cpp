@@ -51,7 +51,7 @@ TEST_F(LinkWeb, OpensTheFirstLinkScrollsAndRefusesFiles) {
     Sql("insert into Community_News(Remark,URL,OrderID) values(?,?,1),(?,?,2),(?,?,3)",
         {"Building news", server.Url("/news.html"), "Market", server.Url("/market.html"), "A file",
          "file:///etc/hostname"});
-    auto& p = Open<TfrmNews>();
+    auto& p = Opened<TfrmNews>();
     ASSERT_TRUE(p.Web());
     EXPECT_EQ(View(p)->objectName(), "web");
     ASSERT_TRUE(Showing(p, "Building news"));

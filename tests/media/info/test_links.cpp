@@ -36,7 +36,7 @@ TEST_F(Links, SevenButtonsAPageByOrderID) {
     for (const Case c : {Case{0, 1, 0}, Case{7, 1, 7}, Case{8, 2, 1}, Case{14, 2, 7}, Case{15, 3, 1}}) {
         SCOPED_TRACE(c.rows);
         Fill("Community_News", c.rows);
-        auto& p = Open<TfrmNews>();
+        auto& p = Opened<TfrmNews>();
         EXPECT_EQ(Shown(p).size(), std::min(c.rows, 7));
         if (c.rows > 0) {
             EXPECT_EQ(Shown(p).first(), QStringLiteral("Link %1").arg(c.rows)); // the lowest OrderID
@@ -56,7 +56,7 @@ TEST_F(Links, SevenButtonsAPageByOrderID) {
 TEST_F(Links, LanguageFileRenamesTheFirstPagesButtonsOnly) {
     Fill("Community_Bills", 8);
     SetText("frmBills", "lbl1", "Water bill");
-    auto& p = Open<TfrmBills>();
+    auto& p = Opened<TfrmBills>();
     EXPECT_EQ(p.lbl[0]->text(), "Water bill");
     EXPECT_EQ(p.lblTitle->text(), "Bills");
     EXPECT_EQ(p.Label2->text(), "Please select the bills type:");
@@ -80,7 +80,7 @@ TEST_F(Links, OnlyWebAddressesOpenAndOnlineTVTakesStreamSchemes) {
     }
 
     Fill("Community_SocialNetworking", 2, "file:///etc/%1");
-    auto& p = Open<TfrmSocialNetworking>();
+    auto& p = Opened<TfrmSocialNetworking>();
     EXPECT_EQ(MemoTop(p.memo),
               "1.Only web addresses (http, https) can be opened."); // the first, as it opened
     Click(p.img[1]);
@@ -88,7 +88,7 @@ TEST_F(Links, OnlyWebAddressesOpenAndOnlineTVTakesStreamSchemes) {
 
     Fill("Community_OnlineTV", 2, "mms://127.0.0.1/%1");
     Sql("update Community_OnlineTV set URL='file:///dev/zero' where Remark='Link 1'");
-    auto& tv = Open<TfrmOnlineTV>();
+    auto& tv = Opened<TfrmOnlineTV>();
     EXPECT_TRUE(tv.pan->isHidden()); // the first link was opened
     EXPECT_TRUE(tv.memo->toPlainText().isEmpty());
     EXPECT_TRUE(tv.imgUP->isHidden());
@@ -98,7 +98,7 @@ TEST_F(Links, OnlyWebAddressesOpenAndOnlineTVTakesStreamSchemes) {
 
 TEST_F(Links, EmptyTableOpensNothingAndScrollWaitsForADocument) {
     Fill("Community_LostAndFound", 0);
-    auto& p = Open<TfrmLostAndFound>();
+    auto& p = Opened<TfrmLostAndFound>();
     EXPECT_TRUE(Shown(p).isEmpty());
     EXPECT_TRUE(p.imgLast->isHidden());
     EXPECT_TRUE(p.imgNext->isHidden());
@@ -109,10 +109,10 @@ TEST_F(Links, EmptyTableOpensNothingAndScrollWaitsForADocument) {
     // The food-order page opens each page's first link, and its arrows act
     // from the first navigation on.
     Fill("Community_FoodOrder", 8);
-    auto& food = Open<TfrmFoodOrder>();
+    auto& food = Opened<TfrmFoodOrder>();
     EXPECT_TRUE(food.ScrollReady());
     Fill("Community_FoodOrder", 0);
-    auto& empty = Open<TfrmFoodOrder>();
+    auto& empty = Opened<TfrmFoodOrder>();
     EXPECT_FALSE(empty.ScrollReady());
 }
 

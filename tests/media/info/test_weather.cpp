@@ -93,7 +93,7 @@ class Weather : public InfoTest {
 TEST_F(Weather, ShowsTheFirstCitysFeedWithoutScriptsAndWritesNoFile) {
     City("Dubai", server.Url("/city1.xml"));
     const QStringList before = RootListing();
-    auto& p = Open<TfrmWeatherForecast>();
+    auto& p = Opened<TfrmWeatherForecast>();
     EXPECT_TRUE(p.Fetching());
     EXPECT_FALSE(p.imgCity[0]->isEnabled());
     ASSERT_TRUE(Fetched(p));
@@ -118,7 +118,7 @@ TEST_F(Weather, FailuresWriteALineAndKeepWhatWasShown) {
     City("No link", "");
     City("Eighth", server.Url("/city1.xml"));
     City("Local file", "file:///etc/hostname");
-    auto& p = Open<TfrmWeatherForecast>();
+    auto& p = Opened<TfrmWeatherForecast>();
     ASSERT_TRUE(Fetched(p));
     const QString first = p.WebBrowser1->toPlainText();
     p.FeedMaxBytes = 1024;
@@ -169,7 +169,7 @@ TEST_F(Weather, FailuresWriteALineAndKeepWhatWasShown) {
 }
 
 TEST_F(Weather, NoCitiesNoButtonsNoArrowsNoLine) {
-    auto& p = Open<TfrmWeatherForecast>();
+    auto& p = Opened<TfrmWeatherForecast>();
     EXPECT_FALSE(p.Fetching());
     EXPECT_TRUE(p.imgCity[0]->isHidden());
     EXPECT_TRUE(p.imgNext->isHidden());
