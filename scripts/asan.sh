@@ -73,6 +73,9 @@ relaxed=(
   # without a virtual destructor (new-delete-type-mismatch, every frame in
   # libQt6WebEngineCore) and keeps objects until the process ends.
   '^CameraBrowserTest\.' new_delete_type_mismatch=0 lsan-webengine.supp
+  # The same for the community link pages' web view, and for the program
+  # tests that open those pages.
+  '^(LinkWeb|InfoProgram)\.' new_delete_type_mismatch=0 lsan-webengine.supp
 )
 
 # The sanitizers' settings, for the tests and for what runs while building

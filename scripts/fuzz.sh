@@ -7,6 +7,19 @@
 # longer.
 set -euo pipefail
 
+# Every fuzz target, one a line.
+all_targets=(
+  fuzz_receive
+  fuzz_command_rows
+  fuzz_sendout
+  fuzz_video_list
+  fuzz_player
+  fuzz_alarm_record
+  fuzz_ini
+  fuzz_nuvo
+  fuzz_rss
+)
+
 usage() {
   cat <<'EOF'
 Usage: bash scripts/fuzz.sh [--runs N | --time SECONDS] [--target NAME]
@@ -16,21 +29,22 @@ ASan, UBSan; scripts/asan.sh), and runs each one, one after the other.
 
   --runs N        inputs per target (default 50000)
   --time SECONDS  fuzz each target for this long instead of a number of inputs
-  --target NAME   run only this target: fuzz_receive, fuzz_command_rows, fuzz_sendout,
-                  fuzz_video_list, fuzz_player, fuzz_alarm_record, fuzz_ini
-                  or fuzz_nuvo
+  --target NAME   run only this target (one of the list below)
   -h, --help      this text
 
 New inputs that reach new code are kept in build-asan/corpus/<target>, so a
 longer run continues from the earlier ones. A failing input is written to
 build-asan/artifacts/; replay it with build-asan/tests/fuzz/<target> FILE.
 Without clang++ the step is skipped (scripts/setup.sh installs it).
+
+Targets:
 EOF
+  printf '  %s\n' "${all_targets[@]}"
 }
 
 runs=50000
 seconds=""
-targets=(fuzz_receive fuzz_command_rows fuzz_sendout fuzz_video_list fuzz_player fuzz_alarm_record fuzz_ini fuzz_nuvo)
+targets=("${all_targets[@]}")
 number() { [[ "$2" =~ ^[1-9][0-9]*$ ]] || { echo "fuzz.sh: $1 needs a positive number" >&2; exit 2; }; }
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -39,11 +53,8 @@ while [ $# -gt 0 ]; do
     --time) [ $# -ge 2 ] || { echo "fuzz.sh: --time needs a value" >&2; exit 2; }
             number "$1" "$2"; seconds="$2"; shift 2 ;;
     --target) [ $# -ge 2 ] || { echo "fuzz.sh: --target needs a value" >&2; exit 2; }
-              case "$2" in
-                fuzz_receive|fuzz_command_rows|fuzz_sendout|fuzz_video_list|fuzz_player|fuzz_alarm_record|fuzz_ini|fuzz_nuvo) targets=("$2") ;;
-                *) echo "fuzz.sh: unknown target: $2" >&2; exit 2 ;;
-              esac
-              shift 2 ;;
+              [[ " ${all_targets[*]} " == *" $2 "* ]] || { echo "fuzz.sh: unknown target: $2" >&2; exit 2; }
+              targets=("$2"); shift 2 ;;
     -h|--help) usage; exit 0 ;;
     *) echo "fuzz.sh: unknown option: $1 (see --help)" >&2; exit 2 ;;
   esac
@@ -75,6 +86,7 @@ for target in "${targets[@]}"; do
     alarm_record) args+=(-max_len=71) ;;   # the log byte and the longest short frame's payload
     ini) args+=(-max_len=2048) ;;
     nuvo) args+=(-max_len=78) ;;   # a short frame's payload
+    rss) args+=(-max_len=4096) ;;
   esac
   if [ -n "$seconds" ]; then args+=(-max_total_time="$seconds"); else args+=(-runs="$runs"); fi
   log="$out/logs/$target.log"

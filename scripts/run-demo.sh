@@ -41,10 +41,10 @@ done
 cd "$(dirname "$0")/.."
 # Qt wants a private runtime folder (mode 0700, owned by this user): the
 # session's own when it is one, else a fresh one, removed at the end.
-sim="" client="" cameras="" runtime=""
+sim="" client="" cameras="" info="" runtime=""
 cleanup() {
   local pid
-  for pid in $sim $client $cameras; do kill "$pid" 2>/dev/null || true; done
+  for pid in $sim $client $cameras $info; do kill "$pid" 2>/dev/null || true; done
   [ -z "$runtime" ] || rm -rf "$runtime"
 }
 trap cleanup EXIT
@@ -142,6 +142,11 @@ if command -v python3 >/dev/null; then
   python3 -m http.server 8090 --bind 127.0.0.1 --directory assets/demo/cameras >/dev/null 2>&1 &
   cameras=$!
 fi
+# The community pages' links and the weather feeds on 127.0.0.1:8091.
+if command -v python3 >/dev/null; then
+  python3 -m http.server 8091 --bind 127.0.0.1 --directory assets/demo/info >/dev/null 2>&1 &
+  info=$!
+fi
 # The cameras page's browser (Chromium) refuses to run as root with its sandbox.
 if [ "$(id -u)" -eq 0 ]; then
   export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-background-networking --disable-component-update --disable-sync --no-first-run"
@@ -159,7 +164,9 @@ else
     "$bin/apps/tessaro/tessaro" "${args[@]}" --no-dialogs --room 1 --room-screenshot "$root/zone.png"
   echo "The macro, security and communication pages:"
   for page in macro.buttons macro.lighting macro.ac-presets macro.appliances macro.security \
-              com.meters com.meters.electricity com.voice-messages com.intercom macro.cameras; do
+              com.meters com.meters.electricity com.voice-messages com.intercom macro.cameras \
+              com.reminders com.photos com.community com.home-status com.community.notices \
+              com.community.news com.community.service com.community.weather; do
     xvfb-run -a -s "-screen 0 1024x768x24" \
       "$bin/apps/tessaro/tessaro" "${args[@]}" --no-dialogs --page-screenshot "$page=$root/page-$page.png" ||
       echo "run-demo.sh: the page $page could not be shown" >&2

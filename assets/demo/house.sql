@@ -301,4 +301,47 @@ INSERT INTO Macro_Music_Play_Control (ZoneID, TypeID, ObjectID, OrderID, SubNetI
 INSERT INTO Macro_Music_Zone_Volume (ZoneID, TypeID, ObjectID, OrderID, SubNetID, DeviceID, CommandTypeID,
   FirstParameter, SecondParameter) VALUES (1, 1, 1, 1, 1, 75, 9, 153, 0), (1, 2, 1, 1, 1, 75, 9, 154, 0);
 
+-- Info pages. Reminders for today and the next days; two notices beside the
+-- one every panel gets; the community links and the weather feeds point only
+-- at pages served on 127.0.0.1:8091 by scripts/run-demo.sh from
+-- assets/demo/info (the outside sites of a new database are taken out); a
+-- few requests. The photos are drawn into Photos/ by tessaro-demo-pictures.
+INSERT INTO Reminder (ID, ReminderName, DueDate, DueHour, DueMinute, Remark, VOLFileID, Status) VALUES
+  (1, 'Dentist', date('now', 'localtime', '+1 day'), 9, 30, 'Bring the insurance card', 1, 0),
+  (2, 'Call the plumber', date('now', 'localtime'), 17, 5, 'Kitchen tap', 1, 0),
+  (3, 'Recycling out', date('now', 'localtime', '+3 days'), 7, 0, '', 1, 0),
+  (4, 'Parents'' evening', date('now', 'localtime', '-2 days'), 18, 45, 'School hall', 1, 0);
+UPDATE PhotoTimerInterval SET PhotoTimerInterval = 4000;
+INSERT INTO Community_Notice (ID, Subject, CreatedDate, Content, Status) VALUES
+  (2, 'Water off on Thursday', datetime('now', 'localtime', '-1 day'),
+   'The water supply is off on Thursday from 9:00 to 12:00 for works on the main pipe.
+Please keep some water ready.', 1),
+  (3, 'Garden party', datetime('now', 'localtime', '-3 hours'),
+   'All residents are welcome to the garden party in the courtyard on Saturday from 16:00.', 0);
+DELETE FROM Community_News;
+DELETE FROM Community_Bills;
+DELETE FROM Community_Shopping;
+DELETE FROM Community_RentAndLease;
+DELETE FROM Community_LostAndFound;
+DELETE FROM Community_SocialNetworking;
+DELETE FROM Community_OnlineTV;
+DELETE FROM Community_FoodOrder;
+DELETE FROM Community_Weather;
+INSERT INTO Community_News (Remark, URL, OrderID) VALUES
+  ('Building news', 'http://127.0.0.1:8091/news.html', 1), ('Market', 'http://127.0.0.1:8091/market.html', 2);
+INSERT INTO Community_Bills (Remark, URL, OrderID) VALUES ('My bills', 'http://127.0.0.1:8091/bills.html', 1);
+INSERT INTO Community_Shopping (Remark, URL, OrderID) VALUES ('Market', 'http://127.0.0.1:8091/market.html', 1);
+INSERT INTO Community_RentAndLease (Remark, URL, OrderID) VALUES ('Notices', 'http://127.0.0.1:8091/news.html', 1);
+INSERT INTO Community_LostAndFound (Remark, URL, OrderID) VALUES ('Market', 'http://127.0.0.1:8091/market.html', 1);
+INSERT INTO Community_SocialNetworking (Remark, URL, OrderID) VALUES ('Neighbours', 'http://127.0.0.1:8091/news.html', 1);
+INSERT INTO Community_OnlineTV (Remark, URL, OrderID) VALUES ('Demo channel', 'http://127.0.0.1:9/demo', 1);
+INSERT INTO Community_FoodOrder (Remark, URL, OrderID) VALUES ('Cafe', 'http://127.0.0.1:8091/menu.html', 1);
+INSERT INTO Community_Weather (Remark, URL, OrderID) VALUES
+  ('Demo city', 'http://127.0.0.1:8091/weather-city.xml', 1), ('Coast', 'http://127.0.0.1:8091/weather-coast.xml', 2);
+INSERT INTO Community_Service_Log_Of_Request (ServiceID, RequestTime, StatusID, Remark) VALUES
+  (2, datetime('now', 'localtime', '-2 days'), 2, 'Done on Tuesday'),
+  (1, datetime('now', 'localtime', '-1 hour'), 3, '');
+INSERT INTO Community_Reservation_Log_of_Request (ServiceID, RequestTime, StatusID, Remark) VALUES
+  (3, datetime('now', 'localtime', '-5 hours'), 3, 'Court 2, 18:00');
+
 COMMIT;

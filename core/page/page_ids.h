@@ -45,6 +45,25 @@ inline constexpr char kSettingsHub[] = "settings.hub";
 inline constexpr char kAbout[] = "home.about";
 inline constexpr char kChangeSkin[] = "home.change-skin";
 
+// The info pages (media/info): the reminder editor (arguments:
+// info::ReminderEditorArgs; accepted once saved), and the pages of the
+// community menu.
+inline constexpr char kReminderEditor[] = "com.reminders.editor";
+inline constexpr char kNotices[] = "com.community.notices";
+inline constexpr char kBills[] = "com.community.bills";
+inline constexpr char kNews[] = "com.community.news";
+inline constexpr char kShopping[] = "com.community.shopping";
+inline constexpr char kLostAndFound[] = "com.community.lost-and-found";
+inline constexpr char kRentAndLease[] = "com.community.rent-and-lease";
+inline constexpr char kSocialNetworking[] = "com.community.social-networking";
+inline constexpr char kOnlineTV[] = "com.community.online-tv";
+inline constexpr char kFoodOrder[] = "com.community.food-order";
+inline constexpr char kService[] = "com.community.service";
+inline constexpr char kReservation[] = "com.community.reservation";
+inline constexpr char kMaintenance[] = "com.community.maintenance";
+inline constexpr char kLessons[] = "com.community.lessons";
+inline constexpr char kWeather[] = "com.community.weather";
+
 } // namespace page::id
 
 namespace page::result {

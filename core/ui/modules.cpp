@@ -4,8 +4,15 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QOpenGLContext>
 #include <QSet>
 #include <dlfcn.h>
+
+// Qt's global share context, exported by Qt GUI (the setter has no public
+// header).
+QOpenGLContext* qt_gl_global_share_context();
+void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace ui {
 
@@ -30,6 +37,18 @@ void* ModuleEntry(const char* fileName, const char* entry) {
         reported.insert(path);
     }
     return found;
+}
+
+void ShareOpenGLContexts() {
+    if (qt_gl_global_share_context()) return;
+    auto* context = new QOpenGLContext(qApp);
+    if (!context->create()) {
+        qCInfo(lcUi) << "no OpenGL context on" << QGuiApplication::platformName()
+                     << "; web pages compose in software";
+        delete context;
+        return;
+    }
+    qt_gl_set_global_share_context(context);
 }
 
 } // namespace ui

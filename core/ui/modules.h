@@ -13,6 +13,10 @@ namespace ui {
 inline constexpr char kCameraWebModule[] = "libtessaro_camera_web.so";
 inline constexpr char kChartsModule[] = "libtessaro_charts.so";
 inline constexpr char kSoundModule[] = "libtessaro_sound.so";
+// The community pages' web views and stream player (Qt WebEngine), and the
+// weather page's feed download (Qt Network).
+inline constexpr char kInfoWebModule[] = "libtessaro_info_web.so";
+inline constexpr char kInfoNetModule[] = "libtessaro_info_net.so";
 
 // The absolute path of a module's library: beside the program.
 QString ModulePath(const char* fileName);
@@ -23,5 +27,16 @@ QString ModulePath(const char* fileName);
 // anything it made lives). Null, with one warning per module, when the
 // library or the entry is missing.
 void* ModuleEntry(const char* fileName, const char* entry);
+
+// Called just before a Qt WebEngine module is loaded (the cameras' browser,
+// the community pages' web views). Qt WebEngine draws through OpenGL
+// contexts shared with the widgets' ones, which a program normally asks for
+// with Qt::AA_ShareOpenGLContexts before its application object exists. That
+// makes the application create an OpenGL context at start, a large part of
+// the start-up's time and memory on a real display, although the panel may
+// never open a web page. So the shared context is made here instead. Where
+// no OpenGL context can be made (offscreen) there is none, and Qt WebEngine
+// composes in software as it does there anyway.
+void ShareOpenGLContexts();
 
 } // namespace ui

@@ -4,7 +4,8 @@
 // <dir>/sendout, the player's text replies and records into <dir>/player,
 // alarm-log records (the log byte, then the reply's payload) into
 // <dir>/alarm_record, ini files in every encoding the reader knows into
-// <dir>/ini, and NUVO status texts into <dir>/nuvo.
+// <dir>/ini, NUVO status texts into <dir>/nuvo, and feeds for the RSS reader
+// into <dir>/rss.
 //
 //   fuzz_seeds DIR
 #include "fuzz_seeds.h"
@@ -289,5 +290,16 @@ int main(int argc, char** argv) {
     n = 0;
     for (const Bytes& text : NuvoSeeds())
         ok = Write(dir / "nuvo" / ("seed-" + std::to_string(++n)), text) && ok;
+    // Feeds for the RSS reader.
+    std::filesystem::create_directories(dir / "rss");
+    n = 0;
+    for (const char* feed :
+         {"<?xml version=\"1.0\"?>\n<rss version=\"2.0\">\n <channel>\n  <item><title>t</title>"
+          "<description>&lt;b&gt;Sunny&lt;/b&gt;<![CDATA[<script>x()</script>]]></description></item>\n"
+          " </channel>\n</rss>\n",
+          "<rss><channel><!-- c --><item/><item><description><p style='x'>Rain<br/></p></description></item>"
+          "</channel></rss>",
+          "<html><body><p>not a feed</p></body></html>"})
+        ok = Write(dir / "rss" / ("seed-" + std::to_string(++n)), Text(feed)) && ok;
     return ok ? 0 : 1;
 }

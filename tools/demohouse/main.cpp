@@ -6,14 +6,20 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
 #include <QTextStream>
+#include <cmath>
 
 namespace {
 const char kUsage[] =
     "usage: tessaro-demo-pictures ROOT\n"
     "       tessaro-demo-pictures --help\n"
     "Draws the demo house's room icons under ROOT/Database/My Icons/Rooms and its appliance pictures\n"
-    "under each skin's ROOT/ScreenPic<n>/ByMacro/Appliance (existing files are kept).\n";
+    "under each skin's ROOT/ScreenPic<n>/ByMacro/Appliance, and the photo slide show's pictures under\n"
+    "ROOT/Photos (existing files are kept).\n";
 } // namespace
 
 int main(int argc, char** argv) {
@@ -61,6 +67,55 @@ int main(int argc, char** argv) {
         for (const auto& [name, glyph] : appliances) // the page writes the name under the tile
             ok &= write(folder + "/ByMacro/Appliance/" + name + ".jpg",
                         skingen::BodyTile(QString::fromUtf8(glyph)), skin);
+    }
+    // The photo slide show's pictures: landscapes of sky, sun and hills.
+    struct Scene {
+        const char* file;
+        QColor skyTop, skyBottom, sun, hills;
+        const char* caption;
+    };
+    const Scene scenes[] = {{"01 Morning.jpg", QColor(255, 190, 120), QColor(255, 235, 200),
+                             QColor(255, 240, 150), QColor(90, 130, 80), "Morning"},
+                            {"02 Noon.jpg", QColor(60, 140, 230), QColor(180, 220, 255),
+                             QColor(255, 255, 210), QColor(70, 150, 70), "Noon"},
+                            {"03 Evening.jpg", QColor(120, 60, 140), QColor(250, 140, 90),
+                             QColor(255, 200, 90), QColor(60, 60, 90), "Evening"},
+                            {"04 Night.jpg", QColor(10, 20, 60), QColor(40, 60, 110), QColor(235, 235, 255),
+                             QColor(20, 30, 40), "Night"}};
+    for (const Scene& scene : scenes) {
+        const QString path = root + "/Photos/" + scene.file;
+        if (QFileInfo::exists(path)) continue;
+        QDir().mkpath(root + "/Photos");
+        QImage photo(1024, 768, QImage::Format_RGB32);
+        QPainter p(&photo);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient sky(0, 0, 0, 768);
+        sky.setColorAt(0, scene.skyTop);
+        sky.setColorAt(1, scene.skyBottom);
+        p.fillRect(photo.rect(), sky);
+        p.setPen(Qt::NoPen);
+        p.setBrush(scene.sun);
+        p.drawEllipse(QPointF(720, 250), 70, 70);
+        for (int layer = 0; layer < 2; ++layer) {
+            QPainterPath hills;
+            hills.moveTo(0, 768);
+            for (int x = 0; x <= 1024; x += 32)
+                hills.lineTo(x, 520 + layer * 80 + 40 * std::sin((x + layer * 300) / 140.0));
+            hills.lineTo(1024, 768);
+            p.setBrush(layer == 0 ? scene.hills.lighter(130) : scene.hills);
+            p.drawPath(hills);
+        }
+        p.setPen(QColor(255, 255, 255, 220));
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(44);
+        font.setBold(true);
+        p.setFont(font);
+        p.drawText(QRect(0, 40, 1024, 60), Qt::AlignCenter, QString::fromUtf8(scene.caption));
+        p.end();
+        if (!photo.save(path, "JPG", 90)) {
+            err << "cannot write " << path << "\n";
+            ok = false;
+        }
     }
     return ok ? 0 : 1;
 }

@@ -381,6 +381,53 @@ std::vector<Picture> BuildList() {
     for (const auto& [name, glyph, accent] : modes)
         p.push_back({QStringLiteral("ByMacro/Security/%1.jpg").arg(name), L::Tile, glyph, name, accent,
                      kModeTile, kBodyTop, kBodyBottom});
+    // The community menu's icons and the home status board's tiles (the
+    // pages write the captions under and beside them).
+    const std::pair<const char*, QString> community[] = {{"Bulletin", QStringLiteral("\u2691")},
+                                                         {"Notice", QStringLiteral("\u2709")},
+                                                         {"Maint", QStringLiteral("\u2692")},
+                                                         {"Service", QStringLiteral("\u2618")},
+                                                         {"bills", QStringLiteral("\u2696")},
+                                                         {"News", QStringLiteral("\u2630")},
+                                                         {"Weather", QStringLiteral("\u2601")},
+                                                         {"Shopping", QStringLiteral("\u2302")},
+                                                         {"Vote", kCheck},
+                                                         {"taxi", QStringLiteral("\u2708")},
+                                                         {"MotherAndSon", kPeople},
+                                                         {"Rent and Lease", QStringLiteral("\u2616")},
+                                                         {"Social Networking", QStringLiteral("\u263B")},
+                                                         {"OnlineTV", kTV},
+                                                         {"Lost and Found", QStringLiteral("?")},
+                                                         {"Reservation", kClock},
+                                                         {"FoodOrder", QStringLiteral("\u2615")},
+                                                         {"Lessons Schedules", QStringLiteral("\u270E")}};
+    for (const auto& [name, glyph] : community)
+        p.push_back({QStringLiteral("Communication/Community/%1.jpg").arg(name),
+                     L::Tile,
+                     glyph,
+                     {},
+                     {},
+                     {},
+                     kBodyTop,
+                     kBodyBottom});
+    const std::pair<const char*, QString> status[] = {{"WaterHeater", kDrop},
+                                                      {"gas meter", kMeter},
+                                                      {"water tank", QStringLiteral("\u2248")},
+                                                      {"energy", kPower},
+                                                      {"TelLine", kPhone},
+                                                      {"security", kShield},
+                                                      {"Internet", QStringLiteral("\u2316")},
+                                                      {"WaterFilter", QStringLiteral("\u2697")},
+                                                      {"WaterPump", QStringLiteral("\u2699")}};
+    for (const auto& [name, glyph] : status)
+        p.push_back({QStringLiteral("Communication/HomeStatus/%1.jpg").arg(name),
+                     L::Tile,
+                     glyph,
+                     {},
+                     {},
+                     {},
+                     kBodyTop,
+                     kBodyBottom});
     return p;
 }
 

@@ -1,0 +1,59 @@
+// The community pages' web view and stream player. Their Qt WebEngine side
+// lives in a module of its own (info_web_module.cpp, built as
+// libtessaro_info_web.so beside the program) loaded the first time a page
+// needs it, so the panel starts without Qt WebEngine. Both open only the
+// addresses their rules allow: the web view http and https, the player the
+// schemes a video client plays (http, https, mms, mmsh, mmst, rtsp).
+#pragma once
+
+#include "link_rules.h"
+
+#include <QString>
+#include <QUrl>
+#include <memory>
+
+class QWidget;
+
+namespace info {
+
+class WebView {
+  public:
+    virtual ~WebView() = default;
+    // Opens a web link (IsWebLink); anything else is refused (false).
+    virtual bool Open(const QUrl& url) = 0;
+    virtual void Stop() = 0;
+    // Scrolls the shown document by that many pixels.
+    virtual void ScrollBy(int dx, int dy) = 0;
+    // The address last opened.
+    virtual QUrl Address() const = 0;
+    // True once a document finished loading (the scroll arrows then act).
+    virtual bool LoadedOnce() const = 0;
+    // The view (named "web") filling the host it was made in.
+    virtual QWidget* View() const = 0;
+};
+
+class StreamPlayer {
+  public:
+    virtual ~StreamPlayer() = default;
+    // Plays a stream (IsStreamLink) in place of the one playing; anything
+    // else is refused (false).
+    virtual bool Play(const QUrl& url) = 0;
+    virtual void Stop() = 0;
+    // The stream playing, empty when stopped.
+    virtual QUrl Playing() const = 0;
+    // The picture (named "mplayer") filling the host it was made in.
+    virtual QWidget* View() const = 0;
+};
+
+// The module's entries:
+//   extern "C" info::WebView* TessaroMakeInfoWebView(QWidget* host);
+//   extern "C" info::StreamPlayer* TessaroMakeInfoStreamPlayer(QWidget* host);
+inline constexpr char kWebViewEntry[] = "TessaroMakeInfoWebView";
+inline constexpr char kStreamPlayerEntry[] = "TessaroMakeInfoStreamPlayer";
+
+// Made from the module (loaded on first use); null, logged, when it is
+// missing.
+std::unique_ptr<WebView> MakeWebView(QWidget* host);
+std::unique_ptr<StreamPlayer> MakeStreamPlayer(QWidget* host);
+
+} // namespace info

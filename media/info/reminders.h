@@ -1,0 +1,28 @@
+// The reminders page TfrmReminder: every reminder, the latest due first,
+// with add, modify (also a double touch) and delete. Its arrows wrap around.
+// It closes with page::result::kDataChanged after a change, on which the home
+// page reads today's reminders again.
+#pragma once
+
+#include "core/page/list_page.h"
+
+class TfrmReminder : public page::ListPage {
+    Q_OBJECT
+  public:
+    static constexpr int kColumns = 5; // column 0 fixed, row 0 the header
+
+    explicit TfrmReminder(const page::PageContext& context, QWidget* parent = nullptr);
+
+    // The arrows (Image3 up, Image4 down): with no row chosen the first row
+    // is chosen first; up from the first row goes to the last, down from the
+    // last to the first.
+    void imgUpClick(int tag);
+
+  protected:
+    void ConnectHandlers() override;
+    std::vector<ui::GridRow> ReadRows() override;
+    bool EditRow(std::optional<int> key) override;
+    bool DeleteRow(int key) override;
+    QString DeleteQuestion() const override;
+    void LoadTexts() override;
+};

@@ -1,0 +1,31 @@
+// The feeds of the weather page: the item descriptions of an RSS document
+// (rss/channel/item/description, found by element name, so whitespace and
+// other nodes between them change nothing), and the simple markup they are
+// shown with: no scripts, styles, frames, forms, images or links, and no
+// attributes; only text and a few plain tags. Pure functions of their input,
+// fuzzed (tests/fuzz/fuzz_rss.cpp).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace info {
+
+// The descriptions of the feed's items in document order (an item without
+// one gives an empty text); nothing when the text is not an RSS document
+// (not well-formed XML, or no rss element with a channel).
+std::optional<QStringList> RssDescriptions(const QByteArray& xml);
+
+// An HTML fragment reduced to simple markup: the tags b, i, u, em, strong,
+// p, br, ul, ol, li, h1-h4, div, span, table, tr, td, th without attributes;
+// script, style and the like dropped with their content; every other tag
+// dropped, its text kept.
+QString SimpleMarkup(const QString& html);
+
+// The document the page shows: the items' descriptions in simple markup,
+// one after the other.
+QString FeedDocument(const QStringList& descriptions);
+
+} // namespace info

@@ -1,0 +1,104 @@
+// Renders the info pages of the demo house with the generated skin and keeps
+// the pictures beside the test for looking at them: reminders.png,
+// reminder_editor.png, photos.png, notices.png, community.png,
+// home_status.png, service.png, weather.png.
+#include "feed_server.h"
+#include "info_test.h"
+
+#include "../../pages/demo_house.h"
+
+#include "core/ui/ui_state.h"
+#include "media/info/community_menu.h"
+#include "media/info/notices.h"
+#include "media/info/photo_show.h"
+#include "media/info/reminder_editor.h"
+#include "media/info/reminders.h"
+#include "media/info/request_pages.h"
+#include "media/info/weather.h"
+#include "tools/skingen/skin_pictures.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTextBrowser>
+#include <QTreeWidget>
+
+using namespace infotest;
+
+namespace {
+
+QByteArray SourceBytes(const QString& relative) {
+    QFile file(QStringLiteral(TESSARO_SOURCE_DIR "/") + relative);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
+    return file.readAll();
+}
+
+class InfoScreenshot : public InfoTest {
+  protected:
+    void SetUp() override {
+        InfoTest::SetUp();
+        QString error;
+        ASSERT_TRUE(skingen::GenerateSkins(dir.path(), {0}, &error)) << error.toStdString();
+        demohouse::ApplyHouse();
+        demohouse::OpenTexts(dir.path());
+        SkinState.BackgroundColor = 0x00B27021;
+        clock.Set(QDateTime::currentDateTime());
+        info::ResetPhotoState();
+    }
+    void TearDown() override {
+        info::ResetPhotoState();
+        InfoTest::TearDown();
+    }
+    void Save(QWidget* page, const QString& name) {
+        SaveScreenshot(page, QStringLiteral(INFO_ARTIFACT_DIR), name);
+    }
+};
+
+TEST_F(InfoScreenshot, RemindersAndTheEditor) {
+    auto& list = Open<TfrmReminder>();
+    EXPECT_EQ(ui::GridFilledRows(list.strgrid), 4);
+    Save(&list, "reminders.png");
+    auto& editor = Open<Tfrmsettings_reminder_setup>();
+    editor.SetReminderEditMode(Tfrmsettings_reminder_setup::kModify, 1);
+    Save(&editor, "reminder_editor.png");
+}
+
+TEST_F(InfoScreenshot, PhotoWithItsControls) {
+    // The demo's photos as tessaro-demo-pictures draws them.
+    const int status = QProcess::execute(QStringLiteral(DEMO_PICTURES), {dir.path()});
+    ASSERT_EQ(status, 0);
+    auto& p = Open<TfrmPhoto>();
+    EXPECT_EQ(p.ShownEntry, "01 Morning.jpg");
+    p.timerTimer();
+    Click(p.imgPhoto);
+    Save(&p, "photos.png");
+}
+
+TEST_F(InfoScreenshot, NoticesCommunityHomeStatusAndService) {
+    auto& notices = Open<TfrmNotice>();
+    notices.lsv->setCurrentItem(notices.lsv->topLevelItem(1));
+    notices.lsvClick();
+    Save(&notices, "notices.png");
+    auto& menu = Open<TfrmCommunity>();
+    Click(menu.img[0]);
+    Save(&menu, "community.png");
+    Save(&Open<TfrmHomeStatus>(), "home_status.png");
+    auto& service = Open<TfrmService>();
+    EXPECT_EQ(service.lsv->topLevelItemCount(), 2);
+    service.lsv->setCurrentItem(service.lsv->topLevelItem(0));
+    Save(&service, "service.png");
+}
+
+TEST_F(InfoScreenshot, WeatherFromTheDemosFeed) {
+    FeedServer server;
+    ASSERT_TRUE(server.Start());
+    server.answers["/weather-city.xml"] = {"application/rss+xml",
+                                           SourceBytes("assets/demo/info/weather-city.xml")};
+    Sql("update Community_Weather set URL=? where Remark='Demo city'", {server.Url("/weather-city.xml")});
+    auto& p = Opened<TfrmWeatherForecast>();
+    ASSERT_TRUE(Until([&p] { return !p.Fetching(); }, 20000));
+    EXPECT_EQ(p.LastResult, TfrmWeatherForecast::kShown);
+    EXPECT_FALSE(p.WebBrowser1->toPlainText().contains("never runs"));
+    Save(&p, "weather.png");
+}
+
+} // namespace

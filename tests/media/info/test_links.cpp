@@ -1,0 +1,119 @@
+// The community link pages without their web module: seven buttons a page
+// by OrderID, the page arrows, captions from the language file, and the
+// links refused for their scheme.
+#include "info_test.h"
+
+#include "media/info/link_pages.h"
+#include "media/info/link_rules.h"
+
+using namespace infotest;
+
+namespace {
+
+class Links : public InfoTest {
+  protected:
+    // n links in table, OrderID counting down so ID order differs.
+    void Fill(const QString& table, int n, const QString& url = "http://127.0.0.1:9/%1") {
+        Sql(QStringLiteral("delete from %1").arg(table));
+        for (int i = 1; i <= n; ++i)
+            Sql(QStringLiteral("insert into %1(Remark,URL,OrderID) values(?,?,?)").arg(table),
+                {QStringLiteral("Link %1").arg(i), url.arg(i), 100 - i});
+    }
+    static QStringList Shown(const TfrmLinks& p) {
+        QStringList captions;
+        for (int k = 0; k < TfrmLinks::kButtons; ++k)
+            if (!p.img[k]->isHidden()) captions << p.lbl[k]->text();
+        return captions;
+    }
+};
+
+TEST_F(Links, SevenButtonsAPageByOrderID) {
+    struct Case {
+        int rows;
+        int pages;
+        int lastPageButtons;
+    };
+    for (const Case c : {Case{0, 1, 0}, Case{7, 1, 7}, Case{8, 2, 1}, Case{14, 2, 7}, Case{15, 3, 1}}) {
+        SCOPED_TRACE(c.rows);
+        Fill("Community_News", c.rows);
+        auto& p = Opened<TfrmNews>();
+        EXPECT_EQ(Shown(p).size(), std::min(c.rows, 7));
+        if (c.rows > 0) {
+            EXPECT_EQ(Shown(p).first(), QStringLiteral("Link %1").arg(c.rows)); // the lowest OrderID
+        }
+        EXPECT_TRUE(p.imgLast->isHidden());
+        EXPECT_EQ(p.imgNext->isHidden(), c.pages == 1);
+        for (int page = 2; page <= c.pages; ++page)
+            Click(p.imgNext);
+        EXPECT_EQ(p.PageNumber, c.pages);
+        EXPECT_EQ(Shown(p).size(), c.lastPageButtons);
+        EXPECT_TRUE(p.imgNext->isHidden());
+        EXPECT_EQ(p.imgLast->isHidden(), c.pages == 1);
+        EXPECT_TRUE(p.memo->toPlainText().isEmpty());
+    }
+}
+
+TEST_F(Links, LanguageFileRenamesTheFirstPagesButtonsOnly) {
+    Fill("Community_Bills", 8);
+    SetText("frmBills", "lbl1", "Water bill");
+    auto& p = Opened<TfrmBills>();
+    EXPECT_EQ(p.lbl[0]->text(), "Water bill");
+    EXPECT_EQ(p.lblTitle->text(), "Bills");
+    EXPECT_EQ(p.Label2->text(), "Please select the bills type:");
+    Click(p.imgNext);
+    Click(p.imgLast);
+    EXPECT_EQ(p.lbl[0]->text(), "Link 8");
+}
+
+TEST_F(Links, OnlyWebAddressesOpenAndOnlineTVTakesStreamSchemes) {
+    struct Case {
+        const char* url;
+        bool web, stream;
+    };
+    for (const Case c :
+         {Case{"http://example.org/a", true, true}, Case{"HTTPS://example.org", true, true},
+          Case{"mms://tv.example.org/live", false, true}, Case{"rtsp://cam.example.org", false, true},
+          Case{"file:///etc/passwd", false, false}, Case{"javascript:alert(1)", false, false},
+          Case{"http:///nohost", false, false}, Case{"ftp://example.org", false, false}}) {
+        EXPECT_EQ(info::IsWebLink(QUrl(c.url)), c.web) << c.url;
+        EXPECT_EQ(info::IsStreamLink(QUrl(c.url)), c.stream) << c.url;
+    }
+
+    Fill("Community_SocialNetworking", 2, "file:///etc/%1");
+    auto& p = Opened<TfrmSocialNetworking>();
+    EXPECT_EQ(MemoTop(p.memo),
+              "1.Only web addresses (http, https) can be opened."); // the first, as it opened
+    Click(p.img[1]);
+    EXPECT_EQ(MemoTop(p.memo), "2.Only web addresses (http, https) can be opened.");
+
+    Fill("Community_OnlineTV", 2, "mms://127.0.0.1/%1");
+    Sql("update Community_OnlineTV set URL='file:///dev/zero' where Remark='Link 1'");
+    auto& tv = Opened<TfrmOnlineTV>();
+    EXPECT_TRUE(tv.pan->isHidden()); // the first link was opened
+    EXPECT_TRUE(tv.memo->toPlainText().isEmpty());
+    EXPECT_TRUE(tv.imgUP->isHidden());
+    Click(tv.img[1]);
+    EXPECT_EQ(MemoTop(tv.memo), "1.This address cannot be played.");
+}
+
+TEST_F(Links, EmptyTableOpensNothingAndScrollWaitsForADocument) {
+    Fill("Community_LostAndFound", 0);
+    auto& p = Opened<TfrmLostAndFound>();
+    EXPECT_TRUE(Shown(p).isEmpty());
+    EXPECT_TRUE(p.imgLast->isHidden());
+    EXPECT_TRUE(p.imgNext->isHidden());
+    EXPECT_TRUE(p.imgKeyboard->isHidden()); // this page has none
+    EXPECT_TRUE(p.memo->toPlainText().isEmpty());
+    EXPECT_FALSE(p.ScrollReady());
+
+    // The food-order page opens each page's first link, and its arrows act
+    // from the first navigation on.
+    Fill("Community_FoodOrder", 8);
+    auto& food = Opened<TfrmFoodOrder>();
+    EXPECT_TRUE(food.ScrollReady());
+    Fill("Community_FoodOrder", 0);
+    auto& empty = Opened<TfrmFoodOrder>();
+    EXPECT_FALSE(empty.ScrollReady());
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+// The request pages, each of the four on its own tables: sending (a kind is
+// needed), the list, and the rules of cancelling.
+#include "info_test.h"
+
+#include "media/info/request_pages.h"
+#include "media/info/request_store.h"
+
+#include <QComboBox>
+#include <QTreeWidget>
+
+using namespace infotest;
+
+namespace {
+
+class Requests : public InfoTest {
+  protected:
+    template <class P> void SendAndCancel();
+    QStringList Log(const info::RequestTables& t) const {
+        return Rows(QString::fromLatin1(t.log), {"ID", "ServiceID", "StatusID"}, "ID");
+    }
+};
+
+template <class P> void Requests::SendAndCancel() {
+    const info::RequestTables& t = P::kMember.tables;
+    SCOPED_TRACE(t.log);
+    auto& p = Open<P>();
+    EXPECT_EQ(p.lsv->headerItem()->text(0), QString::fromLatin1(P::kMember.kindCaption));
+    ASSERT_GT(p.cbo->count(), 1);
+    EXPECT_EQ(p.cbo->currentIndex(), -1);
+
+    // Nothing chosen: refused with a memo line, nothing stored.
+    Click(p.imgSendRequest);
+    EXPECT_EQ(MemoTop(p.memo), "1.Please select what you want to request.");
+    EXPECT_TRUE(Log(t).isEmpty());
+    // Cancelling with an empty list does nothing.
+    Click(p.imgCancelRequest);
+    EXPECT_EQ(p.memo->toPlainText().count('\n'), 0);
+
+    // The kind arrows wrap: back from no choice is the last kind.
+    Click(p.imgPRE1);
+    EXPECT_EQ(p.cbo->currentIndex(), p.cbo->count() - 1);
+    Click(p.imgNext1);
+    EXPECT_EQ(p.cbo->currentIndex(), 0);
+    const int firstKind = p.cbo->currentData().toInt();
+    Click(p.lblSendRequest);
+    Click(p.imgNext1);
+    Click(p.imgSendRequest);
+    ASSERT_EQ(Log(t).size(), 2);
+    EXPECT_EQ(Log(t).first(), QStringLiteral("1|%1|3").arg(firstKind));
+    // Newest first, with the status name of 3 and no remark.
+    ASSERT_EQ(p.lsv->topLevelItemCount(), 2);
+    QTreeWidgetItem* newest = p.lsv->topLevelItem(0);
+    EXPECT_EQ(newest->text(TfrmRequests::kKind), p.cbo->currentText());
+    EXPECT_EQ(newest->text(TfrmRequests::kStatus), "Waiting");
+    EXPECT_EQ(newest->text(TfrmRequests::kRemark), "");
+    EXPECT_EQ(newest->text(TfrmRequests::kID), "2");
+
+    // No row chosen: the memo line.
+    p.lsv->setCurrentItem(nullptr);
+    p.lsv->clearSelection();
+    Click(p.imgCancelRequest);
+    EXPECT_EQ(MemoTop(p.memo), "2.Please select the request you want to cancel");
+
+    p.lsv->setCurrentItem(newest);
+    for (const int answer : {ui::kIdNo, ui::kIdCancel}) {
+        notifier.answer = answer;
+        Click(p.imgCancelRequest);
+    }
+    EXPECT_EQ(Log(t).last(), QStringLiteral("2|%1|3").arg(p.cbo->currentData().toInt()));
+    notifier.answer = ui::kIdYes;
+    notifier.texts.clear();
+    Click(p.lblCancelRequest);
+    EXPECT_EQ(notifier.texts,
+              QStringList{"Are you sure you want to cancel the request (" + p.cbo->currentText() + ")?"});
+    EXPECT_TRUE(Log(t).last().endsWith("|1"));
+    EXPECT_EQ(newest->text(TfrmRequests::kStatus), "Cancelled");
+    EXPECT_EQ(newest->text(TfrmRequests::kStatusID), "1");
+    // Once cancelled, a second cancel asks nothing.
+    notifier.texts.clear();
+    Click(p.imgCancelRequest);
+    EXPECT_TRUE(notifier.texts.isEmpty());
+
+    // A cancel that fails (the row went meanwhile) leaves the row as it was.
+    QTreeWidgetItem* older = p.lsv->topLevelItem(1);
+    p.lsv->setCurrentItem(older);
+    Sql(QStringLiteral("delete from %1 where ID=1").arg(t.log));
+    Click(p.imgCancelRequest);
+    EXPECT_EQ(older->text(TfrmRequests::kStatus), "Waiting");
+    EXPECT_EQ(older->text(TfrmRequests::kStatusID), "3");
+}
+
+TEST_F(Requests, Service) {
+    SendAndCancel<TfrmService>();
+}
+TEST_F(Requests, Reservation) {
+    SendAndCancel<TfrmReservation>();
+}
+TEST_F(Requests, Maintenance) {
+    SendAndCancel<TfrmMaintenance>();
+}
+TEST_F(Requests, Lessons) {
+    SendAndCancel<TfrmLessonsSchedules>();
+}
+
+TEST_F(Requests, StoreRefusesUnknownKindsAndListsOnlyKnownOnes) {
+    const QSqlDatabase db = PanelDb();
+    EXPECT_FALSE(info::InsertRequest(db, info::kServiceTables, 0));
+    EXPECT_FALSE(info::InsertRequest(db, info::kServiceTables, 99));
+    Sql("insert into Community_Service_Log_Of_Request(ServiceID,StatusID,Remark) values(42,2,'from "
+        "outside')");
+    Sql("insert into Community_Service_Log_Of_Request(ServiceID,StatusID,Remark) values(1,2,'done')");
+    const auto requests = info::ReadRequests(db, info::kServiceTables);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Kind, "Gardening");
+    EXPECT_EQ(requests[0].Remark, "done");
+    EXPECT_TRUE(info::CancelRequest(db, info::kServiceTables, 2));
+    EXPECT_FALSE(info::CancelRequest(db, info::kServiceTables, 2));
+    EXPECT_FALSE(info::CancelRequest(db, info::kServiceTables, 77));
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+// The RSS reader and the weather page: descriptions found by element name,
+// simple markup without scripts, and feeds fetched from a web server on
+// 127.0.0.1 into memory (never into a file), with a time-out and a size cap.
+#include "feed_server.h"
+#include "info_test.h"
+
+#include "media/info/rss.h"
+#include "media/info/weather.h"
+
+#include <QTextBrowser>
+
+using namespace infotest;
+
+namespace {
+
+const QByteArray kFeed = "<?xml version=\"1.0\"?>\n"
+                         "<rss version=\"2.0\">\n  <channel>\n    <title>Weather</title>\n"
+                         "    <item>\n      <title>Today</title>\n"
+                         "      <description>&lt;b&gt;Sunny&lt;/b&gt;, 24 C</description>\n    </item>\n"
+                         "    <!-- a comment between the items -->\n"
+                         "    <item><description><![CDATA[<p>Tomorrow: rain"
+                         "<script>document.title='owned'</script></p>]]></description></item>\n"
+                         "  </channel>\n</rss>\n";
+
+TEST(Rss, DescriptionsAreFoundByNameWhateverNodesLieBetween) {
+    struct Case {
+        const char* name;
+        QByteArray xml;
+        std::optional<QStringList> descriptions;
+    };
+    const Case cases[] = {
+        {"whitespace and comments", kFeed,
+         QStringList{"<b>Sunny</b>, 24 C", "<p>Tomorrow: rain<script>document.title='owned'</script></p>"}},
+        {"no items", "<rss><channel><title>x</title></channel></rss>", QStringList{}},
+        {"an item without a description", "<rss><channel><item><title>t</title></item></channel></rss>",
+         QStringList{""}},
+        {"items after other elements",
+         "<rss>\n<channel><image/><item><description>a</description></item>"
+         "<x/><item><description>b</description></item></channel></rss>",
+         QStringList{"a", "b"}},
+        {"not XML", "<html><body>Sunny", std::nullopt},
+        {"no rss element", "<feed><entry/></feed>", std::nullopt},
+        {"no channel", "<rss version=\"2.0\"></rss>", std::nullopt},
+        {"empty", "", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(info::RssDescriptions(c.xml), c.descriptions) << c.name;
+}
+
+TEST(Rss, SimpleMarkupKeepsPlainTagsAndDropsScriptsAndAttributes) {
+    struct Case {
+        const char* html;
+        const char* simple;
+    };
+    const Case cases[] = {
+        {"<p>Rain<script>alert(1)</script></p>", "<p>Rain</p>"},
+        {"<b onclick=\"x()\">Hot</b><br/>30 C", "<b>Hot</b><br>30 C"},
+        {"<img src=http://tracker/x.gif>Sun", "Sun"},
+        {"<a href=\"javascript:x\">link</a>", "link"},
+        {"<SCRIPT type=x>bad()</SCRIPT >ok", "ok"},
+        {"<style>p{}</style><iframe src=x></iframe>ok", "ok"},
+        {"<script>never closed", ""},
+        {"a < b > c", "a &lt; b &gt; c"},
+        {"<!-- hidden -->shown", "shown"},
+        {"<div style=\"x\"><span>x</span></div>", "<div><span>x</span></div>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(info::SimpleMarkup(QString::fromUtf8(c.html)), QString::fromUtf8(c.simple)) << c.html;
+    EXPECT_EQ(info::FeedDocument({"<b>a</b>", "b"}), "<html><body><b>a</b>b</body></html>");
+}
+
+class Weather : public InfoTest {
+  protected:
+    void SetUp() override {
+        InfoTest::SetUp();
+        ASSERT_TRUE(server.Start());
+        server.answers["/city1.xml"] = {"application/rss+xml", kFeed};
+        server.answers["/empty.xml"] = {"application/rss+xml", "<rss><channel></channel></rss>"};
+        server.answers["/page.html"] = {"text/html", "<html><body>not a feed</body></html>"};
+        server.answers["/big.xml"] = {"application/rss+xml", "<rss><channel><item><description>" +
+                                                                 QByteArray(4096, 'x') +
+                                                                 "</description></item></channel></rss>"};
+    }
+    void City(const QString& name, const QString& url) {
+        Sql("insert into Community_Weather(Remark,URL,OrderID) values(?,?,0)", {name, url});
+    }
+    bool Fetched(const TfrmWeatherForecast& p) {
+        return Until([&p] { return !p.Fetching(); }, 20000);
+    }
+    FeedServer server;
+};
+
+TEST_F(Weather, ShowsTheFirstCitysFeedWithoutScriptsAndWritesNoFile) {
+    City("Dubai", server.Url("/city1.xml"));
+    const QStringList before = RootListing();
+    auto& p = Opened<TfrmWeatherForecast>();
+    EXPECT_TRUE(p.Fetching());
+    EXPECT_FALSE(p.imgCity[0]->isEnabled());
+    ASSERT_TRUE(Fetched(p));
+    EXPECT_TRUE(p.imgCity[0]->isEnabled());
+    EXPECT_EQ(p.LastResult, TfrmWeatherForecast::kShown);
+    const QString shown = p.WebBrowser1->toPlainText();
+    EXPECT_TRUE(shown.contains("Sunny, 24 C")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("Tomorrow: rain"));
+    EXPECT_FALSE(p.WebBrowser1->toHtml().contains("script"));
+    EXPECT_FALSE(shown.contains("owned"));
+    EXPECT_TRUE(p.memo->toPlainText().isEmpty());
+    EXPECT_EQ(RootListing(), before); // downloaded to memory only
+}
+
+TEST_F(Weather, FailuresWriteALineAndKeepWhatWasShown) {
+    City("Dubai", server.Url("/city1.xml"));
+    City("Nowhere", server.Url("/missing.xml"));
+    City("Web page", server.Url("/page.html"));
+    City("Huge", server.Url("/big.xml"));
+    City("Silent", server.Url(FeedServer::kSilent));
+    City("Empty", server.Url("/empty.xml"));
+    City("No link", "");
+    City("Eighth", server.Url("/city1.xml"));
+    City("Local file", "file:///etc/hostname");
+    auto& p = Opened<TfrmWeatherForecast>();
+    ASSERT_TRUE(Fetched(p));
+    const QString first = p.WebBrowser1->toPlainText();
+    p.FeedMaxBytes = 1024;
+    p.FeedTimeoutMs = 300;
+    struct Case {
+        int city;
+        int result;
+        const char* line;
+    };
+    const Case cases[] = {{1, TfrmWeatherForecast::kDownloadFailed, "Download failed"},
+                          {2, TfrmWeatherForecast::kNoFeed, "No feed file"},
+                          {3, TfrmWeatherForecast::kDownloadFailed, "Download failed"},
+                          {4, TfrmWeatherForecast::kDownloadFailed, "Download failed"}};
+    int lines = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.city);
+        Click(p.imgCity[c.city]);
+        ASSERT_TRUE(Fetched(p));
+        EXPECT_EQ(p.LastResult, c.result);
+        EXPECT_EQ(MemoTop(p.memo), QStringLiteral("%1.%2").arg(++lines).arg(c.line));
+        EXPECT_EQ(p.WebBrowser1->toPlainText(), first);
+        EXPECT_TRUE(p.imgCity[c.city]->isEnabled());
+    }
+    // A feed without items says so; a city without a link does nothing.
+    Click(p.lblCity[5]);
+    ASSERT_TRUE(Fetched(p));
+    EXPECT_EQ(p.WebBrowser1->toPlainText(), "The feed holds no forecast.");
+    p.LastResult = 0;
+    Click(p.imgCity[6]);
+    EXPECT_FALSE(p.Fetching());
+    EXPECT_EQ(p.LastResult, 0);
+
+    // Nine cities: two pages; the second shows its cities' first feed at once.
+    EXPECT_FALSE(p.imgNext->isHidden());
+    EXPECT_TRUE(p.imgLast->isHidden());
+    p.LastResult = 0;
+    Click(p.imgNext);
+    ASSERT_TRUE(Fetched(p));
+    EXPECT_EQ(p.PageNumber, 2);
+    EXPECT_EQ(p.lblCity[0]->text(), "Eighth");
+    EXPECT_TRUE(p.imgCity[2]->isHidden());
+    EXPECT_EQ(p.LastResult, TfrmWeatherForecast::kShown);
+    // Only web addresses are fetched.
+    Click(p.imgCity[1]);
+    ASSERT_TRUE(Fetched(p));
+    EXPECT_EQ(p.LastResult, TfrmWeatherForecast::kDownloadFailed);
+    EXPECT_FALSE(server.asked.contains("/etc/hostname"));
+}
+
+TEST_F(Weather, NoCitiesNoButtonsNoArrowsNoLine) {
+    auto& p = Opened<TfrmWeatherForecast>();
+    EXPECT_FALSE(p.Fetching());
+    EXPECT_TRUE(p.imgCity[0]->isHidden());
+    EXPECT_TRUE(p.imgNext->isHidden());
+    EXPECT_TRUE(p.imgLast->isHidden());
+    EXPECT_TRUE(p.WebBrowser1->toPlainText().isEmpty());
+    EXPECT_TRUE(p.memo->toPlainText().isEmpty());
+    EXPECT_TRUE(server.asked.isEmpty());
+}
+
+} // namespace
