@@ -11,6 +11,7 @@
 #include "pages/meter/meter_pages.h"
 #include "pages/security/security_pages.h"
 #include "pages/zone/zone_pages.h"
+#include "media/video/video_pages.h"
 #include "room_demo.h"
 
 int main(int argc, char** argv) {
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
     RegisterIntercomPages(registry);
     RegisterCameraPages(registry);
     RegisterMessagePages(registry);
+    RegisterVideoPages(registry);
     return home::RunProgram(argc, argv, registry, tessaro::ShowRoomDemo);
 }

@@ -45,6 +45,14 @@ inline constexpr char kSettingsHub[] = "settings.hub";
 inline constexpr char kAbout[] = "home.about";
 inline constexpr char kChangeSkin[] = "home.change-skin";
 
+
+// The media library settings page (opened by the settings hub) and its
+// dialogs: the add-channel dialog (media::ChannelDialogArgs) and the import
+// from a shared folder (media::ImportDialogArgs).
+inline constexpr char kMediaLibrary[] = "settings.media_library";
+inline constexpr char kMediaChannelDialog[] = "settings.media_library.add-channel";
+inline constexpr char kMediaImportDialog[] = "settings.media_library.import";
+
 } // namespace page::id
 
 namespace page::result {
