@@ -10,7 +10,9 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -92,10 +94,11 @@ struct VideoImporter::Impl {
     ImportReport report;
     QSet<QString> videoFormats, pictureFormats;
     QSet<QString> visited;
+    QSet<int> marked; // folders whose marker row this import made sure of
     QString rootCanonical;
     int nextVideoID = 1;
     int nextFolderID = 1;
-    int pending = 0; // rows written since the last commit
+    int pending = 0; // rows written since the transaction began
     bool inTransaction = false;
     int othersID = 0; // the root's "Others" folder, once made or found
     static constexpr int kOthers = -2;
@@ -104,10 +107,10 @@ struct VideoImporter::Impl {
         int folderID;
     };
     std::vector<Picture> pictures;
-    QSqlQuery findFolder, addFolder, linkFolder, findVideo, addVideo, marker;
+    QSqlQuery findFolder, addFolder, linkFolder, addVideo, marker;
 
     Impl(VideoImporter& o, QSqlDatabase d)
-        : owner(o), db(d), findFolder(d), addFolder(d), linkFolder(d), findVideo(d), addVideo(d), marker(d) {}
+        : owner(o), db(d), findFolder(d), addFolder(d), linkFolder(d), addVideo(d), marker(d) {}
 
     bool Stop() {
         if (!report.Cancelled && owner.Cancelled && owner.Cancelled()) report.Cancelled = true;
@@ -145,11 +148,10 @@ struct VideoImporter::Impl {
                    QStringLiteral("insert into Video_Category_def(ID,Remark,LayerID) values(?,?,?)")) &&
                linkFolder.prepare(QStringLiteral(
                    "insert or ignore into Video_Category_RS(ParentID,CategoryID) values(?,?)")) &&
-               findVideo.prepare(
-                   QStringLiteral("select 1 from Video_Info where CategoryID=? and VideoName=? limit 1")) &&
-               addVideo.prepare(
-                   QStringLiteral("insert into Video_Info(VideoID,CategoryID,VideoName,StartLetter,"
-                                  "VideoNetPath,TypeID) values(?,?,?,?,?,0)")) &&
+               addVideo.prepare(QStringLiteral(
+                   "insert into Video_Info(VideoID,CategoryID,VideoName,StartLetter,VideoNetPath,TypeID) "
+                   "select ?,?,?,?,?,0 where not exists(select 1 from Video_Info where CategoryID=? and "
+                   "VideoName=?)")) &&
                marker.prepare(QStringLiteral(
                    "insert or ignore into Video_Category_RS(ParentID,CategoryID) values(?,0)"));
     }
@@ -157,8 +159,10 @@ struct VideoImporter::Impl {
     void Begin() {
         if (!inTransaction) inTransaction = db.transaction();
     }
-    void Commit(bool force = false) {
-        if (!inTransaction || (!force && pending < 500)) return;
+    // The walk's rows are saved in one transaction at its end (also when it
+    // was cancelled): the library never holds half of a walk's folders.
+    void Commit() {
+        if (!inTransaction) return;
         if (!db.commit()) {
             report.Problems << QStringLiteral("saving: ") + db.lastError().text();
             db.rollback();
@@ -208,23 +212,24 @@ struct VideoImporter::Impl {
         if (folderID <= 0) return;
         const QString name = file.completeBaseName();
         if (name.isEmpty()) return;
-        if (!Run(findVideo, {folderID, name})) {
-            report.Problems << stored + QStringLiteral(": ") + findVideo.lastError().text();
-            return;
-        }
-        const bool known = findVideo.next();
-        findVideo.finish();
-        if (known) return;
         Begin();
-        if (!Run(marker, {folderID}) ||
-            !Run(addVideo, {nextVideoID, folderID, name, StartLetterOf(name), stored})) {
+        // The folder's marker row once per import, with its first video.
+        if (!marked.contains(folderID)) {
+            if (!Run(marker, {folderID})) {
+                report.Problems << stored + QStringLiteral(": ") + marker.lastError().text();
+                return;
+            }
+            marked.insert(folderID);
+        }
+        // A video of that name in that folder is left as it is.
+        if (!Run(addVideo, {nextVideoID, folderID, name, StartLetterOf(name), stored, folderID, name})) {
             report.Problems << stored + QStringLiteral(": ") + addVideo.lastError().text();
             return;
         }
+        if (addVideo.numRowsAffected() != 1) return;
         ++nextVideoID;
         ++report.Videos;
         ++pending;
-        Commit();
     }
 
     // The root's level-1 folder "Others" for loose files (made when missing
@@ -286,6 +291,11 @@ struct VideoImporter::Impl {
 
     void AssignPictures(const QString& pictureFolder) {
         QSqlQuery set(db);
+        // The pictures' rows in one transaction: one write to the disk.
+        data::Transaction transaction(db);
+        const auto commit = qScopeGuard([&] {
+            if (!transaction.commit()) report.Problems << QStringLiteral("saving the pictures failed");
+        });
         for (const Picture& p : pictures) {
             if (Stop()) return;
             Progress(p.path);
@@ -340,9 +350,15 @@ ImportReport VideoImporter::Run(const QString& localRoot, const QString& share, 
         impl.report.Problems << QStringLiteral("the library cannot be read");
         return impl.report;
     }
+    QElapsedTimer phase;
+    phase.start();
     impl.Walk(impl.rootCanonical, share, 0, target.FolderID, target.Level);
-    impl.Commit(true);
+    const qint64 walked = phase.restart();
+    impl.Commit();
+    const qint64 committed = phase.restart();
     impl.AssignPictures(pictureFolder_);
+    qCDebug(lcLibrary) << "import phases (ms): walk" << walked << "commit" << committed << "pictures"
+                       << phase.elapsed();
     qCInfo(lcLibrary) << "import of" << share << ":" << impl.report.Videos << "videos," << impl.report.Folders
                       << "folders," << impl.report.Pictures << "pictures"
                       << (impl.report.Cancelled ? "(cancelled)" : "");
