@@ -3,6 +3,7 @@
 #include "apps/common/no_display.h"
 #include "core/home/program.h"
 #include "core/page/page_registry.h"
+#include "media/video/video_pages.h"
 #include "pages/appliance/appliance_pages.h"
 #include "pages/camera/camera_pages.h"
 #include "pages/intercom/intercom_pages.h"
@@ -11,7 +12,6 @@
 #include "pages/meter/meter_pages.h"
 #include "pages/security/security_pages.h"
 #include "pages/zone/zone_pages.h"
-#include "media/video/video_pages.h"
 #include "room_demo.h"
 
 int main(int argc, char** argv) {

@@ -45,7 +45,6 @@ inline constexpr char kSettingsHub[] = "settings.hub";
 inline constexpr char kAbout[] = "home.about";
 inline constexpr char kChangeSkin[] = "home.change-skin";
 
-
 // The media library settings page (opened by the settings hub) and its
 // dialogs: the add-channel dialog (media::ChannelDialogArgs) and the import
 // from a shared folder (media::ImportDialogArgs).

@@ -154,17 +154,15 @@ QString TfrmSettings_Video_new::T(const char* key, const char* fallback) const {
 }
 
 void TfrmSettings_Video_new::CreateControls() {
-    imgKeyboard = ui::MakeTileImage(this, "imgKeyboard", {232, 62, 60, 40});
-    const int x[3] = {312, 512, 712};
-    btnAddFolder = TextButton(this, "imgAddFolder", "lblAddFolder", {x[0], 62, 190, 36}, "Add folder...");
-    btnRename = TextButton(this, "imgRename", "lblRename", {x[1], 62, 190, 36}, "Rename...");
-    btnDeleteFolder =
-        TextButton(this, "imgDeleteFolder", "lblDeleteFolder", {x[2], 62, 190, 36}, "Delete folder...");
-    btnAddVideo = TextButton(this, "imgAddVideo", "lblAddVideo", {x[0], 102, 190, 36}, "Add video...");
-    btnDeleteVideo =
-        TextButton(this, "imgDeleteVideo", "lblDeleteVideo", {x[1], 102, 190, 36}, "Delete video");
-    btnImportVideos =
-        TextButton(this, "imgImportVideos", "lblImportVideo", {x[2], 102, 190, 36}, "Import videos...");
+    // The keyboard and the six tool buttons in one row under the header.
+    imgKeyboard = ui::MakeTileImage(this, "imgKeyboard", {12, 100, 60, 40});
+    auto at = [](int i) { return QRect(84 + i * 154, 102, 150, 36); };
+    btnAddFolder = TextButton(this, "imgAddFolder", "lblAddFolder", at(0), "Add folder...", 13);
+    btnRename = TextButton(this, "imgRename", "lblRename", at(1), "Rename...", 13);
+    btnDeleteFolder = TextButton(this, "imgDeleteFolder", "lblDeleteFolder", at(2), "Delete folder...", 13);
+    btnAddVideo = TextButton(this, "imgAddVideo", "lblAddVideo", at(3), "Add video...", 13);
+    btnDeleteVideo = TextButton(this, "imgDeleteVideo", "lblDeleteVideo", at(4), "Delete video", 13);
+    btnImportVideos = TextButton(this, "imgImportVideos", "lblImportVideo", at(5), "Import videos...", 13);
 
     auto* tabs = new ui::DrawnTabWidget(this);
     tabs->setObjectName("page");
@@ -353,6 +351,8 @@ void TfrmSettings_Video_new::ConnectHandlers() {
 }
 
 void TfrmSettings_Video_new::FormCreate() {
+    loading_ = true;
+    const auto filled = qScopeGuard([this] { loading_ = false; });
     const QSqlDatabase db = Media();
     media::EnsureLibraryIndexes(db);
     LoadCategoryTree(Kind::Video);
@@ -378,6 +378,9 @@ void TfrmSettings_Video_new::FormCreate() {
 }
 
 void TfrmSettings_Video_new::LoadTexts() {
+    // Filling the lists is no edit of the video editor.
+    loading_ = true;
+    const auto filled = qScopeGuard([this] { loading_ = false; });
     ui::LoadFormTexts(this);
     lblTitle->setText(Context().Text("frmsettings_Video_new", "lblTitle", "Video settings"));
     btnAddFolder->Caption()->setText(T("00114", "Add folder..."));

@@ -40,13 +40,22 @@ class LibraryPage : public support::Harness {
             const QString sql = statement.trimmed();
             if (!sql.isEmpty() && sql != "BEGIN TRANSACTION" && sql != "COMMIT") MediaSql(sql);
         }
-        const std::pair<const char*, QColor> covers[] = {{"demo-clip.jpg", Qt::darkCyan},
-                                                         {"harbour-lights.jpg", Qt::darkBlue},
-                                                         {"long-weekend.jpg", Qt::darkGreen},
-                                                         {"ocean-life.jpg", Qt::blue},
-                                                         {"tiny-robots.jpg", Qt::darkRed}};
-        for (const auto& [name, colour] : covers)
-            WritePicture(QString("Video/pic/") + name, colour, QSize(120, 160));
+        // The covers as tessaro-demo-pictures draws them.
+        const std::pair<const char*, const char*> covers[] = {{"demo-clip", "\u25B6"},
+                                                              {"harbour-lights", "\u2693"},
+                                                              {"long-weekend", "\u26FA"},
+                                                              {"ocean-life", "\u2652"},
+                                                              {"tiny-robots", "\u2699"}};
+        QDir().mkpath(Path("Video/pic"));
+        for (const auto& [file, glyph] : covers)
+            ASSERT_TRUE(skingen::Render({QString(),
+                                         skingen::Look::Photo,
+                                         QString::fromUtf8(glyph),
+                                         QString::fromUtf8(file),
+                                         {},
+                                         QSize(240, 320)},
+                                        0)
+                            .save(Path(QString("Video/pic/") + file + ".jpg"), "JPG", 92));
         SkinState.BackgroundColor = 0x00B27021;
         RegisterVideoPages(registry);
     }
@@ -165,9 +174,15 @@ TEST_F(LibraryPage, ChannelsAreAddedThroughTheDialogAndSaved) {
     EXPECT_TRUE(MediaRows("OnlineTV_Info", {"TVName", "CategoryID"}).contains("harbour TV|8"));
     Choose(p.trvOnlineTV, {"Online TV", "News", "Demo channel"});
     EXPECT_TRUE(p.grpInfo_onlineTV->isVisible());
+    // The channel's letter has its own handler: the video editor stays unchanged.
+    p.cboStartLetter_onlineTV->setCurrentIndex(p.cboStartLetter_onlineTV->findText("X"));
+    EXPECT_FALSE(p.VideoChanged);
+    // The import fills the video tree only: from this tab it opens nothing.
+    p.imgImportVideosClick();
+    EXPECT_FALSE(p.btnImportVideos->Picture()->isVisible());
     p.editTVName->setText("Demo channel HD");
     p.imgSave_onlineTVClick();
-    EXPECT_TRUE(MediaRows("OnlineTV_Info", {"TVName"}).contains("Demo channel HD"));
+    EXPECT_TRUE(MediaRows("OnlineTV_Info", {"TVName", "StartLetter"}).contains("Demo channel HD|X"));
     Save(&p, "library_online_tv.png");
 }
 
