@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QTreeWidget>
@@ -321,6 +322,13 @@ void TfrmSettings_Video_new::ConnectHandlers() {
     connect(trvVideo, &QTreeWidget::currentItemChanged, this, [this] { trvVideoClick(); });
     connect(trvOnlineTV, &QTreeWidget::currentItemChanged, this, [this] { trvOnlineTVClick(); });
     connect(page, &QTabWidget::currentChanged, this, &TfrmSettings_Video_new::pageChange);
+    for (QTreeWidget* tree : {trvVideo, trvOnlineTV}) {
+        tree->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(tree, &QTreeWidget::customContextMenuRequested, this, [this, tree](const QPoint& at) {
+            TreeMenu(tree == trvOnlineTV ? Kind::OnlineTV : Kind::Video)
+                ->exec(tree->viewport()->mapToGlobal(at));
+        });
+    }
     btnSave_video->OnClick([this] { imgSave_videoClick(); });
     btnOpenPic->OnClick([this] { imgOpenPicClick(); });
     btnLoadPicOfInfo->OnClick([this] { imgLoadPicOfInfoClick(); });
@@ -473,6 +481,29 @@ void TfrmSettings_Video_new::SetEditorVisibility(Kind kind) {
             : T("00117", "Add video... (use a network path)").section('(', 0, 0).trimmed());
     btnDeleteVideo->Caption()->setText(kind == Kind::OnlineTV ? QStringLiteral("Delete online TV")
                                                               : T("00118", "Delete video"));
+}
+
+QMenu* TfrmSettings_Video_new::TreeMenu(Kind kind) {
+    const bool online = kind == Kind::OnlineTV;
+    const QString name = online ? QStringLiteral("popOnlineTV") : QStringLiteral("popVideo");
+    if (auto* old = findChild<QMenu*>(name, Qt::FindDirectChildrenOnly)) delete old;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(name);
+    page->setCurrentIndex(online ? 1 : 0);
+    SetEditorVisibility(kind);
+    auto entry = [&](const char* objectName, ui::TouchButton* button,
+                     void (TfrmSettings_Video_new::*handler)()) {
+        QAction* action = menu->addAction(button->Caption()->text(), this, handler);
+        action->setObjectName(QString::fromLatin1(objectName) + (online ? "_onlineTV" : "_video"));
+        action->setVisible(button->Picture()->isVisibleTo(this));
+    };
+    entry("popAddFolder", btnAddFolder, &TfrmSettings_Video_new::imgAddFolderClick);
+    entry("popChangeFolderName", btnRename, &TfrmSettings_Video_new::imgRenameClick);
+    entry("popDeleteFolder", btnDeleteFolder, &TfrmSettings_Video_new::imgDeleteFolderClick);
+    menu->addSeparator();
+    entry("popAdd", btnAddVideo, &TfrmSettings_Video_new::imgAddVideoClick);
+    entry("popDelete", btnDeleteVideo, &TfrmSettings_Video_new::imgDeleteVideoClick);
+    return menu;
 }
 
 void TfrmSettings_Video_new::pageChange(int tab) {

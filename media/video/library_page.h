@@ -16,6 +16,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QTabWidget;
 class QTreeWidget;
@@ -103,6 +104,9 @@ class TfrmSettings_Video_new : public page::Page {
     // an item when item is true) is selected again when it is still there.
     void LoadCategoryTree(media::Kind kind, int selectID = -1, bool item = false);
     void LoadTargetMachines();
+    // The tree's popup menu (popVideo, popOnlineTV) for its chosen node: the
+    // entries that the tool buttons show, bound to the same handlers.
+    QMenu* TreeMenu(media::Kind kind);
 
   protected:
     void CreateControls() override;

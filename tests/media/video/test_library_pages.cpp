@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -87,6 +88,21 @@ TEST_F(LibraryPage, VideoTabShowsTheTreeAndTheEditorOfAChosenVideo) {
     Save(&p, "library_root.png");
     EXPECT_FALSE(p.btnRename->Picture()->isVisible()); // nothing to rename at the root
     EXPECT_TRUE(p.btnAddFolder->Picture()->isVisible());
+    // The tree's menu offers what the buttons offer.
+    auto shown = [](QMenu* menu) {
+        QStringList names;
+        for (QAction* a : menu->actions())
+            if (a->isVisible() && !a->isSeparator()) names << a->objectName();
+        return names;
+    };
+    EXPECT_EQ(shown(p.TreeMenu(media::Kind::Video)), QStringList({"popAddFolder_video"}));
+    Choose(p.trvVideo, {"Movies", "Drama"});
+    EXPECT_EQ(shown(p.TreeMenu(media::Kind::Video)),
+              QStringList({"popAddFolder_video", "popChangeFolderName_video", "popDeleteFolder_video",
+                           "popAdd_video"}));
+    Choose(p.trvVideo, {"Movies", "Drama", "Harbour Lights"});
+    EXPECT_EQ(shown(p.TreeMenu(media::Kind::Video)), QStringList({"popDelete_video"}));
+    Choose(p.trvVideo, {});
     Choose(p.trvVideo, {"Movies", "Drama", "Demo clip"});
     EXPECT_TRUE(p.grpVideoInfo->isVisible());
     EXPECT_EQ(p.editVideoName->text(), "Demo clip");
