@@ -86,6 +86,25 @@ std::optional<QString> MountedPath(const std::vector<ShareMount>& mounts, const 
     return path;
 }
 
+std::optional<QString> SharePathOf(const std::vector<ShareMount>& mounts, const QString& local) {
+    if (local.startsWith(QLatin1String("\\\\"))) return local;
+    const QString path = QDir::cleanPath(local);
+    const ShareMount* best = nullptr;
+    for (const ShareMount& m : mounts) {
+        const QString root = QDir::cleanPath(m.Path);
+        if ((path == root || path.startsWith(root + QLatin1Char('/'))) &&
+            (!best || root.size() > QDir::cleanPath(best->Path).size()))
+            best = &m;
+    }
+    if (!best) return std::nullopt;
+    QString share = best->Share;
+    if (share.endsWith(QLatin1Char('\\'))) share.chop(1);
+    const QString rest = path.mid(QDir::cleanPath(best->Path).size());
+    for (const QString& part : rest.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        share += QLatin1Char('\\') + part;
+    return share;
+}
+
 struct VideoImporter::Impl {
     VideoImporter& owner;
     QSqlDatabase db;

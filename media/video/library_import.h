@@ -39,6 +39,11 @@ QString ShareMountsFile();
 // nothing when none is.
 std::optional<QString> MountedPath(const std::vector<ShareMount>& mounts, const QString& share);
 
+// The share path of a local file that lies under a mount (the file chosen
+// in a file dialog): "/mnt/videos/Drama/a.avi" -> "\\nas\videos\Drama\a.avi";
+// nothing when no mount holds it. Paths that begin "\\" come back as they are.
+std::optional<QString> SharePathOf(const std::vector<ShareMount>& mounts, const QString& local);
+
 // Where the import files what it finds: a video folder (ID and level 1-2), or
 // the root (0, 0), whose loose files go to the level-1 folder "Others".
 struct ImportTarget {

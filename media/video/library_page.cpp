@@ -1,6 +1,7 @@
 #include "library_page.h"
 
 #include "library_dialogs.h"
+#include "library_import.h"
 #include "library_log.h"
 #include "library_pictures.h"
 
@@ -607,8 +608,12 @@ void TfrmSettings_Video_new::imgAddVideoClick() {
         }
         return;
     }
-    const QStringList files = ChooseFiles(QStringLiteral("All(*.*) (*)"), true);
+    QStringList files = ChooseFiles(QStringLiteral("All(*.*) (*)"), true);
     if (files.isEmpty()) return;
+    // A file chosen under a mounted share is filed by its share path.
+    const std::vector<media::ShareMount> mounts = media::ReadShareMounts(media::ShareMountsFile());
+    for (QString& file : files)
+        file = media::SharePathOf(mounts, file).value_or(file);
     const media::AddFilesOutcome out = media::AddVideoFiles(Media(), folderID, files);
     if (!out.Refused.isEmpty())
         AddMemo(T("00160", "The video file must lie on a network share (\\\\computer\\share\\...)."));
@@ -764,7 +769,9 @@ void TfrmSettings_Video_new::imgSave_videoClick() {
 void TfrmSettings_Video_new::imgUploadVideoClick() {
     const QStringList files = ChooseFiles(QStringLiteral("All(*.*) (*)"), false);
     if (files.isEmpty()) return;
-    const QString path = files.first().trimmed();
+    const QString path =
+        media::SharePathOf(media::ReadShareMounts(media::ShareMountsFile()), files.first().trimmed())
+            .value_or(files.first().trimmed());
     if (path.startsWith(QLatin1String("\\\\"))) {
         editVideoPath->setText(path);
         return;

@@ -192,6 +192,16 @@ TEST(SharePath, MapsToTheLongestMountOnWholeParts) {
     EXPECT_EQ(MountedPath(mounts, "\\\\other\\videos"), std::nullopt);
 }
 
+TEST(SharePath, ALocalFileUnderAMountGetsItsSharePath) {
+    const std::vector<ShareMount> mounts = {{"\\\\nas\\videos\\", "/mnt/videos"},
+                                            {"\\\\nas\\kids", "/mnt/videos/kids"}};
+    EXPECT_EQ(SharePathOf(mounts, "/mnt/videos/Drama/Old Film.AVI"), "\\\\nas\\videos\\Drama\\Old Film.AVI");
+    EXPECT_EQ(SharePathOf(mounts, "/mnt/videos/kids/toon.mp4"), "\\\\nas\\kids\\toon.mp4");
+    EXPECT_EQ(SharePathOf(mounts, "/mnt/videos2/x.avi"), std::nullopt);
+    EXPECT_EQ(SharePathOf(mounts, "/mnt/videos/../etc/x.avi"), std::nullopt);
+    EXPECT_EQ(SharePathOf(mounts, "\\\\other\\x.avi"), "\\\\other\\x.avi");
+}
+
 class LibraryPictures : public support::Harness {};
 
 TEST_F(LibraryPictures, StoredUnderAUniqueNameNeverOutsideTheFolder) {

@@ -251,6 +251,16 @@ TEST_F(LibraryPage, ImportDialogFillsTheChosenFolderFromTheMountedShare) {
     ASSERT_TRUE(season);
     EXPECT_EQ(season->childCount(), 2);
     EXPECT_TRUE(MediaRows("Video_Info", {"VideoName", "PicNetPath"}).contains("Pilot|poster.jpg"));
+    // A file chosen on the mount is added by its share path; one elsewhere is refused.
+    WriteFile("nas/Extras/Making of.mp4", "video");
+    p.ChooseFiles = [&](const QString&, bool) {
+        return QStringList{Path("nas/Extras/Making of.mp4"), Path("Video/Shares.ini")};
+    };
+    Choose(p.trvVideo, {"Kids"});
+    p.imgAddVideoClick();
+    EXPECT_TRUE(MediaRows("Video_Info", {"VideoName", "VideoNetPath"})
+                    .contains("Making of|\\\\nas\\series\\Extras\\Making of.mp4"));
+    EXPECT_EQ(MediaRows("Video_Info", {"VideoName"}).filter("Shares").size(), 0);
 }
 
 } // namespace
