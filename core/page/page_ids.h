@@ -51,6 +51,9 @@ inline constexpr char kChangeSkin[] = "home.change-skin";
 inline constexpr char kMediaLibrary[] = "settings.media_library";
 inline constexpr char kMediaChannelDialog[] = "settings.media_library.add-channel";
 inline constexpr char kMediaImportDialog[] = "settings.media_library.import";
+// The folder dialog (media::FolderDialogArgs; closes with result::kDataChanged
+// once the folder was added or renamed).
+inline constexpr char kMediaFolderDialog[] = "settings.media_library.folder";
 
 } // namespace page::id
 

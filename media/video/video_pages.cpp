@@ -10,4 +10,5 @@ void RegisterVideoPages(page::PageRegistry& registry) {
     registry.AddPage<TfrmSettings_Video_new>(page::id::kMediaLibrary);
     registry.AddPage<TfrmAddURL>(page::id::kMediaChannelDialog);
     registry.AddPage<TfrmImportVideo>(page::id::kMediaImportDialog);
+    registry.AddPage<TfrmAddFolder_Video>(page::id::kMediaFolderDialog);
 }
