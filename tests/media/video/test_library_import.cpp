@@ -212,6 +212,7 @@ TEST_F(LibraryPictures, StoredUnderAUniqueNameNeverOutsideTheFolder) {
     EXPECT_EQ(StorePicture(Path("in/a.jpg"), folder), "a.jpg");    // the same picture again
     EXPECT_EQ(StorePicture(Path("in2/a.jpg"), folder), "a-1.jpg"); // another one of that name
     EXPECT_EQ(ReadFile("Video/pic/a-1.jpg"), ReadFile("in2/a.jpg"));
+    EXPECT_EQ(StorePicture(folder + "/a-1.jpg", folder), "a-1.jpg"); // already there: nothing copied
     QString error;
     EXPECT_EQ(StorePicture(Path("in/missing.jpg"), folder, &error), std::nullopt);
     EXPECT_FALSE(error.isEmpty());
