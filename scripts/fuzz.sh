@@ -18,6 +18,7 @@ all_targets=(
   fuzz_ini
   fuzz_nuvo
   fuzz_rss
+  fuzz_media_library
 )
 
 usage() {
@@ -87,6 +88,7 @@ for target in "${targets[@]}"; do
     ini) args+=(-max_len=2048) ;;
     nuvo) args+=(-max_len=78) ;;   # a short frame's payload
     rss) args+=(-max_len=4096) ;;
+    media_library) args+=(-max_len=4096) ;;
   esac
   if [ -n "$seconds" ]; then args+=(-max_total_time="$seconds"); else args+=(-runs="$runs"); fi
   log="$out/logs/$target.log"

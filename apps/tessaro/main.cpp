@@ -4,6 +4,7 @@
 #include "core/home/program.h"
 #include "core/page/page_registry.h"
 #include "media/info/info_pages.h"
+#include "media/video/video_pages.h"
 #include "pages/appliance/appliance_pages.h"
 #include "pages/camera/camera_pages.h"
 #include "pages/intercom/intercom_pages.h"
@@ -26,5 +27,6 @@ int main(int argc, char** argv) {
     RegisterCameraPages(registry);
     RegisterMessagePages(registry);
     RegisterInfoPages(registry);
+    RegisterVideoPages(registry);
     return home::RunProgram(argc, argv, registry, tessaro::ShowRoomDemo);
 }

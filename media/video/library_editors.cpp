@@ -1,0 +1,308 @@
+// The media library page's video and channel editors.
+#include "library_page.h"
+
+#include "library_dialogs.h"
+#include "library_import.h"
+#include "library_log.h"
+#include "library_page_parts.h"
+#include "library_pictures.h"
+
+#include "core/data/database.h"
+#include "core/page/page_ids.h"
+#include "core/ui/controls.h"
+#include "core/ui/drawn_tabs.h"
+#include "core/ui/language_files.h"
+#include "core/ui/notifier.h"
+#include "core/ui/pictures.h"
+#include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
+#include "core/ui/widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QTreeWidget>
+
+using media::Kind;
+using namespace media::parts;
+
+void TfrmSettings_Video_new::CreateVideoEditor(QWidget* sheet) {
+    grpVideoInfo = new QGroupBox(QStringLiteral("Current video information"), sheet);
+    grpVideoInfo->setObjectName("grpVideoInfo");
+    grpVideoInfo->setGeometry(344, 4, 644, 454);
+    QWidget* g = grpVideoInfo;
+    // Two columns of captioned fields.
+    struct Row {
+        QLineEdit** edit;
+        const char* name;
+        const char* caption;
+    };
+    const Row left[] = {
+        {&editVideoName, "editVideoName", "Video name:"}, {&editStart1, "editStart1", "Star 1:"},
+        {&editStart2, "editStart2", "Star 2:"},           {&editStart3, "editStart3", "Star 3:"},
+        {&editDirector, "editDirector", "Director:"},     {&editTime, "editTime", "Time:"},
+        {&editRating, "editRating", "Rating:"},           {&editAwards, "editAwards", "Awards:"}};
+    const Row right[] = {
+        {&editFAV1, "editFAV1", "Favorite 1:"},       {&editFAV2, "editFAV2", "Favorite 2:"},
+        {&editFAV3, "editFAV3", "Favorite 3:"},       {&editRecommended, "editRecommended", "Recommended:"},
+        {&editSubtitle, "editSubtitle", "Subtitle:"}, {&editTagline, "editTagline", "Tagline:"}};
+    int y = 24;
+    for (const Row& r : left) {
+        FieldCaption(g, (QStringLiteral("lbl") + QString::fromLatin1(r.name).mid(4)).toLatin1(),
+                     {4, y, 96, 26}, r.caption);
+        *r.edit = Field(g, r.name, {104, y, 190, 26});
+        y += 30;
+    }
+    y = 24;
+    for (const Row& r : right) {
+        FieldCaption(g, (QStringLiteral("lbl") + QString::fromLatin1(r.name).mid(4)).toLatin1(),
+                     {296, y, 114, 26}, r.caption);
+        *r.edit = Field(g, r.name, {414, y, 220, 26});
+        y += 30;
+    }
+    FieldCaption(g, "lblStartLetter", {310, y, 100, 26}, "Start letter:");
+    cboStartLetter_video = Choice(g, "cboStartLetter_video", {414, y, 70, 26});
+    chkRipped = new QCheckBox(QStringLiteral("Ripped"), g);
+    chkRipped->setObjectName("chkRipped");
+    chkRipped->setGeometry(500, y, 130, 26);
+    chkRipped->setFont(FieldFont());
+    y += 30;
+    FieldCaption(g, "lblLanguage", {310, y, 100, 26}, "Language:");
+    cboLanguage = Choice(g, "cboLanguage", {414, y, 220, 26});
+    y = 264;
+    FieldCaption(g, "lblBriefStory", {4, y, 96, 26}, "Story:");
+    editBriefStory = Field(g, "editBriefStory", {104, y, 530, 26});
+    y += 30;
+    FieldCaption(g, "lblResolution", {4, y, 96, 26}, "Resolution:");
+    cboResolution = Choice(g, "cboResolution", {104, y, 200, 26});
+    FieldCaption(g, "lblSurround", {310, y, 100, 26}, "Surround:");
+    cboSurround = Choice(g, "cboSurround", {414, y, 220, 26});
+    y += 30;
+    FieldCaption(g, "lblPicPath", {4, y, 96, 26}, "Cover:");
+    editPicPath = Field(g, "editPicPath", {104, y, 150, 26});
+    btnOpenPic = TextButton(g, "imgOpenPic", "lblOpenPic", {258, y, 40, 26}, "...");
+    y += 30;
+    FieldCaption(g, "lblPicOfInfo", {4, y, 96, 26}, "Info picture:");
+    editPicOfInfo = Field(g, "editPicOfInfo", {104, y, 150, 26});
+    btnLoadPicOfInfo = TextButton(g, "imgLoadPicOfInfo", "lblSelectPicOfInfo", {258, y, 40, 26}, "...");
+    y += 30;
+    FieldCaption(g, "lblVideoPath", {4, y, 96, 26}, "Video path:");
+    editVideoPath = Field(g, "editVideoPath", {104, y, 380, 26});
+    btnUploadVideo = TextButton(g, "imgUploadVideo", "lblUploadVideo", {488, y, 40, 26}, "...");
+    QLabel* example = ui::MakeLabel(g, "lblVideoPathExample", {104, y + 28, 420, 20}, ui::TextLook(12, false),
+                                    QStringLiteral("for example: \\\\mediaserver\\videos\\Film.avi"));
+    example->setStyleSheet(QStringLiteral("color: #ff4040"));
+    imgPic = ui::MakeTileImage(g, "imgPic", {306, 322, 120, 58});
+    btnSave_video = TextButton(g, "imgSave_video", "lblSave", {534, 408, 100, 38}, "Save", 16);
+}
+
+void TfrmSettings_Video_new::CreateChannelEditor(QWidget* sheet) {
+    grpInfo_onlineTV = new QGroupBox(QStringLiteral("Current online TV information"), sheet);
+    grpInfo_onlineTV->setObjectName("grpInfo_onlineTV");
+    grpInfo_onlineTV->setGeometry(344, 4, 644, 260);
+    QWidget* g = grpInfo_onlineTV;
+    FieldCaption(g, "lblTVName", {4, 34, 110, 30}, "TV name:");
+    editTVName = Field(g, "editTVName_onlineTV", {120, 34, 500, 30});
+    FieldCaption(g, "lblStartLetter_onlineTV", {4, 74, 110, 30}, "Start letter:");
+    cboStartLetter_onlineTV = Choice(g, "cboStartLetter_onlineTV", {120, 74, 80, 30});
+    FieldCaption(g, "lblURL_onlineTV", {4, 114, 110, 30}, "URL:");
+    editURL_onlineTV = Field(g, "editURL_onlineTV", {120, 114, 500, 30});
+    btnSave_onlineTV = TextButton(g, "imgSave_onlineTV", "lblSave_onlineTV", {520, 200, 100, 44}, "Save", 16);
+}
+
+void TfrmSettings_Video_new::ClearVideoEditor() {
+    for (QLineEdit* e : grpVideoInfo->findChildren<QLineEdit*>())
+        e->clear();
+    for (QComboBox* c : {cboStartLetter_video, cboLanguage, cboResolution, cboSurround})
+        c->setCurrentIndex(-1);
+    chkRipped->setChecked(false);
+    imgPic->SetPicture({});
+    coverHint_.clear();
+    infoHint_.clear();
+}
+
+void TfrmSettings_Video_new::ShowVideoInfo(int videoID) {
+    loading_ = true;
+    const auto done = qScopeGuard([this] { loading_ = false; });
+    ClearVideoEditor();
+    const std::optional<media::Video> v = media::ReadVideo(Media(), videoID);
+    if (!v) return;
+    shownVideo_ = v->VideoID;
+    editVideoName->setText(v->VideoName);
+    editStart1->setText(v->StartName1);
+    editStart2->setText(v->StartName2);
+    editStart3->setText(v->StartName3);
+    editDirector->setText(v->Director);
+    editTime->setText(v->VideoTime);
+    editRating->setText(v->Rating);
+    editAwards->setText(v->Awards);
+    editFAV1->setText(v->Favorites1);
+    editFAV2->setText(v->Favorites2);
+    editFAV3->setText(v->Favorites3);
+    editRecommended->setText(v->Recommended);
+    editSubtitle->setText(v->SubTitle);
+    editTagline->setText(v->Tagline);
+    editBriefStory->setText(v->BriefStory);
+    editVideoPath->setText(v->VideoNetPath);
+    const QString folder = media::PictureFolder();
+    coverHint_ = media::PictureFile(folder, v->PicNetPath).value_or(QString());
+    infoHint_ = media::PictureFile(folder, v->PicNameOfInfo).value_or(QString());
+    editPicPath->setText(coverHint_);
+    editPicOfInfo->setText(infoHint_);
+    if (!coverHint_.isEmpty() && QFileInfo::exists(coverHint_))
+        imgPic->SetPicture(ui::LoadPicture(coverHint_, imgPic->size()));
+    cboStartLetter_video->setCurrentIndex(cboStartLetter_video->findText(v->StartLetter.toUpper()));
+    cboResolution->setCurrentIndex(cboResolution->findData(v->ResolutionID));
+    cboSurround->setCurrentIndex(cboSurround->findData(v->SurroundID));
+    cboLanguage->setCurrentIndex(cboLanguage->findData(v->VideoLanguageID));
+    chkRipped->setChecked(v->Ripped);
+}
+
+void TfrmSettings_Video_new::imgSave_videoClick() {
+    const ui::BusyCursor busy;
+    if (shownVideo_ <= 0) return;
+    std::optional<media::Video> v = media::ReadVideo(Media(), shownVideo_);
+    if (!v) return;
+    v->VideoName = editVideoName->text();
+    v->StartLetter = cboStartLetter_video->currentText();
+    v->StartName1 = editStart1->text();
+    v->StartName2 = editStart2->text();
+    v->StartName3 = editStart3->text();
+    v->Director = editDirector->text();
+    v->VideoTime = editTime->text();
+    v->Rating = editRating->text();
+    v->Awards = editAwards->text();
+    v->Favorites1 = editFAV1->text();
+    v->Favorites2 = editFAV2->text();
+    v->Favorites3 = editFAV3->text();
+    v->Recommended = editRecommended->text();
+    v->SubTitle = editSubtitle->text();
+    v->Tagline = editTagline->text();
+    v->BriefStory = editBriefStory->text();
+    v->VideoNetPath = editVideoPath->text();
+    v->ResolutionID = cboResolution->currentIndex() < 0 ? -1 : cboResolution->currentData().toInt();
+    v->SurroundID = cboSurround->currentIndex() < 0 ? -1 : cboSurround->currentData().toInt();
+    v->VideoLanguageID = cboLanguage->currentIndex() < 0 ? 0 : cboLanguage->currentData().toInt();
+    v->Ripped = chkRipped->isChecked();
+    // The checks come first: a refused save copies no picture.
+    if (v->VideoName.isEmpty()) return AddMemo(T("00058", "Please type a name."));
+    if (!media::VideoPathAccepted(v->VideoNetPath))
+        return AddMemo(
+            T("00061", "The video path must be a network path (%")
+                .replace(QLatin1Char('%'), QStringLiteral("\\\\computer\\share\\film.avi, "
+                                                          "http://server/film.avi, mms://server/film)")));
+    // A new picture is copied first; the row takes its name only once copied.
+    auto picture = [this](QLineEdit* edit, QString& hint, QString& column) -> bool {
+        const QString chosen = edit->text().trimmed();
+        if (chosen == hint) return true;
+        if (chosen.isEmpty()) {
+            column.clear();
+            hint.clear();
+            return true;
+        }
+        QString error;
+        const std::optional<QString> name = media::StorePicture(chosen, media::PictureFolder(), &error);
+        if (!name) {
+            AddMemo(QStringLiteral("The picture %1 could not be copied: %2").arg(chosen, error));
+            return false;
+        }
+        column = *name;
+        hint = media::PictureFile(media::PictureFolder(), *name).value_or(QString());
+        return true;
+    };
+    if (!picture(editPicPath, coverHint_, v->PicNetPath) ||
+        !picture(editPicOfInfo, infoHint_, v->PicNameOfInfo))
+        return;
+    switch (media::UpdateVideo(Media(), *v)) {
+    case media::ItemResult::Saved:
+        break;
+    case media::ItemResult::NameInUse:
+        return AddMemo(T("00060", "That name is in use already."));
+    default:
+        return AddMemo(Context().Text("20091010", "00002", "Failed. Please try again."));
+    }
+    if (QTreeWidgetItem* node = FindNode(trvVideo->topLevelItem(0), shownVideo_, true))
+        if (node->text(0) != v->VideoName) node->setText(0, v->VideoName);
+    {
+        loading_ = true;
+        editPicPath->setText(coverHint_);
+        editPicOfInfo->setText(infoHint_);
+        loading_ = false;
+    }
+    AddMemo(T("00062", "Saved."));
+    VideoChanged = false;
+    MarkChanged();
+}
+
+void TfrmSettings_Video_new::imgUploadVideoClick() {
+    const QStringList files = ChooseFiles(QStringLiteral("All(*.*) (*)"), false);
+    if (files.isEmpty()) return;
+    const QString path =
+        media::SharePathOf(media::ReadShareMounts(media::ShareMountsFile()), files.first().trimmed())
+            .value_or(files.first().trimmed());
+    if (path.startsWith(QLatin1String("\\\\"))) {
+        editVideoPath->setText(path);
+        return;
+    }
+    AddMemo(QStringLiteral(
+        "Please choose the video by its network path (\\\\computer\\share\\...); share a local "
+        "folder first."));
+}
+
+void TfrmSettings_Video_new::imgOpenPicClick() {
+    const QStringList files = ChooseFiles(QStringLiteral("Pictures (*.jpg *.jpeg *.bmp)"), false);
+    if (files.isEmpty()) return;
+    editPicPath->setText(files.first().trimmed());
+    imgPic->SetPicture(ui::LoadPicture(files.first().trimmed(), imgPic->size()));
+}
+
+void TfrmSettings_Video_new::imgLoadPicOfInfoClick() {
+    const QStringList files = ChooseFiles(QStringLiteral("Pictures (*.jpg *.jpeg *.bmp)"), false);
+    if (!files.isEmpty()) editPicOfInfo->setText(files.first().trimmed());
+}
+
+// ---- Channels ---------------------------------------------------------------------------------
+
+void TfrmSettings_Video_new::ShowOnlineTVInfo(int id) {
+    const std::optional<media::Channel> c = media::ReadChannel(Media(), id);
+    editTVName->clear();
+    editURL_onlineTV->clear();
+    cboStartLetter_onlineTV->setCurrentIndex(-1);
+    if (!c) return;
+    shownChannel_ = c->ID;
+    editTVName->setText(c->TVName);
+    editURL_onlineTV->setText(c->URL);
+    cboStartLetter_onlineTV->setCurrentIndex(cboStartLetter_onlineTV->findText(c->StartLetter.toUpper()));
+}
+
+void TfrmSettings_Video_new::imgSave_onlineTVClick() {
+    const ui::BusyCursor busy;
+    if (shownChannel_ <= 0) return;
+    std::optional<media::Channel> c = media::ReadChannel(Media(), shownChannel_);
+    if (!c) return;
+    c->TVName = editTVName->text();
+    c->URL = editURL_onlineTV->text();
+    c->StartLetter = cboStartLetter_onlineTV->currentText();
+    switch (media::UpdateChannel(Media(), *c)) {
+    case media::ItemResult::Saved:
+        break;
+    case media::ItemResult::EmptyName:
+        return AddMemo(T("00058", "Please type a name."));
+    case media::ItemResult::NameInUse:
+        return AddMemo(T("00060", "That name is in use already."));
+    default:
+        return AddMemo(Context().Text("20091010", "00002", "Failed. Please try again."));
+    }
+    if (QTreeWidgetItem* node = FindNode(trvOnlineTV->topLevelItem(0), shownChannel_, true))
+        node->setText(0, c->TVName);
+    AddMemo(T("00062", "Saved."));
+    MarkChanged();
+}

@@ -1,0 +1,141 @@
+// The media library page's video clients (target machines).
+#include "library_page.h"
+
+#include "library_page_parts.h"
+
+#include "core/ui/notifier.h"
+#include "core/ui/touch_button.h"
+#include "core/ui/widgets.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+using namespace media::parts;
+
+void TfrmSettings_Video_new::CreateTargets(QWidget* sheet) {
+    lsvTargetMachine = ui::MakeReportList(sheet, "lsvTargetMachine", {6, 8, 560, 400});
+    lsvTargetMachine->setColumnCount(4);
+    lsvTargetMachine->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    btnPrevious_Target_machine = TextButton(sheet, "imgPrevious_Target_machine", "lblPrevious",
+                                            {576, 8, 48, 48}, QStringLiteral("\u25B2"), 18);
+    btnNext_Target_machine = TextButton(sheet, "imgNext_Target_machine", "lblNext", {576, 360, 48, 48},
+                                        QStringLiteral("\u25BC"), 18);
+    auto box = [&](const char* name, const char* title, int y, QLineEdit** n, QLineEdit** s, QLineEdit** d,
+                   const char* suffix) {
+        auto* g = new QGroupBox(QString::fromLatin1(title), sheet);
+        g->setObjectName(name);
+        g->setGeometry(636, y, 352, 170);
+        FieldCaption(g, (QByteArray("lblName_") + suffix).constData(), {4, 26, 110, 28}, "Name:");
+        *n = Field(g, (QByteArray("editTargetMachine_") + suffix).constData(), {118, 26, 224, 28});
+        FieldCaption(g, (QByteArray("lblSubnet_") + suffix).constData(), {4, 60, 110, 28}, "Subnet ID:");
+        *s = Field(g, (QByteArray("editSubnetID_") + suffix).constData(), {118, 60, 80, 28});
+        FieldCaption(g, (QByteArray("lblDevice_") + suffix).constData(), {4, 94, 110, 28}, "Device ID:");
+        *d = Field(g, (QByteArray("editDeviceID_") + suffix).constData(), {118, 94, 80, 28});
+        return g;
+    };
+    QGroupBox* add =
+        box("grpAdd", "Add", 8, &editTargetMachine_add, &editSubnetID_add, &editDeviceID_add, "add");
+    btnAdd_Target_Machine =
+        TextButton(add, "imgAdd_Target_Machine", "lblAdd_Zone", {232, 126, 110, 36}, "Add");
+    QGroupBox* modify = box("grpModify", "Modify", 190, &editTargetMachine_modify, &editSubnetID_modify,
+                            &editDeviceID_modify, "modify");
+    btnSave_target_machine =
+        TextButton(modify, "imgSave_target_machine", "Label18", {232, 126, 110, 36}, "Save");
+    btnDelete_target_machine =
+        TextButton(sheet, "imgDelete_target_machine", "Label24", {878, 372, 110, 36}, "Delete");
+}
+
+// ---- Video clients ----------------------------------------------------------------------------
+
+void TfrmSettings_Video_new::LoadTargetMachines() {
+    const QSignalBlocker block(lsvTargetMachine);
+    lsvTargetMachine->clear();
+    for (const media::TargetMachine& m : media::ReadTargetMachines(Media())) {
+        auto* row =
+            new QTreeWidgetItem(lsvTargetMachine, {m.Remark, QString::number(m.subnetID),
+                                                   QString::number(m.deviceID), QString::number(m.ID)});
+        row->setData(0, kIDRole, m.ID);
+    }
+    lsvTargetMachineSelectItem();
+}
+
+void TfrmSettings_Video_new::lsvTargetMachineSelectItem() {
+    const QList<QTreeWidgetItem*> chosen = lsvTargetMachine->selectedItems();
+    const QTreeWidgetItem* row = chosen.isEmpty() ? nullptr : chosen.first();
+    editTargetMachine_modify->setText(row ? row->text(0) : QString());
+    editSubnetID_modify->setText(row ? row->text(1) : QString());
+    editDeviceID_modify->setText(row ? row->text(2) : QString());
+}
+
+void TfrmSettings_Video_new::MoveTarget(int step) {
+    const int n = lsvTargetMachine->topLevelItemCount();
+    if (n == 0) return;
+    const QList<QTreeWidgetItem*> chosen = lsvTargetMachine->selectedItems();
+    int at = chosen.isEmpty() ? 0 : lsvTargetMachine->indexOfTopLevelItem(chosen.first());
+    if (!chosen.isEmpty()) at = (at + step + n) % n;
+    QTreeWidgetItem* row = lsvTargetMachine->topLevelItem(at);
+    lsvTargetMachine->setCurrentItem(row);
+    row->setSelected(true);
+}
+
+void TfrmSettings_Video_new::imgPrevious_Target_machineClick() {
+    MoveTarget(-1);
+}
+
+void TfrmSettings_Video_new::imgNext_Target_machineClick() {
+    MoveTarget(+1);
+}
+
+namespace {
+
+QString TargetMessage(const page::PageContext& c, media::TargetCheck check) {
+    switch (check) {
+    case media::TargetCheck::EmptyName:
+        return c.Text("MSG_New", "00064", "Please type the machine's name.");
+    case media::TargetCheck::BadSubnet:
+        return c.Text("MSG_New", "00065", "The subnet ID must be a number from 0 to 254.");
+    case media::TargetCheck::BadDevice:
+        return c.Text("MSG_New", "00066", "The device ID must be a number from 0 to 254.");
+    case media::TargetCheck::Ok:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+void TfrmSettings_Video_new::imgAdd_Target_MachineClick() {
+    media::TargetMachine m;
+    const media::TargetCheck check = media::CheckTargetMachine(
+        editTargetMachine_add->text(), editSubnetID_add->text(), editDeviceID_add->text(), &m);
+    if (check != media::TargetCheck::Ok) return AddMemo(TargetMessage(Context(), check));
+    if (!media::InsertTargetMachine(Media(), m)) return;
+    MarkChanged();
+    LoadTargetMachines();
+}
+
+void TfrmSettings_Video_new::imgSave_target_machineClick() {
+    const QList<QTreeWidgetItem*> chosen = lsvTargetMachine->selectedItems();
+    if (chosen.isEmpty()) return AddMemo(T("00067", "Please select a machine first."));
+    media::TargetMachine m;
+    const media::TargetCheck check = media::CheckTargetMachine(
+        editTargetMachine_modify->text(), editSubnetID_modify->text(), editDeviceID_modify->text(), &m);
+    if (check != media::TargetCheck::Ok) return AddMemo(TargetMessage(Context(), check));
+    m.ID = chosen.first()->data(0, kIDRole).toInt();
+    if (!media::UpdateTargetMachine(Media(), m)) return;
+    MarkChanged();
+    LoadTargetMachines();
+}
+
+void TfrmSettings_Video_new::imgDelete_target_machineClick() {
+    const QList<QTreeWidgetItem*> chosen = lsvTargetMachine->selectedItems();
+    if (chosen.isEmpty()) return AddMemo(T("00067", "Please select a machine first."));
+    const QString question = T("00068", "Delete the machine?") + QStringLiteral("(") +
+                             editTargetMachine_modify->text() + QStringLiteral(")");
+    if (Context().Notify().MsgDlg(question) != ui::kIdYes) return;
+    if (!media::DeleteTargetMachine(Media(), chosen.first()->data(0, kIDRole).toInt())) return;
+    MarkChanged();
+    LoadTargetMachines();
+}
