@@ -74,7 +74,7 @@ TfrmSettingsZone::~TfrmSettingsZone() = default;
 
 void TfrmSettingsZone::CreateControls() {
     // Four rows, one per group: its heading, then its tiles with their captions.
-    constexpr int kRowTop = 72, kRowHeight = 142, kTileW = 118, kTileH = 84, kStep = 140;
+    constexpr int kRowTop = 102, kRowHeight = 136, kTileW = 118, kTileH = 80, kStep = 140;
     int inGroup[kGroups] = {};
     for (int g = 0; g < kGroups; ++g) {
         groupLabel.push_back(ui::MakeLabel(this, QString::fromLatin1(kGroupNames[g]),
@@ -86,7 +86,7 @@ void TfrmSettingsZone::CreateControls() {
             QStringLiteral("shapeTop%1").arg(g + 1), QStringLiteral("shapeBottom%1").arg(g + 1)));
     }
     for (const Tile& t : Tiles()) {
-        const int x = 40 + inGroup[t.group]++ * kStep, y = kRowTop + t.group * kRowHeight + 28;
+        const int x = 40 + inGroup[t.group]++ * kStep, y = kRowTop + t.group * kRowHeight + 26;
         tileImage.push_back(ui::MakeTileImage(this, QString::fromLatin1(t.picture), {x, y, kTileW, kTileH}));
         tileLabel.push_back(ui::MakeLabel(this, QString::fromLatin1(t.caption),
                                           {x - 10, y + kTileH + 2, kTileW + 20, 22}, ui::CaptionLook(),

@@ -46,17 +46,17 @@ QString Tfrmsettings_change_psw_of_settings::Text(const char* key, const char* f
 
 void Tfrmsettings_change_psw_of_settings::CreateControls() {
     const auto look = ui::TextLook(20, true, Qt::AlignRight | Qt::AlignVCenter);
-    ui::MakeLabel(this, QStringLiteral("lblCurPSW"), {60, 100, 260, 44}, look,
+    ui::MakeLabel(this, QStringLiteral("lblCurPSW"), {60, 130, 260, 44}, look,
                   QStringLiteral("Current password:"));
-    ui::MakeLabel(this, QStringLiteral("lblNewPSW"), {60, 156, 260, 44}, look,
+    ui::MakeLabel(this, QStringLiteral("lblNewPSW"), {60, 186, 260, 44}, look,
                   QStringLiteral("New password:"));
-    ui::MakeLabel(this, QStringLiteral("lblConfirmPSW"), {60, 212, 260, 44}, look,
+    ui::MakeLabel(this, QStringLiteral("lblConfirmPSW"), {60, 242, 260, 44}, look,
                   QStringLiteral("Confirm password:"));
-    editcurpsw = PinField(this, QStringLiteral("editcurpsw"), 100);
-    editNewpsw = PinField(this, QStringLiteral("editNewpsw"), 156);
-    editconfirmpsw = PinField(this, QStringLiteral("editconfirmpsw"), 212);
-    keypad = std::make_unique<settings::PinKeypad>(this, QRect(600, 100, 300, 380));
-    ui::MakeTouchButton(this, QStringLiteral("imgSavePSW"), QStringLiteral("lblSavePSW"), {330, 290, 220, 70},
+    editcurpsw = PinField(this, QStringLiteral("editcurpsw"), 130);
+    editNewpsw = PinField(this, QStringLiteral("editNewpsw"), 186);
+    editconfirmpsw = PinField(this, QStringLiteral("editconfirmpsw"), 242);
+    keypad = std::make_unique<settings::PinKeypad>(this, QRect(600, 130, 300, 380));
+    ui::MakeTouchButton(this, QStringLiteral("imgSavePSW"), QStringLiteral("lblSavePSW"), {330, 320, 220, 70},
                         ui::TextLook(20, true, Qt::AlignCenter));
     target_ = editcurpsw;
 }

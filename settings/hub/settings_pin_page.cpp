@@ -2,6 +2,7 @@
 
 #include "core/data/password.h"
 #include "core/ui/controls.h"
+#include "core/ui/form_layout.h"
 #include "core/ui/ui_state.h"
 
 #include <QLabel>
@@ -41,6 +42,8 @@ void TfrmPassword_for_settings::FormCreate() {
 
 void TfrmPassword_for_settings::LoadTexts() {
     const QString section = QStringLiteral("frmPassword_for_settings");
+    // The question is longer than a page title: a smaller size that fits it.
+    ui::SetDesignFont(lblTitle, QFont(QStringLiteral("Arial"), 15, QFont::Bold));
     lblTitle->setText(Context().Text(section, QStringLiteral("lblTitle"),
                                      QStringLiteral("Please input the password of settings:")));
     keypad->lblClear->setText(Context().Text(section, QStringLiteral("lblClear"), QStringLiteral("Clear")));

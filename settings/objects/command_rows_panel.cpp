@@ -30,7 +30,9 @@ void CommandRowsPanel::CreateControls() {
     lsvObject->setGeometry(0, 0, size.width(), size.height() - 120);
     lsvObject->setRootIsDecorated(false);
     lsvObject->setSelectionMode(QAbstractItemView::SingleSelection);
-    lsvObject->setStyleSheet(QStringLiteral("QTreeWidget { font: 13px Arial; }"));
+    // Rows tall enough to tick with a finger.
+    lsvObject->setStyleSheet(
+        QStringLiteral("QTreeWidget { font: 14px Arial; } QTreeWidget::item { height: 30px; }"));
     const int y = size.height() - 112;
     lblTotalObjects =
         ui::MakeLabel(this, QStringLiteral("Label5"), {0, y, 120, 24},
@@ -38,7 +40,7 @@ void CommandRowsPanel::CreateControls() {
     lblTotalObjectsValue =
         ui::MakeLabel(this, QStringLiteral("lblTotalObjectsValue"), {120, y, 80, 24},
                       ui::TextLook(15, true, Qt::AlignLeft | Qt::AlignVCenter), QStringLiteral("0"));
-    const auto look = ui::TextLook(15, true, Qt::AlignCenter);
+    const auto look = ui::TextLook(14, true, Qt::AlignCenter);
     const int w = (size.width() - 60) / 7;
     const auto button = [&](int k, const char* picture, const char* caption) {
         return ui::MakeTouchButton(this, QString::fromLatin1(picture), QString::fromLatin1(caption),
