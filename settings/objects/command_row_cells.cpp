@@ -203,10 +203,15 @@ std::optional<TControlObject> RowFromCells(const QStringList& cells, CellError* 
     row.FirstParameter = uint16_t(first);
     row.SecondParameter = uint16_t(second);
 
-    const QStringList runTime = ValueOf(cells[kCellRunTime]).split(QLatin1Char(':'));
-    const auto part = [](const QString& t) { return IsWholeNumber(t, 0, 65535) ? t.trimmed().toInt() : 0; };
-    const int seconds = runTime.size() == 2 ? part(runTime[0]) * 60 + part(runTime[1]) : 0;
-    row.ThirdParameter = uint16_t(std::min(seconds, 65535));
+    // Only channel commands carry a run time; every other type stores 0.
+    if (type == 4 || type == 6) {
+        const QStringList runTime = ValueOf(cells[kCellRunTime]).split(QLatin1Char(':'));
+        const auto part = [](const QString& t) {
+            return IsWholeNumber(t, 0, 65535) ? t.trimmed().toInt() : 0;
+        };
+        const int seconds = runTime.size() == 2 ? part(runTime[0]) * 60 + part(runTime[1]) : 0;
+        row.ThirdParameter = uint16_t(std::min(seconds, 65535));
+    }
 
     const QString delay = cells[kCellDelay].trimmed();
     if (!delay.isEmpty() && !IsWholeNumber(delay, 0, 60000)) return fail(CellError::Delay);

@@ -126,6 +126,34 @@ TEST_F(CommandEditor, ATypeChangeFromChannelToCurtainIsSavedAsAState) {
     EXPECT_EQ(Stored("ThirdParameter", 3), "0");
 }
 
+// With "Modify type synchronously" every row takes the type and its
+// parameters are made to fit it; with "Modify parameter 3 synchronously" the
+// run time goes to every row of the chosen type.
+TEST_F(CommandEditor, TypeAndRunTimeForAllRowsAtOnce) {
+    auto& p = OpenEditor({1, 2, 3});
+    p.strgrdSelectCell(1);
+    p.chkSynKind->setChecked(true);
+    p.cboType->setCurrentIndex(p.cboType->findText("Channel with run time"));
+    p.cboTypeChange();
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_EQ(p.Cells(r)[kCellType], "Channel with run time");
+        EXPECT_EQ(p.Cells(r)[kCellFirst], "Channel");
+        EXPECT_EQ(p.Cells(r)[kCellRunTime], "1:30(Run time)"); // kept from the channel row
+        EXPECT_TRUE(p.RowChanged(r));
+    }
+    p.chkModifyPara3->setChecked(true);
+    p.spineditMinute->setText("1");
+    p.spineditSecond->setText("5");
+    p.spineditMinuteChange();
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_EQ(p.Cells(r)[kCellRunTime], "1:5(Run time)");
+    p.SaveObjects();
+    EXPECT_EQ(p.result(), QDialog::Accepted);
+    EXPECT_EQ(Rows("Macro_Lighting_Object", {"CommandTypeID", "FirstParameter", "ThirdParameter"}, "ObjectID")
+                  .mid(0, 4),
+              (QStringList{"6|255|65", "6|255|65", "6|255|65", "4|1|90"}));
+}
+
 TEST_F(CommandEditor, RunTimeIsSavedInSeconds) {
     auto& p = OpenEditor({4});
     p.strgrdSelectCell(1);

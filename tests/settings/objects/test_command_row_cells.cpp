@@ -69,6 +69,12 @@ TEST_F(CommandRowCells, SaveConversions) {
     QStringList curtain = RowCells(Row(7, 1, 0, 0));
     curtain[kCellSecond] = "Open(State)";
     EXPECT_EQ(RowFromCells(curtain)->SecondParameter, 1);
+    // Only channel commands (4, 6) carry a run time; whatever the cell holds,
+    // another type is saved with 0 (a row read back shows what was saved).
+    for (const char* runTime : {"1:30(Run time)", "N/A:5"}) {
+        curtain[kCellRunTime] = runTime;
+        EXPECT_EQ(RowFromCells(curtain)->ThirdParameter, 0) << runTime;
+    }
 }
 
 TEST_F(CommandRowCells, SaveRefusesWhatTheDatabaseWouldStoreSilently) {
