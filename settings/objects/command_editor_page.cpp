@@ -10,6 +10,7 @@
 #include "core/ui/string_grid.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/ui_state.h"
+#include "core/ui/widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -200,6 +201,8 @@ void TfrmSettings_Object_Of_Scene_Setup::ConnectHandlers() {
     for (QComboBox* c : {cboSwitchStatus, cboCurtainStatus, cboAlarmType, cboSecurityMode})
         connect(c, &QComboBox::activated, this, [this, c] { cboStatusExit(c); });
     btnSave->OnClick([this] { SaveObjects(); });
+    // A touch beside the grid ends the row's editing.
+    if (imgBG) connect(imgBG, &ui::TImage::clicked, this, &TfrmSettings_Object_Of_Scene_Setup::panMainClick);
     btnKeyboard->OnClick([this] {
         QWidget* field = focusWidget();
         ShowKeyboardFor(qobject_cast<QLineEdit*>(field) ? field : editRemark);

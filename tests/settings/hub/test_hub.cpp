@@ -2,6 +2,7 @@
 #include "../settings_test.h"
 
 #include "core/data/password.h"
+#include "core/data/upgrade.h"
 #include "core/page/page_ids.h"
 #include "core/ui/touch_button.h"
 #include "settings/hub/settings_hub_page.h"
@@ -79,6 +80,20 @@ TEST_F(SettingsGate, AnOldClearPinIsHashedAndStillOpens) {
     auto& p = Open<TfrmPassword_for_settings>();
     EXPECT_TRUE(data::IsPasswordHash(SqlValue("select PSW from p_for_settings").toString()));
     Press(p, "1357");
+    EXPECT_EQ(p.result(), QDialog::Accepted);
+}
+
+// The start-up upgrade hashes a PIN it finds in clear: afterwards it is
+// nowhere in the database file, and the gate still opens with it.
+TEST_F(SettingsGate, TheUpgradeHashesAClearPin) {
+    Sql("update p_for_settings set PSW='7913'");
+    ASSERT_TRUE(data::UpgradePasswords());
+    EXPECT_TRUE(data::IsPasswordHash(SqlValue("select PSW from p_for_settings").toString()));
+    QFile file(Path("Database/DB.db"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("7913"));
+    auto& p = Open<TfrmPassword_for_settings>();
+    Press(p, "7913");
     EXPECT_EQ(p.result(), QDialog::Accepted);
 }
 

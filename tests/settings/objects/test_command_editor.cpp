@@ -154,6 +154,18 @@ TEST_F(CommandEditor, TypeAndRunTimeForAllRowsAtOnce) {
               (QStringList{"6|255|65", "6|255|65", "6|255|65", "4|1|90"}));
 }
 
+// A touch beside the grid takes the open editors' values and hides them.
+TEST_F(CommandEditor, ATouchBesideTheGridEndsTheRowsEditing) {
+    auto& p = OpenEditor({1, 2});
+    p.strgrdSelectCell(2);
+    Type(p.editDeviceID, "44");
+    Click(p.imgBG, QPoint(600, 630));
+    EXPECT_EQ(p.Cells(2)[kCellDeviceID], "44");
+    EXPECT_TRUE(p.RowChanged(2));
+    EXPECT_FALSE(p.RowChanged(1));
+    EXPECT_FALSE(p.editDeviceID->isVisible());
+}
+
 TEST_F(CommandEditor, RunTimeIsSavedInSeconds) {
     auto& p = OpenEditor({4});
     p.strgrdSelectCell(1);
