@@ -6,6 +6,7 @@
 #include "core/ui/controls.h"
 #include "core/ui/definition_lists.h"
 #include "core/ui/input_checks.h"
+#include "core/ui/notifier.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/string_grid.h"
 #include "core/ui/touch_button.h"
@@ -115,7 +116,12 @@ TfrmSettings_Object_Of_Scene_Setup::TfrmSettings_Object_Of_Scene_Setup(const pag
     Build();
 }
 
-TfrmSettings_Object_Of_Scene_Setup::~TfrmSettings_Object_Of_Scene_Setup() = default;
+TfrmSettings_Object_Of_Scene_Setup::~TfrmSettings_Object_Of_Scene_Setup() {
+    // The rows are gone before the base class deletes the editors; an editor
+    // that loses the focus then must not write into them.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
+}
 
 void TfrmSettings_Object_Of_Scene_Setup::CreateControls() {
     const auto caption = ui::TextLook(17, false, Qt::AlignLeft | Qt::AlignVCenter);
@@ -481,15 +487,18 @@ void TfrmSettings_Object_Of_Scene_Setup::editDeviceIDChange() {
 void TfrmSettings_Object_Of_Scene_Setup::editDelayChange() {
     const QString text = editDelay->text().trimmed();
     if (text.isEmpty()) return;
+    // Checked at every change, with a message box, ticked or not.
     if (!ui::CheckIntInput(text, false, 0, 0, false)) {
-        AddMemo(Context().Text(QStringLiteral("frmSettings_Channel_Setup"), QStringLiteral("00008")));
+        Context().Notify().Message(
+            Context().Text(QStringLiteral("frmSettings_Channel_Setup"), QStringLiteral("00008")), {});
         return;
     }
     if (!IsWholeNumber(text, 0, 60000)) {
-        AddMemo(Context()
-                    .Text(QStringLiteral("MSG_New"), QStringLiteral("00001"))
-                    .replace(QLatin1Char('X'), QStringLiteral("0"))
-                    .replace(QLatin1Char('Y'), QStringLiteral("60000")));
+        Context().Notify().Message(Context()
+                                       .Text(QStringLiteral("MSG_New"), QStringLiteral("00001"))
+                                       .replace(QLatin1Char('X'), QStringLiteral("0"))
+                                       .replace(QLatin1Char('Y'), QStringLiteral("60000")),
+                                   {});
         return;
     }
     if (!chkSynDelay->isChecked()) return;

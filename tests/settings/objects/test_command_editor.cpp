@@ -154,6 +154,23 @@ TEST_F(CommandEditor, TypeAndRunTimeForAllRowsAtOnce) {
               (QStringList{"6|255|65", "6|255|65", "6|255|65", "4|1|90"}));
 }
 
+// The delay is checked at every change, with a box, whether or not it goes
+// to every row; only a delay of 0-60000 is taken.
+TEST_F(CommandEditor, TheDelayIsCheckedAtEveryChange) {
+    auto& p = OpenEditor({1, 2});
+    p.strgrdSelectCell(1);
+    Type(p.editDelay, "6000x");
+    EXPECT_EQ(notifier.texts.last(), "Please enter a whole number.");
+    Type(p.editDelay, "60001");
+    EXPECT_EQ(notifier.texts.last(), "Please enter a whole number from 0 to 60000.");
+    const qsizetype boxes = notifier.texts.size();
+    p.chkSynDelay->setChecked(true);
+    Type(p.editDelay, "250");
+    EXPECT_EQ(notifier.texts.size(), boxes);
+    EXPECT_EQ(p.Cells(1)[kCellDelay], "250");
+    EXPECT_EQ(p.Cells(2)[kCellDelay], "250");
+}
+
 // A touch beside the grid takes the open editors' values and hides them.
 TEST_F(CommandEditor, ATouchBesideTheGridEndsTheRowsEditing) {
     auto& p = OpenEditor({1, 2});
