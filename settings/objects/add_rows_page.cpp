@@ -36,14 +36,18 @@ void TfrmSettings_Add_object::CreateControls() {
     spineditObjects->setStyleSheet(QStringLiteral("QLineEdit { font: bold 24px Arial; }"));
     btnAdd = ui::MakeTouchButton(this, QStringLiteral("imgAdd"), QStringLiteral("lblAdd"),
                                  {420, 350, 200, 70}, ui::TextLook(20, true, Qt::AlignCenter));
+    btnKeyboard = ui::MakeTouchButton(this, QStringLiteral("imgKeyboard"), QStringLiteral("lblKeyboard"),
+                                      {540, 262, 160, 60}, ui::TextLook(18, true, Qt::AlignCenter));
 }
 
 void TfrmSettings_Add_object::ConnectHandlers() {
     btnAdd->OnClick([this] { imgAddClick(); });
+    btnKeyboard->OnClick([this] { ShowKeyboardFor(spineditObjects); });
 }
 
 void TfrmSettings_Add_object::FormCreate() {
     ui::LoadBlankButtonPicture(btnAdd->Picture());
+    ui::LoadBlankButtonPicture(btnKeyboard->Picture());
 }
 
 void TfrmSettings_Add_object::LoadTexts() {
@@ -52,6 +56,8 @@ void TfrmSettings_Add_object::LoadTexts() {
     btnAdd->Caption()->setText(Context().Text(kSection, QStringLiteral("lblAdd"), QStringLiteral("Add")));
     Label1->setText(
         Context().Text(kSection, QStringLiteral("Label1"), QStringLiteral("How many rows to add:")));
+    btnKeyboard->Caption()->setText(
+        Context().Text(kSection, QStringLiteral("lblKeyboard"), QStringLiteral("Keyboard")));
 }
 
 void TfrmSettings_Add_object::Load(const page::PageArgs& args) {

@@ -36,6 +36,7 @@ class TfrmSettings_Add_object : public page::FormPage {
     QLabel* Label1 = nullptr;
     QLineEdit* spineditObjects = nullptr;
     ui::TouchButton* btnAdd = nullptr;
+    ui::TouchButton* btnKeyboard = nullptr; // the on-screen keyboard for the count
 
   protected:
     void CreateControls() override;

@@ -7,6 +7,7 @@
 #include "settings/objects/command_editor_page.h"
 #include "settings/objects/command_row_cells.h"
 
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -250,6 +251,7 @@ TEST_F(CommandEditor, TheAddDialogAddsTheTypedNumberOfRows) {
     EXPECT_EQ(p.lblFirstParaValue->text(), "Kitchen");
     EXPECT_FALSE(p.lblSecondPara->isVisible());
     EXPECT_EQ(p.spineditObjects->maxLength(), 2);
+    EXPECT_EQ(p.btnKeyboard->Caption()->text(), "Keyboard");
     p.imgAddClick(); // empty: nothing
     EXPECT_TRUE(p.isVisible());
     Type(p.spineditObjects, "-1");
