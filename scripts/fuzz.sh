@@ -19,6 +19,7 @@ all_targets=(
   fuzz_nuvo
   fuzz_rss
   fuzz_media_library
+  fuzz_command_cells
 )
 
 usage() {
@@ -89,6 +90,7 @@ for target in "${targets[@]}"; do
     nuvo) args+=(-max_len=78) ;;   # a short frame's payload
     rss) args+=(-max_len=4096) ;;
     media_library) args+=(-max_len=4096) ;;
+    command_cells) args+=(-max_len=512) ;;
   esac
   if [ -n "$seconds" ]; then args+=(-max_total_time="$seconds"); else args+=(-runs="$runs"); fi
   log="$out/logs/$target.log"

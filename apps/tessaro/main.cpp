@@ -14,6 +14,9 @@
 #include "pages/security/security_pages.h"
 #include "pages/zone/zone_pages.h"
 #include "room_demo.h"
+#include "settings/features/features_pages.h"
+#include "settings/hub/hub_pages.h"
+#include "settings/objects/objects_pages.h"
 
 int main(int argc, char** argv) {
     apps::ExitWhenNoDisplay("tessaro");
@@ -28,5 +31,8 @@ int main(int argc, char** argv) {
     RegisterMessagePages(registry);
     RegisterInfoPages(registry);
     RegisterVideoPages(registry);
+    RegisterHubPages(registry);
+    RegisterObjectsPages(registry);
+    RegisterFeaturesPages(registry);
     return home::RunProgram(argc, argv, registry, tessaro::ShowRoomDemo);
 }

@@ -343,5 +343,7 @@ INSERT INTO Community_Service_Log_Of_Request (ServiceID, RequestTime, StatusID, 
   (1, datetime('now', 'localtime', '-1 hour'), 3, '');
 INSERT INTO Community_Reservation_Log_of_Request (ServiceID, RequestTime, StatusID, Remark) VALUES
   (3, datetime('now', 'localtime', '-5 hours'), 3, 'Court 2, 18:00');
+-- The settings: the installer's notes on the lighting macro's rows.
+UPDATE Macro_Lighting_Object SET Remark = 'Dimmer ' || DeviceID || ' ch ' || FirstParameter;
 
 COMMIT;
