@@ -174,7 +174,7 @@ else
   for page in macro.buttons macro.lighting macro.ac-presets macro.appliances macro.security \
               com.meters com.meters.electricity com.voice-messages com.intercom macro.cameras \
               com.reminders com.photos com.community com.home-status com.community.notices \
-              com.community.news com.community.service com.community.weather settings.media_library; do
+              com.community.news com.community.service com.community.weather settings.video; do
     xvfb-run -a -s "-screen 0 1024x768x24" \
       "$bin/apps/tessaro/tessaro" "${args[@]}" --no-dialogs --page-screenshot "$page=$root/page-$page.png" ||
       echo "run-demo.sh: the page $page could not be shown" >&2

@@ -63,15 +63,14 @@ inline constexpr char kReservation[] = "com.community.reservation";
 inline constexpr char kMaintenance[] = "com.community.maintenance";
 inline constexpr char kLessons[] = "com.community.lessons";
 inline constexpr char kWeather[] = "com.community.weather";
-// The media library settings page (opened by the settings hub) and its
-// dialogs: the add-channel dialog (media::ChannelDialogArgs) and the import
-// from a shared folder (media::ImportDialogArgs).
-inline constexpr char kMediaLibrary[] = "settings.media_library";
-inline constexpr char kMediaChannelDialog[] = "settings.media_library.add-channel";
-inline constexpr char kMediaImportDialog[] = "settings.media_library.import";
+// The media library settings page is the hub's kSettingsVideo; its dialogs:
+// the add-channel dialog (media::ChannelDialogArgs) and the import from a
+// shared folder (media::ImportDialogArgs).
+inline constexpr char kMediaChannelDialog[] = "settings.video.add-channel";
+inline constexpr char kMediaImportDialog[] = "settings.video.import";
 // The folder dialog (media::FolderDialogArgs; closes with result::kDataChanged
 // once the folder was added or renamed).
-inline constexpr char kMediaFolderDialog[] = "settings.media_library.folder";
+inline constexpr char kMediaFolderDialog[] = "settings.video.folder";
 
 } // namespace page::id
 

@@ -7,7 +7,7 @@
 #include "core/page/page_registry.h"
 
 void RegisterVideoPages(page::PageRegistry& registry) {
-    registry.AddPage<TfrmSettings_Video_new>(page::id::kMediaLibrary);
+    registry.AddPage<TfrmSettings_Video_new>(page::id::kSettingsVideo);
     registry.AddPage<TfrmAddURL>(page::id::kMediaChannelDialog);
     registry.AddPage<TfrmImportVideo>(page::id::kMediaImportDialog);
     registry.AddPage<TfrmAddFolder_Video>(page::id::kMediaFolderDialog);
