@@ -25,6 +25,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QPalette>
 #include <QPointer>
 #include <QProgressBar>
 #include <QScopeGuard>
@@ -53,11 +54,14 @@ QString FormatNumbers(QString format, std::initializer_list<int> numbers) {
     return format;
 }
 
+// A marked label's text is black (on the white marker behind it), an
+// unmarked one's white.
 void SetLabelStyle(QLabel* label, bool marked) {
     if (!label) return;
-    label->setAutoFillBackground(false);
-    label->setStyleSheet(marked ? QStringLiteral("color: black; background: white;")
-                                : QStringLiteral("color: white; background: transparent;"));
+    label->setIndent(marked ? 6 : -1);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, marked ? Qt::black : Qt::white);
+    label->setPalette(palette);
 }
 
 } // namespace
@@ -509,11 +513,13 @@ void TfrmMelvaneMain::LoadCategoryLists() {
 }
 
 void TfrmMelvaneMain::HideCategoryLabels() {
+    MarkLabel(nullptr, 1);
     for (QLabel* label : pnlSDAndFTP->lblCategory)
         label->hide();
 }
 
 void TfrmMelvaneMain::HideSongLabels() {
+    MarkLabel(nullptr, 2);
     for (QLabel* label : pnlSDAndFTP->lblSong)
         label->hide();
 }
@@ -615,9 +621,22 @@ bool TfrmMelvaneMain::HasSongPage(bool next) const {
 
 void TfrmMelvaneMain::MarkLabel(QLabel* label, int kind) {
     QLabel*& marked = kind == 1 ? markedCategory_ : markedSong_;
+    QFrame*& marker = kind == 1 ? categoryMarker_ : songMarker_;
     if (marked && marked != label) SetLabelStyle(marked, false);
     marked = label;
-    SetLabelStyle(label, label != nullptr);
+    if (!marker) {
+        marker = new QFrame(pnlSDAndFTP);
+        marker->setObjectName(kind == 1 ? QStringLiteral("shpCategoryMark") : QStringLiteral("shpSongMark"));
+        marker->setStyleSheet(QStringLiteral("background: white; border: none;"));
+    }
+    if (!label) {
+        marker->hide();
+        return;
+    }
+    SetLabelStyle(label, true);
+    marker->setGeometry(label->geometry());
+    marker->show();
+    marker->stackUnder(label);
 }
 
 void TfrmMelvaneMain::HighlightCategory() {

@@ -205,6 +205,8 @@ class TfrmMelvaneMain : public page::Page, public MelvanePageView, public Melvan
     QStringList categories_, sequence_, songs_;
     QLabel* markedCategory_ = nullptr;
     QLabel* markedSong_ = nullptr;
+    QFrame* categoryMarker_ = nullptr; // white behind the marked labels
+    QFrame* songMarker_ = nullptr;
     int countdown_ = -1;
     std::vector<TZoneSelection> zones_; // the chosen zones; the first is the page's zone
     int sourceCode_ = '1';

@@ -160,8 +160,7 @@ class PlayerPageTest : public support::Harness {
     // The marked label (white on black) of a set, by number from 1; 0 none.
     template <size_t N> static int Marked(const std::array<QLabel*, N>& labels) {
         for (size_t i = 0; i < N; ++i)
-            if (!labels[i]->isHidden() &&
-                labels[i]->styleSheet().contains(QStringLiteral("background: white")))
+            if (!labels[i]->isHidden() && labels[i]->palette().color(QPalette::WindowText) == Qt::black)
                 return int(i) + 1;
         return 0;
     }
