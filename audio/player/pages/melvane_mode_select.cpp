@@ -33,7 +33,7 @@ void TfrmMelvaneModeSelect::CreateItems() {
     setWindowTitle(QStringLiteral("Play Mode Settings"));
     const int width = kImageWidth * 2 + 180, height = kImageHeight * 3 + 120;
     for (int i = 0; i < 4; ++i) {
-        const QRect place(60 + (i % 2) * (kImageWidth + 60), 30 + (i / 2) * (kImageHeight + 20), kImageWidth,
+        const QRect place(60 + (i % 2) * (kImageWidth + 60), 45 + (i / 2) * (kImageHeight + 20), kImageWidth,
                           kImageHeight);
         ModeImages[size_t(i)] = ui::MakeImage(pnlClient_Parent, QString::fromLatin1(kModes[i].image), place);
         ModeLabels[size_t(i)] =

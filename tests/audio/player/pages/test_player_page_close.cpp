@@ -7,6 +7,8 @@
 #include "audio/player/pages/melvane_mode_select.h"
 #include "audio/player/pages/melvane_source_select.h"
 #include "audio/player/pages/melvane_zone_select.h"
+#include "audio/player/pages/player_pages.h"
+#include "core/page/page_ids.h"
 
 #include <QSlider>
 
@@ -131,4 +133,30 @@ TEST_F(PlayerPageTest, ClosingWhileTheWorkersRunStopsThem) {
     p.close();
     ExpectClosedCleanly();
     EXPECT_EQ(p.Pool()->BusyCount(), 0);
+}
+
+TEST_F(PlayerPageTest, OpenedFromTheRegistryThePageStopsItselfWhenClosed) {
+    RegisterPlayerPages(registry);
+    for (const char* id : {page::id::kMultiZoneMusic, page::id::kMelvaneZoneSelect,
+                           page::id::kMelvaneSourceSelect, page::id::kMelvaneModeSelect})
+        EXPECT_TRUE(registry.Has(QString::fromLatin1(id))) << id;
+    StartDevices();
+    QTimer closing;
+    closing.setInterval(5);
+    Harness::WhenShown<TfrmMelvaneMain>([&](TfrmMelvaneMain& p) {
+        QObject::connect(&closing, &QTimer::timeout, &p, [&closing, &p] {
+            if (!p.Shown()) return;
+            EXPECT_EQ(player::MelvaneState.Page, &p);
+            EXPECT_TRUE(p.Poll()->Running());
+            closing.stop();
+            p.close();
+        });
+        closing.start();
+    });
+    Context().OpenPage(QString::fromLatin1(page::id::kMultiZoneMusic), nullptr);
+    EXPECT_EQ(player::MelvaneState.Page, nullptr);
+    EXPECT_FALSE(Texts(kLiving).isEmpty()); // it opened on the living room
+    const size_t before = PlayerFrames();
+    bus::WaitFor(1500); // longer than the page's own poll round
+    EXPECT_EQ(PlayerFrames(), before);
 }
