@@ -60,7 +60,9 @@ TfrmMelvaneSetSelectParent::~TfrmMelvaneSetSelectParent() = default;
 void TfrmMelvaneSetSelectParent::CreateControls() {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setStyleSheet(QStringLiteral("QDialog { border: 2px solid #3C97BF; }"));
-    pnlClient_Parent = ui::MakePanel(this, QStringLiteral("pnlClient_Parent"), {0, 0, 480, 230});
+    lblCaption_Parent = ui::MakeLabel(this, QStringLiteral("lblCaption_Parent"), {0, 0, 480, kTitleHeight},
+                                      ui::TextLook(20, true, Qt::AlignCenter));
+    pnlClient_Parent = ui::MakePanel(this, QStringLiteral("pnlClient_Parent"), {0, kTitleHeight, 480, 230});
     pnlBottom = ui::MakePanel(this, QStringLiteral("pnlBottom"), {0, 230, 480, kBottomHeight});
     const ui::LabelLook look = ui::TextLook(16, true, Qt::AlignCenter);
     okButton_ = ui::MakeTouchButton(pnlBottom, QStringLiteral("imgOK"), QStringLiteral("lblOk"),
@@ -100,6 +102,7 @@ void TfrmMelvaneSetSelectParent::LoadSkin() {
 }
 
 void TfrmMelvaneSetSelectParent::LoadLanguage() {
+    if (lblCaption_Parent->text().isEmpty()) lblCaption_Parent->setText(windowTitle());
     ui::LoadFormTextsWithItems(this);
 }
 
@@ -116,10 +119,11 @@ void TfrmMelvaneSetSelectParent::LoadBlankButton(ui::TImage* image) const {
 }
 
 void TfrmMelvaneSetSelectParent::SetDialogSize(int width, int height) {
-    setFixedSize(width, height);
-    if (imgBG) imgBG->setGeometry(0, 0, width, height);
-    pnlClient_Parent->setGeometry(0, 0, width, height - kBottomHeight);
-    pnlBottom->setGeometry(0, height - kBottomHeight, width, kBottomHeight);
+    setFixedSize(width, height + kTitleHeight);
+    if (imgBG) imgBG->setGeometry(0, 0, width, height + kTitleHeight);
+    lblCaption_Parent->setGeometry(0, 0, width, kTitleHeight);
+    pnlClient_Parent->setGeometry(0, kTitleHeight, width, height - kBottomHeight);
+    pnlBottom->setGeometry(0, kTitleHeight + height - kBottomHeight, width, kBottomHeight);
     const int gap = 40, left = (width - 2 * kButtonWidth - gap) / 2;
     for (QWidget* w : {static_cast<QWidget*>(imgOK), static_cast<QWidget*>(lblOk)})
         w->setGeometry(left, 10, kButtonWidth, kButtonHeight);

@@ -56,6 +56,7 @@ class TfrmMelvaneSetSelectParent : public page::Page {
     bool ShowOkPanel = true;   // cleared before showing: the bottom panel is hidden
     QString ButtonPicturePath; // the skin's blank-button picture
 
+    QLabel* lblCaption_Parent = nullptr; // the dialog's title over the client panel
     QFrame* pnlClient_Parent = nullptr;
     QFrame* pnlBottom = nullptr;
     ui::TImage* imgOK = nullptr;
@@ -86,11 +87,15 @@ class TfrmMelvaneSetSelectParent : public page::Page {
     // Loads the blank-button picture into an image, stretched.
     void LoadBlankButton(ui::TImage* image) const;
 
-    // The dialog's size: the client panel above, the bottom panel (its
-    // buttons centred) at the bottom.
+    // The dialog's size below its title: the client panel above, the bottom
+    // panel (its buttons centred) at the bottom.
     void SetDialogSize(int width, int height);
-    // The bottom panel's height.
+
+  public:
+    // The bottom panel's height, and the title's above the client panel
+    // (not counted in the height SetDialogSize is given).
     static constexpr int kBottomHeight = 70;
+    static constexpr int kTitleHeight = 40;
 
   private:
     std::vector<std::unique_ptr<TObjectFrame>> frames_;

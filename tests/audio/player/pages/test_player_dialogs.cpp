@@ -65,7 +65,9 @@ TEST_F(PlayerDialogTest, SevenZonesFillThreeRowsOfThreeWithAlignedColumns) {
     }
     EXPECT_EQ(buttons[0].Image->y(), 15);
     EXPECT_EQ(buttons[3].Image->y(), 2 * 20 + 43);
-    EXPECT_EQ(d->height(), 70 + 3 * 63 + 20);
+    EXPECT_EQ(d->height(), 70 + 3 * 63 + 20 + player::TfrmMelvaneSetSelectParent::kTitleHeight);
+    EXPECT_EQ(d->windowTitle(), "Select Zone");
+    EXPECT_EQ(d->lblCaption_Parent->text(), "Select Zone");
     EXPECT_GE(d->width(), buttons[2].Image->geometry().right());
     // A zone without a player reads 0,0; a zone's name comes from the names
     // file, else its ID.
