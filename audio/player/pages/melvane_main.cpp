@@ -156,13 +156,21 @@ void TfrmMelvaneMain::ConnectHandlers() {
     for (QWidget* w :
          {static_cast<QWidget*>(Panel1->imgVolumeDecrease), static_cast<QWidget*>(Panel1->lblDecrease)}) {
         auto* relay = new ui::ClickRelay(w);
-        connect(relay, &ui::ClickRelay::pressed, this, [this] { tkBar1Enter(); });
+        connect(relay, &ui::ClickRelay::pressed, this, [this] {
+            tkBar1Enter();
+            Panel1->Frame->Show(Panel1->imgVolumeDecrease);
+        });
+        connect(relay, &ui::ClickRelay::released, this, [this] { Panel1->Frame->Hide(); });
         connect(relay, &ui::ClickRelay::clicked, this, &TfrmMelvaneMain::lblDecreaseClick);
     }
     for (QWidget* w :
          {static_cast<QWidget*>(Panel1->imgVolumeIncrease), static_cast<QWidget*>(Panel1->lblIncrease)}) {
         auto* relay = new ui::ClickRelay(w);
-        connect(relay, &ui::ClickRelay::pressed, this, [this] { tkBar1Enter(); });
+        connect(relay, &ui::ClickRelay::pressed, this, [this] {
+            tkBar1Enter();
+            Panel1->Frame->Show(Panel1->imgVolumeIncrease);
+        });
+        connect(relay, &ui::ClickRelay::released, this, [this] { Panel1->Frame->Hide(); });
         connect(relay, &ui::ClickRelay::clicked, this, &TfrmMelvaneMain::lblIncreaseClick);
     }
     connect(Panel1->chkMute, &QCheckBox::clicked, this, &TfrmMelvaneMain::chkMuteClick);
@@ -908,6 +916,9 @@ void TfrmMelvaneMain::tmrShowProgressBarOutOfRoopTimer() {
 void TfrmMelvaneMain::lblSelectPlayModeClick() {
     if (Stopping()) return;
     WaitScope scope(this);
+    // The mode button stays framed while the mode is chosen.
+    Panel1->Frame->Show(Panel1->SelectMode->Picture());
+    const auto unframe = qScopeGuard([this] { Panel1->Frame->Hide(); });
     int current = GetPlayMode();
     if (current == 0) {
         // Steps count from the mode the player is in: ask it first.

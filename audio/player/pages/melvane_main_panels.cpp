@@ -63,6 +63,11 @@ void MelvaneZoneBar::CreateControls() {
     Update =
         ui::MakeTouchButton(this, "imgUpdateMelvane", "lblUpdateMelvane", {840, 8, 150, 48}, kButtonLook);
     Update->Caption()->setText(QStringLiteral("Update"));
+    Frame = std::make_unique<ui::SelectionFrame>(
+        this, QStringLiteral("shpZoneBarLeft"), QStringLiteral("shpZoneBarRight"),
+        QStringLiteral("shpZoneBarTop"), QStringLiteral("shpZoneBarBottom"));
+    for (ui::TouchButton* button : {ZoneSelect, SourceSelect, Update})
+        button->SetFrame(Frame.get());
 }
 
 void MelvaneListPanel::CreateControls() {
@@ -150,6 +155,11 @@ void MelvaneInfoPanel::CreateControls() {
     SelectMode =
         ui::MakeTouchButton(this, "imgSelectMode", "lblSelectPlayMode", {220, 432, 150, 52}, kButtonLook);
     SelectMode->Caption()->setText(QStringLiteral("Play Mode"));
+    Frame = std::make_unique<ui::SelectionFrame>(this, QStringLiteral("shpInfoLeft"),
+                                                 QStringLiteral("shpInfoRight"), QStringLiteral("shpInfoTop"),
+                                                 QStringLiteral("shpInfoBottom"));
+    for (ui::TouchButton* button : {PreSong, Play, Stop, NextSong, SelectMode})
+        button->SetFrame(Frame.get());
 }
 
 void MelvaneMessagePanel::CreateControls() {

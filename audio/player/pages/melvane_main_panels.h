@@ -5,8 +5,10 @@
 #pragma once
 
 #include "core/page/page.h"
+#include "core/ui/selection_frame.h"
 
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QFrame;
@@ -28,9 +30,10 @@ class MelvaneZoneBar : public page::Panel {
     using page::Panel::Panel;
     QLabel* lblZoneName_Melvane = nullptr; // Tag: the zone ID, -1 none
     QLabel* lblSourceName_Melvane = nullptr;
-    ui::TouchButton* ZoneSelect = nullptr;   // imgZoneSelect_Melvane, lblZoneSelect_Melvane
-    ui::TouchButton* SourceSelect = nullptr; // imgSourceSelect_Melvane, lblSourceSelect_Melvane
-    ui::TouchButton* Update = nullptr;       // imgUpdateMelvane, lblUpdateMelvane
+    ui::TouchButton* ZoneSelect = nullptr;     // imgZoneSelect_Melvane, lblZoneSelect_Melvane
+    ui::TouchButton* SourceSelect = nullptr;   // imgSourceSelect_Melvane, lblSourceSelect_Melvane
+    ui::TouchButton* Update = nullptr;         // imgUpdateMelvane, lblUpdateMelvane
+    std::unique_ptr<ui::SelectionFrame> Frame; // the touched button
 
   protected:
     void CreateControls() override;
@@ -86,8 +89,9 @@ class MelvaneInfoPanel : public page::Panel {
     ui::TImage* imgVolumeIncrease = nullptr;
     QLabel* lblIncrease = nullptr;
     QCheckBox* chkMute = nullptr;
-    ui::TImage* imgMute = nullptr;         // hidden; its picture follows the volume
-    ui::TouchButton* SelectMode = nullptr; // imgSelectMode, lblSelectPlayMode
+    ui::TImage* imgMute = nullptr;             // hidden; its picture follows the volume
+    ui::TouchButton* SelectMode = nullptr;     // imgSelectMode, lblSelectPlayMode
+    std::unique_ptr<ui::SelectionFrame> Frame; // the touched button
 
   protected:
     void CreateControls() override;
