@@ -71,6 +71,10 @@ inline constexpr char kMediaImportDialog[] = "settings.video.import";
 // The folder dialog (media::FolderDialogArgs; closes with result::kDataChanged
 // once the folder was added or renamed).
 inline constexpr char kMediaFolderDialog[] = "settings.video.folder";
+// The multi-zone player page's zone, source and play mode dialogs.
+inline constexpr char kMelvaneZoneSelect[] = "music.multi-zone.zone";
+inline constexpr char kMelvaneSourceSelect[] = "music.multi-zone.source";
+inline constexpr char kMelvaneModeSelect[] = "music.multi-zone.mode";
 
 } // namespace page::id
 
