@@ -140,8 +140,9 @@ std::vector<Picture> BuildList() {
         {"PublicPic/Delete.jpg", L::Glyph, kCross, "Delete", {}, {}, kBodyTop, kBodyBottom},
         {"PublicPic/select all.jpg", L::Glyph, kCheck, "Select all", {}, {}, kBodyTop, kBodyBottom},
         {"PublicPic/deselect all.jpg", L::Glyph, kCross, "Deselect all", {}, {}, kBodyTop, kBodyBottom},
-        {"PublicPic/cursor.jpg", L::Glyph, QStringLiteral("\u2196"), "Cursor", {}, {}, kBodyTop, kBodyBottom},
-        {"PublicPic/ShowAndHideButton.jpg", L::Glyph, kList, "Customize", {}, {}, kBodyTop, kBodyBottom},
+        // The settings hub's cursor and customization tiles: their captions stand below them.
+        {"PublicPic/cursor.jpg", L::Glyph, QStringLiteral("\u2196"), {}, {}, {}, kBodyTop, kBodyBottom},
+        {"PublicPic/ShowAndHideButton.jpg", L::Glyph, kList, {}, {}, {}, kBodyTop, kBodyBottom},
         {"PublicPic/Status/Unknow.jpg", L::Glyph, kQuestion, {}, kOff},
         {"PublicPic/Status/OK.jpg", L::Glyph, kCheck, {}, kOn},
         {"PublicPic/Status/NotOK.jpg", L::Glyph, kCross, {}, kAlarm},
