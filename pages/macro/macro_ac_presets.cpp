@@ -75,7 +75,7 @@ void TfrmMacroEnergy::ConnectHandlers() {
 }
 
 void TfrmMacroEnergy::FormCreate() {
-    m_stop = false;
+    stop_ = false;
     if (memo) memo->clear();
     LoadPictures();
     LoadTables();
@@ -144,7 +144,7 @@ bool TfrmMacroEnergy::RunAcPreset(int button, const QString& caption) {
     // A nested run may change nothing of the list this run walks.
     const std::vector<TACDevice> devices = AcDevices;
     for (const TACDevice& device : devices) {
-        if (!alive || m_stop) return false;
+        if (!alive || stop_) return false;
         const uint8_t s = device.SubNetID, d = device.DeviceID;
         // Each item waits for its reply before the next: power, mode, set point.
         bool ok = SendWaitOpE3D8(s, d, kItemPower, button == kAllOff ? 0 : 1);
@@ -162,7 +162,7 @@ bool TfrmMacroEnergy::RunAcPreset(int button, const QString& caption) {
             return false;
         }
     }
-    if (!alive || m_stop) return false;
+    if (!alive || stop_) return false;
     if (button == kAllOn || button == kAllOff) {
         for (int k = kCold; k <= kWarm; ++k) {
             imgButton[size_t(k - 1)]->setVisible(button == kAllOn);
@@ -194,6 +194,6 @@ void TfrmMacroEnergy::Run(int tag) {
 }
 
 void TfrmMacroEnergy::done(int result) {
-    m_stop = true;
+    stop_ = true;
     page::Page::done(result);
 }

@@ -65,5 +65,5 @@ class TfrmMacroEnergy : public page::Page {
   private:
     void LoadPictures();
     void Run(int tag);
-    bool m_stop = false;
+    bool stop_ = false;
 };

@@ -59,7 +59,7 @@ void TfrmMacroButtons::CreateControls() {
     gauge = page::MakeBatchGauge(this, "gauge", {262, 612, 500, 20});
     lblHint = ui::MakeLabel(this, "lblHint", {162, 636, 700, 30}, ui::TextLook(18, true, Qt::AlignCenter));
     lblHint->hide();
-    batch = std::make_unique<page::TouchBatch>(Context(), gauge, lblHint);
+    batch_ = std::make_unique<page::TouchBatch>(Context(), gauge, lblHint);
     frame = std::make_unique<ui::SelectionFrame>(this, "shapeLeft", "shapeRight", "shapeTop", "shapeBottom");
     for (int k = 0; k < kButtonsPerPage; ++k)
         button[k] = new ui::TouchButton(Image[k], Label[k]);
@@ -79,7 +79,7 @@ void TfrmMacroButtons::FormCreate() {
     BusCloseFlags.BatchCancelMacro = true;
     ui::LoadImagePicture(imgPageDown, ui::SkinPicture("PublicPic/NextPage.jpg"));
     ui::LoadImagePicture(imgPageUp, ui::SkinPicture("PublicPic/LastPage.jpg"));
-    batch->Hide();
+    batch_->Hide();
     ShowMacroPage(1);
 }
 
@@ -91,9 +91,9 @@ void TfrmMacroButtons::ShowMacroPage(int page) {
     for (int k = 0; k < kButtonsPerPage; ++k) {
         Image[k]->hide();
         Label[k]->hide();
-        m_hints[k].clear();
+        hints_[k].clear();
     }
-    batch->Hide();
+    batch_->Hide();
     frame->Hide();
 
     std::vector<ButtonRow> rows;
@@ -124,7 +124,7 @@ void TfrmMacroButtons::ShowMacroPage(int page) {
         Label[k]->setText(name);
         ui::SetTag(Label[k], i);
         Label[k]->show();
-        m_hints[k] = page::ReadCommandListText(
+        hints_[k] = page::ReadCommandListText(
             Context().Database(),
             "select ObjectID, SubNetID, DeviceID, CommandTypeID, FirstParameter, SecondParameter,"
             " ThirdParameter, DelayMS from Macro_Buttons_Objects where MacroButtonsID=? order by OrderID, "
@@ -147,7 +147,7 @@ void TfrmMacroButtons::RunButton(int slot) {
     if (Image[size_t(slot)]->isHidden() || Closing()) return;
     const ui::BusyCursor hourglass;
     try {
-        batch->RunConfirmed(kCancelKind, m_hints[size_t(slot)], Guard(), page::TouchBatch::Follow::ToTheEnd);
+        batch_->RunConfirmed(kCancelKind, hints_[size_t(slot)], Guard(), page::TouchBatch::Follow::ToTheEnd);
     } catch (const std::exception& e) {
         qCWarning(lcMacro) << "macro button failed:" << e.what();
     }

@@ -36,7 +36,7 @@ class TfrmMacroButtons : public page::Page {
     void ShowMacroPage(int page);
     // The command list text of a visible slot (0..17): what its tile and
     // caption run.
-    QString SlotCommandList(int slot) const { return m_hints[size_t(slot)]; }
+    QString SlotCommandList(int slot) const { return hints_[size_t(slot)]; }
 
     // ---- Controls (named as in the form design) -----------------------------
     // imgBG, imgLogo, imgProjectLogo, lblTitle, imgClose (the back picture) and lblBack
@@ -71,6 +71,6 @@ class TfrmMacroButtons : public page::Page {
 
   private:
     void RunButton(int slot);
-    std::array<QString, kButtonsPerPage> m_hints; // each slot's command list text
-    std::unique_ptr<page::TouchBatch> batch;      // gauge and lblHint
+    std::array<QString, kButtonsPerPage> hints_; // each slot's command list text
+    std::unique_ptr<page::TouchBatch> batch_;    // gauge and lblHint
 };

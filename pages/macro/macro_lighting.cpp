@@ -66,7 +66,7 @@ void TfrmMacroLighting::CreateControls() {
     gauge = page::MakeBatchGauge(this, "gauge", {262, 612, 500, 20});
     lblHint = ui::MakeLabel(this, "lblHint", {162, 636, 700, 30}, ui::TextLook(18, true, Qt::AlignCenter));
     lblHint->hide();
-    batch = std::make_unique<page::TouchBatch>(Context(), gauge, lblHint);
+    batch_ = std::make_unique<page::TouchBatch>(Context(), gauge, lblHint);
     frame = std::make_unique<ui::SelectionFrame>(this, "shapeLeft", "shapeRight", "shapeTop", "shapeBottom");
     // The caption lies on its tile: both are one button.
     for (int k = 0; k < kLevels; ++k)
@@ -84,7 +84,7 @@ void TfrmMacroLighting::ConnectHandlers() {
 void TfrmMacroLighting::FormCreate() {
     LoadPictures();
     LoadLevels();
-    batch->Hide();
+    batch_->Hide();
     ui::SetupDialogForm(this);
 }
 
@@ -105,7 +105,7 @@ void TfrmMacroLighting::LoadTexts() {
 }
 
 void TfrmMacroLighting::LoadLevels() {
-    for (QString& hint : m_hints)
+    for (QString& hint : hints_)
         hint.clear();
     QSqlQuery query(Context().Database());
     if (!::data::PrepareExec(query, "select distinct ID from Macro_Lighting order by ID")) {
@@ -116,7 +116,7 @@ void TfrmMacroLighting::LoadLevels() {
         const int id = query.value(0).toInt();
         // A level the page has no tile for ends the loading.
         if (id < 1 || id > kLevels) break;
-        m_hints[size_t(id - 1)] = page::ReadCommandListText(
+        hints_[size_t(id - 1)] = page::ReadCommandListText(
             Context().Database(),
             "select ObjectID, SubNetID, DeviceID, CommandTypeID, FirstParameter, SecondParameter,"
             " ThirdParameter, DelayMS from Macro_Lighting_Object where LightLevelID=? order by OrderID, "
@@ -126,7 +126,7 @@ void TfrmMacroLighting::LoadLevels() {
 }
 
 QString TfrmMacroLighting::LevelCommandList(int levelID) const {
-    return levelID >= 1 && levelID <= kLevels ? m_hints[size_t(levelID - 1)] : QString();
+    return levelID >= 1 && levelID <= kLevels ? hints_[size_t(levelID - 1)] : QString();
 }
 
 void TfrmMacroLighting::imgAllONClick(int index) {
@@ -144,7 +144,7 @@ void TfrmMacroLighting::RunLevel(int index) {
     if (Closing()) return;
     const ui::BusyCursor hourglass;
     try {
-        batch->RunConfirmed(kCancelKind, m_hints[size_t(index)], Guard(), page::TouchBatch::Follow::ToTheEnd);
+        batch_->RunConfirmed(kCancelKind, hints_[size_t(index)], Guard(), page::TouchBatch::Follow::ToTheEnd);
     } catch (const std::exception& e) {
         qCWarning(lcMacro) << "lighting level failed:" << e.what();
     }

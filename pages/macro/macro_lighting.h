@@ -67,6 +67,6 @@ class TfrmMacroLighting : public page::Page {
   private:
     void LoadPictures();
     void RunLevel(int index);
-    std::array<QString, kLevels> m_hints;    // each level's command list text
-    std::unique_ptr<page::TouchBatch> batch; // gauge and lblHint
+    std::array<QString, kLevels> hints_;      // each level's command list text
+    std::unique_ptr<page::TouchBatch> batch_; // gauge and lblHint
 };

@@ -79,7 +79,7 @@ void TfrmAlarmHistory::FormCreate() {
     dateTo->setDate(today);
     lsv->setColumnCount(8);
     ui::LoadImagePicture(imgSearch, ui::SkinPicture(QStringLiteral("ByMacro/Security/ALARM HISTORY.jpg")));
-    m_module = security::ReadModuleAddress(Context().Database());
+    module_ = security::ReadModuleAddress(Context().Database());
 }
 
 void TfrmAlarmHistory::LoadTexts() {
@@ -109,11 +109,11 @@ void TfrmAlarmHistory::imgSearchClick() {
     lsv->clear();
     const QDate from = dateFrom->date(), to = dateTo->date();
     if (to < from) return;
-    if (!m_module) {
+    if (!module_) {
         AddMemo(Context().Text(QStringLiteral("frmAlarmHistory"), QStringLiteral("00005")));
         return;
     }
-    const uint8_t subnet = m_module->subnet, device = m_module->device;
+    const uint8_t subnet = module_->subnet, device = module_->device;
     Gauge1->hide();
     Gauge1->setValue(0);
     const QPointer<TfrmAlarmHistory> self(this);
@@ -122,7 +122,7 @@ void TfrmAlarmHistory::imgSearchClick() {
     });
     const ui::BusyCursor hourglass;
     const page::PageGuard guard = Guard();
-    m_downloaded.clear();
+    downloaded_.clear();
 
     const uint8_t range[6] = {uint8_t(from.year() - 2000), uint8_t(from.month()), uint8_t(from.day()),
                               uint8_t(to.year() - 2000),   uint8_t(to.month()),   uint8_t(to.day())};
@@ -163,7 +163,7 @@ void TfrmAlarmHistory::imgSearchClick() {
 
 TfrmAlarmHistory::Outcome TfrmAlarmHistory::DownloadLog(const page::PageGuard& guard, bool second, int first,
                                                         int last, int total, int& counter) {
-    const uint8_t subnet = m_module->subnet, device = m_module->device;
+    const uint8_t subnet = module_->subnet, device = module_->device;
     for (int number = last; number >= first; --number) {
         if (StopRequested || !guard.Holds()) return Outcome::Stopped;
         const bool ok = second ? SendWaitOp0176(subnet, device, uint16_t(number))
@@ -177,7 +177,7 @@ TfrmAlarmHistory::Outcome TfrmAlarmHistory::DownloadLog(const page::PageGuard& g
                                << "has no real date or time; skipped";
             continue;
         }
-        m_downloaded.push_back(*record);
+        downloaded_.push_back(*record);
         ++counter;
         Gauge1->setValue(counter * 100 / total);
     }
@@ -185,8 +185,8 @@ TfrmAlarmHistory::Outcome TfrmAlarmHistory::DownloadLog(const page::PageGuard& g
 }
 
 int TfrmAlarmHistory::StoreDownloaded() {
-    const auto clear = qScopeGuard([this] { m_downloaded.clear(); });
-    if (m_downloaded.empty()) return 0;
+    const auto clear = qScopeGuard([this] { downloaded_.clear(); });
+    if (downloaded_.empty()) return 0;
     const QSqlDatabase db = Context().Database();
     data::Transaction transaction(db);
     if (!transaction.active()) {
@@ -195,7 +195,7 @@ int TfrmAlarmHistory::StoreDownloaded() {
     }
     QSqlQuery query(db);
     int inserted = 0;
-    for (const bus::AlarmRecord& r : m_downloaded) {
+    for (const bus::AlarmRecord& r : downloaded_) {
         const QVariantList key{r.date.toString(Qt::ISODate),
                                r.hour,
                                r.minute,

@@ -60,13 +60,13 @@ class TfrmAlarmHistory : public page::Page {
 
   private:
     enum class Outcome { Done, Failed, Stopped };
-    // Downloads one log's records from last down to first into m_downloaded.
+    // Downloads one log's records from last down to first into downloaded_.
     Outcome DownloadLog(const page::PageGuard& guard, bool second, int first, int last, int total,
                         int& counter);
     // Inserts the downloaded records the table does not hold yet, in one
     // transaction; the number inserted.
     int StoreDownloaded();
 
-    std::optional<security::ModuleAddress> m_module;
-    std::vector<bus::AlarmRecord> m_downloaded;
+    std::optional<security::ModuleAddress> module_;
+    std::vector<bus::AlarmRecord> downloaded_;
 };

@@ -196,7 +196,7 @@ void TfrmMacroSecurity::FormCreate() {
     editPSW->clear();
     SetEntryActive(false);
     ShowModePage(1);
-    m_storedPin = data::ReadStoredPassword(Context().Database(), data::PasswordTable::Security);
+    storedPin_ = data::ReadStoredPassword(Context().Database(), data::PasswordTable::Security);
 }
 
 void TfrmMacroSecurity::LoadTexts() {
@@ -221,7 +221,7 @@ void TfrmMacroSecurity::ShowModePage(int page) {
     for (int k = 0; k < kModesPerPage; ++k) {
         imgBtn[k]->hide();
         lblName[k]->hide();
-        m_tiles[k] = {};
+        tiles_[k] = {};
     }
     modeFrame->Hide();
     SelectedSlot = -1;
@@ -232,7 +232,7 @@ void TfrmMacroSecurity::ShowModePage(int page) {
         if (!kModePager.OnPage(i, page)) continue;
         const int k = kModePager.Slot(i, page);
         const ModeRow& mode = modes[size_t(i - 1)];
-        ModeTile& tile = m_tiles[k];
+        ModeTile& tile = tiles_[k];
         tile.modeID = mode.id;
         tile.name = Context().Name(QStringLiteral("MacroSecurityButtonName"), QString::number(mode.id));
         tile.list = ReadModeList(db, mode);
@@ -245,7 +245,7 @@ void TfrmMacroSecurity::ShowModePage(int page) {
 
 void TfrmMacroSecurity::imgBtn1Click(int slot) {
     if (slot < 0 || slot >= kModesPerPage || imgBtn[slot]->isHidden()) return;
-    const ModeTile& tile = m_tiles[slot];
+    const ModeTile& tile = tiles_[slot];
     SelectedList = tile.list;
     SelectedSlot = slot + 1;
     ZoneGateOpen = false;
@@ -296,7 +296,7 @@ void TfrmMacroSecurity::editPSWChange() {
         return;
     }
     if (entry.size() < kPinLength) return;
-    if (!data::VerifyPassword(entry, m_storedPin)) {
+    if (!data::VerifyPassword(entry, storedPin_)) {
         editPSW->clear(); // a wrong PIN is cleared without a word
         return;
     }

@@ -98,6 +98,6 @@ class TfrmMacroSecurity : public page::Page {
     void RunSelectedMode();
     void OpenZoneStatus();
 
-    std::array<ModeTile, kModesPerPage> m_tiles;
-    QString m_storedPin; // the PIN's hash; empty: no PIN is set
+    std::array<ModeTile, kModesPerPage> tiles_;
+    QString storedPin_; // the PIN's hash; empty: no PIN is set
 };

@@ -90,7 +90,7 @@ void TfrmMacro_Security_Status::FormCreate() {
     lsv->clear();
     lsv->setColumnCount(4);
     ShowEditing(false);
-    m_module = security::ReadModuleAddress(Context().Database());
+    module_ = security::ReadModuleAddress(Context().Database());
 }
 
 void TfrmMacro_Security_Status::LoadTexts() {
@@ -110,8 +110,8 @@ void TfrmMacro_Security_Status::ShowEditing(bool show) {
 }
 
 std::optional<security::ModuleAddress> TfrmMacro_Security_Status::Module() {
-    if (!m_module) AddMemo(Context().Text(FormSection(), QStringLiteral("00003")));
-    return m_module;
+    if (!module_) AddMemo(Context().Text(FormSection(), QStringLiteral("00003")));
+    return module_;
 }
 
 // ---- Reading ------------------------------------------------------------------------

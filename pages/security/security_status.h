@@ -62,5 +62,5 @@ class TfrmMacro_Security_Status : public page::Page {
     // The module's address; nothing (and a line in the memo) when none is set.
     std::optional<security::ModuleAddress> Module();
 
-    std::optional<security::ModuleAddress> m_module;
+    std::optional<security::ModuleAddress> module_;
 };
