@@ -13,6 +13,7 @@ demo house's simulated devices on 127.0.0.10. On a display the panel runs
 full screen (hold the project logo at the top right to leave it); without one
 it runs under Xvfb and saves demo/home.png, demo/zone-before.png,
 demo/zone.png and a picture of each macro, security and communication page
+and of the media library settings page
 (demo/page-ID.png). Builds only the programs the demo runs (the panel, the
 video client, busdev, tessaro-mkdb, skingen and tessaro-demo-pictures).
 
@@ -99,6 +100,13 @@ if command -v ffmpeg >/dev/null; then
 fi
 echo "Video client data root ready: $vroot"
 
+# The panel's media library: a few video folders with covers, online-TV
+# channels and the demo's Vidalko as a target machine; the share the videos lie
+# on is mounted where the video client plays it from, so an import works.
+mkdir -p "$root/Video"
+sqlite3 -bail "$root/Database/Video/Video.db" < assets/demo/media.sql
+printf '[SharedFolders]\n\\\\demo\\videos=%s\n' "$vroot/videos" > "$root/Video/Shares.ini"
+
 # The house's devices answer from 127.0.0.10.
 "$bin/tools/busdev/busdev" --ip 127.0.0.10 --port "$port" \
   --device dimmer:1:12:4 --device dimmer:1:13:4 --device scene:1:20 --device curtain:1:30:2 \
@@ -159,7 +167,8 @@ else
     "$bin/apps/tessaro/tessaro" "${args[@]}" --no-dialogs --room 1 --room-screenshot "$root/zone.png"
   echo "The macro, security and communication pages:"
   for page in macro.buttons macro.lighting macro.ac-presets macro.appliances macro.security \
-              com.meters com.meters.electricity com.voice-messages com.intercom macro.cameras; do
+              com.meters com.meters.electricity com.voice-messages com.intercom macro.cameras \
+              settings.media_library; do
     xvfb-run -a -s "-screen 0 1024x768x24" \
       "$bin/apps/tessaro/tessaro" "${args[@]}" --no-dialogs --page-screenshot "$page=$root/page-$page.png" ||
       echo "run-demo.sh: the page $page could not be shown" >&2

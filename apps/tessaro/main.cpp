@@ -3,6 +3,7 @@
 #include "apps/common/no_display.h"
 #include "core/home/program.h"
 #include "core/page/page_registry.h"
+#include "media/video/video_pages.h"
 #include "pages/appliance/appliance_pages.h"
 #include "pages/camera/camera_pages.h"
 #include "pages/intercom/intercom_pages.h"
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
     RegisterIntercomPages(registry);
     RegisterCameraPages(registry);
     RegisterMessagePages(registry);
+    RegisterVideoPages(registry);
     return home::RunProgram(argc, argv, registry, tessaro::ShowRoomDemo);
 }

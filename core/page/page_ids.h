@@ -45,6 +45,16 @@ inline constexpr char kSettingsHub[] = "settings.hub";
 inline constexpr char kAbout[] = "home.about";
 inline constexpr char kChangeSkin[] = "home.change-skin";
 
+// The media library settings page (opened by the settings hub) and its
+// dialogs: the add-channel dialog (media::ChannelDialogArgs) and the import
+// from a shared folder (media::ImportDialogArgs).
+inline constexpr char kMediaLibrary[] = "settings.media_library";
+inline constexpr char kMediaChannelDialog[] = "settings.media_library.add-channel";
+inline constexpr char kMediaImportDialog[] = "settings.media_library.import";
+// The folder dialog (media::FolderDialogArgs; closes with result::kDataChanged
+// once the folder was added or renamed).
+inline constexpr char kMediaFolderDialog[] = "settings.media_library.folder";
+
 } // namespace page::id
 
 namespace page::result {

@@ -289,5 +289,13 @@ int main(int argc, char** argv) {
     n = 0;
     for (const Bytes& text : NuvoSeeds())
         ok = Write(dir / "nuvo" / ("seed-" + std::to_string(++n)), text) && ok;
+    // The media library: share paths, folder names and a JPEG header.
+    std::filesystem::create_directories(dir / "media_library");
+    n = 0;
+    const Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 0x3C, 0x00, 0x5A, 0x03,
+                        0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xFF, 0xD9};
+    for (const Bytes& seed :
+         {Text("\\\\nas\\videos\\Drama\\"), Text("x' or '1'='1"), Text("..\\evil.jpg"), jpeg})
+        ok = Write(dir / "media_library" / ("seed-" + std::to_string(++n)), seed) && ok;
     return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // tessaro-demo-pictures ROOT: the demo house's own pictures, drawn like the
 // generated skin: the room icons under Database/My Icons/Rooms and the
-// appliance pictures under each skin's ByMacro/Appliance.
+// appliance pictures under each skin's ByMacro/Appliance, and the media
+// library's video covers under Video/pic.
 #include "tools/skingen/skin_pictures.h"
 
 #include <QDir>
@@ -12,8 +13,9 @@ namespace {
 const char kUsage[] =
     "usage: tessaro-demo-pictures ROOT\n"
     "       tessaro-demo-pictures --help\n"
-    "Draws the demo house's room icons under ROOT/Database/My Icons/Rooms and its appliance pictures\n"
-    "under each skin's ROOT/ScreenPic<n>/ByMacro/Appliance (existing files are kept).\n";
+    "Draws the demo house's room icons under ROOT/Database/My Icons/Rooms, its appliance pictures\n"
+    "under each skin's ROOT/ScreenPic<n>/ByMacro/Appliance and its video covers under ROOT/Video/pic\n"
+    "(existing files are kept).\n";
 } // namespace
 
 int main(int argc, char** argv) {
@@ -62,5 +64,24 @@ int main(int argc, char** argv) {
             ok &= write(folder + "/ByMacro/Appliance/" + name + ".jpg",
                         skingen::BodyTile(QString::fromUtf8(glyph)), skin);
     }
+    // The covers of the demo's media library (assets/demo/media.sql), upright
+    // photos under Video/pic, one set for all skins.
+    const std::pair<const char*, const char*> covers[] = {{"demo-clip", "\u25B6"},
+                                                          {"harbour-lights", "\u2693"},
+                                                          {"long-weekend", "\u26FA"},
+                                                          {"ocean-life", "\u2652"},
+                                                          {"tiny-robots", "\u2699"}};
+    const char* const titles[] = {"Demo clip", "Harbour Lights", "The Long Weekend", "Ocean Life",
+                                  "Tiny Robots"};
+    int t = 0;
+    for (const auto& [file, glyph] : covers)
+        ok &= write(root + "/Video/pic/" + file + ".jpg",
+                    {QString(),
+                     Look::Photo,
+                     QString::fromUtf8(glyph),
+                     QString::fromUtf8(titles[t++]),
+                     {},
+                     QSize(240, 320)},
+                    0);
     return ok ? 0 : 1;
 }

@@ -1,0 +1,137 @@
+// The media library settings page: the video and online-TV category trees
+// with their folder operations, the video and channel editors, the import
+// from a shared folder and the video clients (target machines). It closes
+// with page::result::kDataChanged when it changed the library.
+#pragma once
+
+#include "media/video/library_store.h"
+
+#include "core/page/page.h"
+
+#include <QStringList>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace ui {
+class TListView;
+class TouchButton;
+} // namespace ui
+
+class TfrmSettings_Video_new : public page::Page {
+    Q_OBJECT
+  public:
+    explicit TfrmSettings_Video_new(const page::PageContext& context, QWidget* parent = nullptr);
+    ~TfrmSettings_Video_new() override;
+
+    // Chooses files to add or pictures to show (the test seam): the filter,
+    // and whether several may be chosen. The default is the file dialog.
+    std::function<QStringList(const QString& filter, bool multiple)> ChooseFiles;
+
+    bool Changed = false;      // the library changed during the visit
+    bool VideoChanged = false; // the video editor holds unsaved edits
+
+    // ---- Controls (named as in the form design) -------------------------------
+    ui::TImage* imgKeyboard = nullptr;
+    ui::TouchButton* btnAddFolder = nullptr;
+    ui::TouchButton* btnRename = nullptr;
+    ui::TouchButton* btnDeleteFolder = nullptr;
+    ui::TouchButton* btnAddVideo = nullptr;
+    ui::TouchButton* btnDeleteVideo = nullptr;
+    ui::TouchButton* btnImportVideos = nullptr;
+    QTabWidget* page = nullptr;
+    QTreeWidget* trvVideo = nullptr;
+    QTreeWidget* trvOnlineTV = nullptr;
+    // The video editor.
+    QGroupBox* grpVideoInfo = nullptr;
+    QLineEdit *editVideoName = nullptr, *editStart1 = nullptr, *editStart2 = nullptr, *editStart3 = nullptr;
+    QLineEdit *editDirector = nullptr, *editTime = nullptr, *editRating = nullptr, *editAwards = nullptr;
+    QLineEdit *editFAV1 = nullptr, *editFAV2 = nullptr, *editFAV3 = nullptr, *editRecommended = nullptr;
+    QLineEdit *editSubtitle = nullptr, *editTagline = nullptr, *editBriefStory = nullptr;
+    QLineEdit *editPicPath = nullptr, *editPicOfInfo = nullptr, *editVideoPath = nullptr;
+    QComboBox *cboStartLetter_video = nullptr, *cboLanguage = nullptr, *cboResolution = nullptr,
+              *cboSurround = nullptr;
+    QCheckBox* chkRipped = nullptr;
+    ui::TImage* imgPic = nullptr;
+    ui::TouchButton *btnOpenPic = nullptr, *btnLoadPicOfInfo = nullptr, *btnUploadVideo = nullptr,
+                    *btnSave_video = nullptr;
+    // The channel editor.
+    QGroupBox* grpInfo_onlineTV = nullptr;
+    QLineEdit *editTVName = nullptr, *editURL_onlineTV = nullptr;
+    QComboBox* cboStartLetter_onlineTV = nullptr;
+    ui::TouchButton* btnSave_onlineTV = nullptr;
+    // The video clients.
+    ui::TListView* lsvTargetMachine = nullptr;
+    QLineEdit *editTargetMachine_add = nullptr, *editSubnetID_add = nullptr, *editDeviceID_add = nullptr;
+    QLineEdit *editTargetMachine_modify = nullptr, *editSubnetID_modify = nullptr,
+              *editDeviceID_modify = nullptr;
+    ui::TouchButton *btnAdd_Target_Machine = nullptr, *btnSave_target_machine = nullptr,
+                    *btnDelete_target_machine = nullptr, *btnPrevious_Target_machine = nullptr,
+                    *btnNext_Target_machine = nullptr;
+
+    // ---- Handlers -----------------------------------------------------------------------
+    void trvVideoClick();
+    void trvOnlineTVClick();
+    void pageChange(int tab);
+    void imgAddFolderClick();
+    void imgRenameClick();
+    void imgDeleteFolderClick();
+    void imgAddVideoClick();
+    void imgDeleteVideoClick();
+    void imgImportVideosClick();
+    void imgSave_videoClick();
+    void imgUploadVideoClick();
+    void imgOpenPicClick();
+    void imgLoadPicOfInfoClick();
+    void imgSave_onlineTVClick();
+    void lsvTargetMachineSelectItem();
+    void imgPrevious_Target_machineClick();
+    void imgNext_Target_machineClick();
+    void imgAdd_Target_MachineClick();
+    void imgSave_target_machineClick();
+    void imgDelete_target_machineClick();
+
+    // Rebuilds a tree from the database; the node of selectID (a folder, or
+    // an item when item is true) is selected again when it is still there.
+    void LoadCategoryTree(media::Kind kind, int selectID = -1, bool item = false);
+    void LoadTargetMachines();
+    // The tree's popup menu (popVideo, popOnlineTV) for its chosen node: the
+    // entries that the tool buttons show, bound to the same handlers.
+    QMenu* TreeMenu(media::Kind kind);
+
+  protected:
+    void CreateControls() override;
+    void ConnectHandlers() override;
+    void FormCreate() override;
+    void LoadTexts() override;
+    void done(int result) override;
+
+  private:
+    void CreateVideoEditor(QWidget* sheet);
+    void CreateChannelEditor(QWidget* sheet);
+    void CreateTargets(QWidget* sheet);
+    QTreeWidget* ActiveTree() const;
+    media::Kind ActiveKind() const;
+    void SetEditorVisibility(media::Kind kind);
+    void ShowVideoInfo(int videoID);
+    void ShowOnlineTVInfo(int id);
+    void ClearVideoEditor();
+    void MarkChanged();
+    void MoveTarget(int step);
+    QString T(const char* key, const char* fallback) const;
+
+    int shownVideo_ = 0;           // the video in the editor
+    int shownChannel_ = 0;         // the channel in the editor
+    QString coverHint_, infoHint_; // the pictures' paths when the video was loaded
+    std::vector<int> resolutions_, surrounds_;
+    bool loading_ = false;
+};

@@ -1,0 +1,33 @@
+// The library's pictures: covers and information pictures live as files in
+// the data root's picture folder (Video/pic); rows keep only the file name.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace media {
+
+// The data root's picture folder.
+QString PictureFolder();
+// The file of a stored picture name, only inside folder: nothing for an
+// empty name or one that would leave it.
+std::optional<QString> PictureFile(const QString& folder, const QString& name);
+
+// Copies a picture into folder under a name of its own, made from the
+// source's file name (characters a name cannot carry become "_"): the name
+// itself, else name-1, name-2 ... A file of that name with the same content
+// is taken as it is. The copy goes to a temporary file first and is renamed
+// into place, so a failed copy leaves no half picture. Returns the stored
+// file name; nothing (and error set) when the copy failed.
+std::optional<QString> StorePicture(const QString& source, const QString& folder, QString* error = nullptr);
+
+// How a JPEG picture is shaped: wider than high (an information picture) or
+// upright or square (a cover); Unreadable when its size cannot be read.
+enum class PictureShape { Unreadable, Landscape, Upright };
+PictureShape ShapeOf(const QString& file);
+
+// A file name from outside made safe as a picture name: separators, control
+// characters and a leading dot become "_", at most 120 characters.
+QString SafePictureName(const QString& fileName);
+
+} // namespace media

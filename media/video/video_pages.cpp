@@ -1,0 +1,14 @@
+#include "video_pages.h"
+
+#include "library_dialogs.h"
+#include "library_page.h"
+
+#include "core/page/page_ids.h"
+#include "core/page/page_registry.h"
+
+void RegisterVideoPages(page::PageRegistry& registry) {
+    registry.AddPage<TfrmSettings_Video_new>(page::id::kMediaLibrary);
+    registry.AddPage<TfrmAddURL>(page::id::kMediaChannelDialog);
+    registry.AddPage<TfrmImportVideo>(page::id::kMediaImportDialog);
+    registry.AddPage<TfrmAddFolder_Video>(page::id::kMediaFolderDialog);
+}

@@ -1,0 +1,48 @@
+// Fuzz target: what the media library reads from outside. The input is used
+// as typed text (a share path, a folder or file name: checked, mapped to a
+// mount, cleaned) and as the bytes of a picture file found by an import
+// (its shape read from the JPEG header). Nothing may crash; a checked share
+// path maps only below its mount, a cleaned folder name holds no quote, a
+// picture name never leaves its folder.
+#include "media/video/library_import.h"
+#include "media/video/library_pictures.h"
+#include "media/video/library_store.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+    static QTemporaryDir dir;
+    const QByteArray data(reinterpret_cast<const char*>(bytes), int(size));
+    for (const QString& text : {QString::fromUtf8(data), QString::fromLatin1(data)}) {
+        const media::ShareCheck check = media::CheckSharePath(text);
+        if (check.Ok) {
+            const std::vector<media::ShareMount> mounts = {{QStringLiteral("\\\\nas\\videos"), dir.path()}};
+            if (const std::optional<QString> local = media::MountedPath(mounts, check.Share))
+                if (!local->startsWith(dir.path()) || local->contains(QStringLiteral("/../")))
+                    __builtin_trap();
+        }
+        if (media::CleanFolderName(text).contains(QLatin1Char('\''))) __builtin_trap();
+        const QString letter = media::StartLetterOf(text);
+        if (letter.size() != 1 || letter.at(0) < QLatin1Char('A') || letter.at(0) > QLatin1Char('Z'))
+            __builtin_trap();
+        const QString name = media::SafePictureName(text);
+        if (const std::optional<QString> file = media::PictureFile(dir.path(), name))
+            if (!file->startsWith(dir.path() + QLatin1Char('/')) ||
+                file->mid(dir.path().size() + 1).contains('/'))
+                __builtin_trap();
+    }
+    // The bytes as a picture an import found.
+    const QString picture = dir.filePath(QStringLiteral("in.jpg"));
+    QFile file(picture);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file.write(data);
+        file.close();
+        (void)media::ShapeOf(picture);
+    }
+    return 0;
+}

@@ -1,0 +1,226 @@
+// The import from a shared folder on a fixture tree: levels, letter case, a
+// second import, a symbolic-link loop, a folder whose name looks like SQL,
+// covers of both shapes and an unreadable picture, cancelling; the share
+// path checks and the mount mapping.
+#include "media/video/library_import.h"
+#include "media/video/library_pictures.h"
+#include "media/video/library_store.h"
+
+#include "tests/support/harness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace media;
+
+namespace {
+
+class LibraryImport : public support::Harness {
+  protected:
+    void SetUp() override {
+        Harness::SetUp();
+        OpenDatabases(Schema::Upgraded);
+        share = root + "/share";
+        for (const char* file :
+             {"film.avi", "Drama/a.AVI", "Drama/Old/b.mkv", "Drama/notes.txt", "L1/L2/L3/L4/L5/deep.mp4",
+              "L1/L2/top2.mp4", "x' or '1'='1/c.avi", "x/d.avi", "Empty/pic-only/lonely.jpg"})
+            WriteFile("share/" + QString(file), "video");
+        WritePicture("share/Drama/cover.jpg", Qt::red, QSize(60, 90));
+        WritePicture("share/Drama/wide.jpg", Qt::blue, QSize(90, 60));
+        WritePicture("share/Empty/pic-only/lonely.jpg", Qt::green, QSize(40, 40));
+        WriteFile("share/Drama/broken.jpg", "not a picture");
+        WriteFile("share/Drama/still.bmp", "BM");
+        QFile::link(share, share + "/Drama/loop"); // a loop back to the top
+    }
+    ImportReport Import(ImportTarget target = {}, std::function<bool()> cancel = {}) {
+        VideoImporter importer(MediaDb(), Path("Video/pic"));
+        importer.Cancelled = std::move(cancel);
+        return importer.Run(share, "\\\\server\\media", target);
+    }
+    QStringList Folders() const { return MediaRows("Video_Category_def", {"ID", "Remark", "LayerID"}, "ID"); }
+    // name|level|parent name of every folder.
+    QStringList Tree() const {
+        QStringList out;
+        for (const QString& row : SelectRowsConst("Video_Category_def F join Video_Category_RS L on "
+                                                  "L.CategoryID=F.ID left join Video_Category_def P "
+                                                  "on P.ID=L.ParentID",
+                                                  "F.Remark, F.LayerID, P.Remark", "F.LayerID, F.Remark"))
+            out << row;
+        return out;
+    }
+    QStringList SelectRowsConst(const QString& t, const QString& c, const QString& o) const {
+        return const_cast<LibraryImport*>(this)->SelectRows(t, c, o);
+    }
+    // The rows of a select on the media database, fields joined by '|'.
+    QStringList SelectRows(const QString& from, const QString& columns, const QString& orderBy) {
+        QSqlQuery q(MediaDb());
+        EXPECT_TRUE(
+            q.exec("select " + columns + " from " + from + (orderBy.isEmpty() ? "" : " order by " + orderBy)))
+            << q.lastError().text().toStdString();
+        QStringList rows;
+        while (q.next()) {
+            QStringList fields;
+            for (int i = 0; i < q.record().count(); ++i)
+                fields << q.value(i).toString();
+            rows << fields.join('|');
+        }
+        return rows;
+    }
+    QString share;
+};
+
+TEST_F(LibraryImport, FoldersBecomeLevelsFilesKeepTheirCaseDeepFilesGoToLevelFour) {
+    const ImportReport report = Import();
+    EXPECT_FALSE(report.Cancelled);
+    EXPECT_EQ(Tree(), QStringList({"Drama|1|", "Empty|1|", "L1|1|", "Others|1|", "x|1|", "x' or '1'='1|1|",
+                                   "L2|2|L1", "Old|2|Drama", "pic-only|2|Empty", "L3|3|L2", "L4|4|L3"}));
+    EXPECT_EQ(SelectRows("Video_Info V join Video_Category_def F on F.ID=V.CategoryID",
+                         "V.VideoName, V.StartLetter, V.VideoNetPath, V.TypeID, F.Remark", "V.VideoName"),
+              QStringList({"a|A|\\\\server\\media\\Drama\\a.AVI|0|Drama",
+                           "b|B|\\\\server\\media\\Drama\\Old\\b.mkv|0|Old",
+                           "c|C|\\\\server\\media\\x' or '1'='1\\c.avi|0|x' or '1'='1",
+                           "d|D|\\\\server\\media\\x\\d.avi|0|x",
+                           "deep|D|\\\\server\\media\\L1\\L2\\L3\\L4\\L5\\deep.mp4|0|L4",
+                           "film|F|\\\\server\\media\\film.avi|0|Others",
+                           "top2|T|\\\\server\\media\\L1\\L2\\top2.mp4|0|L2"}));
+    // Every folder that got videos has its marker row; the loop was not followed.
+    EXPECT_EQ(
+        SelectRows("Video_Category_RS L join Video_Category_def F on F.ID=L.ParentID where L.CategoryID=0",
+                   "F.Remark", "F.Remark"),
+        QStringList({"Drama", "L2", "L4", "Old", "Others", "x", "x' or '1'='1"}));
+    EXPECT_EQ(MediaRows("Video_Category_def", {"Remark"}).filter("loop").size(), 0);
+}
+
+TEST_F(LibraryImport, LandscapeGivesTheInformationPictureUprightTheCoverAndABadOneIsOnlyReported) {
+    const ImportReport report = Import();
+    EXPECT_EQ(SelectRows("Video_Info", "VideoName, PicNetPath, PicNameOfInfo", "VideoName").first(),
+              "a|cover.jpg|wide.jpg");
+    EXPECT_EQ(report.Problems.filter("broken.jpg").size(), 1) << report.Problems.join("\n").toStdString();
+    // Copied into the picture folder, the lonely one too; the .bmp is left alone.
+    QStringList pics = QDir(Path("Video/pic")).entryList(QDir::Files);
+    pics.sort();
+    EXPECT_EQ(pics, QStringList({"cover.jpg", "lonely.jpg", "wide.jpg"}));
+}
+
+TEST_F(LibraryImport, ASecondImportAddsNothing) {
+    Import();
+    const QStringList folders = Folders();
+    const QStringList videos =
+        MediaRows("Video_Info", {"VideoID", "CategoryID", "VideoName", "PicNetPath"}, "VideoID");
+    const QStringList links =
+        MediaRows("Video_Category_RS", {"ParentID", "CategoryID"}, "ParentID,CategoryID");
+    const ImportReport again = Import();
+    EXPECT_EQ(again.Folders, 0);
+    EXPECT_EQ(again.Videos, 0);
+    EXPECT_EQ(Folders(), folders);
+    EXPECT_EQ(MediaRows("Video_Info", {"VideoID", "CategoryID", "VideoName", "PicNetPath"}, "VideoID"),
+              videos);
+    EXPECT_EQ(MediaRows("Video_Category_RS", {"ParentID", "CategoryID"}, "ParentID,CategoryID"), links);
+    EXPECT_EQ(QDir(Path("Video/pic")).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(LibraryImport, TheFolderNamedLikeSQLIsDeletedAlone) {
+    Import();
+    const QString id =
+        SelectRows("Video_Category_def", "ID, Remark", "ID").filter("'1'='1").first().section('|', 0, 0);
+    const int before = MediaRows("Video_Info", {"VideoID"}).size();
+    EXPECT_TRUE(DeleteFolder(MediaDb(), Kind::Video, id.toInt()));
+    EXPECT_EQ(MediaRows("Video_Info", {"VideoID"}).size(), before - 1);
+    EXPECT_EQ(MediaRows("Video_Category_def", {"Remark"}).filter(QRegularExpression("^x")),
+              QStringList({"x"}));
+}
+
+TEST_F(LibraryImport, IntoALevelOneFolderLooseFilesStayThereAndSubFoldersGoBelowIt) {
+    const int movies = AddFolder(MediaDb(), Kind::Video, 0, "Movies").ID;
+    Import({movies, 1});
+    QStringList tree = Tree();
+    EXPECT_TRUE(tree.contains("Drama|2|Movies"));
+    EXPECT_TRUE(tree.contains("L3|4|L2"));
+    EXPECT_FALSE(tree.filter("L4").size());
+    EXPECT_FALSE(tree.filter("Others").size());
+    EXPECT_EQ(SelectRows("Video_Info V join Video_Category_def F on F.ID=V.CategoryID",
+                         "V.VideoName, F.Remark", "V.VideoName")
+                  .filter(QRegularExpression("^(film|deep)\\|")),
+              QStringList({"deep|L3", "film|Movies"}));
+}
+
+TEST_F(LibraryImport, CancellingStopsTheWalkAndKeepsWhatWasFiled) {
+    int asked = 0;
+    VideoImporter importer(MediaDb(), Path("Video/pic"));
+    importer.OnProgress = [&](const QString&) {};
+    importer.Cancelled = [&] { return ++asked > 2; };
+    const ImportReport report = importer.Run(share, "\\\\server\\media", {});
+    EXPECT_TRUE(report.Cancelled);
+    EXPECT_LT(report.Videos, 7);
+    EXPECT_EQ(MediaRows("Video_Info", {"VideoID"}).size(), report.Videos);
+    // Every video lies in a folder that exists.
+    EXPECT_EQ(SelectRows("Video_Info V left join Video_Category_def F on F.ID=V.CategoryID", "F.ID", {})
+                  .filter(QRegularExpression("^$"))
+                  .size(),
+              0);
+}
+
+TEST(SharePath, ChecksAsTyped) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "please type your URL!"},
+        {"server\\share", "The start letter of URL should be '\\\\'"},
+        {"\\\\", "Please copy/type the URL that your want to import the videos from!"},
+        {"\\\\server", "The URL is invalid,please check the URL"},
+        {"\\\\server\\", "The URL is invalid,please check the URL"},
+        {"\\\\server\\share\\..", "The URL is invalid,please check the URL"},
+        {"\\\\server\\share\\\\x", "The URL is invalid,please check the URL"},
+        {"\\\\server\\share\\", ""},
+        {"\\\\10.0.0.5\\share\\Films", ""}};
+    for (const auto& [typed, message] : cases) {
+        const ShareCheck check = CheckSharePath(typed);
+        EXPECT_EQ(check.Message, message) << typed;
+        EXPECT_EQ(check.Ok, QString(message).isEmpty()) << typed;
+    }
+    EXPECT_EQ(CheckSharePath("\\\\server\\share\\").Share, "\\\\server\\share");
+}
+
+TEST(SharePath, MapsToTheLongestMountOnWholeParts) {
+    const std::vector<ShareMount> mounts = {{"\\\\nas\\videos", "/mnt/videos"},
+                                            {"\\\\NAS\\videos\\kids\\", "/srv/kids"}};
+    EXPECT_EQ(MountedPath(mounts, "\\\\nas\\videos"), "/mnt/videos");
+    EXPECT_EQ(MountedPath(mounts, "\\\\Nas\\Videos\\Drama\\Old"), "/mnt/videos/Drama/Old");
+    EXPECT_EQ(MountedPath(mounts, "\\\\nas\\videos\\kids\\toons"), "/srv/kids/toons");
+    EXPECT_EQ(MountedPath(mounts, "\\\\nas\\videos2"), std::nullopt);
+    EXPECT_EQ(MountedPath(mounts, "\\\\other\\videos"), std::nullopt);
+}
+
+TEST(SharePath, ALocalFileUnderAMountGetsItsSharePath) {
+    const std::vector<ShareMount> mounts = {{"\\\\nas\\videos\\", "/mnt/videos"},
+                                            {"\\\\nas\\kids", "/mnt/videos/kids"}};
+    EXPECT_EQ(SharePathOf(mounts, "/mnt/videos/Drama/Old Film.AVI"), "\\\\nas\\videos\\Drama\\Old Film.AVI");
+    EXPECT_EQ(SharePathOf(mounts, "/mnt/videos/kids/toon.mp4"), "\\\\nas\\kids\\toon.mp4");
+    EXPECT_EQ(SharePathOf(mounts, "/mnt/videos2/x.avi"), std::nullopt);
+    EXPECT_EQ(SharePathOf(mounts, "/mnt/videos/../etc/x.avi"), std::nullopt);
+    EXPECT_EQ(SharePathOf(mounts, "\\\\other\\x.avi"), "\\\\other\\x.avi");
+}
+
+class LibraryPictures : public support::Harness {};
+
+TEST_F(LibraryPictures, StoredUnderAUniqueNameNeverOutsideTheFolder) {
+    WritePicture("in/a.jpg", Qt::red);
+    WritePicture("in2/a.jpg", Qt::blue);
+    const QString folder = Path("Video/pic");
+    EXPECT_EQ(StorePicture(Path("in/a.jpg"), folder), "a.jpg");
+    EXPECT_EQ(StorePicture(Path("in/a.jpg"), folder), "a.jpg");    // the same picture again
+    EXPECT_EQ(StorePicture(Path("in2/a.jpg"), folder), "a-1.jpg"); // another one of that name
+    EXPECT_EQ(ReadFile("Video/pic/a-1.jpg"), ReadFile("in2/a.jpg"));
+    EXPECT_EQ(StorePicture(folder + "/a-1.jpg", folder), "a-1.jpg"); // already there: nothing copied
+    QString error;
+    EXPECT_EQ(StorePicture(Path("in/missing.jpg"), folder, &error), std::nullopt);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2); // no temporary file left
+    for (const char* name : {"../x.jpg", "/etc/passwd", "", "a/b.jpg", ".."})
+        EXPECT_EQ(PictureFile(folder, name), std::nullopt) << name;
+    EXPECT_EQ(PictureFile(folder, "a.jpg"), folder + "/a.jpg");
+    EXPECT_EQ(SafePictureName("..\\evil\nname.jpg"), "_._evil_name.jpg");
+}
+
+} // namespace

@@ -1,0 +1,266 @@
+// The media library settings page and its dialogs, driven as a user would on
+// the demo house's library: folder add, rename and delete, a video saved with
+// a new cover, channels, the video clients, the import dialog; pictures of
+// every tab and dialog are kept beside the test for looking at.
+#include "media/video/library_dialogs.h"
+#include "media/video/library_page.h"
+#include "media/video/video_pages.h"
+
+#include "../../pages/demo_house.h"
+
+#include "core/page/page_ids.h"
+#include "core/ui/touch_button.h"
+#include "core/ui/ui_state.h"
+#include "tests/support/harness.h"
+#include "tools/skingen/skin_pictures.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+class LibraryPage : public support::Harness {
+  protected:
+    void SetUp() override {
+        Harness::SetUp();
+        OpenDatabases(Schema::Upgraded);
+        QString error;
+        ASSERT_TRUE(skingen::GenerateSkins(dir.path(), {0}, &error)) << error.toStdString();
+        demohouse::ApplyHouse();
+        demohouse::OpenTexts(dir.path());
+        QStringList lines;
+        for (const QString& line : demohouse::SourceFile("assets/demo/media.sql").split('\n'))
+            if (!line.trimmed().startsWith("--")) lines << line;
+        for (const QString& statement : lines.join('\n').split(QRegularExpression(";\\s*\\n"))) {
+            const QString sql = statement.trimmed();
+            if (!sql.isEmpty() && sql != "BEGIN TRANSACTION" && sql != "COMMIT") MediaSql(sql);
+        }
+        // The covers as tessaro-demo-pictures draws them.
+        const std::pair<const char*, const char*> covers[] = {{"demo-clip", "\u25B6"},
+                                                              {"harbour-lights", "\u2693"},
+                                                              {"long-weekend", "\u26FA"},
+                                                              {"ocean-life", "\u2652"},
+                                                              {"tiny-robots", "\u2699"}};
+        QDir().mkpath(Path("Video/pic"));
+        for (const auto& [file, glyph] : covers)
+            ASSERT_TRUE(skingen::Render({QString(),
+                                         skingen::Look::Photo,
+                                         QString::fromUtf8(glyph),
+                                         QString::fromUtf8(file),
+                                         {},
+                                         QSize(240, 320)},
+                                        0)
+                            .save(Path(QString("Video/pic/") + file + ".jpg"), "JPG", 92));
+        SkinState.BackgroundColor = 0x00B27021;
+        RegisterVideoPages(registry);
+    }
+    void Save(QWidget* w, const QString& name) {
+        const QImage picture = w->grab().toImage();
+        ASSERT_TRUE(picture.save(QStringLiteral(LIBRARY_ARTIFACT_DIR "/") + name));
+    }
+    static QTreeWidgetItem* Node(QTreeWidget* tree, const QStringList& path) {
+        QTreeWidgetItem* node = tree->topLevelItem(0);
+        for (const QString& name : path) {
+            QTreeWidgetItem* next = nullptr;
+            for (int i = 0; node && i < node->childCount(); ++i)
+                if (node->child(i)->text(0) == name) next = node->child(i);
+            node = next;
+        }
+        EXPECT_TRUE(node) << path.join('/').toStdString();
+        return node;
+    }
+    static void Choose(QTreeWidget* tree, const QStringList& path) {
+        QTreeWidgetItem* node = Node(tree, path);
+        for (QTreeWidgetItem* p = node ? node->parent() : nullptr; p; p = p->parent())
+            p->setExpanded(true);
+        tree->setCurrentItem(node);
+    }
+};
+
+TEST_F(LibraryPage, VideoTabShowsTheTreeAndTheEditorOfAChosenVideo) {
+    auto& p = OpenAsInstalled<TfrmSettings_Video_new>();
+    Save(&p, "library_root.png");
+    EXPECT_FALSE(p.btnRename->Picture()->isVisible()); // nothing to rename at the root
+    EXPECT_TRUE(p.btnAddFolder->Picture()->isVisible());
+    // The tree's menu offers what the buttons offer.
+    auto shown = [](QMenu* menu) {
+        QStringList names;
+        for (QAction* a : menu->actions())
+            if (a->isVisible() && !a->isSeparator()) names << a->objectName();
+        return names;
+    };
+    EXPECT_EQ(shown(p.TreeMenu(media::Kind::Video)), QStringList({"popAddFolder_video"}));
+    Choose(p.trvVideo, {"Movies", "Drama"});
+    EXPECT_EQ(shown(p.TreeMenu(media::Kind::Video)),
+              QStringList({"popAddFolder_video", "popChangeFolderName_video", "popDeleteFolder_video",
+                           "popAdd_video"}));
+    Choose(p.trvVideo, {"Movies", "Drama", "Harbour Lights"});
+    EXPECT_EQ(shown(p.TreeMenu(media::Kind::Video)), QStringList({"popDelete_video"}));
+    Choose(p.trvVideo, {});
+    Choose(p.trvVideo, {"Movies", "Drama", "Demo clip"});
+    EXPECT_TRUE(p.grpVideoInfo->isVisible());
+    EXPECT_EQ(p.editVideoName->text(), "Demo clip");
+    EXPECT_EQ(p.cboResolution->currentText(), "HD 720");
+    EXPECT_TRUE(p.chkRipped->isChecked());
+    EXPECT_TRUE(p.imgPic->HasPicture());
+    EXPECT_FALSE(p.VideoChanged);
+    Save(&p, "library_video.png");
+}
+
+TEST_F(LibraryPage, FolderAddRenameAndDeleteThroughTheDialog) {
+    auto& p = Open<TfrmSettings_Video_new>();
+    Choose(p.trvVideo, {"Movies"});
+    WhenShown<TfrmAddFolder_Video>([&](TfrmAddFolder_Video& d) {
+        d.editFolderName->setText("Drama"); // on level 2 already
+        d.btnConfirmClick();
+        EXPECT_FALSE(d.lblHint->text().isEmpty());
+        Save(&d, "library_folder_dialog.png");
+        d.editFolderName->setText("Kids' Classics");
+        d.btnConfirmClick();
+    });
+    p.imgAddFolderClick();
+    ASSERT_TRUE(p.trvVideo->currentItem());
+    EXPECT_EQ(p.trvVideo->currentItem()->text(0), "Kids Classics");
+    EXPECT_TRUE(p.Changed);
+    WhenShown<TfrmAddFolder_Video>([&](TfrmAddFolder_Video& d) {
+        EXPECT_EQ(d.editFolderName->text(), "Kids Classics");
+        d.editFolderName->setText("Classics");
+        d.btnConfirmClick();
+    });
+    p.imgRenameClick();
+    EXPECT_EQ(p.trvVideo->currentItem()->text(0), "Classics");
+    EXPECT_TRUE(MediaRows("Video_Category_def", {"Remark", "LayerID"}).contains("Classics|2"));
+    // Deleting Movies takes Drama, Comedy, Classics and their videos; No keeps it all.
+    Choose(p.trvVideo, {"Movies"});
+    notifier.answer = ui::kIdNo;
+    p.imgDeleteFolderClick();
+    EXPECT_EQ(MediaRows("Video_Info", {"VideoID"}).size(), 5);
+    notifier.answer = ui::kIdYes;
+    p.imgDeleteFolderClick();
+    EXPECT_EQ(MediaRows("Video_Category_def", {"Remark"}, "ID"), QStringList({"Documentaries", "Kids"}));
+    EXPECT_EQ(MediaRows("Video_Info", {"VideoName"}, "VideoID"), QStringList({"Ocean Life", "Tiny Robots"}));
+    EXPECT_EQ(p.trvVideo->topLevelItem(0)->childCount(), 2);
+}
+
+TEST_F(LibraryPage, SavingAVideoCopiesTheNewCoverFirstAndAsksBeforeLeavingEdits) {
+    auto& p = Open<TfrmSettings_Video_new>();
+    WritePicture("incoming/poster.jpg", Qt::yellow, QSize(100, 150));
+    p.ChooseFiles = [&](const QString&, bool) { return QStringList{Path("incoming/poster.jpg")}; };
+    Choose(p.trvVideo, {"Movies", "Drama", "Harbour Lights"});
+    p.imgOpenPicClick();
+    p.editDirector->setText("A. Mariner & Sons");
+    p.cboResolution->setCurrentIndex(-1);
+    EXPECT_TRUE(p.VideoChanged);
+    // Choosing another node asks; Yes saves.
+    notifier.answer = ui::kIdYes;
+    Choose(p.trvVideo, {"Movies", "Drama", "Demo clip"});
+    EXPECT_TRUE(notifier.texts.last().endsWith("(Harbour Lights)"));
+    EXPECT_EQ(MediaRows("Video_Info", {"Director", "ResolutionID", "PicNetPath"}, "VideoID").at(1),
+              "A. Mariner & Sons|-1|poster.jpg");
+    EXPECT_EQ(ReadFile("Video/pic/poster.jpg"), ReadFile("incoming/poster.jpg"));
+    // A path no client can play is refused, and nothing is saved.
+    p.editVideoPath->setText("C:\\films\\x.avi");
+    p.imgSave_videoClick();
+    EXPECT_EQ(MediaRows("Video_Info", {"VideoNetPath"}, "VideoID").first(),
+              "\\\\demo\\videos\\Demo clip.mp4");
+}
+
+TEST_F(LibraryPage, ChannelsAreAddedThroughTheDialogAndSaved) {
+    auto& p = Open<TfrmSettings_Video_new>();
+    p.page->setCurrentIndex(1);
+    Choose(p.trvOnlineTV, {"Online TV", "News"});
+    WhenShown<TfrmAddURL>([&](TfrmAddURL& d) {
+        d.editTVName->setText("harbour TV");
+        EXPECT_EQ(d.cboStartLetter->currentText(), "H");
+        d.editURL->setText("http://127.0.0.1:9/harbour");
+        d.btnAddClick();
+        d.editTVName->setText("City News");
+        d.btnAddClick();
+        EXPECT_FALSE(d.lblHint->text().isEmpty());
+        Save(&d, "library_channel_dialog.png");
+        d.close();
+    });
+    p.imgAddVideoClick();
+    EXPECT_TRUE(MediaRows("OnlineTV_Info", {"TVName", "CategoryID"}).contains("harbour TV|8"));
+    Choose(p.trvOnlineTV, {"Online TV", "News", "Demo channel"});
+    EXPECT_TRUE(p.grpInfo_onlineTV->isVisible());
+    // The channel's letter has its own handler: the video editor stays unchanged.
+    p.cboStartLetter_onlineTV->setCurrentIndex(p.cboStartLetter_onlineTV->findText("X"));
+    EXPECT_FALSE(p.VideoChanged);
+    // The import fills the video tree only: from this tab it opens nothing.
+    p.imgImportVideosClick();
+    EXPECT_FALSE(p.btnImportVideos->Picture()->isVisible());
+    p.editTVName->setText("Demo channel HD");
+    p.imgSave_onlineTVClick();
+    EXPECT_TRUE(MediaRows("OnlineTV_Info", {"TVName", "StartLetter"}).contains("Demo channel HD|X"));
+    Save(&p, "library_online_tv.png");
+}
+
+TEST_F(LibraryPage, VideoClientsByRowWithWrappingArrows) {
+    auto& p = Open<TfrmSettings_Video_new>();
+    p.page->setCurrentIndex(2);
+    p.editTargetMachine_add->setText("Bedroom");
+    p.editSubnetID_add->setText("255");
+    p.editDeviceID_add->setText("81");
+    p.imgAdd_Target_MachineClick();
+    EXPECT_EQ(p.lsvTargetMachine->topLevelItemCount(), 1);
+    p.editSubnetID_add->setText("1");
+    p.imgAdd_Target_MachineClick();
+    ASSERT_EQ(p.lsvTargetMachine->topLevelItemCount(), 2);
+    // The new row keeps the default display order 0 and sorts before the demo's (1).
+    EXPECT_EQ(p.lsvTargetMachine->topLevelItem(0)->text(0), "Bedroom");
+    p.imgNext_Target_machineClick();     // no selection: the first
+    p.imgPrevious_Target_machineClick(); // from the first up to the last
+    EXPECT_EQ(p.editTargetMachine_modify->text(), "Living room Vidalko");
+    p.imgNext_Target_machineClick(); // from the last down to the first
+    EXPECT_EQ(p.editTargetMachine_modify->text(), "Bedroom");
+    p.editTargetMachine_modify->setText("Lounge");
+    p.imgSave_target_machineClick();
+    EXPECT_EQ(MediaRows("Video_TargetMachine", {"Remark", "subnetID", "deviceID"}, "ID"),
+              QStringList({"Living room Vidalko|1|80", "Lounge|1|81"}));
+    Save(&p, "library_targets.png");
+}
+
+TEST_F(LibraryPage, ImportDialogFillsTheChosenFolderFromTheMountedShare) {
+    for (const char* file : {"Season 1/Pilot.mkv", "Season 1/Second.mkv", "Trailer.mp4"})
+        WriteFile(QString("nas/") + file, "video");
+    WritePicture("nas/Season 1/poster.jpg", Qt::magenta, QSize(90, 120));
+    WriteFile("Video/Shares.ini", "[SharedFolders]\n\\\\nas\\series=" + Path("nas").toUtf8() + "\n");
+    auto& p = Open<TfrmSettings_Video_new>();
+    Choose(p.trvVideo, {"Kids"});
+    WhenShown<TfrmImportVideo>([&](TfrmImportVideo& d) {
+        EXPECT_EQ(d.lblDst->text(), "Media library\\Kids");
+        d.editFrom->setText("\\\\nas");
+        d.imgStartImportClick();
+        EXPECT_EQ(d.lblCurPathofReading->text(), "The URL is invalid,please check the URL");
+        d.editFrom->setText("\\\\nas\\series\\");
+        d.imgStartImportClick();
+        EXPECT_EQ(d.LastReport.Videos, 3);
+        Save(&d, "library_import.png");
+        d.close();
+    });
+    p.imgImportVideosClick();
+    EXPECT_TRUE(p.Changed);
+    QTreeWidgetItem* season = Node(p.trvVideo, {"Kids", "Season 1"});
+    ASSERT_TRUE(season);
+    EXPECT_EQ(season->childCount(), 2);
+    EXPECT_TRUE(MediaRows("Video_Info", {"VideoName", "PicNetPath"}).contains("Pilot|poster.jpg"));
+    // A file chosen on the mount is added by its share path; one elsewhere is refused.
+    WriteFile("nas/Extras/Making of.mp4", "video");
+    p.ChooseFiles = [&](const QString&, bool) {
+        return QStringList{Path("nas/Extras/Making of.mp4"), Path("Video/Shares.ini")};
+    };
+    Choose(p.trvVideo, {"Kids"});
+    p.imgAddVideoClick();
+    EXPECT_TRUE(MediaRows("Video_Info", {"VideoName", "VideoNetPath"})
+                    .contains("Making of|\\\\nas\\series\\Extras\\Making of.mp4"));
+    EXPECT_EQ(MediaRows("Video_Info", {"VideoName"}).filter("Shares").size(), 0);
+}
+
+} // namespace
