@@ -55,6 +55,10 @@ inline constexpr char kMediaImportDialog[] = "settings.media_library.import";
 // once the folder was added or renamed).
 inline constexpr char kMediaFolderDialog[] = "settings.media_library.folder";
 
+// The video page's information picture of a video (opened with the picture
+// file's path as a QString).
+inline constexpr char kVideoInfoPicture[] = "com.video.info-picture";
+
 } // namespace page::id
 
 namespace page::result {
