@@ -18,7 +18,8 @@ ASan, UBSan; scripts/asan.sh), and runs each one, one after the other.
   --time SECONDS  fuzz each target for this long instead of a number of inputs
   --target NAME   run only this target: fuzz_receive, fuzz_command_rows, fuzz_sendout,
                   fuzz_video_list, fuzz_player, fuzz_alarm_record, fuzz_ini,
-                  fuzz_nuvo or fuzz_media_library
+                  fuzz_nuvo, fuzz_media_library
+                  or fuzz_video_search
   -h, --help      this text
 
 New inputs that reach new code are kept in build-asan/corpus/<target>, so a
@@ -31,7 +32,8 @@ EOF
 runs=50000
 seconds=""
 targets=(fuzz_receive fuzz_command_rows fuzz_sendout fuzz_video_list fuzz_player fuzz_alarm_record fuzz_ini fuzz_nuvo
-         fuzz_media_library)
+         fuzz_media_library
+         fuzz_video_search)
 number() { [[ "$2" =~ ^[1-9][0-9]*$ ]] || { echo "fuzz.sh: $1 needs a positive number" >&2; exit 2; }; }
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -42,7 +44,8 @@ while [ $# -gt 0 ]; do
     --target) [ $# -ge 2 ] || { echo "fuzz.sh: --target needs a value" >&2; exit 2; }
               case "$2" in
                 fuzz_receive|fuzz_command_rows|fuzz_sendout|fuzz_video_list|fuzz_player|fuzz_alarm_record|fuzz_ini|fuzz_nuvo|\
-                fuzz_media_library) targets=("$2") ;;
+                fuzz_media_library|\
+                fuzz_video_search) targets=("$2") ;;
                 *) echo "fuzz.sh: unknown target: $2" >&2; exit 2 ;;
               esac
               shift 2 ;;
@@ -78,6 +81,7 @@ for target in "${targets[@]}"; do
     ini) args+=(-max_len=2048) ;;
     nuvo) args+=(-max_len=78) ;;   # a short frame's payload
     media_library) args+=(-max_len=4096) ;;
+    video_search) args+=(-max_len=256) ;;
   esac
   if [ -n "$seconds" ]; then args+=(-max_total_time="$seconds"); else args+=(-runs="$runs"); fi
   log="$out/logs/$target.log"

@@ -176,6 +176,8 @@ void TfrmVideo::CreateControls() {
     btnDeselectAll = TextButton(this, "imgDesel_All_target_machine", "lblDesel_All_target_machine",
                                 {440, 664, 110, 40}, "Deselect all");
     if (memo) memo->setGeometry(560, 600, 330, 110);
+    btnSettings = TextButton(this, "imgSettings", "lblSettings", {560, 718, 130, 40}, "Settings");
+    imgKeyboard = ui::MakeTileImage(this, "imgKeyboard", {700, 718, 60, 40});
 
     timerRead_Status_of_Remote_machine = new QTimer(this);
     timerRead_Status_of_Remote_machine->setObjectName("timerRead_Status_of_Remote_machine");
@@ -409,6 +411,8 @@ void TfrmVideo::ConnectHandlers() {
                 [this, &tab] { ShowList(tab, tab.mode, media::NextPage(tab.page, tab.pages)); });
     }
     connect(pageLeft, &QTabWidget::currentChanged, this, &TfrmVideo::pageLeftChange);
+    btnSettings->OnClick([this] { imgSettingsClick(); });
+    connect(imgKeyboard, &ui::TImage::clicked, this, [this] { ShowKeyboardFor(ShownTab().search); });
     connect(imgPic, &ui::TImage::clicked, this, &TfrmVideo::imgPicClick);
 
     btnPlay->OnClick([this] { PreviewCommand(0); });
@@ -491,8 +495,9 @@ void TfrmVideo::FormCreate() {
         for (ui::TouchButton* b : {t->showAll, t->bySearch, t->searchButton, t->cancelButton})
             ui::LoadBlankButtonPicture(b->Picture());
     }
+    ui::LoadKeyboardPicture(imgKeyboard);
     for (ui::TouchButton* b :
-         {btnSendAndQueue, btnSendAndPlay, btnSendAndPause, btnSendAndStop, btnRefresh_remote,
+         {btnSettings, btnSendAndQueue, btnSendAndPlay, btnSendAndPause, btnSendAndStop, btnRefresh_remote,
           btnPlaySelected, btnDelete_remote, btnChangeRepeat, btnSelectAll, btnDeselectAll})
         ui::LoadBlankButtonPicture(b->Picture());
     const std::pair<ui::TouchButton*, const char*> pictures[] = {
@@ -530,6 +535,10 @@ void TfrmVideo::FormCreate() {
     pageLeftChange(0);
     bus::Hooks().VideoPage = this;
     SetStatusTimer(true);
+    // The preview's library loads as the page opens (not at the panel's
+    // start-up), before the page shows: its picture widget then joins the
+    // page's window before that window exists.
+    Player();
 }
 
 void TfrmVideo::LoadTexts() {
@@ -545,15 +554,6 @@ void TfrmVideo::LoadTexts() {
     pageList_of_monitor->setTabText(1, QStringLiteral(" Online TV"));
     lsvTarget->setHeaderLabels({Msg("00155", "Target machines")});
     if (lblClose) lblClose->setText(Context().Text("Public", "00002", "Back"));
-}
-
-void TfrmVideo::showEvent(QShowEvent* event) {
-    page::Page::showEvent(event);
-    // The preview's library loads when the page first shows, not at start-up.
-    if (!playerTried_)
-        QTimer::singleShot(0, this, [this] {
-            if (!Closing()) Player();
-        });
 }
 
 void TfrmVideo::done(int result) {

@@ -118,6 +118,9 @@ class TfrmVideo : public page::Page, public bus::VideoPageView {
     ui::TImage* imgIsMute = nullptr;
     QSlider* scrVOL = nullptr;
     QTimer* timerRead_Status_of_Remote_machine = nullptr;
+    // The library settings and the on-screen keyboard.
+    ui::TouchButton* btnSettings = nullptr;
+    ui::TImage* imgKeyboard = nullptr;
 
     // ---- Routines ---------------------------------------------------------------------
     void ShowList(LibraryTab& tab, media::ListMode mode, int page);
@@ -177,7 +180,6 @@ class TfrmVideo : public page::Page, public bus::VideoPageView {
     void FormCreate() override;
     void LoadTexts() override;
     void done(int result) override;
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

@@ -297,5 +297,11 @@ int main(int argc, char** argv) {
     for (const Bytes& seed :
          {Text("\\\\nas\\videos\\Drama\\"), Text("x' or '1'='1"), Text("..\\evil.jpg"), jpeg})
         ok = Write(dir / "media_library" / ("seed-" + std::to_string(++n)), seed) && ok;
+    // The video page's typed searches.
+    std::filesystem::create_directories(dir / "video_search");
+    n = 0;
+    for (const Bytes& seed :
+         {Text("Bob's"), Text("100%"), Text("a_b"), Text("k\\s"), Text("'; drop table x; --")})
+        ok = Write(dir / "video_search" / ("seed-" + std::to_string(++n)), seed) && ok;
     return ok ? 0 : 1;
 }

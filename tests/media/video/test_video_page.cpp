@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -496,6 +497,32 @@ TEST_F(VideoPageTest, TheOnlineTvTabHidesWhatAChannelCannotDo) {
     EXPECT_EQ(p.KeptUrl(), "http://tv/news");
     p.pageLeft->setCurrentIndex(0);
     EXPECT_TRUE(p.chkSameTime->isVisibleTo(&p));
+}
+
+// The panel's preview library loads on its own (as the panel loads it, with
+// nothing of the video client linked in) and makes a working player.
+TEST(PreviewLibrary, LoadsAndMakesAPlayer) {
+    QLibrary library(QStringLiteral(VIDEO_PREVIEW_PATH));
+    ASSERT_TRUE(library.load()) << library.errorString().toStdString();
+    using Factory = video::PreviewPlayer* (*)(QWidget*);
+    auto factory = reinterpret_cast<Factory>(library.resolve(video::kPreviewEntry));
+    ASSERT_TRUE(factory);
+    QWidget host;
+    std::unique_ptr<video::PreviewPlayer> player(factory(&host));
+    ASSERT_TRUE(player);
+    player->SetUrl(QStringLiteral("http://127.0.0.1:9/none"));
+    EXPECT_EQ(player->Url(), "http://127.0.0.1:9/none");
+    player->SetVolume(30);
+    EXPECT_EQ(player->Volume(), 30);
+    EXPECT_TRUE(player->Stopped());
+    EXPECT_EQ(player->Position(), 0);
+}
+
+TEST_F(VideoPageTest, MoreInformationWithoutAPictureSaysSo) {
+    AddVideo(1, "Clip");
+    TfrmVideo& p = OpenPage();
+    p.imgPicClick();
+    EXPECT_TRUE(p.memo->toPlainText().contains("Do not have more information about this video!"));
 }
 
 // ---- Pictures ----------------------------------------------------------------------------
