@@ -542,6 +542,9 @@ TEST_F(VideoPageTest, Pictures) {
     SaveScreenshot(&p, QStringLiteral(VIDEO_ARTIFACT_DIR), "video_page_monitor.png");
     p.BySearchClick(p.video);
     SaveScreenshot(&p, QStringLiteral(VIDEO_ARTIFACT_DIR), "video_page_search.png");
+    p.pageLeft->setCurrentIndex(1);
+    p.ShowRemoteStatus(0, 3, "News", 3, 1, 0, 60);
+    SaveScreenshot(&p, QStringLiteral(VIDEO_ARTIFACT_DIR), "video_page_online_tv.png");
 }
 
 } // namespace
