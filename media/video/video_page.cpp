@@ -29,6 +29,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QTreeWidget>
+#include <optional>
 
 using media::Kind;
 using media::ListMode;
@@ -90,7 +91,9 @@ void SetQuietly(QSlider* bar, int value) {
 // the path.
 class ClientWait {
   public:
-    explicit ClientWait(TfrmVideo* page) : page_(page) {
+    // The status read every two seconds shows no hourglass.
+    explicit ClientWait(TfrmVideo* page, bool hourglass = true) : page_(page) {
+        if (hourglass) cursor_.emplace();
         page_->waiting_ = true;
         page_->SetStatusTimer(false);
         for (QWidget* w : page_->clientControls_)
@@ -109,7 +112,7 @@ class ClientWait {
 
   private:
     TfrmVideo* page_;
-    ui::BusyCursor cursor_;
+    std::optional<ui::BusyCursor> cursor_;
 };
 
 TfrmVideo::TfrmVideo(const page::PageContext& context, QWidget* parent)
@@ -1278,6 +1281,6 @@ void TfrmVideo::StatusTimerTick() {
     if (player_ && player_->Playing() && lblDuration_PRE->text().isEmpty()) UpdatePreviewDuration();
     if (cboTarget_machine_Remote->currentIndex() < 0 || chosenSubnet_ + chosenDevice_ == 0 || !MonitorShown())
         return;
-    ClientWait wait(this);
+    ClientWait wait(this, false);
     link_->Status(uint8_t(chosenSubnet_), uint8_t(chosenDevice_), true, false);
 }
