@@ -1001,7 +1001,7 @@ bool TfrmVideo::SendOutToTargets(int action) {
         AddMemo(Msg("00142", "The video has no path to play!"));
         return false;
     }
-    if (chkSameTime->isChecked() && chkSameTime->isVisible()) {
+    if (chkSameTime->isChecked() && tab.kind == Kind::Video) {
         item.SameTime = true;
         const double at = player_ ? player_->Position() : 0;
         item.Position = uint32_t(std::max(0, media::SameTimePosition(at, action)));
