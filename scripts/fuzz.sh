@@ -20,6 +20,7 @@ all_targets=(
   fuzz_rss
   fuzz_media_library
   fuzz_command_cells
+  fuzz_video_search
 )
 
 usage() {
@@ -91,6 +92,7 @@ for target in "${targets[@]}"; do
     rss) args+=(-max_len=4096) ;;
     media_library) args+=(-max_len=4096) ;;
     command_cells) args+=(-max_len=512) ;;
+    video_search) args+=(-max_len=256) ;;
   esac
   if [ -n "$seconds" ]; then args+=(-max_total_time="$seconds"); else args+=(-runs="$runs"); fi
   log="$out/logs/$target.log"

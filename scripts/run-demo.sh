@@ -55,7 +55,7 @@ if [ -z "${XDG_RUNTIME_DIR-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ] || [ ! -O "$XDG_R
   chmod 700 "$runtime"
   export XDG_RUNTIME_DIR="$runtime"
 fi
-bash scripts/build.sh -j "$jobs" --target tessaro --target vidalko --target busdev --target tessaro-mkdb \
+bash scripts/build.sh -j "$jobs" --target tessaro --target tessaro_video_preview --target vidalko --target busdev --target tessaro-mkdb \
   --target skingen --target tessaro-demo-pictures
 repo="$PWD"
 root="$repo/demo"
@@ -177,7 +177,7 @@ else
   for page in macro.buttons macro.lighting macro.ac-presets macro.appliances macro.security \
               com.meters com.meters.electricity com.voice-messages com.intercom macro.cameras \
               com.reminders com.photos com.community com.home-status com.community.notices \
-              com.community.news com.community.service com.community.weather settings.video; do
+              com.community.news com.community.service com.community.weather settings.video com.video; do
     xvfb-run -a -s "-screen 0 1024x768x24" \
       "$bin/apps/tessaro/tessaro" "${args[@]}" --no-dialogs --page-screenshot "$page=$root/page-$page.png" ||
       echo "run-demo.sh: the page $page could not be shown" >&2

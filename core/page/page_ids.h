@@ -76,6 +76,10 @@ inline constexpr char kMelvaneZoneSelect[] = "music.multi-zone.zone";
 inline constexpr char kMelvaneSourceSelect[] = "music.multi-zone.source";
 inline constexpr char kMelvaneModeSelect[] = "music.multi-zone.mode";
 
+// The video page's information picture of a video (opened with the picture
+// file's path as a QString).
+inline constexpr char kVideoInfoPicture[] = "com.video.info-picture";
+
 } // namespace page::id
 
 namespace page::result {

@@ -37,6 +37,12 @@ bool SendAndWait(const char* routine, uint8_t subnet, uint8_t device, const send
                                       .arg(routine));
         return false;
     }
+    if (!wait) {
+        // Sent and forgotten: the reply state belongs to whichever request
+        // may be waiting meanwhile (a volume change during a send-out).
+        pblSendBUF(payload, sendout::kOperation, subnet, device, true);
+        return false;
+    }
     const int awaited = (payload[2] << 8 | payload[3]) + 1;
     const int sends = retry ? std::max(1, video::Timing().MaxSends) : 1;
     bool result = false;

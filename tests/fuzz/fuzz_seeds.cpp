@@ -5,7 +5,8 @@
 // alarm-log records (the log byte, then the reply's payload) into
 // <dir>/alarm_record, ini files in every encoding the reader knows into
 // <dir>/ini, NUVO status texts into <dir>/nuvo, feeds for the RSS reader into
-// <dir>/rss, and the command-row editor's cell texts into <dir>/command_cells.
+// <dir>/rss, the command-row editor's cell texts into <dir>/command_cells, and
+// the video page's typed searches into <dir>/video_search.
 //
 //   fuzz_seeds DIR
 #include "fuzz_seeds.h"
@@ -317,5 +318,11 @@ int main(int argc, char** argv) {
                               "3|x|porch|1|12|Broadcast channel|All channels|3(Scene)|N/A|0",
                               "4|4|alarm|1|65|Alarm|1(Area)|Burglar(Alarm type)|N/A|60000"})
         ok = Write(dir / "command_cells" / ("seed-" + std::to_string(++n)), Text(cells)) && ok;
+    // The video page's typed searches.
+    std::filesystem::create_directories(dir / "video_search");
+    n = 0;
+    for (const Bytes& seed :
+         {Text("Bob's"), Text("100%"), Text("a_b"), Text("k\\s"), Text("'; drop table x; --")})
+        ok = Write(dir / "video_search" / ("seed-" + std::to_string(++n)), seed) && ok;
     return ok ? 0 : 1;
 }

@@ -125,6 +125,7 @@ bool MpvPlayer::Adopt(mpv_handle* handle, const QString& error) {
     const MpvApi* api = Mpv();
     api->observe_property(mpv_, 0, "duration", MPV_FORMAT_DOUBLE);
     api->observe_property(mpv_, 0, "pause", MPV_FORMAT_FLAG);
+    api->observe_property(mpv_, 0, "time-pos", MPV_FORMAT_DOUBLE);
     api->request_log_messages(mpv_, "warn"); // into the program's log
     api->set_wakeup_callback(
         mpv_,
@@ -355,6 +356,8 @@ void MpvPlayer::DrainEvents() {
             const auto* p = static_cast<mpv_event_property*>(event->data);
             if (qstrcmp(p->name, "duration") == 0) {
                 duration_ = p->format == MPV_FORMAT_DOUBLE ? *static_cast<double*>(p->data) : 0;
+            } else if (qstrcmp(p->name, "time-pos") == 0) {
+                position_ = p->format == MPV_FORMAT_DOUBLE ? *static_cast<double*>(p->data) : 0;
             } else if (qstrcmp(p->name, "pause") == 0 && p->format == MPV_FORMAT_FLAG) {
                 const bool paused = *static_cast<int*>(p->data) != 0;
                 if (state_ == kPlaying && paused)

@@ -79,6 +79,8 @@ class MpvPlayer : public MediaPlayer {
     QWidget* VideoWidget() override;
 
     double Duration() const { return duration_; }
+    // Seconds into the media (0 without one).
+    double Position() const { return position_; }
 
   signals:
     // The player has its libmpv handle, or could not have one (Error).
@@ -113,6 +115,7 @@ class MpvPlayer : public MediaPlayer {
     bool muted_ = false;
     int volume_ = 100;
     double duration_ = 0;
+    double position_ = 0;
     bool paused_ = false;
     bool fileLoaded_ = false;
     bool firstFramePending_ = false;

@@ -261,16 +261,29 @@ TEST_F(SendOutRequests, ASilentClientGetsThreeSendsOneTimeoutApart) {
     EXPECT_EQ(Requests().size(), 1u);
 }
 
-TEST_F(SendOutRequests, WithoutTheWaitFlagOneSendAndFalseButTheReplyStillCounts) {
+// A send without the wait flag goes out once and leaves the reply state to
+// the request that may be waiting meanwhile (the video page's volume bar moves
+// while a send-out waits): its awaited reply, its client and its item.
+TEST_F(SendOutRequests, WithoutTheWaitFlagOneSendThatLeavesAWaitingRequestAlone) {
     Answer([](const sendout::Bytes&) {
-        return std::vector<busdev::Reply>{
-            R(sendout::Encode(sendout::SendItemReply{9, sendout::kDone, 100, 0}))};
+        return std::vector<busdev::Reply>{R(sendout::Encode(sendout::VolumeReply{sendout::kDone}))};
     });
+    BusReplyState.PendingSubnet = 2;
+    BusReplyState.PendingDevice = 9;
+    BusReplyState.PendingVideoID = 44;
+    BusReplyState.PendingItem = 3;
+    BusReplyState.LastReplyOp = -1;
+    SendOutState.AwaitedReply = 8;
+    EXPECT_FALSE(SetClientVolume(S, D, 0, 10, false, true));
     EXPECT_FALSE(SendVideoToClient(S, D, 9, 100, "http://a", "a", false, 0, false, 0, 0, 0, false, true));
-    ASSERT_TRUE(sim_->WaitForJournal([](const auto& j) { return !j.empty(); }, 1000));
-    bus::WaitUntil([] { return BusReplyState.LastReplyOp == 8; }, 1000);
-    EXPECT_EQ(BusReplyState.LastReplyOp, 8);
-    EXPECT_EQ(Requests().size(), 1u);
+    ASSERT_TRUE(sim_->WaitForJournal([](const auto& j) { return j.size() >= 2; }, 1000));
+    EXPECT_EQ(Requests().size(), 2u);
+    EXPECT_EQ(BusReplyState.PendingSubnet, 2);
+    EXPECT_EQ(BusReplyState.PendingDevice, 9);
+    EXPECT_EQ(BusReplyState.PendingVideoID, 44);
+    EXPECT_EQ(BusReplyState.PendingItem, 3);
+    EXPECT_EQ(SendOutState.AwaitedReply, 8);
+    EXPECT_EQ(BusReplyState.LastReplyOp, -1);
 }
 
 TEST_F(SendOutRequests, ClosingEndsAWaitWithoutSuccess) {

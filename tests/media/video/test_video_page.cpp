@@ -1,0 +1,550 @@
+// The video page on a temporary library: the list pages and their counters,
+// the start letters, the search (quotes and LIKE wildcards typed as text), the
+// "same time" position, the send-out to several machines, the reported client
+// state and the status timer around every wait; pictures of the page beside
+// the test for looking at.
+#include "media/video/video_browser_store.h"
+#include "media/video/video_page.h"
+#include "media/video/video_pages.h"
+
+#include "core/page/page_ids.h"
+#include "core/ui/drawn_tabs.h"
+#include "core/ui/language_files.h"
+#include "core/ui/touch_button.h"
+#include "core/ui/ui_state.h"
+#include "tests/support/harness.h"
+#include "tools/skingen/skin_pictures.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLibrary>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTimer>
+#include <QTreeWidget>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+using media::Kind;
+using media::ListMode;
+
+namespace {
+
+class FakePreview : public video::PreviewPlayer {
+  public:
+    void SetUrl(const QString& u) override { url = u; }
+    QString Url() const override { return url; }
+    void Play() override { state = 3; }
+    void Pause() override { state = 2; }
+    void Stop() override { state = 1; }
+    void FastForward() override { state = 4; }
+    void FastReverse() override { state = 5; }
+    bool Playing() const override { return state == 3; }
+    bool Stopped() const override { return state == 1; }
+    void SetMute(bool m) override { muted = m; }
+    bool Muted() const override { return muted; }
+    void SetVolume(int v) override { volume = v; }
+    int Volume() const override { return volume; }
+    double Position() const override { return position; }
+    double Duration() const override { return duration; }
+    QWidget* View() const override { return nullptr; }
+    QString url;
+    int state = 1;
+    bool muted = false;
+    int volume = 40;
+    double position = 0, duration = 0;
+};
+
+// The clients as the test scripts them; every request writes down whether
+// the status timer ran and whether the page waited while it was made.
+class FakeClients : public video::ClientLink {
+  public:
+    explicit FakeClients(TfrmVideo** page) : page_(page) {}
+    bool SendItem(uint8_t s, uint8_t d, const video::ItemToSend& item, bool wait, bool retry) override {
+        sent.push_back(item);
+        return Note(QStringLiteral("send %1-%2").arg(s).arg(d), wait, retry);
+    }
+    bool Control(uint8_t s, uint8_t d, uint8_t code, uint8_t, uint8_t target, const QString& name, uint8_t,
+                 bool wait, bool retry) override {
+        return Note(QStringLiteral("control %1-%2 %3 %4 %5").arg(s).arg(d).arg(code).arg(target).arg(name),
+                    wait, retry);
+    }
+    bool Status(uint8_t s, uint8_t d, bool wait, bool retry) override {
+        return Note(QStringLiteral("status %1-%2").arg(s).arg(d), wait, retry);
+    }
+    bool Repeat(uint8_t s, uint8_t d, uint8_t mode, bool wait, bool retry) override {
+        return Note(QStringLiteral("repeat %1-%2 %3").arg(s).arg(d).arg(mode), wait, retry);
+    }
+    bool Volume(uint8_t s, uint8_t d, uint8_t mute, uint8_t volume, bool wait, bool retry) override {
+        return Note(QStringLiteral("volume %1-%2 %3 %4").arg(s).arg(d).arg(mute).arg(volume), wait, retry);
+    }
+    bool Delete(uint8_t s, uint8_t d, const QString& name, uint8_t, bool wait, bool retry) override {
+        return Note(QStringLiteral("delete %1-%2 %3").arg(s).arg(d).arg(name), wait, retry);
+    }
+    video::RemoteList ReadList(uint8_t s, uint8_t d, uint8_t type) override {
+        video::RemoteList list;
+        list.complete = Note(QStringLiteral("list %1-%2 %3").arg(s).arg(d).arg(type), true, true);
+        list.names = type == 3 ? QStringList{"News"} : QStringList{"Clip one", "Clip two"};
+        return list;
+    }
+
+    struct Call {
+        QString what;
+        bool wait = false, retry = false;
+        bool timerOn = false, waiting = false, sendEnabled = false;
+    };
+    std::vector<Call> calls;
+    std::vector<video::ItemToSend> sent;
+    // The answers in order (true when the list runs out).
+    std::vector<bool> answers;
+    // Runs during the next request, as the bus wait would run a timer or a touch.
+    std::function<void()> during;
+
+  private:
+    bool Note(const QString& what, bool wait, bool retry) {
+        TfrmVideo* p = *page_;
+        calls.push_back({what, wait, retry, p->timerRead_Status_of_Remote_machine->isActive(), p->Waiting(),
+                         p->btnSendAndPlay->Picture()->isEnabled()});
+        // Once, during the first request of an action.
+        if (auto run = std::exchange(during, nullptr)) run();
+        if (answers.empty()) return true;
+        const bool answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+    TfrmVideo** page_;
+};
+
+class VideoPageTest : public support::Harness {
+  protected:
+    void SetUp() override {
+        Harness::SetUp();
+        OpenDatabases(Schema::Upgraded);
+        QString error;
+        ASSERT_TRUE(skingen::GenerateSkins(dir.path(), {0}, &error)) << error.toStdString();
+        SkinState.BackgroundColor = 0x00B27021;
+        RegisterVideoPages(registry);
+        MediaSql("insert into Video_Category_def(ID,Remark) values(1,'Movies')");
+        MediaSql("insert into Video_Category_def(ID,Remark) values(2,'Drama')");
+        MediaSql("insert into Video_Category_RS(ParentID,CategoryID) values(0,1)");
+        MediaSql("insert into Video_Category_RS(ParentID,CategoryID) values(1,2)");
+        MediaSql("insert into Video_TargetMachine(Remark,subnetID,deviceID,OrderID) values('Hall',1,60,1)");
+        MediaSql("insert into Video_TargetMachine(Remark,subnetID,deviceID,OrderID) values('Den',1,61,2)");
+        MediaSql("delete from OnlineTV_Info");
+        MediaSql("delete from Video_Info");
+        MediaSql("insert into OnlineTV_Info(ID,TVName,StartLetter,URL,CategoryID) "
+                 "values(1,'News','N','http://tv/news',0)");
+    }
+    void TearDown() override {
+        bus::Hooks() = {};
+        Harness::TearDown();
+    }
+    void AddVideo(int id, const QString& name, int folder = 1, const QString& director = {}) {
+        MediaSql(
+            "insert into Video_Info(VideoID,TypeID,CategoryID,VideoName,StartLetter,VideoNetPath,Director) "
+            "values(?,0,?,?,?,?,?)",
+            {id, folder, name, media::StartLetterOf(name), QStringLiteral("\\\\nas\\v\\%1.mp4").arg(id),
+             director});
+    }
+    // Fifteen videos "V01" .. "V15".
+    void AddFifteen() {
+        for (int i = 1; i <= 15; ++i)
+            AddVideo(i, QStringLiteral("V%1").arg(i, 2, 10, QLatin1Char('0')));
+    }
+    TfrmVideo& OpenPage() {
+        TfrmVideo& p = Open<TfrmVideo>();
+        page = &p;
+        auto clients = std::make_unique<FakeClients>(&page);
+        link = clients.get();
+        p.SetClientLink(std::move(clients));
+        auto preview = std::make_unique<FakePreview>();
+        player = preview.get();
+        p.SetPreviewPlayer(std::move(preview));
+        return p;
+    }
+    static QStringList Names(const TfrmVideo::LibraryTab& tab) {
+        QStringList names;
+        for (QLabel* l : tab.names)
+            if (!l->isHidden()) names << l->text();
+        return names;
+    }
+    TfrmVideo* page = nullptr;
+    FakeClients* link = nullptr;
+    FakePreview* player = nullptr;
+};
+
+// ---- Listing -------------------------------------------------------------------------
+
+TEST_F(VideoPageTest, FifteenVideosPageBySevenAndWrapRound) {
+    AddFifteen();
+    TfrmVideo& p = OpenPage();
+    EXPECT_EQ(p.video.counter->text(), "1 - 7 of 15");
+    EXPECT_EQ(Names(p.video).first(), "V01");
+    // The chosen name is drawn white, the others black.
+    EXPECT_EQ(p.video.names[0]->styleSheet(), "color: #ffffff");
+    EXPECT_EQ(p.video.names[1]->styleSheet(), "color: #000000");
+    const char* const pages[] = {"8 - 14 of 15", "15 - 15 of 15", "1 - 7 of 15"};
+    for (const char* expected : pages) {
+        emit p.video.nextPage->clicked();
+        EXPECT_EQ(p.video.counter->text(), expected);
+    }
+    emit p.video.prevPage->clicked(); // from page 1 to page 3
+    EXPECT_EQ(p.video.counter->text(), "15 - 15 of 15");
+    EXPECT_EQ(Names(p.video), QStringList{"V15"});
+    // The first name of a page is chosen: it is the item sent out.
+    EXPECT_EQ(p.lblCurVideoName_sendout->text(), "V15");
+    EXPECT_EQ(p.KeptUrl(), "\\\\nas\\v\\15.mp4");
+    EXPECT_TRUE(p.video.prevPage->isVisibleTo(&p));
+}
+
+TEST_F(VideoPageTest, AnEmptyListShowsZeroCountersAndNoArrows) {
+    MediaSql("delete from OnlineTV_Info");
+    TfrmVideo& p = OpenPage();
+    EXPECT_EQ(p.video.counter->text(), "0 - 0 of 0");
+    EXPECT_EQ(p.online.counter->text(), "0-0 of 0");
+    EXPECT_FALSE(p.video.nextPage->isVisibleTo(&p));
+    EXPECT_FALSE(p.online.prevPage->isVisibleTo(&p));
+    EXPECT_TRUE(p.lblCurVideoName_sendout->text().isEmpty());
+}
+
+TEST_F(VideoPageTest, LettersListByNameOrByStoredLetterAndPagesWrap) {
+    AddVideo(1, "Alpha");
+    AddVideo(2, "beta");
+    AddVideo(3, "Bravo");
+    AddVideo(4, "Charlie");
+    MediaSql("update Video_Info set StartLetter='B' where VideoID=4"); // filed under B by hand
+    MediaSql("update Video_Info set StartLetter='X' where VideoID=2"); // and beta under X
+    TfrmVideo& p = OpenPage();
+    ASSERT_EQ(p.video.letters[1]->text(), "B");
+    const int language = LanguageFiles.LanguageID;
+    LanguageFiles.LanguageID = 1; // names compared from their start, as the database compares
+    p.ChooseLetter(p.video, 1);
+    EXPECT_EQ(Names(p.video), QStringList({"beta", "Bravo"}));
+    EXPECT_EQ(p.video.mode, ListMode::Letter);
+    LanguageFiles.LanguageID = 2; // the stored start letter
+    p.ChooseLetter(p.video, 1);
+    EXPECT_EQ(Names(p.video), QStringList({"Bravo", "Charlie"}));
+    LanguageFiles.LanguageID = language;
+    // The online-TV tab keeps its own mode.
+    EXPECT_EQ(p.online.mode, ListMode::All);
+
+    p.ShowLetters(p.video, 5);
+    emit p.video.nextLetter->clicked();
+    EXPECT_EQ(p.video.letterPage, 1);
+    EXPECT_EQ(p.video.letters[0]->text(), "A");
+    emit p.video.prevLetter->clicked();
+    EXPECT_EQ(p.video.letterPage, 5);
+}
+
+TEST_F(VideoPageTest, SearchMatchesQuotesAndWildcardsAsTyped) {
+    AddVideo(1, "Bob's Diner");
+    AddVideo(2, "100% Pure");
+    AddVideo(3, "1000 Pure"); // % must not match "0"
+    AddVideo(4, "snake_case");
+    AddVideo(5, "snakeXcase"); // _ must not match "X"
+    AddVideo(6, "Back\\slash");
+    AddVideo(7, "Plain", 2, "Bob's Brother"); // in the sub-folder, found by its director
+    TfrmVideo& p = OpenPage();
+    struct Case {
+        const char* text;
+        QStringList found;
+    };
+    const Case cases[] = {
+        {"Bob's", {"Bob's Diner", "Plain"}},
+        {"0%", {"100% Pure"}},
+        {"e_c", {"snake_case"}},
+        {"k\\s", {"Back\\slash"}},
+        {"'; drop table Video_Info; --", {}},
+    };
+    for (const Case& c : cases) {
+        p.BySearchClick(p.video);
+        p.video.search->setText(QString::fromUtf8(c.text));
+        p.SearchClick(p.video);
+        EXPECT_EQ(Names(p.video), c.found) << c.text;
+        EXPECT_EQ(p.video.mode, ListMode::Search);
+        EXPECT_TRUE(p.video.conditionPanel->isVisibleTo(&p));
+    }
+    EXPECT_EQ(MediaRows("Video_Info", {"VideoID"}, "VideoID").size(), 7);
+
+    // A category alone: its videos and its sub-folders' videos.
+    p.BySearchClick(p.video);
+    p.video.search->clear();
+    p.video.category->setCurrentText("Movies");
+    p.CategoryClick(p.video);
+    EXPECT_TRUE(p.video.subCategory->isVisibleTo(&p));
+    p.SearchClick(p.video);
+    EXPECT_EQ(p.video.counter->text(), "1 - 7 of 7");
+    EXPECT_TRUE(p.video.conditionCaption->text().contains("Movies"));
+}
+
+TEST_F(VideoPageTest, AfterTheLibraryChangedASearchTabShowsAll) {
+    AddFifteen();
+    TfrmVideo& p = OpenPage();
+    p.BySearchClick(p.video);
+    p.video.search->setText("V1");
+    p.SearchClick(p.video);
+    EXPECT_EQ(p.video.counter->text(), "1 - 6 of 6");
+    p.ReloadLibrary();
+    EXPECT_EQ(p.video.counter->text(), "1 - 7 of 15");
+    EXPECT_EQ(p.video.mode, ListMode::All);
+    EXPECT_TRUE(p.video.conditionCaption->text().isEmpty());
+    EXPECT_FALSE(p.video.conditionPanel->isVisibleTo(&p));
+}
+
+// ---- Send-out ------------------------------------------------------------------------
+
+TEST(SameTime, PositionsRoundAsTheClientsExpect) {
+    struct Case {
+        double at;
+        int action, sent;
+    };
+    const Case cases[] = {{12.3, 2, 13}, {12.3, 3, 14}, {12.7, 2, 13}, {12.0, 2, 13}, {12.5, 2, 12},
+                          {13.5, 2, 14}, {59.2, 3, 61}, {59.2, 2, 60}, {60.0, 3, 62}, {0.0, 100, 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(media::SameTimePosition(c.at, c.action), c.sent) << c.at << " action " << c.action;
+}
+
+TEST_F(VideoPageTest, SendingStopsAtTheFirstFailingMachine) {
+    AddVideo(1, "Clip");
+    TfrmVideo& p = OpenPage();
+    p.btnSelectAll->Click();
+    p.chkSameTime->setChecked(true);
+    player->position = 59.2;
+    link->answers = {false, true};
+    p.SendOutClick(3);
+    ASSERT_EQ(link->calls.size(), 1u);
+    EXPECT_EQ(link->calls[0].what, "send 1-60");
+    EXPECT_TRUE(link->calls[0].wait && link->calls[0].retry);
+    EXPECT_EQ(link->sent[0].Position, 61u);
+    EXPECT_EQ(link->sent[0].Name, "Clip");
+    EXPECT_TRUE(p.memo->toPlainText().contains("(Hall)"));
+    EXPECT_FALSE(p.memo->toPlainText().contains("(Den)"));
+
+    // Both answer: both get it, in list order.
+    link->calls.clear();
+    p.SendOutClick(2);
+    ASSERT_EQ(link->calls.size(), 2u);
+    EXPECT_EQ(link->calls[1].what, "send 1-61");
+    EXPECT_EQ(link->sent.back().Position, 60u);
+}
+
+TEST_F(VideoPageTest, StopGoesOutWithoutAPathAndQueueDoesNot) {
+    AddVideo(1, "Clip");
+    MediaSql("update Video_Info set VideoNetPath='' where VideoID=1");
+    TfrmVideo& p = OpenPage();
+    p.lsvTarget->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    p.SendOutClick(100);
+    EXPECT_TRUE(link->calls.empty());
+    EXPECT_TRUE(p.memo->toPlainText().contains("no path"));
+    p.SendOutClick(1);
+    EXPECT_EQ(link->calls.size(), 1u);
+    // No checked machine: nothing goes out.
+    p.lsvTarget->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    p.SendOutClick(1);
+    EXPECT_EQ(link->calls.size(), 1u);
+}
+
+// ---- The reported state --------------------------------------------------------------
+
+TEST_F(VideoPageTest, ShowRemoteStatusTable) {
+    TfrmVideo& p = OpenPage();
+    p.pageCenter->setCurrentIndex(2);
+    struct Case {
+        int repeat, state;
+        const char* name;
+        int type, volumeValid, mute, volume;
+        QRadioButton* TfrmVideo::*checked;
+        const char* typeNote;
+        bool pauseShown, repeatShown, barEnabled;
+        int bar;
+    };
+    const Case cases[] = {
+        {0, 3, "Clip", 0, 1, 0, 35, &TfrmVideo::rdoRepeat_Off, "Video", true, true, true, 35},
+        {2, 1, "Clip", 0, 1, 1, 80, &TfrmVideo::rdoRepeat_video_list, "Video", false, true, false, 35},
+        {1, 3, "News", 3, 0, 0, 90, &TfrmVideo::rdoRepeat_one_video, "Online TV", false, false, false, 35},
+        {7, 1, "", 5, 1, 0, 20, &TfrmVideo::rdoRepeat_one_video, "", false, true, true, 20},
+    };
+    for (const Case& c : cases) {
+        p.ShowRemoteStatus(c.repeat, c.state, c.name, c.type, c.volumeValid, c.mute, c.volume);
+        const std::string at = std::string("state ") + c.name + " " + std::to_string(c.type);
+        EXPECT_TRUE((p.*c.checked)->isChecked()) << at;
+        EXPECT_EQ(p.lblWatching_video_name_remote->text(), c.name) << at;
+        EXPECT_EQ(p.lblPlayState_remote->text(), ui::GetNUVOText(uint8_t(c.state))) << at;
+        EXPECT_EQ(p.lblTypeNote->text(), c.typeNote) << at;
+        EXPECT_EQ(p.btnPause_Remote->Picture()->isVisibleTo(&p), c.pauseShown) << at;
+        EXPECT_EQ(p.btnFastForward_remote->Picture()->isVisibleTo(&p), c.pauseShown) << at;
+        EXPECT_EQ(p.grpRepeat->isVisibleTo(&p), c.repeatShown) << at;
+        EXPECT_EQ(p.scrVOL->isEnabled(), c.barEnabled) << at;
+        EXPECT_EQ(p.scrVOL->value(), c.bar) << at;
+    }
+    // A reported volume is never sent back.
+    EXPECT_TRUE(link->calls.empty());
+}
+
+// ---- One request at a time, and the status timer -----------------------------------
+
+TEST_F(VideoPageTest, TheStatusTimerIsOffDuringEveryWaitAndOnAgainOnEveryPath) {
+    AddVideo(1, "Clip");
+    TfrmVideo& p = OpenPage();
+    p.btnSelectAll->Click();
+    p.cboTarget_machine_Remote->setCurrentIndex(0);
+    p.cboTarget_machine_RemoteClick(0);
+    notifier.answer = ui::kIdYes; // the delete question
+    const std::pair<const char*, std::function<void()>> actions[] = {
+        {"send and play", [&] { p.SendOutClick(3); }},
+        {"send and queue", [&] { p.SendOutClick(100); }},
+        {"stop", [&] { p.SendOutClick(1); }},
+        {"refresh", [&] { p.RefreshRemoteLists(true); }},
+        {"play", [&] { p.RemoteTransport(3); }},
+        {"next", [&] { p.RemoteTransport(102); }},
+        {"play selection",
+         [&] {
+             p.lstVideo_remote->setCurrentRow(0);
+             p.PlaySelectionClick();
+         }},
+        {"repeat", [&] { p.imgChangeRepeatClick(); }},
+        {"mute", [&] { p.imgIsMuteClick(); }},
+        {"delete",
+         [&] {
+             p.lstVideo_remote->setCurrentRow(0);
+             p.DeleteRemoteClick();
+         }},
+        {"status",
+         [&] {
+             p.pageCenter->setCurrentIndex(2);
+             p.StatusTimerTick();
+         }},
+    };
+    for (bool answer : {true, false}) {
+        for (const auto& [name, action] : actions) {
+            link->calls.clear();
+            link->answers = std::vector<bool>(8, answer);
+            // A touch on another client control during the wait does nothing.
+            int nested = 0;
+            link->during = [&] {
+                const size_t before = link->calls.size();
+                p.SendOutClick(3);
+                p.RemoteTransport(1);
+                p.StatusTimerTick();
+                nested += int(link->calls.size() - before);
+            };
+            action();
+            ASSERT_FALSE(link->calls.empty()) << name;
+            for (const auto& call : link->calls) {
+                EXPECT_FALSE(call.timerOn) << name << ": " << call.what.toStdString();
+                EXPECT_TRUE(call.waiting) << name;
+                EXPECT_FALSE(call.sendEnabled) << name;
+            }
+            EXPECT_EQ(nested, 0) << name;
+            EXPECT_TRUE(p.timerRead_Status_of_Remote_machine->isActive()) << name << " answered " << answer;
+            EXPECT_TRUE(p.btnSendAndPlay->Picture()->isEnabled()) << name;
+            EXPECT_FALSE(p.Waiting()) << name;
+        }
+    }
+}
+
+TEST_F(VideoPageTest, TheMonitorTakesItsMachineByRowAndMovingItsBarSendsWithoutWaiting) {
+    MediaSql("update Video_TargetMachine set Remark='Hall' where deviceID=61"); // two of one name
+    TfrmVideo& p = OpenPage();
+    p.cboTarget_machine_Remote->setCurrentIndex(1);
+    p.cboTarget_machine_RemoteClick(1);
+    EXPECT_EQ(p.ChosenDevice(), 61);
+    EXPECT_EQ(p.lblTotalVideos->text(), "2");
+    EXPECT_EQ(p.lblTotal_onlineTV_remote->text(), "1");
+    link->calls.clear();
+    p.scrVOL->setValue(33);
+    ASSERT_EQ(link->calls.size(), 1u);
+    EXPECT_EQ(link->calls[0].what, "volume 1-61 0 33");
+    EXPECT_FALSE(link->calls[0].wait);
+    EXPECT_FALSE(link->calls[0].waiting);
+}
+
+TEST_F(VideoPageTest, PreviewPlaysTheKeptUrlAndStoresTheMeasuredRunningTime) {
+    AddVideo(1, "Clip");
+    TfrmVideo& p = OpenPage();
+    player->duration = 75.4;
+    p.PreviewCommand(0);
+    EXPECT_EQ(player->url, "\\\\nas\\v\\1.mp4");
+    EXPECT_TRUE(player->Playing());
+    EXPECT_EQ(p.lblDuration_PRE->text(), "0:01:15");
+    EXPECT_EQ(MediaRows("Video_Info", {"VideoTime"}, "VideoID"), QStringList{"0:01:15"});
+    // Same volume follows the preview to every checked machine, without waiting.
+    p.chkSameVolume->setChecked(true);
+    p.lsvTarget->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    p.imgMute_PREClick();
+    EXPECT_TRUE(player->muted);
+    ASSERT_EQ(link->calls.size(), 1u);
+    EXPECT_EQ(link->calls[0].what, "volume 1-61 1 40");
+    EXPECT_FALSE(link->calls[0].wait);
+}
+
+TEST_F(VideoPageTest, TheOnlineTvTabHidesWhatAChannelCannotDo) {
+    TfrmVideo& p = OpenPage();
+    p.pageLeft->setCurrentIndex(1);
+    EXPECT_FALSE(p.chkSameTime->isVisibleTo(&p));
+    EXPECT_FALSE(p.btnSendAndPause->Picture()->isVisibleTo(&p));
+    EXPECT_FALSE(p.pageCenter->isTabVisible(0));
+    EXPECT_EQ(p.lblCurVideoName_sendout->text(), "News");
+    EXPECT_EQ(p.KeptUrl(), "http://tv/news");
+    p.pageLeft->setCurrentIndex(0);
+    EXPECT_TRUE(p.chkSameTime->isVisibleTo(&p));
+}
+
+// The panel's preview library loads on its own (as the panel loads it, with
+// nothing of the video client linked in) and makes a working player.
+TEST(PreviewLibrary, LoadsAndMakesAPlayer) {
+    QLibrary library(QStringLiteral(VIDEO_PREVIEW_PATH));
+    ASSERT_TRUE(library.load()) << library.errorString().toStdString();
+    using Factory = video::PreviewPlayer* (*)(QWidget*);
+    auto factory = reinterpret_cast<Factory>(library.resolve(video::kPreviewEntry));
+    ASSERT_TRUE(factory);
+    QWidget host;
+    std::unique_ptr<video::PreviewPlayer> player(factory(&host));
+    ASSERT_TRUE(player);
+    player->SetUrl(QStringLiteral("http://127.0.0.1:9/none"));
+    EXPECT_EQ(player->Url(), "http://127.0.0.1:9/none");
+    player->SetVolume(30);
+    EXPECT_EQ(player->Volume(), 30);
+    EXPECT_TRUE(player->Stopped());
+    EXPECT_EQ(player->Position(), 0);
+}
+
+TEST_F(VideoPageTest, MoreInformationWithoutAPictureSaysSo) {
+    AddVideo(1, "Clip");
+    TfrmVideo& p = OpenPage();
+    p.imgPicClick();
+    EXPECT_TRUE(p.memo->toPlainText().contains("Do not have more information about this video!"));
+}
+
+// ---- Pictures ----------------------------------------------------------------------------
+
+TEST_F(VideoPageTest, Pictures) {
+    AddFifteen();
+    TfrmVideo& p = OpenPage();
+    p.lsvTarget->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    p.AddMemo("Sent and playing(Hall)");
+    SaveScreenshot(&p, QStringLiteral(VIDEO_ARTIFACT_DIR), "video_page_abstract.png");
+    p.pageCenter->setCurrentIndex(1);
+    SaveScreenshot(&p, QStringLiteral(VIDEO_ARTIFACT_DIR), "video_page_preview.png");
+    p.cboTarget_machine_Remote->setCurrentIndex(0);
+    p.cboTarget_machine_RemoteClick(0);
+    p.pageCenter->setCurrentIndex(2);
+    p.ShowRemoteStatus(2, 3, "V03", 0, 1, 0, 60);
+    SaveScreenshot(&p, QStringLiteral(VIDEO_ARTIFACT_DIR), "video_page_monitor.png");
+    p.BySearchClick(p.video);
+    SaveScreenshot(&p, QStringLiteral(VIDEO_ARTIFACT_DIR), "video_page_search.png");
+    p.pageLeft->setCurrentIndex(1);
+    p.ShowRemoteStatus(0, 3, "News", 3, 1, 0, 60);
+    SaveScreenshot(&p, QStringLiteral(VIDEO_ARTIFACT_DIR), "video_page_online_tv.png");
+}
+
+} // namespace

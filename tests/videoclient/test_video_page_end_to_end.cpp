@@ -1,0 +1,147 @@
+// The video page against a real Vidalko process: the panel at 127.0.0.1 in
+// this process with the page open on a library of one clip, Vidalko at
+// 127.0.0.20 on a free port. The page lists the clip, sends it with "Send and
+// Play", reads the client's lists into its Monitor and shows the client's
+// state as the status timer brings it.
+#include "media/video/video_page.h"
+#include "media/video/video_pages.h"
+
+#include "core/bus/handoffs.h"
+#include "core/data/schema.h"
+#include "core/ui/drawn_tabs.h"
+#include "tests/support/harness.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <cstdio>
+
+namespace {
+
+class NoPreview : public video::PreviewPlayer {
+  public:
+    void SetUrl(const QString& u) override { url = u; }
+    QString Url() const override { return url; }
+    void Play() override {}
+    void Pause() override {}
+    void Stop() override {}
+    void FastForward() override {}
+    void FastReverse() override {}
+    bool Playing() const override { return false; }
+    bool Stopped() const override { return true; }
+    void SetMute(bool) override {}
+    bool Muted() const override { return false; }
+    void SetVolume(int) override {}
+    int Volume() const override { return 50; }
+    double Position() const override { return 0; }
+    double Duration() const override { return 0; }
+    QWidget* View() const override { return nullptr; }
+    QString url;
+};
+
+class VideoPageEndToEnd : public support::Harness {
+  protected:
+    void SetUp() override {
+        Harness::SetUp();
+        OpenDatabases(Schema::Upgraded);
+        RegisterVideoPages(registry);
+        croot_ = Path("vidalko");
+        QDir().mkpath(croot_ + "/mnt");
+        const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+        if (!ffmpeg.isEmpty())
+            QProcess::execute(ffmpeg, {"-v", "error", "-y", "-f", "lavfi", "-i",
+                                       "testsrc=duration=2:size=160x120:rate=25", "-pix_fmt", "yuv420p",
+                                       "-c:v", "mpeg4", croot_ + "/mnt/clip.mp4"});
+        QString error;
+        ASSERT_TRUE(
+            data::CreateDatabaseFile(croot_ + "/config/DB.db", data::SchemaKind::VideoClient, &error));
+        QFile ini(croot_ + "/config/System.ini");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[SubnetID]\nSubnetID=1\n[DeviceID]\nDeviceID=60\n[ip]\nip=127.0.0.20\n"
+                                 "[SharedFolders]\n\\\\nas\\videos=%1/mnt\n")
+                      .arg(croot_)
+                      .toUtf8());
+        ini.close();
+
+        MediaSql("insert into Video_Info(VideoID,TypeID,CategoryID,VideoName,StartLetter,VideoNetPath) "
+                 "values(11,0,0,'Clip one','C','\\\\nas\\videos\\clip.mp4')");
+        MediaSql(
+            "insert into Video_TargetMachine(Remark,subnetID,deviceID,OrderID) values('Vidalko',1,60,1)");
+
+        StartBus(QStringLiteral("127.0.0.1"));
+        video::Timing() = {3000, 3}; // a busy machine's client may save its files slowly
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        client_.setProcessEnvironment(env);
+        client_.start(QStringLiteral(VIDALKO_PATH), {"--root", croot_, "--local-ips", "127.0.0.20", "--port",
+                                                     QString::number(port), "--null-output", "--no-dialogs"});
+        ASSERT_TRUE(client_.waitForStarted());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                log_ += QString::fromUtf8(client_.readAllStandardError());
+                return log_.contains("start-up complete");
+            },
+            20000))
+            << log_.toStdString();
+    }
+    void TearDown() override {
+        if (client_.state() != QProcess::NotRunning) {
+            client_.terminate();
+            client_.waitForFinished(10000);
+        }
+        if (HasFailure())
+            std::fprintf(stderr, "Vidalko's log:\n%s%s\n", qPrintable(log_),
+                         qPrintable(QString::fromUtf8(client_.readAllStandardError())));
+        video::Timing() = {};
+        Harness::TearDown();
+    }
+    QString croot_, log_;
+    QProcess client_;
+};
+
+TEST_F(VideoPageEndToEnd, BrowseSendAndSeeTheClientsStateComeBack) {
+    TfrmVideo& p = Open<TfrmVideo>();
+    p.SetPreviewPlayer(std::make_unique<NoPreview>());
+    // Browse: the library's one clip is listed and chosen.
+    EXPECT_EQ(p.video.counter->text(), "1 - 1 of 1");
+    EXPECT_EQ(p.lblCurVideoName_sendout->text(), "Clip one");
+    EXPECT_EQ(bus::Hooks().VideoPage, &p);
+
+    // Send it to the checked client with "Send and Play".
+    p.lsvTarget->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    p.SendOutClick(3);
+    EXPECT_TRUE(p.memo->toPlainText().contains("(Vidalko)")) << p.memo->toPlainText().toStdString();
+    EXPECT_FALSE(p.memo->toPlainText().contains("Failed")) << p.memo->toPlainText().toStdString();
+
+    // The Monitor reads the client's lists.
+    p.cboTarget_machine_Remote->setCurrentIndex(0);
+    p.cboTarget_machine_RemoteClick(0);
+    ASSERT_EQ(p.lstVideo_remote->count(), 1);
+    EXPECT_EQ(p.lstVideo_remote->item(0)->text(), "Clip one");
+    EXPECT_EQ(p.lblTotalVideos->text(), "1");
+
+    // The status timer asks for the state; the reply shows on the page.
+    p.pageCenter->setCurrentIndex(2);
+    ASSERT_TRUE(p.timerRead_Status_of_Remote_machine->isActive());
+    ASSERT_TRUE(Until([&] { return p.lblWatching_video_name_remote->text() == "Clip one"; }, 10000));
+    EXPECT_EQ(p.lblTypeNote->text(), "Video");
+    EXPECT_GT(p.lblPlayState_remote->property("state").toInt(), 0);
+
+    // Stop from the Monitor; the next reported state says so.
+    p.RemoteTransport(1);
+    EXPECT_TRUE(p.memo->toPlainText().contains("stopped on Vidalko")) << p.memo->toPlainText().toStdString();
+    ASSERT_TRUE(Until([&] { return p.lblPlayState_remote->property("state").toInt() == 1; }, 10000));
+    EXPECT_TRUE(p.timerRead_Status_of_Remote_machine->isActive());
+}
+
+} // namespace
