@@ -852,7 +852,7 @@ void TfrmVideo::pageLeftChange(int index) {
 
 void TfrmVideo::imgSettingsClick() {
     if (player_) player_->Stop();
-    if (Context().OpenPage(page::id::kMediaLibrary, this) == page::result::kDataChanged) ReloadLibrary();
+    if (Context().OpenPage(page::id::kSettingsVideo, this) == page::result::kDataChanged) ReloadLibrary();
 }
 
 void TfrmVideo::ReloadLibrary() {
