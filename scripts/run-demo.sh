@@ -12,7 +12,7 @@ Sets up, builds and runs the panel on a fresh demo data root (demo/) with the
 demo house's simulated devices on 127.0.0.10. On a display the panel runs
 full screen (hold the project logo at the top right to leave it); without one
 it runs under Xvfb and saves demo/home.png, demo/zone-before.png,
-demo/zone.png and a picture of each macro, security and communication page
+demo/zone.png and a picture of each macro, security, communication and settings page
 (demo/page-ID.png). Builds only the programs the demo runs (the panel, the
 video client, busdev, tessaro-mkdb, skingen and tessaro-demo-pictures).
 
@@ -63,8 +63,9 @@ bin="$repo/build"
 
 # A fresh demo data root every run.
 rm -rf "$root"
-# The installation's security PIN (README.md): stored only as its hash.
-printf '1234\n' | "$bin/tools/mkdb/tessaro-mkdb" --root "$root" --security-pin-file - >/dev/null
+# The installation's security and settings PINs (README.md): stored only as their hashes.
+printf '1234\n' | "$bin/tools/mkdb/tessaro-mkdb" --root "$root" --security-pin-file - \
+  --settings-pin-file <(printf '2580\n') >/dev/null
 sqlite3 -bail "$root/Database/DB.db" < assets/demo/house.sql
 mkdir -p "$root/Language" "$root/Database/Config"
 cp assets/language/English.ini "$root/Language/English.ini"
@@ -160,6 +161,12 @@ else
   echo "The macro, security and communication pages:"
   for page in macro.buttons macro.lighting macro.ac-presets macro.appliances macro.security \
               com.meters com.meters.electricity com.voice-messages com.intercom macro.cameras; do
+    xvfb-run -a -s "-screen 0 1024x768x24" \
+      "$bin/apps/tessaro/tessaro" "${args[@]}" --no-dialogs --page-screenshot "$page=$root/page-$page.png" ||
+      echo "run-demo.sh: the page $page could not be shown" >&2
+  done
+  echo "The settings pages (the demo's settings PIN is 2580):"
+  for page in settings.pin settings.hub settings.password settings.lighting-macro; do
     xvfb-run -a -s "-screen 0 1024x768x24" \
       "$bin/apps/tessaro/tessaro" "${args[@]}" --no-dialogs --page-screenshot "$page=$root/page-$page.png" ||
       echo "run-demo.sh: the page $page could not be shown" >&2

@@ -12,6 +12,9 @@
 #include "pages/security/security_pages.h"
 #include "pages/zone/zone_pages.h"
 #include "room_demo.h"
+#include "settings/features/features_pages.h"
+#include "settings/hub/hub_pages.h"
+#include "settings/objects/objects_pages.h"
 
 int main(int argc, char** argv) {
     apps::ExitWhenNoDisplay("tessaro");
@@ -24,5 +27,8 @@ int main(int argc, char** argv) {
     RegisterIntercomPages(registry);
     RegisterCameraPages(registry);
     RegisterMessagePages(registry);
+    RegisterHubPages(registry);
+    RegisterObjectsPages(registry);
+    RegisterFeaturesPages(registry);
     return home::RunProgram(argc, argv, registry, tessaro::ShowRoomDemo);
 }

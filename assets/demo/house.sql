@@ -301,4 +301,7 @@ INSERT INTO Macro_Music_Play_Control (ZoneID, TypeID, ObjectID, OrderID, SubNetI
 INSERT INTO Macro_Music_Zone_Volume (ZoneID, TypeID, ObjectID, OrderID, SubNetID, DeviceID, CommandTypeID,
   FirstParameter, SecondParameter) VALUES (1, 1, 1, 1, 1, 75, 9, 153, 0), (1, 2, 1, 1, 1, 75, 9, 154, 0);
 
+-- The settings: the installer's notes on the lighting macro's rows.
+UPDATE Macro_Lighting_Object SET Remark = 'Dimmer ' || DeviceID || ' ch ' || FirstParameter;
+
 COMMIT;

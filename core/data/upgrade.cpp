@@ -2,6 +2,8 @@
 
 #include "upgrade_steps.h"
 
+#include "password.h"
+
 #include <QScopeGuard>
 #include <QSet>
 #include <memory>
@@ -446,6 +448,16 @@ void UpgradeDatabase(const UpgradeTexts& texts) {
     UpgradeHomeButtons();
     UpgradeSkins();
     UpgradeMelvaneAddress();
+    UpgradePasswords();
+}
+
+bool UpgradePasswords() {
+    // Reading a password table replaces a PIN kept there in clear (by an
+    // older program or by hand) with its salted hash, overwriting the old
+    // value in the file.
+    for (const PasswordTable table : {PasswordTable::Security, PasswordTable::Settings})
+        ReadStoredPassword(Panel(), table);
+    return true;
 }
 
 } // namespace data

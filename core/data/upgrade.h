@@ -44,6 +44,8 @@ bool UpgradePowerStatusTables();
 bool UpgradeHomeButtons();
 bool UpgradeSkins();
 bool UpgradeMelvaneAddress();
+// A security or settings PIN found in clear is replaced by its salted hash.
+bool UpgradePasswords();
 
 // The community steps, in the order UpgradeCommunity runs them.
 bool UpgradeCommunityBills();

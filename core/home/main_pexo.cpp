@@ -57,6 +57,10 @@ TfrmMain_Pexo::TfrmMain_Pexo(const page::PageContext& context, QWidget* parent) 
     if (!context_.homeMemo) context_.homeMemo = [this](const QString& line) { ui::AddMemoLine(memo, line); };
     if (!context_.applianceSchedulesClosed)
         context_.applianceSchedulesClosed = [this](bool changed) { ApplianceScheduleListClosed(changed); };
+    if (!context_.meterSettingsSaved)
+        context_.meterSettingsSaved = [this] {
+            if (background_) background_->Meter().LoadElectricityMeterAddress();
+        };
     frmMain_Pexo = this;
 }
 

@@ -69,6 +69,10 @@ struct PageContext {
     // their timer off, when they changed, and switches that timer on in every
     // case. Empty when the list was opened without the home page.
     std::function<void(bool changed)> applianceSchedulesClosed;
+    // The settings hub's power meter page saved a change: the home page
+    // reloads the meter address and restarts or stops its meter timer. Empty
+    // when the hub was opened without the home page.
+    std::function<void()> meterSettingsSaved;
 
     QDateTime Now() const { return clock ? clock->Now() : QDateTime::currentDateTime(); }
     QSqlDatabase Database() const;

@@ -57,3 +57,48 @@ inline constexpr int kDataChanged = 2;
 inline constexpr int kSchedulesChanged = kDataChanged;
 
 } // namespace page::result
+
+// The settings area: the pages the settings hub's tiles open (a tile whose
+// page is not registered opens nothing), and the command-row machinery that
+// the settings pages with command lists share.
+namespace page::id {
+
+inline constexpr char kSettingsRooms[] = "settings.rooms";
+inline constexpr char kSettingsRoomDevices[] = "settings.room-devices";
+inline constexpr char kSettingsDeviceConfig[] = "settings.device-config";
+inline constexpr char kSettingsMacroButtons[] = "settings.macro-buttons";
+inline constexpr char kSettingsLightingMacro[] = "settings.lighting-macro";
+inline constexpr char kSettingsSecurity[] = "settings.security";
+inline constexpr char kSettingsAc[] = "settings.ac";
+inline constexpr char kSettingsCameras[] = "settings.cameras";
+// The music tile: the music system choice (closes with result::kMusicNone,
+// kMusicMultiZone or kMusicOther), then the multi-zone player's zone settings
+// or the music settings page.
+inline constexpr char kSettingsMusicChoice[] = "settings.music-choice";
+inline constexpr char kSettingsMultiZoneMusic[] = "settings.music.multi-zone";
+inline constexpr char kSettingsMusic[] = "settings.music";
+inline constexpr char kSettingsAppliances[] = "settings.appliances";
+inline constexpr char kSettingsLanguage[] = "settings.language";
+inline constexpr char kSettingsPassword[] = "settings.password";
+inline constexpr char kSettingsCursor[] = "settings.cursor";
+inline constexpr char kSettingsCustomization[] = "settings.customization";
+inline constexpr char kSettingsVideo[] = "settings.video";
+// Sets SettingsFlags.DataChanged after it saved.
+inline constexpr char kSettingsPowerMeter[] = "settings.power-meter";
+inline constexpr char kSettingsCommunity[] = "settings.community";
+// Adding blank command rows to an owner (arguments: settings::AddRowsArgs)
+// and the command-row editor (arguments: settings::CommandEditorArgs); both
+// close accepted and set SettingsFlags.DataChanged after they wrote.
+inline constexpr char kSettingsAddRows[] = "settings.add-rows";
+inline constexpr char kSettingsCommandEditor[] = "settings.command-editor";
+
+} // namespace page::id
+
+namespace page::result {
+
+// The music system choice.
+inline constexpr int kMusicNone = 0;
+inline constexpr int kMusicMultiZone = 1;
+inline constexpr int kMusicOther = 2;
+
+} // namespace page::result

@@ -4,7 +4,8 @@
 // <dir>/sendout, the player's text replies and records into <dir>/player,
 // alarm-log records (the log byte, then the reply's payload) into
 // <dir>/alarm_record, ini files in every encoding the reader knows into
-// <dir>/ini, and NUVO status texts into <dir>/nuvo.
+// <dir>/ini, NUVO status texts into <dir>/nuvo, and the command-row editor's
+// cell texts into <dir>/command_cells.
 //
 //   fuzz_seeds DIR
 #include "fuzz_seeds.h"
@@ -264,6 +265,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir / "alarm_record");
     std::filesystem::create_directories(dir / "ini");
     std::filesystem::create_directories(dir / "nuvo");
+    std::filesystem::create_directories(dir / "command_cells");
     int n = 0;
     bool ok = true;
     for (const Bytes& datagram : ReceiveSeeds())
@@ -289,5 +291,12 @@ int main(int argc, char** argv) {
     n = 0;
     for (const Bytes& text : NuvoSeeds())
         ok = Write(dir / "nuvo" / ("seed-" + std::to_string(++n)), text) && ok;
+    // The command-row editor's cells, as its grid shows them.
+    n = 0;
+    for (const char* cells : {"1|1|Bob's lamp|1|12|Single channel|2(Channel)|75(Level)|2:30(Run time)|300",
+                              "2|2||1|30|Curtain|1(Switch)|Close(State)|N/A|0",
+                              "3|x|porch|1|12|Broadcast channel|All channels|3(Scene)|N/A|0",
+                              "4|4|alarm|1|65|Alarm|1(Area)|Burglar(Alarm type)|N/A|60000"})
+        ok = Write(dir / "command_cells" / ("seed-" + std::to_string(++n)), Text(cells)) && ok;
     return ok ? 0 : 1;
 }

@@ -2,11 +2,14 @@
 // runs the start-up upgrade on them.
 //
 //   tessaro-mkdb --root DIR [--force] [--video-client] [--security-pin-file FILE]
+//                [--settings-pin-file FILE]
 //
 // Creates DIR/Database/DB.db and DIR/Database/Video/Video.db (with
 // --video-client also DIR/config/DB.db). --security-pin-file gives the
 // installation's first security PIN (the first line of FILE, "-" for the
-// standard input: four digits); the database keeps only its salted hash. Existing databases are kept unless
+// standard input: four digits); the database keeps only its salted hash.
+// --settings-pin-file gives the first PIN of the settings area the same way
+// (without it the settings cannot be entered until a PIN is stored). Existing databases are kept unless
 // --force is given. Each database is built under a temporary name beside its
 // final one and renamed into place only when it is complete, so a run that is
 // stopped half-way leaves no database behind that the panel would take.
@@ -85,7 +88,12 @@ int main(int argc, char** argv) {
         QStringLiteral("The first security PIN (four digits) from the first line of FILE (\"-\": standard "
                        "input); only its salted hash is stored."),
         QStringLiteral("FILE"));
-    parser.addOptions({rootOption, forceOption, clientOption, pinOption});
+    const QCommandLineOption settingsPinOption(
+        QStringLiteral("settings-pin-file"),
+        QStringLiteral("The first settings PIN (four digits) from the first line of FILE (\"-\": standard "
+                       "input); only its salted hash is stored."),
+        QStringLiteral("FILE"));
+    parser.addOptions({rootOption, forceOption, clientOption, pinOption, settingsPinOption});
     // A wrong option is a usage error (status 2), and the usage names the
     // program, not the path it was started by.
     if (!parser.parse(app.arguments()))
@@ -105,15 +113,33 @@ int main(int argc, char** argv) {
     const QString root = parser.value(rootOption);
     if (root.isEmpty() || root.startsWith(QLatin1Char('-')))
         return Fail(QStringLiteral("a data root starting with \"-\" is refused: %1").arg(root), kExitUsage);
-    QString securityPin;
-    if (parser.isSet(pinOption)) {
-        const auto line = ReadFirstLine(parser.value(pinOption));
-        if (!line)
-            return Fail(QStringLiteral("cannot read the security PIN from %1").arg(parser.value(pinOption)));
+    // A PIN option's four digits; nothing (after the message) when they
+    // cannot be read or are not four digits.
+    const auto readPin = [&parser](const QCommandLineOption& option,
+                                   const char* what) -> std::optional<QString> {
+        const auto line = ReadFirstLine(parser.value(option));
+        if (!line) {
+            Fail(QStringLiteral("cannot read the %1 PIN from %2")
+                     .arg(QLatin1String(what), parser.value(option)));
+            return std::nullopt;
+        }
         static const QRegularExpression kFourDigits(QStringLiteral("^[0-9]{4}$"));
-        if (!kFourDigits.match(*line).hasMatch())
-            return Fail(QStringLiteral("the security PIN must be four digits"));
-        securityPin = *line;
+        if (!kFourDigits.match(*line).hasMatch()) {
+            Fail(QStringLiteral("the %1 PIN must be four digits").arg(QLatin1String(what)));
+            return std::nullopt;
+        }
+        return *line;
+    };
+    QString securityPin, settingsPin;
+    if (parser.isSet(pinOption)) {
+        const auto pin = readPin(pinOption, "security");
+        if (!pin) return kExitFailed;
+        securityPin = *pin;
+    }
+    if (parser.isSet(settingsPinOption)) {
+        const auto pin = readPin(settingsPinOption, "settings");
+        if (!pin) return kExitFailed;
+        settingsPin = *pin;
     }
     if (!QDir().mkpath(root)) return Fail(QStringLiteral("cannot create %1").arg(root));
     data::SetDataRoot(root);
@@ -159,6 +185,12 @@ int main(int argc, char** argv) {
         data::CloseDatabase();
         removePartials();
         return Fail(QStringLiteral("the security PIN could not be stored"));
+    }
+    if (!settingsPin.isEmpty() && !data::StorePassword(data::SharedDatabase.PanelConnection(),
+                                                       data::PasswordTable::Settings, settingsPin)) {
+        data::CloseDatabase();
+        removePartials();
+        return Fail(QStringLiteral("the settings PIN could not be stored"));
     }
     data::CloseDatabase();
     StopHereForTest("upgrade");

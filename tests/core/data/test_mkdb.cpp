@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "core/data/password.h"
+
 namespace {
 
 class MkdbTest : public ::testing::Test {
@@ -124,6 +126,41 @@ TEST_F(MkdbTest, TheInstallationsSecurityPinIsStoredAsItsHashOnly) {
         EXPECT_TRUE(err.contains("four digits")) << err.toStdString();
         EXPECT_FALSE(QFile::exists(other.filePath("Database/DB.db")));
     }
+}
+
+TEST_F(MkdbTest, TheInstallationsSettingsPinIsStoredAsItsHashOnly) {
+    QFile pin(Path("settings-pin.txt"));
+    ASSERT_TRUE(pin.open(QIODevice::WriteOnly));
+    pin.write("4826\n");
+    pin.close();
+    ASSERT_EQ(Run({"--root", root.path(), "--settings-pin-file", Path("settings-pin.txt")}), 0)
+        << err.toStdString();
+    QString stored;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "mkdb-settings-pin");
+        db.setDatabaseName(Path("Database/DB.db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("select PSW from p_for_settings") && q.next());
+        stored = q.value(0).toString();
+        EXPECT_FALSE(q.next()); // one row
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("mkdb-settings-pin");
+    EXPECT_TRUE(data::VerifyPassword("4826", stored));
+    QFile file(Path("Database/DB.db"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("4826"));
+
+    QTemporaryDir other;
+    QFile f(other.filePath("pin.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("482");
+    f.close();
+    EXPECT_NE(Run({"--root", other.path(), "--settings-pin-file", other.filePath("pin.txt")}), 0);
+    EXPECT_TRUE(err.contains("settings PIN must be four digits")) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(other.filePath("Database/DB.db")));
 }
 
 } // namespace

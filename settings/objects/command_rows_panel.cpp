@@ -1,0 +1,210 @@
+#include "command_rows_panel.h"
+
+#include "command_row_cells.h"
+
+#include "core/page/page_ids.h"
+#include "core/ui/command_list_view.h"
+#include "core/ui/controls.h"
+#include "core/ui/notifier.h"
+#include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
+#include "core/ui/ui_state.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+
+namespace settings {
+
+namespace {
+const QString kZoneConfig = QStringLiteral("frmSettingsForZoneConfig");
+}
+
+CommandRowsPanel::CommandRowsPanel(page::Page* page, QWidget* parent, const QString& name, const QRect& place)
+    : page::Panel(page, parent, name, place) {}
+
+void CommandRowsPanel::CreateControls() {
+    const QSize size = geometry().size();
+    lsvObject = new QTreeWidget(this);
+    lsvObject->setObjectName(QStringLiteral("lsvObject"));
+    lsvObject->setGeometry(0, 0, size.width(), size.height() - 120);
+    lsvObject->setRootIsDecorated(false);
+    lsvObject->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Rows tall enough to tick with a finger.
+    lsvObject->setStyleSheet(
+        QStringLiteral("QTreeWidget { font: 14px Arial; } QTreeWidget::item { height: 30px; }"));
+    const int y = size.height() - 112;
+    lblTotalObjects =
+        ui::MakeLabel(this, QStringLiteral("Label5"), {0, y, 120, 24},
+                      ui::TextLook(15, false, Qt::AlignLeft | Qt::AlignVCenter), QStringLiteral("Total:"));
+    lblTotalObjectsValue =
+        ui::MakeLabel(this, QStringLiteral("lblTotalObjectsValue"), {120, y, 80, 24},
+                      ui::TextLook(15, true, Qt::AlignLeft | Qt::AlignVCenter), QStringLiteral("0"));
+    const auto look = ui::TextLook(14, true, Qt::AlignCenter);
+    const int w = (size.width() - 60) / 7;
+    const auto button = [&](int k, const char* picture, const char* caption) {
+        return ui::MakeTouchButton(this, QString::fromLatin1(picture), QString::fromLatin1(caption),
+                                   {k * (w + 10), y + 32, w, 56}, look);
+    };
+    btnAdd = button(0, "imgAddInObject", "Label14");
+    btnModify = button(1, "imgModifyInObject", "Label15");
+    btnDelete = button(2, "imgDeleteInObject", "Label16");
+    btnSelAll = button(3, "imgSelAllObject", "Label18");
+    btnDeselectAll = button(4, "imgDeselectAllObject", "Label19");
+    btnCopy = button(5, "imgCopy", "lblCopy");
+    btnPaste = button(6, "imgPaste", "lblPaste");
+}
+
+void CommandRowsPanel::ConnectHandlers() {
+    btnAdd->OnClick([this] { imgAddInObjectClick(); });
+    btnModify->OnClick([this] { imgModifyInObjectClick(); });
+    btnDelete->OnClick([this] { imgDeleteInObjectClick(); });
+    btnSelAll->OnClick([this] { imgSelAllObjectClick(); });
+    btnDeselectAll->OnClick([this] { imgDeselectAllObjectClick(); });
+    btnCopy->OnClick([this] { imgCopyClick(); });
+    btnPaste->OnClick([this] { imgPasteClick(); });
+    connect(lsvObject, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
+        // A touch on the check box toggles it by itself.
+        if (column != 0) lsvObjectClick(lsvObject->indexOfTopLevelItem(item));
+    });
+    connect(lsvObject, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item, int) { lsvObjectDblClick(lsvObject->indexOfTopLevelItem(item)); });
+}
+
+void CommandRowsPanel::LoadPictures() {
+    for (ui::TouchButton* b : {btnAdd, btnModify, btnDelete, btnSelAll, btnDeselectAll, btnCopy, btnPaste})
+        ui::LoadBlankButtonPicture(b->Picture());
+}
+
+void CommandRowsPanel::LoadTexts() {
+    const auto pub = [this](const char* key, const char* fallback) {
+        return Context().Text(QStringLiteral("public"), QString::fromLatin1(key),
+                              QString::fromLatin1(fallback));
+    };
+    btnCopy->Caption()->setText(pub("00016", "Copy"));
+    btnPaste->Caption()->setText(pub("00017", "Paste"));
+    btnSelAll->Caption()->setText(pub("00018", "Select all"));
+    btnDeselectAll->Caption()->setText(pub("00019", "Select none"));
+    btnAdd->Caption()->setText(pub("00020", "Add"));
+    btnModify->Caption()->setText(pub("00021", "Modify"));
+    btnDelete->Caption()->setText(pub("00022", "Delete"));
+    lblTotalObjects->setText(pub("00033", "Total:"));
+    // The columns and their captions; the list is read again after them.
+    SetupCommandListColumns(lsvObject);
+    Reload();
+}
+
+QString CommandRowsPanel::ZoneText(const char* key, const char* fallback) const {
+    return Context().Text(kZoneConfig, QString::fromLatin1(key), QString::fromLatin1(fallback));
+}
+
+void CommandRowsPanel::SetOwner(std::optional<CommandOwner> owner, const QStringList& keyTexts) {
+    owner_ = std::move(owner);
+    keyTexts_ = keyTexts;
+    Reload();
+}
+
+void CommandRowsPanel::Reload() {
+    lsvObject->clear();
+    lblTotalObjectsValue->setText(QStringLiteral("0"));
+    if (!owner_) return;
+    const std::vector<TControlObject> rows = ReadCommandRows(Context().Database(), *owner_);
+    for (const TControlObject& row : rows) {
+        auto* item = new QTreeWidgetItem(lsvObject, RowCells(row));
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        // A single row comes ticked.
+        item->setCheckState(0, rows.size() == 1 ? Qt::Checked : Qt::Unchecked);
+    }
+    lblTotalObjectsValue->setText(QString::number(rows.size()));
+}
+
+std::vector<int> CommandRowsPanel::ListedIDs() const {
+    std::vector<int> ids;
+    for (int i = 0; i < lsvObject->topLevelItemCount(); ++i)
+        ids.push_back(lsvObject->topLevelItem(i)->text(0).toInt());
+    return ids;
+}
+
+std::vector<int> CommandRowsPanel::CheckedIDs() const {
+    std::vector<int> ids;
+    for (int i = 0; i < lsvObject->topLevelItemCount(); ++i)
+        if (lsvObject->topLevelItem(i)->checkState(0) == Qt::Checked)
+            ids.push_back(lsvObject->topLevelItem(i)->text(0).toInt());
+    return ids;
+}
+
+void CommandRowsPanel::imgAddInObjectClick() {
+    if (!owner_) return;
+    SettingsFlags.DataChanged = false;
+    Context().OpenPage(page::id::kSettingsAddRows, &OwnerPage(),
+                       page::MakeArgs(AddRowsArgs{*owner_, keyTexts_}));
+    if (SettingsFlags.DataChanged) Reload();
+}
+
+void CommandRowsPanel::imgModifyInObjectClick() {
+    if (lsvObject->topLevelItemCount() == 0) {
+        OwnerPage().AddMemo(ZoneText("00004", "There are no command rows to modify."));
+        return;
+    }
+    const std::vector<int> checked = CheckedIDs();
+    if (checked.empty()) {
+        OwnerPage().AddMemo(ZoneText("00005", "Please tick the rows to modify first."));
+        return;
+    }
+    if (!owner_) return;
+    SettingsFlags.DataChanged = false;
+    Context().OpenPage(page::id::kSettingsCommandEditor, &OwnerPage(),
+                       page::MakeArgs(CommandEditorArgs{*owner_, keyTexts_, checked}));
+    if (SettingsFlags.DataChanged) Reload();
+}
+
+void CommandRowsPanel::imgDeleteInObjectClick() {
+    if (!owner_ || lsvObject->topLevelItemCount() == 0) return;
+    const std::vector<int> checked = CheckedIDs();
+    if (checked.empty()) {
+        OwnerPage().AddMemo(ZoneText("00001", "Please tick the rows to delete first."));
+        return;
+    }
+    QString question = ZoneText("00002", "Delete the % ticked rows?");
+    question.replace(QLatin1Char('%'), QString::number(checked.size()));
+    if (Context().Notify().MsgDlg(question) != ui::kIdYes) return;
+    if (DeleteCommandRows(Context().Database(), *owner_, checked)) Reload();
+}
+
+void CommandRowsPanel::imgSelAllObjectClick() {
+    for (int i = 0; i < lsvObject->topLevelItemCount(); ++i)
+        lsvObject->topLevelItem(i)->setCheckState(0, Qt::Checked);
+}
+
+void CommandRowsPanel::imgDeselectAllObjectClick() {
+    for (int i = 0; i < lsvObject->topLevelItemCount(); ++i)
+        lsvObject->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+}
+
+void CommandRowsPanel::imgCopyClick() {
+    if (!owner_ || lsvObject->topLevelItemCount() == 0) return;
+    const std::vector<int> checked = CheckedIDs();
+    // Nothing ticked: the clipboard keeps what it held.
+    if (checked.empty()) return;
+    CommandClipboard = CopyCommandRows(Context().Database(), *owner_, checked);
+}
+
+void CommandRowsPanel::imgPasteClick() {
+    if (!owner_ || CommandClipboard.empty()) return;
+    if (PasteCommandRows(Context().Database(), *owner_, CommandClipboard)) Reload();
+}
+
+void CommandRowsPanel::lsvObjectClick(int row) {
+    QTreeWidgetItem* item = lsvObject->topLevelItem(row);
+    if (!item) return;
+    item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+void CommandRowsPanel::lsvObjectDblClick(int row) {
+    QTreeWidgetItem* item = lsvObject->topLevelItem(row);
+    if (!item) return;
+    item->setCheckState(0, Qt::Checked);
+    imgModifyInObjectClick();
+}
+
+} // namespace settings

@@ -1,0 +1,83 @@
+// Renders the settings gate, the hub, the settings password page, the
+// lighting macro settings and the command-row editor of the demo house with
+// the generated skin, and keeps the pictures beside the test (settings_*.png)
+// for looking at them.
+#include "settings_test.h"
+
+#include "../pages/demo_house.h"
+
+#include "core/data/password.h"
+#include "core/ui/widgets.h"
+#include "settings/features/lighting_macro_settings.h"
+#include "settings/hub/settings_hub_page.h"
+#include "settings/hub/settings_password_page.h"
+#include "settings/hub/settings_pin_page.h"
+#include "settings/objects/add_rows_page.h"
+#include "settings/objects/command_editor_page.h"
+#include "settings/objects/command_rows_panel.h"
+#include "tools/skingen/skin_pictures.h"
+
+#include <QLineEdit>
+#include <QTreeWidget>
+
+using settingstest::SettingsTest;
+
+namespace {
+
+class SettingsScreenshot : public SettingsTest {
+  protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        QString error;
+        ASSERT_TRUE(skingen::GenerateSkins(dir.path(), {0}, &error)) << error.toStdString();
+        demohouse::ApplyHouse();
+        demohouse::OpenTexts(dir.path());
+        SkinState.BackgroundColor = 0x00B27021;
+        ASSERT_TRUE(data::StorePassword(PanelDb(), data::PasswordTable::Settings, "2580", 10));
+    }
+    static void Save(QWidget* page, const QString& name) {
+        const QImage picture = page->grab().toImage();
+        EXPECT_EQ(picture.size(), QSize(1024, 768));
+        ASSERT_TRUE(picture.save(QStringLiteral(SETTINGS_ARTIFACT_DIR "/") + name));
+    }
+};
+
+TEST_F(SettingsScreenshot, GateHubAndPassword) {
+    auto& gate = OpenAsInstalled<TfrmPassword_for_settings>();
+    gate.image1Click(2);
+    gate.image1Click(5);
+    EXPECT_EQ(gate.editPSW->text(), "25");
+    Save(&gate, "settings_gate.png");
+
+    auto& hub = OpenAsInstalled<TfrmSettingsZone>();
+    for (ui::TImage* tile : hub.tileImage)
+        EXPECT_TRUE(tile->HasPicture()) << tile->objectName().toStdString();
+    Save(&hub, "settings_hub.png");
+
+    auto& password = OpenAsInstalled<Tfrmsettings_change_psw_of_settings>();
+    password.editcurpsw->setText("2580");
+    password.editNewpsw->setText("12");
+    password.imgSavePSWClick();
+    Save(&password, "settings_password.png");
+}
+
+TEST_F(SettingsScreenshot, LightingMacroAndTheEditor) {
+    auto& lighting = OpenAsInstalled<Tfrmsettings_lighting_macro>();
+    EXPECT_EQ(lighting.rows->lsvObject->topLevelItemCount(), 8);
+    for (int i : {0, 1, 4})
+        lighting.rows->lsvObject->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    Save(&lighting, "settings_lighting_macro.png");
+    const std::vector<int> ticked = lighting.rows->CheckedIDs();
+
+    auto& editor = OpenAsInstalled<TfrmSettings_Object_Of_Scene_Setup>();
+    editor.Load(page::MakeArgs(settings::CommandEditorArgs{{8, {1}}, {"All on"}, ticked}));
+    ASSERT_EQ(editor.RowCount(), 3);
+    editor.strgrdSelectCell(2);
+    Save(&editor, "settings_editor.png");
+
+    auto& add = OpenAsInstalled<TfrmSettings_Add_object>();
+    add.Load(page::MakeArgs(settings::AddRowsArgs{{8, {1}}, {"All on"}}));
+    Save(&add, "settings_add_rows.png");
+}
+
+} // namespace
