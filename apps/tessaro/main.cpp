@@ -15,6 +15,7 @@
 #include "settings/features/features_pages.h"
 #include "settings/hub/hub_pages.h"
 #include "settings/objects/objects_pages.h"
+#include "settings/rooms/rooms_pages.h"
 
 int main(int argc, char** argv) {
     apps::ExitWhenNoDisplay("tessaro");
@@ -30,5 +31,6 @@ int main(int argc, char** argv) {
     RegisterHubPages(registry);
     RegisterObjectsPages(registry);
     RegisterFeaturesPages(registry);
+    RegisterRoomsPages(registry);
     return home::RunProgram(argc, argv, registry, tessaro::ShowRoomDemo);
 }

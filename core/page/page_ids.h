@@ -91,6 +91,11 @@ inline constexpr char kSettingsCommunity[] = "settings.community";
 // close accepted and set SettingsFlags.DataChanged after they wrote.
 inline constexpr char kSettingsAddRows[] = "settings.add-rows";
 inline constexpr char kSettingsCommandEditor[] = "settings.command-editor";
+// The room dialog (arguments: settings::RoomDialogArgs) and the dialog adding
+// device kinds to a room (arguments: settings::AddKindsArgs); both set
+// SettingsFlags.DataChanged after they wrote.
+inline constexpr char kSettingsRoomDialog[] = "settings.room-dialog";
+inline constexpr char kSettingsAddKinds[] = "settings.add-kinds";
 
 } // namespace page::id
 
