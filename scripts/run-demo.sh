@@ -172,7 +172,7 @@ else
       echo "run-demo.sh: the page $page could not be shown" >&2
   done
   echo "The room settings pages:"
-  for page in settings.rooms settings.room-devices; do
+  for page in settings.rooms settings.room-devices settings.device-config; do
     xvfb-run -a -s "-screen 0 1024x768x24" \
       "$bin/apps/tessaro/tessaro" "${args[@]}" --no-dialogs --page-screenshot "$page=$root/page-$page.png" ||
       echo "run-demo.sh: the page $page could not be shown" >&2

@@ -96,6 +96,11 @@ inline constexpr char kSettingsCommandEditor[] = "settings.command-editor";
 // SettingsFlags.DataChanged after they wrote.
 inline constexpr char kSettingsRoomDialog[] = "settings.room-dialog";
 inline constexpr char kSettingsAddKinds[] = "settings.add-kinds";
+// The light channel and scene dialogs of the device configuration page
+// (arguments: settings::LightDialogArgs, settings::SceneDialogArgs); they set
+// SettingsFlags.DataChanged after each write.
+inline constexpr char kSettingsLightDialog[] = "settings.light-dialog";
+inline constexpr char kSettingsSceneDialog[] = "settings.scene-dialog";
 
 } // namespace page::id
 

@@ -5,7 +5,11 @@
 
 #include "../../pages/demo_house.h"
 
+#include "core/ui/string_grid.h"
 #include "core/ui/widgets.h"
+#include "settings/features/device_config_page.h"
+#include "settings/features/light_dialogs.h"
+#include "settings/objects/command_rows_panel.h"
 #include "settings/rooms/room_dialog.h"
 #include "settings/rooms/room_kinds_page.h"
 #include "settings/rooms/room_list_page.h"
@@ -14,6 +18,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -63,6 +68,34 @@ TEST_F(RoomsScreenshot, RoomsAndTheirKinds) {
     EXPECT_GT(add.lsv->topLevelItemCount(), 0);
     add.lsv->topLevelItem(0)->setCheckState(0, Qt::Checked);
     Save(&add, "settings_room_add_kinds.png");
+}
+
+TEST_F(RoomsScreenshot, DeviceConfiguration) {
+    auto& p = OpenAsInstalled<TfrmSettingsForZoneConfig>();
+    const auto show = [&p](const QString& room, const QString& kind) {
+        p.cboZoneName->setCurrentIndex(p.cboZoneName->findText(room));
+        p.cboZoneNameClick();
+        p.cboDevice->setCurrentIndex(p.cboDevice->findText(kind));
+        p.cboDeviceClick();
+    };
+    show("Living room", "Lighting");
+    EXPECT_GE(p.strgrdChns->rowCount(), 4);
+    Save(&p, "settings_device_lights.png");
+    p.pageLighting->setCurrentIndex(1);
+    Save(&p, "settings_device_scenes.png");
+    show("Living room", "TV");
+    p.TVKeyClick(1);
+    Save(&p, "settings_device_tv.png");
+    show("Living room", "DVD");
+    p.DVDKeyClick(9);
+    Save(&p, "settings_device_dvd.png");
+
+    auto& light = OpenAsInstalled<TfrmSettings_Channel_Setup>();
+    light.InitDialog(TfrmSettings_Channel_Setup::kModify, 1, 1, "Living room");
+    Save(&light, "settings_light_dialog.png");
+    auto& scene = OpenAsInstalled<TfrmSettings_Scene_Setup>();
+    scene.InitDialog(TfrmSettings_Scene_Setup::kAdd, 1, {}, 0, "Living room");
+    Save(&scene, "settings_scene_dialog.png");
 }
 
 } // namespace
