@@ -203,6 +203,17 @@ void TfrmSettingsForZoneConfig::CreateControls() {
 }
 
 void TfrmSettingsForZoneConfig::ConnectHandlers() {
+    // The TV list's actions first ask for a key.
+    const auto guarded = [this](void (settings::CommandRowsPanel::*action)()) {
+        return [this, action] {
+            if (CheckTVKeySelected()) (tvRows->*action)();
+        };
+    };
+    tvRows->btnAdd->OnClick(guarded(&settings::CommandRowsPanel::imgAddInObjectClick));
+    tvRows->btnModify->OnClick(guarded(&settings::CommandRowsPanel::imgModifyInObjectClick));
+    tvRows->btnDelete->OnClick(guarded(&settings::CommandRowsPanel::imgDeleteInObjectClick));
+    tvRows->btnCopy->OnClick(guarded(&settings::CommandRowsPanel::imgCopyClick));
+    tvRows->btnPaste->OnClick(guarded(&settings::CommandRowsPanel::imgPasteClick));
     connect(cboZoneName, &QComboBox::activated, this, [this] { cboZoneNameClick(); });
     connect(cboDevice, &QComboBox::activated, this, [this] { cboDeviceClick(); });
     connect(strgrdChns, &QTableWidget::cellDoubleClicked, this, [this](int row) {
@@ -471,6 +482,12 @@ QString TfrmSettingsForZoneConfig::KeyCaption(const std::vector<RemoteKey>& keys
     for (const RemoteKey& key : keys)
         if (key.id == id) return key.caption ? QString::fromLatin1(key.caption) : QString();
     return {};
+}
+
+bool TfrmSettingsForZoneConfig::CheckTVKeySelected() {
+    if (TVKey != 0) return true;
+    AddMemo(Context().Text("MSG_New", "00084", "Please choose a key first."));
+    return false;
 }
 
 void TfrmSettingsForZoneConfig::TVKeyClick(int id) {

@@ -65,6 +65,8 @@ class TfrmSettingsForZoneConfig : public page::Page {
     // TV and DVD: choosing a key by its ID (nothing for an unknown ID).
     void TVKeyClick(int id);
     void DVDKeyClick(int id);
+    // True when a TV key is chosen; otherwise says so in the memo box.
+    bool CheckTVKeySelected();
     int TVKey = 0; // the chosen key, 0 when none
     int DVDKey = 0;
 

@@ -78,6 +78,14 @@ void TfrmSettings_Device_Of_Room::ConnectHandlers() {
     page::ListPage::ConnectHandlers();
     connect(cboRoom, &QComboBox::activated, this, [this] { cboRoomClick(); });
     connect(strgrid, &QTableWidget::currentCellChanged, this, [this] { lsvClick(); });
+    // Delete without a room says so.
+    if (ui::TouchButton* remove = ui::FindTouchButton(this, "imgDelete"))
+        remove->OnClick([this] {
+            if (RoomID == 0)
+                AddMemo(Context().Text("Settings_Room", "00004", "Please choose a room."));
+            else
+                imgDeleteClick();
+        });
 }
 
 void TfrmSettings_Device_Of_Room::FormCreate() {

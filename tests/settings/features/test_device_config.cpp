@@ -11,6 +11,8 @@
 #include "settings/objects/command_rows_panel.h"
 
 #include "core/ui/string_grid.h"
+#include "core/ui/touch_button.h"
+#include "core/ui/widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -268,12 +270,23 @@ TEST_F(DeviceConfig, TheChosenKeyStaysAcrossRoomsAndListsTheRoomsRows) {
     auto& p = Open<TfrmSettingsForZoneConfig>();
     Show(p, "Hall", "TV");
     EXPECT_FALSE(p.tvRows->Owner());
+    bool opened = false;
+    registry.Add(page::id::kSettingsAddRows,
+                 [&opened](const page::PageContext&, QWidget*, const page::PageArgs&) {
+                     opened = true;
+                     return 0;
+                 });
+    Click(p.tvRows->btnAdd->Picture()); // no key yet: a line, no dialog
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(Memo(&p).contains("Please choose a key first."));
     p.TVKeyClick(99); // no such key
     EXPECT_EQ(p.TVKey, 0);
     p.TVKeyClick(7);
     ASSERT_TRUE(p.tvRows->Owner());
     EXPECT_EQ(p.tvRows->ListedIDs(), std::vector<int>{1});
     EXPECT_EQ(p.tvRows->lsvObject->topLevelItem(0)->checkState(0), Qt::Checked); // one row comes ticked
+    Click(p.tvRows->btnAdd->Picture());
+    EXPECT_TRUE(opened);
     Show(p, "Den");
     EXPECT_TRUE(p.panTV->isVisible());
     EXPECT_EQ(p.TVKey, 7);

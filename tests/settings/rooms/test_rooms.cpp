@@ -209,6 +209,9 @@ TEST_F(Rooms, KindsAreOfferedAddedAndDeleted) {
     EXPECT_EQ(p.strgrid->rowCount(), 2); // no room chosen: the empty row
     p.imgAddClick();
     EXPECT_TRUE(Memo(&p).contains("Enter a room name."));
+    Find<QPlainTextEdit>(&p, "memo")->clear();
+    Click(Find<QWidget>(&p, "imgDelete"));
+    EXPECT_TRUE(Memo(&p).contains("Enter a room name."));
 
     p.cboRoom->setCurrentIndex(1);
     p.cboRoomClick();
