@@ -183,7 +183,8 @@ else
       echo "run-demo.sh: the page $page could not be shown" >&2
   done
   echo "The settings pages (the demo's settings PIN is 2580):"
-  for page in settings.pin settings.hub settings.password settings.lighting-macro; do
+  for page in settings.pin settings.hub settings.password settings.lighting-macro settings.rooms settings.room-devices \
+              settings.device-config; do
     xvfb-run -a -s "-screen 0 1024x768x24" \
       "$bin/apps/tessaro/tessaro" "${args[@]}" --no-dialogs --page-screenshot "$page=$root/page-$page.png" ||
       echo "run-demo.sh: the page $page could not be shown" >&2

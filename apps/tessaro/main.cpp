@@ -18,6 +18,7 @@
 #include "settings/features/features_pages.h"
 #include "settings/hub/hub_pages.h"
 #include "settings/objects/objects_pages.h"
+#include "settings/rooms/rooms_pages.h"
 
 int main(int argc, char** argv) {
     apps::ExitWhenNoDisplay("tessaro");
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     RegisterHubPages(registry);
     RegisterObjectsPages(registry);
     RegisterFeaturesPages(registry);
+    RegisterRoomsPages(registry);
     RegisterPlayerPages(registry);
     return home::RunProgram(argc, argv, registry, tessaro::ShowRoomDemo);
 }

@@ -25,7 +25,7 @@ bool FormPage::Save() {
         if (!failed.isEmpty()) AddMemo(failed);
         return false;
     }
-    accept();
+    if (CloseAfterSave()) accept();
     return true;
 }
 

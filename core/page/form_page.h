@@ -37,6 +37,9 @@ class FormPage : public Page {
     virtual bool SaveRecord() = 0;
     // The line written when a save failed (empty: none).
     virtual QString SaveFailedText() const;
+    // False for an editor that stays open after a save (one adding records
+    // one after another); Save then answers true and the page stays.
+    virtual bool CloseAfterSave() const { return true; }
 
     // Makes the picture and caption the save button.
     void WireSave(ui::TouchButton* button);

@@ -126,6 +126,16 @@ inline constexpr char kSettingsCommunity[] = "settings.community";
 // close accepted and set SettingsFlags.DataChanged after they wrote.
 inline constexpr char kSettingsAddRows[] = "settings.add-rows";
 inline constexpr char kSettingsCommandEditor[] = "settings.command-editor";
+// The room dialog (arguments: settings::RoomDialogArgs) and the dialog adding
+// device kinds to a room (arguments: settings::AddKindsArgs); both set
+// SettingsFlags.DataChanged after they wrote.
+inline constexpr char kSettingsRoomDialog[] = "settings.room-dialog";
+inline constexpr char kSettingsAddKinds[] = "settings.add-kinds";
+// The light channel and scene dialogs of the device configuration page
+// (arguments: settings::LightDialogArgs, settings::SceneDialogArgs); they set
+// SettingsFlags.DataChanged after each write.
+inline constexpr char kSettingsLightDialog[] = "settings.light-dialog";
+inline constexpr char kSettingsSceneDialog[] = "settings.scene-dialog";
 
 } // namespace page::id
 

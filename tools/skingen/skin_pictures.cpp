@@ -111,6 +111,9 @@ Face ButtonFace(int skin, const QColor& accent) {
 
 std::vector<Picture> BuildList() {
     using L = Look;
+    // The room icons' own glyphs.
+    const QString kCup = QStringLiteral("\u2615"), kBath = QStringLiteral("\u2652"),
+                  kPencil = QStringLiteral("\u270E");
     std::vector<Picture> p = {
         // Shared pictures. The buttons that lie on full pages as well as on
         // the zone page's panels show the page body in their corners: on a
@@ -151,6 +154,15 @@ std::vector<Picture> BuildList() {
         // Rooms.
         {"ByZone/Zone/blank button.jpg", L::Blank, {}, {}, {}, {}, kBodyTop, kBodyBottom},
         {"ByZone/Zone/master.jpg", L::Tile, kHouse, "Rooms", {}, {}, kBodyTop, kBodyBottom},
+        // The room icon catalogue (Room_Default_Icon) and the demo house's rooms.
+        {"ByZone/Zone/Living room.jpg", L::Tile, kHouse, "Living room", {}, {}, kBodyTop, kBodyBottom},
+        {"ByZone/Zone/Bed room.jpg", L::Tile, kMoon, "Bedroom", {}, {}, kBodyTop, kBodyBottom},
+        {"ByZone/Zone/Bedroom.jpg", L::Tile, kMoon, "Bedroom", {}, {}, kBodyTop, kBodyBottom},
+        {"ByZone/Zone/Kitchen.jpg", L::Tile, kDrop, "Kitchen", {}, {}, kBodyTop, kBodyBottom},
+        {"ByZone/Zone/Dinning room.jpg", L::Tile, kCup, "Dining room", {}, {}, kBodyTop, kBodyBottom},
+        {"ByZone/Zone/Bath room.jpg", L::Tile, kBath, "Bathroom", {}, {}, kBodyTop, kBodyBottom},
+        {"ByZone/Zone/Study room.jpg", L::Tile, kPencil, "Study", {}, {}, kBodyTop, kBodyBottom},
+        {"ByZone/Zone/Study.jpg", L::Tile, kPencil, "Study", {}, {}, kBodyTop, kBodyBottom},
         // Light tiles (Light_Icon row 1) and the system kinds (System.PicName).
         {"ByZone/Lighting/Light/Light on.jpg", L::Tile, kLight, {}, QColor(240, 200, 70)},
         {"ByZone/Lighting/Light/Light off.jpg", L::Tile, kLight, {}, kOff},

@@ -1,0 +1,517 @@
+#include "device_config_page.h"
+
+#include "features_log.h"
+#include "light_dialogs.h"
+#include "light_store.h"
+
+#include "core/data/database.h"
+#include "core/page/page_ids.h"
+#include "core/ui/controls.h"
+#include "core/ui/language_files.h"
+#include "core/ui/notifier.h"
+#include "core/ui/selection_frame.h"
+#include "core/ui/shared_pictures.h"
+#include "core/ui/string_grid.h"
+#include "core/ui/touch_button.h"
+#include "core/ui/ui_state.h"
+#include "core/ui/widgets.h"
+#include "settings/objects/command_rows_panel.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableWidget>
+
+namespace {
+
+const char kSection[] = "frmSettingsForZoneConfig";
+constexpr int kLightingKind = 1, kTVKind = 2, kDVDKind = 3;
+// The command-row object kinds of scenes, TV keys and DVD keys.
+constexpr int kSceneRows = 1, kTVRows = 4, kDVDRows = 5;
+
+QString Key5(int id) {
+    return QStringLiteral("%1").arg(id, 5, 10, QLatin1Char('0'));
+}
+
+QComboBox* Picker(QWidget* parent, const char* name, const QRect& place) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setGeometry(place);
+    QFont font("Arial");
+    font.setPixelSize(18);
+    combo->setFont(font);
+    return combo;
+}
+
+} // namespace
+
+const std::vector<TfrmSettingsForZoneConfig::RemoteKey>& TfrmSettingsForZoneConfig::TVKeys() {
+    static const std::vector<RemoteKey> keys = {{1, "On", nullptr},
+                                                {2, "Off", nullptr},
+                                                {3, "Mute", nullptr},
+                                                {13, "AV", nullptr},
+                                                {4, "1", nullptr},
+                                                {5, "2", nullptr},
+                                                {6, "3", nullptr},
+                                                {15, "Exit", nullptr},
+                                                {7, "4", nullptr},
+                                                {8, "5", nullptr},
+                                                {9, "6", nullptr},
+                                                {14, "0", nullptr},
+                                                {10, "7", nullptr},
+                                                {11, "8", nullptr},
+                                                {12, "9", nullptr},
+                                                {16, nullptr, "ByZone/TV/up.jpg"},
+                                                {17, nullptr, "ByZone/TV/left.jpg"},
+                                                {18, "OK", nullptr},
+                                                {19, nullptr, "ByZone/TV/RIGHT.jpg"},
+                                                {20, nullptr, "ByZone/TV/down.jpg"}};
+    return keys;
+}
+
+const std::vector<TfrmSettingsForZoneConfig::RemoteKey>& TfrmSettingsForZoneConfig::DVDKeys() {
+    static const std::vector<RemoteKey> keys = {{1, "On", nullptr},
+                                                {2, "Off", nullptr},
+                                                {3, "Mute", nullptr},
+                                                {6, "Menu", nullptr},
+                                                {4, nullptr, "ByZone/DVD/EJECT.jpg"},
+                                                {5, nullptr, "ByZone/DVD/DVD IN.jpg"},
+                                                {7, nullptr, "ByZone/DVD/Pause.jpg"},
+                                                {9, nullptr, "ByZone/DVD/play.jpg"},
+                                                {8, nullptr, "ByZone/DVD/BACK.jpg"},
+                                                {10, nullptr, "ByZone/DVD/FORWORD.jpg"},
+                                                {11, nullptr, "ByZone/DVD/BACK CHAPTER.jpg"},
+                                                {13, nullptr, "ByZone/DVD/FORWORD CHAPTER.jpg"},
+                                                {12, nullptr, "ByZone/DVD/STOP.jpg"},
+                                                {14, nullptr, "ByZone/DVD/Up.jpg"},
+                                                {15, nullptr, "ByZone/DVD/left.jpg"},
+                                                {16, "OK", nullptr},
+                                                {17, nullptr, "ByZone/DVD/RIGHT.jpg"},
+                                                {18, nullptr, "ByZone/DVD/down.jpg"}};
+    return keys;
+}
+
+TfrmSettingsForZoneConfig::TfrmSettingsForZoneConfig(const page::PageContext& context, QWidget* parent)
+    : page::Page(context, QStringLiteral("frmSettingsForZoneConfig"),
+                 page::Chrome::FullPageWithClose().WithTitle(), parent) {
+    Build();
+}
+
+TfrmSettingsForZoneConfig::~TfrmSettingsForZoneConfig() = default;
+
+QWidget* TfrmSettingsForZoneConfig::BuildRemote(QWidget* parent, const std::vector<RemoteKey>& keys,
+                                                std::vector<ui::TImage*>& images, bool tv) {
+    auto* pad = new QWidget(parent);
+    pad->setObjectName(tv ? "panTVKey" : "panDVDKey");
+    pad->setGeometry(0, 0, 280, 518);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const RemoteKey& key = keys[i];
+        const QRect place(6 + int(i % 4) * 68, 8 + int(i / 4) * 64, 62, 56);
+        auto* image =
+            ui::MakeTileImage(pad, QStringLiteral("%1Key%2").arg(tv ? "imgTV" : "imgDVD").arg(key.id), place);
+        image->SetStretch(true);
+        images.push_back(image);
+        const int id = key.id;
+        connect(image, &ui::TImage::clicked, this, [this, id, tv] { tv ? TVKeyClick(id) : DVDKeyClick(id); });
+        if (key.caption) {
+            auto* label =
+                ui::MakeLabel(pad, QStringLiteral("%1Key%2").arg(tv ? "lblTV" : "lblDVD").arg(key.id), place,
+                              ui::TextLook(15, true, Qt::AlignCenter), key.caption);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+    }
+    return pad;
+}
+
+void TfrmSettingsForZoneConfig::CreateControls() {
+    ui::MakeLabel(this, "lblZoneName", {12, 76, 140, 36},
+                  ui::TextLook(16, true, Qt::AlignRight | Qt::AlignVCenter), "Select room:");
+    cboZoneName = Picker(this, "cboZoneName", {160, 76, 250, 36});
+    ui::MakeLabel(this, "lblDevice", {414, 76, 284, 36},
+                  ui::TextLook(16, true, Qt::AlignRight | Qt::AlignVCenter), "Device of current room:");
+    cboDevice = Picker(this, "cboDevice", {704, 76, 304, 36});
+    const QRect area(12, 122, 1000, 518);
+    const auto look = ui::TextLook(15, true, Qt::AlignCenter);
+
+    // Lighting: channels and scenes.
+    panLighting = new QWidget(this);
+    panLighting->setObjectName("panLighting");
+    panLighting->setGeometry(area);
+    pageLighting = new QTabWidget(panLighting);
+    pageLighting->setObjectName("pageLighting");
+    pageLighting->setGeometry(0, 0, area.width(), area.height());
+    // The tab sheets show the page behind them; the active tab stands out.
+    pageLighting->setStyleSheet(QStringLiteral(
+        "QTabWidget::pane { border: 1px solid #3C97BF; background: transparent; }"
+        "QWidget#TabSheet1, QWidget#TabSheet2 { background: transparent; }"
+        "QTabBar::tab { font: bold 16px Arial; padding: 6px 20px; background: #1E5A82; color: white; }"
+        "QTabBar::tab:selected { background: #F0D040; color: #B01010; }"));
+    auto* channels = new QWidget;
+    channels->setObjectName("TabSheet1");
+    strgrdChns = ui::MakeStringGrid(channels, "strgrdChns", {4, 4, 840, 440}, 11, 14);
+    const auto button = [&](QWidget* parent, const char* picture, const char* caption, const QRect& place,
+                            std::function<void()> click) {
+        ui::TouchButton* b = ui::MakeTouchButton(parent, picture, caption, place, look);
+        b->OnClick(std::move(click));
+        actionButtons_.push_back(b);
+        return b;
+    };
+    button(channels, "imgAddInChns", "Label7", {856, 10, 130, 56}, [this] { imgAddInChnsClick(); });
+    button(channels, "imgModifyInChns", "Label8", {856, 76, 130, 56}, [this] { imgModifyInChnsClick(); });
+    button(channels, "imgDeleteInChns", "Label9", {856, 142, 130, 56}, [this] { imgDeleteInChnsClick(); });
+    ui::MakeLabel(channels, "lblTotal", {4, 452, 100, 28}, ui::TextLook(15, false), "Total:");
+    lblTotalValue = ui::MakeLabel(channels, "lblTotalValue", {104, 452, 80, 28}, ui::TextLook(15, true), "0");
+    pageLighting->addTab(channels, "Channels");
+    auto* scenes = new QWidget;
+    scenes->setObjectName("TabSheet2");
+    strgrdScene = ui::MakeStringGrid(scenes, "strgrdScene", {4, 4, 250, 400}, 3, 14);
+    button(scenes, "imgAddInScene", "Label10", {4, 412, 78, 56}, [this] { imgAddInSceneClick(); });
+    button(scenes, "imgModifyInScene", "Label12", {90, 412, 78, 56}, [this] { imgModifyInSceneClick(); });
+    button(scenes, "imgDeleteInScene", "Label13", {176, 412, 78, 56}, [this] { imgDeleteInSceneClick(); });
+    for (const char* name : {"Label10", "Label12", "Label13"}) {
+        auto* caption = scenes->findChild<QLabel*>(name);
+        QFont small = caption->font();
+        small.setPixelSize(13);
+        caption->setFont(small);
+        caption->setWordWrap(true);
+    }
+    sceneRows =
+        page::AddPanel<settings::CommandRowsPanel>(this, scenes, "panSceneObjects", QRect(266, 4, 724, 472));
+    pageLighting->addTab(scenes, "Scenes");
+
+    // TV and DVD.
+    panTV = new QWidget(this);
+    panTV->setObjectName("panTV");
+    panTV->setGeometry(area);
+    BuildRemote(panTV, TVKeys(), tvKeyImages, true);
+    tvRows = page::AddPanel<settings::CommandRowsPanel>(this, panTV, "panTVObjects", QRect(282, 0, 718, 518));
+    tvFrame_ = std::make_unique<ui::SelectionFrame>(panTV->findChild<QWidget*>("panTVKey"), "shape_L_TV",
+                                                    "shape_R_TV", "shape_T_TV", "shape_B_TV");
+    panDVD = new QWidget(this);
+    panDVD->setObjectName("panDVD");
+    panDVD->setGeometry(area);
+    BuildRemote(panDVD, DVDKeys(), dvdKeyImages, false);
+    dvdRows =
+        page::AddPanel<settings::CommandRowsPanel>(this, panDVD, "panDVDObjects", QRect(282, 0, 718, 518));
+    dvdFrame_ = std::make_unique<ui::SelectionFrame>(panDVD->findChild<QWidget*>("panDVDKey"), "shape_L_DVD",
+                                                     "shape_R_DVD", "shape_T_DVD", "shape_B_DVD");
+
+    lblNoPanel =
+        ui::MakeLabel(this, "lblNoPanel", {12, 300, 1000, 40}, ui::TextLook(18, true, Qt::AlignCenter));
+}
+
+void TfrmSettingsForZoneConfig::ConnectHandlers() {
+    // The TV list's actions first ask for a key.
+    const auto guarded = [this](void (settings::CommandRowsPanel::*action)()) {
+        return [this, action] {
+            if (CheckTVKeySelected()) (tvRows->*action)();
+        };
+    };
+    tvRows->btnAdd->OnClick(guarded(&settings::CommandRowsPanel::imgAddInObjectClick));
+    tvRows->btnModify->OnClick(guarded(&settings::CommandRowsPanel::imgModifyInObjectClick));
+    tvRows->btnDelete->OnClick(guarded(&settings::CommandRowsPanel::imgDeleteInObjectClick));
+    tvRows->btnCopy->OnClick(guarded(&settings::CommandRowsPanel::imgCopyClick));
+    tvRows->btnPaste->OnClick(guarded(&settings::CommandRowsPanel::imgPasteClick));
+    connect(cboZoneName, &QComboBox::activated, this, [this] { cboZoneNameClick(); });
+    connect(cboDevice, &QComboBox::activated, this, [this] { cboDeviceClick(); });
+    connect(strgrdChns, &QTableWidget::cellDoubleClicked, this, [this](int row) {
+        if (row >= 1) imgModifyInChnsClick();
+    });
+    connect(strgrdScene, &QTableWidget::cellDoubleClicked, this, [this](int row) {
+        if (row >= 1) imgModifyInSceneClick();
+    });
+    connect(strgrdScene, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous) {
+        if (row != previous && SelectedScene() > 0) LoadSceneObjects();
+    });
+}
+
+void TfrmSettingsForZoneConfig::FormCreate() {
+    for (ui::TouchButton* b : actionButtons_)
+        ui::LoadBlankButtonPicture(b->Picture());
+    for (settings::CommandRowsPanel* rows : {sceneRows, tvRows, dvdRows})
+        rows->LoadPictures();
+    const auto loadKeys = [](const std::vector<RemoteKey>& keys, const std::vector<ui::TImage*>& images) {
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i].picture)
+                ui::LoadImagePicture(images[i], ui::SkinPicture(QString::fromLatin1(keys[i].picture)));
+            else
+                ui::LoadBlankButtonPicture(images[i]);
+        }
+    };
+    loadKeys(TVKeys(), tvKeyImages);
+    loadKeys(DVDKeys(), dvdKeyImages);
+    LoadRoomPicker();
+    HideKindPanels();
+}
+
+void TfrmSettingsForZoneConfig::LoadTexts() {
+    lblTitle->setText(Context().Text(kSection, "lblTitle", "Device configuration"));
+    const auto text = [this](const char* key, const char* fallback) {
+        return Context().Text(kSection, key, fallback);
+    };
+    ui::SetGridHeader(strgrdChns,
+                      {text("00008", "Order"), "ID", Context().Text("Public", "00025", "Remark"),
+                       Context().Text("Public", "00026", "Subnet ID"),
+                       Context().Text("Public", "00027", "Device ID"),
+                       Context().Text("ParameterOfControlType", "00006", "Channel"), text("00020", "Level"),
+                       text("00021", "On time"), text("00022", "Off time"), text("00023", "Can dim")});
+    // The whole row in view: 7/5/18/10/10/10/10/10/10/9 % beside column 0.
+    ui::SizeGridColumns(strgrdChns, {0, 0.07, 0.05, 0.18, 0.10, 0.10, 0.10, 0.10, 0.10, 0.10, 0.09});
+    strgrdChns->setColumnWidth(0, 0);
+    ui::SetGridHeader(strgrdScene, {text("00024", "ID"), text("00025", "Scene")});
+    ui::SizeGridColumns(strgrdScene, {0, 0.25, 0.74});
+    strgrdScene->setColumnWidth(0, 0);
+    pageLighting->setTabText(0, " " + text("TabSheet1", "Channels"));
+    pageLighting->setTabText(1, " " + text("TabSheet2", "Scenes"));
+    const char* captions[][2] = {{"Label7", "Add..."},  {"Label8", "Modify..."},  {"Label9", "Delete"},
+                                 {"Label10", "Add..."}, {"Label12", "Rename..."}, {"Label13", "Delete"}};
+    for (const auto& [name, fallback] : captions)
+        if (auto* label = findChild<QLabel*>(name)) label->setText(Context().Text(kSection, name, fallback));
+    if (auto* total = findChild<QLabel*>("lblTotal"))
+        total->setText(Context().Text("MSG_New", "00166", "Total:"));
+    lblNoPanel->setText(text("00090", "This device kind is set up on its own settings page."));
+    if (lblClose) lblClose->setText(Context().Text("Public", "00002", "Back"));
+}
+
+void TfrmSettingsForZoneConfig::LoadRoomPicker() {
+    cboZoneName->clear();
+    rooms_.clear();
+    QSqlQuery query(Context().Database());
+    if (!data::PrepareExec(query, QStringLiteral("select ID, RemarkLanguage1 from Room where ID > 0 "
+                                                 "order by OrderID, RemarkLanguage1")))
+        qCWarning(lcFeatures) << "the rooms could not be read:" << query.lastError().text();
+    while (query.isActive() && query.next()) {
+        const int id = query.value(0).toInt();
+        const QString name = Context().Name("DBRoom", Key5(id));
+        rooms_.push_back({id, name});
+        cboZoneName->addItem(name, id);
+    }
+    cboZoneName->setCurrentIndex(-1);
+}
+
+void TfrmSettingsForZoneConfig::cboZoneNameClick() {
+    if (cboZoneName->currentIndex() < 0) {
+        HideKindPanels();
+        return;
+    }
+    CurrentRoomID = cboZoneName->currentData().toInt();
+    CurrentRoomName = cboZoneName->currentText().trimmed();
+    // The kind on screen stays when the new room has it too.
+    const QString shown = cboDevice->currentText();
+    cboDevice->clear();
+    kinds_.clear();
+    QSqlQuery query(Context().Database());
+    if (!data::PrepareExec(
+            query,
+            QStringLiteral("select System_Of_Room.SystemID from System_Of_Room inner join System on "
+                           "System.ID = System_Of_Room.SystemID where RoomID = ? "
+                           "order by System.RemarkLanguage1"),
+            {CurrentRoomID}))
+        qCWarning(lcFeatures) << "the room's kinds could not be read:" << query.lastError().text();
+    while (query.isActive() && query.next()) {
+        const int id = query.value(0).toInt();
+        const QString name = Context().Text("DBSystem", Key5(id));
+        kinds_.push_back({id, name});
+        cboDevice->addItem(name, id);
+    }
+    cboDevice->setCurrentIndex(shown.isEmpty() ? -1 : cboDevice->findText(shown));
+    if (cboDevice->currentIndex() < 0)
+        HideKindPanels();
+    else
+        cboDeviceClick();
+}
+
+void TfrmSettingsForZoneConfig::cboDeviceClick() {
+    if (cboZoneName->currentIndex() < 0 || cboDevice->currentIndex() < 0) return;
+    CurrentSystemID = cboDevice->currentData().toInt();
+    ShowDeviceKind(CurrentRoomID, CurrentSystemID);
+}
+
+void TfrmSettingsForZoneConfig::HideKindPanels() {
+    for (QWidget* panel : {panLighting, panTV, panDVD, static_cast<QWidget*>(lblNoPanel)})
+        panel->hide();
+}
+
+void TfrmSettingsForZoneConfig::ShowDeviceKind(int roomID, int systemID) {
+    HideKindPanels();
+    switch (systemID) {
+    case kLightingKind:
+        panLighting->show();
+        LoadLightChannels();
+        LoadScenes();
+        LoadSceneObjects();
+        pageLighting->setCurrentIndex(0);
+        break;
+    case kTVKind:
+        panTV->show();
+        // The chosen key's rows of the room now on screen.
+        tvRows->SetOwner(TVKey ? std::optional(settings::CommandOwner{kTVRows, {roomID, TVKey}})
+                               : std::nullopt,
+                         {CurrentRoomName, KeyCaption(TVKeys(), TVKey)});
+        break;
+    case kDVDKind:
+        panDVD->show();
+        dvdRows->SetOwner(DVDKey ? std::optional(settings::CommandOwner{kDVDRows, {roomID, DVDKey}})
+                                 : std::nullopt,
+                          {CurrentRoomName, KeyCaption(DVDKeys(), DVDKey)});
+        break;
+    default:
+        lblNoPanel->show();
+        break;
+    }
+}
+
+// ---- Lighting ------------------------------------------------------------------------
+
+int TfrmSettingsForZoneConfig::SelectedLight() const {
+    int key = 0;
+    return ui::GridRowKey(strgrdChns, strgrdChns->currentRow(), &key) ? key : 0;
+}
+
+int TfrmSettingsForZoneConfig::SelectedScene() const {
+    int key = 0;
+    return ui::GridRowKey(strgrdScene, strgrdScene->currentRow(), &key) ? key : 0;
+}
+
+void TfrmSettingsForZoneConfig::LoadLightChannels() {
+    std::vector<ui::GridRow> rows;
+    const std::vector<settings::Light> lights = settings::ReadLights(Context().Database(), CurrentRoomID);
+    for (const settings::Light& l : lights)
+        rows.push_back(
+            {l.LightID,
+             {QString::number(l.OrderID), QString::number(l.LightID),
+              Context().Name("LightRemark", settings::RoomItemKey(l.RoomID, l.LightID)),
+              QString::number(l.SubNetID), QString::number(l.DeviceID), QString::number(l.Channel),
+              QString::number(l.LightLevel), QString::number(l.RunTimeOfON), QString::number(l.RunTimeOfOff),
+              Context().Text("CanDimOrNot", l.CanDimming ? "00001" : "00002", l.CanDimming ? "Yes" : "No")}});
+    const int chosen = strgrdChns->currentRow();
+    ui::FillGridRows(strgrdChns, rows);
+    ui::ChooseGridRow(strgrdChns, std::clamp(chosen, 1, strgrdChns->rowCount() - 1));
+    lblTotalValue->setText(QString::number(lights.size()));
+}
+
+void TfrmSettingsForZoneConfig::LoadScenes() {
+    std::vector<ui::GridRow> rows;
+    for (const int scene : settings::ReadScenes(Context().Database(), CurrentRoomID))
+        rows.push_back(
+            {scene,
+             {QString::number(scene),
+              Context().Name("SceneNameOfLighting", settings::RoomItemKey(CurrentRoomID, scene))}});
+    const QSignalBlocker quiet(strgrdScene); // adding a scene leaves the command list as it is
+    const int chosen = strgrdScene->currentRow();
+    ui::FillGridRows(strgrdScene, rows);
+    ui::ChooseGridRow(strgrdScene, std::clamp(chosen, 1, strgrdScene->rowCount() - 1));
+}
+
+void TfrmSettingsForZoneConfig::LoadSceneObjects() {
+    const int scene = SelectedScene();
+    if (scene <= 0) {
+        sceneRows->SetOwner(std::nullopt);
+        return;
+    }
+    sceneRows->SetOwner(settings::CommandOwner{kSceneRows, {CurrentRoomID, scene}},
+                        {CurrentRoomName, ui::GridText(strgrdScene, strgrdScene->currentRow(), 2)});
+}
+
+void TfrmSettingsForZoneConfig::imgAddInChnsClick() {
+    if (CurrentRoomID <= 0) return;
+    SettingsFlags.DataChanged = false;
+    Context().OpenPage(page::id::kSettingsLightDialog, this,
+                       page::MakeArgs(settings::LightDialogArgs{1, CurrentRoomID, 0, CurrentRoomName}));
+    if (SettingsFlags.DataChanged) cboDeviceClick();
+}
+
+void TfrmSettingsForZoneConfig::imgModifyInChnsClick() {
+    const int light = SelectedLight();
+    if (light <= 0) return;
+    SettingsFlags.DataChanged = false;
+    Context().OpenPage(page::id::kSettingsLightDialog, this,
+                       page::MakeArgs(settings::LightDialogArgs{2, CurrentRoomID, light, CurrentRoomName}));
+    if (SettingsFlags.DataChanged) cboDeviceClick();
+}
+
+void TfrmSettingsForZoneConfig::imgDeleteInChnsClick() {
+    const int light = SelectedLight();
+    if (CurrentRoomID <= 0 || light <= 0) return;
+    QString question = Context().Text(kSection, "00027", "Delete this channel?");
+    const QString name = ui::GridText(strgrdChns, strgrdChns->currentRow(), 3);
+    if (!name.isEmpty()) question += "(" + name + ")";
+    if (Context().Notify().MsgDlg(question) != ui::kIdYes) return;
+    if (settings::DeleteLight(Context().Database(), CurrentRoomID, light)) cboDeviceClick();
+}
+
+void TfrmSettingsForZoneConfig::imgAddInSceneClick() {
+    if (CurrentRoomID <= 0) return;
+    SettingsFlags.DataChanged = false;
+    Context().OpenPage(page::id::kSettingsSceneDialog, this,
+                       page::MakeArgs(settings::SceneDialogArgs{1, CurrentRoomID, {}, 0, CurrentRoomName}));
+    if (SettingsFlags.DataChanged) LoadScenes();
+}
+
+void TfrmSettingsForZoneConfig::imgModifyInSceneClick() {
+    const int scene = SelectedScene();
+    if (scene <= 0) return;
+    SettingsFlags.DataChanged = false;
+    const QString name = ui::GridText(strgrdScene, strgrdScene->currentRow(), 2);
+    Context().OpenPage(
+        page::id::kSettingsSceneDialog, this,
+        page::MakeArgs(settings::SceneDialogArgs{2, CurrentRoomID, name, scene, CurrentRoomName}));
+    if (SettingsFlags.DataChanged) {
+        LoadScenes();
+        LoadSceneObjects();
+    }
+}
+
+void TfrmSettingsForZoneConfig::imgDeleteInSceneClick() {
+    const int scene = SelectedScene();
+    if (CurrentRoomID <= 0 || scene <= 0) return;
+    QString question = Context().Text(kSection, "00028", "Delete this scene?");
+    const QString name = ui::GridText(strgrdScene, strgrdScene->currentRow(), 2);
+    if (!name.isEmpty()) question += "(" + name + ")";
+    if (Context().Notify().MsgDlg(question) != ui::kIdYes) return;
+    if (!settings::DeleteScene(Context().Database(), CurrentRoomID, scene)) return;
+    LoadScenes();
+    LoadSceneObjects();
+}
+
+// ---- TV and DVD ------------------------------------------------------------------------
+
+QString TfrmSettingsForZoneConfig::KeyCaption(const std::vector<RemoteKey>& keys, int id) const {
+    for (const RemoteKey& key : keys)
+        if (key.id == id) return key.caption ? QString::fromLatin1(key.caption) : QString();
+    return {};
+}
+
+bool TfrmSettingsForZoneConfig::CheckTVKeySelected() {
+    if (TVKey != 0) return true;
+    AddMemo(Context().Text("MSG_New", "00084", "Please choose a key first."));
+    return false;
+}
+
+void TfrmSettingsForZoneConfig::TVKeyClick(int id) {
+    const auto& keys = TVKeys();
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i].id != id) continue;
+        TVKey = id;
+        tvFrame_->Show(tvKeyImages[i]);
+        if (CurrentRoomID > 0)
+            tvRows->SetOwner(settings::CommandOwner{kTVRows, {CurrentRoomID, id}},
+                             {CurrentRoomName, KeyCaption(keys, id)});
+        return;
+    }
+}
+
+void TfrmSettingsForZoneConfig::DVDKeyClick(int id) {
+    const auto& keys = DVDKeys();
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i].id != id) continue;
+        DVDKey = id;
+        dvdFrame_->Show(dvdKeyImages[i]);
+        if (CurrentRoomID > 0)
+            dvdRows->SetOwner(settings::CommandOwner{kDVDRows, {CurrentRoomID, id}},
+                              {CurrentRoomName, KeyCaption(keys, id)});
+        return;
+    }
+}

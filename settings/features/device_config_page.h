@@ -1,0 +1,112 @@
+// The device configuration page: a room, then one of the room's device kinds,
+// and the panel of that kind: lighting (the channels with their dialog, the
+// scenes with their dialog and the chosen scene's command rows), TV and DVD
+// (the remote's keys and the chosen key's command rows). The chosen kind
+// stays on screen when another room that has it is chosen, and the TV and
+// DVD key choices stay across rooms. Kinds whose panels are not here show a
+// line saying so.
+#pragma once
+
+#include "core/page/page.h"
+
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QTabWidget;
+class QTableWidget;
+
+namespace ui {
+class SelectionFrame;
+class TImage;
+class TouchButton;
+} // namespace ui
+
+namespace settings {
+class CommandRowsPanel;
+}
+
+class TfrmSettingsForZoneConfig : public page::Page {
+    Q_OBJECT
+  public:
+    // One key of the TV or DVD remote: its ID (the stored key number), its
+    // caption (empty for a picture key) and picture under the skin folder
+    // (empty: the blank button).
+    struct RemoteKey {
+        int id;
+        const char* caption;
+        const char* picture;
+    };
+    static const std::vector<RemoteKey>& TVKeys();
+    static const std::vector<RemoteKey>& DVDKeys();
+
+    explicit TfrmSettingsForZoneConfig(const page::PageContext& context, QWidget* parent = nullptr);
+    ~TfrmSettingsForZoneConfig() override;
+
+    void LoadRoomPicker();
+    void cboZoneNameClick();
+    void cboDeviceClick();
+    void ShowDeviceKind(int roomID, int systemID);
+    void HideKindPanels();
+
+    // Lighting.
+    void LoadLightChannels();
+    void LoadScenes();
+    void LoadSceneObjects();
+    void imgAddInChnsClick();
+    void imgModifyInChnsClick();
+    void imgDeleteInChnsClick();
+    void imgAddInSceneClick();
+    void imgModifyInSceneClick();
+    void imgDeleteInSceneClick();
+
+    // TV and DVD: choosing a key by its ID (nothing for an unknown ID).
+    void TVKeyClick(int id);
+    void DVDKeyClick(int id);
+    // True when a TV key is chosen; otherwise says so in the memo box.
+    bool CheckTVKeySelected();
+    int TVKey = 0; // the chosen key, 0 when none
+    int DVDKey = 0;
+
+    int CurrentRoomID = -1;
+    int CurrentSystemID = -1;
+    QString CurrentRoomName;
+
+    QComboBox* cboZoneName = nullptr;
+    QComboBox* cboDevice = nullptr;
+    QWidget* panLighting = nullptr;
+    QTabWidget* pageLighting = nullptr;
+    QTableWidget* strgrdChns = nullptr;
+    QLabel* lblTotalValue = nullptr;
+    QTableWidget* strgrdScene = nullptr;
+    settings::CommandRowsPanel* sceneRows = nullptr;
+    QWidget* panTV = nullptr;
+    settings::CommandRowsPanel* tvRows = nullptr;
+    std::vector<ui::TImage*> tvKeyImages;
+    QWidget* panDVD = nullptr;
+    settings::CommandRowsPanel* dvdRows = nullptr;
+    std::vector<ui::TImage*> dvdKeyImages;
+    QLabel* lblNoPanel = nullptr;
+
+  protected:
+    void CreateControls() override;
+    void ConnectHandlers() override;
+    void FormCreate() override;
+    void LoadTexts() override;
+
+  private:
+    struct Picked {
+        int id;
+        QString name;
+    };
+    std::vector<Picked> rooms_, kinds_;
+    std::unique_ptr<ui::SelectionFrame> tvFrame_, dvdFrame_;
+    std::vector<ui::TouchButton*> actionButtons_;
+    QWidget* BuildRemote(QWidget* parent, const std::vector<RemoteKey>& keys,
+                         std::vector<ui::TImage*>& images, bool tv);
+    int SelectedLight() const;
+    int SelectedScene() const;
+    QString KeyCaption(const std::vector<RemoteKey>& keys, int id) const;
+};

@@ -1,0 +1,105 @@
+#include "room_list_page.h"
+
+#include "room_dialog.h"
+
+#include "core/page/page_ids.h"
+#include "core/ui/controls.h"
+#include "core/ui/language_files.h"
+#include "core/ui/shared_pictures.h"
+#include "core/ui/ui_state.h"
+#include "core/ui/widgets.h"
+
+#include <QLabel>
+#include <QTableWidget>
+
+namespace {
+
+const char kSection[] = "frmSettingsForRoom";
+
+QString RoomKey(int id) {
+    return QStringLiteral("%1").arg(id, 5, 10, QLatin1Char('0'));
+}
+
+page::ListPage::Columns RoomColumns(const page::PageContext& context) {
+    const auto text = [&context](const char* key, const char* fallback) {
+        return context.Text(kSection, key, fallback);
+    };
+    // Beside the hidden column 0: 10 % order, 10 % ID, 40 % name, 30 % picture.
+    return {{text("00001", "Order ID"), "ID", text("00002", "Room name"), text("00003", "Picture")},
+            {0, 0.10, 0.10, 0.40, 0.30},
+            15};
+}
+
+} // namespace
+
+TfrmSettingsForRoom::TfrmSettingsForRoom(const page::PageContext& context, QWidget* parent)
+    : page::ListPage(context, QStringLiteral("frmSettingsForRoom"), page::Chrome::FullPageWithClose(),
+                     RoomColumns(context), parent) {
+    Build();
+}
+
+void TfrmSettingsForRoom::CreateControls() {
+    page::ListPage::CreateControls();
+    strgrid->setGeometry(12, 72, 600, 560);
+    imgCurZoom = ui::MakeTileImage(this, "imgCurZoom", {640, 100, 180, 135});
+    imgCurZoom->SetStretch(true);
+    lblCurRoomName =
+        ui::MakeLabel(this, "lblCurRoomName", {620, 245, 220, 30}, ui::TextLook(18, true, Qt::AlignCenter));
+}
+
+void TfrmSettingsForRoom::ConnectHandlers() {
+    page::ListPage::ConnectHandlers();
+    connect(strgrid, &QTableWidget::currentCellChanged, this, [this](int row) { ShowRoomRow(row); });
+}
+
+void TfrmSettingsForRoom::LoadTexts() {
+    page::ListPage::LoadTexts();
+    // The grid's column 0 is hidden here.
+    strgrid->setColumnWidth(0, 0);
+    lblTitle->setText(Context().Text(kSection, "00000", "Room Settings"));
+    lblAdd->setText(Context().Text(kSection, "00004", "Add..."));
+    lblModify->setText(Context().Text(kSection, "00005", "Modify..."));
+    lblDelete->setText(Context().Text(kSection, "00006", "Delete..."));
+    if (lblClose) lblClose->setText(Context().Text("Public", "00002", "Back"));
+}
+
+std::vector<ui::GridRow> TfrmSettingsForRoom::ReadRows() {
+    std::vector<ui::GridRow> rows;
+    RoomNames.clear();
+    for (const settings::Room& room : settings::ReadRooms(Context().Database())) {
+        const QString name = Context().Name("DBRoom", RoomKey(room.ID));
+        RoomNames.push_back({room.ID, name});
+        rows.push_back(
+            {room.ID, {QString::number(room.OrderID), QString::number(room.ID), name, room.PicName}});
+    }
+    return rows;
+}
+
+void TfrmSettingsForRoom::ShowRoomRow(int row) {
+    const QString picture = ui::GridText(strgrid, row, 4);
+    if (picture.isEmpty()) return;
+    lblCurRoomName->setText(ui::GridText(strgrid, row, 3));
+    ui::LoadImagePicture(imgCurZoom, ui::GetRoomIconFile(picture));
+}
+
+bool TfrmSettingsForRoom::EditRow(std::optional<int> key) {
+    SettingsFlags.DataChanged = false;
+    const settings::RoomDialogArgs args{
+        key ? TfrmSettings_Setup_Room::kModify : TfrmSettings_Setup_Room::kAdd, key.value_or(0), RoomNames};
+    Context().OpenPage(page::id::kSettingsRoomDialog, this, page::MakeArgs(args));
+    return SettingsFlags.DataChanged;
+}
+
+bool TfrmSettingsForRoom::DeleteRow(int key) {
+    if (!settings::DeleteRoom(Context().Database(), key)) return false;
+    // A later room with this ID starts without a name.
+    LanguageFiles.NamesIni.DeleteKey("DBRoom", RoomKey(key));
+    SettingsFlags.RoomsChanged = true;
+    return true;
+}
+
+QString TfrmSettingsForRoom::DeleteQuestion() const {
+    QString question = Context().Text("Settings_Room", "00008", "Delete the room?");
+    if (!lblCurRoomName->text().isEmpty()) question += "(" + lblCurRoomName->text() + ")";
+    return question;
+}
