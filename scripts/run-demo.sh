@@ -13,8 +13,9 @@ demo house's simulated devices on 127.0.0.10. On a display the panel runs
 full screen (hold the project logo at the top right to leave it); without one
 it runs under Xvfb and saves demo/home.png, demo/zone-before.png,
 demo/zone.png and a picture of each macro, security and communication page
-(demo/page-ID.png). Builds only the programs the demo runs (the panel, the
-video client, busdev, tessaro-mkdb, skingen and tessaro-demo-pictures).
+and of the multi-zone player page and its dialogs (demo/page-ID.png). Builds
+only the programs the demo runs (the panel, the video client, busdev,
+tessaro-mkdb, skingen and tessaro-demo-pictures).
 
   -j N, --jobs N  build jobs (default: the number of CPUs)
   -h, --help      this text
@@ -73,6 +74,8 @@ cp assets/demo/names.ini "$root/Database/Config/English.ini"
 QT_QPA_PLATFORM=offscreen "$bin/tools/skingen/skingen" "$root" 2>/dev/null
 QT_QPA_PLATFORM=offscreen "$bin/tools/demohouse/tessaro-demo-pictures" "$root" 2>/dev/null
 QT_QPA_PLATFORM=offscreen "$bin/apps/tessaro/tessaro" --write-design-positions "$root/FormsDesignPosition" 2>/dev/null
+# The music tile opens the multi-zone player's page (players 1/90 and 1/91).
+printf '[MusicSystem]\nMusicSystem=2\n' > "$root/Database/Audio.ini"
 echo "Demo data root ready: $root"
 
 # The video client's own data root: its database, its settings (subnet 1,
@@ -107,7 +110,7 @@ echo "Video client data root ready: $vroot"
   --device inputs:1:51 --device sensor:1:52:2 \
   --device dimmer:1:14:4 --device power:1:62 --device power:1:63 --device command:1:70 \
   --device security:1:65 \
-  --device player:1:90 --device player:1:91 \
+  --device demoplayer:1:90 --device demoplayer:1:91 \
   --device meter:1:66:8100 \
   --device nuvo:1:75 >/dev/null &
 sim=$!
@@ -160,6 +163,12 @@ else
   echo "The macro, security and communication pages:"
   for page in macro.buttons macro.lighting macro.ac-presets macro.appliances macro.security \
               com.meters com.meters.electricity com.voice-messages com.intercom macro.cameras; do
+    xvfb-run -a -s "-screen 0 1024x768x24" \
+      "$bin/apps/tessaro/tessaro" "${args[@]}" --no-dialogs --page-screenshot "$page=$root/page-$page.png" ||
+      echo "run-demo.sh: the page $page could not be shown" >&2
+  done
+  echo "The multi-zone player page and its zone, source and mode dialogs:"
+  for page in music.multi-zone music.multi-zone.zone music.multi-zone.source music.multi-zone.mode; do
     xvfb-run -a -s "-screen 0 1024x768x24" \
       "$bin/apps/tessaro/tessaro" "${args[@]}" --no-dialogs --page-screenshot "$page=$root/page-$page.png" ||
       echo "run-demo.sh: the page $page could not be shown" >&2

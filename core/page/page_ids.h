@@ -45,6 +45,11 @@ inline constexpr char kSettingsHub[] = "settings.hub";
 inline constexpr char kAbout[] = "home.about";
 inline constexpr char kChangeSkin[] = "home.change-skin";
 
+// The multi-zone player page's zone, source and play mode dialogs.
+inline constexpr char kMelvaneZoneSelect[] = "music.multi-zone.zone";
+inline constexpr char kMelvaneSourceSelect[] = "music.multi-zone.source";
+inline constexpr char kMelvaneModeSelect[] = "music.multi-zone.mode";
+
 } // namespace page::id
 
 namespace page::result {

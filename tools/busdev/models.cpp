@@ -386,6 +386,24 @@ void RegisterModelKinds() {
         },
         QStringLiteral("meter:SUBNET:DEVICE[:KWH]"),
         QStringLiteral("electricity meter reading KWH (default 1)"));
+    // The demo house's multi-zone players: a library of playlists on the SD
+    // card and the FTP source, a song playing.
+    RegisterKind(
+        QStringLiteral("demoplayer"),
+        [address](const QStringList& s) -> std::unique_ptr<Device> {
+            auto [subnet, device] = address(s);
+            auto player = std::make_unique<MelvanePlayer>(subnet, device);
+            player->sources['1'].categories = MelvanePlayer::DemoLibrary(false);
+            player->sources['2'].categories = MelvanePlayer::DemoLibrary(true);
+            player->sources['1'].category = 0;
+            player->sources['1'].song = 2;
+            player->sources['1'].status = '2';
+            player->categoriesPerBlock = 6;
+            player->songsPerBlock = 8;
+            return player;
+        },
+        QStringLiteral("demoplayer:SUBNET:DEVICE"),
+        QStringLiteral("multi-zone player with the demo's playlists on its SD card and FTP source"));
 }
 
 }  // namespace busdev

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <iterator>
 
 namespace busdev {
 
@@ -84,6 +85,29 @@ MelvanePlayer::MelvanePlayer(uint8_t subnet, uint8_t device) : Device(subnet, de
                       {3, QStringLiteral("Evening.PLS"), {QStringLiteral("Dusk")}}};
     sources['1'] = sd;
     sources['2'] = ftp;
+}
+
+std::vector<MelvanePlayer::Category> MelvanePlayer::DemoLibrary(bool ftp) {
+    static const char* const sd[] = {
+        "Jazz classics", "Morning coffee", "Rock anthems", "Film scores", "Chill evening",
+        "Party mix",     "Piano",          "Summer hits",  "Acoustic",    "Kids"};
+    static const char* const net[] = {"Radio shows", "Podcasts", "Audiobooks", "Concerts",
+                                      "Lounge",      "Workout",  "Classics"};
+    std::vector<Category> library;
+    const auto& names = ftp ? std::vector<const char*>(std::begin(net), std::end(net))
+                            : std::vector<const char*>(std::begin(sd), std::end(sd));
+    for (size_t i = 0; i < names.size(); ++i) {
+        Category c;
+        c.number = int(i) + 1;
+        c.fileName = QString::fromLatin1(names[i]) + QStringLiteral(".PLS");
+        const QString word = QString::fromLatin1(names[i]).section(u' ', 0, 0);
+        const int songs = 8 + int(i * 5 % 13);
+        for (int s = 1; s <= songs; ++s)
+            c.songs << QStringLiteral("%1 no. %2").arg(word).arg(s);
+        library.push_back(c);
+    }
+    if (!ftp) library[0].songs[2] = QStringLiteral("Take Five");
+    return library;
 }
 
 MelvanePlayer::Source* MelvanePlayer::SourceOf(char code) {

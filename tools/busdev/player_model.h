@@ -67,6 +67,10 @@ class MelvanePlayer : public Device {
     int updateMs = 50;                   // from "updating" to "updated"
     std::map<QString, QByteArray> files; // served as they are, by file name (any case)
 
+    // A library of some ten playlists with eight to twenty songs each (the
+    // demo house's players); ftp: the FTP source's, else the SD card's.
+    static std::vector<Category> DemoLibrary(bool ftp);
+
     // The playlist file of a category as a by-name or by-path read gets it.
     static QByteArray FileByName(const Category& c);
     static QByteArray FileByPath(const Category& c);
