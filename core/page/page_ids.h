@@ -50,6 +50,12 @@ inline constexpr char kMelvaneZoneSelect[] = "music.multi-zone.zone";
 inline constexpr char kMelvaneSourceSelect[] = "music.multi-zone.source";
 inline constexpr char kMelvaneModeSelect[] = "music.multi-zone.mode";
 
+// The music settings: the music system choice, the multi-zone player's zones
+// and the editor of one zone.
+inline constexpr char kSettingsMusicSystem[] = "settings.music_system";
+inline constexpr char kSettingsPlayerZones[] = "settings.player_zones";
+inline constexpr char kSettingsPlayerZoneEdit[] = "settings.player_zones.edit";
+
 } // namespace page::id
 
 namespace page::result {
