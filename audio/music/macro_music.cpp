@@ -278,6 +278,16 @@ void TfrmMacroMusic::LoadTexts() {
         lblNuvoCaption[size_t(k)]->setText(c.Text("Macro_muisc_20090615", QString::asprintf("%.5d", k + 1)));
 }
 
+void TfrmMacroMusic::showEvent(QShowEvent* event) {
+    page::Page::showEvent(event);
+    // The frames were drawn at creation, before the page took its layout.
+    for (int c = 0; c < kPerPage; ++c) {
+        if (zones_[size_t(c)] > 0 && zones_[size_t(c)] == curZoneID_) zoneFrame_->Show(imgZone[size_t(c)]);
+        if (sourceFrame_->IsShown() && sources_[size_t(c)] > 0 && sources_[size_t(c)] == curSourceID_)
+            sourceFrame_->Show(imgSource[size_t(c)]);
+    }
+}
+
 void TfrmMacroMusic::done(int result) {
     // Closing: the row loops end at their next row (Closing()), the poll stops.
     timerReadSourceStatus->stop();

@@ -121,6 +121,7 @@ class TfrmMacroMusic : public page::Page, public NuvoStatusView {
     void ConnectHandlers() override;
     void FormCreate() override;
     void LoadTexts() override;
+    void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
   private:

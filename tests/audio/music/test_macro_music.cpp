@@ -108,6 +108,24 @@ TEST_F(MacroMusic, SevenZonesPageSixThenOneAndTheFirstZoneIsCurrent) {
     EXPECT_TRUE(p.ZoneFrameShown());
 }
 
+TEST_F(MacroMusic, TheFramesSitAtTheirButtonsOnAnInstalledLayout) {
+    // The design-position file holds the frames where the empty page had them.
+    WriteDesignPositionsOf<TfrmMacroMusic>();
+    AddZones({1, 2});
+    AddSources({1, 2});
+    // The first zone is framed at creation, before the layout is applied.
+    auto& q = Open<TfrmMacroMusic>();
+    q.SelectSourceByID(2);
+    for (auto [shape, image] :
+         {std::pair{"shpZoneL", q.imgZone[0]}, std::pair{"shpSourceL", q.imgSource[1]}}) {
+        const QRect line = Find<QWidget>(&q, shape)->geometry(), button = image->geometry();
+        EXPECT_FALSE(Find<QWidget>(&q, shape)->isHidden()) << shape;
+        EXPECT_EQ(line.right() + 1, button.left()) << shape;
+        EXPECT_LE(line.top(), button.top()) << shape;
+        EXPECT_GE(line.bottom(), button.bottom()) << shape;
+    }
+}
+
 TEST_F(MacroMusic, WithoutZonesNothingIsSentAndPlayControlAsksForAZone) {
     AddSources({1});
     AddRow("Macro_Music_Zone_Volume", {"ZoneID", "TypeID"}, {1, 1}, 1, 1, 153);
