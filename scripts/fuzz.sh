@@ -17,8 +17,8 @@ ASan, UBSan; scripts/asan.sh), and runs each one, one after the other.
   --runs N        inputs per target (default 50000)
   --time SECONDS  fuzz each target for this long instead of a number of inputs
   --target NAME   run only this target: fuzz_receive, fuzz_command_rows, fuzz_sendout,
-                  fuzz_video_list, fuzz_player, fuzz_alarm_record, fuzz_ini
-                  or fuzz_nuvo
+                  fuzz_video_list, fuzz_player, fuzz_alarm_record, fuzz_ini,
+                  fuzz_nuvo or fuzz_zone_input
   -h, --help      this text
 
 New inputs that reach new code are kept in build-asan/corpus/<target>, so a
@@ -30,7 +30,7 @@ EOF
 
 runs=50000
 seconds=""
-targets=(fuzz_receive fuzz_command_rows fuzz_sendout fuzz_video_list fuzz_player fuzz_alarm_record fuzz_ini fuzz_nuvo)
+targets=(fuzz_receive fuzz_command_rows fuzz_sendout fuzz_video_list fuzz_player fuzz_alarm_record fuzz_ini fuzz_nuvo fuzz_zone_input)
 number() { [[ "$2" =~ ^[1-9][0-9]*$ ]] || { echo "fuzz.sh: $1 needs a positive number" >&2; exit 2; }; }
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -40,7 +40,7 @@ while [ $# -gt 0 ]; do
             number "$1" "$2"; seconds="$2"; shift 2 ;;
     --target) [ $# -ge 2 ] || { echo "fuzz.sh: --target needs a value" >&2; exit 2; }
               case "$2" in
-                fuzz_receive|fuzz_command_rows|fuzz_sendout|fuzz_video_list|fuzz_player|fuzz_alarm_record|fuzz_ini|fuzz_nuvo) targets=("$2") ;;
+                fuzz_receive|fuzz_command_rows|fuzz_sendout|fuzz_video_list|fuzz_player|fuzz_alarm_record|fuzz_ini|fuzz_nuvo|fuzz_zone_input) targets=("$2") ;;
                 *) echo "fuzz.sh: unknown target: $2" >&2; exit 2 ;;
               esac
               shift 2 ;;
@@ -75,6 +75,7 @@ for target in "${targets[@]}"; do
     alarm_record) args+=(-max_len=71) ;;   # the log byte and the longest short frame's payload
     ini) args+=(-max_len=2048) ;;
     nuvo) args+=(-max_len=78) ;;   # a short frame's payload
+    zone_input) args+=(-max_len=256) ;;
   esac
   if [ -n "$seconds" ]; then args+=(-max_total_time="$seconds"); else args+=(-runs="$runs"); fi
   log="$out/logs/$target.log"

@@ -4,7 +4,8 @@
 // <dir>/sendout, the player's text replies and records into <dir>/player,
 // alarm-log records (the log byte, then the reply's payload) into
 // <dir>/alarm_record, ini files in every encoding the reader knows into
-// <dir>/ini, and NUVO status texts into <dir>/nuvo.
+// <dir>/ini, NUVO status texts into <dir>/nuvo, and what an installer
+// types for a player zone into <dir>/zone_input.
 //
 //   fuzz_seeds DIR
 #include "fuzz_seeds.h"
@@ -289,5 +290,14 @@ int main(int argc, char** argv) {
     n = 0;
     for (const Bytes& text : NuvoSeeds())
         ok = Write(dir / "nuvo" / ("seed-" + std::to_string(++n)), text) && ok;
+    // What an installer types for a player zone: name, SubNetID, DeviceID.
+    std::filesystem::create_directories(dir / "zone_input");
+    n = 0;
+    for (const char* typed : {"Living room\n1\n90", "O'Neil\n\n", "Hall, upstairs\n1\n255", " Study \n254\n0",
+                              "K\xc3\xbc"
+                              "che; [x]=y\n007\n-1",
+                              "\x07"
+                              "bell\nabc\n1"})
+        ok = Write(dir / "zone_input" / ("seed-" + std::to_string(++n)), Text(typed)) && ok;
     return ok ? 0 : 1;
 }
