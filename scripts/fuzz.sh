@@ -21,6 +21,7 @@ all_targets=(
   fuzz_media_library
   fuzz_command_cells
   fuzz_video_search
+  fuzz_zone_input
 )
 
 usage() {
@@ -30,7 +31,8 @@ Usage: bash scripts/fuzz.sh [--runs N | --time SECONDS] [--target NAME]
 Builds the fuzz targets in the sanitizer build, build-asan/ (clang, libFuzzer,
 ASan, UBSan; scripts/asan.sh), and runs each one, one after the other.
 
-  --runs N        inputs per target (default 50000)
+  --runs N        inputs per target (default 50000; fuzz_zone_input, whose every
+                  input writes a file, runs a tenth of them)
   --time SECONDS  fuzz each target for this long instead of a number of inputs
   --target NAME   run only this target (one of the list below)
   -h, --help      this text
@@ -83,6 +85,7 @@ for target in "${targets[@]}"; do
   corpus="$out/corpus/$name"
   mkdir -p "$corpus"
   args=(-artifact_prefix="$out/artifacts/$target-" -print_final_stats=1)
+  target_runs=$runs
   case "$name" in
     receive) args+=(-max_len=1351) ;;   # one byte over the receive buffer
     command_rows) args+=(-max_len=256) ;;
@@ -93,8 +96,10 @@ for target in "${targets[@]}"; do
     media_library) args+=(-max_len=4096) ;;
     command_cells) args+=(-max_len=512) ;;
     video_search) args+=(-max_len=256) ;;
+    # Every input writes a names file: a tenth of the inputs keeps it near the others' time.
+    zone_input) args+=(-max_len=256); target_runs=$((runs / 10 > 0 ? runs / 10 : 1)) ;;
   esac
-  if [ -n "$seconds" ]; then args+=(-max_total_time="$seconds"); else args+=(-runs="$runs"); fi
+  if [ -n "$seconds" ]; then args+=(-max_total_time="$seconds"); else args+=(-runs="$target_runs"); fi
   log="$out/logs/$target.log"
   start=$SECONDS
   if ! "$out/tests/fuzz/$target" "${args[@]}" "$corpus" "$out/seeds/$name" >"$log" 2>&1; then

@@ -12,10 +12,11 @@ Sets up, builds and runs the panel on a fresh demo data root (demo/) with the
 demo house's simulated devices on 127.0.0.10. On a display the panel runs
 full screen (hold the project logo at the top right to leave it); without one
 it runs under Xvfb and saves demo/home.png, demo/zone-before.png,
-demo/zone.png and a picture of each macro, security, communication and settings page
-and of the multi-zone player page and its dialogs (demo/page-ID.png). Builds
-only the programs the demo runs (the panel, the video client, busdev,
-tessaro-mkdb, skingen and tessaro-demo-pictures).
+demo/zone.png and a picture of each macro, security, communication and
+settings page, of the multi-zone player page and its dialogs, and of the
+general music page (demo/page-ID.png). Builds only the programs the demo runs
+(the panel, the video client, busdev, tessaro-mkdb, skingen and
+tessaro-demo-pictures).
 
   -j N, --jobs N  build jobs (default: the number of CPUs)
   -h, --help      this text
@@ -195,4 +196,12 @@ else
       "$bin/apps/tessaro/tessaro" "${args[@]}" --no-dialogs --page-screenshot "$page=$root/page-$page.png" ||
       echo "run-demo.sh: the page $page could not be shown" >&2
   done
+  echo "The general music page (music system 1 for its picture) and the music settings:"
+  printf '[MusicSystem]\nMusicSystem=1\n' > "$root/Database/Audio.ini"
+  for page in music.general settings.music-choice settings.music.multi-zone settings.music.multi-zone.edit; do
+    xvfb-run -a -s "-screen 0 1024x768x24" \
+      "$bin/apps/tessaro/tessaro" "${args[@]}" --no-dialogs --page-screenshot "$page=$root/page-$page.png" ||
+      echo "run-demo.sh: the page $page could not be shown" >&2
+  done
+  printf '[MusicSystem]\nMusicSystem=2\n' > "$root/Database/Audio.ini"
 fi

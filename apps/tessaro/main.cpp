@@ -1,6 +1,7 @@
 // The panel program: each page family registers its pages, then the program
 // runs. Without a display it says so and exits with status 7.
 #include "apps/common/no_display.h"
+#include "audio/music/music_pages.h"
 #include "audio/player/pages/player_pages.h"
 #include "core/home/program.h"
 #include "core/page/page_registry.h"
@@ -38,5 +39,6 @@ int main(int argc, char** argv) {
     RegisterFeaturesPages(registry);
     RegisterRoomsPages(registry);
     RegisterPlayerPages(registry);
+    RegisterMusicPages(registry);
     return home::RunProgram(argc, argv, registry, tessaro::ShowRoomDemo);
 }

@@ -345,5 +345,16 @@ INSERT INTO Community_Reservation_Log_of_Request (ServiceID, RequestTime, Status
   (3, datetime('now', 'localtime', '-5 hours'), 3, 'Court 2, 18:00');
 -- The settings: the installer's notes on the lighting macro's rows.
 UPDATE Macro_Lighting_Object SET Remark = 'Dimmer ' || DeviceID || ' ch ' || FirstParameter;
+-- The general music page (music system 1) drives the same NUVO system: all
+-- on / all off switch its zone (155 on, 156 off), Max and Off set the
+-- volume (other codes: the gateway reports the zone and its source), and
+-- the previous / next buttons step the source's songs.
+INSERT INTO Macro_Music_AllonOff (TypeID, ObjectID, OrderID, SubNetID, DeviceID, CommandTypeID, FirstParameter,
+  SecondParameter) VALUES (1, 1, 1, 1, 75, 9, 155, 0), (0, 1, 1, 1, 75, 9, 156, 0);
+INSERT INTO Macro_Music_Zone_Volume (ZoneID, TypeID, ObjectID, OrderID, SubNetID, DeviceID, CommandTypeID,
+  FirstParameter, SecondParameter) VALUES (1, 3, 1, 1, 1, 75, 9, 157, 0), (1, 4, 1, 1, 1, 75, 9, 158, 0),
+  (1, 7, 1, 1, 1, 75, 9, 159, 0);
+INSERT INTO Macro_Music_Play_Control (ZoneID, TypeID, ObjectID, OrderID, SubNetID, DeviceID, CommandTypeID,
+  FirstParameter, SecondParameter) VALUES (1, 1, 1, 1, 1, 75, 9, 170, 0), (1, 2, 1, 1, 1, 75, 9, 171, 0);
 
 COMMIT;

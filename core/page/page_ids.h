@@ -111,6 +111,8 @@ inline constexpr char kSettingsCameras[] = "settings.cameras";
 // or the music settings page.
 inline constexpr char kSettingsMusicChoice[] = "settings.music-choice";
 inline constexpr char kSettingsMultiZoneMusic[] = "settings.music.multi-zone";
+// The editor of one multi-zone player zone (music::ZoneEditArgs).
+inline constexpr char kSettingsPlayerZoneEdit[] = "settings.music.multi-zone.edit";
 inline constexpr char kSettingsMusic[] = "settings.music";
 inline constexpr char kSettingsAppliances[] = "settings.appliances";
 inline constexpr char kSettingsLanguage[] = "settings.language";

@@ -5,8 +5,9 @@
 // alarm-log records (the log byte, then the reply's payload) into
 // <dir>/alarm_record, ini files in every encoding the reader knows into
 // <dir>/ini, NUVO status texts into <dir>/nuvo, feeds for the RSS reader into
-// <dir>/rss, the command-row editor's cell texts into <dir>/command_cells, and
-// the video page's typed searches into <dir>/video_search.
+// <dir>/rss, the command-row editor's cell texts into <dir>/command_cells, the
+// video page's typed searches into <dir>/video_search, and what an installer
+// types for a player zone into <dir>/zone_input.
 //
 //   fuzz_seeds DIR
 #include "fuzz_seeds.h"
@@ -324,5 +325,14 @@ int main(int argc, char** argv) {
     for (const Bytes& seed :
          {Text("Bob's"), Text("100%"), Text("a_b"), Text("k\\s"), Text("'; drop table x; --")})
         ok = Write(dir / "video_search" / ("seed-" + std::to_string(++n)), seed) && ok;
+    // What an installer types for a player zone: name, SubNetID, DeviceID.
+    std::filesystem::create_directories(dir / "zone_input");
+    n = 0;
+    for (const char* typed : {"Living room\n1\n90", "O'Neil\n\n", "Hall, upstairs\n1\n255", " Study \n254\n0",
+                              "K\xc3\xbc"
+                              "che; [x]=y\n007\n-1",
+                              "\x07"
+                              "bell\nabc\n1"})
+        ok = Write(dir / "zone_input" / ("seed-" + std::to_string(++n)), Text(typed)) && ok;
     return ok ? 0 : 1;
 }
