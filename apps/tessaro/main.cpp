@@ -18,6 +18,7 @@
 #include "settings/features/features_pages.h"
 #include "settings/hub/hub_pages.h"
 #include "settings/objects/objects_pages.h"
+#include "settings/preferences/preferences_pages.h"
 
 int main(int argc, char** argv) {
     apps::ExitWhenNoDisplay("tessaro");
@@ -36,5 +37,6 @@ int main(int argc, char** argv) {
     RegisterObjectsPages(registry);
     RegisterFeaturesPages(registry);
     RegisterPlayerPages(registry);
+    RegisterPreferencesPages(registry);
     return home::RunProgram(argc, argv, registry, tessaro::ShowRoomDemo);
 }

@@ -76,6 +76,14 @@ inline constexpr char kMelvaneZoneSelect[] = "music.multi-zone.zone";
 inline constexpr char kMelvaneSourceSelect[] = "music.multi-zone.source";
 inline constexpr char kMelvaneModeSelect[] = "music.multi-zone.mode";
 
+// The power meter settings' tariff tier dialog (arguments:
+// features::TariffTierArgs); closes accepted when it saved a tier.
+inline constexpr char kSettingsTariffTier[] = "settings.power-meter.tier";
+
+// The community link editor (arguments: features::CommunityLinkArgs);
+// closes accepted when it saved the link.
+inline constexpr char kSettingsCommunityLink[] = "settings.community.link";
+
 } // namespace page::id
 
 namespace page::result {
