@@ -96,7 +96,7 @@ void Tfrmsettings_power_meter::CreateControls() {
     panCurrency->setGeometry(12, 116, 1000, 64);
     ui::MakeLabel(panCurrency, QStringLiteral("lblCurrency"), {0, 12, 140, 40}, caption,
                   QStringLiteral("Currency:"));
-    editCurrency = Field(panCurrency, "editCurrency", {150, 12, 160, 40}, 20);
+    editCurrency = Field(panCurrency, "editCurrency", {150, 12, 160, 40}, 50); // the column's size
     ui::MakeLabel(panCurrency, QStringLiteral("lblBaseCharge"), {320, 12, 200, 40}, caption,
                   QStringLiteral("Base charge:"));
     editBaseCharge = Field(panCurrency, "editBaseCharge", {530, 12, 160, 40}, 12);
