@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPalette>
 
 namespace preferences {
 
@@ -40,6 +41,10 @@ void TfrmSettings_cursor::CreateControls() {
     chkShowCursor->setObjectName(QStringLiteral("chkShowCursor"));
     chkShowCursor->setGeometry(150, 220, 600, 40);
     chkShowCursor->setStyleSheet(QStringLiteral("QCheckBox { font: bold 20px Arial; }"));
+    // A white caption on the dark page; the box keeps its own colours.
+    QPalette palette = chkShowCursor->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    chkShowCursor->setPalette(palette);
     ui::MakeTouchButton(this, QStringLiteral("imgSave"), QStringLiteral("lblSave"), {150, 300, 220, 70},
                         ui::TextLook(20, true, Qt::AlignCenter));
 }
