@@ -109,8 +109,10 @@ TEST_F(SettingsScreenshot, CommunityLinksAndPreferences) {
     EXPECT_GE(community.strgrid->rowCount(), 2);
     Save(&community, "settings_community.png");
 
+    const int first = community.SelectedKey().value_or(0);
     auto& link = OpenAsInstalled<TfrmSettings_Community_Link>();
-    link.Load(page::MakeArgs(features::CommunityLinkArgs{"Community_Bills", 1}));
+    link.Load(page::MakeArgs(features::CommunityLinkArgs{"Community_Bills", first}));
+    EXPECT_FALSE(link.editURL->text().isEmpty());
     Save(&link, "settings_community_link.png");
 
     auto& customization = OpenAsInstalled<TfrmSettings_of_Customization>();
