@@ -204,4 +204,10 @@ else
       echo "run-demo.sh: the page $page could not be shown" >&2
   done
   printf '[MusicSystem]\nMusicSystem=2\n' > "$root/Database/Audio.ini"
+  echo "The power meter, community link, home-page, language and cursor settings:"
+  for page in settings.power-meter settings.community settings.customization settings.language settings.cursor; do
+    xvfb-run -a -s "-screen 0 1024x768x24" \
+      "$bin/apps/tessaro/tessaro" "${args[@]}" --no-dialogs --page-screenshot "$page=$root/page-$page.png" ||
+      echo "run-demo.sh: the page $page could not be shown" >&2
+  done
 fi

@@ -20,6 +20,7 @@
 #include "settings/hub/hub_pages.h"
 #include "settings/objects/objects_pages.h"
 #include "settings/rooms/rooms_pages.h"
+#include "settings/preferences/preferences_pages.h"
 
 int main(int argc, char** argv) {
     apps::ExitWhenNoDisplay("tessaro");
@@ -40,5 +41,6 @@ int main(int argc, char** argv) {
     RegisterRoomsPages(registry);
     RegisterPlayerPages(registry);
     RegisterMusicPages(registry);
+    RegisterPreferencesPages(registry);
     return home::RunProgram(argc, argv, registry, tessaro::ShowRoomDemo);
 }

@@ -79,6 +79,13 @@ inline constexpr char kMelvaneModeSelect[] = "music.multi-zone.mode";
 // The video page's information picture of a video (opened with the picture
 // file's path as a QString).
 inline constexpr char kVideoInfoPicture[] = "com.video.info-picture";
+// The power meter settings' tariff tier dialog (arguments:
+// features::TariffTierArgs); closes accepted when it saved a tier.
+inline constexpr char kSettingsTariffTier[] = "settings.power-meter.tier";
+
+// The community link editor (arguments: features::CommunityLinkArgs);
+// closes accepted when it saved the link.
+inline constexpr char kSettingsCommunityLink[] = "settings.community.link";
 
 } // namespace page::id
 

@@ -1,22 +1,13 @@
 // The community link lists (Community_News, Community_Bills ...): caption,
-// address and order of each link. Table names come only from the fixed list
-// of link tables.
+// address and order of each link; the store lives with the database services
+// (core/data/community_links.h), since the settings edit the same tables.
 #pragma once
 
-#include <QSqlDatabase>
-#include <QString>
-#include <vector>
+#include "core/data/community_links.h"
 
 namespace info {
 
-struct Link {
-    int ID = 0;
-    QString Remark;
-    QString URL;
-    int OrderID = 0;
-};
-
-// The links of a table by ascending OrderID; empty when the read fails.
-std::vector<Link> ReadLinks(const QSqlDatabase& db, const QString& table);
+using data::Link;
+using data::ReadLinks;
 
 } // namespace info

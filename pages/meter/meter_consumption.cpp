@@ -63,27 +63,8 @@ Tariff ReadTariff(QSqlDatabase db) {
     } else {
         qCWarning(lcMeter) << "basic charge not read:" << q.lastError().text();
     }
-    QSqlQuery steps(db);
-    steps.setForwardOnly(true);
-    if (!data::PrepareExec(steps,
-                           QStringLiteral("select FormulaID, Remark, StartKWH, EndKWH, RangeKWH, UnitPrice"
-                                          " from Electricity_Meter_Formula order by StartKWH"))) {
-        qCWarning(lcMeter) << "tariff not read:" << steps.lastError().text();
-        return tariff;
-    }
-    while (steps.next())
-        tariff.Steps.push_back({steps.value(0).toInt(), steps.value(1).toString(), steps.value(2).toInt(),
-                                steps.value(3).toInt(), steps.value(4).toInt(), steps.value(5).toDouble()});
+    tariff.Steps = data::ReadTariffTiers(db);
     return tariff;
-}
-
-QString ReadCurrencyName(QSqlDatabase db) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!data::PrepareExec(
-            q, QStringLiteral("select CurrencyName from Electricity_Meter_Currency where ID=?"), {1}))
-        return {};
-    return q.next() ? q.value(0).toString() : QString();
 }
 
 QList<int> ReadMeterYears(QSqlDatabase db) {

@@ -11,17 +11,12 @@
 #include <array>
 #include <vector>
 
+#include "core/data/meter_tariff.h"
+
 namespace meter {
 
 // One step of the tariff (Electricity_Meter_Formula).
-struct TFormula_of_power_meter {
-    int FormulaID = 0;
-    QString Remark;
-    int StartKWH = 0;
-    int EndKWH = 0;
-    int RangeKWH = 0;
-    double UnitPrice = 0;
-};
+using data::TFormula_of_power_meter;
 
 struct Tariff {
     double BasicCharge = 0;                     // a month's basic charge
@@ -33,7 +28,7 @@ using MonthValues = std::array<double, 12>; // January first
 // The basic charge (0 when missing or empty) and the steps by StartKWH.
 Tariff ReadTariff(QSqlDatabase db);
 // The unit of the cost chart; empty when missing.
-QString ReadCurrencyName(QSqlDatabase db);
+using data::ReadCurrencyName;
 // The years that have a monthly reading, newest first.
 QList<int> ReadMeterYears(QSqlDatabase db);
 

@@ -7,17 +7,28 @@
 #include "../pages/demo_house.h"
 
 #include "core/data/password.h"
+#include "core/ui/language_files.h"
 #include "core/ui/widgets.h"
+#include "settings/features/community_settings.h"
 #include "settings/features/lighting_macro_settings.h"
+#include "settings/features/power_meter_settings.h"
 #include "settings/hub/settings_hub_page.h"
 #include "settings/hub/settings_password_page.h"
 #include "settings/hub/settings_pin_page.h"
 #include "settings/objects/add_rows_page.h"
 #include "settings/objects/command_editor_page.h"
 #include "settings/objects/command_rows_panel.h"
+#include "settings/preferences/cursor_settings.h"
+#include "settings/preferences/customization_settings.h"
+#include "settings/preferences/language_settings.h"
+#include "settings/preferences/preferences_pages.h"
 #include "tools/skingen/skin_pictures.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 using settingstest::SettingsTest;
@@ -78,6 +89,42 @@ TEST_F(SettingsScreenshot, LightingMacroAndTheEditor) {
     auto& add = OpenAsInstalled<TfrmSettings_Add_object>();
     add.Load(page::MakeArgs(settings::AddRowsArgs{{8, {1}}, {"All on"}}));
     Save(&add, "settings_add_rows.png");
+}
+
+TEST_F(SettingsScreenshot, PowerMeterTabs) {
+    auto& meter = OpenAsInstalled<Tfrmsettings_power_meter>();
+    meter.chkEnabled->setChecked(true);
+    Save(&meter, "settings_power_meter_general.png");
+    meter.page->setCurrentIndex(1);
+    EXPECT_GE(meter.strgrid->rowCount(), 2);
+    Save(&meter, "settings_power_meter_tariff.png");
+    meter.page->setCurrentIndex(2);
+    Save(&meter, "settings_power_meter_delete.png");
+}
+
+TEST_F(SettingsScreenshot, CommunityLinksAndPreferences) {
+    RegisterPreferencesPages(registry);
+    auto& community = OpenAsInstalled<TfrmSettings_Community>();
+    EXPECT_EQ(community.cboType->count(), 8);
+    EXPECT_GE(community.strgrid->rowCount(), 2);
+    Save(&community, "settings_community.png");
+
+    const int first = community.SelectedKey().value_or(0);
+    auto& link = OpenAsInstalled<TfrmSettings_Community_Link>();
+    link.Load(page::MakeArgs(features::CommunityLinkArgs{"Community_Bills", first}));
+    EXPECT_FALSE(link.editURL->text().isEmpty());
+    Save(&link, "settings_community_link.png");
+
+    auto& customization = OpenAsInstalled<TfrmSettings_of_Customization>();
+    Save(&customization, "settings_customization.png");
+
+    LanguageFiles.LanguageID = 1;
+    auto& language = OpenAsInstalled<TfrmSettings_Language>();
+    EXPECT_EQ(language.cboLanugage->currentText(), "English");
+    Save(&language, "settings_language.png");
+
+    auto& cursor = OpenAsInstalled<TfrmSettings_cursor>();
+    Save(&cursor, "settings_cursor.png");
 }
 
 } // namespace

@@ -1,0 +1,95 @@
+#include "cursor_settings.h"
+
+#include "core/data/data_root.h"
+#include "core/ui/controls.h"
+#include "core/ui/form_layout.h"
+#include "core/ui/ini_file.h"
+#include "core/ui/notifier.h"
+#include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
+#include "core/ui/ui_state.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPalette>
+
+namespace preferences {
+
+bool WriteShowCursor(bool show) {
+    ui::IniFile ini(data::RootPath(QStringLiteral("Cursor/Cursor.ini")));
+    return ini.WriteString(QStringLiteral("Cursor"), QStringLiteral("ShowCursor"),
+                           show ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+} // namespace preferences
+
+namespace {
+const QString kMessages = QStringLiteral("MSG_New");
+}
+
+TfrmSettings_cursor::TfrmSettings_cursor(const page::PageContext& context, QWidget* parent)
+    : page::FormPage(context, QStringLiteral("frmSettings_cursor"),
+                     page::Chrome::FullPageWithClose().WithTitle(), parent) {
+    Build();
+}
+
+void TfrmSettings_cursor::CreateControls() {
+    auto* hint =
+        ui::MakeLabel(this, QStringLiteral("lblHint"), {150, 120, 724, 80}, ui::TextLook(18), QString());
+    hint->setWordWrap(true);
+    chkShowCursor = new QCheckBox(this);
+    chkShowCursor->setObjectName(QStringLiteral("chkShowCursor"));
+    chkShowCursor->setGeometry(150, 220, 600, 40);
+    chkShowCursor->setStyleSheet(QStringLiteral("QCheckBox { font: bold 20px Arial; }"));
+    // A white caption on the dark page; the box keeps its own colours.
+    QPalette palette = chkShowCursor->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    chkShowCursor->setPalette(palette);
+    ui::MakeTouchButton(this, QStringLiteral("imgSave"), QStringLiteral("lblSave"), {150, 300, 220, 70},
+                        ui::TextLook(20, true, Qt::AlignCenter));
+}
+
+void TfrmSettings_cursor::ConnectHandlers() {
+    ui::TouchButton* save = ui::FindTouchButton(this, QStringLiteral("imgSave"));
+    save->SetCaptionClicks(false);
+    WireSave(save);
+}
+
+void TfrmSettings_cursor::FormCreate() {
+    ui::LoadSavePicture(ui::FindTouchButton(this, QStringLiteral("imgSave"))->Picture());
+    chkShowCursor->setChecked(SkinState.CursorValue != -1);
+}
+
+void TfrmSettings_cursor::LoadTexts() {
+    lblTitle->setText(Context().Text(kMessages, QStringLiteral("00164"), QStringLiteral("Cursor")));
+    findChild<QLabel*>(QStringLiteral("lblHint"))
+        ->setText(Context().Text(kMessages, QStringLiteral("00163"),
+                                 QStringLiteral("Hide the cursor on a touch screen, show it on a PC.")));
+    chkShowCursor->setText(
+        Context().Text(kMessages, QStringLiteral("00165"), QStringLiteral("Show the cursor")));
+    findChild<QLabel*>(QStringLiteral("lblSave"))
+        ->setText(Context().Text(QStringLiteral("Public"), QStringLiteral("00032"), QStringLiteral("Save")));
+    if (lblClose)
+        lblClose->setText(
+            Context().Text(QStringLiteral("Public"), QStringLiteral("00002"), QStringLiteral("Back")));
+}
+
+bool TfrmSettings_cursor::SaveRecord() {
+    if (Context().Notify().YesNoCancel(
+            this,
+            Context().Text(kMessages, QStringLiteral("00162"), QStringLiteral("Change the cursor setting?")),
+            QString()) != ui::kIdYes)
+        return false;
+    const bool show = chkShowCursor->isChecked();
+    SkinState.CursorValue = show ? 0 : -1;
+    if (!preferences::WriteShowCursor(show)) return false;
+    // This page and the pages under it (the hub, the home page) take the new
+    // cursor now; pages opened later take it when they are laid out.
+    for (QWidget* w = this; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+        ui::ApplyFormDesignPosition(w);
+    return true;
+}
+
+void TfrmSettings_cursor::accept() {
+    AddMemo(Context().Text(QStringLiteral("Public"), QStringLiteral("00011"), QStringLiteral("Saved.")));
+}

@@ -1,0 +1,197 @@
+// The preference pages: which buttons the home page shows (the store without
+// widgets, then the page), the language (language/Default.ini, the program
+// ends) and the cursor (Cursor/Cursor.ini keeps its comments).
+#include "../../support/harness.h"
+
+#include "core/ui/language_files.h"
+#include "core/ui/ui_state.h"
+#include "settings/preferences/cursor_settings.h"
+#include "settings/preferences/customization_settings.h"
+#include "settings/preferences/home_buttons_store.h"
+#include "settings/preferences/language_settings.h"
+#include "settings/preferences/preferences_pages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+
+namespace {
+
+using preferences::HomeButton;
+using preferences::HomeSection;
+
+class PreferencesTest : public support::Harness {
+  protected:
+    void SetUp() override {
+        Harness::SetUp();
+        OpenDatabases(Schema::Upgraded);
+        OpenLanguageText(
+            "[Public]\n00004=Failed.\n00011=Saved.\n"
+            "[DBCommunicationButtons]\n00000=Intercom\n00007=Meters\n"
+            "[DBMacroButtons]\n00001=Security\n"
+            "[MSG_New]\n00158=Change the language?\n00159=The program ends.\n00162=Change the cursor?\n"
+            "[Language_settings]\n00001=Changed.\n");
+        RegisterPreferencesPages(registry);
+    }
+    static QString LastMemo(const page::Page& p) {
+        return p.memo->toPlainText().split('\n').first().remove(QRegularExpression("^\\d+\\.\\s*"));
+    }
+    QStringList Needed(const char* table) const { return Rows(table, {"ID", "NeededID"}, "OrderID"); }
+};
+
+// ---- Home-page buttons ------------------------------------------------------------------
+
+TEST_F(PreferencesTest, TheStoreReadsByOrderAndWritesBothSectionsOrNeither) {
+    const QSqlDatabase db = PanelDb();
+    SqlAll({"update Communication_buttons_define set OrderID = 10 - ID",
+            "update MacroButtons_define set NeededID=0 where ID=2"});
+    const auto left = preferences::ReadHomeButtons(db, HomeSection::Communication);
+    ASSERT_EQ(left.size(), 8u);
+    EXPECT_EQ(left.front().ID, 7);
+    const auto middle = preferences::ReadHomeButtons(db, HomeSection::Macro);
+    ASSERT_EQ(middle.size(), 6u);
+    EXPECT_FALSE(middle[2].Needed);
+    EXPECT_TRUE(middle[1].Needed);
+
+    EXPECT_TRUE(preferences::SaveHomeButtons(db, {{7, false}}, {{2, true}, {0, false}}));
+    EXPECT_EQ(SqlValue("select NeededID from Communication_buttons_define where ID=7").toInt(), 0);
+    EXPECT_EQ(SqlValue("select NeededID from MacroButtons_define where ID=2").toInt(), 1);
+    EXPECT_EQ(SqlValue("select NeededID from MacroButtons_define where ID=0").toInt(), 0);
+    // The middle section's table gone: the left flags are not written either.
+    Sql("alter table MacroButtons_define rename to MacroButtons_gone");
+    EXPECT_FALSE(preferences::SaveHomeButtons(db, {{7, true}}, {{2, false}}));
+    EXPECT_EQ(SqlValue("select NeededID from Communication_buttons_define where ID=7").toInt(), 0);
+}
+
+TEST_F(PreferencesTest, TheFourteenBoxesShowTheButtonsAndSaveTheirFlags) {
+    Sql("update Communication_buttons_define set NeededID=0 where ID=7");
+    SettingsFlags.HomeButtonsChanged = false;
+    auto& p = Open<TfrmSettings_of_Customization>();
+    EXPECT_EQ(p.chkLeft[0]->text(), "Intercom");
+    EXPECT_EQ(p.chkLeft[7]->text(), "Meters");
+    EXPECT_EQ(p.chkLeft[3]->text(), ""); // no name in the language file
+    EXPECT_FALSE(p.chkLeft[7]->isChecked());
+    EXPECT_EQ(p.chkMiddle[1]->text(), "Security");
+    for (QCheckBox* box : p.chkLeft)
+        EXPECT_TRUE(box->isEnabled());
+    // Closing without a save changes nothing.
+    p.close();
+    EXPECT_FALSE(SettingsFlags.HomeButtonsChanged);
+
+    auto& again = Open<TfrmSettings_of_Customization>();
+    for (QCheckBox* box : again.chkLeft)
+        box->setChecked(false);
+    for (QCheckBox* box : again.chkMiddle)
+        box->setChecked(false);
+    again.chkMiddle[5]->setChecked(true);
+    EXPECT_TRUE(again.Save());
+    EXPECT_EQ(LastMemo(again), "Saved.");
+    EXPECT_TRUE(again.isVisible()); // stays open
+    EXPECT_TRUE(SettingsFlags.HomeButtonsChanged);
+    EXPECT_EQ(SqlValue("select sum(NeededID) from Communication_buttons_define").toInt(), 0);
+    EXPECT_EQ(Needed("MacroButtons_define"), QStringList({"0|0", "1|0", "2|0", "3|0", "4|0", "5|1"}));
+
+    // Saving without a change still sets the flag.
+    SettingsFlags.HomeButtonsChanged = false;
+    EXPECT_TRUE(again.Save());
+    EXPECT_TRUE(SettingsFlags.HomeButtonsChanged);
+}
+
+TEST_F(PreferencesTest, ABoxWithoutARowIsNeverWrittenAndAFailedSaveSaysSo) {
+    Sql("delete from MacroButtons_define where ID >= 4");
+    auto& p = Open<TfrmSettings_of_Customization>();
+    EXPECT_FALSE(p.chkMiddle[4]->isEnabled());
+    EXPECT_FALSE(p.chkMiddle[5]->isEnabled());
+    p.chkMiddle[0]->setChecked(false);
+    EXPECT_TRUE(p.Save());
+    EXPECT_EQ(Needed("MacroButtons_define"), QStringList({"0|0", "1|1", "2|1", "3|1"}));
+
+    SettingsFlags.HomeButtonsChanged = false;
+    Sql("alter table MacroButtons_define rename to MacroButtons_gone");
+    p.chkLeft[0]->setChecked(false);
+    EXPECT_FALSE(p.Save());
+    EXPECT_EQ(LastMemo(p), "Failed.");
+    EXPECT_FALSE(SettingsFlags.HomeButtonsChanged);
+    EXPECT_EQ(SqlValue("select NeededID from Communication_buttons_define where ID=0").toInt(), 1);
+}
+
+// ---- Language -------------------------------------------------------------------------------
+
+TEST_F(PreferencesTest, TheLanguageInUseIsChosenAndSavingItDoesNothing) {
+    LanguageFiles.LanguageID = 2;
+    auto& p = Open<TfrmSettings_Language>();
+    int ended = 0;
+    p.endProgram = [&ended] { ++ended; };
+    EXPECT_EQ(p.cboLanugage->itemText(0), "English");
+    EXPECT_EQ(p.cboLanugage->currentText(), "Simplified Chinese");
+    p.imgSaveClick();
+    EXPECT_TRUE(notifier.texts.isEmpty()); // nothing asked
+    EXPECT_EQ(ended, 0);
+    EXPECT_FALSE(QFile::exists(Path("language/Default.ini")) &&
+                 ReadFile("language/Default.ini").contains("Language=2"));
+
+    // A language ID without a row: no choice, and saving compares two empty names.
+    LanguageFiles.LanguageID = 99;
+    auto& none = Open<TfrmSettings_Language>();
+    none.endProgram = [&ended] { ++ended; };
+    EXPECT_EQ(none.cboLanugage->currentIndex(), -1);
+    none.imgSaveClick();
+    EXPECT_TRUE(notifier.texts.isEmpty());
+    EXPECT_EQ(ended, 0);
+}
+
+TEST_F(PreferencesTest, ChangingTheLanguageAsksWritesDefaultIniAndEndsTheProgram) {
+    LanguageFiles.LanguageID = 1;
+    WriteFile("language/Default.ini", "; the language of the texts\r\n[Language]\r\nLanguage=1\r\n");
+    auto& p = Open<TfrmSettings_Language>();
+    int ended = 0;
+    p.endProgram = [&ended] { ++ended; };
+    p.cboLanugage->setCurrentIndex(p.cboLanugage->findText("Arabic"));
+    notifier.answer = ui::kIdNo;
+    p.imgSaveClick();
+    ASSERT_EQ(notifier.texts.size(), 1);
+    EXPECT_EQ(notifier.texts[0], "Change the language?\r\nThe program ends.");
+    EXPECT_TRUE(ReadFile("language/Default.ini").contains("Language=1"));
+    EXPECT_EQ(ended, 0);
+
+    notifier.answer = ui::kIdYes;
+    p.imgSaveClick();
+    EXPECT_EQ(ReadFile("language/Default.ini"),
+              "; the language of the texts\r\n[Language]\r\nLanguage=4\r\n");
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(p.isVisible());
+}
+
+// ---- Cursor -------------------------------------------------------------------------------------
+
+TEST_F(PreferencesTest, TheCursorSettingKeepsTheIniCommentsAndAppliesAtOnce) {
+    const QByteArray ini =
+        "; 1 shows the cursor, 0 hides it (touch screens)\n[Cursor]\n; on a PC: 1\nShowCursor=1\n";
+    WriteFile("Cursor/Cursor.ini", ini);
+    SkinState.CursorValue = 0;
+    auto& p = Open<TfrmSettings_cursor>();
+    EXPECT_TRUE(p.chkShowCursor->isChecked());
+    p.chkShowCursor->setChecked(false);
+    notifier.answer = ui::kIdNo;
+    p.imgSaveClick();
+    EXPECT_EQ(ReadFile("Cursor/Cursor.ini"), ini);
+    EXPECT_EQ(SkinState.CursorValue, 0);
+
+    notifier.answer = ui::kIdYes;
+    p.imgSaveClick();
+    EXPECT_EQ(ReadFile("Cursor/Cursor.ini"),
+              "; 1 shows the cursor, 0 hides it (touch screens)\n[Cursor]\n; on a PC: 1\nShowCursor=0\n");
+    EXPECT_EQ(SkinState.CursorValue, -1);
+    EXPECT_EQ(p.cursor().shape(), Qt::BlankCursor);
+    EXPECT_EQ(LastMemo(p), "Saved.");
+    EXPECT_TRUE(p.isVisible());
+
+    p.chkShowCursor->setChecked(true);
+    p.imgSaveClick();
+    EXPECT_TRUE(ReadFile("Cursor/Cursor.ini").endsWith("ShowCursor=1\n"));
+    EXPECT_EQ(p.cursor().shape(), Qt::ArrowCursor);
+}
+
+} // namespace
