@@ -22,6 +22,7 @@ all_targets=(
   fuzz_command_cells
   fuzz_video_search
   fuzz_zone_input
+  fuzz_settings_input
 )
 
 usage() {
@@ -96,6 +97,7 @@ for target in "${targets[@]}"; do
     media_library) args+=(-max_len=4096) ;;
     command_cells) args+=(-max_len=512) ;;
     video_search) args+=(-max_len=256) ;;
+    settings_input) args+=(-max_len=512) ;;
     # Every input writes a names file: a tenth of the inputs keeps it near the others' time.
     zone_input) args+=(-max_len=256); target_runs=$((runs / 10 > 0 ? runs / 10 : 1)) ;;
   esac

@@ -19,8 +19,8 @@
 #include "settings/features/features_pages.h"
 #include "settings/hub/hub_pages.h"
 #include "settings/objects/objects_pages.h"
-#include "settings/rooms/rooms_pages.h"
 #include "settings/preferences/preferences_pages.h"
+#include "settings/rooms/rooms_pages.h"
 
 int main(int argc, char** argv) {
     apps::ExitWhenNoDisplay("tessaro");

@@ -1,8 +1,8 @@
 #include "features_pages.h"
 
+#include "community_settings.h"
 #include "device_config_page.h"
 #include "light_dialogs.h"
-#include "community_settings.h"
 #include "lighting_macro_settings.h"
 #include "power_meter_settings.h"
 #include "tariff_tier_dialog.h"

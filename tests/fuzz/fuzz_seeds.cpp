@@ -6,8 +6,9 @@
 // <dir>/alarm_record, ini files in every encoding the reader knows into
 // <dir>/ini, NUVO status texts into <dir>/nuvo, feeds for the RSS reader into
 // <dir>/rss, the command-row editor's cell texts into <dir>/command_cells, the
-// video page's typed searches into <dir>/video_search, and what an installer
-// types for a player zone into <dir>/zone_input.
+// video page's typed searches into <dir>/video_search, what an installer
+// types for a player zone into <dir>/zone_input, and the room and light
+// dialogs' fields into <dir>/settings_input.
 //
 //   fuzz_seeds DIR
 #include "fuzz_seeds.h"
@@ -334,5 +335,13 @@ int main(int argc, char** argv) {
                               "\x07"
                               "bell\nabc\n1"})
         ok = Write(dir / "zone_input" / ("seed-" + std::to_string(++n)), Text(typed)) && ok;
+    // The room and light dialogs' fields, one a line: running times, name,
+    // subnet, device, channel, order (a room takes order, name, picture).
+    std::filesystem::create_directories(dir / "settings_input");
+    n = 0;
+    for (const char* typed : {"2\nKitchen\nRooms/kitchen.jpg", "-1\nHall\nx.jpg", "0\n \n",
+                              "1\n0\n30\n59\nDesk lamp\n1\n12\n3\n4", "61\n0\n0\n0\nx\n1\n1\n1\n1",
+                              "0\n0\n0\n0\nO'Neil\n255\n1\n1\n1", " 7 \n0\n0\n0\nA\n0\n0\n0\n+3"})
+        ok = Write(dir / "settings_input" / ("seed-" + std::to_string(++n)), Text(typed)) && ok;
     return ok ? 0 : 1;
 }
