@@ -39,6 +39,7 @@ void TouchButton::Click() {
     emit clicked();
     if (!self || !handler_) return;
     running_ = true;
+    if (framedWhileRunning_ && frame_ && picture_) frame_->Show(picture_);
     SetEnabled(false);
     std::vector<QPointer<QWidget>> disabled;
     for (const QPointer<QWidget>& w : alsoDisabled_)
@@ -52,6 +53,7 @@ void TouchButton::Click() {
     handler();
     if (!self) return;
     running_ = false;
+    if (framedWhileRunning_ && frame_) frame_->Hide();
     SetEnabled(true);
     for (const QPointer<QWidget>& w : disabled)
         if (w) w->setEnabled(true);
@@ -60,18 +62,25 @@ void TouchButton::Click() {
 bool TouchButton::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || !w->isEnabled()) return QObject::eventFilter(watched, event);
-    if (event->type() == QEvent::MouseButtonPress) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            // The second touch of a double touch comes as a double click in
+            // place of its press.
             if (frame_ && picture_) frame_->Show(picture_);
+            QPointer<TouchButton> self(this);
             emit pressed();
+            if (self && event->type() == QEvent::MouseButtonDblClick) emit doubleClicked();
+            if (!self) return true;
         }
     } else if (event->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (me->button() == Qt::LeftButton) {
             if (frame_) frame_->Hide();
+            QPointer<TouchButton> self(this);
+            emit released();
+            if (!self) return true;
             const bool clicks = w != caption_.data() || captionClicks_;
             if (clicks && w->rect().contains(me->position().toPoint())) {
-                QPointer<TouchButton> self(this);
                 Click();
                 if (!self) return true; // the page closed: the event is done
             }

@@ -1,7 +1,8 @@
 // One touch button: a picture with its caption (over it or under it). A press
 // on either frames the picture (when the page has a selection frame), a
 // release inside the control pressed clicks it, a release outside does
-// nothing. While its handler runs (a bus request, a command list) the button
+// nothing; a double touch on either reports a double click (after the click
+// of its first touch). While its handler runs (a bus request, a command list) the button
 // and the controls it names are disabled, so a second touch cannot start the
 // same work twice; they are enabled again afterwards unless the page closed
 // meanwhile.
@@ -51,13 +52,22 @@ class TouchButton : public QObject {
     void SetCaptionClicks(bool clicks) { captionClicks_ = clicks; }
     // The frame drawn around the picture while pressed (none: null).
     void SetFrame(SelectionFrame* frame) { frame_ = frame; }
+    // With true the frame also stays around the picture while the handler
+    // runs (a dialog it opens is answered), however the click came.
+    void SetFramedWhileRunning(bool framed) { framedWhileRunning_ = framed; }
 
     // A click as if touched (tests, keyboard).
     void Click();
 
   signals:
+    // A finger down on picture or caption (the second touch of a double
+    // touch too).
     void pressed();
+    // The finger up again, inside or not.
+    void released();
     void clicked();
+    // A double touch on picture or caption.
+    void doubleClicked();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,6 +80,7 @@ class TouchButton : public QObject {
     std::vector<QPointer<QWidget>> alsoDisabled_;
     bool running_ = false;
     bool captionClicks_ = true;
+    bool framedWhileRunning_ = false;
 };
 
 // A picture and its caption on the same place (the blank-button look of list

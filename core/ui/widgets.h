@@ -99,8 +99,9 @@ QRect TouchArea(const QWidget* w);
 // pressed counts as inside it, so it clicks; a release farther away does not.
 void GrowTouchAreas(QWidget* form);
 
-// Makes a label react to clicks (button captions over a picture); pressed and
-// released frame the picture while the finger is down.
+// Makes a control react to clicks as a whole: the kit's own captions (the
+// message box) and panels that click as one. A page's picture with its
+// caption, or a caption alone, is a TouchButton (touch_button.h) instead.
 class ClickRelay : public QObject {
     Q_OBJECT
   public:

@@ -7,10 +7,10 @@
 #include "core/ui/controls.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
 #include <QDir>
-#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSqlQuery>
@@ -88,32 +88,22 @@ void TfrmPhoto::ConnectHandlers() {
     connect(timer2, &QTimer::timeout, this, &TfrmPhoto::timer2Timer);
     connect(imgPlay, &ui::TImage::clicked, this, &TfrmPhoto::imgPlayClick);
     connect(imgPause, &ui::TImage::clicked, this, &TfrmPhoto::imgPauseClick);
-    connect(imgExit, &ui::TImage::clicked, this, &QDialog::reject);
-    connect(imgPhoto, &ui::TImage::clicked, this, &TfrmPhoto::imgPhotoClick);
-    for (ui::TImage* image : {imgPlay, imgPause, imgExit}) {
+    for (ui::TImage* image : {imgPlay, imgPause}) {
         connect(image, &ui::TImage::pressed, this, [this, image] { Pressed(image); });
         connect(image, &ui::TImage::released, this, &TfrmPhoto::Released);
     }
-    connect(imgPhoto, &ui::TImage::pressed, this, [this] { Pressed(nullptr); });
-    connect(imgPhoto, &ui::TImage::released, this, &TfrmPhoto::Released);
-    imgPhoto->installEventFilter(this);
-    lblExit->installEventFilter(this);
-    ui::SetTouchTarget(lblExit);
-}
-
-bool TfrmPhoto::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == imgPhoto && event->type() == QEvent::MouseButtonDblClick) {
-        QTimer::singleShot(0, this, &QDialog::reject);
-        return true;
-    }
-    if (watched == lblExit) {
-        if (event->type() == QEvent::MouseButtonPress) Pressed(imgExit);
-        if (event->type() == QEvent::MouseButtonRelease) {
-            Released();
-            QTimer::singleShot(0, this, &QDialog::reject);
-        }
-    }
-    return page::Page::eventFilter(watched, event);
+    // Exit, picture or caption, stays framed once touched (the page closes).
+    auto* exit = new ui::TouchButton(imgExit, lblExit);
+    exit->OnClick([this] { reject(); });
+    connect(exit, &ui::TouchButton::pressed, this, [this] { Pressed(imgExit); });
+    connect(exit, &ui::TouchButton::released, this, &TfrmPhoto::Released);
+    auto* photo = new ui::TouchButton(imgPhoto, nullptr);
+    photo->OnClick([this] { imgPhotoClick(); });
+    connect(photo, &ui::TouchButton::pressed, this, [this] { Pressed(nullptr); });
+    connect(photo, &ui::TouchButton::released, this, &TfrmPhoto::Released);
+    // Closed once the double touch has been handled to its end.
+    connect(photo, &ui::TouchButton::doubleClicked, this,
+            [this] { QTimer::singleShot(0, this, &QDialog::reject); });
 }
 
 void TfrmPhoto::FormCreate() {

@@ -78,7 +78,6 @@ class TfrmPhoto : public page::Page {
     void ConnectHandlers() override;
     void FormCreate() override;
     void LoadTexts() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void ShowControls(bool show);

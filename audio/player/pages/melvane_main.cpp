@@ -127,15 +127,12 @@ void TfrmMelvaneMain::ConnectHandlers() {
     ZoneBar->ZoneSelect->OnClick([this] { lblZoneSelect_MelvaneClick(); });
     ZoneBar->SourceSelect->OnClick([this] { lblSourceSelect_MelvaneClick(); });
     ZoneBar->Update->OnClick([this] { lblUpdateMelvaneClick(); });
-    for (int i = 0; i < kCategoriesPerPage; ++i) {
-        auto* relay = new ui::ClickRelay(pnlSDAndFTP->lblCategory[size_t(i)]);
-        connect(relay, &ui::ClickRelay::clicked, this, [this, i] { lblCategoryClick(i + 1); });
-    }
+    for (int i = 0; i < kCategoriesPerPage; ++i)
+        pnlSDAndFTP->Category[size_t(i)]->OnClick([this, i] { lblCategoryClick(i + 1); });
     for (int i = 0; i < kSongsPerPage; ++i) {
-        QLabel* label = pnlSDAndFTP->lblSong[size_t(i)];
-        auto* relay = new ui::ClickRelay(label);
-        connect(relay, &ui::ClickRelay::clicked, this, [this, i] { lblSongClick(i + 1); });
-        label->installEventFilter(this);
+        ui::TouchButton* song = pnlSDAndFTP->Song[size_t(i)];
+        song->OnClick([this, i] { lblSongClick(i + 1); });
+        connect(song, &ui::TouchButton::doubleClicked, this, [this, i] { lblSongDblClick(i + 1); });
     }
     connect(pnlSDAndFTP->imgPrePlayList_Melvane, &ui::TImage::clicked, this,
             &TfrmMelvaneMain::imgPrePlayList_MelvaneClick);
@@ -153,26 +150,12 @@ void TfrmMelvaneMain::ConnectHandlers() {
     connect(Panel1->tkBar1, &QSlider::valueChanged, this, &TfrmMelvaneMain::tkBar1Change);
     connect(Panel1->tkBar1, &QSlider::sliderPressed, this, &TfrmMelvaneMain::tkBar1Enter);
     Panel1->tkBar1->installEventFilter(this);
-    for (QWidget* w :
-         {static_cast<QWidget*>(Panel1->imgVolumeDecrease), static_cast<QWidget*>(Panel1->lblDecrease)}) {
-        auto* relay = new ui::ClickRelay(w);
-        connect(relay, &ui::ClickRelay::pressed, this, [this] {
-            tkBar1Enter();
-            Panel1->Frame->Show(Panel1->imgVolumeDecrease);
-        });
-        connect(relay, &ui::ClickRelay::released, this, [this] { Panel1->Frame->Hide(); });
-        connect(relay, &ui::ClickRelay::clicked, this, &TfrmMelvaneMain::lblDecreaseClick);
-    }
-    for (QWidget* w :
-         {static_cast<QWidget*>(Panel1->imgVolumeIncrease), static_cast<QWidget*>(Panel1->lblIncrease)}) {
-        auto* relay = new ui::ClickRelay(w);
-        connect(relay, &ui::ClickRelay::pressed, this, [this] {
-            tkBar1Enter();
-            Panel1->Frame->Show(Panel1->imgVolumeIncrease);
-        });
-        connect(relay, &ui::ClickRelay::released, this, [this] { Panel1->Frame->Hide(); });
-        connect(relay, &ui::ClickRelay::clicked, this, &TfrmMelvaneMain::lblIncreaseClick);
-    }
+    // Touching a volume button takes the bar from the player until it loses
+    // the focus.
+    connect(Panel1->VolumeDown, &ui::TouchButton::pressed, this, &TfrmMelvaneMain::tkBar1Enter);
+    connect(Panel1->VolumeUp, &ui::TouchButton::pressed, this, &TfrmMelvaneMain::tkBar1Enter);
+    Panel1->VolumeDown->OnClick([this] { lblDecreaseClick(); });
+    Panel1->VolumeUp->OnClick([this] { lblIncreaseClick(); });
     connect(Panel1->chkMute, &QCheckBox::clicked, this, &TfrmMelvaneMain::chkMuteClick);
     pnlMsgTips->MsgOK->OnClick([this] { lblMsgOKClick(); });
     connect(&tmrMsgBox, &QTimer::timeout, this, &TfrmMelvaneMain::tmrMsgBoxTimer);
@@ -705,12 +688,6 @@ void TfrmMelvaneMain::lblSongDblClick(int index) {
 }
 
 bool TfrmMelvaneMain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonDblClick)
-        for (int i = 0; i < kSongsPerPage; ++i)
-            if (watched == pnlSDAndFTP->lblSong[size_t(i)]) {
-                lblSongDblClick(i + 1);
-                return true;
-            }
     if (watched == Panel1->tkBar1 && event->type() == QEvent::FocusOut) tkBar1Exit();
     return page::Page::eventFilter(watched, event);
 }
@@ -916,9 +893,6 @@ void TfrmMelvaneMain::tmrShowProgressBarOutOfRoopTimer() {
 void TfrmMelvaneMain::lblSelectPlayModeClick() {
     if (Stopping()) return;
     WaitScope scope(this);
-    // The mode button stays framed while the mode is chosen.
-    Panel1->Frame->Show(Panel1->SelectMode->Picture());
-    const auto unframe = qScopeGuard([this] { Panel1->Frame->Hide(); });
     int current = GetPlayMode();
     if (current == 0) {
         // Steps count from the mode the player is in: ask it first.

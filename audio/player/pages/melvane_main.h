@@ -155,7 +155,7 @@ class TfrmMelvaneMain : public page::Page, public MelvanePageView, public Melvan
     void LoadTexts() override;
     void done(int result) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override; // the volume bar losing the focus
 
   private:
     friend class WaitScope;

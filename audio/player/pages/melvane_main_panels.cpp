@@ -82,11 +82,13 @@ void MelvaneListPanel::CreateControls() {
         lblCategory[size_t(i)] =
             Text(this, QStringLiteral("lblCategory%1").arg(i + 1), {10, 36 + i * 64, 270, 58}, 18, true);
         lblCategory[size_t(i)]->setCursor(Qt::PointingHandCursor);
+        Category[size_t(i)] = new ui::TouchButton(nullptr, lblCategory[size_t(i)]);
     }
     for (int i = 0; i < 8; ++i) {
         lblSong[size_t(i)] =
             Text(this, QStringLiteral("lblSong%1").arg(i + 1), {300, 36 + i * 48, 290, 44}, 16);
         lblSong[size_t(i)]->setCursor(Qt::PointingHandCursor);
+        Song[size_t(i)] = new ui::TouchButton(nullptr, lblSong[size_t(i)]);
     }
     imgPrePlayList_Melvane = ui::MakeTileImage(this, "imgPrePlayList_Melvane", {10, 436, 56, 56});
     lblCategoryPageOfTotal_Melvane = Text(this, "lblCategoryPageOfTotal_Melvane", {70, 436, 150, 56}, 15,
@@ -158,8 +160,12 @@ void MelvaneInfoPanel::CreateControls() {
     Frame = std::make_unique<ui::SelectionFrame>(this, QStringLiteral("shpInfoLeft"),
                                                  QStringLiteral("shpInfoRight"), QStringLiteral("shpInfoTop"),
                                                  QStringLiteral("shpInfoBottom"));
-    for (ui::TouchButton* button : {PreSong, Play, Stop, NextSong, SelectMode})
+    VolumeDown = new ui::TouchButton(imgVolumeDecrease, lblDecrease);
+    VolumeUp = new ui::TouchButton(imgVolumeIncrease, lblIncrease);
+    for (ui::TouchButton* button : {PreSong, Play, Stop, NextSong, SelectMode, VolumeDown, VolumeUp})
         button->SetFrame(Frame.get());
+    // The mode button stays framed while the mode is chosen.
+    SelectMode->SetFramedWhileRunning(true);
 }
 
 void MelvaneMessagePanel::CreateControls() {

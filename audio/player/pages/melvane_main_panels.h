@@ -44,8 +44,10 @@ class MelvaneListPanel : public page::Panel {
     Q_OBJECT
   public:
     using page::Panel::Panel;
-    std::array<QLabel*, 6> lblCategory{}; // lblCategory1..6, Tag: the category number
-    std::array<QLabel*, 8> lblSong{};     // lblSong1..8, Tag: the song number
+    std::array<QLabel*, 6> lblCategory{};       // lblCategory1..6, Tag: the category number
+    std::array<QLabel*, 8> lblSong{};           // lblSong1..8, Tag: the song number
+    std::array<ui::TouchButton*, 6> Category{}; // lblCategory1..6 as touch buttons
+    std::array<ui::TouchButton*, 8> Song{};     // lblSong1..8 as touch buttons
     ui::TImage* imgPrePlayList_Melvane = nullptr;
     ui::TImage* imgNextPlayList_Melvane = nullptr;
     ui::TImage* imgPreSongPage_Melvane = nullptr;
@@ -88,6 +90,8 @@ class MelvaneInfoPanel : public page::Panel {
     QLabel* lblDecrease = nullptr;
     ui::TImage* imgVolumeIncrease = nullptr;
     QLabel* lblIncrease = nullptr;
+    ui::TouchButton* VolumeDown = nullptr; // imgVolumeDecrease, lblDecrease
+    ui::TouchButton* VolumeUp = nullptr;   // imgVolumeIncrease, lblIncrease
     QCheckBox* chkMute = nullptr;
     ui::TImage* imgMute = nullptr;             // hidden; its picture follows the volume
     ui::TouchButton* SelectMode = nullptr;     // imgSelectMode, lblSelectPlayMode

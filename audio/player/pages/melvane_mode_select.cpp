@@ -2,6 +2,7 @@
 
 #include "core/ui/controls.h"
 #include "core/ui/language_files.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
 #include <QLabel>
@@ -43,11 +44,9 @@ void TfrmMelvaneModeSelect::CreateItems() {
         const int mode = i + 1;
         ui::SetTag(ModeImages[size_t(i)], mode);
         ui::SetTag(ModeLabels[size_t(i)], mode);
-        connect(ModeImages[size_t(i)], &ui::TImage::clicked, this, [this, mode] { SelectMode(mode); });
-        auto* relay = new ui::ClickRelay(ModeLabels[size_t(i)]);
-        connect(relay, &ui::ClickRelay::clicked, this, [this, mode] { SelectMode(mode); });
-        OnDoubleTouch(ModeImages[size_t(i)], [this, mode] { SelectModeAndOk(mode); });
-        OnDoubleTouch(ModeLabels[size_t(i)], [this, mode] { SelectModeAndOk(mode); });
+        auto* button = new ui::TouchButton(ModeImages[size_t(i)], ModeLabels[size_t(i)]);
+        button->OnClick([this, mode] { SelectMode(mode); });
+        connect(button, &ui::TouchButton::doubleClicked, this, [this, mode] { SelectModeAndOk(mode); });
     }
     SetDialogSize(width, height);
 }

@@ -7,7 +7,6 @@
 #include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QShowEvent>
@@ -25,27 +24,7 @@ page::Chrome DialogChrome() {
     return c;
 }
 
-class DoubleTouch : public QObject {
-  public:
-    DoubleTouch(QObject* watched, std::function<void()> fn) : QObject(watched), fn_(std::move(fn)) {
-        watched->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonDblClick) fn_();
-        return false;
-    }
-
-  private:
-    std::function<void()> fn_;
-};
-
 } // namespace
-
-void OnDoubleTouch(QWidget* control, std::function<void()> fn) {
-    new DoubleTouch(control, std::move(fn));
-}
 
 QFont MelvaneDialogFont(int pixelSize) {
     return ui::LookFont(ui::TextLook(pixelSize, true, Qt::AlignCenter));

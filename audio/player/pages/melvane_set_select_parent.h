@@ -104,9 +104,6 @@ class TfrmMelvaneSetSelectParent : public page::Page {
     std::unique_ptr<ui::SelectionFrame> touchFrame_; // OK and Cancel while pressed
 };
 
-// Runs fn when the control is touched twice in a row (a double click).
-void OnDoubleTouch(QWidget* control, std::function<void()> fn);
-
 // The dialogs' own look: white bold text of a pixel size, centred.
 QFont MelvaneDialogFont(int pixelSize = 16);
 

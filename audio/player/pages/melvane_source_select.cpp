@@ -3,6 +3,7 @@
 #include "audio/player/player_commands.h"
 
 #include "core/ui/controls.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
 #include <QLabel>
@@ -44,17 +45,17 @@ void TfrmMelvaneSourceSelect::CreateItems() {
         ui::SetTag(label, kSources[i].code);
         SourceImages[size_t(i)] = image;
         SourceLabels[size_t(i)] = label;
-        connect(image, &ui::TImage::clicked, this, [this, i] { SelectSource(i, true); });
-        auto* relay = new ui::ClickRelay(label);
-        connect(relay, &ui::ClickRelay::clicked, this, [this, i] { SelectSource(i, false); });
-        OnDoubleTouch(image, [this, i] {
-            SelectSource(i, true);
-            lblOkClick();
-        });
-        OnDoubleTouch(label, [this, i] {
-            SelectSource(i, false);
-            lblOkClick();
-        });
+        // Picture and caption each name the source their own way (hint or
+        // text), so each is a button of its own.
+        for (const bool byImage : {true, false}) {
+            auto* button =
+                byImage ? new ui::TouchButton(image, nullptr) : new ui::TouchButton(nullptr, label);
+            button->OnClick([this, i, byImage] { SelectSource(i, byImage); });
+            connect(button, &ui::TouchButton::doubleClicked, this, [this, i, byImage] {
+                SelectSource(i, byImage);
+                lblOkClick();
+            });
+        }
     }
     SetDialogSize(width, height);
 }

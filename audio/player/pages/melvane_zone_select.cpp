@@ -4,6 +4,7 @@
 
 #include "core/ui/controls.h"
 #include "core/ui/language_files.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
 #include <QLabel>
@@ -108,11 +109,9 @@ void TfrmMelvaneZoneSelect::BuildButtons() {
         b.Label->show();
         b.Label->raise();
         const int index = int(i);
-        connect(b.Image, &ui::TImage::clicked, this, [this, index] { TouchZone(index); });
-        auto* relay = new ui::ClickRelay(b.Label);
-        connect(relay, &ui::ClickRelay::clicked, this, [this, index] { TouchZone(index); });
-        OnDoubleTouch(b.Image, [this, index] { DoubleTouchZone(index); });
-        OnDoubleTouch(b.Label, [this, index] { DoubleTouchZone(index); });
+        auto* button = new ui::TouchButton(b.Image, b.Label);
+        button->OnClick([this, index] { TouchZone(index); });
+        connect(button, &ui::TouchButton::doubleClicked, this, [this, index] { DoubleTouchZone(index); });
     }
     // The widest row, and the columns moved right by the alignment.
     for (const auto& [column, place] : columns)

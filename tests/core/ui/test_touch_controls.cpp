@@ -1,5 +1,8 @@
 // The shared touch controls: a caption's click relay (press, release, click,
-// nothing while disabled) and the up-down laid horizontally.
+// nothing while disabled), the touch button's signals on picture and caption
+// and the up-down laid horizontally.
+#include "core/ui/selection_frame.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/up_down.h"
 #include "core/ui/widgets.h"
 
@@ -30,6 +33,87 @@ TEST(TouchControls, ClickRelayReportsPressReleaseAndClickOfAnEnabledCaption) {
     QTest::mouseClick(&caption, Qt::LeftButton, {}, QPoint(40, 15));
     EXPECT_EQ(pressed.size(), 2);
     EXPECT_EQ(clicked.size(), 1);
+}
+
+// What one gesture on a touch button's picture or caption reports.
+struct GestureCase {
+    const char* name;
+    bool onCaption;
+    enum Gesture { Click, ReleaseOutside, DoubleTouch, Disabled } gesture;
+    int pressed, released, clicked, doubleClicked;
+};
+
+TEST(TouchControls, ATouchButtonReportsEachGestureOnPictureAndCaption) {
+    const GestureCase cases[] = {
+        {"click on the picture", false, GestureCase::Click, 1, 1, 1, 0},
+        {"click on the caption", true, GestureCase::Click, 1, 1, 1, 0},
+        {"released outside the picture", false, GestureCase::ReleaseOutside, 1, 1, 0, 0},
+        {"released outside the caption", true, GestureCase::ReleaseOutside, 1, 1, 0, 0},
+        // Both touches click; the second also reports the double touch.
+        {"double touch on the picture", false, GestureCase::DoubleTouch, 2, 2, 2, 1},
+        {"double touch on the caption", true, GestureCase::DoubleTouch, 2, 2, 2, 1},
+        {"double touch on a disabled caption", true, GestureCase::Disabled, 0, 0, 0, 0},
+    };
+    for (const GestureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget host;
+        host.resize(300, 200);
+        ui::TouchButton* button =
+            ui::MakeTouchButton(&host, "imgGo", "lblGo", {50, 50, 120, 60}, ui::TextLook(18));
+        int handled = 0;
+        button->OnClick([&] { ++handled; });
+        QSignalSpy pressed(button, &ui::TouchButton::pressed), released(button, &ui::TouchButton::released),
+            clicked(button, &ui::TouchButton::clicked), doubled(button, &ui::TouchButton::doubleClicked);
+        QWidget* target = c.onCaption ? static_cast<QWidget*>(button->Caption()) : button->Picture();
+        const QPoint inside(60, 30);
+        switch (c.gesture) {
+        case GestureCase::Click:
+            QTest::mouseClick(target, Qt::LeftButton, {}, inside);
+            break;
+        case GestureCase::ReleaseOutside:
+            QTest::mousePress(target, Qt::LeftButton, {}, inside);
+            QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(200, 30));
+            break;
+        case GestureCase::Disabled:
+            button->SetEnabled(false);
+            [[fallthrough]];
+        case GestureCase::DoubleTouch:
+            QTest::mouseClick(target, Qt::LeftButton, {}, inside);
+            // A screen sends the second touch as a double click and its
+            // release; QTest sends only the double click.
+            QTest::mouseDClick(target, Qt::LeftButton, {}, inside);
+            QTest::mouseRelease(target, Qt::LeftButton, {}, inside);
+            break;
+        }
+        EXPECT_EQ(pressed.size(), c.pressed);
+        EXPECT_EQ(released.size(), c.released);
+        EXPECT_EQ(clicked.size(), c.clicked);
+        EXPECT_EQ(handled, c.clicked);
+        EXPECT_EQ(doubled.size(), c.doubleClicked);
+    }
+}
+
+TEST(TouchControls, ATouchButtonFramedWhileRunningKeepsItsFrameUntilTheHandlerReturns) {
+    QWidget host;
+    host.resize(300, 200);
+    ui::SelectionFrame frame(&host, "shapeLeft", "shapeRight", "shapeTop", "shapeBottom");
+    ui::TouchButton* button =
+        ui::MakeTouchButton(&host, "imgGo", "lblGo", {50, 50, 120, 60}, ui::TextLook(18));
+    button->SetFrame(&frame);
+    bool framedMeanwhile = false;
+    button->OnClick([&] { framedMeanwhile = frame.IsShown(); });
+    // By default the frame goes with the finger.
+    QTest::mouseClick(button->Caption(), Qt::LeftButton, {}, QPoint(60, 30));
+    EXPECT_FALSE(framedMeanwhile);
+    button->SetFramedWhileRunning(true);
+    QTest::mouseClick(button->Caption(), Qt::LeftButton, {}, QPoint(60, 30));
+    EXPECT_TRUE(framedMeanwhile);
+    EXPECT_FALSE(frame.IsShown());
+    // A click without a touch (keyboard, tests) frames it as well.
+    framedMeanwhile = false;
+    button->Click();
+    EXPECT_TRUE(framedMeanwhile);
+    EXPECT_FALSE(frame.IsShown());
 }
 
 TEST(TouchControls, AHorizontalUpDownGoesUpOnTheRightAndDownOnTheLeft) {

@@ -5,6 +5,8 @@
 #include "media/info/photo_show.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QTest>
 #include <QTimer>
 
 using namespace infotest;
@@ -122,6 +124,16 @@ TEST_F(Photos, DoubleTouchOnThePictureAndExitClose) {
     Click(q.imgPhoto);
     Click(q.imgExit);
     EXPECT_TRUE(Until([&] { return q.isHidden(); }));
+    // Its caption closes it too, framing the picture.
+    auto& r = Open<TfrmPhoto>();
+    Click(r.imgPhoto);
+    QTest::mousePress(r.lblExit, Qt::LeftButton, {}, r.lblExit->rect().center());
+    auto* top = Find<QWidget>(&r, "shapeTop");
+    EXPECT_TRUE(top->isVisible());
+    EXPECT_GE(top->geometry().left(), r.imgExit->geometry().left() - 4);
+    EXPECT_FALSE(r.isHidden());
+    QTest::mouseRelease(r.lblExit, Qt::LeftButton, {}, r.lblExit->rect().center());
+    EXPECT_TRUE(Until([&] { return r.isHidden(); }));
 }
 
 } // namespace

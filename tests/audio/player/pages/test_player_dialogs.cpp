@@ -6,6 +6,7 @@
 #include "audio/player/pages/melvane_source_select.h"
 #include "audio/player/pages/melvane_zone_select.h"
 
+#include <QTest>
 #include <cstdlib>
 
 using namespace playertest;
@@ -175,6 +176,32 @@ TEST_F(PlayerDialogTest, TheRememberedModeIsRedUnlessItsCaptionWasTranslated) {
     ShowActive(&d);
     for (QLabel* label : d.ModeLabels)
         EXPECT_EQ(Colour(label), "white");
+}
+
+TEST_F(PlayerDialogTest, ADoubleTouchOnPictureOrCaptionChoosesTheItemAndClosesTheDialog) {
+    player::TfrmMelvaneMain owner(Context());
+    const auto doubleTouch = [](QWidget* w) {
+        const QPoint at = w->rect().center();
+        QTest::mouseClick(w, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(w, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+        if (w->window()->isVisible()) static_cast<QDialog*>(w->window())->reject(); // not closed: no hang
+    };
+    for (const bool onCaption : {false, true}) {
+        SCOPED_TRACE(onCaption ? "caption" : "picture");
+        Harness::WhenShown<TfrmMelvaneModeSelect>([&](TfrmMelvaneModeSelect& d) {
+            doubleTouch(onCaption ? static_cast<QWidget*>(d.ModeLabels[0]) : d.ModeImages[0]);
+        });
+        EXPECT_EQ(player::ShowModeSelectDialog(owner, 4), -3);
+        Harness::WhenShown<TfrmMelvaneSourceSelect>([&](TfrmMelvaneSourceSelect& d) {
+            doubleTouch(onCaption ? static_cast<QWidget*>(d.SourceLabels[1]) : d.SourceImages[1]);
+        });
+        int code = -1;
+        QString name;
+        EXPECT_TRUE(player::ShowSourceSelectDialog(owner, &code, &name));
+        EXPECT_EQ(code, 50);
+        EXPECT_EQ(name, "FTP");
+    }
 }
 
 TEST_F(PlayerDialogTest, TheSourceDialogGivesTheSourcesCodeAndName) {

@@ -6,11 +6,13 @@
 #include "audio/player/pages/melvane_mode_select.h"
 #include "audio/player/pages/melvane_source_select.h"
 #include "audio/player/pages/melvane_zone_select.h"
+#include "core/ui/selection_frame.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QSlider>
+#include <QTest>
 
 using namespace playertest;
 using player::TfrmMelvaneMain;
@@ -129,6 +131,42 @@ TEST_F(PlayerPageTest, TheSongPageFollowsThePlayingSong) {
     ASSERT_TRUE(Until([&] { return p.SongPage() == 2; }));
     EXPECT_EQ(Marked(Lists().lblSong), 1);
     EXPECT_EQ(ShownSongs().front(), "9 Song 7-9");
+}
+
+TEST_F(PlayerPageTest, ADoubleTouchOnASongPlaysItAndTheVolumeButtonsFrameWhilePressed) {
+    Model([&] { living->sources['1'].categories = Library({4, 7}, {2, 12}); });
+    TfrmMelvaneMain& p = OpenPage();
+    Click(Lists().lblCategory[1]); // category 7
+    ClearSent();
+    QLabel* song = Lists().lblSong[2];
+    const QPoint at = song->rect().center();
+    QTest::mouseClick(song, Qt::LeftButton, {}, at);
+    EXPECT_TRUE(Texts(kLiving).isEmpty()); // one touch only selects
+    QTest::mouseDClick(song, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(song, Qt::LeftButton, {}, at);
+    EXPECT_EQ(p.SelectedSong(), 3);
+    EXPECT_EQ(Texts(kLiving).filter("SONG"), QStringList{"*S1LIST007,SONG003"});
+
+    // Picture or caption: framed while pressed, one step on release.
+    const int before = Info().tkBar1->value();
+    QTest::mousePress(Info().lblIncrease, Qt::LeftButton, {}, Info().lblIncrease->rect().center());
+    EXPECT_TRUE(Info().Frame->IsShown());
+    QTest::mouseRelease(Info().lblIncrease, Qt::LeftButton, {}, Info().lblIncrease->rect().center());
+    EXPECT_FALSE(Info().Frame->IsShown());
+    EXPECT_EQ(Info().tkBar1->value(), before + 1);
+    Click(Info().imgVolumeDecrease);
+    Click(Info().lblDecrease);
+    EXPECT_EQ(Info().tkBar1->value(), before - 1);
+
+    // The mode button stays framed while its dialog is open.
+    bool framed = false;
+    Harness::WhenShown<player::TfrmMelvaneModeSelect>([&](player::TfrmMelvaneModeSelect& d) {
+        framed = Info().Frame->IsShown();
+        d.lblCancelClick();
+    });
+    Click(Info().SelectMode->Caption());
+    EXPECT_TRUE(framed);
+    EXPECT_FALSE(Info().Frame->IsShown());
 }
 
 TEST_F(PlayerPageTest, CommandsSendTheirFramesOnceAcknowledged) {
