@@ -122,6 +122,9 @@ inline constexpr char kSettingsCommunity[] = "settings.community";
 // close accepted and set SettingsFlags.DataChanged after they wrote.
 inline constexpr char kSettingsAddRows[] = "settings.add-rows";
 inline constexpr char kSettingsCommandEditor[] = "settings.command-editor";
+// The security settings' mode dialog (arguments: the mode's ID, none to add);
+// closes accepted after it saved.
+inline constexpr char kSettingsSecurityMode[] = "settings.security.mode";
 
 } // namespace page::id
 

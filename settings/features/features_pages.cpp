@@ -1,10 +1,14 @@
 #include "features_pages.h"
 
 #include "lighting_macro_settings.h"
+#include "security_mode_dialog.h"
+#include "security_settings.h"
 
 #include "core/page/page_ids.h"
 #include "core/page/page_registry.h"
 
 void RegisterFeaturesPages(page::PageRegistry& registry) {
     registry.AddPage<Tfrmsettings_lighting_macro>(page::id::kSettingsLightingMacro);
+    registry.AddPage<TfrmSettings_Security_Show>(page::id::kSettingsSecurity);
+    registry.AddPage<TfrmSettings_Security_Setup_Mode>(page::id::kSettingsSecurityMode);
 }

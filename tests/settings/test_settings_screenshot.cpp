@@ -7,8 +7,11 @@
 #include "../pages/demo_house.h"
 
 #include "core/data/password.h"
+#include "core/ui/drawn_tabs.h"
 #include "core/ui/widgets.h"
 #include "settings/features/lighting_macro_settings.h"
+#include "settings/features/security_mode_dialog.h"
+#include "settings/features/security_settings.h"
 #include "settings/hub/settings_hub_page.h"
 #include "settings/hub/settings_password_page.h"
 #include "settings/hub/settings_pin_page.h"
@@ -78,6 +81,20 @@ TEST_F(SettingsScreenshot, LightingMacroAndTheEditor) {
     auto& add = OpenAsInstalled<TfrmSettings_Add_object>();
     add.Load(page::MakeArgs(settings::AddRowsArgs{{8, {1}}, {"All on"}}));
     Save(&add, "settings_add_rows.png");
+}
+
+TEST_F(SettingsScreenshot, SecurityAndItsModeDialog) {
+    auto& security = OpenAsInstalled<TfrmSettings_Security_Show>();
+    Save(&security, "settings_security_address.png");
+    security.pageModeAndAlarm->setCurrentIndex(1);
+    EXPECT_GT(security.rows->lsvObject->topLevelItemCount(), 0);
+    Save(&security, "settings_security_modes.png");
+    security.pageModeAndAlarm->setCurrentIndex(2);
+    Save(&security, "settings_security_password.png");
+
+    auto& mode = OpenAsInstalled<TfrmSettings_Security_Setup_Mode>();
+    mode.Load(1);
+    Save(&mode, "settings_security_mode.png");
 }
 
 } // namespace
