@@ -125,6 +125,9 @@ inline constexpr char kSettingsCommandEditor[] = "settings.command-editor";
 // The security settings' mode dialog (arguments: the mode's ID, none to add);
 // closes accepted after it saved.
 inline constexpr char kSettingsSecurityMode[] = "settings.security.mode";
+// The macro button settings' button dialog (arguments: the button's ID, none
+// to add); closes accepted after it saved.
+inline constexpr char kSettingsMacroButtonSetup[] = "settings.macro-buttons.setup";
 
 } // namespace page::id
 

@@ -1,6 +1,8 @@
 #include "features_pages.h"
 
 #include "lighting_macro_settings.h"
+#include "macro_button_dialog.h"
+#include "macro_button_settings.h"
 #include "security_mode_dialog.h"
 #include "security_settings.h"
 
@@ -11,4 +13,6 @@ void RegisterFeaturesPages(page::PageRegistry& registry) {
     registry.AddPage<Tfrmsettings_lighting_macro>(page::id::kSettingsLightingMacro);
     registry.AddPage<TfrmSettings_Security_Show>(page::id::kSettingsSecurity);
     registry.AddPage<TfrmSettings_Security_Setup_Mode>(page::id::kSettingsSecurityMode);
+    registry.AddPage<TfrmSettings_Macro_buttons>(page::id::kSettingsMacroButtons);
+    registry.AddPage<Tfrmsettings_Macro_buttons_setup>(page::id::kSettingsMacroButtonSetup);
 }

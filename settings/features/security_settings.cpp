@@ -176,7 +176,6 @@ std::vector<ui::GridRow> TfrmSettings_Security_Show::ReadRows() {
 bool TfrmSettings_Security_Show::EditRow(std::optional<int> key) {
     const bool saved =
         Context().OpenPage(page::id::kSettingsSecurityMode, this, key.value_or(0)) == QDialog::Accepted;
-    if (saved) strgrdModeClick();
     return saved;
 }
 
@@ -254,4 +253,8 @@ void TfrmSettings_Security_Show::imgSavePSWClick() {
     AddMemo(Text("00005", "The password was saved."));
     for (QLineEdit* field : {editcurpsw, editNewpsw, editconfirmpsw})
         field->clear();
+}
+
+void TfrmSettings_Security_Show::GridFilled() {
+    strgrdModeClick();
 }

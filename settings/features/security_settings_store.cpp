@@ -111,32 +111,6 @@ bool DeleteSecurityMode(const QSqlDatabase& db, int id) {
     return transaction.commit();
 }
 
-QStringList ReadSecurityIcons(const QSqlDatabase& db) {
-    QStringList icons;
-    QSqlQuery query(db);
-    if (!data::PrepareExec(query, QStringLiteral("select PicName from Macro_Security_ICON order by ID"))) {
-        Fail(query, "the security icons could not be read:");
-        return icons;
-    }
-    while (query.next())
-        icons << query.value(0).toString();
-    return icons;
-}
-
-bool AddSecurityIcon(const QSqlDatabase& db, const QString& picName) {
-    data::Transaction transaction(db);
-    QSqlQuery query(db);
-    if (!data::PrepareExec(query, QStringLiteral("select count(*) from Macro_Security_ICON where PicName=?"),
-                           {picName}) ||
-        !query.next())
-        return Fail(query, "the security icons could not be read:");
-    if (query.value(0).toInt() > 0) return true;
-    if (!data::PrepareExec(query, QStringLiteral("insert into Macro_Security_ICON(PicName) values(?)"),
-                           {picName}))
-        return Fail(query, "the security icon could not be added:");
-    return transaction.commit();
-}
-
 std::optional<SecurityAddress> ReadSecurityAddress(const QSqlDatabase& db) {
     QSqlQuery query(db);
     if (!data::PrepareExec(query, QStringLiteral("select SubnetID, DeviceID from Macro_Security_Address"))) {

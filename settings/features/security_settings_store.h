@@ -45,11 +45,6 @@ bool UpdateSecurityMode(const QSqlDatabase& db, const SecurityMode& mode);
 // when a statement failed.
 bool DeleteSecurityMode(const QSqlDatabase& db, int id);
 
-// The icons offered for mode buttons, in ID order.
-QStringList ReadSecurityIcons(const QSqlDatabase& db);
-// Adds the icon's name to the offered icons unless it is there already.
-bool AddSecurityIcon(const QSqlDatabase& db, const QString& picName);
-
 // The security module's address; nothing when no row is stored.
 std::optional<SecurityAddress> ReadSecurityAddress(const QSqlDatabase& db);
 // Stores the module's address and moves the mode rows that addressed the old

@@ -10,6 +10,8 @@
 #include "core/ui/drawn_tabs.h"
 #include "core/ui/widgets.h"
 #include "settings/features/lighting_macro_settings.h"
+#include "settings/features/macro_button_dialog.h"
+#include "settings/features/macro_button_settings.h"
 #include "settings/features/security_mode_dialog.h"
 #include "settings/features/security_settings.h"
 #include "settings/hub/settings_hub_page.h"
@@ -95,6 +97,16 @@ TEST_F(SettingsScreenshot, SecurityAndItsModeDialog) {
     auto& mode = OpenAsInstalled<TfrmSettings_Security_Setup_Mode>();
     mode.Load(1);
     Save(&mode, "settings_security_mode.png");
+}
+
+TEST_F(SettingsScreenshot, MacroButtonsAndTheirDialog) {
+    auto& buttons = OpenAsInstalled<TfrmSettings_Macro_buttons>();
+    EXPECT_GT(buttons.rows->lsvObject->topLevelItemCount(), 0);
+    Save(&buttons, "settings_macro_buttons.png");
+
+    auto& dialog = OpenAsInstalled<Tfrmsettings_Macro_buttons_setup>();
+    dialog.Load(1);
+    Save(&dialog, "settings_macro_button.png");
 }
 
 } // namespace

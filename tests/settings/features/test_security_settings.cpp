@@ -112,6 +112,10 @@ TEST_F(SecuritySettings, ThePageListsModesAndTheChosenModesRows) {
     EXPECT_EQ(ModeRows(), QStringList{"2|1|1|night.jpg"});
     EXPECT_EQ(CommandRows(), QStringList{"2|1|1|65"});
     EXPECT_EQ(p.lblTotalModeValue->text(), "1");
+    // The last mode: the grid keeps its first row, now empty, and so does the row list.
+    p.imgDeleteClick();
+    EXPECT_TRUE(p.rows->ListedIDs().empty());
+    EXPECT_TRUE(p.lblRemark_Alarm->text().isEmpty());
 }
 
 TEST_F(SecuritySettings, TheModuleAddressIsSavedFromItsTab) {
@@ -171,7 +175,7 @@ TEST_F(SecuritySettings, TheDialogAddsAModeWithItsNameAndIcon) {
         EXPECT_FALSE(d.imgNextPage->isVisibleTo(&d));
         d.img1Click(3); // an empty place selects nothing
         EXPECT_TRUE(d.CurrentIcon.isEmpty());
-        d.editModeName->setText("Holiday");
+        d.editName->setText("Holiday");
         d.imgSaveClick(); // no icon yet
         EXPECT_TRUE(d.isVisible());
         d.img1Click(0);
@@ -190,9 +194,9 @@ TEST_F(SecuritySettings, TheDialogModifiesAModeAndUploadsAnIconOnce) {
     for (int round = 0; round < 2; ++round) {
         auto& d = Open<TfrmSettings_Security_Setup_Mode>();
         d.Load(1);
-        EXPECT_EQ(d.editModeName->text(), round == 0 ? "Away" : "Away home");
+        EXPECT_EQ(d.editName->text(), round == 0 ? "Away" : "Away home");
         EXPECT_TRUE((round == 0 ? d.rdobtnPassword : d.rdobtnDialog)->isChecked());
-        d.editModeName->setText("Away home");
+        d.editName->setText("Away home");
         d.rdobtnDialog->setChecked(true);
         d.ChooseUploadFile(Path("upload/icon2.jpg"));
         EXPECT_TRUE(d.Save()) << d.memo->toPlainText().toStdString();
