@@ -25,6 +25,7 @@ void TfrmSettings_Security_Setup_Mode::CreateControls() {
     ui::MakeLabel(this, QStringLiteral("lblConfirm"), {40, 190, 180, 40},
                   ui::TextLook(18, true, Qt::AlignRight | Qt::AlignVCenter), QStringLiteral("Confirm by:"));
     auto* confirm = new QWidget(this); // a group of its own: the icon radios are another
+    confirm->setObjectName(QStringLiteral("panConfirm"));
     confirm->setGeometry(230, 190, 320, 40);
     rdobtnPassword = settings::MakeRadio(confirm, QStringLiteral("rdobtnPassword"), {0, 0, 150, 40},
                                          QStringLiteral("Password"));
