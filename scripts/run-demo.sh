@@ -194,8 +194,9 @@ else
       "$bin/apps/tessaro/tessaro" "${args[@]}" --no-dialogs --page-screenshot "$page=$root/page-$page.png" ||
       echo "run-demo.sh: the page $page could not be shown" >&2
   done
-  echo "The security and macro button settings and their dialogs:"
-  for page in settings.security settings.security.mode settings.macro-buttons settings.macro-buttons.setup; do
+  echo "The security, macro button and camera settings and their dialogs:"
+  for page in settings.security settings.security.mode settings.macro-buttons settings.macro-buttons.setup \
+              settings.cameras; do
     xvfb-run -a -s "-screen 0 1024x768x24" \
       "$bin/apps/tessaro/tessaro" "${args[@]}" --no-dialogs --page-screenshot "$page=$root/page-$page.png" ||
       echo "run-demo.sh: the page $page could not be shown" >&2

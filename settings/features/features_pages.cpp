@@ -1,5 +1,6 @@
 #include "features_pages.h"
 
+#include "camera_settings.h"
 #include "lighting_macro_settings.h"
 #include "macro_button_dialog.h"
 #include "macro_button_settings.h"
@@ -15,4 +16,5 @@ void RegisterFeaturesPages(page::PageRegistry& registry) {
     registry.AddPage<TfrmSettings_Security_Setup_Mode>(page::id::kSettingsSecurityMode);
     registry.AddPage<TfrmSettings_Macro_buttons>(page::id::kSettingsMacroButtons);
     registry.AddPage<Tfrmsettings_Macro_buttons_setup>(page::id::kSettingsMacroButtonSetup);
+    registry.AddPage<Tfrmsettings_camera>(page::id::kSettingsCameras);
 }

@@ -9,6 +9,7 @@
 #include "core/data/password.h"
 #include "core/ui/drawn_tabs.h"
 #include "core/ui/widgets.h"
+#include "settings/features/camera_settings.h"
 #include "settings/features/lighting_macro_settings.h"
 #include "settings/features/macro_button_dialog.h"
 #include "settings/features/macro_button_settings.h"
@@ -23,6 +24,7 @@
 #include "tools/skingen/skin_pictures.h"
 
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 using settingstest::SettingsTest;
@@ -107,6 +109,14 @@ TEST_F(SettingsScreenshot, MacroButtonsAndTheirDialog) {
     auto& dialog = OpenAsInstalled<Tfrmsettings_Macro_buttons_setup>();
     dialog.Load(1);
     Save(&dialog, "settings_macro_button.png");
+}
+
+TEST_F(SettingsScreenshot, Cameras) {
+    auto& cameras = OpenAsInstalled<Tfrmsettings_camera>();
+    EXPECT_GT(cameras.sheets[Tfrmsettings_camera::kLocal].list->rowCount(), 1);
+    Save(&cameras, "settings_cameras.png");
+    cameras.PageControl1->setCurrentIndex(1);
+    Save(&cameras, "settings_cameras_internet.png");
 }
 
 } // namespace
