@@ -187,9 +187,13 @@ void IconButtonDialog::ShowUploadControls() {
 }
 
 QString IconButtonDialog::UploadMissing() const {
-    if (rdobtnUploadPic->isChecked() && editPicPath->text().trimmed().isEmpty())
+    if (!rdobtnUploadPic->isChecked()) return {};
+    if (editPicPath->text().trimmed().isEmpty())
         return Context().Text(QStringLiteral("MSG_New"), QStringLiteral("00099"),
                               QStringLiteral("Please choose the file to upload."));
+    // The icon tables keep picture names of at most that many characters.
+    if (QFileInfo(editPicPath->text().trimmed()).fileName().size() > kIconNameLength)
+        return Text("00010", "The picture's file name is too long.");
     return {};
 }
 

@@ -38,6 +38,7 @@ class IconButtonDialog : public page::FormPage {
     Q_OBJECT
   public:
     static constexpr int kIconsPerPage = 8;
+    static constexpr int kIconNameLength = 50;
 
     IconButtonDialog(const page::PageContext& context, const QString& formName, IconSource source,
                      QWidget* parent);
@@ -79,7 +80,9 @@ class IconButtonDialog : public page::FormPage {
     // it was copied and added to the offered icons; empty when the upload
     // failed.
     QString IconToStore();
-    QString UploadMissing() const; // an upload without a file: the message, else empty
+    // An upload without a file or with a file name longer than the icon
+    // tables keep: the message, else empty.
+    QString UploadMissing() const;
     QString Text(const char* key, const char* fallback) const;
 
   private:

@@ -113,4 +113,16 @@ TEST_F(MacroButtonSettings, TheDialogModifiesAButtonWithAnUploadedIconOnce) {
     EXPECT_EQ(LanguageFiles.NamesIni.ReadString("MacroButtonsName", "4", {}), "Home cinema");
 }
 
+TEST_F(MacroButtonSettings, AnUploadWithAFileNameTooLongForTheIconTableIsRefused) {
+    const QString name = QString(47, 'x') + ".jpg"; // 51 characters
+    WritePicture("upload/" + name, Qt::green);
+    auto& d = Open<Tfrmsettings_Macro_buttons_setup>();
+    d.Load(4);
+    d.ChooseUploadFile(Path("upload/" + name));
+    EXPECT_FALSE(d.Save());
+    EXPECT_TRUE(d.memo->toPlainText().contains("too long"));
+    EXPECT_EQ(Buttons().first(), "4|2|tv.jpg");
+    EXPECT_EQ(Rows("Macro_Buttons_Icon", {"PicName"}, "ID").size(), 3);
+}
+
 } // namespace
