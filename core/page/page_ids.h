@@ -128,6 +128,9 @@ inline constexpr char kSettingsSecurityMode[] = "settings.security.mode";
 // The macro button settings' button dialog (arguments: the button's ID, none
 // to add); closes accepted after it saved.
 inline constexpr char kSettingsMacroButtonSetup[] = "settings.macro-buttons.setup";
+// The appliance settings' appliance dialog (arguments: the ApplianceID, none
+// to add); closes accepted after it saved.
+inline constexpr char kSettingsApplianceSetup[] = "settings.appliances.setup";
 
 } // namespace page::id
 

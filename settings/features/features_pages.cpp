@@ -1,5 +1,7 @@
 #include "features_pages.h"
 
+#include "appliance_dialog.h"
+#include "appliance_settings.h"
 #include "camera_settings.h"
 #include "lighting_macro_settings.h"
 #include "macro_button_dialog.h"
@@ -17,4 +19,6 @@ void RegisterFeaturesPages(page::PageRegistry& registry) {
     registry.AddPage<TfrmSettings_Macro_buttons>(page::id::kSettingsMacroButtons);
     registry.AddPage<Tfrmsettings_Macro_buttons_setup>(page::id::kSettingsMacroButtonSetup);
     registry.AddPage<Tfrmsettings_camera>(page::id::kSettingsCameras);
+    registry.AddPage<Tfrmsettings_appliance>(page::id::kSettingsAppliances);
+    registry.AddPage<Tfrmsettings_appliance_setup>(page::id::kSettingsApplianceSetup);
 }

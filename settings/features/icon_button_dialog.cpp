@@ -203,8 +203,9 @@ QString IconButtonDialog::IconToStore() {
     const QString name = QFileInfo(path).fileName();
     if (name.isEmpty() || !QFileInfo(path).isFile()) return {};
     if (!CopyReplacing(path, ui::SkinFolder() + QLatin1Char('/') + source_.skinFolder, name) ||
-        !CopyReplacing(path, data::RootPath(QStringLiteral("Database/My Icons/") + source_.myIconsFolder),
-                       name)) {
+        (!source_.myIconsFolder.isEmpty() &&
+         !CopyReplacing(path, data::RootPath(QStringLiteral("Database/My Icons/") + source_.myIconsFolder),
+                        name))) {
         qCWarning(lcFeatures) << "the icon could not be copied:" << name;
         return {};
     }

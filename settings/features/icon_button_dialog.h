@@ -26,8 +26,8 @@ namespace settings {
 // Where a kind of button finds and keeps its icons.
 struct IconSource {
     IconTable table;
-    QString skinFolder;                       // below the skin folder, e.g. "ByMacro/Security"
-    QString myIconsFolder;                    // below "Database/My Icons", e.g. "Security Alarm"
+    QString skinFolder;    // below the skin folder, e.g. "ByMacro/Security"
+    QString myIconsFolder; // below "Database/My Icons", e.g. "Security Alarm"; empty: skin only
     QString (*iconFile)(const QString& name); // the icon's file (ui::GetSecurityIconFile ...)
 };
 

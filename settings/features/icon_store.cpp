@@ -26,8 +26,11 @@ bool Fail(const QSqlQuery& query, const char* what) {
 QStringList ReadIcons(const QSqlDatabase& db, IconTable table) {
     QStringList icons;
     QSqlQuery query(db);
-    if (!data::PrepareExec(query,
-                           QStringLiteral("select PicName from %1 order by ID").arg(TableName(table)))) {
+    const QString sql =
+        table == IconTable::Appliances
+            ? QStringLiteral("select ifnull(PicName, '') from Macro_Appliance order by ApplianceID")
+            : QStringLiteral("select PicName from %1 order by ID").arg(TableName(table));
+    if (!data::PrepareExec(query, sql)) {
         Fail(query, "the offered icons could not be read:");
         return icons;
     }
@@ -37,6 +40,7 @@ QStringList ReadIcons(const QSqlDatabase& db, IconTable table) {
 }
 
 bool AddIcon(const QSqlDatabase& db, IconTable table, const QString& picName) {
+    if (table == IconTable::Appliances) return true;
     data::Transaction transaction(db);
     QSqlQuery query(db);
     if (!data::PrepareExec(query,

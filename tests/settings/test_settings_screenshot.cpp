@@ -9,6 +9,7 @@
 #include "core/data/password.h"
 #include "core/ui/drawn_tabs.h"
 #include "core/ui/widgets.h"
+#include "settings/features/appliance_settings.h"
 #include "settings/features/camera_settings.h"
 #include "settings/features/lighting_macro_settings.h"
 #include "settings/features/macro_button_dialog.h"
@@ -117,6 +118,11 @@ TEST_F(SettingsScreenshot, Cameras) {
     Save(&cameras, "settings_cameras.png");
     cameras.PageControl1->setCurrentIndex(1);
     Save(&cameras, "settings_cameras_internet.png");
+}
+
+TEST_F(SettingsScreenshot, Appliances) {
+    auto& appliances = OpenAsInstalled<Tfrmsettings_appliance>();
+    Save(&appliances, "settings_appliances.png");
 }
 
 } // namespace
