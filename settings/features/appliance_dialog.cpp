@@ -2,6 +2,7 @@
 
 #include "appliance_store.h"
 
+#include "core/data/data_root.h"
 #include "core/ui/input_checks.h"
 #include "core/ui/language_files.h"
 #include "core/ui/shared_pictures.h"
@@ -9,17 +10,18 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
-QString ApplianceIconFile(const QString& name) {
-    return ui::SkinPicture(QStringLiteral("/ByMacro/Appliance/") + name);
+QString settings::ApplianceIconFile(const QString& name) {
+    // A name that would leave the folder finds no file.
+    return data::SafeJoin(ui::SkinPicture(QStringLiteral("ByMacro/Appliance")), name).value_or(QString());
 }
-} // namespace
 
 Tfrmsettings_appliance_setup::Tfrmsettings_appliance_setup(const page::PageContext& context, QWidget* parent)
-    : settings::IconButtonDialog(
-          context, QStringLiteral("frmsettings_appliance_setup"),
-          {settings::IconTable::Appliances, QStringLiteral("ByMacro/Appliance"), {}, &ApplianceIconFile},
-          parent) {
+    : settings::IconButtonDialog(context, QStringLiteral("frmsettings_appliance_setup"),
+                                 {settings::IconTable::Appliances,
+                                  QStringLiteral("ByMacro/Appliance"),
+                                  {},
+                                  &settings::ApplianceIconFile},
+                                 parent) {
     Build();
 }
 

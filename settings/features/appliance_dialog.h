@@ -5,6 +5,12 @@
 
 #include "icon_button_dialog.h"
 
+namespace settings {
+// An appliance picture's file in the current skin's ByMacro/Appliance folder;
+// empty for a name that is not a plain file name.
+QString ApplianceIconFile(const QString& name);
+} // namespace settings
+
 class Tfrmsettings_appliance_setup : public settings::IconButtonDialog {
     Q_OBJECT
   public:

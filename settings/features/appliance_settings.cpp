@@ -1,5 +1,6 @@
 #include "appliance_settings.h"
 
+#include "appliance_dialog.h"
 #include "appliance_store.h"
 
 #include "core/page/page_ids.h"
@@ -143,8 +144,7 @@ void Tfrmsettings_appliance::lsvApplianceClick() {
         return;
     }
     lblCurName->setText(Name(appliance->ID));
-    if (!ui::LoadImagePicture(imgCurPic,
-                              ui::SkinPicture(QStringLiteral("/ByMacro/Appliance/") + appliance->PicName)))
+    if (!ui::LoadImagePicture(imgCurPic, settings::ApplianceIconFile(appliance->PicName)))
         imgCurPic->SetPicture({});
 }
 
