@@ -210,4 +210,11 @@ else
       "$bin/apps/tessaro/tessaro" "${args[@]}" --no-dialogs --page-screenshot "$page=$root/page-$page.png" ||
       echo "run-demo.sh: the page $page could not be shown" >&2
   done
+  echo "The security, macro button, camera and appliance settings and their dialogs:"
+  for page in settings.security settings.security.mode settings.macro-buttons settings.macro-buttons.setup \
+              settings.cameras settings.appliances settings.appliances.setup; do
+    xvfb-run -a -s "-screen 0 1024x768x24" \
+      "$bin/apps/tessaro/tessaro" "${args[@]}" --no-dialogs --page-screenshot "$page=$root/page-$page.png" ||
+      echo "run-demo.sh: the page $page could not be shown" >&2
+  done
 fi

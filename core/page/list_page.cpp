@@ -65,6 +65,7 @@ void ListPage::FillGrid() {
     const int chosen = strgrid->currentRow();
     ui::FillGridRows(strgrid, ReadRows());
     ui::ChooseGridRow(strgrid, std::clamp(chosen, 1, strgrid->rowCount() - 1));
+    GridFilled();
 }
 
 std::optional<int> ListPage::SelectedKey() const {

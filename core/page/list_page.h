@@ -81,6 +81,10 @@ class ListPage : public Page {
     virtual bool DeleteRow(int key) = 0;
     // The question asked before a delete.
     virtual QString DeleteQuestion() const = 0;
+    // Called after the grid was filled (the chosen row may now show another
+    // record without the grid's current cell changing): a page that shows
+    // the chosen row's details reads them again here.
+    virtual void GridFilled() {}
     // The result the page closes with after a change.
     virtual int ChangedResult() const;
 

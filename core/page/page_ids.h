@@ -145,6 +145,15 @@ inline constexpr char kSettingsAddKinds[] = "settings.add-kinds";
 // SettingsFlags.DataChanged after each write.
 inline constexpr char kSettingsLightDialog[] = "settings.light-dialog";
 inline constexpr char kSettingsSceneDialog[] = "settings.scene-dialog";
+// The security settings' mode dialog (arguments: the mode's ID, none to add);
+// closes accepted after it saved.
+inline constexpr char kSettingsSecurityMode[] = "settings.security.mode";
+// The macro button settings' button dialog (arguments: the button's ID, none
+// to add); closes accepted after it saved.
+inline constexpr char kSettingsMacroButtonSetup[] = "settings.macro-buttons.setup";
+// The appliance settings' appliance dialog (arguments: the ApplianceID, none
+// to add); closes accepted after it saved.
+inline constexpr char kSettingsApplianceSetup[] = "settings.appliances.setup";
 
 } // namespace page::id
 

@@ -131,8 +131,9 @@ void TfrmMacroAppliance::ShowAppliancePage(int page) {
     tileFrame->Hide();
     std::vector<ApplianceRow> rows;
     QSqlQuery query(Context().Database());
-    if (!::data::PrepareExec(
-            query, "select ApplianceID, PicName from Macro_Appliance order by OrderID, ApplianceID")) {
+    if (!::data::PrepareExec(query,
+                             "select ApplianceID, PicName from Macro_Appliance where ifnull(IsLoad, 1) <> 0"
+                             " order by OrderID, ApplianceID")) {
         qCWarning(lcAppliance) << "appliances:" << query.lastError().text();
     } else {
         while (query.next())

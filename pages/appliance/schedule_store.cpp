@@ -84,7 +84,8 @@ std::optional<Schedule> ReadSchedule(const QSqlDatabase& db, int id) {
 std::vector<int> ReadApplianceIDs(const QSqlDatabase& db) {
     QSqlQuery query(db);
     std::vector<int> ids;
-    if (!data::PrepareExec(query, "select ApplianceID from Macro_Appliance order by OrderID, ApplianceID")) {
+    if (!data::PrepareExec(query, "select ApplianceID from Macro_Appliance where ifnull(IsLoad, 1) <> 0"
+                                  " order by OrderID, ApplianceID")) {
         qCWarning(lcAppliance) << "appliances:" << query.lastError().text();
         return ids;
     }

@@ -7,11 +7,18 @@
 #include "../pages/demo_house.h"
 
 #include "core/data/password.h"
+#include "core/ui/drawn_tabs.h"
 #include "core/ui/language_files.h"
 #include "core/ui/widgets.h"
+#include "settings/features/appliance_settings.h"
+#include "settings/features/camera_settings.h"
 #include "settings/features/community_settings.h"
 #include "settings/features/lighting_macro_settings.h"
+#include "settings/features/macro_button_dialog.h"
+#include "settings/features/macro_button_settings.h"
 #include "settings/features/power_meter_settings.h"
+#include "settings/features/security_mode_dialog.h"
+#include "settings/features/security_settings.h"
 #include "settings/hub/settings_hub_page.h"
 #include "settings/hub/settings_password_page.h"
 #include "settings/hub/settings_pin_page.h"
@@ -125,6 +132,43 @@ TEST_F(SettingsScreenshot, CommunityLinksAndPreferences) {
 
     auto& cursor = OpenAsInstalled<TfrmSettings_cursor>();
     Save(&cursor, "settings_cursor.png");
+}
+
+TEST_F(SettingsScreenshot, SecurityAndItsModeDialog) {
+    auto& security = OpenAsInstalled<TfrmSettings_Security_Show>();
+    Save(&security, "settings_security_address.png");
+    security.pageModeAndAlarm->setCurrentIndex(1);
+    EXPECT_GT(security.rows->lsvObject->topLevelItemCount(), 0);
+    Save(&security, "settings_security_modes.png");
+    security.pageModeAndAlarm->setCurrentIndex(2);
+    Save(&security, "settings_security_password.png");
+
+    auto& mode = OpenAsInstalled<TfrmSettings_Security_Setup_Mode>();
+    mode.Load(1);
+    Save(&mode, "settings_security_mode.png");
+}
+
+TEST_F(SettingsScreenshot, MacroButtonsAndTheirDialog) {
+    auto& buttons = OpenAsInstalled<TfrmSettings_Macro_buttons>();
+    EXPECT_GT(buttons.rows->lsvObject->topLevelItemCount(), 0);
+    Save(&buttons, "settings_macro_buttons.png");
+
+    auto& dialog = OpenAsInstalled<Tfrmsettings_Macro_buttons_setup>();
+    dialog.Load(1);
+    Save(&dialog, "settings_macro_button.png");
+}
+
+TEST_F(SettingsScreenshot, Cameras) {
+    auto& cameras = OpenAsInstalled<Tfrmsettings_camera>();
+    EXPECT_GT(cameras.sheets[Tfrmsettings_camera::kLocal].list->rowCount(), 1);
+    Save(&cameras, "settings_cameras.png");
+    cameras.PageControl1->setCurrentIndex(1);
+    Save(&cameras, "settings_cameras_internet.png");
+}
+
+TEST_F(SettingsScreenshot, Appliances) {
+    auto& appliances = OpenAsInstalled<Tfrmsettings_appliance>();
+    Save(&appliances, "settings_appliances.png");
 }
 
 } // namespace

@@ -33,7 +33,9 @@ void ApplianceScheduler::LoadApplianceSchedules() {
         "select ID, ApplianceID, YearOfStart, MonthOfStart, DayOfStart, HourOfStart, MinuteOfStart, "
         "StartStatus,"
         " YearOfEnd, MonthOfEnd, DayOfEnd, HourOfEnd, MinuteOfEnd, EndStatus"
-        " from Macro_Appliance_Schedule where Enabled=1 and EndStatus=0 and YearOfEnd>=? order by rowid"));
+        " from Macro_Appliance_Schedule where Enabled=1 and EndStatus=0 and YearOfEnd>=?"
+        // A deleted appliance (IsLoad 0) keeps its schedules, but they no longer run.
+        " and ApplianceID not in (select ApplianceID from Macro_Appliance where IsLoad=0) order by rowid"));
     q.addBindValue(env_.Now().date().year());
     if (!q.exec()) {
         qCWarning(lcHomeWork) << "appliance schedules not loaded:" << q.lastError().text();

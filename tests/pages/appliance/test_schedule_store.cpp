@@ -62,6 +62,15 @@ TEST_F(ScheduleStore, SchedulesOfAnApplianceThatIsGoneAreNotListed) {
     EXPECT_EQ(appliance::ReadApplianceIDs(PanelDb()), std::vector<int>{1});
 }
 
+TEST_F(ScheduleStore, ADeletedApplianceIsNoLongerOffered) {
+    const std::vector<int> before = appliance::ReadApplianceIDs(PanelDb());
+    ASSERT_GE(before.size(), 2u);
+    Sql("update Macro_Appliance set IsLoad=0 where ApplianceID=?", {before.back()});
+    std::vector<int> after = before;
+    after.pop_back();
+    EXPECT_EQ(appliance::ReadApplianceIDs(PanelDb()), after);
+}
+
 TEST_F(ScheduleStore, AFailedWriteLeavesTheTableAsItWas) {
     ASSERT_TRUE(appliance::InsertSchedule(PanelDb(), Make(1, t0, t0.addSecs(60))));
     const QStringList before = Rows("Macro_Appliance_Schedule", {"ID", "ApplianceID", "HourOfEnd"});

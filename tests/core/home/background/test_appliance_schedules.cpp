@@ -1,8 +1,8 @@
 // Appliance schedules against simulated devices: loading, the due test, the
 // commands sent and the marks written.
+#include "background_test.h"
 #include "core/bus/socket.h"
 #include "core/home/background/appliance_schedules.h"
-#include "background_test.h"
 #include "tools/busdev/models.h"
 
 #include <gtest/gtest.h>
@@ -33,20 +33,20 @@ class ScheduleTest : public BackgroundTest {
     void AddCommand(int appliance, int type, int order, int subnet, int device, int commandType, int p1,
                     int p2) {
         Sql(QStringLiteral(
-                 "insert into Macro_Appliance_Object(ApplianceID, TypeID, ObjectID, OrderID, SubNetID,"
-                 " DeviceID, CommandTypeID, FirstParameter, SecondParameter, ThirdParameter)"
-                 " values(?,?,?,?,?,?,?,?,?,0)"),
-             {appliance, type, order, order, subnet, device, commandType, p1, p2});
+                "insert into Macro_Appliance_Object(ApplianceID, TypeID, ObjectID, OrderID, SubNetID,"
+                " DeviceID, CommandTypeID, FirstParameter, SecondParameter, ThirdParameter)"
+                " values(?,?,?,?,?,?,?,?,?,0)"),
+            {appliance, type, order, order, subnet, device, commandType, p1, p2});
     }
     void AddSchedule(int id, const QDateTime& start, const QDateTime& end, int enabled = 1,
                      int endStatus = 0) {
         Sql(QStringLiteral(
-                 "insert into Macro_Appliance_Schedule(ID, ApplianceID, YearOfStart, MonthOfStart,"
-                 " DayOfStart, HourOfStart, MinuteOfStart, YearOfEnd, MonthOfEnd, DayOfEnd, HourOfEnd,"
-                 " MinuteOfEnd, Enabled, StartStatus, EndStatus) values(?,5,?,?,?,?,?,?,?,?,?,?,?,0,?)"),
-             {id, start.date().year(), start.date().month(), start.date().day(), start.time().hour(),
-              start.time().minute(), end.date().year(), end.date().month(), end.date().day(),
-              end.time().hour(), end.time().minute(), enabled, endStatus});
+                "insert into Macro_Appliance_Schedule(ID, ApplianceID, YearOfStart, MonthOfStart,"
+                " DayOfStart, HourOfStart, MinuteOfStart, YearOfEnd, MonthOfEnd, DayOfEnd, HourOfEnd,"
+                " MinuteOfEnd, Enabled, StartStatus, EndStatus) values(?,5,?,?,?,?,?,?,?,?,?,?,?,0,?)"),
+            {id, start.date().year(), start.date().month(), start.date().day(), start.time().hour(),
+             start.time().minute(), end.date().year(), end.date().month(), end.date().day(),
+             end.time().hour(), end.time().minute(), enabled, endStatus});
     }
     // Everything sent so far has reached the devices once a marker frame has.
     std::vector<busdev::Received> Commands() {
@@ -88,8 +88,9 @@ TEST_F(ScheduleTest, StartRunsOnceAtItsMinuteAndIsMarked) {
     EXPECT_EQ(sent[1].op, 0x0031);
     EXPECT_EQ(sent[1].payload[0], 3);
     EXPECT_EQ(sent[1].payload[1], 80);
-    EXPECT_EQ(SelectRows(QStringLiteral("Macro_Appliance_Schedule"), QStringLiteral("StartStatus, EndStatus")),
-              QStringList{QStringLiteral("1|0")});
+    EXPECT_EQ(
+        SelectRows(QStringLiteral("Macro_Appliance_Schedule"), QStringLiteral("StartStatus, EndStatus")),
+        QStringList{QStringLiteral("1|0")});
     RunAt(QTime(10, 30, 45));
     RunAt(QTime(10, 59, 59));
     EXPECT_TRUE(Commands().empty());
@@ -98,8 +99,9 @@ TEST_F(ScheduleTest, StartRunsOnceAtItsMinuteAndIsMarked) {
     const auto off = Commands();
     ASSERT_EQ(off.size(), 1u);
     EXPECT_EQ(off[0].payload[1], 0);
-    EXPECT_EQ(SelectRows(QStringLiteral("Macro_Appliance_Schedule"), QStringLiteral("StartStatus, EndStatus")),
-              QStringList{QStringLiteral("1|1")});
+    EXPECT_EQ(
+        SelectRows(QStringLiteral("Macro_Appliance_Schedule"), QStringLiteral("StartStatus, EndStatus")),
+        QStringList{QStringLiteral("1|1")});
     scheduler->LoadApplianceSchedules();
     EXPECT_TRUE(scheduler->ApplianceSchedules().empty()) << "an ended schedule is not loaded again";
 }
@@ -120,8 +122,8 @@ TEST_F(ScheduleTest, MissedHourIsNotCaughtUp) {
     EXPECT_EQ(Commands().size(), 1u) << "the end of schedule 1 still runs at its time";
     RunAt(QTime(12, 0));
     EXPECT_EQ(Commands().size(), 1u);
-    EXPECT_EQ(SelectRows(QStringLiteral("Macro_Appliance_Schedule"), QStringLiteral("ID, StartStatus, EndStatus"),
-                   QStringLiteral("ID")),
+    EXPECT_EQ(SelectRows(QStringLiteral("Macro_Appliance_Schedule"),
+                         QStringLiteral("ID, StartStatus, EndStatus"), QStringLiteral("ID")),
               (QStringList{QStringLiteral("1|0|1"), QStringLiteral("2|0|1")}));
 }
 
@@ -148,22 +150,35 @@ TEST_F(ScheduleTest, WhatIsLoaded) {
     EXPECT_TRUE(fresh.timerApplianceSchedule()->isActive());
 }
 
+// A deleted appliance keeps its schedules, but they are not loaded.
+TEST_F(ScheduleTest, SchedulesOfADeletedApplianceDoNotRun) {
+    const QDateTime start = Today(10, 0);
+    AddSchedule(1, start, start.addSecs(3600));
+    Sql(QStringLiteral(
+        "insert into Macro_Appliance(ApplianceID, PicName, OrderID, IsLoad) values(5, 'a.jpg', 1, 0)"));
+    scheduler->StartAtStartUp();
+    EXPECT_TRUE(scheduler->ApplianceSchedules().empty());
+    Sql(QStringLiteral("update Macro_Appliance set IsLoad = 1"));
+    scheduler->LoadApplianceSchedules();
+    EXPECT_EQ(scheduler->ApplianceSchedules().size(), 1u);
+}
+
 TEST_F(ScheduleTest, EndBeforeStartAndApplianceWithoutRows) {
     // The end is dated before the start: each runs at its own time.
     AddSchedule(1, Today(15, 0), Today(14, 0));
     Sql(QStringLiteral(
-             "insert into Macro_Appliance_Schedule(ID, ApplianceID, YearOfStart, MonthOfStart, DayOfStart,"
-             " HourOfStart, MinuteOfStart, YearOfEnd, MonthOfEnd, DayOfEnd, HourOfEnd, MinuteOfEnd,"
-             " Enabled) values(2, 9, ?, ?, ?, 14, 0, ?, ?, ?, 23, 0, 1)"),
-         {Today(0, 0).date().year(), Today(0, 0).date().month(), Today(0, 0).date().day(),
-          Today(0, 0).date().year(), Today(0, 0).date().month(), Today(0, 0).date().day()});
+            "insert into Macro_Appliance_Schedule(ID, ApplianceID, YearOfStart, MonthOfStart, DayOfStart,"
+            " HourOfStart, MinuteOfStart, YearOfEnd, MonthOfEnd, DayOfEnd, HourOfEnd, MinuteOfEnd,"
+            " Enabled) values(2, 9, ?, ?, ?, 14, 0, ?, ?, ?, 23, 0, 1)"),
+        {Today(0, 0).date().year(), Today(0, 0).date().month(), Today(0, 0).date().day(),
+         Today(0, 0).date().year(), Today(0, 0).date().month(), Today(0, 0).date().day()});
     scheduler->StartAtStartUp();
     RunAt(QTime(14, 0, 5));
     EXPECT_EQ(Commands().size(), 1u) << "schedule 1's end; appliance 9 has no rows";
     RunAt(QTime(15, 0, 5));
     EXPECT_EQ(Commands().size(), 2u);
-    EXPECT_EQ(SelectRows(QStringLiteral("Macro_Appliance_Schedule"), QStringLiteral("ID, StartStatus, EndStatus"),
-                   QStringLiteral("ID")),
+    EXPECT_EQ(SelectRows(QStringLiteral("Macro_Appliance_Schedule"),
+                         QStringLiteral("ID, StartStatus, EndStatus"), QStringLiteral("ID")),
               (QStringList{QStringLiteral("1|1|1"), QStringLiteral("2|1|0")}));
 }
 
