@@ -191,11 +191,12 @@ void TfrmMacroMusic::ConnectHandlers() {
         button->OnClick([this, play] { PlayClick(ui::Tag(play)); });
     }
     // All on / all off: the picture and its caption are touched apart.
-    for (auto [image, label] : {std::pair{imgAllON, lblAllOn}, std::pair{imgAllOff, lblAllOff}}) {
-        auto* picture = new ui::TouchButton(image, nullptr, touchFrame_.get());
-        picture->OnClick([this, image] { AllClick(ui::Tag(image), true); });
-        auto* relay = new ui::ClickRelay(label);
-        connect(relay, &ui::ClickRelay::clicked, this, [this, image] { AllClick(ui::Tag(image), false); });
+    for (const auto& [image, label] : {std::pair{imgAllON, lblAllOn}, std::pair{imgAllOff, lblAllOff}}) {
+        ui::TImage* const all = image;
+        auto* picture = new ui::TouchButton(all, nullptr, touchFrame_.get());
+        picture->OnClick([this, all] { AllClick(ui::Tag(all), true); });
+        auto* caption = new ui::TouchButton(nullptr, label);
+        caption->OnClick([this, all] { AllClick(ui::Tag(all), false); });
     }
     connect(imgPreviousZone, &ui::TImage::clicked, this,
             [this] { ShowZonePage(ui::Tag(imgPreviousZone) - 1); });

@@ -3,9 +3,8 @@
 #include "core/page/page_context.h"
 #include "core/ui/controls.h"
 #include "core/ui/pictures.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
-
-#include <QEvent>
 
 TfrmPicOfVideoInfo::TfrmPicOfVideoInfo(const page::PageContext& context, QWidget* parent)
     : page::Page(context, QStringLiteral("frmPicOfVideoInfo"), page::Chrome::FullPageWithClose(), parent) {
@@ -17,7 +16,8 @@ void TfrmPicOfVideoInfo::CreateControls() {
 }
 
 void TfrmPicOfVideoInfo::ConnectHandlers() {
-    img->installEventFilter(this);
+    // A double touch on the picture closes the page.
+    connect(new ui::TouchButton(img, nullptr), &ui::TouchButton::doubleClicked, this, &QDialog::accept);
 }
 
 void TfrmPicOfVideoInfo::Load(const page::PageArgs& args) {
@@ -28,12 +28,4 @@ void TfrmPicOfVideoInfo::ShowInfoPicture(const QString& fileName) {
     img->SetAutoSize(false);
     img->SetStretch(true);
     img->SetPicture(ui::LoadPicture(fileName));
-}
-
-bool TfrmPicOfVideoInfo::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == img && event->type() == QEvent::MouseButtonDblClick) {
-        accept();
-        return true;
-    }
-    return page::Page::eventFilter(watched, event);
 }

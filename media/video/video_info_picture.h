@@ -17,5 +17,4 @@ class TfrmPicOfVideoInfo : public page::Page {
   protected:
     void CreateControls() override;
     void ConnectHandlers() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -16,7 +16,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
@@ -227,7 +226,7 @@ void TfrmVideo::CreateLibraryTab(LibraryTab& tab, QWidget* s, const QString& suf
                                        {40 + i * 38, 4, 36, 36}, ui::TextLook(22, true, Qt::AlignCenter));
         Colour(tab.letters[i], kNameColour);
         ui::SetTouchTarget(tab.letters[i]);
-        tab.letters[i]->installEventFilter(this);
+        (new ui::TouchButton(nullptr, tab.letters[i]))->OnClick([this, t = &tab, i] { ChooseLetter(*t, i); });
     }
     tab.nextLetter = ui::MakeTileImage(tab.letterPanel, n("imgNext_letter"), {272, 4, 36, 36});
 
@@ -263,7 +262,7 @@ void TfrmVideo::CreateLibraryTab(LibraryTab& tab, QWidget* s, const QString& suf
                                      ui::TextLook(16, true, Qt::AlignLeft | Qt::AlignVCenter));
         Colour(tab.names[i], kNameColour);
         ui::SetTouchTarget(tab.names[i]);
-        tab.names[i]->installEventFilter(this);
+        (new ui::TouchButton(nullptr, tab.names[i]))->OnClick([this, t = &tab, i] { ChooseName(*t, i + 1); });
         tab.names[i]->hide();
     }
     tab.prevPage = ui::MakeTileImage(s, n("imgPRE_Page"), {12, 426, 40, 36});
@@ -283,7 +282,7 @@ void TfrmVideo::CreateAbstract(QWidget* s) {
     lblHintOfViewInfo = ui::MakeLabel(s, "lblHintOfViewInfo", {8, 196, 130, 24},
                                       ui::TextLook(13, true, Qt::AlignCenter), "View more...");
     ui::SetTouchTarget(lblHintOfViewInfo);
-    lblHintOfViewInfo->installEventFilter(this);
+    (new ui::TouchButton(nullptr, lblHintOfViewInfo))->OnClick([this] { imgPicClick(); });
     lblHintOfViewInfo->hide();
 }
 
@@ -460,28 +459,6 @@ void TfrmVideo::ConnectHandlers() {
     connect(timerRead_Status_of_Remote_machine, &QTimer::timeout, this, &TfrmVideo::StatusTimerTick);
     connect(pageList_of_monitor, &QTabWidget::currentChanged, this,
             [this] { UpdateRemoteButtons(remoteType_, lblPlayState_remote->property("state").toInt()); });
-}
-
-bool TfrmVideo::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        for (LibraryTab* tab : {&video, &online}) {
-            for (int i = 0; i < media::kNamesPerPage; ++i)
-                if (watched == tab->names[i]) {
-                    ChooseName(*tab, i + 1);
-                    return true;
-                }
-            for (int i = 0; i < media::kLettersPerPage; ++i)
-                if (watched == tab->letters[i]) {
-                    ChooseLetter(*tab, i);
-                    return true;
-                }
-        }
-        if (watched == lblHintOfViewInfo) {
-            imgPicClick();
-            return true;
-        }
-    }
-    return page::Page::eventFilter(watched, event);
 }
 
 // ---- Creation -----------------------------------------------------------------------

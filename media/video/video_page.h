@@ -180,7 +180,6 @@ class TfrmVideo : public page::Page, public bus::VideoPageView {
     void FormCreate() override;
     void LoadTexts() override;
     void done(int result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     friend class ClientWait;
