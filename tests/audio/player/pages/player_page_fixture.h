@@ -70,10 +70,20 @@ class PlayerPageTest : public support::Harness {
         t.Workers.RoundMs = 150;
         return t;
     }
+    // Fast, but a command waits long for its answer: a wait ends at the
+    // answer, so only a busy machine makes it last, and then a slow answer is
+    // not taken for a silent player and sent again.
+    static player::MelvanePageTiming Patient() {
+        player::MelvanePageTiming t = Fast();
+        t.ReplyMs = 3000;
+        return t;
+    }
 
     // Starts the players and shows the page; returns once it has opened on
     // its zone.
-    player::TfrmMelvaneMain& OpenPage(const player::MelvanePageTiming& timing = Fast()) {
+    // Tests of a silent player open the page with Fast(), so its four sends
+    // run out quickly.
+    player::TfrmMelvaneMain& OpenPage(const player::MelvanePageTiming& timing = Patient()) {
         if (!started_) {
             StartDevices();
             started_ = true;

@@ -209,7 +209,9 @@ TEST_F(PlayerPageTest, ThePlayModeStepsFromTheCurrentModeToTheChosenOne) {
     });
     Touch(p, "imgSelectMode");
     EXPECT_EQ(Texts(kLiving), (QStringList{"*S1MODE-", "*S1MODE-"}));
-    EXPECT_EQ(p.GetPlayMode(), 1);
+    // A status the poll asked for before the second step may still show mode 2
+    // for a moment; the next one shows where the player is.
+    EXPECT_TRUE(Until([&] { return p.GetPlayMode() == 1; }));
     EXPECT_EQ(LanguageFiles.AudioIni.ReadString("MusicSystem", "ZoneMode_Default"), "Play one");
 
     // OK with no mode touched changes nothing; nor does Cancel.
@@ -336,7 +338,7 @@ TEST_F(PlayerPageTest, TheLastSliderPositionIsSentAfterAWait) {
 }
 
 TEST_F(PlayerPageTest, ASilentPlayerGetsFourSendsThenTheFailurePanelCountsDown) {
-    TfrmMelvaneMain& p = OpenPage();
+    TfrmMelvaneMain& p = OpenPage(Fast());
     living->behaviour = busdev::Behaviour::Silent;
     ClearSent();
     QStringList countdown;
@@ -365,7 +367,7 @@ TEST_F(PlayerPageTest, ASilentPlayerGetsFourSendsThenTheFailurePanelCountsDown) 
 }
 
 TEST_F(PlayerPageTest, TheFailurePanelsOkClosesItAtOnce) {
-    TfrmMelvaneMain& p = OpenPage();
+    TfrmMelvaneMain& p = OpenPage(Fast());
     living->behaviour = busdev::Behaviour::Silent;
     QTimer ok;
     ok.setInterval(5);

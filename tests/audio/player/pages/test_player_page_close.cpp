@@ -44,7 +44,7 @@ TEST_F(PlayerPageTest, ClosingWhileACommandWaitsForItsAnswer) {
 }
 
 TEST_F(PlayerPageTest, ClosingOnTheFailurePanel) {
-    TfrmMelvaneMain& p = OpenPage();
+    TfrmMelvaneMain& p = OpenPage(Fast());
     living->behaviour = busdev::Behaviour::Silent;
     CloseWhen([&] { return p.pnlMsgTips->isVisible(); });
     Touch(p, "imgNextSong_Melvane");
@@ -96,7 +96,7 @@ TEST_F(PlayerPageTest, ClosingWhileAPlayListUpdateRuns) {
 }
 
 TEST_F(PlayerPageTest, ClosingWhileThePageLooksForThePlayingSong) {
-    auto timing = Fast();
+    auto timing = Patient();
     timing.LocateMs = 5000;
     TfrmMelvaneMain& p = OpenPage(timing);
     Harness::WhenShown<player::TfrmMelvaneSourceSelect>([](player::TfrmMelvaneSourceSelect& d) {

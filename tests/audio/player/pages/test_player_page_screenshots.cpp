@@ -52,7 +52,7 @@ class PlayerPageScreenshots : public PlayerPageTest {
 };
 
 TEST_F(PlayerPageScreenshots, PageDialogsAndFailurePanel) {
-    player::TfrmMelvaneMain& p = OpenPage();
+    player::TfrmMelvaneMain& p = OpenPage(Fast()); // its player falls silent for the failure panel
     Click(Lists().lblSong[2]);
     ui::FindTouchButton(&p, "imgPlay_Melvane")->Click();
     ASSERT_TRUE(Until([&] { return Info().lblSongName_Melvane->text() == "Take Five"; }));
