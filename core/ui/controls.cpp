@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTimer>
@@ -78,6 +79,20 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QRect& place, cons
     label->setGeometry(place);
     ApplyLook(label, look);
     return label;
+}
+
+QLineEdit* MakeTextField(QWidget* parent, const QString& name, const QRect& place, int pixelSize,
+                         int maxLength, bool bold) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setGeometry(place);
+    if (maxLength > 0) field->setMaxLength(maxLength);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    field->setFont(font);
+    field->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: black; }"));
+    return field;
 }
 
 QFrame* MakePanel(QWidget* parent, const QString& name, const QRect& place) {

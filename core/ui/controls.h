@@ -12,6 +12,7 @@
 
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QObject;
 class QPlainTextEdit;
 class QWidget;
@@ -56,6 +57,11 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QRect& place, cons
 // Applies a look to an existing caption; after the layout its font is scaled
 // with the page (SetDesignFont).
 void ApplyLook(QLabel* label, const LabelLook& look);
+// A text field of the forms, white with black text; its font (Arial,
+// pixelSize, bold) is scaled with the page like every control's. maxLength 0
+// keeps the field's own limit.
+QLineEdit* MakeTextField(QWidget* parent, const QString& name, const QRect& place, int pixelSize = 18,
+                         int maxLength = 0, bool bold = false);
 // A frameless panel.
 QFrame* MakePanel(QWidget* parent, const QString& name, const QRect& place);
 // The read-only message box of a page.

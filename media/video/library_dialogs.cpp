@@ -38,13 +38,7 @@ QLabel* Caption(QWidget* parent, const char* name, const QRect& place, const QSt
 }
 
 QLineEdit* Edit(QWidget* parent, const char* name, const QRect& place) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setGeometry(place);
-    QFont font("Arial");
-    font.setPixelSize(16);
-    edit->setFont(font);
-    return edit;
+    return ui::MakeTextField(parent, name, place, 16);
 }
 
 QLabel* Hint(QWidget* parent, const QRect& place) {

@@ -30,11 +30,7 @@ inline QFont FieldFont(int px = 13) {
 }
 
 inline QLineEdit* Field(QWidget* parent, const char* name, const QRect& place) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setGeometry(place);
-    edit->setFont(FieldFont());
-    return edit;
+    return ui::MakeTextField(parent, name, place, 13);
 }
 
 inline QComboBox* Choice(QWidget* parent, const char* name, const QRect& place) {

@@ -22,11 +22,7 @@ const QString kSection = QStringLiteral("frmsettings_camera");
 const QString kNames = QStringLiteral("CameraCityName");
 
 QLineEdit* Field(QWidget* parent, const QString& name, const QRect& place) {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setGeometry(place);
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: white; font: 16px Arial; }"));
-    return field;
+    return ui::MakeTextField(parent, name, place, 16);
 }
 
 } // namespace

@@ -23,12 +23,7 @@ const QString kNames = QStringLiteral("settings_of_community");
 const QString kMessages = QStringLiteral("MSG_New");
 
 QLineEdit* Field(QWidget* parent, const char* name, const QRect& place, int maxLength) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setGeometry(place);
-    if (maxLength > 0) edit->setMaxLength(maxLength);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { background: white; font: 20px Arial; }"));
-    return edit;
+    return ui::MakeTextField(parent, QLatin1String(name), place, 20, maxLength);
 }
 
 } // namespace

@@ -21,11 +21,7 @@ namespace settings {
 namespace {
 
 QLineEdit* Field(QWidget* parent, const QString& name, const QRect& place) {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setGeometry(place);
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: white; font: 18px Arial; }"));
-    return field;
+    return ui::MakeTextField(parent, name, place);
 }
 
 // Copies the file over an existing one of the same name.

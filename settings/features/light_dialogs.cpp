@@ -30,14 +30,7 @@ QLabel* Caption(QWidget* parent, const char* name, const QRect& place, const QSt
 }
 
 QLineEdit* Field(QWidget* parent, const char* name, const QRect& place, int maxLength) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setGeometry(place);
-    edit->setMaxLength(maxLength);
-    QFont font("Arial");
-    font.setPixelSize(18);
-    edit->setFont(font);
-    return edit;
+    return ui::MakeTextField(parent, name, place, 18, maxLength);
 }
 
 int Number(const QLineEdit* edit) {

@@ -24,12 +24,7 @@ constexpr int kGeneral = 0, kTariff = 1, kDelete = 2;
 constexpr int kMaxAddress = 254;
 
 QLineEdit* Field(QWidget* parent, const char* name, const QRect& place, int maxLength) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setGeometry(place);
-    edit->setMaxLength(maxLength);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { background: white; font: 20px Arial; }"));
-    return edit;
+    return ui::MakeTextField(parent, QLatin1String(name), place, 20, maxLength);
 }
 
 bool WholeNumber(const QString& text, int* value) {

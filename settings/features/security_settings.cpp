@@ -24,16 +24,13 @@ constexpr int kSecurityKind = 2;
 
 QLineEdit* Field(QWidget* parent, const QString& name, const QRect& place, const QString& pattern,
                  bool secret) {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setGeometry(place);
+    auto* field = ui::MakeTextField(parent, name, place, 22, 0, true);
     field->setAlignment(Qt::AlignCenter);
     field->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), field));
     if (secret) {
         field->setEchoMode(QLineEdit::Password);
         field->setMaxLength(TfrmSettings_Security_Show::kPinLength);
     }
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: white; font: bold 22px Arial; }"));
     return field;
 }
 

@@ -14,12 +14,7 @@ const QString kSection = QStringLiteral("20091020");
 constexpr int kFieldLength = 10;
 
 QLineEdit* Field(QWidget* parent, const char* name, int y) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setGeometry(420, y, 220, 40);
-    edit->setMaxLength(kFieldLength);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { background: white; font: 20px Arial; }"));
-    return edit;
+    return ui::MakeTextField(parent, QLatin1String(name), {420, y, 220, 40}, 20, kFieldLength);
 }
 
 bool WholeNumber(const QString& text, int* value) {

@@ -34,14 +34,7 @@ QLabel* FieldCaption(QWidget* parent, const char* name, const QRect& place, cons
 }
 
 QLineEdit* Field(QWidget* parent, const char* name, const QRect& place, int maxLength) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setGeometry(place);
-    edit->setMaxLength(maxLength);
-    QFont font("Arial");
-    font.setPixelSize(18);
-    edit->setFont(font);
-    return edit;
+    return ui::MakeTextField(parent, name, place, 18, maxLength);
 }
 
 QRadioButton* Choice(QWidget* parent, const char* name, const QRect& place, const QString& text) {
