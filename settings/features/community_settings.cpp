@@ -174,7 +174,7 @@ void TfrmSettings_Community_Link::ConnectHandlers() {
 }
 
 void TfrmSettings_Community_Link::FormCreate() {
-    ui::LoadSavePicture(ui::FindTouchButton(this, QStringLiteral("imgSave"))->Picture());
+    ui::LoadBlankButtonPicture(ui::FindTouchButton(this, QStringLiteral("imgSave"))->Picture());
 }
 
 void TfrmSettings_Community_Link::LoadTexts() {

@@ -128,8 +128,9 @@ void Tfrmsettings_power_meter::ConnectHandlers() {
 }
 
 void Tfrmsettings_power_meter::FormCreate() {
-    ui::LoadSavePicture(ui::FindTouchButton(this, QStringLiteral("imgSave"))->Picture());
-    ui::LoadSavePicture(ui::FindTouchButton(this, QStringLiteral("imgSaveCurrencyAndBaseCharge"))->Picture());
+    ui::LoadBlankButtonPicture(ui::FindTouchButton(this, QStringLiteral("imgSave"))->Picture());
+    ui::LoadBlankButtonPicture(
+        ui::FindTouchButton(this, QStringLiteral("imgSaveCurrencyAndBaseCharge"))->Picture());
     ui::LoadBlankButtonPicture(ui::FindTouchButton(this, QStringLiteral("imgDeleteData"))->Picture());
     chkEnabled->setChecked(MeterState.MeterPresent);
     seSubnetID->setText(QString::number(MeterState.MeterSubnet));

@@ -57,7 +57,7 @@ void Tfrmsettings_Setup_Formula_of_Electric_Charge::ConnectHandlers() {
 }
 
 void Tfrmsettings_Setup_Formula_of_Electric_Charge::FormCreate() {
-    ui::LoadSavePicture(ui::FindTouchButton(this, QStringLiteral("imgSave"))->Picture());
+    ui::LoadBlankButtonPicture(ui::FindTouchButton(this, QStringLiteral("imgSave"))->Picture());
 }
 
 void Tfrmsettings_Setup_Formula_of_Electric_Charge::Load(const page::PageArgs& args) {

@@ -87,7 +87,7 @@ void TfrmSettings_Language::ConnectHandlers() {
 }
 
 void TfrmSettings_Language::FormCreate() {
-    ui::LoadSavePicture(ui::FindTouchButton(this, QStringLiteral("imgSave"))->Picture());
+    ui::LoadBlankButtonPicture(ui::FindTouchButton(this, QStringLiteral("imgSave"))->Picture());
     for (const preferences::Language& language : preferences::ReadLanguages(Context().Database()))
         cboLanugage->addItem(language.Name);
     current_.clear();
