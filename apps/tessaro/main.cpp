@@ -16,6 +16,7 @@
 #include "pages/security/security_pages.h"
 #include "pages/zone/zone_pages.h"
 #include "room_demo.h"
+#include "settings/climate/climate_pages.h"
 #include "settings/features/features_pages.h"
 #include "settings/hub/hub_pages.h"
 #include "settings/objects/objects_pages.h"
@@ -42,5 +43,6 @@ int main(int argc, char** argv) {
     RegisterPlayerPages(registry);
     RegisterMusicPages(registry);
     RegisterPreferencesPages(registry);
+    RegisterClimatePages(registry);
     return home::RunProgram(argc, argv, registry, tessaro::ShowRoomDemo);
 }

@@ -36,3 +36,17 @@ bool CheckFloatInput(const QString& text, bool showMessage) {
 }
 
 } // namespace ui
+
+namespace ui {
+
+QString RangeMessage(int lowest, int highest) {
+    QString msg = LangText("MSG_New", "00001", "Please enter a whole number from X to Y.");
+    return msg.replace('X', QString::number(lowest)).replace('Y', QString::number(highest));
+}
+
+std::optional<int> IntInput(const QString& text, int lowest, int highest) {
+    if (!CheckIntInput(text, true, lowest, highest, false)) return std::nullopt;
+    return text.trimmed().toInt();
+}
+
+} // namespace ui

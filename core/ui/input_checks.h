@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace ui {
 
@@ -13,5 +14,15 @@ bool CheckIntInput(const QString& text, bool checkRange, int lowest, int highest
 // The text read as a number; the text "-1" counts as not a number.
 // Not a number: [MSG_New] 00002 (when showMessage).
 bool CheckFloatInput(const QString& text, bool showMessage);
+
+} // namespace ui
+
+namespace ui {
+
+// The range message [MSG_New] 00001 for lowest..highest ("X" and "Y" replaced).
+QString RangeMessage(int lowest, int highest);
+// The typed whole number when CheckIntInput(text, true, lowest, highest,
+// false) passes (so never -1), nothing otherwise.
+std::optional<int> IntInput(const QString& text, int lowest, int highest);
 
 } // namespace ui

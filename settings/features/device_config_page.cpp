@@ -1,8 +1,11 @@
 #include "device_config_page.h"
 
+#include "ac_panel.h"
 #include "features_log.h"
 #include "light_dialogs.h"
 #include "light_store.h"
+#include "room_music_panel.h"
+#include "water_heater_panel.h"
 
 #include "core/data/database.h"
 #include "core/page/page_ids.h"
@@ -28,6 +31,7 @@ namespace {
 
 const char kSection[] = "frmSettingsForZoneConfig";
 constexpr int kLightingKind = 1, kTVKind = 2, kDVDKind = 3;
+constexpr int kMusicKind = 7, kACKind = 19, kWaterHeaterKind = 20;
 // The command-row object kinds of scenes, TV keys and DVD keys.
 constexpr int kSceneRows = 1, kTVRows = 4, kDVDRows = 5;
 
@@ -198,6 +202,10 @@ void TfrmSettingsForZoneConfig::CreateControls() {
     dvdFrame_ = std::make_unique<ui::SelectionFrame>(panDVD->findChild<QWidget*>("panDVDKey"), "shape_L_DVD",
                                                      "shape_R_DVD", "shape_T_DVD", "shape_B_DVD");
 
+    panMusic = page::AddPanel<settings::RoomMusicPanel>(this, this, "panMusic", area);
+    panAC = page::AddPanel<settings::AcPanel>(this, this, "panAC", area);
+    panWaterHeater = page::AddPanel<settings::WaterHeaterPanel>(this, this, "panWaterHeater", area);
+
     lblNoPanel =
         ui::MakeLabel(this, "lblNoPanel", {12, 300, 1000, 40}, ui::TextLook(18, true, Qt::AlignCenter));
 }
@@ -242,6 +250,9 @@ void TfrmSettingsForZoneConfig::FormCreate() {
     };
     loadKeys(TVKeys(), tvKeyImages);
     loadKeys(DVDKeys(), dvdKeyImages);
+    panAC->LoadPictures();
+    panWaterHeater->LoadPictures();
+    panMusic->SetupMusicTab();
     LoadRoomPicker();
     HideKindPanels();
 }
@@ -332,6 +343,8 @@ void TfrmSettingsForZoneConfig::cboDeviceClick() {
 void TfrmSettingsForZoneConfig::HideKindPanels() {
     for (QWidget* panel : {panLighting, panTV, panDVD, static_cast<QWidget*>(lblNoPanel)})
         panel->hide();
+    for (QWidget* panel : std::initializer_list<QWidget*>{panMusic, panAC, panWaterHeater})
+        panel->hide();
 }
 
 void TfrmSettingsForZoneConfig::ShowDeviceKind(int roomID, int systemID) {
@@ -356,6 +369,18 @@ void TfrmSettingsForZoneConfig::ShowDeviceKind(int roomID, int systemID) {
         dvdRows->SetOwner(DVDKey ? std::optional(settings::CommandOwner{kDVDRows, {roomID, DVDKey}})
                                  : std::nullopt,
                           {CurrentRoomName, KeyCaption(DVDKeys(), DVDKey)});
+        break;
+    case kMusicKind:
+        panMusic->show();
+        panMusic->ShowRoom(roomID, CurrentRoomName);
+        break;
+    case kACKind:
+        panAC->show();
+        panAC->LoadRoom(roomID);
+        break;
+    case kWaterHeaterKind:
+        panWaterHeater->show();
+        panWaterHeater->LoadRoom(roomID);
         break;
     default:
         lblNoPanel->show();

@@ -26,7 +26,10 @@ class TouchButton;
 
 namespace settings {
 class CommandRowsPanel;
-}
+class AcPanel;
+class WaterHeaterPanel;
+class RoomMusicPanel;
+} // namespace settings
 
 class TfrmSettingsForZoneConfig : public page::Page {
     Q_OBJECT
@@ -89,6 +92,10 @@ class TfrmSettingsForZoneConfig : public page::Page {
     settings::CommandRowsPanel* dvdRows = nullptr;
     std::vector<ui::TImage*> dvdKeyImages;
     QLabel* lblNoPanel = nullptr;
+    // Music (7), the AC panel (19) and the water heater (20).
+    settings::RoomMusicPanel* panMusic = nullptr;
+    settings::AcPanel* panAC = nullptr;
+    settings::WaterHeaterPanel* panWaterHeater = nullptr;
 
   protected:
     void CreateControls() override;

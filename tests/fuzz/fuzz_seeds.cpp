@@ -343,5 +343,10 @@ int main(int argc, char** argv) {
                               "1\n0\n30\n59\nDesk lamp\n1\n12\n3\n4", "61\n0\n0\n0\nx\n1\n1\n1\n1",
                               "0\n0\n0\n0\nO'Neil\n255\n1\n1\n1", " 7 \n0\n0\n0\nA\n0\n0\n0\n+3"})
         ok = Write(dir / "settings_input" / ("seed-" + std::to_string(++n)), Text(typed)) && ok;
+    // The AC panel and water heater fields (subnet, device, channel) and a
+    // NUVO zone number.
+    for (const char* typed :
+         {"1\n40\n14\n3", "255\n1a\n-1\n-1", " 254 \n0\n254\n2147483648", "\n+7\n0x1\n-2"})
+        ok = Write(dir / "settings_input" / ("seed-" + std::to_string(++n)), Text(typed)) && ok;
     return ok ? 0 : 1;
 }

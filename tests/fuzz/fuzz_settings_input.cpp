@@ -1,8 +1,11 @@
 // Fuzz target: what an installer types into the room dialog and the light
-// dialog, the input split into fields at each line break. Nothing may crash,
+// dialog, the input split into fields at each line break; the address fields
+// of the AC panel, water heater and AC list, and the NUVO zone number. Nothing may crash,
 // and a form the checks pass holds only what may be stored: whole numbers in
 // their ranges, a name that is not empty, a room name no other room has.
+#include "core/ui/input_checks.h"
 #include "settings/features/light_store.h"
+#include "settings/features/room_climate_store.h"
 #include "settings/rooms/room_store.h"
 
 #include <QString>
@@ -49,5 +52,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
             name == QStringLiteral("Living room") || (modified == 0 && name == listed[1].Name))
             __builtin_trap();
     }
+
+    // The AC panel, water heater and AC list address fields (0-254) and the
+    // NUVO zone number (any whole number but -1): a value taken is the
+    // number typed, in range, and the store takes it.
+    const std::optional<int> subnet = ui::IntInput(f[0], 0, settings::kMaxBusAddress);
+    const std::optional<int> device = ui::IntInput(f[1], 0, settings::kMaxBusAddress);
+    const std::optional<int> channel = ui::IntInput(f[2], 0, settings::kMaxBusAddress);
+    for (const auto& [text, value] :
+         {std::pair{f[0], subnet}, std::pair{f[1], device}, std::pair{f[2], channel}})
+        if (value && (!IntIn(text, 0, settings::kMaxBusAddress) || text.trimmed().toInt() != *value))
+            __builtin_trap();
+    if (subnet && device && channel &&
+        (!settings::IsValidAddress(settings::AcPanelAddress{*subnet, *device}) ||
+         !settings::IsValidAddress(settings::WaterHeaterAddress{*subnet, *device, *channel})))
+        __builtin_trap();
+    if (const std::optional<int> zone = ui::IntInput(f[3], INT_MIN, INT_MAX);
+        zone && (*zone == -1 || !IntIn(f[3], INT_MIN, INT_MAX) || f[3].trimmed().toInt() != *zone))
+        __builtin_trap();
     return 0;
 }
