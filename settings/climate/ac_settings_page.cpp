@@ -112,7 +112,7 @@ void TfrmSettings_AC::FormCreate() {
 }
 
 void TfrmSettings_AC::LoadTexts() {
-    lblTitle->setText(Text("lblTitle", "Air condition settings(for centralized control)"));
+    lblTitle->setText(Text("lblTitle", "AC settings (centralized control)"));
     ui::SetGridHeader(lsvAddress, {Text("00001", "Subnet ID"), Text("00002", "Device ID")});
     ui::SizeGridColumns(lsvAddress, {0, 0.49, 0.50});
     lsvAddress->setColumnWidth(0, 0);

@@ -101,7 +101,7 @@ void RoomMusicPanel::CreateControls() {
         if (listName)
             list = ui::MakeStringGrid(tab, QString::fromLatin1(listName), {4, 4, 250, rowsHeight - 8}, 3, 15);
         rows = page::AddPanel<CommandRowsPanel>(&OwnerPage(), tab, QString::fromLatin1(rowsName),
-                                                QRect(266, 4, size.width() - 276, rowsHeight - 8));
+                                                QRect(266, 4, size.width() - 284, rowsHeight - 8));
         pagemusic->addTab(tab, QString::fromLatin1(tabCaption));
         return tab;
     };

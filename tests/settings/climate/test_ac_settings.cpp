@@ -6,6 +6,7 @@
 #include "settings/climate/ac_settings_page.h"
 #include "settings/climate/ac_settings_store.h"
 #include "settings/climate/climate_pages.h"
+#include "settings/hub/settings_hub_page.h"
 
 #include "core/ui/string_grid.h"
 #include "core/ui/touch_button.h"
@@ -193,6 +194,19 @@ TEST_F(AcSettings, PresetsAreStoredOnlyBySaveAndBadOnesSilently) {
     p.btnSaveTemp->Click();
     EXPECT_EQ(Presets(), QStringList({"18|70|26|86", "1"}));
     EXPECT_EQ(MemoLines(&p), QStringList({"1.Saved."}));
+}
+
+TEST_F(AcSettings, TheHubsEnergyTileOpensThePage) {
+    auto& hub = Open<TfrmSettingsZone>();
+    bool shown = false;
+    WhenShown<TfrmSettings_AC>([&](TfrmSettings_AC& p) {
+        shown = true;
+        EXPECT_EQ(Listed(p.lsvAddress).size(), 3);
+        p.reject();
+    });
+    for (ui::TImage* tile : hub.tileImage)
+        if (tile->objectName() == "imgMacro_Energy") Click(tile);
+    EXPECT_TRUE(shown);
 }
 
 } // namespace
