@@ -171,6 +171,14 @@ TEST_F(RoomMusic, PanelListsSourcesTypesAndTheChosenOwnersRows) {
     EXPECT_EQ(Captions(m.lsvVolume_Type, 2).first(), "Up");
     EXPECT_EQ(m.lblSourceIDValue->text(), "1");
     EXPECT_EQ(m.editSourceName_modify->text(), "Radio");
+    // The arrows wrap round and leave the modify group as it is.
+    m.MoveSource(-1);
+    EXPECT_EQ(m.lsvSource->currentRow(), 3);
+    m.MoveSource(1);
+    EXPECT_EQ(m.lsvSource->currentRow(), 1);
+    m.MoveSource(1);
+    EXPECT_EQ(m.lsvSource->currentRow(), 2);
+    EXPECT_EQ(m.editSourceName_modify->text(), "Radio");
     // The first source's rows of this room; choosing another source shows its own.
     EXPECT_EQ(m.sourceRows->Owner(), (settings::CommandOwner{15, {1, 1}}));
     EXPECT_EQ(m.sourceRows->ListedIDs().size(), 1u);
