@@ -18,6 +18,7 @@
 #include "room_demo.h"
 #include "settings/features/features_pages.h"
 #include "settings/hub/hub_pages.h"
+#include "settings/music/music_pages.h"
 #include "settings/objects/objects_pages.h"
 #include "settings/preferences/preferences_pages.h"
 #include "settings/rooms/rooms_pages.h"
@@ -42,5 +43,6 @@ int main(int argc, char** argv) {
     RegisterPlayerPages(registry);
     RegisterMusicPages(registry);
     RegisterPreferencesPages(registry);
+    RegisterMusicSettingsPages(registry);
     return home::RunProgram(argc, argv, registry, tessaro::ShowRoomDemo);
 }
