@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QTabBar>
 
 using settings::CommandOwner;
 using settings::music::Named;
@@ -63,6 +64,8 @@ void Tfrmsettings_Music::CreateControls() {
     pageMusic = new ui::DrawnTabWidget(this);
     pageMusic->setObjectName(QStringLiteral("pageMusic"));
     pageMusic->setGeometry(12, 68, 1000, 576);
+    // Eleven tabs side by side, all in sight.
+    pageMusic->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: 89px; height: 30px; }"));
     TabSheet1 = pageMusic->AddSheet(QStringLiteral("TabSheet1"));
     TabSheet3 = pageMusic->AddSheet(QStringLiteral("TabSheet3"));
     TabSheet13 = pageMusic->AddSheet(QStringLiteral("TabSheet13"));
@@ -173,7 +176,8 @@ void Tfrmsettings_Music::FormCreate() {
     for (settings::music::MusicRowsTab* tab :
          {rowsZS, rowsVolume, rowsPlay, rowsAllonoff, rowsReadZone, rowsReadSource})
         tab->LoadPictures();
-    ui::LoadSavePicture(btnSaveAddress->Picture());
+    // The caption lies over the picture: the blank button, as on every settings page.
+    ui::LoadBlankButtonPicture(btnSaveAddress->Picture());
     musicBackup->LoadPictures();
     musicRestore->LoadPictures();
     nuvoDefaults->LoadPictures();
@@ -190,10 +194,9 @@ void Tfrmsettings_Music::FormCreate() {
 void Tfrmsettings_Music::LoadTexts() {
     lblTitle->setText(Text("lblTitle", "Music settings"));
     const std::pair<QWidget*, const char*> tabs[] = {
-        {TabSheet1, "Zone names"}, {TabSheet3, "Source names"}, {TabSheet13, "NUVO defaults"},
-        {TabSheet2, "Sources"},    {TabSheet4, "Volume"},       {TabSheet5, "Play control"},
-        {TabSheet6, "All on/off"}, {TabSheet7, "Status"},       {TabSheet10, "Address"},
-        {TabSheet11, "Backup"},    {TabSheet12, "Restore"}};
+        {TabSheet1, "Zones"},    {TabSheet3, "Sources"}, {TabSheet13, "NUVO"},      {TabSheet2, "Switching"},
+        {TabSheet4, "Volume"},   {TabSheet5, "Play"},    {TabSheet6, "All on/off"}, {TabSheet7, "Status"},
+        {TabSheet10, "Address"}, {TabSheet11, "Backup"}, {TabSheet12, "Restore"}};
     for (const auto& [sheet, fallback] : tabs)
         pageMusic->setTabText(pageMusic->indexOf(sheet),
                               QStringLiteral(" ") + Context().Text(kSection, sheet->objectName(),

@@ -72,7 +72,7 @@ MusicBackupPanel::MusicBackupPanel(page::Page* page, QWidget* parent, const QStr
     : page::Panel(page, parent, name, place) {}
 
 void MusicBackupPanel::CreateControls() {
-    group = MakeGroup(this, QStringLiteral("grpMusicBackup"), {0, 0, 480, 220});
+    group = MakeGroup(this, QStringLiteral("grpMusicBackup"), {0, 0, 480, 176});
     editSave_Path_Pexo = PathField(group, QStringLiteral("editSave_Path_Pexo"), {12, 40, 456, 40});
     btnBrowse = ui::MakeTouchButton(group, QStringLiteral("imgSavePath_Pexo_backup"),
                                     QStringLiteral("Label83"), {12, 96, 200, 56}, ButtonLook());
@@ -133,7 +133,7 @@ MusicRestorePanel::MusicRestorePanel(page::Page* page, QWidget* parent, const QS
     : page::Panel(page, parent, name, place) {}
 
 void MusicRestorePanel::CreateControls() {
-    group = MakeGroup(this, QStringLiteral("grpMusicRestore"), {0, 0, 480, 220});
+    group = MakeGroup(this, QStringLiteral("grpMusicRestore"), {0, 0, 480, 176});
     editPath_Music_Restore = PathField(group, QStringLiteral("editPath_Music_Restore"), {12, 40, 456, 40});
     btnBrowse = ui::MakeTouchButton(group, QStringLiteral("imgOpen_File_restore"), QStringLiteral("Label93"),
                                     {12, 96, 200, 56}, ButtonLook());
@@ -217,8 +217,10 @@ void NuvoDefaultsPanel::CreateControls() {
     seSubnetID_default = field(QStringLiteral("seSubnetID_default"), {244, 40, 120, 44});
     seDeviceID_default = field(QStringLiteral("seDeviceID_default"), {244, 96, 120, 44});
     lblMode_ = ui::MakeLabel(group_, QStringLiteral("Label96"), {12, 152, 220, 36}, label);
-    const QString radioStyle = QStringLiteral("QRadioButton { font: bold 17px Arial; color: white; } "
-                                              "QRadioButton::indicator { width: 24px; height: 24px; }");
+    const QString radioStyle = QStringLiteral(
+        "QRadioButton { font: bold 17px Arial; color: white; spacing: 10px; } "
+        "QRadioButton::indicator { width: 18px; height: 18px; border-radius: 11px; border: 2px solid white;"
+        " background: #0b2440; } QRadioButton::indicator:checked { background: #7cfc00; }");
     rdobtnFast_Default = new QRadioButton(group_);
     rdobtnFast_Default->setObjectName(QStringLiteral("rdobtnFast_Default"));
     rdobtnFast_Default->setGeometry(244, 152, 300, 36);
@@ -259,8 +261,10 @@ void NuvoDefaultsPanel::LoadTexts() {
     lblMode_->setText(Msg(*this, "00106", "Write:"));
     btnDefaults->Caption()->setText(Msg(*this, "00107", "Load NUVO defaults"));
     lblHint_defualt_nuvo->setText(Msg(*this, "00108", "Please wait: the gateway is being written."));
-    rdobtnFast_Default->setText(Msg(*this, "00109", "Fast"));
-    rdobtnFull_Default->setText(Msg(*this, "00110", "Full"));
+    rdobtnFast_Default->setText(
+        Context().Text(kSection, QStringLiteral("rdobtnFast_Default"), QStringLiteral("Fast")));
+    rdobtnFull_Default->setText(
+        Context().Text(kSection, QStringLiteral("rdobtnFull_Default"), QStringLiteral("Full")));
 }
 
 void NuvoDefaultsPanel::HideProgress() {

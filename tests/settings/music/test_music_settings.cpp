@@ -3,6 +3,9 @@
 // restore groups and the NUVO defaults with a fake gateway stage.
 #include "music_test.h"
 
+#include "../../pages/demo_house.h"
+#include "tools/skingen/skin_pictures.h"
+
 #include "core/ui/drawn_tabs.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
@@ -20,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTreeWidget>
 
 using musictest::MusicTest;
@@ -380,14 +384,33 @@ TEST_F(NuvoDefaults, BadAddressesAndMissingFilesStopBeforeTheQuestion) {
     EXPECT_EQ(MusicContent(), before);
 }
 
-TEST_F(MusicSettings, Screenshots) {
+// The page on the demo house with the generated skin; the pictures stay in
+// this build folder (music_settings_*.png) for looking at them.
+class MusicScreenshot : public settingstest::SettingsTest {
+  protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        RegisterMusicSettingsPages(registry);
+        QString error;
+        ASSERT_TRUE(skingen::GenerateSkins(dir.path(), {0}, &error)) << error.toStdString();
+        demohouse::ApplyHouse();
+        demohouse::OpenTexts(dir.path());
+        SkinState.BackgroundColor = 0x00B27021;
+    }
+};
+
+TEST_F(MusicScreenshot, EveryTab) {
     Sql("update Macro_Music_NUVO set IsNUVO=1");
-    auto& page = OpenMusic();
-    for (int tab : {0, 2, 3, 7, 9}) {
+    auto& page = OpenAsInstalled<Tfrmsettings_Music>();
+    EXPECT_EQ(page.rowsZS->rows->lsvObject->topLevelItemCount(), 1);
+    const QRect tabs = page.pageMusic->tabBar()->geometry();
+    EXPECT_LE(page.pageMusic->tabBar()->tabRect(10).right(), tabs.width()) << "every tab is in sight";
+    for (int tab = 0; tab < page.pageMusic->count(); ++tab) {
         page.pageMusic->setCurrentIndex(tab);
         const QImage shot =
-            SaveScreenshot(&page, SETTINGS_ARTIFACT_DIR, QStringLiteral("music-tab%1.png").arg(tab));
-        EXPECT_FALSE(shot.isNull());
+            SaveScreenshot(&page, SETTINGS_ARTIFACT_DIR,
+                           QStringLiteral("music_settings_%1.png").arg(tab, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(shot.size(), QSize(1024, 768));
     }
 }
 
