@@ -6,6 +6,7 @@
 #include "../../pages/demo_house.h"
 #include "tools/skingen/skin_pictures.h"
 
+#include "core/bus/bus_state.h"
 #include "core/ui/drawn_tabs.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
@@ -335,6 +336,23 @@ TEST_F(NuvoDefaults, AFailingGatewayOrDatabaseStageLeavesTheTablesUntouched) {
     EXPECT_EQ(calls.size(), 2u);
     EXPECT_TRUE(Memo(page).startsWith("NUVO failed"));
     EXPECT_EQ(MusicContent(), before);
+}
+
+TEST_F(NuvoDefaults, ClosingTheProgramDuringTheGatewayStageWritesNoDefaults) {
+    const QStringList before = MusicContent();
+    auto& page = OpenWithGateway();
+    auto gateway = page.RestoreRS232;
+    page.RestoreRS232 = [&](int s, int d, const QString& ini, bool skip, int total,
+                            const std::function<void(int, int)>& progress, QString* error) {
+        const bool ok = gateway(s, d, ini, skip, total, progress, error);
+        BusCloseFlags.AppClosing = true; // the program closes while the gateway loop runs
+        return ok;
+    };
+    page.nuvoDefaults->btnDefaults->Click();
+    BusCloseFlags.AppClosing = false;
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(MusicContent(), before);
+    EXPECT_FALSE(MemoLines(page).contains("NUVO done"));
 }
 
 TEST_F(NuvoDefaults, UnwiredTheGatewayStageFailsWithAMessage) {
