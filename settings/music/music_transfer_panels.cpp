@@ -204,7 +204,7 @@ NuvoDefaultsPanel::NuvoDefaultsPanel(page::Page* page, QWidget* parent, const QS
 void NuvoDefaultsPanel::CreateControls() {
     Label98 = ui::MakeLabel(this, QStringLiteral("Label98"), {0, 0, 960, 90}, ui::TextLook(15));
     Label98->setWordWrap(true);
-    group_ = MakeGroup(this, QStringLiteral("GroupBox9"), {0, 100, 560, 300});
+    group_ = MakeGroup(this, QStringLiteral("GroupBox9"), {0, 100, 760, 300});
     const auto label = ui::TextLook(18, true, Qt::AlignRight | Qt::AlignVCenter);
     lblSubnet_ = ui::MakeLabel(group_, QStringLiteral("Label94"), {12, 40, 220, 44}, label);
     lblDevice_ = ui::MakeLabel(group_, QStringLiteral("Label95"), {12, 96, 220, 44}, label);
@@ -223,10 +223,10 @@ void NuvoDefaultsPanel::CreateControls() {
         " background: #0b2440; } QRadioButton::indicator:checked { background: #7cfc00; }");
     rdobtnFast_Default = new QRadioButton(group_);
     rdobtnFast_Default->setObjectName(QStringLiteral("rdobtnFast_Default"));
-    rdobtnFast_Default->setGeometry(244, 152, 300, 36);
+    rdobtnFast_Default->setGeometry(244, 152, 500, 36);
     rdobtnFull_Default = new QRadioButton(group_);
     rdobtnFull_Default->setObjectName(QStringLiteral("rdobtnFull_Default"));
-    rdobtnFull_Default->setGeometry(244, 192, 300, 36);
+    rdobtnFull_Default->setGeometry(244, 192, 500, 36);
     for (QRadioButton* r : {rdobtnFast_Default, rdobtnFull_Default})
         r->setStyleSheet(radioStyle);
     rdobtnFast_Default->setChecked(true);
@@ -234,9 +234,9 @@ void NuvoDefaultsPanel::CreateControls() {
                                       QStringLiteral("Label97"), {244, 236, 300, 56}, ButtonLook());
     gaugeNUVO_default = new QProgressBar(this);
     gaugeNUVO_default->setObjectName(QStringLiteral("gaugeNUVO_default"));
-    gaugeNUVO_default->setGeometry(0, 416, 560, 28);
+    gaugeNUVO_default->setGeometry(0, 416, 760, 28);
     gaugeNUVO_default->setRange(0, kNuvoDefaultSteps);
-    lblCmd = ui::MakeLabel(this, QStringLiteral("lblCmd"), {570, 416, 200, 28}, ui::TextLook(15, true));
+    lblCmd = ui::MakeLabel(this, QStringLiteral("lblCmd"), {770, 416, 190, 28}, ui::TextLook(15, true));
     lblHint_defualt_nuvo =
         ui::MakeLabel(this, QStringLiteral("lblHint_defualt_nuvo"), {0, 452, 960, 30}, ui::TextLook(15));
 }
