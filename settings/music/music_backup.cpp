@@ -63,7 +63,10 @@ class Attached {
   public:
     Attached(QSqlDatabase db, const QString& path) : db_(std::move(db)) {
         QSqlQuery query(db_);
-        ok_ = data::PrepareExec(query, QStringLiteral("attach database ? as %1").arg(kAlias), {path});
+        // An absolute path starts with '/': SQLite never reads it as a URI
+        // with options of its own, even on a connection opened by URI.
+        const QString absolute = QFileInfo(path).absoluteFilePath();
+        ok_ = data::PrepareExec(query, QStringLiteral("attach database ? as %1").arg(kAlias), {absolute});
         if (!ok_) error_ = query.lastError().text();
     }
     ~Attached() {

@@ -165,6 +165,31 @@ TEST_F(MusicSettings, EachTabGivesItsRowsTheOwnerOfItsPickers) {
     EXPECT_FALSE(music::ReadStatusRequest(PanelDb()));
 }
 
+TEST_F(MusicSettings, CopiedRowsKeepTheirOrderInAnEmptyListAndFollowTheListOtherwise) {
+    Sql("update Macro_Music_Zone_Source set OrderID = OrderID + 4 where ZoneID=1 and TypeID=1"); // 5, 6
+    auto& page = OpenMusic();
+    settings::CommandRowsPanel& rows = *page.rowsZS->rows;
+    ASSERT_EQ(rows.Owner(), (settings::CommandOwner{music::kZoneSourceKind, {1, 1}}));
+    for (int i = 0; i < 2; ++i)
+        rows.lsvObject->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    rows.btnCopy->Click();
+    // Copying with nothing ticked keeps the clipboard.
+    rows.btnDeselectAll->Click();
+    rows.btnCopy->Click();
+    // Zone 1, source 2 has no rows: the copied order stays.
+    SelectRow(page.rowsZS->list, 1);
+    ASSERT_EQ(rows.Owner(), (settings::CommandOwner{music::kZoneSourceKind, {1, 2}}));
+    rows.btnPaste->Click();
+    const QString columns = "ObjectID, OrderID, FirstParameter, Remark";
+    const QString where = "Macro_Music_Zone_Source where ZoneID=1 and TypeID=2";
+    EXPECT_EQ(SelectRows(where, columns, "ObjectID"), (QStringList{"1|5|1|", "2|6|2|it's \"quoted\""}));
+    // Into rows already there: each new row's order is its new ObjectID.
+    rows.btnPaste->Click();
+    EXPECT_EQ(SelectRows(where, columns, "ObjectID"),
+              (QStringList{"1|5|1|", "2|6|2|it's \"quoted\"", "3|3|1|", "4|4|2|it's \"quoted\""}));
+    EXPECT_EQ(rows.lblTotalObjectsValue->text(), "4");
+}
+
 TEST_F(MusicSettings, TheSynchronousAddressIsCheckedAskedForAndWrittenEverywhere) {
     auto& page = OpenMusic();
     const QStringList before = Addresses();
