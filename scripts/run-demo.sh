@@ -78,6 +78,11 @@ QT_QPA_PLATFORM=offscreen "$bin/tools/demohouse/tessaro-demo-pictures" "$root" 2
 QT_QPA_PLATFORM=offscreen "$bin/apps/tessaro/tessaro" --write-design-positions "$root/FormsDesignPosition" 2>/dev/null
 # The music tile opens the multi-zone player's page (players 1/90 and 1/91).
 printf '[MusicSystem]\nMusicSystem=2\n' > "$root/Database/Audio.ini"
+# The music databases the program ships (made by the build from SQL text),
+# for the music settings' backup and NUVO defaults.
+bash scripts/build.sh -j "$jobs" --target tessaro_music_assets >/dev/null
+mkdir -p "$root/Default music settings"
+cp -r "$bin/assets/Default music settings/." "$root/Default music settings/"
 echo "Demo data root ready: $root"
 
 # The video client's own data root: its database, its settings (subnet 1,
@@ -198,7 +203,8 @@ else
   done
   echo "The general music page (music system 1 for its picture) and the music settings:"
   printf '[MusicSystem]\nMusicSystem=1\n' > "$root/Database/Audio.ini"
-  for page in music.general settings.music-choice settings.music.multi-zone settings.music.multi-zone.edit; do
+  for page in music.general settings.music-choice settings.music.multi-zone settings.music.multi-zone.edit \
+              settings.music; do
     xvfb-run -a -s "-screen 0 1024x768x24" \
       "$bin/apps/tessaro/tessaro" "${args[@]}" --no-dialogs --page-screenshot "$page=$root/page-$page.png" ||
       echo "run-demo.sh: the page $page could not be shown" >&2

@@ -19,6 +19,7 @@
 #include "settings/climate/climate_pages.h"
 #include "settings/features/features_pages.h"
 #include "settings/hub/hub_pages.h"
+#include "settings/music/music_pages.h"
 #include "settings/objects/objects_pages.h"
 #include "settings/preferences/preferences_pages.h"
 #include "settings/rooms/rooms_pages.h"
@@ -44,5 +45,6 @@ int main(int argc, char** argv) {
     RegisterMusicPages(registry);
     RegisterPreferencesPages(registry);
     RegisterClimatePages(registry);
+    RegisterMusicSettingsPages(registry);
     return home::RunProgram(argc, argv, registry, tessaro::ShowRoomDemo);
 }

@@ -1,0 +1,58 @@
+// The music configuration as a whole: the ten music tables of the panel
+// database copied into a music database file (a backup), replaced by the
+// content of such a file (a restore), and the files shipped with the program
+// for a six-zone NUVO installation. Zone and source names live in the names
+// file and go with neither.
+//
+// The other file is attached to the panel connection under a bound path and
+// every copy names its columns. Neither the live panel database nor the live
+// media database is taken as either file. A backup is written to a temporary
+// file beside its target and renamed over it only when it is complete; a
+// restore first checks that the file holds all ten tables with their columns
+// and then replaces the tables in one transaction. Any failure leaves the
+// tables as they were and no partial file behind.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace settings::music {
+
+// One music table and its columns, as the panel database has them.
+struct MusicTable {
+    QString name;
+    QStringList columns;
+};
+// The ten music tables, in the order they are copied.
+const std::vector<MusicTable>& MusicTables();
+
+// The files shipped with the program, relative to the program folder.
+inline constexpr char kBlankMusicDatabase[] = "Default music settings/Blank.db";
+inline constexpr char kNuvoMusicDatabase[] =
+    "Default music settings/Music settings of Pexo/Music settings of Pexo(6 Zones).db";
+inline constexpr char kNuvoGatewayIni[] = "Default music settings/RS232/RS232(Zone 1-6).ini";
+
+// True when path names the file of a live database of the panel (the panel
+// database of db's connection or the media database), also through another
+// spelling or a link.
+bool IsLiveDatabase(const QSqlDatabase& db, const QString& path);
+
+// What is wrong with the music file at path as a source of music tables: the
+// tables and columns it lacks, or why it cannot be read; empty when it is
+// fine. Reads the file only.
+QString CheckMusicFile(const QSqlDatabase& db, const QString& path);
+
+// Writes the ten tables of db into a fresh copy of the blank music database
+// at target (an existing file is replaced). False with error set when any step
+// fails; target is then as it was.
+bool BackupMusicTables(const QSqlDatabase& db, const QString& blankPath, const QString& target,
+                       QString* error = nullptr);
+
+// Replaces the ten tables of db with the content of the music file at path,
+// in one transaction. False with error set when the file is refused or any
+// statement fails; the tables are then as they were.
+bool RestoreMusicTablesFromFile(const QSqlDatabase& db, const QString& path, QString* error = nullptr);
+
+} // namespace settings::music

@@ -1,0 +1,232 @@
+#include "music_names_panel.h"
+
+#include "music_store.h"
+
+#include "core/ui/controls.h"
+#include "core/ui/language_files.h"
+#include "core/ui/notifier.h"
+#include "core/ui/shared_pictures.h"
+#include "core/ui/touch_button.h"
+#include "core/ui/widgets.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+namespace settings::music {
+
+namespace {
+
+const QString kSection = QStringLiteral("frmsettings_Music");
+
+// The design names of the two tabs' controls.
+struct Names {
+    const char* list;
+    const char* previous;
+    const char* next;
+    const char* addField;
+    const char* addPicture;
+    const char* addCaption;
+    const char* idValue;
+    const char* modifyField;
+    const char* savePicture;
+    const char* saveCaption;
+    const char* deletePicture;
+    const char* deleteCaption;
+};
+constexpr Names kZoneNames{"lsvZone",      "imgPrevious_Zone", "imgNext_Zone",    "editZoneName_add",
+                           "imgAdd_Zone",  "lblAdd_Zone",      "lblIDValue_Zone", "editZoneName_Modify",
+                           "imgSave_Zone", "Label11",          "imgDelete_Zone",  "lblDeleteZone"};
+constexpr Names kSourceNames{"lsvSource",        "imgPrevios_source",
+                             "imgNext_Source",   "editSourceName_add",
+                             "imgAdd_Source",    "Label9",
+                             "lblSourceIDValue", "editSourceName_modify",
+                             "imgSave_Source",   "Label17",
+                             "imgDelete_source", "Label21"};
+
+QString L(const char* s) {
+    return QString::fromLatin1(s);
+}
+
+} // namespace
+
+QString MusicName(const page::PageContext& context, const QString& section, int id) {
+    const QString name = context.Name(section, QString::asprintf("%.5d", id)).trimmed();
+    return name.isEmpty() ? QString::number(id) : name;
+}
+
+MusicNamesPanel::MusicNamesPanel(page::Page* page, QWidget* parent, const QString& name, const QRect& place,
+                                 NamesKind kind)
+    : page::Panel(page, parent, name, place), kind_(kind) {}
+
+QString MusicNamesPanel::Text(const QString& key, const QString& fallback) const {
+    return Context().Text(kSection, key, fallback);
+}
+
+QString MusicNamesPanel::NameSection() const {
+    return kind_ == NamesKind::Zones ? QStringLiteral("MacroMusic_ZoneName")
+                                     : QStringLiteral("MusicButton1To6");
+}
+
+void MusicNamesPanel::CreateControls() {
+    const Names& n = kind_ == NamesKind::Zones ? kZoneNames : kSourceNames;
+    lsv = ui::MakeReportList(this, L(n.list), {0, 0, 420, 440});
+    lsv->setColumnCount(2);
+    ui::FitColumns(lsv, {0.20f, 0.78f});
+    const auto arrow = [this](const char* name, const QRect& place) {
+        return new ui::TouchButton(ui::MakeTileImage(this, L(name), place), nullptr);
+    };
+    btnPrevious = arrow(n.previous, {120, 452, 70, 44});
+    btnNext = arrow(n.next, {230, 452, 70, 44});
+
+    const auto label = ui::TextLook(18, true, Qt::AlignLeft | Qt::AlignVCenter);
+    const auto button = ui::TextLook(16, true, Qt::AlignCenter);
+    lblAddCaption_ =
+        ui::MakeLabel(this, L(n.addField) + QStringLiteral("_caption"), {450, 0, 400, 30}, label);
+    editName_add = ui::MakeTextField(this, L(n.addField), {450, 36, 330, 44});
+    btnAdd = ui::MakeTouchButton(this, L(n.addPicture), L(n.addCaption), {792, 30, 150, 56}, button);
+
+    lblModifyCaption_ =
+        ui::MakeLabel(this, L(n.modifyField) + QStringLiteral("_caption"), {450, 130, 400, 30}, label);
+    lblIDCaption_ =
+        ui::MakeLabel(this, L(n.idValue) + QStringLiteral("_caption"), {450, 166, 60, 30},
+                      ui::TextLook(16, false, Qt::AlignLeft | Qt::AlignVCenter), QStringLiteral("ID:"));
+    lblIDValue = ui::MakeLabel(this, L(n.idValue), {510, 166, 120, 30}, label);
+    editName_modify = ui::MakeTextField(this, L(n.modifyField), {450, 202, 330, 44});
+    btnSave = ui::MakeTouchButton(this, L(n.savePicture), L(n.saveCaption), {792, 196, 150, 56}, button);
+    btnDelete =
+        ui::MakeTouchButton(this, L(n.deletePicture), L(n.deleteCaption), {792, 290, 150, 56}, button);
+}
+
+void MusicNamesPanel::ConnectHandlers() {
+    connect(lsv, &QTreeWidget::itemSelectionChanged, this, [this] { lsvClick(); });
+    btnPrevious->OnClick([this] { imgPreviousClick(); });
+    btnNext->OnClick([this] { imgNextClick(); });
+    btnAdd->OnClick([this] { imgAddClick(); });
+    btnSave->OnClick([this] { imgSaveClick(); });
+    btnDelete->OnClick([this] { imgDeleteClick(); });
+}
+
+void MusicNamesPanel::LoadPictures() {
+    for (ui::TouchButton* b : {btnAdd, btnSave, btnDelete})
+        ui::LoadBlankButtonPicture(b->Picture());
+    ui::LoadImagePicture(btnPrevious->Picture(), ui::SkinPicture(QStringLiteral("PublicPic/Up.jpg")));
+    ui::LoadImagePicture(btnNext->Picture(), ui::SkinPicture(QStringLiteral("PublicPic/Down.jpg")));
+}
+
+void MusicNamesPanel::LoadTexts() {
+    const bool zones = kind_ == NamesKind::Zones;
+    lsv->setHeaderLabels(
+        {QStringLiteral("ID"), zones ? Text(QStringLiteral("00001"), QStringLiteral("Zone name"))
+                                     : Text(QStringLiteral("00004"), QStringLiteral("Source name"))});
+    const Names& n = zones ? kZoneNames : kSourceNames;
+    lblAddCaption_->setText(
+        Text(L(n.addField) + QStringLiteral("_caption"),
+             zones ? QStringLiteral("New zone name:") : QStringLiteral("New source name:")));
+    lblModifyCaption_->setText(Text(L(n.modifyField) + QStringLiteral("_caption"),
+                                    zones ? QStringLiteral("Zone name:") : QStringLiteral("Source name:")));
+    const auto pub = [this](const char* key, const char* fallback) {
+        return Context().Text(QStringLiteral("public"), L(key), L(fallback));
+    };
+    btnAdd->Caption()->setText(pub("00020", "Add"));
+    btnSave->Caption()->setText(pub("00032", "Save"));
+    btnDelete->Caption()->setText(pub("00022", "Delete"));
+}
+
+void MusicNamesPanel::SetItems(const NamedList& items) {
+    const int previous = lsv->currentItem() ? lsv->indexOfTopLevelItem(lsv->currentItem()) : -1;
+    items_ = items;
+    {
+        const QSignalBlocker block(lsv);
+        lsv->clear();
+        for (const Named& item : items)
+            new QTreeWidgetItem(lsv, {QString::number(item.first), item.second});
+        if (!items.empty())
+            lsv->setCurrentItem(
+                lsv->topLevelItem(previous < 0 ? 0 : std::min(previous, int(items.size()) - 1)));
+    }
+    lsvClick();
+}
+
+std::optional<Named> MusicNamesPanel::Selected() const {
+    const QTreeWidgetItem* item = lsv->currentItem();
+    if (!item || !item->isSelected()) return std::nullopt;
+    const int index = lsv->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item));
+    if (index < 0 || index >= int(items_.size())) return std::nullopt;
+    return items_[size_t(index)];
+}
+
+void MusicNamesPanel::lsvClick() {
+    const auto item = Selected();
+    lblIDValue->setText(item ? QString::number(item->first) : QString());
+    editName_modify->setText(item ? item->second : QString());
+}
+
+void MusicNamesPanel::Select(int index) {
+    if (lsv->topLevelItemCount() == 0) return;
+    const int count = lsv->topLevelItemCount();
+    lsv->setCurrentItem(lsv->topLevelItem((index % count + count) % count));
+}
+
+void MusicNamesPanel::imgPreviousClick() {
+    const int current = Selected() ? lsv->indexOfTopLevelItem(lsv->currentItem()) : -1;
+    Select(current < 0 ? 0 : current - 1);
+}
+
+void MusicNamesPanel::imgNextClick() {
+    const int current = Selected() ? lsv->indexOfTopLevelItem(lsv->currentItem()) : -1;
+    Select(current < 0 ? 0 : current + 1);
+}
+
+bool MusicNamesPanel::NameUsed(const QString& name, std::optional<int> except) const {
+    for (const Named& item : items_)
+        if (item.second == name && (!except || item.first != *except)) return true;
+    return false;
+}
+
+void MusicNamesPanel::imgAddClick() {
+    const QString typed = editName_add->text();
+    const QString name = typed.trimmed();
+    if (name.isEmpty()) return;
+    const bool zones = kind_ == NamesKind::Zones;
+    if (NameUsed(name, std::nullopt)) {
+        OwnerPage().AddMemo(
+            zones ? Text(QStringLiteral("00005"), QStringLiteral("A zone with this name exists already."))
+                  : Text(QStringLiteral("00006"), QStringLiteral("A source with this name exists already.")));
+        return;
+    }
+    const auto id = zones ? InsertZone(Context().Database(), typed) : InsertSource(Context().Database());
+    if (!id) return;
+    LanguageFiles.NamesIni.WriteString(NameSection(), QString::asprintf("%.5d", *id), name);
+    editName_add->clear();
+    emit changed();
+}
+
+void MusicNamesPanel::imgSaveClick() {
+    const auto item = Selected();
+    const QString name = editName_modify->text().trimmed();
+    if (!item || name.isEmpty()) return;
+    if (NameUsed(name, item->first)) {
+        OwnerPage().AddMemo(
+            kind_ == NamesKind::Zones
+                ? Text(QStringLiteral("00005"), QStringLiteral("A zone with this name exists already."))
+                : Text(QStringLiteral("00006"), QStringLiteral("A source with this name exists already.")));
+        return;
+    }
+    LanguageFiles.NamesIni.WriteString(NameSection(), QString::asprintf("%.5d", item->first), name);
+    emit changed();
+}
+
+void MusicNamesPanel::imgDeleteClick() {
+    const auto item = Selected();
+    if (!item) return;
+    const bool zones = kind_ == NamesKind::Zones;
+    const QString question = zones ? Text(QStringLiteral("00007"), QStringLiteral("Delete this zone?"))
+                                   : Text(QStringLiteral("00008"), QStringLiteral("Delete this source?"));
+    if (Context().Notify().MsgDlg(question) != ui::kIdYes) return;
+    const bool deleted = zones ? DeleteZone(Context().Database(), item->first)
+                               : DeleteSource(Context().Database(), item->first);
+    if (deleted) emit changed();
+}
+
+} // namespace settings::music

@@ -1,0 +1,108 @@
+// The groups of the music settings that move the music configuration as a
+// whole: the music group of the Backup tab, the music group of the Restore tab
+// and the NUVO defaults tab. Each leaves room beside it on its tab for the
+// RS232 gateway's group.
+#pragma once
+
+#include "core/page/page.h"
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QRadioButton;
+class QGroupBox;
+
+namespace ui {
+class TouchButton;
+}
+
+class Tfrmsettings_Music;
+
+namespace settings::music {
+
+// The music backup: a file name chosen, then the ten tables written to it.
+class MusicBackupPanel : public page::Panel {
+    Q_OBJECT
+  public:
+    MusicBackupPanel(page::Page* page, QWidget* parent, const QString& name, const QRect& place);
+
+    void imgSavePath_Pexo_backupClick();
+    void imgBackup_settings_PexoClick();
+
+    QGroupBox* group = nullptr;
+    QLineEdit* editSave_Path_Pexo = nullptr;
+    ui::TouchButton* btnBrowse = nullptr;
+    ui::TouchButton* btnBackup = nullptr;
+
+    void LoadPictures();
+
+  protected:
+    void CreateControls() override;
+    void ConnectHandlers() override;
+    void LoadTexts() override;
+};
+
+// The music restore: a file chosen, then the ten tables replaced by its
+// content after a question.
+class MusicRestorePanel : public page::Panel {
+    Q_OBJECT
+  public:
+    MusicRestorePanel(page::Page* page, QWidget* parent, const QString& name, const QRect& place);
+
+    void imgOpen_File_restoreClick();
+    void imgRestore_musicClick();
+
+    QGroupBox* group = nullptr;
+    QLineEdit* editPath_Music_Restore = nullptr;
+    ui::TouchButton* btnBrowse = nullptr;
+    ui::TouchButton* btnRestore = nullptr;
+
+    void LoadPictures();
+
+  signals:
+    // The tables were replaced: the page reloads everything.
+    void restored();
+
+  protected:
+    void CreateControls() override;
+    void ConnectHandlers() override;
+    void LoadTexts() override;
+};
+
+// The NUVO default settings: the gateway's address, fast or full, and the
+// run with its progress.
+class NuvoDefaultsPanel : public page::Panel {
+    Q_OBJECT
+  public:
+    NuvoDefaultsPanel(page::Page* page, QWidget* parent, const QString& name, const QRect& place);
+
+    void imgNUVO_Default_settingsClick();
+
+    QLineEdit* seSubnetID_default = nullptr;
+    QLineEdit* seDeviceID_default = nullptr;
+    QRadioButton* rdobtnFast_Default = nullptr;
+    QRadioButton* rdobtnFull_Default = nullptr;
+    ui::TouchButton* btnDefaults = nullptr;
+    QProgressBar* gaugeNUVO_default = nullptr;
+    QLabel* lblCmd = nullptr;
+    QLabel* lblHint_defualt_nuvo = nullptr;
+    QLabel* Label98 = nullptr;
+
+    void LoadPictures();
+    // Hides the progress displays (nothing runs).
+    void HideProgress();
+
+  protected:
+    void CreateControls() override;
+    void ConnectHandlers() override;
+    void LoadTexts() override;
+
+  private:
+    void ShowProgress(int done, int total);
+    QLabel* lblSubnet_ = nullptr;
+    QLabel* lblDevice_ = nullptr;
+    QLabel* lblMode_ = nullptr;
+    QGroupBox* group_ = nullptr;
+};
+
+} // namespace settings::music

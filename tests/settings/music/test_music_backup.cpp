@@ -1,0 +1,206 @@
+// The music tables as a whole: the backup file and the restore from it, the
+// files they refuse, and the shipped music databases.
+#include "music_test.h"
+
+#include "core/data/database.h"
+#include "settings/music/music_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+
+using musictest::MusicTest;
+namespace music = settings::music;
+
+namespace {
+
+class MusicBackup : public MusicTest {
+  protected:
+    QString Blank() const { return Path(QString::fromLatin1(music::kBlankMusicDatabase)); }
+    // The files of a folder (hidden ones too), sorted.
+    static QStringList FilesIn(const QString& folder) {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    // A music file made from a backup of the fixture, then changed by statements.
+    QString BrokenCopy(const QString& name, const QStringList& statements) {
+        const QString path = Path("backups/" + name);
+        QString error;
+        EXPECT_TRUE(music::BackupMusicTables(PanelDb(), Blank(), path, &error)) << error.toStdString();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "broken");
+            db.setDatabaseName(path);
+            EXPECT_TRUE(db.open());
+            QSqlQuery query(db);
+            for (const QString& statement : statements)
+                EXPECT_TRUE(query.exec(statement)) << statement.toStdString();
+        }
+        QSqlDatabase::removeDatabase("broken");
+        return path;
+    }
+    void SetUp() override {
+        MusicTest::SetUp();
+        QDir().mkpath(Path("backups"));
+    }
+};
+
+TEST_F(MusicBackup, RoundTripBringsBackEveryRowOfTheTenTables) {
+    Sql("update Macro_Music_NUVO set IsNUVO=1");
+    Sql("update Macro_Music_Function_Enabled set NextSong=0 where ID=1");
+    const QStringList before = MusicContent();
+    ASSERT_GT(before.size(), 10);
+    // An existing file is replaced by a fresh copy, not added to.
+    const QString target = Path("backups/music.db");
+    WriteFile("backups/music.db", "not a database");
+    QString error;
+    ASSERT_TRUE(music::BackupMusicTables(PanelDb(), Blank(), target, &error)) << error.toStdString();
+    EXPECT_EQ(FilesIn(Path("backups")), QStringList{"music.db"}); // no partial file left
+    EXPECT_TRUE(music::CheckMusicFile(PanelDb(), target).isEmpty());
+
+    SqlAll({"delete from Macro_Music_Zone_Source", "delete from Macro_Music_Zone_Define",
+            "update Macro_Music_NUVO set IsNUVO=0",
+            "insert into Macro_Music_AllonOff (TypeID, ObjectID, OrderID) values (0, 7, 7)"});
+    ASSERT_NE(MusicContent(), before);
+    ASSERT_TRUE(music::RestoreMusicTablesFromFile(PanelDb(), target, &error)) << error.toStdString();
+    EXPECT_EQ(MusicContent(), before);
+    // The file is detached again: a second restore and a backup over it work.
+    EXPECT_TRUE(music::RestoreMusicTablesFromFile(PanelDb(), target, &error)) << error.toStdString();
+    EXPECT_TRUE(music::BackupMusicTables(PanelDb(), Blank(), target, &error)) << error.toStdString();
+    EXPECT_EQ(SqlValue("select count(*) from pragma_database_list where name='music_file'").toInt(), 0);
+}
+
+TEST_F(MusicBackup, TheLiveDatabasesAreRefusedAsEitherFile) {
+    const QString panel = Path("Database/DB.db");
+    const QString media = Path("Database/Video/Video.db");
+    ASSERT_TRUE(QFile::link(panel, Path("backups/link.db")));
+    const QByteArray panelBytes = ReadFile("Database/DB.db");
+    const QStringList before = MusicContent();
+    const QString cases[] = {panel, media, Path("Database/../Database/./DB.db"), Path("backups/link.db")};
+    for (const QString& path : cases) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_TRUE(music::IsLiveDatabase(PanelDb(), path));
+        QString error;
+        EXPECT_FALSE(music::BackupMusicTables(PanelDb(), Blank(), path, &error));
+        EXPECT_TRUE(error.contains("live database")) << error.toStdString();
+        error.clear();
+        EXPECT_FALSE(music::RestoreMusicTablesFromFile(PanelDb(), path, &error));
+        EXPECT_TRUE(error.contains("live database")) << error.toStdString();
+    }
+    EXPECT_FALSE(music::IsLiveDatabase(PanelDb(), Path("backups/other.db")));
+    EXPECT_EQ(MusicContent(), before);
+    EXPECT_EQ(ReadFile("Database/DB.db").size(), panelBytes.size());
+    EXPECT_EQ(FilesIn(Path("Database")), QStringList{"DB.db"});
+}
+
+TEST_F(MusicBackup, ABrokenFileLeavesTheTablesUntouched) {
+    WriteFile("backups/text.db", "just some text, not a database at all");
+    struct Case {
+        const char* name;
+        QString path;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"a table missing", BrokenCopy("no_table.db", {"drop table Macro_Music_Zone_Volume"}),
+         "Macro_Music_Zone_Volume is missing"},
+        {"a column missing",
+         BrokenCopy("no_column.db", {"alter table Macro_Music_Read_Zone_Status drop column DelayMS"}),
+         "Macro_Music_Read_Zone_Status.DelayMS is missing"},
+        {"not a database", Path("backups/text.db"), "cannot"},
+        {"no file", Path("backups/none.db"), "no file"},
+    };
+    const QStringList before = MusicContent();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_FALSE(music::RestoreMusicTablesFromFile(PanelDb(), c.path, &error));
+        EXPECT_TRUE(error.contains(QString::fromLatin1(c.problem))) << error.toStdString();
+        EXPECT_EQ(MusicContent(), before);
+    }
+    EXPECT_FALSE(QFile::exists(Path("backups/none.db"))); // a missing file is not made by the attempt
+    EXPECT_EQ(SqlValue("select count(*) from pragma_database_list where name='music_file'").toInt(), 0);
+}
+
+TEST_F(MusicBackup, AStatementFailingHalfWayRollsTheWholeRestoreBack) {
+    const QString target = Path("backups/music.db");
+    ASSERT_TRUE(music::BackupMusicTables(PanelDb(), Blank(), target));
+    Sql("insert into Macro_Music_Zone_Define (ZoneID, Remark) values (9, 'Garden')");
+    const QStringList before = MusicContent();
+    // The last table refuses its rows: the nine tables before it were
+    // already emptied and filled.
+    Sql("create trigger refuse before insert on Macro_Music_Zone_Volume begin select raise(abort, "
+        "'refused'); end");
+    QString error;
+    EXPECT_FALSE(music::RestoreMusicTablesFromFile(PanelDb(), target, &error));
+    EXPECT_TRUE(error.contains("Macro_Music_Zone_Volume")) << error.toStdString();
+    EXPECT_EQ(MusicContent(), before);
+}
+
+TEST_F(MusicBackup, ABackupThatCannotBeCompletedKeepsTheOldFileAndLeavesNoPartialOne) {
+    WriteFile("backups/music.db", "the old backup");
+    // A blank database that lacks a table, and one that is missing.
+    const QString broken = BrokenCopy("blank_broken.db", {"drop table Macro_Music_NUVO"});
+    QFile::remove(Path("backups/blank_broken.db-journal"));
+    for (const QString& blank : {broken, Path("backups/missing.db")}) {
+        SCOPED_TRACE(blank.toStdString());
+        QString error;
+        EXPECT_FALSE(music::BackupMusicTables(PanelDb(), blank, Path("backups/music.db"), &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(ReadFile("backups/music.db"), "the old backup");
+        EXPECT_EQ(FilesIn(Path("backups")), (QStringList{"blank_broken.db", "music.db"}));
+    }
+    // A folder that does not exist.
+    QString error;
+    EXPECT_FALSE(music::BackupMusicTables(PanelDb(), Blank(), Path("nowhere/music.db"), &error));
+    EXPECT_FALSE(QDir(Path("nowhere")).exists());
+}
+
+TEST_F(MusicBackup, TheShippedDatabasesHoldTheTenTablesAsThePanelHasThem) {
+    // The panel database (after its upgrade) has every column the copies name.
+    for (const music::MusicTable& table : music::MusicTables()) {
+        SCOPED_TRACE(table.name.toStdString());
+        QStringList present;
+        for (const QString& row : SelectRows("pragma_table_info('" + table.name + "')", "name"))
+            present << row.toLower();
+        for (const QString& column : table.columns)
+            EXPECT_TRUE(present.contains(column.toLower())) << column.toStdString();
+    }
+    EXPECT_EQ(music::CheckMusicFile(PanelDb(), Blank()), QString());
+    const QString nuvo = Path(QString::fromLatin1(music::kNuvoMusicDatabase));
+    EXPECT_EQ(music::CheckMusicFile(PanelDb(), nuvo), QString());
+
+    // The blank file is empty; the six-zone file has six zones and sources,
+    // every source, volume and play-control row of each zone, and the status
+    // requests on.
+    ASSERT_TRUE(music::RestoreMusicTablesFromFile(PanelDb(), Blank()));
+    EXPECT_EQ(MusicContent(), QStringList{});
+    ASSERT_TRUE(music::RestoreMusicTablesFromFile(PanelDb(), nuvo));
+    EXPECT_EQ(music::ReadZoneIDs(PanelDb()), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(music::ReadSourceIDs(PanelDb()), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(music::ReadStatusRequest(PanelDb()));
+    EXPECT_EQ(SqlValue("select count(*) from Macro_Music_Zone_Source").toInt(), 36);
+    EXPECT_EQ(SqlValue("select count(*) from Macro_Music_Zone_Volume where TypeID in (5, 6)").toInt(), 0);
+    EXPECT_EQ(SqlValue("select count(distinct ZoneID || '/' || TypeID) from Macro_Music_Zone_Volume").toInt(),
+              30);
+    EXPECT_EQ(SqlValue("select count(*) from Macro_Music_Play_Control").toInt(), 18);
+    EXPECT_EQ(SelectRows("Macro_Music_AllonOff", "TypeID, FirstParameter", "TypeID"),
+              (QStringList{"0|182", "1|181"}));
+    EXPECT_EQ(SelectRows("Macro_Music_Function_Enabled", "ID, PriviousSong, NextSong, PlayAndPause"),
+              QStringList{"1|1|1|1"});
+}
+
+TEST_F(MusicBackup, TheAddressGoesIntoEveryRowOfTheSixTablesOrIntoNone) {
+    // The status rows are changed even with the status requests off.
+    ASSERT_FALSE(music::ReadStatusRequest(PanelDb()));
+    Sql("create trigger refuse before update on Macro_Music_Zone_Volume begin select raise(abort, "
+        "'refused'); end");
+    const QStringList before = Addresses();
+    EXPECT_FALSE(music::SetMusicObjectsAddress(PanelDb(), {2, 200}));
+    EXPECT_EQ(Addresses(), before);
+    Sql("drop trigger refuse");
+    EXPECT_TRUE(music::SetMusicObjectsAddress(PanelDb(), {2, 200}));
+    EXPECT_EQ(Addresses(),
+              (QStringList{"Macro_Music_AllonOff:2|200", "Macro_Music_Play_Control:2|200",
+                           "Macro_Music_Read_Source_Status:2|200", "Macro_Music_Read_Zone_Status:2|200",
+                           "Macro_Music_Zone_Source:2|200", "Macro_Music_Zone_Volume:2|200"}));
+}
+
+} // namespace

@@ -1,0 +1,460 @@
+// The music settings page: names of zones and sources, the command-row tabs,
+// the status-request switch, the synchronous address, the music backup and
+// restore groups and the NUVO defaults with a fake gateway stage.
+#include "music_test.h"
+
+#include "../../pages/demo_house.h"
+#include "tools/skingen/skin_pictures.h"
+
+#include "core/bus/bus_state.h"
+#include "core/ui/drawn_tabs.h"
+#include "core/ui/touch_button.h"
+#include "core/ui/widgets.h"
+#include "settings/music/music_names_panel.h"
+#include "settings/music/music_settings_page.h"
+#include "settings/music/music_store.h"
+#include "settings/music/music_transfer_panels.h"
+#include "settings/objects/command_rows_panel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTreeWidget>
+
+using musictest::MusicTest;
+namespace music = settings::music;
+
+namespace {
+
+QStringList Items(const QTreeWidget* list) {
+    QStringList items;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        items << list->topLevelItem(i)->text(0) + '|' + list->topLevelItem(i)->text(1);
+    return items;
+}
+
+QStringList ComboItems(const QComboBox* combo) {
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+class MusicSettings : public MusicTest {
+  protected:
+    Tfrmsettings_Music& OpenMusic() { return Open<Tfrmsettings_Music>(); }
+    // The memo's lines, newest first, without their numbers.
+    QStringList MemoLines(const Tfrmsettings_Music& page) const {
+        QStringList lines;
+        for (const QString& line : Find<QPlainTextEdit>(&page, "memo")->toPlainText().split('\n'))
+            lines << line.section('.', 1);
+        return lines;
+    }
+    QString Memo(const Tfrmsettings_Music& page) const { return MemoLines(page).first(); }
+    static void SelectRow(QTreeWidget* list, int row) { list->setCurrentItem(list->topLevelItem(row)); }
+    static QStringList RowIDs(const music::MusicRowsTab* tab) {
+        QStringList ids;
+        for (int id : tab->rows->ListedIDs())
+            ids << QString::number(id);
+        return ids;
+    }
+};
+
+TEST_F(MusicSettings, ListsShowNamesOrIDsAndLeaveOutVolumeActionsFiveAndSix) {
+    Sql("insert into Macro_Music_Zone_Define (ZoneID, Remark) values (3, 'Unnamed')");
+    auto& page = OpenMusic();
+    EXPECT_EQ(Items(page.zoneNames->lsv), (QStringList{"1|Lounge", "2|Kitchen", "3|3"}));
+    EXPECT_EQ(Items(page.sourceNames->lsv), (QStringList{"1|Radio", "2|CD"}));
+    EXPECT_EQ(ComboItems(page.rowsZS->combo), (QStringList{"Lounge", "Kitchen", "3"}));
+    EXPECT_EQ(Items(page.rowsReadSource->list), (QStringList{"1|Radio", "2|CD"}));
+    QStringList volume;
+    for (const QString& item : Items(page.rowsVolume->list))
+        volume << item.section('|', 0, 0);
+    EXPECT_EQ(volume, (QStringList{"1", "2", "3", "4", "7"}));
+    EXPECT_EQ(ComboItems(page.rowsAllonoff->combo).size(), 2);
+    // The first zone's first source shows its two rows; the address fields
+    // hold the address of the first source row.
+    EXPECT_EQ(RowIDs(page.rowsZS), (QStringList{"1", "2"}));
+    EXPECT_EQ(page.seSubnetID->text(), "1");
+    EXPECT_EQ(page.seDeviceID->text(), "75");
+    // With the status requests off their lists are hidden.
+    EXPECT_FALSE(page.chkIsNUVO->isChecked());
+    EXPECT_TRUE(page.pageNUVO->isHidden());
+}
+
+TEST_F(MusicSettings, ZoneNamesAreUniqueAsShownAndAReusedIDShowsItsOldRows) {
+    SetText("frmsettings_Music", "00005", "Name used");
+    Sql("insert into Macro_Music_Zone_Define (ZoneID, Remark) values (3, '')");
+    AddCommandRows("Macro_Music_Zone_Source", {"ZoneID", "TypeID"}, {3, 1}, {{1, 75, 9, 61}});
+    auto& page = OpenMusic();
+    music::MusicNamesPanel& zones = *page.zoneNames;
+    // Zone 3 has no name: it is shown as "3", and "3" is taken.
+    for (const char* taken : {"3", " Lounge "}) {
+        Find<QPlainTextEdit>(&page, "memo")->clear();
+        zones.editName_add->setText(taken);
+        zones.btnAdd->Click();
+        EXPECT_EQ(MemoLines(page), QStringList{"Name used"}) << taken;
+    }
+    EXPECT_EQ(music::ReadZoneIDs(PanelDb()), (std::vector<int>{1, 2, 3}));
+
+    // Renaming: not to another zone's name, but to its own.
+    SelectRow(zones.lsv, 1);
+    EXPECT_EQ(zones.lblIDValue->text(), "2");
+    zones.editName_modify->setText("Lounge");
+    zones.btnSave->Click();
+    EXPECT_EQ(Context().Name("MacroMusic_ZoneName", "00002"), "Kitchen");
+    zones.editName_modify->setText(" Dining ");
+    zones.btnSave->Click();
+    EXPECT_EQ(Context().Name("MacroMusic_ZoneName", "00002"), "Dining");
+    EXPECT_EQ(ComboItems(page.rowsVolume->combo), (QStringList{"Lounge", "Dining", "3"}));
+
+    // Deleting zone 3 keeps its rows; a new zone takes ID 3 and shows them.
+    SelectRow(zones.lsv, 2);
+    zones.btnDelete->Click();
+    EXPECT_EQ(music::ReadZoneIDs(PanelDb()), (std::vector<int>{1, 2}));
+    EXPECT_EQ(SqlValue("select count(*) from Macro_Music_Zone_Source where ZoneID=3").toInt(), 1);
+    zones.editName_add->setText(" Garden ");
+    zones.btnAdd->Click();
+    EXPECT_EQ(SelectRows("Macro_Music_Zone_Define", "ZoneID, Remark", "ZoneID").last(), "3| Garden ");
+    EXPECT_EQ(Context().Name("MacroMusic_ZoneName", "00003"), "Garden");
+    page.rowsZS->combo->setCurrentIndex(2);
+    page.rowsZS->Refresh();
+    EXPECT_EQ(RowIDs(page.rowsZS), QStringList{"1"});
+    EXPECT_EQ(page.rowsZS->rows->Owner(), (settings::CommandOwner{music::kZoneSourceKind, {3, 1}}));
+}
+
+TEST_F(MusicSettings, EachTabGivesItsRowsTheOwnerOfItsPickers) {
+    Sql("update Macro_Music_NUVO set IsNUVO=1");
+    auto& page = OpenMusic();
+    EXPECT_TRUE(page.chkIsNUVO->isChecked());
+    EXPECT_FALSE(page.pageNUVO->isHidden());
+    // The combo keeps its place over a reload, the list its selected item.
+    page.rowsZS->combo->setCurrentIndex(1);
+    SelectRow(page.rowsZS->list, 1);
+    page.LoadData();
+    EXPECT_EQ(page.rowsZS->rows->Owner(), (settings::CommandOwner{music::kZoneSourceKind, {2, 2}}));
+    EXPECT_EQ(RowIDs(page.rowsZS), QStringList{"1"});
+    struct Case {
+        music::MusicRowsTab* tab;
+        settings::CommandOwner owner;
+        int rows;
+    };
+    SelectRow(page.rowsPlay->list, 2);
+    SelectRow(page.rowsReadSource->list, 1);
+    const Case cases[] = {
+        {page.rowsVolume, {music::kZoneVolumeKind, {1, 1}}, 1},
+        {page.rowsPlay, {music::kPlayControlKind, {1, 3}}, 1},
+        {page.rowsAllonoff, {music::kAllOnOffKind, {0}}, 0},
+        {page.rowsReadZone, {music::kReadZoneStatusKind, {1}}, 1},
+        {page.rowsReadSource, {music::kReadSourceStatusKind, {2}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab->objectName().toStdString());
+        EXPECT_EQ(c.tab->rows->Owner(), c.owner);
+        EXPECT_EQ(c.tab->rows->lsvObject->topLevelItemCount(), c.rows);
+    }
+    // Switching the requests off hides the lists and writes the switch.
+    page.chkIsNUVO->click();
+    EXPECT_TRUE(page.pageNUVO->isHidden());
+    EXPECT_FALSE(music::ReadStatusRequest(PanelDb()));
+}
+
+TEST_F(MusicSettings, CopiedRowsKeepTheirOrderInAnEmptyListAndFollowTheListOtherwise) {
+    Sql("update Macro_Music_Zone_Source set OrderID = OrderID + 4 where ZoneID=1 and TypeID=1"); // 5, 6
+    auto& page = OpenMusic();
+    settings::CommandRowsPanel& rows = *page.rowsZS->rows;
+    ASSERT_EQ(rows.Owner(), (settings::CommandOwner{music::kZoneSourceKind, {1, 1}}));
+    for (int i = 0; i < 2; ++i)
+        rows.lsvObject->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    rows.btnCopy->Click();
+    // Copying with nothing ticked keeps the clipboard.
+    rows.btnDeselectAll->Click();
+    rows.btnCopy->Click();
+    // Zone 1, source 2 has no rows: the copied order stays.
+    SelectRow(page.rowsZS->list, 1);
+    ASSERT_EQ(rows.Owner(), (settings::CommandOwner{music::kZoneSourceKind, {1, 2}}));
+    rows.btnPaste->Click();
+    const QString columns = "ObjectID, OrderID, FirstParameter, Remark";
+    const QString where = "Macro_Music_Zone_Source where ZoneID=1 and TypeID=2";
+    EXPECT_EQ(SelectRows(where, columns, "ObjectID"), (QStringList{"1|5|1|", "2|6|2|it's \"quoted\""}));
+    // Into rows already there: each new row's order is its new ObjectID.
+    rows.btnPaste->Click();
+    EXPECT_EQ(SelectRows(where, columns, "ObjectID"),
+              (QStringList{"1|5|1|", "2|6|2|it's \"quoted\"", "3|3|1|", "4|4|2|it's \"quoted\""}));
+    EXPECT_EQ(rows.lblTotalObjectsValue->text(), "4");
+}
+
+TEST_F(MusicSettings, TheSynchronousAddressIsCheckedAskedForAndWrittenEverywhere) {
+    auto& page = OpenMusic();
+    const QStringList before = Addresses();
+    struct Case {
+        const char* subnet;
+        const char* device;
+        int answer;
+        bool written;
+    };
+    const Case cases[] = {{"1", "255", ui::kIdYes, false},
+                          {"", "20", ui::kIdYes, false},
+                          {"2", "20", ui::kIdNo, false},
+                          {"2", "20", ui::kIdYes, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.subnet) + "/" + c.device);
+        notifier.texts.clear();
+        notifier.answer = c.answer;
+        page.seSubnetID->setText(c.subnet);
+        page.seDeviceID->setText(c.device);
+        page.btnSaveAddress->Click();
+        // Refused numbers ask nothing.
+        EXPECT_EQ(notifier.texts.size(), QString(c.device) == "255" || QString(c.subnet).isEmpty() ? 0 : 1);
+        if (!c.written) {
+            EXPECT_EQ(Addresses(), before);
+        }
+    }
+    for (const QString& row : Addresses())
+        EXPECT_TRUE(row.endsWith(":2|20")) << row.toStdString();
+    EXPECT_EQ(Addresses().size(), 6);
+    EXPECT_EQ(page.rowsZS->rows->lsvObject->topLevelItem(0)->text(3), "2");
+    EXPECT_EQ(page.rowsZS->rows->lsvObject->topLevelItem(0)->text(4), "20");
+}
+
+TEST_F(MusicSettings, BackupAndRestoreGroupsAskReportAndReload) {
+    SetText("MSG_New", "00042", "No backup file");
+    SetText("MSG_New", "00048", "Restored");
+    SetText("MSG_New", "00049", "Not restored");
+    SetText("MSG_New", "00050", "Backed up");
+    SetText("MSG_New", "00052", "No restore file");
+    auto& page = OpenMusic();
+    QStringList asked;
+    const QString file = Path("music backup.db");
+    page.ChooseFile = [&](bool save) {
+        asked << (save ? "save" : "open");
+        return " " + file + " ";
+    };
+    music::MusicBackupPanel& backup = *page.musicBackup;
+    music::MusicRestorePanel& restore = *page.musicRestore;
+    backup.btnBackup->Click();
+    EXPECT_TRUE(Memo(page).startsWith("No backup file"));
+    backup.btnBrowse->Click();
+    EXPECT_EQ(backup.editSave_Path_Pexo->text(), file);
+    backup.btnBackup->Click();
+    EXPECT_TRUE(Memo(page).startsWith("Backed up"));
+    EXPECT_TRUE(music::CheckMusicFile(PanelDb(), file).isEmpty());
+
+    restore.btnRestore->Click();
+    EXPECT_TRUE(Memo(page).startsWith("No restore file"));
+    restore.btnBrowse->Click();
+    EXPECT_EQ(asked, (QStringList{"save", "open"}));
+    EXPECT_EQ(restore.editPath_Music_Restore->text(), file);
+    // A third zone comes and goes with the restore; No restores nothing.
+    Sql("insert into Macro_Music_Zone_Define (ZoneID, Remark) values (3, '')");
+    page.LoadData();
+    notifier.answer = ui::kIdNo;
+    restore.btnRestore->Click();
+    EXPECT_TRUE(Memo(page).startsWith("Not restored"));
+    EXPECT_EQ(music::ReadZoneIDs(PanelDb()).size(), 3u);
+    notifier.answer = ui::kIdYes;
+    page.pageMusic->setCurrentIndex(10);
+    restore.btnRestore->Click();
+    EXPECT_TRUE(Memo(page).startsWith("Restored"));
+    EXPECT_EQ(Items(page.zoneNames->lsv), (QStringList{"1|Lounge", "2|Kitchen"}));
+    EXPECT_EQ(page.pageMusic->currentIndex(), 0);
+
+    // The panel's own database is refused as either file.
+    backup.editSave_Path_Pexo->setText(Path("Database/DB.db"));
+    backup.btnBackup->Click();
+    EXPECT_TRUE(Memo(page).startsWith("The panel's own database"));
+    restore.editPath_Music_Restore->setText(Path("Database/DB.db"));
+    restore.btnRestore->Click();
+    EXPECT_TRUE(Memo(page).startsWith("Not restored"));
+    EXPECT_EQ(music::ReadZoneIDs(PanelDb()).size(), 2u);
+}
+
+// The NUVO defaults with a gateway stage that records what it was asked.
+class NuvoDefaults : public MusicSettings {
+  protected:
+    struct Call {
+        int subnet = -1, device = -1, total = 0;
+        QString ini;
+        bool skip = false;
+    };
+    std::vector<Call> calls;
+    bool gatewayAnswers = true;
+    std::vector<int> progressSeen;
+
+    void SetUp() override {
+        MusicSettings::SetUp();
+        SetText("MSG_New", "00054", "Missing: %");
+        SetText("MSG_New", "00056", "NUVO done");
+        SetText("MSG_New", "00057", "NUVO failed");
+        WriteFile(QString::fromLatin1(music::kNuvoGatewayIni), "[Fixture]\nZones=6\n");
+    }
+    Tfrmsettings_Music& OpenWithGateway() {
+        auto& page = OpenMusic();
+        page.RestoreRS232 = [this, &page](int subnet, int device, const QString& ini, bool skip, int total,
+                                          const std::function<void(int, int)>& progress, QString* error) {
+            calls.push_back({subnet, device, total, ini, skip});
+            progress(1000, total);
+            progressSeen.push_back(page.nuvoDefaults->gaugeNUVO_default->value());
+            EXPECT_FALSE(page.nuvoDefaults->gaugeNUVO_default->isHidden());
+            if (!gatewayAnswers && error) *error = "The gateway did not answer.";
+            return gatewayAnswers;
+        };
+        page.nuvoDefaults->seSubnetID_default->setText("1");
+        page.nuvoDefaults->seDeviceID_default->setText("44");
+        return page;
+    }
+};
+
+TEST_F(NuvoDefaults, WritesTheGatewayLoadsTheSixZonesAndAddressesEveryRow) {
+    auto& page = OpenWithGateway();
+    page.nuvoDefaults->rdobtnFull_Default->setChecked(true);
+    page.nuvoDefaults->btnDefaults->Click();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].subnet, 1);
+    EXPECT_EQ(calls[0].device, 44);
+    EXPECT_EQ(calls[0].total, 2190);
+    EXPECT_FALSE(calls[0].skip); // full: every target written
+    EXPECT_EQ(calls[0].ini, Path(QString::fromLatin1(music::kNuvoGatewayIni)));
+    EXPECT_EQ(progressSeen, std::vector<int>{1000});
+    EXPECT_TRUE(Memo(page).startsWith("NUVO done"));
+    EXPECT_EQ(page.nuvoDefaults->gaugeNUVO_default->value(), 2190);
+    EXPECT_TRUE(page.nuvoDefaults->gaugeNUVO_default->isHidden());
+    EXPECT_EQ(music::ReadZoneIDs(PanelDb()), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(music::ReadStatusRequest(PanelDb()));
+    for (const QString& row : Addresses())
+        EXPECT_TRUE(row.endsWith(":1|44")) << row.toStdString();
+    EXPECT_EQ(Addresses().size(), 6);
+    // The address fields still show what the page opened with.
+    EXPECT_EQ(page.seSubnetID->text(), "1");
+    EXPECT_EQ(page.seDeviceID->text(), "75");
+
+    // Fast (the default) skips the targets the file has no section for.
+    page.nuvoDefaults->rdobtnFast_Default->setChecked(true);
+    page.nuvoDefaults->btnDefaults->Click();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_TRUE(calls[1].skip);
+}
+
+TEST_F(NuvoDefaults, AFailingGatewayOrDatabaseStageLeavesTheTablesUntouched) {
+    const QStringList before = MusicContent();
+    {
+        auto& page = OpenWithGateway();
+        gatewayAnswers = false;
+        page.nuvoDefaults->btnDefaults->Click();
+        EXPECT_EQ(calls.size(), 1u);
+        EXPECT_EQ(MemoLines(page).mid(0, 2), (QStringList{"NUVO failed", "The gateway did not answer."}));
+        EXPECT_EQ(MusicContent(), before);
+        EXPECT_TRUE(page.nuvoDefaults->gaugeNUVO_default->isHidden());
+        EXPECT_TRUE(page.nuvoDefaults->btnDefaults->Picture()->isEnabled());
+    }
+    // The shipped database is not a music file: the gateway is written, the tables stay.
+    WriteFile(QString::fromLatin1(music::kNuvoMusicDatabase), "broken");
+    gatewayAnswers = true;
+    auto& page = OpenWithGateway();
+    page.nuvoDefaults->btnDefaults->Click();
+    EXPECT_EQ(calls.size(), 2u);
+    EXPECT_TRUE(Memo(page).startsWith("NUVO failed"));
+    EXPECT_EQ(MusicContent(), before);
+}
+
+TEST_F(NuvoDefaults, ClosingTheProgramDuringTheGatewayStageWritesNoDefaults) {
+    const QStringList before = MusicContent();
+    auto& page = OpenWithGateway();
+    auto gateway = page.RestoreRS232;
+    page.RestoreRS232 = [&](int s, int d, const QString& ini, bool skip, int total,
+                            const std::function<void(int, int)>& progress, QString* error) {
+        const bool ok = gateway(s, d, ini, skip, total, progress, error);
+        BusCloseFlags.AppClosing = true; // the program closes while the gateway loop runs
+        return ok;
+    };
+    page.nuvoDefaults->btnDefaults->Click();
+    BusCloseFlags.AppClosing = false;
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(MusicContent(), before);
+    EXPECT_FALSE(MemoLines(page).contains("NUVO done"));
+}
+
+TEST_F(NuvoDefaults, UnwiredTheGatewayStageFailsWithAMessage) {
+    const QStringList before = MusicContent();
+    auto& page = OpenMusic();
+    page.nuvoDefaults->seSubnetID_default->setText("1");
+    page.nuvoDefaults->seDeviceID_default->setText("44");
+    page.nuvoDefaults->btnDefaults->Click();
+    EXPECT_EQ(MemoLines(page).mid(0, 2),
+              (QStringList{"NUVO failed", "This program cannot write an RS232 gateway configuration."}));
+    EXPECT_EQ(MusicContent(), before);
+}
+
+TEST_F(NuvoDefaults, BadAddressesAndMissingFilesStopBeforeTheQuestion) {
+    SetText("frmSettings_Channel_Setup", "00008", "Not a number");
+    const QString ini = Path(QString::fromLatin1(music::kNuvoGatewayIni));
+    const QString database = Path(QString::fromLatin1(music::kNuvoMusicDatabase));
+    struct Case {
+        const char* name;
+        const char* subnet;
+        const char* device;
+        QString missing;
+        QString message;
+    };
+    const Case cases[] = {
+        {"subnet empty", "", "44", {}, "Not a number"},
+        {"device not a number", "1", "x", {}, "Not a number"},
+        {"device 255", "1", "255", {}, "Please enter a whole number from 0 to 254."},
+        {"database missing", "1", "44", database, "Missing: " + database},
+        {"ini missing", "1", "44", ini, "Missing: " + ini},
+    };
+    const QStringList before = MusicContent();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.missing.isEmpty()) {
+            ASSERT_TRUE(QFile::remove(c.missing));
+        }
+        auto& page = OpenWithGateway();
+        page.nuvoDefaults->seSubnetID_default->setText(c.subnet);
+        page.nuvoDefaults->seDeviceID_default->setText(c.device);
+        notifier.texts.clear();
+        page.nuvoDefaults->btnDefaults->Click();
+        EXPECT_EQ(Memo(page), c.message);
+        EXPECT_TRUE(notifier.texts.isEmpty());
+        EXPECT_TRUE(calls.empty());
+    }
+    EXPECT_EQ(MusicContent(), before);
+}
+
+// The page on the demo house with the generated skin; the pictures stay in
+// this build folder (music_settings_*.png) for looking at them.
+class MusicScreenshot : public settingstest::SettingsTest {
+  protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        RegisterMusicSettingsPages(registry);
+        QString error;
+        ASSERT_TRUE(skingen::GenerateSkins(dir.path(), {0}, &error)) << error.toStdString();
+        demohouse::ApplyHouse();
+        demohouse::OpenTexts(dir.path());
+        SkinState.BackgroundColor = 0x00B27021;
+    }
+};
+
+TEST_F(MusicScreenshot, EveryTab) {
+    Sql("update Macro_Music_NUVO set IsNUVO=1");
+    auto& page = OpenAsInstalled<Tfrmsettings_Music>();
+    EXPECT_EQ(page.rowsZS->rows->lsvObject->topLevelItemCount(), 1);
+    const QRect tabs = page.pageMusic->tabBar()->geometry();
+    EXPECT_LE(page.pageMusic->tabBar()->tabRect(10).right(), tabs.width()) << "every tab is in sight";
+    for (int tab = 0; tab < page.pageMusic->count(); ++tab) {
+        page.pageMusic->setCurrentIndex(tab);
+        const QImage shot =
+            SaveScreenshot(&page, SETTINGS_ARTIFACT_DIR,
+                           QStringLiteral("music_settings_%1.png").arg(tab, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(shot.size(), QSize(1024, 768));
+    }
+}
+
+} // namespace
