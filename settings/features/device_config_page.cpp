@@ -1,8 +1,13 @@
 #include "device_config_page.h"
 
+#include "curtain_panel.h"
 #include "features_log.h"
 #include "light_dialogs.h"
 #include "light_store.h"
+#include "onoff_panel.h"
+#include "onoff_store.h"
+#include "sensor_panels.h"
+#include "sensor_store.h"
 
 #include "core/data/database.h"
 #include "core/page/page_ids.h"
@@ -200,6 +205,13 @@ void TfrmSettingsForZoneConfig::CreateControls() {
 
     lblNoPanel =
         ui::MakeLabel(this, "lblNoPanel", {12, 300, 1000, 40}, ui::TextLook(18, true, Qt::AlignCenter));
+
+    panCurtain = page::AddPanel<settings::CurtainPanel>(this, this, "panCurtain", area);
+    panOther_device = page::AddPanel<settings::OnOffPanel>(this, this, "panOther_device", area);
+    panSensor =
+        page::AddPanel<settings::SensorPanel>(this, this, "panSensor", area, settings::kMultiSensorType);
+    pan4inputSensor =
+        page::AddPanel<settings::SensorPanel>(this, this, "pan4inputSensor", area, settings::kFourInputType);
 }
 
 void TfrmSettingsForZoneConfig::ConnectHandlers() {
@@ -242,6 +254,10 @@ void TfrmSettingsForZoneConfig::FormCreate() {
     };
     loadKeys(TVKeys(), tvKeyImages);
     loadKeys(DVDKeys(), dvdKeyImages);
+    panCurtain->LoadPictures();
+    panOther_device->LoadPictures();
+    panSensor->LoadPictures();
+    pan4inputSensor->LoadPictures();
     LoadRoomPicker();
     HideKindPanels();
 }
@@ -332,6 +348,9 @@ void TfrmSettingsForZoneConfig::cboDeviceClick() {
 void TfrmSettingsForZoneConfig::HideKindPanels() {
     for (QWidget* panel : {panLighting, panTV, panDVD, static_cast<QWidget*>(lblNoPanel)})
         panel->hide();
+    for (QWidget* panel :
+         std::initializer_list<QWidget*>{panCurtain, panOther_device, panSensor, pan4inputSensor})
+        panel->hide();
 }
 
 void TfrmSettingsForZoneConfig::ShowDeviceKind(int roomID, int systemID) {
@@ -357,8 +376,19 @@ void TfrmSettingsForZoneConfig::ShowDeviceKind(int roomID, int systemID) {
                                  : std::nullopt,
                           {CurrentRoomName, KeyCaption(DVDKeys(), DVDKey)});
         break;
+    case 4:
+        panCurtain->LoadCurtains(roomID, CurrentRoomName);
+        break;
+    case 21:
+    case 29:
+        (systemID == 21 ? panSensor : pan4inputSensor)
+            ->LoadSensors(roomID, CurrentRoomName, systemID, cboDevice->currentText());
+        break;
     default:
-        lblNoPanel->show();
+        if (settings::IsOnOffKind(systemID))
+            panOther_device->LoadOnOffDevices(roomID, CurrentRoomName, systemID, cboDevice->currentText());
+        else
+            lblNoPanel->show();
         break;
     }
 }

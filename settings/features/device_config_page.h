@@ -1,8 +1,8 @@
 // The device configuration page: a room, then one of the room's device kinds,
 // and the panel of that kind: lighting (the channels with their dialog, the
 // scenes with their dialog and the chosen scene's command rows), TV and DVD
-// (the remote's keys and the chosen key's command rows). The chosen kind
-// stays on screen when another room that has it is chosen, and the TV and
+// (the remote's keys and the chosen key's command rows), curtains, the on/off
+// devices of every generic kind, and sensors. The chosen kind stays on screen when another room that has it is chosen, and the TV and
 // DVD key choices stay across rooms. Kinds whose panels are not here show a
 // line saying so.
 #pragma once
@@ -26,7 +26,10 @@ class TouchButton;
 
 namespace settings {
 class CommandRowsPanel;
-}
+class CurtainPanel;
+class OnOffPanel;
+class SensorPanel;
+} // namespace settings
 
 class TfrmSettingsForZoneConfig : public page::Page {
     Q_OBJECT
@@ -89,6 +92,11 @@ class TfrmSettingsForZoneConfig : public page::Page {
     settings::CommandRowsPanel* dvdRows = nullptr;
     std::vector<ui::TImage*> dvdKeyImages;
     QLabel* lblNoPanel = nullptr;
+    // Curtains, on/off devices and sensors.
+    settings::CurtainPanel* panCurtain = nullptr;
+    settings::OnOffPanel* panOther_device = nullptr;
+    settings::SensorPanel* panSensor = nullptr;
+    settings::SensorPanel* pan4inputSensor = nullptr;
 
   protected:
     void CreateControls() override;
