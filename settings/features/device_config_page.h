@@ -2,9 +2,9 @@
 // and the panel of that kind: lighting (the channels with their dialog, the
 // scenes with their dialog and the chosen scene's command rows), TV and DVD
 // (the remote's keys and the chosen key's command rows), curtains, the on/off
-// devices of every generic kind, and sensors. The chosen kind stays on screen when another room that has it is chosen, and the TV and
-// DVD key choices stay across rooms. Kinds whose panels are not here show a
-// line saying so.
+// devices of every generic kind, and sensors. The chosen kind stays on screen
+// when another room that has it is chosen, and the TV and DVD key choices
+// stay across rooms. Kinds whose panels are not here show a line saying so.
 #pragma once
 
 #include "core/page/page.h"

@@ -30,13 +30,15 @@ void TfrmSettings_OnOffDevice_Setup::CreateControls() {
     editOnRemark = Field(this, "editOnRemark", {350, 290, 330, 36}, settings::kOnOffTextLength);
     Caption(this, "lblOffRemark", {100, 350, 240, 36}, "Off remark:");
     editOffRemark = Field(this, "editOffRemark", {350, 350, 330, 36}, settings::kOnOffTextLength);
-    imgSave = ui::MakeTileImage(this, "imgSave", {462, 440, 100, 90});
-    lblSave = ui::MakeLabel(this, "lblSave", {412, 532, 200, 28},
-                            ui::CaptionLook(Qt::AlignHCenter | Qt::AlignTop), "Save");
+    // The caption over the blank button picture, as on the list and form buttons.
+    saveButton_ = ui::MakeTouchButton(this, "imgSave", "lblSave", {442, 440, 140, 60},
+                                      ui::TextLook(18, true, Qt::AlignCenter));
+    imgSave = saveButton_->Picture();
+    lblSave = saveButton_->Caption();
 }
 
 void TfrmSettings_OnOffDevice_Setup::ConnectHandlers() {
-    WireSave(new ui::TouchButton(imgSave, lblSave));
+    WireSave(saveButton_);
 }
 
 void TfrmSettings_OnOffDevice_Setup::FormCreate() {

@@ -11,6 +11,10 @@
 class QLabel;
 class QLineEdit;
 
+namespace ui {
+class TouchButton;
+}
+
 namespace settings {
 // What the device configuration page opens the dialog with.
 struct OnOffDialogArgs {
@@ -52,4 +56,7 @@ class TfrmSettings_OnOffDevice_Setup : public page::FormPage {
     void FormCreate() override;
     void LoadTexts() override;
     bool SaveRecord() override;
+
+  private:
+    ui::TouchButton* saveButton_ = nullptr;
 };

@@ -16,12 +16,39 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <algorithm>
+#include <array>
 
 namespace settings {
 
 namespace {
+
 const char kSection[] = "frmSettingsForZoneConfig";
+
+// The two lists' controls get names of their own: the page's design
+// positions are looked up by name, and the page holds other command lists.
+void NameRowControls(CommandRowsPanel* rows, const std::array<const char*, 17>& names) {
+    QWidget* controls[] = {rows->lsvObject,
+                           rows->lblTotalObjects,
+                           rows->lblTotalObjectsValue,
+                           rows->btnAdd->Picture(),
+                           rows->btnAdd->Caption(),
+                           rows->btnModify->Picture(),
+                           rows->btnModify->Caption(),
+                           rows->btnDelete->Picture(),
+                           rows->btnDelete->Caption(),
+                           rows->btnSelAll->Picture(),
+                           rows->btnSelAll->Caption(),
+                           rows->btnDeselectAll->Picture(),
+                           rows->btnDeselectAll->Caption(),
+                           rows->btnCopy->Picture(),
+                           rows->btnCopy->Caption(),
+                           rows->btnPaste->Picture(),
+                           rows->btnPaste->Caption()};
+    for (size_t i = 0; i < names.size(); ++i)
+        controls[i]->setObjectName(QString::fromLatin1(names[i]));
 }
+
+} // namespace
 
 OnOffPanel::OnOffPanel(page::Page* page, QWidget* parent, const QString& name, const QRect& place)
     : page::Panel(page, parent, name, place) {}
@@ -48,6 +75,16 @@ void OnOffPanel::CreateControls() {
     off->setObjectName("TabSheet4");
     offRows = page::AddPanel<CommandRowsPanel>(&OwnerPage(), off, "panOffObjects", QRect(2, 2, 994, 320));
     pageObject_onoffdevice->addTab(off, "Off");
+    NameRowControls(onRows, {"lsvObject_Others_on", "lblTotal_Others_on", "lblTotalObject_Onoffdevice_on",
+                             "imgAddObject_Others_on", "lblAddObject_others", "imgModifyObject_Others_ON",
+                             "lblModifyObject_Others", "imgDeleteObject_Other_on", "Label40",
+                             "imgSelAll_Others_ON", "Label36", "imgDeselAll_Others_On", "Label37",
+                             "imgCopy_Others_on", "Label34", "imgPaste_Others_on", "Label35"});
+    NameRowControls(offRows, {"lsvObject_others_off", "lblTotal_Others_off", "lblTotalObject_Onoffdevice_off",
+                              "imgAddObject_Others_off", "Label42", "imgModifyObject_Others_Off", "Label30",
+                              "imgDeleteObject_Other_off", "Label43", "imgSelAll_Others_Off", "Label23",
+                              "imgDeselAll_Others_Off", "Label29", "imgCopy_Others_off", "Label39",
+                              "imgPaste_Others_off", "Label41"});
 }
 
 void OnOffPanel::ConnectHandlers() {

@@ -69,20 +69,18 @@ void SensorPanel::LoadTexts() {
                         text("00012", "Subnet ID"),
                         text("00013", "Device ID"),
                         text("00014", "Contact")};
-    std::vector<double> shares{0, 0.03, 0.05, 0.10, 0.10, 0.10, 0.05, 0.05, 0.05};
+    // Every column in view (the log column hidden): the names and the sound
+    // file take the most room.
+    std::vector<double> shares;
     if (type_ == kFourInputType) {
-        shares = {0, 0.03, 0.08, 0.12, 0.12, 0.12, 0.08, 0.08, 0.08};
+        shares = {0, 0.04, 0.06, 0.15, 0.11, 0.11, 0.08, 0.08, 0.07};
     } else {
         headers << "NC";
-        shares.push_back(0.05);
+        shares = {0, 0.04, 0.05, 0.13, 0.10, 0.10, 0.08, 0.08, 0.07, 0.05};
     }
     headers << text("00015", "Message") << text("00016", "Log") << text("00017", "Sound")
             << text("00018", "Sound file");
-    // The log column is hidden.
-    if (type_ == kFourInputType)
-        shares.insert(shares.end(), {0.12, 0, 0.12, 0.12});
-    else
-        shares.insert(shares.end(), {0.10, 0, 0.12, 0.12});
+    shares.insert(shares.end(), {0.08, 0, 0.07, type_ == kFourInputType ? 0.14 : 0.13});
     ui::SetGridHeader(grid, headers);
     ui::SizeGridColumns(grid, shares);
     grid->setColumnWidth(0, 0);
