@@ -39,13 +39,13 @@ void CurtainPanel::CreateControls() {
     btnModify = ui::MakeTouchButton(this, "imgModifyCurtain", "Label90", {90, 452, 80, 56}, look);
     btnDelete = ui::MakeTouchButton(this, "imgDeleteCurtain", "Label91", {180, 452, 80, 56}, look);
     const int x = 276;
-    Caption(this, "lblID", {x, 0, 120, 30}, "ID:", 16);
+    Caption(this, "lblCurtainIDCaption", {x, 0, 120, 30}, "ID:", 16);
     lblIDValue = Value(this, "lblIDValue", {x + 126, 0, 100, 30}, 16);
-    Caption(this, "lblDeviceName", {x + 230, 0, 120, 30}, "Name:", 16);
+    Caption(this, "lblCurtainNameCaption", {x + 230, 0, 120, 30}, "Name:", 16);
     lblDeviceNameValue = Value(this, "lblDeviceNameValue", {x + 356, 0, 360, 30}, 16);
-    Caption(this, "lblSubnetID", {x, 36, 120, 30}, "Subnet ID:", 16);
+    Caption(this, "lblCurtainSubnetCaption", {x, 36, 120, 30}, "Subnet ID:", 16);
     lblSubnetIDValue = Value(this, "lblSubnetIDValue", {x + 126, 36, 100, 30}, 16);
-    Caption(this, "lblDeviceID", {x + 230, 36, 120, 30}, "Device ID:", 16);
+    Caption(this, "lblCurtainDeviceCaption", {x + 230, 36, 120, 30}, "Device ID:", 16);
     lblDeviceIDValue = Value(this, "lblDeviceIDValue", {x + 356, 36, 100, 30}, 16);
     for (int a = 0; a < 3; ++a) {
         const QString up = QLatin1String(kGroupNames[a][0]);
