@@ -250,6 +250,7 @@ settings::CurtainCommand TfrmSettings_Curtain_Setup::ReadCommand(Action action) 
 }
 
 bool TfrmSettings_Curtain_Setup::SaveRecord() {
+    if (RoomID <= 0) return false; // opened without a room: nothing to write
     settings::Curtain c;
     c.RoomID = RoomID;
     c.ID = CurtainID;

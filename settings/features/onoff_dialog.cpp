@@ -60,7 +60,7 @@ void TfrmSettings_OnOffDevice_Setup::InitDialog(const settings::OnOffDialogArgs&
     RoomID = a.roomID;
     SystemID = a.systemID;
     lblCurRoomValue->setText(a.roomName);
-    const QString kind = "(" + a.kindName + ")";
+    const QString kind = a.kindName.isEmpty() ? QString() : "(" + a.kindName + ")";
     if (Mode == kAdd) {
         lblTitle->setText(Context().Text(kSection, "lblTitle", "Add device") + kind);
         lblSave->setText(Context().Text("frmSettings_Scene_Setup", "00004", "Add"));
@@ -75,6 +75,7 @@ void TfrmSettings_OnOffDevice_Setup::InitDialog(const settings::OnOffDialogArgs&
 }
 
 bool TfrmSettings_OnOffDevice_Setup::SaveRecord() {
+    if (RoomID <= 0 || SystemID <= 0) return false; // opened without a room and kind: nothing to write
     if (Mode == kAdd) {
         const std::optional<int> id = settings::InsertOnOffDevice(Context().Database(), RoomID, SystemID);
         if (!id) return false;

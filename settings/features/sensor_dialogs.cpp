@@ -209,6 +209,7 @@ QString SensorDialog::CheckInput() const {
 }
 
 bool SensorDialog::SaveRecord() {
+    if (RoomID <= 0) return false; // opened without a room: nothing to write
     if (editOrderID->text().trimmed().isEmpty()) editOrderID->setText("0");
     settings::Sensor s;
     s.RoomID = RoomID;

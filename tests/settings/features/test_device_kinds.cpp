@@ -443,6 +443,26 @@ TEST_F(DeviceKinds, AFourInputSensorIsWrittenAsOneWithoutNC) {
               QStringList{"3|1"});
 }
 
+TEST_F(DeviceKinds, ADialogOpenedWithoutARoomWritesNothing) {
+    // Opened on their own (the demo's pictures): no room, no kind.
+    EXPECT_FALSE(Open<TfrmSettings_Curtain_Setup>().Save());
+    auto& onoff = Open<TfrmSettings_OnOffDevice_Setup>();
+    onoff.InitDialog({});
+    EXPECT_EQ(onoff.lblTitle->text(), "Add device"); // no empty "()"
+    EXPECT_FALSE(onoff.Save());
+    const auto fill = [](SensorDialog& d) {
+        for (QLineEdit* e : {d.editSubnetID, d.editDeviceID, d.editContactNo})
+            e->setText("1");
+        return d.Save();
+    };
+    EXPECT_FALSE(fill(Open<TfrmSetupSensor>()));
+    EXPECT_FALSE(fill(Open<TfrmSetup_4_input_sensor>()));
+    for (const char* table :
+         {"Address_Curtain_Of_Room", "Address_OtherOnOffDevices_Of_Room", "Address_Sensor_Of_Room"})
+        EXPECT_EQ(SqlValue(QStringLiteral("select count(*) from %1 where RoomID = 0").arg(table)).toInt(), 0)
+            << table;
+}
+
 // ---- The panels on the page ----------------------------------------------------------------------
 
 TEST_F(DeviceKinds, TheCurtainPanelShowsEachCommandOfTheChosenCurtain) {
