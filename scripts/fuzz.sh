@@ -24,6 +24,7 @@ all_targets=(
   fuzz_zone_input
   fuzz_settings_input
   fuzz_music_file
+  fuzz_device_input
 )
 
 usage() {
@@ -99,6 +100,7 @@ for target in "${targets[@]}"; do
     command_cells) args+=(-max_len=512) ;;
     video_search) args+=(-max_len=256) ;;
     settings_input) args+=(-max_len=512) ;;
+    device_input) args+=(-max_len=512) ;;
     # Every input writes a names file: a tenth of the inputs keeps it near the others' time.
     zone_input) args+=(-max_len=256); target_runs=$((runs / 10 > 0 ? runs / 10 : 1)) ;;
     # Every input is a database file written and attached: a tenth of the inputs.

@@ -229,4 +229,11 @@ else
       "$bin/apps/tessaro/tessaro" "${args[@]}" --no-dialogs --page-screenshot "$page=$root/page-$page.png" ||
       echo "run-demo.sh: the page $page could not be shown" >&2
   done
+  echo "The curtain, on/off device and sensor dialogs of the device configuration page:"
+  for page in settings.curtain-dialog settings.onoff-dialog settings.sensor-dialog \
+              settings.four-input-sensor-dialog; do
+    xvfb-run -a -s "-screen 0 1024x768x24" \
+      "$bin/apps/tessaro/tessaro" "${args[@]}" --no-dialogs --page-screenshot "$page=$root/page-$page.png" ||
+      echo "run-demo.sh: the page $page could not be shown" >&2
+  done
 fi

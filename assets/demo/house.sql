@@ -357,4 +357,8 @@ INSERT INTO Macro_Music_Zone_Volume (ZoneID, TypeID, ObjectID, OrderID, SubNetID
 INSERT INTO Macro_Music_Play_Control (ZoneID, TypeID, ObjectID, OrderID, SubNetID, DeviceID, CommandTypeID,
   FirstParameter, SecondParameter) VALUES (1, 1, 1, 1, 1, 75, 9, 170, 0), (1, 2, 1, 1, 1, 75, 9, 171, 0);
 
+-- The device settings: the living room's four-input sensor inputs (1/51)
+-- under their own kind (29) on the device configuration page.
+INSERT INTO System_Of_Room (RoomID, SystemID) VALUES (1, 29);
+
 COMMIT;

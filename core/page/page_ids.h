@@ -87,6 +87,15 @@ inline constexpr char kSettingsTariffTier[] = "settings.power-meter.tier";
 // closes accepted when it saved the link.
 inline constexpr char kSettingsCommunityLink[] = "settings.community.link";
 
+// The curtain, on/off device and sensor dialogs of the device configuration
+// page (arguments: settings::CurtainDialogArgs, settings::OnOffDialogArgs,
+// settings::SensorDialogArgs); they set SettingsFlags.DataChanged after they
+// saved.
+inline constexpr char kSettingsCurtainDialog[] = "settings.curtain-dialog";
+inline constexpr char kSettingsOnOffDialog[] = "settings.onoff-dialog";
+inline constexpr char kSettingsSensorDialog[] = "settings.sensor-dialog";
+inline constexpr char kSettingsFourInputSensorDialog[] = "settings.four-input-sensor-dialog";
+
 } // namespace page::id
 
 namespace page::result {

@@ -1,10 +1,15 @@
 #include "device_config_page.h"
 
 #include "ac_panel.h"
+#include "curtain_panel.h"
 #include "features_log.h"
 #include "light_dialogs.h"
 #include "light_store.h"
+#include "onoff_panel.h"
+#include "onoff_store.h"
 #include "room_music_panel.h"
+#include "sensor_panels.h"
+#include "sensor_store.h"
 #include "water_heater_panel.h"
 
 #include "core/data/database.h"
@@ -31,7 +36,8 @@ namespace {
 
 const char kSection[] = "frmSettingsForZoneConfig";
 constexpr int kLightingKind = 1, kTVKind = 2, kDVDKind = 3;
-constexpr int kMusicKind = 7, kACKind = 19, kWaterHeaterKind = 20;
+constexpr int kCurtainKind = 4, kMusicKind = 7, kACKind = 19, kWaterHeaterKind = 20, kSensorKind = 21,
+              kFourInputSensorKind = 29;
 // The command-row object kinds of scenes, TV keys and DVD keys.
 constexpr int kSceneRows = 1, kTVRows = 4, kDVDRows = 5;
 
@@ -208,6 +214,13 @@ void TfrmSettingsForZoneConfig::CreateControls() {
 
     lblNoPanel =
         ui::MakeLabel(this, "lblNoPanel", {12, 300, 1000, 40}, ui::TextLook(18, true, Qt::AlignCenter));
+
+    panCurtain = page::AddPanel<settings::CurtainPanel>(this, this, "panCurtain", area);
+    panOther_device = page::AddPanel<settings::OnOffPanel>(this, this, "panOther_device", area);
+    panSensor =
+        page::AddPanel<settings::SensorPanel>(this, this, "panSensor", area, settings::kMultiSensorType);
+    pan4inputSensor =
+        page::AddPanel<settings::SensorPanel>(this, this, "pan4inputSensor", area, settings::kFourInputType);
 }
 
 void TfrmSettingsForZoneConfig::ConnectHandlers() {
@@ -253,6 +266,10 @@ void TfrmSettingsForZoneConfig::FormCreate() {
     panAC->LoadPictures();
     panWaterHeater->LoadPictures();
     panMusic->SetupMusicTab();
+    panCurtain->LoadPictures();
+    panOther_device->LoadPictures();
+    panSensor->LoadPictures();
+    pan4inputSensor->LoadPictures();
     LoadRoomPicker();
     HideKindPanels();
 }
@@ -343,7 +360,8 @@ void TfrmSettingsForZoneConfig::cboDeviceClick() {
 void TfrmSettingsForZoneConfig::HideKindPanels() {
     for (QWidget* panel : {panLighting, panTV, panDVD, static_cast<QWidget*>(lblNoPanel)})
         panel->hide();
-    for (QWidget* panel : std::initializer_list<QWidget*>{panMusic, panAC, panWaterHeater})
+    for (QWidget* panel : std::initializer_list<QWidget*>{panMusic, panAC, panWaterHeater, panCurtain,
+                                                          panOther_device, panSensor, pan4inputSensor})
         panel->hide();
 }
 
@@ -382,8 +400,19 @@ void TfrmSettingsForZoneConfig::ShowDeviceKind(int roomID, int systemID) {
         panWaterHeater->show();
         panWaterHeater->LoadRoom(roomID);
         break;
+    case kCurtainKind:
+        panCurtain->LoadCurtains(roomID, CurrentRoomName);
+        break;
+    case kSensorKind:
+    case kFourInputSensorKind:
+        (systemID == kSensorKind ? panSensor : pan4inputSensor)
+            ->LoadSensors(roomID, CurrentRoomName, systemID, cboDevice->currentText());
+        break;
     default:
-        lblNoPanel->show();
+        if (settings::IsOnOffKind(systemID))
+            panOther_device->LoadOnOffDevices(roomID, CurrentRoomName, systemID, cboDevice->currentText());
+        else
+            lblNoPanel->show();
         break;
     }
 }

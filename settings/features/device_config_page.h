@@ -1,10 +1,10 @@
 // The device configuration page: a room, then one of the room's device kinds,
 // and the panel of that kind: lighting (the channels with their dialog, the
 // scenes with their dialog and the chosen scene's command rows), TV and DVD
-// (the remote's keys and the chosen key's command rows). The chosen kind
-// stays on screen when another room that has it is chosen, and the TV and
-// DVD key choices stay across rooms. Kinds whose panels are not here show a
-// line saying so.
+// (the remote's keys and the chosen key's command rows), curtains, the on/off
+// devices of every generic kind, and sensors. The chosen kind stays on screen
+// when another room that has it is chosen, and the TV and DVD key choices
+// stay across rooms. Kinds whose panels are not here show a line saying so.
 #pragma once
 
 #include "core/page/page.h"
@@ -29,6 +29,9 @@ class CommandRowsPanel;
 class AcPanel;
 class WaterHeaterPanel;
 class RoomMusicPanel;
+class CurtainPanel;
+class OnOffPanel;
+class SensorPanel;
 } // namespace settings
 
 class TfrmSettingsForZoneConfig : public page::Page {
@@ -96,6 +99,11 @@ class TfrmSettingsForZoneConfig : public page::Page {
     settings::RoomMusicPanel* panMusic = nullptr;
     settings::AcPanel* panAC = nullptr;
     settings::WaterHeaterPanel* panWaterHeater = nullptr;
+    // Curtains, on/off devices and sensors.
+    settings::CurtainPanel* panCurtain = nullptr;
+    settings::OnOffPanel* panOther_device = nullptr;
+    settings::SensorPanel* panSensor = nullptr;
+    settings::SensorPanel* pan4inputSensor = nullptr;
 
   protected:
     void CreateControls() override;

@@ -14,6 +14,10 @@
 #include "security_settings.h"
 #include "tariff_tier_dialog.h"
 
+#include "curtain_dialog.h"
+#include "onoff_dialog.h"
+#include "sensor_dialogs.h"
+
 #include "core/page/page_ids.h"
 #include "core/page/page_registry.h"
 
@@ -33,4 +37,8 @@ void RegisterFeaturesPages(page::PageRegistry& registry) {
     registry.AddPage<Tfrmsettings_camera>(page::id::kSettingsCameras);
     registry.AddPage<Tfrmsettings_appliance>(page::id::kSettingsAppliances);
     registry.AddPage<Tfrmsettings_appliance_setup>(page::id::kSettingsApplianceSetup);
+    registry.AddPage<TfrmSettings_Curtain_Setup>(page::id::kSettingsCurtainDialog);
+    registry.AddPage<TfrmSettings_OnOffDevice_Setup>(page::id::kSettingsOnOffDialog);
+    registry.AddPage<TfrmSetupSensor>(page::id::kSettingsSensorDialog);
+    registry.AddPage<TfrmSetup_4_input_sensor>(page::id::kSettingsFourInputSensorDialog);
 }

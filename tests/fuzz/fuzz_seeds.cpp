@@ -8,7 +8,8 @@
 // <dir>/rss, the command-row editor's cell texts into <dir>/command_cells, the
 // video page's typed searches into <dir>/video_search, what an installer
 // types for a player zone into <dir>/zone_input, and the room and light
-// dialogs' fields into <dir>/settings_input.
+// dialogs' fields into <dir>/settings_input, the sensor and curtain dialogs' fields
+// into <dir>/device_input.
 //
 //   fuzz_seeds DIR
 #include "fuzz_seeds.h"
@@ -348,5 +349,12 @@ int main(int argc, char** argv) {
     for (const char* typed :
          {"1\n40\n14\n3", "255\n1a\n-1\n-1", " 254 \n0\n254\n2147483648", "\n+7\n0x1\n-2"})
         ok = Write(dir / "settings_input" / ("seed-" + std::to_string(++n)), Text(typed)) && ok;
+    // The sensor and curtain dialogs' fields, one a line: subnet, device,
+    // contact, order, a curtain parameter, a run time, a sound file name.
+    std::filesystem::create_directories(dir / "device_input");
+    n = 0;
+    for (const char* typed : {"1\n50\n4\n\n254\n75\nbell.wav", "255\n0\n-1\nx\n-1\n5000\n../escape.wav",
+                              "0\n254\n9\n-3\n 12 \n-7\nC:\\wav\\a.wav", "a\n\n\n\n\n\n..\n"})
+        ok = Write(dir / "device_input" / ("seed-" + std::to_string(++n)), Text(typed)) && ok;
     return ok ? 0 : 1;
 }

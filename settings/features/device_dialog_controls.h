@@ -1,0 +1,56 @@
+// The controls the device dialogs and panels of the device configuration
+// page share: captions, typed fields, check boxes, pickers and the framed
+// groups, in the settings pages' look.
+#pragma once
+
+#include "core/ui/controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace settings::device_ui {
+
+inline QLabel* Caption(QWidget* parent, const QString& name, const QRect& place, const QString& text,
+                       int pixelSize = 18) {
+    return ui::MakeLabel(parent, name, place,
+                         ui::TextLook(pixelSize, true, Qt::AlignRight | Qt::AlignVCenter), text);
+}
+
+inline QLabel* Value(QWidget* parent, const QString& name, const QRect& place, int pixelSize = 18) {
+    return ui::MakeLabel(parent, name, place, ui::TextLook(pixelSize, true));
+}
+
+inline QLineEdit* Field(QWidget* parent, const QString& name, const QRect& place, int maxLength) {
+    return ui::MakeTextField(parent, name, place, 18, maxLength);
+}
+
+inline QCheckBox* CheckBox(QWidget* parent, const QString& name, const QRect& place, const QString& text) {
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(name);
+    box->setGeometry(place);
+    box->setStyleSheet(QStringLiteral("QCheckBox { color: white; font: bold 17px Arial; }"));
+    return box;
+}
+
+inline QComboBox* Picker(QWidget* parent, const QString& name, const QRect& place) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setGeometry(place);
+    combo->setStyleSheet(QStringLiteral("QComboBox { background: white; font: 16px Arial; }"));
+    return combo;
+}
+
+inline QGroupBox* Group(QWidget* parent, const QString& name, const QRect& place, const QString& title) {
+    auto* group = new QGroupBox(title, parent);
+    group->setObjectName(name);
+    group->setGeometry(place);
+    group->setStyleSheet(QStringLiteral(
+        "QGroupBox { color: white; font: bold 16px Arial; border: 1px solid #3C97BF; margin-top: 12px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; }"));
+    return group;
+}
+
+} // namespace settings::device_ui
