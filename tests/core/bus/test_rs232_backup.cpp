@@ -431,3 +431,28 @@ TEST_F(Rs232Backup, ClosingDuringAWaitFailsTheRun) {
 }
 
 } // namespace
+
+// ---- The shipped six-zone file ----------------------------------------------------------
+
+namespace {
+
+const QString kSixZones = QStringLiteral(TESSARO_SOURCE_DIR "/assets/Default music settings/RS232/RS232(Zone 1-6).ini");
+
+TEST_F(Rs232Backup, TheShippedSixZoneFileIsAFastBackupOfTheDemoGateway) {
+    Edit(gateway, [](busdev::Rs232Config& c) { c = busdev::Rs232Config::DemoNuvo(); });
+    ASSERT_TRUE(bus::BackupRS232ToIni(S, G, Path("demo.ini"), true, {}));
+    const QByteArray shipped = ReadAll(kSixZones);
+    ASSERT_FALSE(shipped.isEmpty());
+    EXPECT_EQ(ReadAll(Path("demo.ini")), shipped);
+
+    // Loaded as the NUVO defaults in fast mode: only the filled targets are
+    // written, and the gateway holds the six zones' commands.
+    Edit(blank, [](busdev::Rs232Config& c) { c.mode = 0; });
+    Progress progress;
+    ASSERT_TRUE(RestoreRS232FromIni(S, Blank, kSixZones, true, true, 2190, progress.Callback()));
+    EXPECT_EQ(Config(blank), busdev::Rs232Config::DemoNuvo());
+    EXPECT_EQ(Count(0xE426, Blank), 97u);
+    EXPECT_EQ(progress.steps.back(), std::make_pair(2180, 2190));
+}
+
+}  // namespace
