@@ -23,6 +23,7 @@ all_targets=(
   fuzz_video_search
   fuzz_zone_input
   fuzz_settings_input
+  fuzz_rs232
 )
 
 usage() {
@@ -100,6 +101,7 @@ for target in "${targets[@]}"; do
     settings_input) args+=(-max_len=512) ;;
     # Every input writes a names file: a tenth of the inputs keeps it near the others' time.
     zone_input) args+=(-max_len=256); target_runs=$((runs / 10 > 0 ? runs / 10 : 1)) ;;
+    rs232) args+=(-max_len=2048) ;;
   esac
   if [ -n "$seconds" ]; then args+=(-max_total_time="$seconds"); else args+=(-runs="$target_runs"); fi
   log="$out/logs/$target.log"

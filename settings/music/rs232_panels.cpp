@@ -94,6 +94,10 @@ void RS232Panel::SetAddress(const QString& subnet, const QString& device) {
     device_->setText(device);
 }
 
+void RS232Panel::LockWhileRunning(std::initializer_list<QWidget*> others) {
+    start_->DisableWhileRunning(others);
+}
+
 void RS232Panel::Browse(bool save) {
     if (!chooseFile) return;
     const QString chosen = chooseFile(save).trimmed();
@@ -184,16 +188,12 @@ void RS232BackupPanel::imgBackup_RS232Click() {
     }
     if (Context().Notify().MsgDlg(Message("00043", "Start the backup?")) != ui::kIdYes) return;
 
-    rdobtnFastBackup->setEnabled(false);
-    rdobtnFullBackup->setEnabled(false);
     ShowProgress(0, bus::kGatewaySteps);
     QString error;
     const bool ok = bus::BackupRS232ToIni(
         subnet, device, path, rdobtnFastBackup->isChecked(),
         [this](int done, int total) { ShowProgress(done, total); }, [this] { return Stopping(); }, &error);
     if (!ok) qCInfo(lcRS232Panels) << "backup failed:" << error;
-    rdobtnFastBackup->setEnabled(true);
-    rdobtnFullBackup->setEnabled(true);
     OwnerPage().AddMemo(ok ? Message("00044", "The backup is done.")
                            : Message("00045", "The backup failed."));
     HideProgress();

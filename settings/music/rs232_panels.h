@@ -10,6 +10,7 @@
 
 #include <QSize>
 #include <functional>
+#include <initializer_list>
 
 class QLabel;
 class QLineEdit;
@@ -37,6 +38,11 @@ class RS232Panel : public page::Panel {
     // The file dialog: save (backup) or open (restore); the chosen path, or
     // empty when none was chosen. Tests replace it.
     std::function<QString(bool save)> chooseFile;
+
+    // Controls that take no touch while this group runs (the button and its
+    // caption never do): the page's other gateway groups, so that no second
+    // gateway run starts inside this one's waits (they share one reply state).
+    void LockWhileRunning(std::initializer_list<QWidget*> others);
 
     // The group's progress display: gauge, counter ("15/2180") and hint.
     void ShowProgress(int done, int total);

@@ -343,5 +343,28 @@ int main(int argc, char** argv) {
                               "1\n0\n30\n59\nDesk lamp\n1\n12\n3\n4", "61\n0\n0\n0\nx\n1\n1\n1\n1",
                               "0\n0\n0\n0\nO'Neil\n255\n1\n1\n1", " 7 \n0\n0\n0\nA\n0\n0\n0\n+3"})
         ok = Write(dir / "settings_input" / ("seed-" + std::to_string(++n)), Text(typed)) && ok;
+    // RS232 gateway: backup files (0 first) and replies (1, the reply's
+    // choice, switch, target, payload).
+    std::filesystem::create_directories(dir / "rs232");
+    n = 0;
+    auto file = [](const char* text) {
+        Bytes b{0};
+        for (const uint8_t c : Text(text))
+            b.push_back(c);
+        return b;
+    };
+    const Bytes rs232[] = {
+        file("[Mode]\r\nMode=2\r\n\r\n\r\n[SerialPort]\r\nBandRate=7\r\nStopBit=1\r\n\r\n\r\n"
+             "[1-Remark]\r\nRemark=Zone 1 on\r\n[1-Config]\r\nType=1\r\nPara1=0\r\nPara2=0\r\n"
+             "[1-1-Target]\r\nTimeID=1\r\nCharType=1\r\nContent=42,90,300,abc\r\nRealLEN=6\r\n"),
+        file("[1-Remark]\n[1-2-TARGET]\ntimeid=256\n"),
+        {1, 4, 5, 2, 0xF8, 5, 2, 3, 1, 'A', 'B', 0, 0, 0, 0, 0, 0,
+         0, 0, 0, 0, 0,    0, 0, 0, 0, 0,   0,   0, 0, 0, 0, 0, 2},
+        {1, 6, 7, 0, 0xF8, 7, 'A', '\r', '\n', '[', 0, 'x', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {1, 2, 3, 0, 0xF8, 3, 1, 2, 3},
+        {1, 8, 0, 0, 0xF5},
+    };
+    for (const Bytes& seed : rs232)
+        ok = Write(dir / "rs232" / ("seed-" + std::to_string(++n)), seed) && ok;
     return ok ? 0 : 1;
 }

@@ -39,6 +39,8 @@ class Host : public page::Page {
                                                   QRect({22, 80}, settings_music::kRS232PanelSize));
         restore = page::AddPanel<RS232RestorePanel>(this, this, QStringLiteral("grpRS232_Restore"),
                                                     QRect({22, 380}, settings_music::kRS232PanelSize));
+        backup->LockWhileRunning({restore});
+        restore->LockWhileRunning({backup});
     }
 };
 
@@ -109,6 +111,7 @@ TEST_F(RS232Panels, BackupAndRestoreFromTheTabs) {
         EXPECT_TRUE(b.Counter()->text().endsWith("/2180"));
         EXPECT_FALSE(b.rdobtnFastBackup->isEnabled());
         EXPECT_FALSE(b.rdobtnFullBackup->isEnabled());
+        EXPECT_FALSE(host->restore->isEnabled()); // no second gateway run meanwhile
     });
     Click(&b, "imgBackup_RS232");
     EXPECT_TRUE(seen);
@@ -119,6 +122,7 @@ TEST_F(RS232Panels, BackupAndRestoreFromTheTabs) {
     EXPECT_TRUE(b.Gauge()->isHidden());
     EXPECT_TRUE(b.Counter()->isHidden());
     EXPECT_TRUE(b.rdobtnFastBackup->isEnabled());
+    EXPECT_TRUE(host->restore->isEnabled());
     const QByteArray file = ReadFile("gw.ini");
     EXPECT_TRUE(file.startsWith("[Mode]\r\nMode=4\r\n"));
     EXPECT_TRUE(file.contains("[3-Remark]\r\nRemark=Porch\r\n"));
