@@ -436,7 +436,8 @@ TEST_F(Rs232Backup, ClosingDuringAWaitFailsTheRun) {
 
 namespace {
 
-const QString kSixZones = QStringLiteral(TESSARO_SOURCE_DIR "/assets/Default music settings/RS232/RS232(Zone 1-6).ini");
+const QString kSixZones =
+    QStringLiteral(TESSARO_SOURCE_DIR "/assets/Default music settings/RS232/RS232(Zone 1-6).ini");
 
 TEST_F(Rs232Backup, TheShippedSixZoneFileIsAFastBackupOfTheDemoGateway) {
     Edit(gateway, [](busdev::Rs232Config& c) { c = busdev::Rs232Config::DemoNuvo(); });
@@ -455,4 +456,4 @@ TEST_F(Rs232Backup, TheShippedSixZoneFileIsAFastBackupOfTheDemoGateway) {
     EXPECT_EQ(progress.steps.back(), std::make_pair(2180, 2190));
 }
 
-}  // namespace
+} // namespace
