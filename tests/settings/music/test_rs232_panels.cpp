@@ -6,7 +6,9 @@
 #include "core/bus/rs232_gateway.h"
 #include "core/ui/touch_button.h"
 #include "settings/music/rs232_panels.h"
+#include "core/ui/ui_state.h"
 #include "tools/busdev/rs232_model.h"
+#include "tools/skingen/skin_pictures.h"
 
 #include <QFile>
 #include <QLabel>
@@ -242,6 +244,10 @@ TEST_F(RS232Panels, ClosingThePageStopsTheRunWithFailure) {
 }
 
 TEST_F(RS232Panels, Screenshot) {
+    QString error;
+    ASSERT_TRUE(skingen::GenerateSkins(dir.path(), {0}, &error)) << error.toStdString();
+    SkinState.BackgroundColor = 0x00B27021;
+    host = &OpenPage(new Host(Context()));
     host->backup->SetAddress("1", "76");
     host->backup->PathField()->setText("/home/installer/gateway.ini");
     host->backup->ShowProgress(915, 2180);
