@@ -5,8 +5,8 @@
 #include "core/bus/bus_state.h"
 #include "core/bus/rs232_gateway.h"
 #include "core/ui/touch_button.h"
-#include "settings/music/rs232_panels.h"
 #include "core/ui/ui_state.h"
+#include "settings/music/rs232_panels.h"
 #include "tools/busdev/rs232_model.h"
 #include "tools/skingen/skin_pictures.h"
 
