@@ -25,6 +25,7 @@ all_targets=(
   fuzz_settings_input
   fuzz_music_file
   fuzz_device_input
+  fuzz_rs232
 )
 
 usage() {
@@ -105,6 +106,7 @@ for target in "${targets[@]}"; do
     zone_input) args+=(-max_len=256); target_runs=$((runs / 10 > 0 ? runs / 10 : 1)) ;;
     # Every input is a database file written and attached: a tenth of the inputs.
     music_file) args+=(-max_len=65536); target_runs=$((runs / 10 > 0 ? runs / 10 : 1)) ;;
+    rs232) args+=(-max_len=2048) ;;
   esac
   if [ -n "$seconds" ]; then args+=(-max_total_time="$seconds"); else args+=(-runs="$target_runs"); fi
   log="$out/logs/$target.log"

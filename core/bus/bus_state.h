@@ -83,7 +83,8 @@ struct TGatewayState {
     uint8_t BandRate = 0;
     uint8_t StopBit = 0;
     uint8_t Item = 0;
-    QString Remark;
+    QString Remark;                        // the remark's bytes as Latin-1 text
+    std::array<uint8_t, 20> RemarkBytes{}; // the remark as the gateway sent it
     uint8_t Type = 0, Para1 = 0, Para2 = 0;
     uint8_t TimeID = 0;
     uint8_t CharType = 0;

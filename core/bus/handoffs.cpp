@@ -304,7 +304,10 @@ void HandleGatewayReplyFrame(const FrameView& v) {
             g.RealLEN = p[29];
         }
         break;
-    case 0xE429: g.Remark = BytesText(p + 2, 20); break;
+    case 0xE429:
+        g.Remark = BytesText(p + 2, 20);
+        std::copy(p + 2, p + 22, g.RemarkBytes.begin());
+        break;
     case 0xE42D: g.Mode = p[1]; break;
     default: break;
     }

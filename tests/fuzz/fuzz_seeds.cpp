@@ -7,9 +7,10 @@
 // <dir>/ini, NUVO status texts into <dir>/nuvo, feeds for the RSS reader into
 // <dir>/rss, the command-row editor's cell texts into <dir>/command_cells, the
 // video page's typed searches into <dir>/video_search, what an installer
-// types for a player zone into <dir>/zone_input, and the room and light
-// dialogs' fields into <dir>/settings_input, the sensor and curtain dialogs' fields
-// into <dir>/device_input.
+// types for a player zone into <dir>/zone_input, the room and light dialogs'
+// fields into <dir>/settings_input, the sensor and curtain dialogs' fields into
+// <dir>/device_input, and RS232 gateway backup files and replies into
+// <dir>/rs232.
 //
 //   fuzz_seeds DIR
 #include "fuzz_seeds.h"
@@ -356,5 +357,28 @@ int main(int argc, char** argv) {
     for (const char* typed : {"1\n50\n4\n\n254\n75\nbell.wav", "255\n0\n-1\nx\n-1\n5000\n../escape.wav",
                               "0\n254\n9\n-3\n 12 \n-7\nC:\\wav\\a.wav", "a\n\n\n\n\n\n..\n"})
         ok = Write(dir / "device_input" / ("seed-" + std::to_string(++n)), Text(typed)) && ok;
+    // RS232 gateway: backup files (0 first) and replies (1, the reply's
+    // choice, switch, target, payload).
+    std::filesystem::create_directories(dir / "rs232");
+    n = 0;
+    auto file = [](const char* text) {
+        Bytes b{0};
+        for (const uint8_t c : Text(text))
+            b.push_back(c);
+        return b;
+    };
+    const Bytes rs232[] = {
+        file("[Mode]\r\nMode=2\r\n\r\n\r\n[SerialPort]\r\nBandRate=7\r\nStopBit=1\r\n\r\n\r\n"
+             "[1-Remark]\r\nRemark=Zone 1 on\r\n[1-Config]\r\nType=1\r\nPara1=0\r\nPara2=0\r\n"
+             "[1-1-Target]\r\nTimeID=1\r\nCharType=1\r\nContent=42,90,300,abc\r\nRealLEN=6\r\n"),
+        file("[1-Remark]\n[1-2-TARGET]\ntimeid=256\n"),
+        {1, 4, 5, 2, 0xF8, 5, 2, 3, 1, 'A', 'B', 0, 0, 0, 0, 0, 0,
+         0, 0, 0, 0, 0,    0, 0, 0, 0, 0,   0,   0, 0, 0, 0, 0, 2},
+        {1, 6, 7, 0, 0xF8, 7, 'A', '\r', '\n', '[', 0, 'x', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {1, 2, 3, 0, 0xF8, 3, 1, 2, 3},
+        {1, 8, 0, 0, 0xF5},
+    };
+    for (const Bytes& seed : rs232)
+        ok = Write(dir / "rs232" / ("seed-" + std::to_string(++n)), seed) && ok;
     return ok ? 0 : 1;
 }

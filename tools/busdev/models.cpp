@@ -292,6 +292,7 @@ Reply NuvoGateway::StatusFrame(const std::string& text) {
 }
 
 std::vector<Reply> NuvoGateway::Handle(const Received& f) {
+    if (auto reply = config.Answer(f, Failing())) return {*reply};
     auto replies = CommandModule::Handle(f);
     if (replies.empty()) return replies;
     const uint8_t code = f.payload[0], argument = f.payload[1];
@@ -357,6 +358,8 @@ void RegisterModelKinds() {
     simple.operator()<PlayerLists>(QStringLiteral("lists"), "multi-zone player's category and song lists");
     simple.operator()<CommandModule>(QStringLiteral("command"), "module answering the two generic commands");
     simple.operator()<NuvoGateway>(QStringLiteral("nuvo"), "RS232 gateway in front of a NUVO audio system");
+    simple.operator()<Rs232Gateway>(QStringLiteral("rs232"),
+                                    "RS232 gateway: mode, serial port, 99 switches of 20 target commands");
     simple.operator()<MelvanePlayer>(QStringLiteral("player"),
                                      "multi-zone player: text commands, lists and file transfer");
     RegisterKind(

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "busdev.h"
+#include "rs232_model.h"
 
 #include <algorithm>
 #include <array>
@@ -207,6 +208,9 @@ class NuvoGateway : public CommandModule {
     int playStatus = kPlaying;
     // The codes received, in order (the test's view of what the panel asked).
     std::vector<uint8_t> codes;
+    // The gateway's own configuration (its serial commands), read and written
+    // by the music settings page.
+    Rs232Config config = Rs232Config::DemoNuvo();
 };
 
 // Registers the kinds of this file with the factory (MakeDevice calls it).

@@ -565,9 +565,10 @@ TEST_F(Requests, NuvoGatewayStatusTextsReachTheStatusRecords) {
 }
 
 TEST(DeviceFactory, EveryKindCanBeStartedFromASpec) {
-    for (const char* model : {"dimmer:1:2:4", "scene:1:3", "switch:1:4", "curtain:1:5:3", "ac:1:6",
-                              "sensor:1:7:5", "inputs:1:8", "power:1:9", "meter:1:10", "security:1:11",
-                              "lists:1:12", "command:1:13", "nuvo:1:14", "player:1:15", "demoplayer:1:16"}) {
+    for (const char* model :
+         {"dimmer:1:2:4", "scene:1:3", "switch:1:4", "curtain:1:5:3", "ac:1:6", "sensor:1:7:5", "inputs:1:8",
+          "power:1:9", "meter:1:10", "security:1:11", "lists:1:12", "command:1:13", "nuvo:1:14",
+          "player:1:15", "demoplayer:1:16", "rs232:1:17"}) {
         auto device = busdev::MakeDevice(QString::fromLatin1(model));
         ASSERT_TRUE(device) << model;
         EXPECT_EQ(device->Subnet(), 1);
@@ -575,7 +576,7 @@ TEST(DeviceFactory, EveryKindCanBeStartedFromASpec) {
     }
     for (const char* model : {"toaster:1:2", "dimmer:1", "dimmer:1:300", "dimmer:x:2", "dimmer:1:2:four"})
         EXPECT_FALSE(busdev::MakeDevice(QString::fromLatin1(model))) << model;
-    EXPECT_EQ(busdev::ModelUsages().size(), 15);
+    EXPECT_EQ(busdev::ModelUsages().size(), 16);
 }
 
 }  // namespace
