@@ -3,7 +3,9 @@
 #include "music_names_panel.h"
 #include "music_store.h"
 #include "music_transfer_panels.h"
+#include "rs232_panels.h"
 
+#include "core/bus/rs232_backup.h"
 #include "core/ui/controls.h"
 #include "core/ui/drawn_tabs.h"
 #include "core/ui/input_checks.h"
@@ -146,12 +148,24 @@ void Tfrmsettings_Music::CreateControls() {
                                          QStringLiteral("lblSave_SYN_address"), {260, 256, 140, 56},
                                          ui::TextLook(18, true, Qt::AlignCenter));
 
-    // Backup and restore: the music group on the left, the RS232 gateway's
-    // group on the right half.
+    // Backup and restore: the music group above, the RS232 gateway's group
+    // below it.
     musicBackup = page::AddPanel<MusicBackupPanel>(this, TabSheet11, QStringLiteral("panMusicBackup"),
-                                                   QRect(8, 8, 480, 300));
+                                                   QRect(8, 8, 480, 184));
     musicRestore = page::AddPanel<MusicRestorePanel>(this, TabSheet12, QStringLiteral("panMusicRestore"),
-                                                     QRect(8, 8, 480, 300));
+                                                     QRect(8, 8, 480, 184));
+    rs232Backup = page::AddPanel<RS232BackupPanel>(this, TabSheet11, QStringLiteral("grpRS232_Backup"),
+                                                   QRect({8, 200}, kRS232PanelSize));
+    rs232Restore = page::AddPanel<RS232RestorePanel>(this, TabSheet12, QStringLiteral("grpRS232_Restore"),
+                                                     QRect({8, 200}, kRS232PanelSize));
+    // One gateway run at a time: the runs share the gateway's one reply state.
+    rs232Backup->LockWhileRunning({rs232Restore, nuvoDefaults});
+    rs232Restore->LockWhileRunning({rs232Backup, nuvoDefaults});
+    RestoreRS232 = [this](int subnetID, int deviceID, const QString& iniPath, bool skipMissingTargets,
+                          int total, const std::function<void(int, int)>& progress, QString* error) {
+        return ::RestoreRS232FromIni(subnetID, deviceID, iniPath, /*nuvoDefaults=*/true, skipMissingTargets,
+                                     total, progress, error, [this] { return Closing(); });
+    };
 }
 
 void Tfrmsettings_Music::ConnectHandlers() {
@@ -185,6 +199,10 @@ void Tfrmsettings_Music::FormCreate() {
         seSubnetID->setText(QString::number(address->subnet));
         seDeviceID->setText(QString::number(address->device));
     }
+    // The gateway groups start at the music rows' address.
+    for (settings::music::RS232Panel* gateway :
+         std::initializer_list<settings::music::RS232Panel*>{rs232Backup, rs232Restore})
+        gateway->SetAddress(seSubnetID->text(), seDeviceID->text());
     nuvoDefaults->HideProgress();
     LoadData();
     pageMusic->setCurrentIndex(0);

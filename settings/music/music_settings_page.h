@@ -27,6 +27,8 @@ class MusicNamesPanel;
 class MusicBackupPanel;
 class MusicRestorePanel;
 class NuvoDefaultsPanel;
+class RS232BackupPanel;
+class RS232RestorePanel;
 } // namespace settings::music
 
 class Tfrmsettings_Music : public page::Page {
@@ -50,8 +52,8 @@ class Tfrmsettings_Music : public page::Page {
     // Chooses a music database file to write (save) or read; empty: none.
     std::function<QString(bool save)> ChooseFile;
     // Writes a gateway backup file into the RS232 gateway (the NUVO defaults'
-    // first stage). Unwired it fails with a message.
-    settings::music::RS232Restore RestoreRS232 = settings::music::UnwiredRS232Restore();
+    // first stage): the gateway's restore, stopped when the page closes.
+    settings::music::RS232Restore RestoreRS232;
 
     ui::DrawnTabWidget* pageMusic = nullptr;
     QWidget* TabSheet1 = nullptr;  // zone names
@@ -84,6 +86,8 @@ class Tfrmsettings_Music : public page::Page {
     settings::music::MusicBackupPanel* musicBackup = nullptr;
     settings::music::MusicRestorePanel* musicRestore = nullptr;
     settings::music::NuvoDefaultsPanel* nuvoDefaults = nullptr;
+    settings::music::RS232BackupPanel* rs232Backup = nullptr;
+    settings::music::RS232RestorePanel* rs232Restore = nullptr;
 
   protected:
     void CreateControls() override;

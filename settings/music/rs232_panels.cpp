@@ -19,7 +19,7 @@
 
 Q_LOGGING_CATEGORY(lcRS232Panels, "tessaro.settings.music.rs232", QtInfoMsg)
 
-namespace settings_music {
+namespace settings::music {
 
 namespace {
 
@@ -241,4 +241,4 @@ void RS232RestorePanel::imgRestore232Click() {
     HideProgress();
 }
 
-} // namespace settings_music
+} // namespace settings::music

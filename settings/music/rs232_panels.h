@@ -21,7 +21,7 @@ namespace ui {
 class TouchButton;
 }
 
-namespace settings_music {
+namespace settings::music {
 
 // The section of the page's texts.
 inline const char* const kMusicSection = "frmsettings_Music";
@@ -131,4 +131,4 @@ class RS232RestorePanel : public RS232Panel {
 // The size of each group on the 1024x768 design.
 inline constexpr QSize kRS232PanelSize{980, 290};
 
-} // namespace settings_music
+} // namespace settings::music

@@ -4,9 +4,11 @@
 #include "music_test.h"
 
 #include "../../pages/demo_house.h"
+#include "tools/busdev/rs232_model.h"
 #include "tools/skingen/skin_pictures.h"
 
 #include "core/bus/bus_state.h"
+#include "core/bus/rs232_gateway.h"
 #include "core/ui/drawn_tabs.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
@@ -380,15 +382,28 @@ TEST_F(NuvoDefaults, ClosingTheProgramDuringTheGatewayStageWritesNoDefaults) {
     EXPECT_FALSE(MemoLines(page).contains("NUVO done"));
 }
 
-TEST_F(NuvoDefaults, UnwiredTheGatewayStageFailsWithAMessage) {
-    const QStringList before = MusicContent();
+TEST_F(NuvoDefaults, TheShippedFilesReachASimulatedGatewayAndTheMusicTables) {
+    // The page's own gateway stage, the shipped six-zone file and a blank
+    // gateway at 1/44 on the loopback bus.
+    QFile::remove(Path(QString::fromLatin1(music::kNuvoGatewayIni)));
+    ShipFile(music::kNuvoGatewayIni, "RS232/RS232(Zone 1-6).ini");
+    StartBus();
+    auto& gateway = Devices().Add<busdev::Rs232Gateway>(1, 44);
+    StartDevices();
+    bus::RS232Timing() = {1000, 3};
     auto& page = OpenMusic();
     page.nuvoDefaults->seSubnetID_default->setText("1");
     page.nuvoDefaults->seDeviceID_default->setText("44");
     page.nuvoDefaults->btnDefaults->Click();
-    EXPECT_EQ(MemoLines(page).mid(0, 2),
-              (QStringList{"NUVO failed", "This program cannot write an RS232 gateway configuration."}));
-    EXPECT_EQ(MusicContent(), before);
+    bus::RS232Timing() = {};
+    EXPECT_TRUE(Memo(page).startsWith("NUVO done")) << Memo(page).toStdString();
+    {
+        auto lock = Devices().Lock();
+        EXPECT_TRUE(gateway.config == busdev::Rs232Config::DemoNuvo());
+    }
+    EXPECT_EQ(music::ReadZoneIDs(PanelDb()), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    for (const QString& row : Addresses())
+        EXPECT_TRUE(row.endsWith(":1|44")) << row.toStdString();
 }
 
 TEST_F(NuvoDefaults, BadAddressesAndMissingFilesStopBeforeTheQuestion) {

@@ -18,8 +18,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
-using settings_music::RS232BackupPanel;
-using settings_music::RS232RestorePanel;
+using settings::music::RS232BackupPanel;
+using settings::music::RS232RestorePanel;
 
 namespace {
 
@@ -38,9 +38,9 @@ class Host : public page::Page {
   protected:
     void CreateControls() override {
         backup = page::AddPanel<RS232BackupPanel>(this, this, QStringLiteral("grpRS232_Backup"),
-                                                  QRect({22, 80}, settings_music::kRS232PanelSize));
+                                                  QRect({22, 80}, settings::music::kRS232PanelSize));
         restore = page::AddPanel<RS232RestorePanel>(this, this, QStringLiteral("grpRS232_Restore"),
-                                                    QRect({22, 380}, settings_music::kRS232PanelSize));
+                                                    QRect({22, 380}, settings::music::kRS232PanelSize));
         backup->LockWhileRunning({restore});
         restore->LockWhileRunning({backup});
     }
@@ -187,8 +187,8 @@ TEST_F(RS232Panels, RefusedClicksSendNothing) {
     for (const Refusal& c : kRefusals) {
         for (bool backup : {true, false}) {
             SCOPED_TRACE(testing::Message() << c.name << (backup ? " backup" : " restore"));
-            settings_music::RS232Panel* panel =
-                backup ? static_cast<settings_music::RS232Panel*>(host->backup) : host->restore;
+            settings::music::RS232Panel* panel =
+                backup ? static_cast<settings::music::RS232Panel*>(host->backup) : host->restore;
             notifier.texts.clear();
             notifier.answer = c.answer;
             host->memo->clear();
