@@ -5,6 +5,7 @@
 #include "core/data/data_root.h"
 #include "core/ui/pictures.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,60 +31,89 @@ QString SafePictureName(const QString& fileName) {
     return name.isEmpty() ? QStringLiteral("picture.jpg") : name;
 }
 
-namespace {
+PictureStore::PictureStore(QString folder) : folder_(std::move(folder)) {}
 
-bool SameContent(const QString& a, const QString& b) {
-    QFile fa(a), fb(b);
-    if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
-        return false;
-    while (!fa.atEnd()) {
-        if (fa.read(64 * 1024) != fb.read(64 * 1024)) return false;
-    }
+bool PictureStore::Ready() {
+    if (ready_) return true;
+    if (!QDir().mkpath(folder_)) return false;
+    const QDir dir(folder_);
+    for (const QFileInfo& file : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        stored_.insert(file.fileName(), {file.size(), {}});
+    ready_ = true;
     return true;
 }
 
-} // namespace
+bool PictureStore::Holds(const QString& name, const QByteArray& bytes, const QByteArray& digest) {
+    const auto it = stored_.find(name);
+    if (it == stored_.end() || it->size != bytes.size()) return false;
+    const QString path = folder_ + QLatin1Char('/') + name;
+    if (it->digest.isEmpty()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (!hash.addData(&file)) return false;
+        it->digest = hash.result();
+    }
+    if (it->digest != digest) return false;
+    QFile file(path); // the same digest: the bytes themselves decide
+    return file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
+}
 
-std::optional<QString> StorePicture(const QString& source, const QString& folder, QString* error) {
+std::optional<QString> PictureStore::Store(const QString& source, QString* error) {
     auto fail = [error](const QString& why) -> std::optional<QString> {
         if (error) *error = why;
         return std::nullopt;
     };
-    if (!QDir().mkpath(folder)) return fail(QStringLiteral("cannot make the picture folder"));
+    if (!Ready()) return fail(QStringLiteral("cannot make the picture folder"));
     const QFileInfo info(source);
     const QString name = SafePictureName(info.fileName());
     const QString base = QFileInfo(name).completeBaseName();
     const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + QFileInfo(name).suffix();
     // A picture already in the folder under its own name is stored as it is.
-    if (QFileInfo(info.absolutePath()) == QFileInfo(folder) && info.fileName() == name) return name;
+    if (QFileInfo(info.absolutePath()) == QFileInfo(folder_) && info.fileName() == name) return name;
 
-    QTemporaryFile temp(folder + QStringLiteral("/.picture-XXXXXX"));
-    {
-        QFile in(source);
-        if (!in.open(QIODevice::ReadOnly)) return fail(in.errorString());
-        if (!temp.open()) return fail(temp.errorString());
-        while (!in.atEnd()) {
-            const QByteArray chunk = in.read(256 * 1024);
-            if (chunk.isEmpty() && in.error() != QFileDevice::NoError) return fail(in.errorString());
-            if (temp.write(chunk) != chunk.size()) return fail(temp.errorString());
-        }
-        if (!temp.flush()) return fail(temp.errorString());
-    }
-    for (int n = 0; n < 10000; ++n) {
-        const QString candidate = n == 0 ? name : QStringLiteral("%1-%2%3").arg(base).arg(n).arg(suffix);
-        const std::optional<QString> target = data::SafeJoin(folder, candidate);
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) return fail(in.errorString());
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) return fail(in.errorString());
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    auto candidate = [&](int n) {
+        return n == 0 ? name : QStringLiteral("%1-%2%3").arg(base).arg(n).arg(suffix);
+    };
+
+    // A picture stored before under one of its names is not copied again;
+    // else the first of its names not taken is the one to try.
+    int n = 0;
+    for (; n < kMaxNames && stored_.contains(candidate(n)); ++n)
+        if (Holds(candidate(n), bytes, digest)) return candidate(n);
+
+    QTemporaryFile temp(folder_ + QStringLiteral("/.picture-XXXXXX"));
+    if (!temp.open()) return fail(temp.errorString());
+    if (temp.write(bytes) != bytes.size() || !temp.flush()) return fail(temp.errorString());
+    for (; n < kMaxNames; ++n) {
+        const QString name = candidate(n);
+        const std::optional<QString> target = data::SafeJoin(folder_, name);
         if (!target) return fail(QStringLiteral("bad picture name"));
-        if (QFileInfo::exists(*target)) {
-            if (SameContent(*target, temp.fileName())) return candidate;
+        if (stored_.contains(name)) {
+            if (Holds(name, bytes, digest)) return name;
             continue;
         }
         // rename() does not replace: a name taken meanwhile tries the next one.
         if (temp.rename(*target)) {
             temp.setAutoRemove(false);
-            return candidate;
+            stored_.insert(name, {bytes.size(), digest});
+            return name;
         }
+        const QFileInfo taken(*target);
+        if (!taken.exists()) return fail(temp.errorString());
+        stored_.insert(name, {taken.size(), {}});
+        if (Holds(name, bytes, digest)) return name;
     }
     return fail(QStringLiteral("no free picture name"));
+}
+
+std::optional<QString> StorePicture(const QString& source, const QString& folder, QString* error) {
+    return PictureStore(folder).Store(source, error);
 }
 
 PictureShape ShapeOf(const QString& file) {
