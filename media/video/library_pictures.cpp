@@ -11,6 +11,11 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+
 namespace media {
 
 QString PictureFolder() {
@@ -30,6 +35,23 @@ QString SafePictureName(const QString& fileName) {
     if (name.startsWith(QLatin1Char('.'))) name[0] = QLatin1Char('_');
     return name.isEmpty() ? QStringLiteral("picture.jpg") : name;
 }
+
+namespace {
+
+// Renames from over to a name that is free, atomically where the file system
+// can (else after a check); false, and nothing replaced, when to is taken.
+bool RenameNoReplace(const QString& from, const QString& to) {
+    const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (QFileInfo::exists(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(a.constData(), b.constData()) == 0;
+}
+
+} // namespace
 
 PictureStore::PictureStore(QString folder) : folder_(std::move(folder)) {}
 
@@ -98,14 +120,15 @@ std::optional<QString> PictureStore::Store(const QString& source, QString* error
             if (Holds(name, bytes, digest)) return name;
             continue;
         }
-        // rename() does not replace: a name taken meanwhile tries the next one.
-        if (temp.rename(*target)) {
+        // Never over a file: a name taken meanwhile tries the next one.
+        errno = 0;
+        if (RenameNoReplace(temp.fileName(), *target)) {
             temp.setAutoRemove(false);
             stored_.insert(name, {bytes.size(), digest});
             return name;
         }
         const QFileInfo taken(*target);
-        if (!taken.exists()) return fail(temp.errorString());
+        if (!taken.exists()) return fail(QString::fromLocal8Bit(std::strerror(errno)));
         stored_.insert(name, {taken.size(), {}});
         if (Holds(name, bytes, digest)) return name;
     }
