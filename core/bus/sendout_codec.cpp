@@ -6,8 +6,8 @@ namespace bus::sendout {
 
 // ---- Writer and reader -----------------------------------------------------------
 
-ByteWriter::ByteWriter(uint16_t subCommand) {
-    bytes_.reserve(64);
+ByteWriter::ByteWriter(uint16_t subCommand, size_t capacity) {
+    bytes_.reserve(std::max<size_t>(capacity, 4));
     U16(0); // the total length, filled in by Finish
     U16(subCommand);
 }
@@ -44,7 +44,7 @@ Bytes ByteWriter::Finish() {
     const size_t n = std::min<size_t>(bytes_.size(), 0xFFFF);
     bytes_[0] = uint8_t(n >> 8);
     bytes_[1] = uint8_t(n);
-    return bytes_;
+    return std::move(bytes_);
 }
 
 ByteReader::ByteReader(const uint8_t* payload, size_t size) : p_(payload) {
@@ -316,7 +316,7 @@ Bytes Encode(const PageReply& r) {
     // Header 23 + N bytes, then 1100 bytes of entries; N shrinks to fit a datagram.
     constexpr size_t kFixed = 23 + kPageBytes;
     const QByteArray selected = Cut(r.selected, kMaxPayload - kFixed);
-    ByteWriter w(kReadPage + 1);
+    ByteWriter w(kReadPage + 1, kFixed + size_t(selected.size()));
     w.U8(r.status).U16(r.page).U8(r.repeat).U8(r.state).U8(r.mute).U8(r.volume).U32(r.start).U32(r.last);
     w.Text(selected);
     size_t used = 0, count = 0;

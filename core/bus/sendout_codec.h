@@ -65,7 +65,9 @@ constexpr size_t kMaxPayload = 1273;
 
 class ByteWriter {
   public:
-    explicit ByteWriter(uint16_t subCommand);
+    // capacity: the payload's expected size, so that a long one is not
+    // copied as it grows.
+    explicit ByteWriter(uint16_t subCommand, size_t capacity = 64);
     ByteWriter& U8(uint8_t v);
     ByteWriter& U16(uint16_t v);
     ByteWriter& U32(uint32_t v);
@@ -73,7 +75,8 @@ class ByteWriter {
     ByteWriter& Text(const QByteArray& bytes);
     ByteWriter& Zeros(size_t count);
     size_t Size() const { return bytes_.size(); }
-    // The payload with its total length in bytes 0..1.
+    // The payload with its total length in bytes 0..1 (moved out: the writer
+    // is done).
     Bytes Finish();
 
   private:

@@ -60,9 +60,28 @@ bool PictureStore::Ready() {
     if (!QDir().mkpath(folder_)) return false;
     const QDir dir(folder_);
     for (const QFileInfo& file : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-        stored_.insert(file.fileName(), {file.size(), {}});
+        Add(file.fileName(), file.size(), {});
     ready_ = true;
     return true;
+}
+
+void PictureStore::Add(const QString& name, qint64 size, const QByteArray& digest) {
+    stored_.insert(name, {size, digest});
+    bySize_[size].append(name);
+}
+
+bool PictureStore::IsNameOf(const QString& stored, const QString& name, const QString& base,
+                            const QString& suffix) {
+    if (stored == name) return true;
+    // base-N plus the suffix, N from 1
+    if (stored.size() <= base.size() + 1 + suffix.size() || !stored.startsWith(base) ||
+        stored.at(base.size()) != QLatin1Char('-') || !stored.endsWith(suffix))
+        return false;
+    bool number = false;
+    const int n = QStringView(stored)
+                      .mid(base.size() + 1, stored.size() - base.size() - 1 - suffix.size())
+                      .toInt(&number);
+    return number && n >= 1 && stored == QStringLiteral("%1-%2%3").arg(base).arg(n).arg(suffix);
 }
 
 bool PictureStore::Holds(const QString& name, const QByteArray& bytes, const QByteArray& digest) {
@@ -103,34 +122,36 @@ std::optional<QString> PictureStore::Store(const QString& source, QString* error
         return n == 0 ? name : QStringLiteral("%1-%2%3").arg(base).arg(n).arg(suffix);
     };
 
-    // A picture stored before under one of its names is not copied again;
-    // else the first of its names not taken is the one to try.
-    int n = 0;
-    for (; n < kMaxNames && stored_.contains(candidate(n)); ++n)
-        if (Holds(candidate(n), bytes, digest)) return candidate(n);
+    // A picture stored before under one of its names (the same size, then
+    // the same content) is not copied again.
+    for (const QString& stored : std::as_const(bySize_[bytes.size()]))
+        if (IsNameOf(stored, name, base, suffix) && Holds(stored, bytes, digest)) return stored;
+    // Else the first of its names not taken is the one to try.
+    int& firstFree = firstFree_[name];
+    int n = firstFree;
+    while (n < kMaxNames && stored_.contains(candidate(n)))
+        ++n;
+    firstFree = n;
 
     QTemporaryFile temp(folder_ + QStringLiteral("/.picture-XXXXXX"));
     if (!temp.open()) return fail(temp.errorString());
     if (temp.write(bytes) != bytes.size() || !temp.flush()) return fail(temp.errorString());
     for (; n < kMaxNames; ++n) {
-        const QString name = candidate(n);
-        const std::optional<QString> target = data::SafeJoin(folder_, name);
+        const QString next = candidate(n);
+        const std::optional<QString> target = data::SafeJoin(folder_, next);
         if (!target) return fail(QStringLiteral("bad picture name"));
-        if (stored_.contains(name)) {
-            if (Holds(name, bytes, digest)) return name;
-            continue;
-        }
+        if (stored_.contains(next)) continue; // another picture: its content was compared above
         // Never over a file: a name taken meanwhile tries the next one.
         errno = 0;
         if (RenameNoReplace(temp.fileName(), *target)) {
             temp.setAutoRemove(false);
-            stored_.insert(name, {bytes.size(), digest});
-            return name;
+            Add(next, bytes.size(), digest);
+            return next;
         }
         const QFileInfo taken(*target);
         if (!taken.exists()) return fail(QString::fromLocal8Bit(std::strerror(errno)));
-        stored_.insert(name, {taken.size(), {}});
-        if (Holds(name, bytes, digest)) return name;
+        Add(next, taken.size(), {});
+        if (Holds(next, bytes, digest)) return next;
     }
     return fail(QStringLiteral("no free picture name"));
 }

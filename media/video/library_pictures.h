@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace media {
@@ -40,12 +41,18 @@ class PictureStore {
         QByteArray digest; // SHA-256 of the content, read when first needed
     };
     bool Ready();
+    void Add(const QString& name, qint64 size, const QByteArray& digest);
+    // Whether stored is one of the names a picture called name may get.
+    static bool IsNameOf(const QString& stored, const QString& name, const QString& base,
+                         const QString& suffix);
     // Whether the stored file of that name has these bytes.
     bool Holds(const QString& name, const QByteArray& bytes, const QByteArray& digest);
 
     QString folder_;
     bool ready_ = false;
     QHash<QString, Stored> stored_;
+    QHash<qint64, QStringList> bySize_; // the stored names of each size
+    QHash<QString, int> firstFree_;     // picture name -> no lower number is free
 };
 
 // How a JPEG picture is shaped: wider than high (an information picture) or
