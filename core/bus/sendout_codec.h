@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <vector>
 
 namespace bus::sendout {
@@ -252,6 +253,9 @@ Bytes Encode(const PageCountReply& r);
 // entry are 0. The selected name is cut to fit one datagram; entries beyond
 // the 1100 bytes of a page are not written.
 Bytes Encode(const PageReply& r);
+// The same page with its entries given apart from r (r.entries unused): the
+// names where they are kept, without a copy of each.
+Bytes EncodePage(const PageReply& r, std::span<const QByteArray> entries);
 Bytes Encode(const RepeatReply& r);
 // 11 bytes; the client sends it as a normal (not long) frame.
 Bytes Encode(const SendItemReply& r);
