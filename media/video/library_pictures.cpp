@@ -77,11 +77,13 @@ bool PictureStore::IsNameOf(const QString& stored, const QString& name, const QS
     if (stored.size() <= base.size() + 1 + suffix.size() || !stored.startsWith(base) ||
         stored.at(base.size()) != QLatin1Char('-') || !stored.endsWith(suffix))
         return false;
-    bool number = false;
-    const int n = QStringView(stored)
-                      .mid(base.size() + 1, stored.size() - base.size() - 1 - suffix.size())
-                      .toInt(&number);
-    return number && n >= 1 && stored == QStringLiteral("%1-%2%3").arg(base).arg(n).arg(suffix);
+    // N: digits without a leading zero
+    const QStringView digits =
+        QStringView(stored).mid(base.size() + 1, stored.size() - base.size() - 1 - suffix.size());
+    if (digits.front() == QLatin1Char('0')) return false;
+    for (const QChar c : digits)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
 }
 
 bool PictureStore::Holds(const QString& name, const QByteArray& bytes, const QByteArray& digest) {
