@@ -31,6 +31,7 @@ packages=(
   qt6-charts-dev qt6-webengine-dev
   xvfb xauth sqlite3
   clang libclang-rt-14-dev llvm-14 clang-format
+  libsqlite3-dev
 )
 
 missing=()

@@ -78,18 +78,20 @@ void ClientBus::Send(uint16_t operation, const std::vector<uint8_t>& payload, ui
     header.operation = operation;
     header.targetSubnet = targetSubnet;
     header.targetDevice = targetDevice;
-    const std::vector<uint8_t> datagram = bus::BuildDatagram(header, payload, longFrame);
-    if (datagram.empty()) {
+    std::array<uint8_t, bus::kMaxDatagram> datagram; // this call's own storage
+    const size_t size =
+        bus::BuildDatagram(datagram.data(), header, payload.data(), payload.size(), longFrame);
+    if (size == 0) {
         qCWarning(lcClient) << "a frame of" << payload.size() << "payload bytes is too long(pblSendBUF)";
         return;
     }
     if (transmit_) {
-        transmit_(datagram);
+        transmit_(std::vector<uint8_t>(datagram.begin(), datagram.begin() + qsizetype(size)));
         return;
     }
     if (fd_ < 0) return;
     bus::SendDatagramFrom(fd_, local_, bus::DestinationFor(local_), bus::Settings().Port, datagram.data(),
-                          datagram.size());
+                          size);
 }
 
 void ClientBus::SendSwitchReply(uint8_t targetSubnet, uint8_t targetDevice, uint8_t b1, uint8_t b2) {

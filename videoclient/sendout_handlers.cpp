@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace videoclient {
 
@@ -93,11 +94,12 @@ void VideoClient::ReplyListPage(const uint8_t* p, size_t n, uint8_t subnet, uint
     if (list.Selected() >= 0) reply.selected = list.NameBytes(list.Selected());
     const sendout::PagePacking packing = sendout::PackPage(list.NameLengths(), r->start);
     reply.last = packing.last;
-    // The names' bytes are kept with the list: the page shares them, no copy.
-    reply.entries.reserve(packing.count);
-    for (uint32_t i = 0; i < packing.count; ++i)
-        reply.entries.push_back(list.NameBytes(int(r->start + i)));
-    Reply(sendout::Encode(reply), subnet, device);
+    // The names' bytes are kept with the list, in list order: the page is
+    // written from them where they are.
+    const std::span<const QByteArray> entries =
+        packing.count ? std::span<const QByteArray>(&list.NameBytes(int(r->start)), packing.count)
+                      : std::span<const QByteArray>();
+    Reply(sendout::EncodePage(reply, entries), subnet, device);
 }
 
 // ---- 5: repeat mode ---------------------------------------------------------------------

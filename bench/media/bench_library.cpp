@@ -14,6 +14,7 @@
 #include "media/video/library_import.h"
 #include "media/video/library_store.h"
 
+#include <QColor>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -39,11 +40,11 @@ long ResidentKB() {
 }
 
 // Five levels of four folders each (1,024 leaf folders) holding 10,000 video
-// files between them, and a cover picture in every eighth leaf.
+// files between them, and a cover picture in every eighth leaf, each one
+// different (as real covers are: none is the copy of one stored before).
 QString MakeTree() {
     const QString root = g_dir->filePath(QStringLiteral("share"));
     QImage cover(60, 90, QImage::Format_RGB32);
-    cover.fill(Qt::darkCyan);
     int leaf = 0, files = 0;
     for (int a = 0; a < 4; ++a)
         for (int b = 0; b < 4; ++b)
@@ -63,7 +64,10 @@ QString MakeTree() {
                             QFile file(QStringLiteral("%1/Film %2.avi").arg(folder).arg(files));
                             if (!file.open(QIODevice::WriteOnly)) return {};
                         }
-                        if (leaf % 8 == 0) cover.save(folder + QStringLiteral("/cover.jpg"), "JPG");
+                        if (leaf % 8 == 0) { // a picture of its own: each is copied
+                            cover.fill(QColor::fromHsv(leaf % 360, 160 + leaf % 96, 200));
+                            cover.save(folder + QStringLiteral("/cover.jpg"), "JPG");
+                        }
                     }
     return files == kFiles ? root : QString();
 }

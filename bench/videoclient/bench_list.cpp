@@ -2,8 +2,10 @@
 // (ReadClientList: the page count, then every page) from a video client on
 // loopback, beside as many raw UDP round trips of the same sizes between the
 // same two addresses, alternated run by run: medians, spreads, and the goal
-// (at most twice the floor) met or missed. A third run per round, the same
-// round trips through the event loop without frames, shows how much of the
+// (at most twice the floor) met or missed. Two more runs per round, the same
+// round trips through the event loop and the program's wait without frames
+// (the reply read on a pass of its own, and read straight from the socket
+// after the pass that answered it, as the wait does), show how much of the
 // figure the waiting itself takes.
 #include "bench_support.h"
 
@@ -140,12 +142,23 @@ class EventLoopRoundTrips {
         if (panel_ >= 0) ::close(panel_);
     }
     bool Ok() const { return clientNotifier_ && panelNotifier_; }
-    bool Run(int count) {
+    // direct: the panel takes its reply straight from its socket when the
+    // pass that ran the client's answer ends, as the program's wait does with
+    // the bus socket (one pass per round trip); else its notifier reads it on
+    // a pass of its own.
+    bool Run(int count, bool direct) {
         for (int i = 0; i < count; ++i) {
             answered_ = false;
             ::sendto(panel_, request_, sizeof request_, 0, reinterpret_cast<const sockaddr*>(&to_),
                      sizeof to_);
-            if (!bus::WaitUntil([this] { return answered_; }, 1000)) return false;
+            const bool answered = bus::WaitUntil(
+                [this, direct] {
+                    if (!answered_ && direct && ::recv(panel_, in_, sizeof in_, MSG_DONTWAIT) > 0)
+                        answered_ = true;
+                    return answered_;
+                },
+                1000);
+            if (!answered) return false;
         }
         return true;
     }
@@ -221,7 +234,7 @@ void BM_ListOf1000ReadPageByPage(benchmark::State& state) {
     RawRoundTrips raw;
     EventLoopRoundTrips looped;
     if (!raw.Ok() || !looped.Ok()) return state.SkipWithError("cannot bind the raw sockets");
-    std::vector<double> figure, floor, loop;
+    std::vector<double> figure, floor, loop, onePass;
     int requests = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -238,8 +251,12 @@ void BM_ListOf1000ReadPageByPage(benchmark::State& state) {
         floor.push_back(Ms(t0));
 
         t0 = Clock::now();
-        if (!looped.Run(requests)) return state.SkipWithError("no echo through the event loop");
+        if (!looped.Run(requests, false)) return state.SkipWithError("no echo through the event loop");
         loop.push_back(Ms(t0));
+
+        t0 = Clock::now();
+        if (!looped.Run(requests, true)) return state.SkipWithError("no echo through the event loop");
+        onePass.push_back(Ms(t0));
     }
     state.counters["requests"] = requests;
     clientbench::ReportRatioGoal(state,
@@ -247,12 +264,19 @@ void BM_ListOf1000ReadPageByPage(benchmark::State& state) {
                                  figure, "as many raw UDP round trips (floor)", floor, kGoalRatio);
     const clientbench::Spread f = clientbench::Stats(figure), b = clientbench::Stats(floor),
                               l = clientbench::Stats(loop);
+    const clientbench::Spread o = clientbench::Stats(onePass);
     state.counters["loop_median_ms"] = l.median;
+    state.counters["one_pass_median_ms"] = o.median;
     std::printf(
         "for reference, as many round trips through the event loop and the program's wait, no frames: "
         "median %.2f ms (IQR %.2f-%.2f), x%.2f of the floor; the figure is x%.2f of it\n",
         l.median, l.p25, l.p75, b.median > 0 ? l.median / b.median : 0.0,
         l.median > 0 ? f.median / l.median : 0.0);
+    std::printf("for reference, the same with the reply taken from the socket after the pass that answered "
+                "it (one pass of the event loop per round trip, as the program's wait does): median %.3f ms "
+                "(IQR %.3f-%.3f), x%.2f of the floor; the figure is x%.2f of it\n",
+                o.median, o.p25, o.p75, b.median > 0 ? o.median / b.median : 0.0,
+                o.median > 0 ? f.median / o.median : 0.0);
     std::fflush(stdout);
     bus::Hooks() = {};
     client.reset();

@@ -1,13 +1,14 @@
 #include "sendout_codec.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace bus::sendout {
 
 // ---- Writer and reader -----------------------------------------------------------
 
-ByteWriter::ByteWriter(uint16_t subCommand) {
-    bytes_.reserve(64);
+ByteWriter::ByteWriter(uint16_t subCommand, size_t capacity) {
+    bytes_.reserve(std::max<size_t>(capacity, 4));
     U16(0); // the total length, filled in by Finish
     U16(subCommand);
 }
@@ -18,8 +19,10 @@ ByteWriter& ByteWriter::U8(uint8_t v) {
 }
 
 ByteWriter& ByteWriter::U16(uint16_t v) {
-    bytes_.push_back(uint8_t(v >> 8));
-    bytes_.push_back(uint8_t(v));
+    const size_t at = bytes_.size();
+    bytes_.resize(at + 2);
+    bytes_[at] = uint8_t(v >> 8);
+    bytes_[at + 1] = uint8_t(v);
     return *this;
 }
 
@@ -30,8 +33,11 @@ ByteWriter& ByteWriter::U32(uint32_t v) {
 
 ByteWriter& ByteWriter::Text(const QByteArray& bytes) {
     const size_t n = std::min<size_t>(size_t(bytes.size()), 0xFFFF);
-    U16(uint16_t(n));
-    bytes_.insert(bytes_.end(), bytes.constData(), bytes.constData() + n);
+    const size_t at = bytes_.size();
+    bytes_.resize(at + 2 + n);
+    bytes_[at] = uint8_t(n >> 8);
+    bytes_[at + 1] = uint8_t(n);
+    if (n) std::memcpy(bytes_.data() + at + 2, bytes.constData(), n);
     return *this;
 }
 
@@ -44,7 +50,7 @@ Bytes ByteWriter::Finish() {
     const size_t n = std::min<size_t>(bytes_.size(), 0xFFFF);
     bytes_[0] = uint8_t(n >> 8);
     bytes_[1] = uint8_t(n);
-    return bytes_;
+    return std::move(bytes_);
 }
 
 ByteReader::ByteReader(const uint8_t* payload, size_t size) : p_(payload) {
@@ -313,21 +319,25 @@ Bytes Encode(const PageCountReply& r) {
 }
 
 Bytes Encode(const PageReply& r) {
+    return EncodePage(r, r.entries);
+}
+
+Bytes EncodePage(const PageReply& r, std::span<const QByteArray> entries) {
     // Header 23 + N bytes, then 1100 bytes of entries; N shrinks to fit a datagram.
     constexpr size_t kFixed = 23 + kPageBytes;
     const QByteArray selected = Cut(r.selected, kMaxPayload - kFixed);
-    ByteWriter w(kReadPage + 1);
+    ByteWriter w(kReadPage + 1, kFixed + size_t(selected.size()));
     w.U8(r.status).U16(r.page).U8(r.repeat).U8(r.state).U8(r.mute).U8(r.volume).U32(r.start).U32(r.last);
     w.Text(selected);
     size_t used = 0, count = 0;
-    for (const QByteArray& e : r.entries) {
+    for (const QByteArray& e : entries) {
         if (used + size_t(e.size()) + 2 > kPageBytes) break;
         used += size_t(e.size()) + 2;
         ++count;
     }
     w.U16(uint16_t(count));
     for (size_t i = 0; i < count; ++i)
-        w.Text(r.entries[i]);
+        w.Text(entries[i]);
     w.Zeros(kFixed + size_t(selected.size()) - w.Size());
     return w.Finish();
 }

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <vector>
 
 namespace bus::sendout {
@@ -65,7 +66,9 @@ constexpr size_t kMaxPayload = 1273;
 
 class ByteWriter {
   public:
-    explicit ByteWriter(uint16_t subCommand);
+    // capacity: the payload's expected size, so that a long one is not
+    // copied as it grows.
+    explicit ByteWriter(uint16_t subCommand, size_t capacity = 64);
     ByteWriter& U8(uint8_t v);
     ByteWriter& U16(uint16_t v);
     ByteWriter& U32(uint32_t v);
@@ -73,7 +76,8 @@ class ByteWriter {
     ByteWriter& Text(const QByteArray& bytes);
     ByteWriter& Zeros(size_t count);
     size_t Size() const { return bytes_.size(); }
-    // The payload with its total length in bytes 0..1.
+    // The payload with its total length in bytes 0..1 (moved out: the writer
+    // is done).
     Bytes Finish();
 
   private:
@@ -249,6 +253,9 @@ Bytes Encode(const PageCountReply& r);
 // entry are 0. The selected name is cut to fit one datagram; entries beyond
 // the 1100 bytes of a page are not written.
 Bytes Encode(const PageReply& r);
+// The same page with its entries given apart from r (r.entries unused): the
+// names where they are kept, without a copy of each.
+Bytes EncodePage(const PageReply& r, std::span<const QByteArray> entries);
 Bytes Encode(const RepeatReply& r);
 // 11 bytes; the client sends it as a normal (not long) frame.
 Bytes Encode(const SendItemReply& r);

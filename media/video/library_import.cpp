@@ -9,13 +9,23 @@
 #include "core/ui/ini_file.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <cstring>
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
+#include <set>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace media {
 
@@ -105,6 +115,155 @@ std::optional<QString> SharePathOf(const std::vector<ShareMount>& mounts, const 
     return share;
 }
 
+namespace {
+
+// SQLite's NOCASE collation folds only the ASCII letters; the names the
+// library compares that way are keyed the same way here.
+QString NoCaseKey(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && !(text.at(i) >= QLatin1Char('A') && text.at(i) <= QLatin1Char('Z')))
+        ++i;
+    if (i == text.size()) return text;
+    QString key = text;
+    for (; i < key.size(); ++i)
+        if (key.at(i) >= QLatin1Char('A') && key.at(i) <= QLatin1Char('Z'))
+            key[i] = QChar(key.at(i).unicode() + ('a' - 'A'));
+    return key;
+}
+
+// One prepared statement of the import, bound value by value and run many
+// times. When the Qt driver runs on the same SQLite library as the program,
+// it runs on the connection's own SQLite handle (no variant per value, no
+// error object per run: a third of the import's time otherwise); else, and
+// when asked, through QSqlQuery. Either way it is the same connection, in the
+// same transaction.
+class Statement {
+  public:
+    Statement(QSqlDatabase db, sqlite3* native) : query_(db), native_(native) {}
+    ~Statement() {
+        if (statement_) ::sqlite3_finalize(statement_);
+    }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool Prepare(const QString& sql) {
+        if (!native_) {
+            query_.setForwardOnly(true);
+            return query_.prepare(sql);
+        }
+        const QByteArray text = sql.toUtf8();
+        return ::sqlite3_prepare_v2(native_, text.constData(), int(text.size()), &statement_, nullptr) ==
+               SQLITE_OK;
+    }
+    void Bind(int index, int value) {
+        if (!native_) return query_.bindValue(index, value);
+        ::sqlite3_bind_int(statement_, index + 1, value);
+    }
+    void Bind(int index, const QString& value) {
+        if (!native_) return query_.bindValue(index, value);
+        ::sqlite3_bind_text16(statement_, index + 1, value.utf16(), int(value.size() * sizeof(char16_t)),
+                              SQLITE_TRANSIENT);
+    }
+    // Runs the statement; a select's rows are then read with Next.
+    bool Exec() {
+        if (!native_) return query_.exec();
+        ::sqlite3_reset(statement_);
+        const int step = ::sqlite3_step(statement_);
+        row_ = step == SQLITE_ROW;
+        if (step == SQLITE_DONE) ::sqlite3_reset(statement_);
+        return step == SQLITE_ROW || step == SQLITE_DONE;
+    }
+    bool Next() {
+        if (!native_) return query_.next();
+        if (row_) {
+            row_ = false;
+            return true;
+        }
+        if (::sqlite3_step(statement_) == SQLITE_ROW) return true;
+        ::sqlite3_reset(statement_);
+        return false;
+    }
+    int Int(int column) {
+        if (!native_) return query_.value(column).toInt();
+        return ::sqlite3_column_int(statement_, column);
+    }
+    QString Text(int column) {
+        if (!native_) return query_.value(column).toString();
+        const void* text = ::sqlite3_column_text16(statement_, column);
+        return QString::fromUtf16(static_cast<const char16_t*>(text),
+                                  ::sqlite3_column_bytes16(statement_, column) / qsizetype(sizeof(char16_t)));
+    }
+    // Ends reading a select's rows.
+    void Finish() {
+        if (!native_) return query_.finish();
+        row_ = false;
+        ::sqlite3_reset(statement_);
+    }
+    QString Error() const {
+        return native_ ? QString::fromUtf8(::sqlite3_errmsg(native_)) : query_.lastError().text();
+    }
+
+  private:
+    QSqlQuery query_;
+    sqlite3* native_ = nullptr;
+    sqlite3_stmt* statement_ = nullptr;
+    bool row_ = false;
+};
+
+// The SQLite handle of a connection, when the program may use it: the driver
+// is Qt's SQLite driver and its plugin resolves SQLite's functions to the very
+// library this program is linked with (a plugin with a SQLite of its own keeps
+// its handle to itself).
+sqlite3* NativeHandle(const QSqlDatabase& db) {
+    if (!db.driver()) return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    static const bool shared = [] {
+        QByteArray plugin;
+        ::dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* found) {
+                if (info->dlpi_name && std::strstr(info->dlpi_name, "libqsqlite"))
+                    *static_cast<QByteArray*>(found) = info->dlpi_name;
+                return 0;
+            },
+            &plugin);
+        if (plugin.isEmpty()) return false;
+        void* library = ::dlopen(plugin.constData(), RTLD_LAZY | RTLD_NOLOAD);
+        if (!library) return false;
+        const bool same = ::dlsym(library, "sqlite3_step") == ::dlsym(RTLD_DEFAULT, "sqlite3_step") &&
+                          ::dlsym(RTLD_DEFAULT, "sqlite3_step") != nullptr;
+        ::dlclose(library);
+        return same;
+    }();
+    return shared ? *static_cast<sqlite3* const*>(handle.constData()) : nullptr;
+}
+
+enum class EntryType { File, Folder, Other };
+
+// The entry's own type, never that of what a link points to: a symbolic
+// link is neither a file nor a folder here.
+EntryType TypeOf(int folder, const dirent* entry) {
+    switch (entry->d_type) {
+    case DT_REG:
+        return EntryType::File;
+    case DT_DIR:
+        return EntryType::Folder;
+    case DT_UNKNOWN:
+        break;
+    default:
+        return EntryType::Other;
+    }
+    struct stat st {};
+    if (::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return EntryType::Other;
+    return S_ISREG(st.st_mode) ? EntryType::File : S_ISDIR(st.st_mode) ? EntryType::Folder : EntryType::Other;
+}
+
+} // namespace
+
+// The page cache an import asks for (kB; as pages of the default size), at least.
+constexpr int kImportCacheKB = 32 * 1024;
+constexpr int kImportCachePages = kImportCacheKB / 4;
+
 struct VideoImporter::Impl {
     VideoImporter& owner;
     QSqlDatabase db;
@@ -112,12 +271,11 @@ struct VideoImporter::Impl {
     ImportTarget target;
     ImportReport report;
     QSet<QString> videoFormats, pictureFormats;
-    QSet<QString> visited;
-    QSet<int> marked; // folders whose marker row this import made sure of
-    QString rootCanonical;
+    // Folders walked, by device and inode: none is read twice, whatever
+    // leads back to it.
+    std::set<std::pair<dev_t, ino_t>> visited;
     int nextVideoID = 1;
     int nextFolderID = 1;
-    int pending = 0; // rows written since the transaction began
     bool inTransaction = false;
     int othersID = 0; // the root's "Others" folder, once made or found
     static constexpr int kOthers = -2;
@@ -126,10 +284,23 @@ struct VideoImporter::Impl {
         int folderID;
     };
     std::vector<Picture> pictures;
-    QSqlQuery findFolder, addFolder, linkFolder, addVideo, marker;
+    // What a video folder holds, read once when the walk first files into it
+    // (nothing to read for a folder this import made): its videos' names as
+    // the library compares them, and whether its marker row was made sure of.
+    struct Videos {
+        QSet<QString> names;
+        bool marked = false;
+    };
+    QHash<int, Videos> videos;
+    // The folders on a level directly under a parent, read once per parent:
+    // name as the library compares it -> the lowest ID of that name.
+    QHash<std::pair<int, int>, QHash<QString, int>> children;
+    QSet<int> made; // folders this import created
+    Statement readChildren, readNames, addFolder, linkFolder, addVideo, marker, cover, info;
 
-    Impl(VideoImporter& o, QSqlDatabase d)
-        : owner(o), db(d), findFolder(d), addFolder(d), linkFolder(d), addVideo(d), marker(d) {}
+    Impl(VideoImporter& o, QSqlDatabase d, sqlite3* native)
+        : owner(o), db(d), readChildren(d, native), readNames(d, native), addFolder(d, native),
+          linkFolder(d, native), addVideo(d, native), marker(d, native), cover(d, native), info(d, native) {}
 
     bool Stop() {
         if (!report.Cancelled && owner.Cancelled && owner.Cancelled()) report.Cancelled = true;
@@ -159,27 +330,29 @@ struct VideoImporter::Impl {
     }
 
     bool Prepare() {
-        return findFolder.prepare(QStringLiteral(
-                   "select F.ID from Video_Category_def F inner join Video_Category_RS L on "
-                   "L.CategoryID=F.ID "
-                   "where L.ParentID=? and F.Remark=? and F.LayerID=? order by F.ID limit 1")) &&
-               addFolder.prepare(
+        return readChildren.Prepare(QStringLiteral(
+                   "select F.ID,F.Remark from Video_Category_def F inner join Video_Category_RS L on "
+                   "L.CategoryID=F.ID where L.ParentID=? and F.LayerID=? order by F.ID")) &&
+               readNames.Prepare(QStringLiteral("select VideoName from Video_Info where CategoryID=?")) &&
+               addFolder.Prepare(
                    QStringLiteral("insert into Video_Category_def(ID,Remark,LayerID) values(?,?,?)")) &&
-               linkFolder.prepare(QStringLiteral(
+               linkFolder.Prepare(QStringLiteral(
                    "insert or ignore into Video_Category_RS(ParentID,CategoryID) values(?,?)")) &&
-               addVideo.prepare(QStringLiteral(
+               addVideo.Prepare(QStringLiteral(
                    "insert into Video_Info(VideoID,CategoryID,VideoName,StartLetter,VideoNetPath,TypeID) "
-                   "select ?,?,?,?,?,0 where not exists(select 1 from Video_Info where CategoryID=? and "
-                   "VideoName=?)")) &&
-               marker.prepare(QStringLiteral(
-                   "insert or ignore into Video_Category_RS(ParentID,CategoryID) values(?,0)"));
+                   "values(?,?,?,?,?,0)")) &&
+               marker.Prepare(QStringLiteral(
+                   "insert or ignore into Video_Category_RS(ParentID,CategoryID) values(?,0)")) &&
+               cover.Prepare(QStringLiteral("update Video_Info set PicNetPath=? where CategoryID=?")) &&
+               info.Prepare(QStringLiteral("update Video_Info set PicNameOfInfo=? where CategoryID=?"));
     }
 
+    // The whole import is one transaction, begun before the first read: what
+    // the walk reads of the library cannot change under it, and the library
+    // never holds half of a walk's folders, videos or pictures.
     void Begin() {
         if (!inTransaction) inTransaction = db.transaction();
     }
-    // The walk's rows are saved in one transaction at its end (also when it
-    // was cancelled): the library never holds half of a walk's folders.
     void Commit() {
         if (!inTransaction) return;
         if (!db.commit()) {
@@ -187,134 +360,183 @@ struct VideoImporter::Impl {
             db.rollback();
         }
         inTransaction = false;
-        pending = 0;
     }
 
-    static bool Run(QSqlQuery& q, const QVariantList& values) {
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values.at(i));
-        return q.exec();
+    // The folders on that level directly under parent, read on first use.
+    QHash<QString, int>& ChildrenOf(int parent, int level) {
+        const auto key = std::make_pair(parent, level);
+        auto it = children.find(key);
+        if (it != children.end()) return *it;
+        QHash<QString, int>& found = children[key];
+        if (made.contains(parent)) return found; // made by this import: nothing under it yet
+        readChildren.Bind(0, parent);
+        readChildren.Bind(1, level);
+        if (readChildren.Exec())
+            while (readChildren.Next())
+                found.insert(NoCaseKey(readChildren.Text(1)), readChildren.Int(0));
+        else
+            report.Problems << QStringLiteral("reading the folders: ") + readChildren.Error();
+        readChildren.Finish();
+        return found;
     }
 
     // The folder of that name on that level directly under parent, made when
     // missing; -1 when it could not be.
     int FolderFor(int parent, const QString& name, int level) {
-        if (!Run(findFolder, {parent, name, level})) return -1;
-        if (findFolder.next()) {
-            const int id = findFolder.value(0).toInt();
-            findFolder.finish();
-            return id;
-        }
-        findFolder.finish();
-        Begin();
+        QHash<QString, int>& siblings = ChildrenOf(parent, level);
+        const QString key = NoCaseKey(name);
+        if (const auto it = siblings.constFind(key); it != siblings.cend()) return *it;
         const int id = nextFolderID;
-        if (!Run(addFolder, {id, name, level}) || !Run(linkFolder, {parent, id})) {
-            report.Problems << QStringLiteral("folder %1: %2")
-                                   .arg(name, addFolder.lastError().text() + linkFolder.lastError().text());
+        addFolder.Bind(0, id);
+        addFolder.Bind(1, name);
+        addFolder.Bind(2, level);
+        linkFolder.Bind(0, parent);
+        linkFolder.Bind(1, id);
+        if (!addFolder.Exec() || !linkFolder.Exec()) {
+            report.Problems
+                << QStringLiteral("folder %1: %2").arg(name, addFolder.Error() + linkFolder.Error());
             return -1;
         }
+        siblings.insert(key, id);
+        made.insert(id);
         ++nextFolderID;
         ++report.Folders;
-        ++pending;
         return id;
     }
 
-    void ImportFile(const QFileInfo& file, const QString& stored, int folderID, bool loose) {
-        const QString ext = file.suffix().toLower();
+    // The folder's videos, read on first use.
+    Videos* VideosOf(int folderID) {
+        auto it = videos.find(folderID);
+        if (it != videos.end()) return &*it;
+        Videos held;
+        if (!made.contains(folderID)) {
+            readNames.Bind(0, folderID);
+            if (!readNames.Exec()) {
+                report.Problems << QStringLiteral("reading the videos: ") + readNames.Error();
+                return nullptr;
+            }
+            while (readNames.Next())
+                held.names.insert(NoCaseKey(readNames.Text(0)));
+            readNames.Finish();
+        }
+        return &*videos.insert(folderID, std::move(held));
+    }
+
+    void ImportFile(const QString& folder, const QString& name, const QString& stored, int folderID,
+                    bool loose) {
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        const QString ext = dot < 0 ? QString() : name.mid(dot + 1).toLower();
         if (pictureFormats.contains(ext)) {
             // A loose picture goes to "Others", looked up when pictures are given out.
-            pictures.push_back({file.filePath(), loose ? kOthers : folderID});
+            pictures.push_back({folder + QLatin1Char('/') + name, loose ? kOthers : folderID});
             return;
         }
         if (!videoFormats.contains(ext)) return;
         if (loose) folderID = OthersFolder(true);
         if (folderID <= 0) return;
-        const QString name = file.completeBaseName();
-        if (name.isEmpty()) return;
-        Begin();
+        const QString title = dot < 0 ? name : name.left(dot);
+        if (title.isEmpty()) return;
+        Videos* held = VideosOf(folderID);
+        if (!held) return;
+        // A video of that name in that folder is left as it is.
+        const QString key = NoCaseKey(title);
+        if (held->names.contains(key)) return;
         // The folder's marker row once per import, with its first video.
-        if (!marked.contains(folderID)) {
-            if (!Run(marker, {folderID})) {
-                report.Problems << stored + QStringLiteral(": ") + marker.lastError().text();
+        if (!held->marked) {
+            marker.Bind(0, folderID);
+            if (!marker.Exec()) {
+                report.Problems << stored + QStringLiteral(": ") + marker.Error();
                 return;
             }
-            marked.insert(folderID);
+            held->marked = true;
         }
-        // A video of that name in that folder is left as it is.
-        if (!Run(addVideo, {nextVideoID, folderID, name, StartLetterOf(name), stored, folderID, name})) {
-            report.Problems << stored + QStringLiteral(": ") + addVideo.lastError().text();
+        addVideo.Bind(0, nextVideoID);
+        addVideo.Bind(1, folderID);
+        addVideo.Bind(2, title);
+        addVideo.Bind(3, StartLetterOf(title));
+        addVideo.Bind(4, stored);
+        if (!addVideo.Exec()) {
+            report.Problems << stored + QStringLiteral(": ") + addVideo.Error();
             return;
         }
-        if (addVideo.numRowsAffected() != 1) return;
+        held->names.insert(key);
         ++nextVideoID;
         ++report.Videos;
-        ++pending;
     }
 
     // The root's level-1 folder "Others" for loose files (made when missing
     // only for a video; 0 when there is none).
     int OthersFolder(bool make) {
         if (othersID > 0) return othersID;
-        if (!make) {
-            if (!Run(findFolder, {0, QStringLiteral("Others"), 1})) return 0;
-            const int id = findFolder.next() ? findFolder.value(0).toInt() : 0;
-            findFolder.finish();
-            return id;
-        }
+        if (!make) return ChildrenOf(0, 1).value(QStringLiteral("others"), 0);
         othersID = std::max(0, FolderFor(0, QStringLiteral("Others"), 1));
         return othersID;
     }
 
-    // Walks one folder: folderID/level are the video folder its files go to
-    // (its own, or its level-4 ancestor's).
-    void Walk(const QString& local, const QString& stored, int depth, int folderID, int level) {
-        QDirIterator it(local, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-        std::vector<std::pair<QString, QString>> folders; // read after this folder's files
+    // Walks one open folder (fd, closed here; local is its path, stored its
+    // share path): folderID/level are the video folder its files go to (its
+    // own, or its level-4 ancestor's). Entries are read by their own type,
+    // sub-folders opened below the folder's descriptor without following a
+    // link, so the walk never leaves the mapped folder.
+    void Walk(int fd, const QString& local, const QString& stored, int depth, int folderID, int level) {
+        DIR* dir = ::fdopendir(fd);
+        if (!dir) {
+            ::close(fd);
+            report.Problems << stored + QStringLiteral(": the folder cannot be read");
+            return;
+        }
+        const auto close = qScopeGuard([dir] { ::closedir(dir); });
+        const bool loose = depth == 0 && target.FolderID == 0;
+        std::vector<QString> folders; // read after this folder's files
         int count = 0;
-        while (it.hasNext()) {
-            it.next();
-            const QFileInfo info = it.fileInfo();
+        while (const dirent* entry = ::readdir(dir)) {
+            const char* n = entry->d_name;
+            if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
             if (++count % 64 == 0) {
                 Progress(stored);
                 if (Stop()) return;
             }
             ++report.Files;
-            if (info.isSymLink()) continue; // links are never followed, nor filed
-            const QString storedChild = stored + QLatin1Char('\\') + info.fileName();
-            if (info.isDir()) {
-                folders.emplace_back(info.filePath(), storedChild);
+            const EntryType type = TypeOf(::dirfd(dir), entry);
+            if (type == EntryType::Other) continue; // links are never followed, nor filed
+            const QString name = QFile::decodeName(n);
+            if (type == EntryType::Folder) {
+                folders.push_back(name);
                 continue;
             }
-            if (!info.isFile()) continue;
-            ImportFile(info, storedChild, folderID, depth == 0 && target.FolderID == 0);
+            ImportFile(local, name, stored + QLatin1Char('\\') + name, folderID, loose);
         }
         if (depth >= kMaxDepth) return;
-        for (const auto& [path, storedChild] : folders) {
+        for (const QString& name : folders) {
             if (Stop()) return;
-            const QString canonical = QFileInfo(path).canonicalFilePath();
-            // Once each, and never outside the mapped folder.
-            if (canonical.isEmpty() || visited.contains(canonical) ||
-                !(canonical + QLatin1Char('/')).startsWith(rootCanonical + QLatin1Char('/')))
+            const int child = ::openat(::dirfd(dir), QFile::encodeName(name).constData(),
+                                       O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const QString storedChild = stored + QLatin1Char('\\') + name;
+            if (child < 0) {
+                report.Problems << storedChild + QStringLiteral(": the folder cannot be read");
                 continue;
-            visited.insert(canonical);
+            }
+            struct stat st {};
+            if (::fstat(child, &st) != 0 || !visited.insert({st.st_dev, st.st_ino}).second) {
+                ::close(child); // once each
+                continue;
+            }
             Progress(storedChild);
             int childFolder = folderID, childLevel = level + 1;
             if (childLevel <= kTreeDepth) {
-                const QString name = QFileInfo(path).fileName();
                 childFolder = FolderFor(folderID, name, childLevel);
-                if (childFolder < 0) continue; // reported; its contents are not filed
+                if (childFolder < 0) { // reported; its contents are not filed
+                    ::close(child);
+                    continue;
+                }
             }
-            Walk(path, storedChild, depth + 1, childFolder, std::min(childLevel, kTreeDepth));
+            Walk(child, local + QLatin1Char('/') + name, storedChild, depth + 1, childFolder,
+                 std::min(childLevel, kTreeDepth));
         }
     }
 
     void AssignPictures(const QString& pictureFolder) {
-        QSqlQuery set(db);
-        // The pictures' rows in one transaction: one write to the disk.
-        data::Transaction transaction(db);
-        const auto commit = qScopeGuard([&] {
-            if (!transaction.commit()) report.Problems << QStringLiteral("saving the pictures failed");
-        });
+        PictureStore store(pictureFolder);
         for (const Picture& p : pictures) {
             if (Stop()) return;
             Progress(p.path);
@@ -326,19 +548,18 @@ struct VideoImporter::Impl {
                 continue;
             }
             QString error;
-            const std::optional<QString> name = StorePicture(p.path, pictureFolder, &error);
+            const std::optional<QString> name = store.Store(p.path, &error);
             if (!name) {
                 report.Problems << p.path + QStringLiteral(": ") + error;
                 continue;
             }
             const int folderID = p.folderID == kOthers ? OthersFolder(false) : p.folderID;
             if (folderID <= 0) continue; // copied; no videos to give it to
-            const QString column = shape == PictureShape::Landscape ? QStringLiteral("PicNameOfInfo")
-                                                                    : QStringLiteral("PicNetPath");
-            if (!data::PrepareExec(
-                    set, QStringLiteral("update Video_Info set %1=? where CategoryID=?").arg(column),
-                    {*name, folderID})) {
-                report.Problems << p.path + QStringLiteral(": ") + set.lastError().text();
+            Statement& set = shape == PictureShape::Landscape ? info : cover;
+            set.Bind(0, *name);
+            set.Bind(1, folderID);
+            if (!set.Exec()) {
+                report.Problems << p.path + QStringLiteral(": ") + set.Error();
                 continue;
             }
             ++report.Pictures;
@@ -350,33 +571,57 @@ VideoImporter::VideoImporter(QSqlDatabase db, QString pictureFolder)
     : db_(std::move(db)), pictureFolder_(std::move(pictureFolder)) {}
 
 ImportReport VideoImporter::Run(const QString& localRoot, const QString& share, const ImportTarget& target) {
-    Impl impl(*this, db_);
+    sqlite3* native = NativeStatements ? NativeHandle(db_) : nullptr;
+    qCDebug(lcLibrary) << "import statements on" << (native ? "the SQLite handle" : "QSqlQuery");
+    Impl impl(*this, db_, native);
     impl.share = share;
     impl.target = target;
-    const QFileInfo root(localRoot);
-    if (!root.isDir()) {
+    const QString rootPath = QFileInfo(localRoot).canonicalFilePath();
+    const int root = rootPath.isEmpty() ? -1
+                                        : ::open(QFile::encodeName(rootPath).constData(),
+                                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st {};
+    if (root < 0 || ::fstat(root, &st) != 0) {
+        if (root >= 0) ::close(root);
         impl.report.Problems << localRoot + QStringLiteral(": no such folder");
         return impl.report;
     }
+    impl.visited.insert({st.st_dev, st.st_ino});
     EnsureLibraryIndexes(db_);
-    impl.rootCanonical = root.canonicalFilePath();
-    impl.visited.insert(impl.rootCanonical);
+    // The pages a large import changes stay in memory until the commit: with
+    // SQLite's default cache of 2 MB, 10,000 videos and their indexes spill
+    // into the file mid-transaction, each spill syncing the journal first.
+    QSqlQuery cache(db_);
+    int cacheSize = 0;
+    const bool read = cache.exec(QStringLiteral("pragma cache_size")) && cache.next();
+    if (read) cacheSize = cache.value(0).toInt();
+    cache.finish();
+    const bool larger = !read           ? false
+                        : cacheSize > 0 ? cacheSize < kImportCachePages
+                                        : cacheSize > -kImportCacheKB;
+    if (larger) cache.exec(QStringLiteral("pragma cache_size=-%1").arg(kImportCacheKB));
+    const auto restoreCache = qScopeGuard([&] {
+        if (larger) cache.exec(QStringLiteral("pragma cache_size=%1").arg(cacheSize));
+    });
+    impl.Begin();
     impl.videoFormats = impl.Formats("Format_of_video");
     impl.pictureFormats = impl.Formats("Format_of_PIC");
     impl.nextVideoID = impl.Next("Video_Info", "VideoID");
     impl.nextFolderID = impl.Next("Video_Category_def", "ID");
     if (!impl.Prepare()) {
+        ::close(root);
+        impl.Commit();
         impl.report.Problems << QStringLiteral("the library cannot be read");
         return impl.report;
     }
     QElapsedTimer phase;
     phase.start();
-    impl.Walk(impl.rootCanonical, share, 0, target.FolderID, target.Level);
+    impl.Walk(root, rootPath, share, 0, target.FolderID, target.Level);
     const qint64 walked = phase.restart();
-    impl.Commit();
-    const qint64 committed = phase.restart();
     impl.AssignPictures(pictureFolder_);
-    qCDebug(lcLibrary) << "import phases (ms): walk" << walked << "commit" << committed << "pictures"
+    const qint64 pictures = phase.restart();
+    impl.Commit();
+    qCDebug(lcLibrary) << "import phases (ms): walk" << walked << "pictures" << pictures << "commit"
                        << phase.elapsed();
     qCInfo(lcLibrary) << "import of" << share << ":" << impl.report.Videos << "videos," << impl.report.Folders
                       << "folders," << impl.report.Pictures << "pictures"

@@ -69,6 +69,10 @@ class VideoImporter {
     // Asked as often: true ends the import (what was filed stays).
     std::function<bool()> Cancelled;
 
+    // False runs every statement through QSqlQuery even where the
+    // connection's own SQLite handle could be used (tests of both ways).
+    bool NativeStatements = true;
+
     // Folders deeper than this below the share are not read.
     static constexpr int kMaxDepth = 32;
 

@@ -5,10 +5,16 @@
 #include "core/data/data_root.h"
 #include "core/ui/pictures.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 
 namespace media {
 
@@ -32,58 +38,128 @@ QString SafePictureName(const QString& fileName) {
 
 namespace {
 
-bool SameContent(const QString& a, const QString& b) {
-    QFile fa(a), fb(b);
-    if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+// Renames from over to a name that is free, atomically where the file system
+// can (else after a check); false, and nothing replaced, when to is taken.
+bool RenameNoReplace(const QString& from, const QString& to) {
+    const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (QFileInfo::exists(to)) {
+        errno = EEXIST;
         return false;
-    while (!fa.atEnd()) {
-        if (fa.read(64 * 1024) != fb.read(64 * 1024)) return false;
     }
-    return true;
+    return ::rename(a.constData(), b.constData()) == 0;
 }
 
 } // namespace
 
-std::optional<QString> StorePicture(const QString& source, const QString& folder, QString* error) {
+PictureStore::PictureStore(QString folder) : folder_(std::move(folder)) {}
+
+bool PictureStore::Ready() {
+    if (ready_) return true;
+    if (!QDir().mkpath(folder_)) return false;
+    const QDir dir(folder_);
+    for (const QFileInfo& file : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        Add(file.fileName(), file.size(), {});
+    ready_ = true;
+    return true;
+}
+
+void PictureStore::Add(const QString& name, qint64 size, const QByteArray& digest) {
+    stored_.insert(name, {size, digest});
+    bySize_[size].append(name);
+}
+
+bool PictureStore::IsNameOf(const QString& stored, const QString& name, const QString& base,
+                            const QString& suffix) {
+    if (stored == name) return true;
+    // base-N plus the suffix, N from 1
+    if (stored.size() <= base.size() + 1 + suffix.size() || !stored.startsWith(base) ||
+        stored.at(base.size()) != QLatin1Char('-') || !stored.endsWith(suffix))
+        return false;
+    // N: digits without a leading zero
+    const QStringView digits =
+        QStringView(stored).mid(base.size() + 1, stored.size() - base.size() - 1 - suffix.size());
+    if (digits.front() == QLatin1Char('0')) return false;
+    for (const QChar c : digits)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+bool PictureStore::Holds(const QString& name, const QByteArray& bytes, const QByteArray& digest) {
+    const auto it = stored_.find(name);
+    if (it == stored_.end() || it->size != bytes.size()) return false;
+    const QString path = folder_ + QLatin1Char('/') + name;
+    if (it->digest.isEmpty()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (!hash.addData(&file)) return false;
+        it->digest = hash.result();
+    }
+    if (it->digest != digest) return false;
+    QFile file(path); // the same digest: the bytes themselves decide
+    return file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
+}
+
+std::optional<QString> PictureStore::Store(const QString& source, QString* error) {
     auto fail = [error](const QString& why) -> std::optional<QString> {
         if (error) *error = why;
         return std::nullopt;
     };
-    if (!QDir().mkpath(folder)) return fail(QStringLiteral("cannot make the picture folder"));
+    if (!Ready()) return fail(QStringLiteral("cannot make the picture folder"));
     const QFileInfo info(source);
     const QString name = SafePictureName(info.fileName());
     const QString base = QFileInfo(name).completeBaseName();
     const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + QFileInfo(name).suffix();
     // A picture already in the folder under its own name is stored as it is.
-    if (QFileInfo(info.absolutePath()) == QFileInfo(folder) && info.fileName() == name) return name;
+    if (QFileInfo(info.absolutePath()) == QFileInfo(folder_) && info.fileName() == name) return name;
 
-    QTemporaryFile temp(folder + QStringLiteral("/.picture-XXXXXX"));
-    {
-        QFile in(source);
-        if (!in.open(QIODevice::ReadOnly)) return fail(in.errorString());
-        if (!temp.open()) return fail(temp.errorString());
-        while (!in.atEnd()) {
-            const QByteArray chunk = in.read(256 * 1024);
-            if (chunk.isEmpty() && in.error() != QFileDevice::NoError) return fail(in.errorString());
-            if (temp.write(chunk) != chunk.size()) return fail(temp.errorString());
-        }
-        if (!temp.flush()) return fail(temp.errorString());
-    }
-    for (int n = 0; n < 10000; ++n) {
-        const QString candidate = n == 0 ? name : QStringLiteral("%1-%2%3").arg(base).arg(n).arg(suffix);
-        const std::optional<QString> target = data::SafeJoin(folder, candidate);
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) return fail(in.errorString());
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) return fail(in.errorString());
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    auto candidate = [&](int n) {
+        return n == 0 ? name : QStringLiteral("%1-%2%3").arg(base).arg(n).arg(suffix);
+    };
+
+    // A picture stored before under one of its names (the same size, then
+    // the same content) is not copied again.
+    for (const QString& stored : std::as_const(bySize_[bytes.size()]))
+        if (IsNameOf(stored, name, base, suffix) && Holds(stored, bytes, digest)) return stored;
+    // Else the first of its names not taken is the one to try.
+    int& firstFree = firstFree_[name];
+    int n = firstFree;
+    while (n < kMaxNames && stored_.contains(candidate(n)))
+        ++n;
+    firstFree = n;
+
+    QTemporaryFile temp(folder_ + QStringLiteral("/.picture-XXXXXX"));
+    if (!temp.open()) return fail(temp.errorString());
+    if (temp.write(bytes) != bytes.size() || !temp.flush()) return fail(temp.errorString());
+    for (; n < kMaxNames; ++n) {
+        const QString next = candidate(n);
+        const std::optional<QString> target = data::SafeJoin(folder_, next);
         if (!target) return fail(QStringLiteral("bad picture name"));
-        if (QFileInfo::exists(*target)) {
-            if (SameContent(*target, temp.fileName())) return candidate;
-            continue;
-        }
-        // rename() does not replace: a name taken meanwhile tries the next one.
-        if (temp.rename(*target)) {
+        if (stored_.contains(next)) continue; // another picture: its content was compared above
+        // Never over a file: a name taken meanwhile tries the next one.
+        errno = 0;
+        if (RenameNoReplace(temp.fileName(), *target)) {
             temp.setAutoRemove(false);
-            return candidate;
+            Add(next, bytes.size(), digest);
+            return next;
         }
+        const QFileInfo taken(*target);
+        if (!taken.exists()) return fail(QString::fromLocal8Bit(std::strerror(errno)));
+        Add(next, taken.size(), {});
+        if (Holds(next, bytes, digest)) return next;
     }
     return fail(QStringLiteral("no free picture name"));
+}
+
+std::optional<QString> StorePicture(const QString& source, const QString& folder, QString* error) {
+    return PictureStore(folder).Store(source, error);
 }
 
 PictureShape ShapeOf(const QString& file) {

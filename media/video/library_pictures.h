@@ -2,7 +2,10 @@
 // the data root's picture folder (Video/pic); rows keep only the file name.
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace media {
@@ -20,6 +23,37 @@ std::optional<QString> PictureFile(const QString& folder, const QString& name);
 // into place, so a failed copy leaves no half picture. Returns the stored
 // file name; nothing (and error set) when the copy failed.
 std::optional<QString> StorePicture(const QString& source, const QString& folder, QString* error = nullptr);
+
+// StorePicture for many pictures into one folder (an import): the folder's
+// names and sizes are read once and kept, so a picture costs one read and one
+// copy however many pictures of its name the folder holds (a share where
+// every folder has its cover.jpg); a stored file's content is read only when
+// its size equals the picture's, and only once.
+class PictureStore {
+  public:
+    explicit PictureStore(QString folder);
+    std::optional<QString> Store(const QString& source, QString* error = nullptr);
+
+  private:
+    static constexpr int kMaxNames = 10000;
+    struct Stored {
+        qint64 size = 0;
+        QByteArray digest; // SHA-256 of the content, read when first needed
+    };
+    bool Ready();
+    void Add(const QString& name, qint64 size, const QByteArray& digest);
+    // Whether stored is one of the names a picture called name may get.
+    static bool IsNameOf(const QString& stored, const QString& name, const QString& base,
+                         const QString& suffix);
+    // Whether the stored file of that name has these bytes.
+    bool Holds(const QString& name, const QByteArray& bytes, const QByteArray& digest);
+
+    QString folder_;
+    bool ready_ = false;
+    QHash<QString, Stored> stored_;
+    QHash<qint64, QStringList> bySize_; // the stored names of each size
+    QHash<QString, int> firstFree_;     // picture name -> no lower number is free
+};
 
 // How a JPEG picture is shaped: wider than high (an information picture) or
 // upright or square (a cover); Unreadable when its size cannot be read.

@@ -145,13 +145,9 @@ std::optional<sendout::PageReply> ListReplyPage() {
 
 namespace {
 
-// A name as text. ASCII reads the same whichever 8-bit encoding names travel
-// in, so it skips the decoder; anything else goes through it.
+// A name as text, read where it lies (no copy of its bytes).
 QString NameOf(const uint8_t* bytes, size_t n) {
-    const char* text = reinterpret_cast<const char*>(bytes);
-    for (size_t i = 0; i < n; ++i)
-        if (bytes[i] >= 0x80) return sendout::NameText(QByteArray::fromRawData(text, qsizetype(n)));
-    return QString::fromLatin1(text, qsizetype(n));
+    return sendout::NameText(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), qsizetype(n)));
 }
 
 } // namespace
@@ -200,6 +196,8 @@ RemoteList ReadClientList(uint8_t subnet, uint8_t device, uint8_t listType) {
         const auto& buffer = PanelNetwork.VideoReplyBuffer;
         constexpr size_t kHeader = 9; // length byte .. target device
         if (!TakeListPage(buffer.data() + kHeader, buffer.size() - kHeader, list, last, count)) return list;
+        // The pages that follow are about as full as the first.
+        if (page == 1) list.names.reserve(qsizetype(pages) * count);
         // A page without entries answers too: the list ended before the
         // count said (it shrank meanwhile), and its last index means nothing.
         if (count == 0) break;

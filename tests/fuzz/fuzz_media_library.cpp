@@ -3,7 +3,7 @@
 // mount, cleaned) and as the bytes of a picture file found by an import
 // (its shape read from the JPEG header). Nothing may crash; a checked share
 // path maps only below its mount, a cleaned folder name holds no quote, a
-// picture name never leaves its folder.
+// picture name never leaves its folder, a stored picture holds its bytes.
 #include "media/video/library_import.h"
 #include "media/video/library_pictures.h"
 #include "media/video/library_store.h"
@@ -43,6 +43,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         file.write(data);
         file.close();
         (void)media::ShapeOf(picture);
+    }
+    // The bytes as a picture of a name from the share, stored by an import's
+    // picture store: the stored name stays in its folder and holds the bytes.
+    static media::PictureStore store(dir.filePath(QStringLiteral("pic")));
+    const QString source =
+        dir.filePath(QStringLiteral("in/") + media::SafePictureName(QString::fromUtf8(data.left(40))));
+    QDir().mkpath(dir.filePath(QStringLiteral("in")));
+    QFile named(source);
+    if (named.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        named.write(data);
+        named.close();
+        if (const std::optional<QString> stored = store.Store(source)) {
+            QFile kept(dir.filePath(QStringLiteral("pic/")) + *stored);
+            if (stored->contains(QLatin1Char('/')) || !kept.open(QIODevice::ReadOnly) ||
+                kept.readAll() != data)
+                __builtin_trap();
+        }
+        named.remove();
     }
     return 0;
 }

@@ -163,6 +163,75 @@ TEST_F(LibraryImport, CancellingStopsTheWalkAndKeepsWhatWasFiled) {
               0);
 }
 
+TEST_F(LibraryImport, BothWaysOfRunningTheStatementsFileTheSameRows) {
+    // The import runs its statements on SQLite's own handle where it can;
+    // through QSqlQuery it must file exactly the same.
+    auto rows = [this] {
+        return QStringList() << Folders()
+                             << MediaRows("Video_Info",
+                                          {"VideoID", "CategoryID", "VideoName", "StartLetter",
+                                           "VideoNetPath", "TypeID", "PicNetPath", "PicNameOfInfo"},
+                                          "VideoID")
+                             << MediaRows("Video_Category_RS", {"ParentID", "CategoryID"},
+                                          "ParentID,CategoryID");
+    };
+    QStringList filed[2];
+    for (const bool native : {true, false}) {
+        for (const char* table : {"Video_Info", "Video_Category_def", "Video_Category_RS"})
+            QSqlQuery(MediaDb()).exec(QString("delete from ") + table);
+        VideoImporter importer(MediaDb(), Path("Video/pic"));
+        importer.NativeStatements = native;
+        const ImportReport report = importer.Run(share, "\\\\server\\media", {});
+        EXPECT_EQ(report.Videos, 7) << native;
+        filed[native] = rows();
+        // A second run of the same way adds nothing.
+        EXPECT_EQ(importer.Run(share, "\\\\server\\media", {}).Videos, 0) << native;
+        EXPECT_EQ(rows(), filed[native]) << native;
+    }
+    EXPECT_EQ(filed[0], filed[1]);
+}
+
+TEST_F(LibraryImport, NamesAlreadyFiledAreComparedAsTheLibraryComparesThem) {
+    // The library compares names without the letter case of A-Z only, as
+    // SQLite's NOCASE does: a folder or video differing in that case is the
+    // same one; other letters differing in case are different names.
+    const int drama = AddFolder(MediaDb(), Kind::Video, 0, "DRAMA").ID;
+    QSqlQuery q(MediaDb());
+    ASSERT_TRUE(q.exec(QString("insert into Video_Info(VideoID,CategoryID,VideoName,TypeID) values(100,%1,"
+                               "'A',0),(101,%1,'Ärger',0)")
+                           .arg(drama)));
+    struct Case {
+        const char* file;
+        bool added;
+    } cases[] = {
+        {"Drama/a.mkv", false},        // "a" is "A", filed before the import
+        {"Drama/ärger.avi", true},     // "ä" is not "Ä"
+        {"Drama/Old/twice.avi", true}, // alone in its folder
+    };
+    for (const Case& c : cases)
+        WriteFile("share/" + QString(c.file), "video");
+    // Two of one name in one folder, in whichever order the folder lists them.
+    WriteFile("share/Drama/Twice.avi", "video");
+    WriteFile("share/Drama/tWICE.mkv", "video");
+    for (const bool native : {true, false}) {
+        VideoImporter importer(MediaDb(), Path("Video/pic"));
+        importer.NativeStatements = native;
+        importer.Run(share, "\\\\server\\media", {});
+        for (const Case& c : cases) {
+            const QString stored = "\\\\server\\media\\" + QString(c.file).replace('/', '\\');
+            EXPECT_EQ(MediaRows("Video_Info", {"VideoNetPath"}).contains(stored), c.added) << c.file;
+        }
+        // The folder filed as "DRAMA" was reused, not made again.
+        EXPECT_EQ(MediaRows("Video_Category_def", {"Remark"})
+                      .filter(QRegularExpression("^drama$", QRegularExpression::CaseInsensitiveOption)),
+                  QStringList({"DRAMA"}));
+        EXPECT_EQ(MediaRows("Video_Info", {"VideoName"})
+                      .filter(QRegularExpression("^twice$", QRegularExpression::CaseInsensitiveOption))
+                      .size(),
+                  2);
+    }
+}
+
 TEST(SharePath, ChecksAsTyped) {
     const std::pair<const char*, const char*> cases[] = {
         {"", "please type your URL!"},
@@ -221,6 +290,30 @@ TEST_F(LibraryPictures, StoredUnderAUniqueNameNeverOutsideTheFolder) {
         EXPECT_EQ(PictureFile(folder, name), std::nullopt) << name;
     EXPECT_EQ(PictureFile(folder, "a.jpg"), folder + "/a.jpg");
     EXPECT_EQ(SafePictureName("..\\evil\nname.jpg"), "_._evil_name.jpg");
+}
+
+TEST_F(LibraryPictures, ManyPicturesOfOneNameEachStoredOnceUnderItsOwnName) {
+    // Every folder of a share may hold its cover.jpg: each different picture
+    // gets the next free name, the same picture again gets its name back,
+    // and a name taken behind the store's back is not overwritten.
+    const QString folder = Path("Video/pic");
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
+    for (int i = 0; i < 5; ++i)
+        WritePicture(QString("in%1/cover.jpg").arg(i), colours[i]);
+    PictureStore store(folder);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(store.Store(Path(QString("in%1/cover.jpg").arg(i))),
+                  i == 0 ? QString("cover.jpg") : QString("cover-%1.jpg").arg(i));
+    EXPECT_EQ(store.Store(Path("in2/cover.jpg")), "cover-2.jpg");
+    EXPECT_EQ(ReadFile("Video/pic/cover-2.jpg"), ReadFile("in2/cover.jpg"));
+    WriteFile("Video/pic/cover-5.jpg", "someone else's");
+    WritePicture("in5/cover.jpg", Qt::magenta);
+    EXPECT_EQ(store.Store(Path("in5/cover.jpg")), "cover-6.jpg");
+    EXPECT_EQ(ReadFile("Video/pic/cover-5.jpg"), "someone else's");
+    // A store made later finds what the folder holds.
+    EXPECT_EQ(PictureStore(folder).Store(Path("in3/cover.jpg")), "cover-3.jpg");
+    EXPECT_EQ(StorePicture(Path("in5/cover.jpg"), folder), "cover-6.jpg");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 7); // no temporary file left
 }
 
 } // namespace
