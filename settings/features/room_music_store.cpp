@@ -3,6 +3,7 @@
 #include "features_log.h"
 
 #include "core/data/database.h"
+#include "core/data/music_owners.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -62,16 +63,7 @@ std::optional<int> InsertMusicSource(const QSqlDatabase& db) {
 }
 
 bool DeleteMusicSource(const QSqlDatabase& db, int sourceID) {
-    data::Transaction transaction(db);
-    const char* const statements[] = {
-        "delete from Address_Music_source_of_room where TypeID=?",
-        "delete from Macro_Music_Zone_Source where TypeID=?",
-        "delete from Macro_Music_Read_Source_Status where SourceID=?",
-        "delete from Define_Source_of_music where SourceID=?",
-    };
-    for (const char* sql : statements)
-        if (!Exec(db, QString::fromLatin1(sql), {sourceID}, "the source could not be deleted:")) return false;
-    return transaction.commit();
+    return data::DeleteMusicSource(db, sourceID);
 }
 
 std::vector<int> ReadMusicVolumeTypes(const QSqlDatabase& db) {

@@ -3,6 +3,7 @@
 #include "music_log.h"
 
 #include "core/data/database.h"
+#include "core/data/music_owners.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -58,13 +59,6 @@ std::optional<int> InsertOwner(const QSqlDatabase& db, const QString& table, con
     return id;
 }
 
-bool DeleteOwner(const QSqlDatabase& db, const QString& table, const QString& column, int id) {
-    QSqlQuery query(db);
-    if (!data::PrepareExec(query, QStringLiteral("delete from %1 where %2=?").arg(table, column), {id}))
-        return Fail(query, "a music zone or source could not be deleted:");
-    return true;
-}
-
 } // namespace
 
 std::vector<int> ReadZoneIDs(const QSqlDatabase& db) {
@@ -85,11 +79,11 @@ std::optional<int> InsertSource(const QSqlDatabase& db) {
 }
 
 bool DeleteZone(const QSqlDatabase& db, int zoneID) {
-    return DeleteOwner(db, QStringLiteral("Macro_Music_Zone_Define"), QStringLiteral("ZoneID"), zoneID);
+    return data::DeleteMusicZone(db, zoneID);
 }
 
 bool DeleteSource(const QSqlDatabase& db, int sourceID) {
-    return DeleteOwner(db, QStringLiteral("Define_Source_of_music"), QStringLiteral("SourceID"), sourceID);
+    return data::DeleteMusicSource(db, sourceID);
 }
 
 std::vector<int> ReadVolumeTypes(const QSqlDatabase& db) {

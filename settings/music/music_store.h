@@ -35,8 +35,8 @@ std::vector<int> ReadSourceIDs(const QSqlDatabase& db);
 std::optional<int> InsertZone(const QSqlDatabase& db, const QString& remark);
 // Adds a source with the next free ID; its ID, nothing on failure.
 std::optional<int> InsertSource(const QSqlDatabase& db);
-// Deletes the zone (or source) row alone: its command rows stay, so a zone
-// that gets its ID again shows them again.
+// Deletes the zone (or source) with every command row kept under it, in one
+// transaction: a zone that gets its ID again starts without rows.
 bool DeleteZone(const QSqlDatabase& db, int zoneID);
 bool DeleteSource(const QSqlDatabase& db, int sourceID);
 

@@ -90,10 +90,13 @@ TEST_F(MusicSettings, ListsShowNamesOrIDsAndLeaveOutVolumeActionsFiveAndSix) {
     EXPECT_TRUE(page.pageNUVO->isHidden());
 }
 
-TEST_F(MusicSettings, ZoneNamesAreUniqueAsShownAndAReusedIDShowsItsOldRows) {
+TEST_F(MusicSettings, ZoneNamesAreUniqueAsShownAndAReusedIDStartsWithoutRows) {
     SetText("frmsettings_Music", "00005", "Name used");
     Sql("insert into Macro_Music_Zone_Define (ZoneID, Remark) values (3, '')");
     AddCommandRows("Macro_Music_Zone_Source", {"ZoneID", "TypeID"}, {3, 1}, {{1, 75, 9, 61}});
+    AddCommandRows("Macro_Music_Zone_Volume", {"ZoneID", "TypeID"}, {3, 1}, {{1, 75, 9, 62}});
+    AddCommandRows("Macro_Music_Play_Control", {"ZoneID", "TypeID"}, {3, 1}, {{1, 75, 9, 63}});
+    AddCommandRows("Macro_Music_Read_Zone_Status", {"ZoneID"}, {3}, {{1, 75, 9, 64}});
     auto& page = OpenMusic();
     music::MusicNamesPanel& zones = *page.zoneNames;
     // Zone 3 has no name: it is shown as "3", and "3" is taken.
@@ -116,19 +119,37 @@ TEST_F(MusicSettings, ZoneNamesAreUniqueAsShownAndAReusedIDShowsItsOldRows) {
     EXPECT_EQ(Context().Name("MacroMusic_ZoneName", "00002"), "Dining");
     EXPECT_EQ(ComboItems(page.rowsVolume->combo), (QStringList{"Lounge", "Dining", "3"}));
 
-    // Deleting zone 3 keeps its rows; a new zone takes ID 3 and shows them.
+    // Deleting zone 3 deletes its rows with it (zone 1's stay); a new zone
+    // takes ID 3 and starts without rows.
+    const int zoneOneRows = SqlValue("select count(*) from Macro_Music_Zone_Source where ZoneID=1").toInt();
     SelectRow(zones.lsv, 2);
     zones.btnDelete->Click();
     EXPECT_EQ(music::ReadZoneIDs(PanelDb()), (std::vector<int>{1, 2}));
-    EXPECT_EQ(SqlValue("select count(*) from Macro_Music_Zone_Source where ZoneID=3").toInt(), 1);
+    for (const char* table : {"Macro_Music_Zone_Source", "Macro_Music_Zone_Volume",
+                              "Macro_Music_Play_Control", "Macro_Music_Read_Zone_Status"})
+        EXPECT_EQ(SqlValue(QStringLiteral("select count(*) from %1 where ZoneID=3").arg(table)).toInt(), 0)
+            << table;
+    EXPECT_EQ(SqlValue("select count(*) from Macro_Music_Zone_Source where ZoneID=1").toInt(), zoneOneRows);
     zones.editName_add->setText(" Garden ");
     zones.btnAdd->Click();
     EXPECT_EQ(SelectRows("Macro_Music_Zone_Define", "ZoneID, Remark", "ZoneID").last(), "3| Garden ");
     EXPECT_EQ(Context().Name("MacroMusic_ZoneName", "00003"), "Garden");
     page.rowsZS->combo->setCurrentIndex(2);
     page.rowsZS->Refresh();
-    EXPECT_EQ(RowIDs(page.rowsZS), QStringList{"1"});
-    EXPECT_EQ(page.rowsZS->rows->Owner(), (settings::CommandOwner{music::kZoneSourceKind, {3, 1}}));
+    EXPECT_TRUE(RowIDs(page.rowsZS).isEmpty());
+}
+
+TEST_F(MusicSettings, AZoneOrSourceDeleteThatFailsHalfwayDeletesNothing) {
+    // A statement in the middle fails: the owner and its earlier rows stay.
+    Sql("alter table Macro_Music_Play_Control rename to Play_Control_Gone");
+    Sql("alter table Macro_Music_Read_Source_Status rename to Source_Status_Gone");
+    const QStringList before =
+        SelectRows("Macro_Music_Zone_Source", "ZoneID, TypeID, ObjectID", "ZoneID, TypeID");
+    EXPECT_FALSE(music::DeleteZone(PanelDb(), 1));
+    EXPECT_FALSE(music::DeleteSource(PanelDb(), 2));
+    EXPECT_EQ(music::ReadZoneIDs(PanelDb()), (std::vector<int>{1, 2}));
+    EXPECT_EQ(music::ReadSourceIDs(PanelDb()), (std::vector<int>{1, 2}));
+    EXPECT_EQ(SelectRows("Macro_Music_Zone_Source", "ZoneID, TypeID, ObjectID", "ZoneID, TypeID"), before);
 }
 
 TEST_F(MusicSettings, EachTabGivesItsRowsTheOwnerOfItsPickers) {
