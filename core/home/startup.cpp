@@ -11,6 +11,8 @@
 #include "core/home/startup_files.h"
 #include "core/ui/language_files.h"
 #include "core/ui/notifier.h"
+#include "core/ui/pictures.h"
+#include "core/ui/startup_trace.h"
 #include "core/ui/ui_state.h"
 
 #include <QDir>
@@ -187,10 +189,25 @@ int32_t ReadSkinBackgroundColor(int skinID) {
     return q.next() ? ParseTColorText(q.value(0).toString()) : 0;
 }
 
-void LoadSkinColor() {
+int ReadSkinNumber() {
     const auto skin = ToInt(FirstValue(QStringLiteral("select SkinID from SkinUsing")));
     // Skins are the folders ScreenPic0..ScreenPic9.
-    SkinState.SkinNumber = uint8_t(skin && *skin >= 0 && *skin <= 9 ? *skin : 0);
+    return skin && *skin >= 0 && *skin <= 9 ? *skin : 0;
+}
+
+std::future<void> PrefetchHomeBackground(QSize shown) {
+    const QString file = data::RootPath(
+        QStringLiteral("ScreenPic%1/PublicPic/Background/background.jpg").arg(ReadSkinNumber()));
+    if (!QFileInfo(file).isFile() || shown.isEmpty()) return {};
+    return std::async(std::launch::async, [file, shown] {
+        ui::StartupMark("background decode starts");
+        ui::LoadPictureShownAt(file, shown);
+        ui::StartupMark("background decoded");
+    });
+}
+
+void LoadSkinColor() {
+    SkinState.SkinNumber = uint8_t(ReadSkinNumber());
     SkinState.BackgroundColor = ReadSkinBackgroundColor(SkinState.SkinNumber);
 }
 

@@ -5,9 +5,11 @@
 
 #include "core/data/database_check.h"
 
+#include <QSize>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -52,6 +54,14 @@ void LoadMusicAndGenerationSettings();
 
 // SkinNumber from SkinUsing, BackgroundColor from SkinDefine of that skin.
 void LoadSkinColor();
+// The skin in use (SkinUsing): 0 to 9, 0 for anything else.
+int ReadSkinNumber();
+// Decodes the home page's background picture of the skin in use at the size
+// it is shown at on a full screen (shown) on a thread of its own, into the
+// picture cache, where the home page's loading finds it (or waits for it):
+// started as soon as the panel database is open, it is done while the page
+// is built. Nothing when the file is missing.
+std::future<void> PrefetchHomeBackground(QSize shown);
 // The BackgroundColor of one SkinDefine row (empty or unreadable: 0).
 int32_t ReadSkinBackgroundColor(int skinID);
 // A colour as stored: decimal TColor text or "$00BBGGRR" hex text; 0 when
