@@ -28,6 +28,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace home {
@@ -279,27 +280,33 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
     // page, which uses it until its end.
     MediaSounds sounds;
     context.sound = &sounds;
-    // The panel database is opened (and its checks waited for) while the
-    // font thread reads fontconfig's configuration: nothing here lays out
-    // text but a box, which waits for it. A refused database ends the program
-    // before the home page is built, nothing written.
+    // The panel database is opened while the font thread reads fontconfig's
+    // configuration (nothing here lays out text but a box, which waits for
+    // it). While its checks run, the background picture starts decoding and
+    // the home page's controls are made, neither writing anything; a refused
+    // database ends the program there, the page never shown, nothing written.
+    std::future<void> background;
+    std::optional<TfrmMain_Pexo> homePage;
     {
         AfterFontconfig boxes(fonts);
         ui::SetNotifier(&boxes);
-        const bool opened = OpenPanelDatabase(std::move(databaseCheck));
+        const bool opened = OpenPanelDatabase(std::move(databaseCheck), [&] {
+            ui::StartupMark("database open");
+            background = PrefetchHomeBackground(ui::ScreenSize());
+            fonts.WaitForFontconfig();
+            ui::StartupMark("fontconfig ready");
+            homePage.emplace(context);
+            ui::StartupMark("home page controls made");
+        });
         ui::SetNotifier(parser.isSet(noDialogs) ? &stderrNotifier : nullptr);
-        ui::StartupMark("database");
+        ui::StartupMark("database checked");
         if (!opened) {
             qCWarning(lcHome) << "start-up: no usable panel database";
             ui::SetNotifier(nullptr);
             return ExitCodeOf(StartupOutcome::DatabaseFailed);
         }
     }
-    const std::future<void> background = PrefetchHomeBackground(ui::ScreenSize());
-    fonts.WaitForFontconfig();
-    ui::StartupMark("fontconfig ready");
-    TfrmMain_Pexo home(context);
-    ui::StartupMark("home page controls made");
+    TfrmMain_Pexo& home = *homePage;
     home.SetDatabaseOpened();
     const StartupOutcome outcome = home.FormCreate();
     if (outcome != StartupOutcome::Started) {

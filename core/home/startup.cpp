@@ -78,7 +78,7 @@ std::unique_ptr<data::DatabaseCheck> StartPanelDatabaseCheck() {
     return std::make_unique<data::DatabaseCheck>(path, data::SchemaKind::Panel);
 }
 
-bool OpenPanelDatabase(std::unique_ptr<data::DatabaseCheck> started) {
+bool OpenPanelDatabase(std::unique_ptr<data::DatabaseCheck> started, const std::function<void()>& meanwhile) {
     const QString path = PanelDatabasePath();
     if (!QFileInfo(path).isFile()) {
         ui::ShowError(MissingDatabaseMessage(path, QStringLiteral("the file does not exist")));
@@ -92,6 +92,7 @@ bool OpenPanelDatabase(std::unique_ptr<data::DatabaseCheck> started) {
         check = std::make_unique<data::DatabaseCheck>(path, data::SchemaKind::Panel);
     // OpenDatabase shows why a file cannot be opened at all.
     if (!data::OpenDatabase(path, data::OpenCheck::Probe)) return false;
+    if (meanwhile) meanwhile();
     const data::DatabaseCheck::Verdict& verdict = check->Wait();
     if (verdict.problem == data::DatabaseCheck::Verdict::None) return true;
     data::CloseDatabase();

@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -27,8 +28,11 @@ std::unique_ptr<data::DatabaseCheck> StartPanelDatabaseCheck();
 // one error box (for a missing file or missing tables, one that names the
 // command making a database), nothing written, the connection closed, false.
 // The file's checks are those started earlier when given, else they start
-// here; either way they run beside the opening and are waited for.
-bool OpenPanelDatabase(std::unique_ptr<data::DatabaseCheck> started = nullptr);
+// here; either way they run beside the opening and are waited for. While
+// they run, once the file is open, meanwhile (when given) does work that
+// writes nothing (reads, building the home page); the refusal comes after it.
+bool OpenPanelDatabase(std::unique_ptr<data::DatabaseCheck> started = nullptr,
+                       const std::function<void()>& meanwhile = {});
 // The text shown when there is no usable panel database at path.
 QString MissingDatabaseMessage(const QString& path, const QString& why);
 
