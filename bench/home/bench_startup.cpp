@@ -11,6 +11,10 @@
 // what the program asks of the display (an OpenGL context, say) shows in time
 // and memory. Goals: the panel's median at most twice the minimal window's on
 // both, and on the X display a peak under 100 MB.
+//
+// With TESSARO_BENCH_EARLIER_PANEL set to another build of the panel program
+// (an earlier commit's, say), that one runs in the same alternation too and
+// is printed beside, so that a change is measured before and after in one run.
 #include "bench_stats.h"
 #include "tools/busdev/busdev.h"
 
@@ -217,8 +221,15 @@ class XDisplay {
     pid_t xvfb_ = 0;
 };
 
+// The earlier build of the panel to compare with; empty when none is given.
+std::string EarlierPanel() {
+    const char* path = std::getenv("TESSARO_BENCH_EARLIER_PANEL");
+    return path && *path ? std::string(path) : std::string();
+}
+
 struct Figures {
-    benchstats::Summary panel, minimal;
+    benchstats::Summary panel, minimal, earlier;
+    bool hasEarlier = false;
     double panelPeakMB = 0, minimalPeakMB = 0, panelExitMs = 0;
 };
 
@@ -232,22 +243,31 @@ bool RunBeside(benchmark::State& state, const std::string& platform, char** env,
                                          "--local-ips", "127.0.0.1",    "--port",
                                          port,          "--no-dialogs", "--quit-after-startup",
                                          "-platform",   platform};
-    std::vector<double> minimalMs, panelMs, panelExitMs;
+    std::vector<std::string> earlier;
+    if (const std::string path = EarlierPanel(); !path.empty()) {
+        earlier = panel;
+        earlier[0] = path;
+    }
+    std::vector<double> minimalMs, panelMs, panelExitMs, earlierMs;
     bool panelFirst = false;
     for (auto _ : state) {
-        RunResult m, p;
+        RunResult m, p, e;
         if (panelFirst) {
             p = RunProcess(panel, env);
+            if (!earlier.empty()) e = RunProcess(earlier, env);
             m = RunProcess(minimal, env);
         } else {
             m = RunProcess(minimal, env);
+            if (!earlier.empty()) e = RunProcess(earlier, env);
             p = RunProcess(panel, env);
         }
         panelFirst = !panelFirst;
-        if (m.status != 0 || p.status != 0 || m.paintMs == 0 || p.paintMs == 0) {
+        if (m.status != 0 || p.status != 0 || m.paintMs == 0 || p.paintMs == 0 ||
+            (!earlier.empty() && (e.status != 0 || e.paintMs == 0))) {
             state.SkipWithError("a program did not paint and exit with status 0");
             return false;
         }
+        if (!earlier.empty()) earlierMs.push_back(e.paintMs);
         state.SetIterationTime(p.paintMs / 1000.0);
         minimalMs.push_back(m.paintMs);
         panelMs.push_back(p.paintMs);
@@ -258,6 +278,10 @@ bool RunBeside(benchmark::State& state, const std::string& platform, char** env,
     figures->panel = benchstats::Summarise(panelMs);
     figures->minimal = benchstats::Summarise(minimalMs);
     figures->panelExitMs = benchstats::Summarise(panelExitMs).median;
+    if (!earlierMs.empty()) {
+        figures->earlier = benchstats::Summarise(earlierMs);
+        figures->hasEarlier = true;
+    }
     benchstats::Report(state, "panel_paint_ms", figures->panel);
     benchstats::Report(state, "minimal_paint_ms", figures->minimal);
     const double ratio = figures->minimal.median > 0 ? figures->panel.median / figures->minimal.median : 0;
@@ -272,6 +296,9 @@ void BM_FirstPaintPanelBesideMinimalWindow(benchmark::State& state) {
     Figures f;
     if (!RunBeside(state, "offscreen", environ, &f)) return;
     benchstats::PrintBeside("offscreen: home page first paint", f.panel, "minimal window", f.minimal, "ms");
+    if (f.hasEarlier)
+        benchstats::PrintBeside("offscreen: the earlier build's first paint", f.earlier, "minimal window",
+                                f.minimal, "ms");
     const double ratio = f.panel.median / f.minimal.median;
     PrintGoal("offscreen: first paint beside the minimal window", ratio, "x", "x2 or less", ratio <= 2.0);
     std::printf("offscreen: peak memory panel %.1f MB, minimal window %.1f MB\n", f.panelPeakMB,
@@ -292,6 +319,9 @@ void BM_FirstPaintOnXDisplay(benchmark::State& state) {
     const std::string where =
         "X display " + display.Name() + (display.Started() ? " (Xvfb of this run)" : "");
     benchstats::PrintBeside(where + ": home page first paint", f.panel, "minimal window", f.minimal, "ms");
+    if (f.hasEarlier)
+        benchstats::PrintBeside(where + ": the earlier build's first paint", f.earlier, "minimal window",
+                                f.minimal, "ms");
     const double ratio = f.panel.median / f.minimal.median;
     PrintGoal("X display: first paint beside the minimal window", ratio, "x", "x2 or less", ratio <= 2.0);
     PrintGoal("X display: panel peak memory", f.panelPeakMB, " MB", "under 100 MB", f.panelPeakMB < 100.0);

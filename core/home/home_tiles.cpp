@@ -16,6 +16,7 @@
 #include "core/ui/language_files.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/startup_trace.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
@@ -54,21 +55,36 @@ std::vector<TileRow> ReadTileRows(const QString& sql) {
     return rows;
 }
 
-void ShowTile(ui::TImage* image, QLabel* label, int id, const QString& pictureFile, const QString& caption) {
+// Shows a tile with its caption; its picture joins pictures, to be loaded
+// with the others (a missing one shows the skin's blank button).
+void ShowTile(std::vector<ui::ImagePicture>& pictures, ui::TImage* image, QLabel* label, int id,
+              const QString& pictureFile, const QString& caption) {
     image->SetAutoSize(false);
     image->SetStretch(true);
-    // A missing picture shows the skin's blank button; the tiles after it
-    // are still filled.
-    if (!ui::LoadImagePicture(image, pictureFile)) {
-        qCInfo(lcHome) << "tile picture missing:" << pictureFile;
-        ui::LoadImagePicture(image, ui::SkinPicture(QStringLiteral("ByZone/Zone/blank button.jpg")));
-    }
+    pictures.push_back({image, pictureFile, ui::SkinPicture(QStringLiteral("ByZone/Zone/blank button.jpg"))});
     ui::SetTag(image, id);
     image->show();
     ui::SetTag(label, id);
     label->setText(caption);
     label->show();
 }
+
+// The pictures of tiles filled on their own (after the settings) are loaded
+// when the tiles are: the given list, else one of their own.
+class TilePictures {
+  public:
+    explicit TilePictures(std::vector<ui::ImagePicture>* shared) : list_(shared ? *shared : own_) {}
+    ~TilePictures() {
+        if (&list_ == &own_) ui::LoadImagePictures(own_);
+    }
+    TilePictures(const TilePictures&) = delete;
+    TilePictures& operator=(const TilePictures&) = delete;
+    std::vector<ui::ImagePicture>& List() { return list_; }
+
+  private:
+    std::vector<ui::ImagePicture> own_;
+    std::vector<ui::ImagePicture>& list_;
+};
 
 // A picture file under a skin sub-folder; the name comes from the database.
 QString SkinFile(const QString& folder, const QString& name) {
@@ -124,34 +140,55 @@ void FitHomeTexts(TfrmMain_Pexo& page) {
 }  // namespace
 
 void TfrmMain_Pexo::LoadMainPictures() {
-    ui::LoadImagePicture(imgBG, ui::SkinPicture(QStringLiteral("PublicPic/Background/background.jpg")));
-    ui::LoadImagePicture(imgSettings, ui::SkinPicture(QStringLiteral("PublicPic/SETTING.jpg")));
-    ui::LoadImagePicture(imgChangeSkin, ui::SkinPicture(QStringLiteral("PublicPic/SkinChange.jpg")));
-    LoadCommunicationTiles();
-    LoadMacroTiles();
-    LoadRoomTiles();
-    ui::LoadCommonPictures(imgLogo, imgProjectLogo, imgSettings, nullptr);
+    // Laid out first, so that every picture is decoded, side by side, at the
+    // size it is shown at and the first paint scales none.
     ui::ApplyFormDesignPosition(this);
+    ui::StartupMark("home page laid out");
+    std::vector<ui::ImagePicture> pictures;
+    const auto add = [&pictures](ui::TImage* image, const QString& relative) {
+        pictures.push_back({image, ui::SkinPicture(relative), {}});
+    };
+    add(imgBG, QStringLiteral("PublicPic/Background/background.jpg"));
+    for (ui::TImage* image : {imgSettings, imgProjectLogo, imgLogo, imgChangeSkin, imgMacroBtnTitle}) {
+        image->SetAutoSize(false);
+        image->SetStretch(true);
+    }
+    add(imgSettings, QStringLiteral("PublicPic/SETTING.jpg"));
+    add(imgChangeSkin, QStringLiteral("PublicPic/SkinChange.jpg"));
+    add(imgProjectLogo, QStringLiteral("Logo/Project Logo.jpg"));
+    add(imgLogo, QStringLiteral("Logo/Logo.jpg"));
+    LoadCommunicationTiles(&pictures);
+    LoadMacroTiles(&pictures);
+    LoadRoomTiles(&pictures);
+    ui::StartupMark("home tiles listed");
+    ui::LoadImagePictures(pictures);
+    for (const ui::ImagePicture& p : pictures)
+        if (!p.loaded && !p.fallback.isEmpty()) qCInfo(lcHome) << "tile picture missing:" << p.file;
+    ui::StartupMark("home pictures loaded");
     FitHomeTexts(*this);
+    ui::StartupMark("home texts fitted");
     HideFrame();
 }
 
-void TfrmMain_Pexo::LoadRoomTiles() {
+void TfrmMain_Pexo::LoadRoomTiles(std::vector<ui::ImagePicture>* pictures) {
+    TilePictures tiles(pictures);
     for (int k = 0; k < 9; ++k) {
         imgZone[k]->hide();
         lblZone[k]->hide();
     }
     const auto rows = ReadTileRows(QString::fromLatin1(data::kRoomListSql));
     for (size_t k = 0; k < rows.size() && k < imgZone.size(); ++k) {
-        ShowTile(imgZone[k], lblZone[k], rows[k].id, ui::GetRoomIconFile(rows[k].picName),
+        ShowTile(tiles.List(), imgZone[k], lblZone[k], rows[k].id, ui::GetRoomIconFile(rows[k].picName),
                  ui::NameText(QStringLiteral("DBRoom"), FiveDigits(rows[k].id)));
     }
 }
 
-void TfrmMain_Pexo::LoadMacroTiles() {
+void TfrmMain_Pexo::LoadMacroTiles(std::vector<ui::ImagePicture>* pictures) {
+    TilePictures tiles(pictures);
     imgMacroBtnTitle->SetAutoSize(false);
     imgMacroBtnTitle->SetStretch(true);
-    ui::LoadImagePicture(imgMacroBtnTitle, ui::SkinPicture(QStringLiteral("ByMacro/Buttons/marco buttons.jpg")));
+    tiles.List().push_back(
+        {imgMacroBtnTitle, ui::SkinPicture(QStringLiteral("ByMacro/Buttons/marco buttons.jpg")), {}});
     lblMacroTitle->setText(ui::LangText(QStringLiteral("MacroButton"), QStringLiteral("00000")));
     for (int k = 0; k < 6; ++k) {
         imgMacro[k]->hide();
@@ -160,12 +197,14 @@ void TfrmMain_Pexo::LoadMacroTiles() {
     const auto rows = ReadTileRows(
         QStringLiteral("select ID, PicName from MacroButtons_define where NeededID=1 order by OrderID"));
     for (size_t k = 0; k < rows.size() && k < imgMacro.size(); ++k) {
-        ShowTile(imgMacro[k], lblMacro[k], rows[k].id, SkinFile(QStringLiteral("ByMacro/Buttons"), rows[k].picName),
+        ShowTile(tiles.List(), imgMacro[k], lblMacro[k], rows[k].id,
+                 SkinFile(QStringLiteral("ByMacro/Buttons"), rows[k].picName),
                  ui::LangText(QStringLiteral("DBMacroButtons"), FiveDigits(rows[k].id)));
     }
 }
 
-void TfrmMain_Pexo::LoadCommunicationTiles() {
+void TfrmMain_Pexo::LoadCommunicationTiles(std::vector<ui::ImagePicture>* pictures) {
+    TilePictures tiles(pictures);
     for (int k = 0; k < 8; ++k) {
         imgCom[k]->hide();
         lblComRemark[k]->hide();
@@ -173,7 +212,7 @@ void TfrmMain_Pexo::LoadCommunicationTiles() {
     const auto rows = ReadTileRows(
         QStringLiteral("select ID, PicName from Communication_buttons_define where NeededID=1 order by OrderID"));
     for (size_t k = 0; k < rows.size() && k < imgCom.size(); ++k) {
-        ShowTile(imgCom[k], lblComRemark[k], rows[k].id,
+        ShowTile(tiles.List(), imgCom[k], lblComRemark[k], rows[k].id,
                  SkinFile(QStringLiteral("Communication/Buttons"), rows[k].picName),
                  ui::LangText(QStringLiteral("DBCommunicationButtons"), FiveDigits(rows[k].id)));
     }

@@ -1,25 +1,26 @@
 #include "main_pexo.h"
 
-#include "core/bus/receive.h"
 #include "core/bus/bus_state.h"
-#include "core/ui/ui_state.h"
-#include "core/home/background/home_lists.h"
+#include "core/bus/receive.h"
 #include "core/bus/socket.h"
 #include "core/data/data_root.h"
 #include "core/data/database.h"
 #include "core/data/upgrade.h"
 #include "core/home/background/home_background.h"
+#include "core/home/background/home_lists.h"
 #include "core/home/home_log.h"
-#include "core/page/page_registry.h"
 #include "core/home/startup.h"
+#include "core/page/page_registry.h"
+#include "core/ui/controls.h"
 #include "core/ui/definition_lists.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/language_files.h"
 #include "core/ui/message_log.h"
 #include "core/ui/notifier.h"
-#include "core/ui/shared_pictures.h"
-#include "core/ui/controls.h"
 #include "core/ui/selection_frame.h"
+#include "core/ui/shared_pictures.h"
+#include "core/ui/startup_trace.h"
+#include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QSqlDatabase>
 #include <QTimer>
+#include <utility>
 
 namespace home {
 
@@ -135,6 +137,7 @@ StartupOutcome TfrmMain_Pexo::FormCreate() {
     QElapsedTimer clock;
     clock.start();
     auto step = [&clock](const char* done) {
+        ui::StartupMark(done);
         qCDebug(lcHome) << "start-up:" << done << clock.restart() << "ms";
     };
     // 1. The shared flags.
@@ -153,7 +156,7 @@ StartupOutcome TfrmMain_Pexo::FormCreate() {
     setWindowTitle(QStringLiteral("Corvantis"));
     // 6. Without the panel database there is nothing to show; a missing,
     // damaged or empty one is refused with a message and nothing is written.
-    if (!OpenPanelDatabase(std::move(databaseCheck_))) {
+    if (!std::exchange(databaseOpened_, false) && !OpenPanelDatabase(std::move(databaseCheck_))) {
         qCWarning(lcHome) << "start-up: no usable panel database";
         return StartupOutcome::DatabaseFailed;
     }

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QPlainTextEdit;
@@ -24,6 +25,7 @@ class HomeBackground;
 }  // namespace home
 
 namespace ui {
+struct ImagePicture;
 class SelectionFrame;
 class TImage;
 class TShape;
@@ -58,6 +60,10 @@ class TfrmMain_Pexo : public QWidget {
     // for FormCreate to wait for instead of starting its own: the program
     // starts them before it builds this page, which takes a while.
     void SetDatabaseCheck(std::unique_ptr<data::DatabaseCheck> check);
+    // The program opened the panel database itself (OpenPanelDatabase, with
+    // its checks passed) before building this page, while fontconfig was
+    // still being read: FormCreate does not open it again.
+    void SetDatabaseOpened() { databaseOpened_ = true; }
 
     StartupOutcome FormCreate();
     // The shut-down; safe to call more than once.
@@ -65,9 +71,11 @@ class TfrmMain_Pexo : public QWidget {
 
     // Tiles (home_tiles.cpp).
     void LoadMainPictures();
-    void LoadRoomTiles();
-    void LoadMacroTiles();
-    void LoadCommunicationTiles();
+    // Each fills its tiles; their pictures join pictures when given (loaded
+    // together by the caller), else they are loaded before it returns.
+    void LoadRoomTiles(std::vector<ui::ImagePicture>* pictures = nullptr);
+    void LoadMacroTiles(std::vector<ui::ImagePicture>* pictures = nullptr);
+    void LoadCommunicationTiles(std::vector<ui::ImagePicture>* pictures = nullptr);
     void OpenZoneControl(int roomID);
     void OpenMacroPage(int index);
     void OpenCommunicationPage(int index);
@@ -124,6 +132,7 @@ class TfrmMain_Pexo : public QWidget {
     page::PageContext context_;
     std::unique_ptr<data::DatabaseCheck> databaseCheck_;
     HomeBackground* background_ = nullptr;
+    bool databaseOpened_ = false;
     bool started_ = false;
     bool closed_ = false;
 };

@@ -13,6 +13,7 @@
 #include "core/ui/font_warm_up.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/notifier.h"
+#include "core/ui/startup_trace.h"
 #include "core/ui/ui_state.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace home {
@@ -50,8 +52,10 @@ class QuitAfterFirstPaint : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && !painted_) {
             painted_ = true;
+            ui::StartupMark("home page paint begins");
             // After the paint event: the page is drawn and flushed.
             QTimer::singleShot(0, this, [] {
+                ui::StartupMark("home page painted");
                 std::printf("home page painted\n");
                 std::fflush(stdout);
                 QCoreApplication::quit();
@@ -91,9 +95,38 @@ int WriteDesignPositions(const QString& folder, const page::PageContext& context
     return 0;
 }
 
+// Passes every box on to the notifier in use when it was made, once
+// fontconfig is ready: a box lays out text, which must not happen while the
+// font thread reads fontconfig's configuration.
+class AfterFontconfig : public ui::Notifier {
+  public:
+    explicit AfterFontconfig(ui::FontWarmUp& fonts) : fonts_(fonts), next_(ui::CurrentNotifier()) {}
+    int MsgDlg(const QString& text) override {
+        fonts_.WaitForFontconfig();
+        return next_.MsgDlg(text);
+    }
+    int YesNoCancel(QWidget* owner, const QString& question, const QString& caption) override {
+        fonts_.WaitForFontconfig();
+        return next_.YesNoCancel(owner, question, caption);
+    }
+    void Message(const QString& text, const QString& title) override {
+        fonts_.WaitForFontconfig();
+        next_.Message(text, title);
+    }
+    void Error(const QString& text) override {
+        fonts_.WaitForFontconfig();
+        next_.Error(text);
+    }
+
+  private:
+    ui::FontWarmUp& fonts_;
+    ui::Notifier& next_;
+};
+
 } // namespace
 
 int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDemo& roomDemo) {
+    ui::StartupMark("main");
     ui::FontWarmUp fonts;
     // The options are read and answered before the application starts, so
     // --help and a wrong option need no display.
@@ -205,7 +238,9 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
         data::SetDataRoot(dir);
     }
 
+    ui::StartupMark("options read");
     QApplication app(argc, argv);
+    ui::StartupMark("application made");
     fonts.ApplicationReady();
     // The thread is done before the application goes, whichever way this ends.
     const auto joinFonts = qScopeGuard([&fonts] { fonts.Join(); });
@@ -245,9 +280,34 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
     // page, which uses it until its end.
     MediaSounds sounds;
     context.sound = &sounds;
-    fonts.WaitForFontconfig();
-    TfrmMain_Pexo home(context);
-    home.SetDatabaseCheck(std::move(databaseCheck));
+    // The panel database is opened while the font thread reads fontconfig's
+    // configuration (nothing here lays out text but a box, which waits for
+    // it). While its checks run, the background picture starts decoding and
+    // the home page's controls are made, neither writing anything; a refused
+    // database ends the program there, the page never shown, nothing written.
+    std::future<void> background;
+    std::optional<TfrmMain_Pexo> homePage;
+    {
+        AfterFontconfig boxes(fonts);
+        ui::SetNotifier(&boxes);
+        const bool opened = OpenPanelDatabase(std::move(databaseCheck), [&] {
+            ui::StartupMark("database open");
+            background = PrefetchHomeBackground(ui::ScreenSize());
+            fonts.WaitForFontconfig();
+            ui::StartupMark("fontconfig ready");
+            homePage.emplace(context);
+            ui::StartupMark("home page controls made");
+        });
+        ui::SetNotifier(parser.isSet(noDialogs) ? &stderrNotifier : nullptr);
+        ui::StartupMark("database checked");
+        if (!opened) {
+            qCWarning(lcHome) << "start-up: no usable panel database";
+            ui::SetNotifier(nullptr);
+            return ExitCodeOf(StartupOutcome::DatabaseFailed);
+        }
+    }
+    TfrmMain_Pexo& home = *homePage;
+    home.SetDatabaseOpened();
     const StartupOutcome outcome = home.FormCreate();
     if (outcome != StartupOutcome::Started) {
         home.FormCloseQuery();
@@ -263,6 +323,7 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
     const QSize size = ui::ScreenSize();
     if (size.isValid() && size != QSize(1024, 768)) home.resize(size);
     home.showFullScreen();
+    ui::StartupMark("home page shown");
 
     if (parser.isSet(shot)) {
         const QString file = parser.value(shot);

@@ -11,6 +11,8 @@
 #include "core/home/startup_files.h"
 #include "core/ui/language_files.h"
 #include "core/ui/notifier.h"
+#include "core/ui/pictures.h"
+#include "core/ui/startup_trace.h"
 #include "core/ui/ui_state.h"
 
 #include <QDir>
@@ -76,7 +78,7 @@ std::unique_ptr<data::DatabaseCheck> StartPanelDatabaseCheck() {
     return std::make_unique<data::DatabaseCheck>(path, data::SchemaKind::Panel);
 }
 
-bool OpenPanelDatabase(std::unique_ptr<data::DatabaseCheck> started) {
+bool OpenPanelDatabase(std::unique_ptr<data::DatabaseCheck> started, const std::function<void()>& meanwhile) {
     const QString path = PanelDatabasePath();
     if (!QFileInfo(path).isFile()) {
         ui::ShowError(MissingDatabaseMessage(path, QStringLiteral("the file does not exist")));
@@ -90,6 +92,7 @@ bool OpenPanelDatabase(std::unique_ptr<data::DatabaseCheck> started) {
         check = std::make_unique<data::DatabaseCheck>(path, data::SchemaKind::Panel);
     // OpenDatabase shows why a file cannot be opened at all.
     if (!data::OpenDatabase(path, data::OpenCheck::Probe)) return false;
+    if (meanwhile) meanwhile();
     const data::DatabaseCheck::Verdict& verdict = check->Wait();
     if (verdict.problem == data::DatabaseCheck::Verdict::None) return true;
     data::CloseDatabase();
@@ -187,10 +190,25 @@ int32_t ReadSkinBackgroundColor(int skinID) {
     return q.next() ? ParseTColorText(q.value(0).toString()) : 0;
 }
 
-void LoadSkinColor() {
+int ReadSkinNumber() {
     const auto skin = ToInt(FirstValue(QStringLiteral("select SkinID from SkinUsing")));
     // Skins are the folders ScreenPic0..ScreenPic9.
-    SkinState.SkinNumber = uint8_t(skin && *skin >= 0 && *skin <= 9 ? *skin : 0);
+    return skin && *skin >= 0 && *skin <= 9 ? *skin : 0;
+}
+
+std::future<void> PrefetchHomeBackground(QSize shown) {
+    const QString file = data::RootPath(
+        QStringLiteral("ScreenPic%1/PublicPic/Background/background.jpg").arg(ReadSkinNumber()));
+    if (!QFileInfo(file).isFile() || shown.isEmpty()) return {};
+    return std::async(std::launch::async, [file, shown] {
+        ui::StartupMark("background decode starts");
+        ui::LoadPictureShownAt(file, shown);
+        ui::StartupMark("background decoded");
+    });
+}
+
+void LoadSkinColor() {
+    SkinState.SkinNumber = uint8_t(ReadSkinNumber());
     SkinState.BackgroundColor = ReadSkinBackgroundColor(SkinState.SkinNumber);
 }
 

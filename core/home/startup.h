@@ -5,9 +5,12 @@
 
 #include "core/data/database_check.h"
 
+#include <QSize>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -25,8 +28,11 @@ std::unique_ptr<data::DatabaseCheck> StartPanelDatabaseCheck();
 // one error box (for a missing file or missing tables, one that names the
 // command making a database), nothing written, the connection closed, false.
 // The file's checks are those started earlier when given, else they start
-// here; either way they run beside the opening and are waited for.
-bool OpenPanelDatabase(std::unique_ptr<data::DatabaseCheck> started = nullptr);
+// here; either way they run beside the opening and are waited for. While
+// they run, once the file is open, meanwhile (when given) does work that
+// writes nothing (reads, building the home page); the refusal comes after it.
+bool OpenPanelDatabase(std::unique_ptr<data::DatabaseCheck> started = nullptr,
+                       const std::function<void()>& meanwhile = {});
 // The text shown when there is no usable panel database at path.
 QString MissingDatabaseMessage(const QString& path, const QString& why);
 
@@ -52,6 +58,14 @@ void LoadMusicAndGenerationSettings();
 
 // SkinNumber from SkinUsing, BackgroundColor from SkinDefine of that skin.
 void LoadSkinColor();
+// The skin in use (SkinUsing): 0 to 9, 0 for anything else.
+int ReadSkinNumber();
+// Decodes the home page's background picture of the skin in use at the size
+// it is shown at on a full screen (shown) on a thread of its own, into the
+// picture cache, where the home page's loading finds it (or waits for it):
+// started as soon as the panel database is open, it is done while the page
+// is built. Nothing when the file is missing.
+std::future<void> PrefetchHomeBackground(QSize shown);
 // The BackgroundColor of one SkinDefine row (empty or unreadable: 0).
 int32_t ReadSkinBackgroundColor(int skinID);
 // A colour as stored: decimal TColor text or "$00BBGGRR" hex text; 0 when

@@ -1,5 +1,7 @@
 #include "font_warm_up.h"
 
+#include "startup_trace.h"
+
 #include <QFontDatabase>
 #include <QStringList>
 #include <fontconfig/fontconfig.h>
@@ -9,6 +11,7 @@ namespace ui {
 FontWarmUp::FontWarmUp()
     : thread_([this] {
           FcInit();
+          StartupMark("fontconfig read");
           std::unique_lock lock(mutex_);
           configured_ = true;
           changed_.notify_all();
@@ -16,6 +19,7 @@ FontWarmUp::FontWarmUp()
           if (state_ == State::ApplicationReady) {
               lock.unlock();
               QFontDatabase::families();
+              StartupMark("fonts listed");
           }
       }) {}
 

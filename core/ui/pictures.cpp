@@ -9,7 +9,10 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMutex>
+#include <QSet>
+#include <QWaitCondition>
 #include <algorithm>
+#include <atomic>
 #include <turbojpeg.h>
 #include <vector>
 
@@ -61,17 +64,28 @@ const std::vector<tjscalingfactor>& ShrinkingScales() {
     return scales;
 }
 
-qint64 g_decodes = 0;
+std::atomic<qint64> g_decodes{0};
 QMutex g_cacheMutex; // the audio workers may load pictures too
 
+// A decoded picture (at a scale) or one scaled to the size it is shown at.
 struct CacheKey {
     QString path;
     JpegScale scale;
+    QSize shown; // valid: the picture scaled to exactly this size
     bool operator==(const CacheKey&) const = default;
 };
 size_t qHash(const CacheKey& k, size_t seed = 0) {
-    return qHash(k.path, seed) ^ size_t(k.scale.num << 8 | k.scale.denom);
+    return qHash(k.path, seed) ^ size_t(k.scale.num << 8 | k.scale.denom) ^
+           (size_t(k.shown.width()) << 20 ^ size_t(k.shown.height()) << 40);
 }
+
+// The pictures being scaled to a size right now: a second thread asking for
+// one waits for it rather than doing the same work again.
+QSet<CacheKey>& ShownInFlight() {
+    static QSet<CacheKey> keys;
+    return keys;
+}
+QWaitCondition g_shownDone;
 
 struct CacheEntry {
     QImage image;
@@ -102,7 +116,7 @@ QImage DecodeFile(const QString& path, QSize target) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     const QByteArray data = file.readAll();
-    ++g_decodes;
+    ++g_decodes; // atomic: decodes run side by side
     if (LooksLikeJpeg(data)) return DecodeJpeg(data, target);
     QImage image;
     image.loadFromData(data);
@@ -167,12 +181,12 @@ QImage DecodeJpeg(QByteArrayView data, QSize target) {
 }
 
 QImage LoadPicture(const QString& fileName, QSize target) {
-    const QMutexLocker lock(&g_cacheMutex);
+    QMutexLocker lock(&g_cacheMutex);
     const qint64 now = NowMs();
     const bool scaled = target.isValid() && !target.isEmpty();
     if (!scaled) {
         // The common case (full-size pictures): a recent hit needs no file access.
-        if (CacheEntry* hit = Cache().object(CacheKey{fileName, {}});
+        if (CacheEntry* hit = Cache().object(CacheKey{fileName, {}, {}});
             hit && now - hit->checkedAt < g_revalidateMs)
             return hit->image;
     }
@@ -182,7 +196,7 @@ QImage LoadPicture(const QString& fileName, QSize target) {
     if (scaled) {
         if (const auto size = GetJpegSize(fileName)) scale = JpegScaleFor(*size, target);
     }
-    const CacheKey key{fileName, scale};
+    const CacheKey key{fileName, scale, {}};
     if (CacheEntry* hit = Cache().object(key)) {
         if (hit->modified == info.lastModified() && hit->size == info.size()) {
             hit->checkedAt = now;
@@ -190,13 +204,48 @@ QImage LoadPicture(const QString& fileName, QSize target) {
         }
         Cache().remove(key);
     }
+    // Decoding needs no lock: pictures loaded side by side decode side by
+    // side (the same file decoded twice at once is only kept once).
+    lock.unlock();
     QImage image = DecodeFile(fileName, target);
     if (image.isNull()) {
         qCWarning(lcUi) << "cannot load picture" << fileName;
         return {};
     }
+    lock.relock();
     const qint64 cost = std::max<qint64>(1, image.sizeInBytes() / 1024);
     Cache().insert(key, new CacheEntry{image, info.lastModified(), info.size(), now}, cost);
+    return image;
+}
+
+QImage LoadPictureShownAt(const QString& fileName, QSize shown) {
+    if (!shown.isValid() || shown.isEmpty()) return LoadPicture(fileName);
+    const CacheKey key{fileName, {}, shown};
+    QMutexLocker lock(&g_cacheMutex);
+    while (ShownInFlight().contains(key))
+        g_shownDone.wait(&g_cacheMutex);
+    const qint64 now = NowMs();
+    if (CacheEntry* hit = Cache().object(key)) {
+        if (now - hit->checkedAt < g_revalidateMs) return hit->image;
+        const QFileInfo info(fileName);
+        if (hit->modified == info.lastModified() && hit->size == info.size()) {
+            hit->checkedAt = now;
+            return hit->image;
+        }
+        Cache().remove(key);
+    }
+    ShownInFlight().insert(key);
+    lock.unlock();
+    const QFileInfo info(fileName);
+    QImage image = LoadPicture(fileName, shown);
+    if (!image.isNull() && image.size() != shown)
+        image = image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    lock.relock();
+    ShownInFlight().remove(key);
+    g_shownDone.wakeAll();
+    if (!image.isNull())
+        Cache().insert(key, new CacheEntry{image, info.lastModified(), info.size(), now},
+                       std::max<qint64>(1, image.sizeInBytes() / 1024));
     return image;
 }
 
@@ -206,7 +255,6 @@ void SetPictureRevalidateInterval(qint64 ms) {
 }
 
 qint64 PictureDecodeCount() {
-    const QMutexLocker lock(&g_cacheMutex);
     return g_decodes;
 }
 

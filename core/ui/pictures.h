@@ -38,6 +38,11 @@ QImage DecodeJpeg(QByteArrayView data, QSize target = {});
 // builds them under the data root, so one picture has one spelling).
 QImage LoadPicture(const QString& fileName, QSize target = {});
 
+// A picture as it is shown at a size: decoded through the cache (at the
+// smallest scale that covers shown) and smooth-scaled to exactly shown, so
+// that drawing it scales nothing. An invalid size gives the whole picture.
+QImage LoadPictureShownAt(const QString& fileName, QSize shown);
+
 // How long a cached file is trusted before it is looked at again (default
 // 1000 ms; tests set 0 to see a changed file at once).
 void SetPictureRevalidateInterval(qint64 ms);

@@ -8,6 +8,10 @@
 #include "core/ui/widgets.h"
 
 #include <QFileInfo>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <future>
 
 namespace ui {
 
@@ -24,6 +28,58 @@ bool LoadImagePicture(TImage* image, const QString& fileName) {
     const QImage picture = LoadPicture(fileName, image->Stretch() ? image->size() : QSize());
     image->SetPicture(picture);
     return !picture.isNull();
+}
+
+void LoadImagePictures(std::vector<ImagePicture>& pictures) {
+    struct Job {
+        QString file, fallback;
+        QSize size; // the image's, read on this thread
+        bool proportional = false;
+        bool stretch = false;
+        QImage picture;
+    };
+    std::vector<Job> jobs;
+    jobs.reserve(pictures.size());
+    for (const ImagePicture& p : pictures)
+        jobs.push_back({p.file,
+                        p.fallback,
+                        p.image ? p.image->size() : QSize(),
+                        p.image && p.image->Proportional(),
+                        p.image && p.image->Stretch(),
+                        {}});
+    std::atomic<size_t> next{0};
+    const auto work = [&jobs, &next] {
+        for (size_t k; (k = next++) < jobs.size();) {
+            Job& job = jobs[k];
+            for (const QString& file : {job.file, job.fallback}) {
+                if (file.isEmpty() || !QFileInfo(file).isFile()) continue;
+                QSize shown;
+                if (job.stretch && !job.size.isEmpty()) {
+                    shown = job.size;
+                    if (job.proportional) {
+                        const auto full = GetJpegSize(file);
+                        shown =
+                            full && !full->isEmpty() ? full->scaled(job.size, Qt::KeepAspectRatio) : QSize();
+                    }
+                }
+                job.picture = LoadPictureShownAt(file, shown);
+                if (!job.picture.isNull()) break;
+            }
+        }
+    };
+    // The calling thread works too; a few helpers are enough for one page.
+    const size_t helpers = std::min<size_t>(jobs.size() > 1 ? jobs.size() - 1 : 0,
+                                            size_t(std::max(0, QThread::idealThreadCount() - 1)));
+    std::vector<std::future<void>> running;
+    for (size_t k = 0; k < std::min<size_t>(helpers, 3); ++k)
+        running.push_back(std::async(std::launch::async, work));
+    work();
+    for (auto& r : running)
+        r.wait();
+    for (size_t k = 0; k < pictures.size(); ++k) {
+        pictures[k].loaded = !jobs[k].picture.isNull();
+        if (pictures[k].image) pictures[k].image->SetPicture(jobs[k].picture);
+    }
 }
 
 bool LoadSkinPicture(TImage* image, const QString& relative) {

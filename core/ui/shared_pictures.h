@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 class QLabel;
 
@@ -20,6 +21,22 @@ bool LoadImagePicture(TImage* image, const QString& fileName);
 // The same for a picture below the skin folder; a missing one is logged
 // (debug) with the image's name.
 bool LoadSkinPicture(TImage* image, const QString& relative);
+
+// One image of a page and the picture file it shows; fallback (when not
+// empty) is shown instead when the file is missing or unreadable.
+struct ImagePicture {
+    TImage* image = nullptr;
+    QString file;
+    QString fallback;
+    bool loaded = false; // set by LoadImagePictures: file or fallback shown
+};
+// Loads the pictures of several images at once, as a page shows them at
+// start: the files are decoded side by side on worker threads, each at the
+// size its image shows it (LoadPictureShownAt; a proportional image at its
+// picture's proportions), so that the first paint scales nothing: call it
+// once the page is laid out. The images get their pictures on the calling
+// thread, in order; an image without a picture is cleared.
+void LoadImagePictures(std::vector<ImagePicture>& pictures);
 
 // Each only when its image is given: settings <- PublicPic/SETTING.jpg,
 // close <- PublicPic/Close.jpg, project logo <- Logo/Project Logo.jpg, logo

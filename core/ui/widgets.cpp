@@ -51,8 +51,16 @@ QRect TImage::PictureRect() const {
 }
 
 void TImage::paintEvent(QPaintEvent* event) {
-    if (!stretch_ || !proportional_ || picture_.isNull()) return QLabel::paintEvent(event);
+    if (!stretch_ || picture_.isNull()) return QLabel::paintEvent(event);
     const QRect target = PictureRect();
+    // A picture loaded at the size it is shown at is drawn as it is (the
+    // label would convert and scale it first); a disabled one is greyed by
+    // the label.
+    if (picture_.size() == target.size() && (proportional_ || isEnabled())) {
+        QPainter(this).drawImage(target.topLeft(), picture_);
+        return;
+    }
+    if (!proportional_) return QLabel::paintEvent(event);
     if (scaled_.size() != target.size())
         scaled_ = QPixmap::fromImage(
             picture_.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));

@@ -10,6 +10,7 @@
 #include "core/data/data_root.h"
 #include "core/ui/font_warm_up.h"
 #include "core/ui/notifier.h"
+#include "core/ui/startup_trace.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -170,11 +171,13 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
 } // namespace
 
 int RunVidalko(int argc, char** argv) {
+    ui::StartupMark("main");
     Options options;
     if (const auto exit = ParseOptions(argc, argv, options)) return *exit;
 
     ui::FontWarmUp fonts;
     QApplication app(argc, argv);
+    ui::StartupMark("application made");
     fonts.ApplicationReady();
     // The thread is done before the application goes, whichever way this ends.
     const auto joinFonts = qScopeGuard([&fonts] { fonts.Join(); });
@@ -218,6 +221,7 @@ int RunVidalko(int argc, char** argv) {
     // Later copies find this one (they are answered once the loop runs).
     InstanceListener instance;
     instance.Listen(data::DataRoot());
+    ui::StartupMark("instance lock and listener");
 
     // The player shows its picture through OpenGL, which not every platform
     // composes (offscreen, say): there it plays without picture and sound, as
@@ -229,16 +233,21 @@ int RunVidalko(int argc, char** argv) {
     }
     MpvPlayer player(playerOptions);
     VideoClient client(&player);
+    ui::StartupMark("player made");
 
     // 2. The start-up sequence.
     if (!client.OpenDatabase()) return kExitDatabase;
     client.OpenIniFiles();
     client.CreateOnlineTVTable();
+    ui::StartupMark("database and ini files");
     fonts.WaitForFontconfig();
+    ui::StartupMark("fontconfig ready");
     TfrmMainVideoClient window(client);
+    ui::StartupMark("window made");
     const QScreen* screen = QApplication::primaryScreen();
     window.LayoutLists(screen ? screen->size() : QSize());
     client.LoadLists();
+    ui::StartupMark("lists laid out and loaded");
     if (!client.LoadAddressSettings()) {
         ui::ShowError(QStringLiteral("This computer has no IPv4 address."));
         return kExitNoAddress;
@@ -250,6 +259,7 @@ int RunVidalko(int argc, char** argv) {
     client.StartTimers();
     const bool tray = window.AddTrayIcon();
     window.showMaximized();
+    ui::StartupMark("window shown");
     qCInfo(lcClient).noquote() << "start-up complete: client" << client.State().LocalIPText << "subnet"
                                << client.Bus().subnet << "device" << client.Bus().device
                                << (tray ? "(notification area)" : "(window menu)");
@@ -272,6 +282,7 @@ int RunVidalko(int argc, char** argv) {
     if (options.quitAfterStartup) {
         // Standard output says when (start-up benchmarks time that line).
         const auto shown = [&window](const char* what) {
+            ui::StartupMark(what);
             std::printf("%s\n", what);
             std::fflush(stdout);
             window.Quit();

@@ -8,9 +8,11 @@
 #include "core/home/change_skin.h"
 #include "core/home/home_text_fit.h"
 #include "core/home/main_pexo.h"
+#include "core/home/startup.h"
 #include "core/page/page_ids.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/language_files.h"
+#include "core/ui/pictures.h"
 #include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
 
@@ -21,7 +23,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
-
+#include <future>
 
 namespace {
 
@@ -330,9 +332,23 @@ class HomeOnScreen : public HomePageTest, public ::testing::WithParamInterface<H
 TEST_P(HomeOnScreen, CaptionAndClockSizesScaleWithTheScreen) {
     const HomeScreen& c = GetParam();
     Sql("insert into Room (ID, PicName, OrderID) values (1, '', 1), (2, '', 2)");
+    WritePicture("ScreenPic0/PublicPic/Background/background.jpg", QColor(40, 60, 90), {1024, 768});
+    WritePicture("ScreenPic0/ByZone/Zone/blank button.jpg", QColor(200, 200, 200), {120, 112});
+    WritePicture("ScreenPic0/PublicPic/SETTING.jpg", QColor(90, 90, 200), {72, 72});
+    WritePicture("ScreenPic0/Logo/Logo.jpg", QColor(200, 90, 90), {240, 60});
     ui::SetScreenSizeOverride(c.screen);
     auto page = Start();
     ASSERT_EQ(page->size(), c.screen);
+    // Every picture comes at the size it is drawn at: the page is laid out
+    // before its pictures load, and painting it scales none of them.
+    int pictures = 0;
+    for (const ui::TImage* image : page->findChildren<ui::TImage*>()) {
+        if (!image->isVisible() || !image->HasPicture()) continue;
+        ++pictures;
+        EXPECT_EQ(image->Picture().size(), image->PictureRect().size()) << image->objectName().toStdString();
+    }
+    EXPECT_GE(pictures, 5) << "the background, the settings, the logo and two room tiles";
+    EXPECT_EQ(page->imgBG->Picture().size(), c.screen);
     EXPECT_EQ(page->lblZone[0]->font().pixelSize(), c.caption);
     EXPECT_EQ(page->lblSettings->font().pixelSize(), c.caption);
     EXPECT_EQ(page->lblTime->font().pixelSize(), c.time);
@@ -403,6 +419,28 @@ TEST_F(HomePageTest, SavingASkinReloadsTheHomePicturesFromTheNewFolder) {
     EXPECT_TRUE(Near(PictureColour(page->imgBG), Qt::green));
     EXPECT_TRUE(Near(PictureColour(page->imgMacroBtnTitle), Qt::yellow));
     EXPECT_TRUE(Near(PictureColour(chooser.imgBG), Qt::green));
+}
+
+// The program decodes the background of the skin in use while it builds the
+// home page; the page shows that picture without decoding it again.
+TEST_F(HomePageTest, TheBackgroundDecodedAheadIsTheOneTheHomePageShows) {
+    WritePicture("ScreenPic0/PublicPic/Background/background.jpg", Qt::green, {1024, 768});
+    WritePicture("ScreenPic3/PublicPic/Background/background.jpg", Qt::red, {1024, 768});
+    Sql("update SkinUsing set SkinID=3");
+    ui::SetScreenSizeOverride(QSize(800, 480));
+    ASSERT_TRUE(home::OpenPanelDatabase()); // as the program opens it, before the page
+    std::future<void> ahead = home::PrefetchHomeBackground(ui::ScreenSize());
+    ASSERT_TRUE(ahead.valid());
+    ahead.wait();
+    const qint64 decodes = ui::PictureDecodeCount();
+    auto page = Start();
+    EXPECT_EQ(ui::PictureDecodeCount(), decodes) << "no picture decoded again";
+    EXPECT_TRUE(Near(PictureColour(page->imgBG), Qt::red));
+    EXPECT_EQ(page->imgBG->Picture().size(), QSize(800, 480));
+
+    // No background file: nothing to decode ahead.
+    Sql("update SkinUsing set SkinID=5");
+    EXPECT_FALSE(home::PrefetchHomeBackground(ui::ScreenSize()).valid());
 }
 
 TEST_F(HomePageTest, SwatchesAreColouredBySkinIDWhateverTheRowOrder) {

@@ -26,6 +26,7 @@
 #include <arpa/inet.h>
 #include <functional>
 #include <netinet/in.h>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -341,18 +342,37 @@ TEST_F(HomeTest, EmptyDamagedOrForeignDatabaseIsRefusedAndNothingWritten) {
         QDir(Path("Database/Video")).removeRecursively();
         c.make(Path("Database/DB.db"));
         if (HasFatalFailure()) return;
-        notifier.texts.clear();
         const QStringList before = RootListing();
         const QByteArray bytes = ReadFile("Database/DB.db");
-        {
-            home::TfrmMain_Pexo page;
-            EXPECT_EQ(page.FormCreate(), home::StartupOutcome::DatabaseFailed);
+        // The page's own start-up, and the program's: the database opened and
+        // the home page's controls made while the checks run.
+        bool madeMeanwhile = false;
+        const std::pair<const char*, std::function<bool()>> ways[] = {
+            {"the page's start-up",
+             [] {
+                 home::TfrmMain_Pexo page;
+                 return page.FormCreate() != home::StartupOutcome::DatabaseFailed;
+             }},
+            {"the page made while the checks run",
+             [&madeMeanwhile] {
+                 std::optional<home::TfrmMain_Pexo> page;
+                 return home::OpenPanelDatabase(home::StartPanelDatabaseCheck(), [&] {
+                     page.emplace();
+                     madeMeanwhile = true;
+                 });
+             }},
+        };
+        for (const auto& [way, start] : ways) {
+            SCOPED_TRACE(way);
+            notifier.texts.clear();
+            EXPECT_FALSE(start());
+            ASSERT_EQ(notifier.texts.size(), 1) << notifier.texts.join('|').toStdString();
+            EXPECT_TRUE(notifier.texts[0].contains(c.message)) << notifier.texts[0].toStdString();
+            EXPECT_EQ(ReadFile("Database/DB.db"), bytes);
+            EXPECT_EQ(RootListing(), before);
+            EXPECT_FALSE(QSqlDatabase::database("PanelConnection", false).isOpen());
         }
-        ASSERT_EQ(notifier.texts.size(), 1) << notifier.texts.join('|').toStdString();
-        EXPECT_TRUE(notifier.texts[0].contains(c.message)) << notifier.texts[0].toStdString();
-        EXPECT_EQ(ReadFile("Database/DB.db"), bytes);
-        EXPECT_EQ(RootListing(), before);
-        EXPECT_FALSE(QSqlDatabase::database("PanelConnection", false).isOpen());
+        EXPECT_TRUE(madeMeanwhile);
     }
 }
 

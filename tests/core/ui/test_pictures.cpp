@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <future>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "tests/support/harness.h"
 
@@ -109,6 +111,102 @@ TEST_F(PicturesTest, CacheDecodesAPictureOnce) {
     EXPECT_EQ(ui::LoadPicture(P("ScreenPic3/tile.jpg")).size(), QSize(32, 16));
     EXPECT_EQ(ui::PictureDecodeCount() - before, 2);
     ui::SetPictureRevalidateInterval(1000);
+}
+
+// Pictures loaded together come at the sizes their images show them, so that
+// painting them scales nothing; a missing file takes its fall-back, or clears
+// its image when it has none.
+TEST_F(PicturesTest, PicturesLoadedTogetherComeAtTheSizesTheyAreShownAt) {
+    SavePicture(P("ScreenPic3/wide.jpg"), {400, 200}, QColor(220, 20, 20));
+    SavePicture(P("ScreenPic3/blank.jpg"), {40, 40}, QColor(20, 20, 220));
+    struct Case {
+        const char* name;
+        QSize place;
+        bool stretch, proportional;
+        const char *file, *fallback;
+        QSize shown; // invalid: no picture
+        QColor colour;
+    };
+    const Case cases[] = {
+        {"stretched to its place", {90, 60}, true, false, "wide.jpg", "", {90, 60}, QColor(220, 20, 20)},
+        {"proportional: its picture's shape",
+         {90, 60},
+         true,
+         true,
+         "wide.jpg",
+         "",
+         {90, 45},
+         QColor(220, 20, 20)},
+        {"not stretched: the whole picture",
+         {90, 60},
+         false,
+         false,
+         "wide.jpg",
+         "",
+         {400, 200},
+         QColor(220, 20, 20)},
+        {"missing: the fall-back",
+         {30, 30},
+         true,
+         true,
+         "gone.jpg",
+         "blank.jpg",
+         {30, 30},
+         QColor(20, 20, 220)},
+        {"missing without a fall-back", {30, 30}, true, true, "gone.jpg", "", {}, {}},
+    };
+    std::vector<std::unique_ptr<ui::TImage>> images;
+    std::vector<ui::ImagePicture> pictures;
+    for (const Case& c : cases) {
+        auto image = std::make_unique<ui::TImage>();
+        image->resize(c.place);
+        image->SetStretch(c.stretch);
+        image->SetProportional(c.proportional);
+        image->SetPicture(QImage(5, 5, QImage::Format_RGB32)); // an earlier picture
+        const QString fallback = *c.fallback ? P(QStringLiteral("ScreenPic3/") + c.fallback) : QString();
+        pictures.push_back({image.get(), P(QStringLiteral("ScreenPic3/") + c.file), fallback});
+        images.push_back(std::move(image));
+    }
+    ui::LoadImagePictures(pictures);
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        const ui::TImage& image = *images[k];
+        EXPECT_EQ(pictures[k].loaded, c.shown.isValid()) << c.name;
+        EXPECT_EQ(image.HasPicture(), c.shown.isValid()) << c.name;
+        if (!c.shown.isValid()) continue;
+        EXPECT_EQ(image.Picture().size(), c.shown) << c.name;
+        if (c.stretch) {
+            EXPECT_EQ(image.PictureRect().size(), c.shown) << c.name << ": drawn as it is";
+        }
+        const QColor centre = image.Picture().pixelColor(c.shown.width() / 2, c.shown.height() / 2);
+        EXPECT_NEAR(centre.red(), c.colour.red(), 12) << c.name;
+        EXPECT_NEAR(centre.blue(), c.colour.blue(), 12) << c.name;
+    }
+}
+
+// A picture scaled for its place is kept; threads asking for the same one at
+// once wait for one decode rather than each doing it.
+TEST_F(PicturesTest, APictureForItsPlaceIsMadeOnceWhenManyAskAtOnce) {
+    SavePicture(P("ScreenPic3/background.jpg"), {1024, 768}, QColor(30, 160, 60));
+    const qint64 before = ui::PictureDecodeCount();
+    std::vector<std::future<QImage>> asking;
+    for (int i = 0; i < 6; ++i)
+        asking.push_back(std::async(std::launch::async, [this] {
+            return ui::LoadPictureShownAt(P("ScreenPic3/background.jpg"), {800, 480});
+        }));
+    std::vector<QImage> got;
+    for (auto& a : asking)
+        got.push_back(a.get());
+    EXPECT_EQ(ui::PictureDecodeCount() - before, 1);
+    for (const QImage& image : got) {
+        EXPECT_EQ(image.size(), QSize(800, 480));
+        EXPECT_EQ(image.cacheKey(), got.front().cacheKey()) << "one picture, shared";
+    }
+    EXPECT_EQ(ui::LoadPictureShownAt(P("ScreenPic3/background.jpg"), {800, 480}).cacheKey(),
+              got.front().cacheKey());
+    EXPECT_EQ(ui::PictureDecodeCount() - before, 1);
+    // Without a place: the whole picture.
+    EXPECT_EQ(ui::LoadPictureShownAt(P("ScreenPic3/background.jpg"), {}).size(), QSize(1024, 768));
 }
 
 struct ScaleCase {
