@@ -181,16 +181,7 @@ void TfrmSettings_AC::imgAddAddressClick() {
     if (!subnet) return;
     const auto device = Checked(seDeviceID_Add, true);
     if (!device) return;
-    switch (climate::AddAcAddress(Context().Database(), {*subnet, *device})) {
-    case climate::AcListResult::Exists:
-        AddMemo(Text("00003", "This address exists already."));
-        break;
-    case climate::AcListResult::Saved:
-        LoadAddressList();
-        break;
-    default:
-        break;
-    }
+    ShowListResult(climate::AddAcAddress(Context().Database(), {*subnet, *device}));
 }
 
 void TfrmSettings_AC::imgSave_addressClick() {
@@ -202,16 +193,15 @@ void TfrmSettings_AC::imgSave_addressClick() {
     if (row < 0) return;
     const climate::AcAddress old{ui::GridText(lsvAddress, row, 1).toInt(),
                                  ui::GridText(lsvAddress, row, 2).toInt()};
-    switch (climate::UpdateAcAddress(Context().Database(), old, {*subnet, *device})) {
-    case climate::AcListResult::Exists:
+    ShowListResult(climate::UpdateAcAddress(Context().Database(), old, {*subnet, *device}));
+}
+
+void TfrmSettings_AC::ShowListResult(climate::AcListResult result) {
+    // A refused or failed write has said so already (range message, log).
+    if (result == climate::AcListResult::Exists)
         AddMemo(Text("00003", "This address exists already."));
-        break;
-    case climate::AcListResult::Saved:
+    else if (result == climate::AcListResult::Saved)
         LoadAddressList();
-        break;
-    default:
-        break;
-    }
 }
 
 void TfrmSettings_AC::imgDelete_AddressClick() {

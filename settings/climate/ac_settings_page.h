@@ -6,6 +6,8 @@
 // with the range message, a duplicate with the "exists" line.
 #pragma once
 
+#include "ac_settings_store.h"
+
 #include "core/page/page.h"
 
 #include <optional>
@@ -57,4 +59,7 @@ class TfrmSettings_AC : public page::Page {
     // message is written (when asked) and nothing is returned.
     std::optional<int> Checked(const QLineEdit* field, bool rangeMessage) const;
     int ChosenRow() const;
+    // What an add or modify of the list ended with, shown: the list read
+    // again, or the "exists" line.
+    void ShowListResult(climate::AcListResult result);
 };
