@@ -46,7 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     }
     // The bytes as a picture of a name from the share, stored by an import's
     // picture store: the stored name stays in its folder and holds the bytes.
-    static media::PictureStore store(dir.filePath(QStringLiteral("pic")));
+    // Each input gets an empty picture folder, so that the folder (and the
+    // store's index of it) does not grow with every input.
+    QDir(dir.filePath(QStringLiteral("pic"))).removeRecursively();
+    media::PictureStore store(dir.filePath(QStringLiteral("pic")));
     const QString source =
         dir.filePath(QStringLiteral("in/") + media::SafePictureName(QString::fromUtf8(data.left(40))));
     QDir().mkpath(dir.filePath(QStringLiteral("in")));
