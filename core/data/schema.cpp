@@ -23,8 +23,12 @@ QStringList SchemaStatements(SchemaKind kind) {
     const char* text = kind == SchemaKind::Panel   ? schema_text::kPanel
                        : kind == SchemaKind::Media ? schema_text::kMedia
                                                    : schema_text::kVideoClient;
+    return SplitSqlStatements(QString::fromUtf8(text));
+}
+
+QStringList SplitSqlStatements(const QString& text) {
     QString body;
-    for (const QString& line : QString::fromUtf8(text).split(QLatin1Char('\n'))) {
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
         if (line.trimmed().startsWith(QLatin1String("--"))) continue;
         body += line + QLatin1Char('\n');
     }

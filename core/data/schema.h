@@ -13,6 +13,10 @@ enum class SchemaKind { Panel, Media, VideoClient };
 // The statements of one base schema, in order, comments removed.
 QStringList SchemaStatements(SchemaKind kind);
 
+// The statements of an SQL text in the schema files' form, in order: "--"
+// comment lines removed, a statement ending with ';' at the end of a line.
+QStringList SplitSqlStatements(const QString& text);
+
 // Runs the statements of kind on an open database in one transaction. On
 // failure nothing is kept and error (when given) tells which statement failed.
 bool ApplySchema(QSqlDatabase db, SchemaKind kind, QString* error = nullptr);

@@ -4,6 +4,7 @@
 #include "widgets.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -93,6 +94,16 @@ QLineEdit* MakeTextField(QWidget* parent, const QString& name, const QRect& plac
     field->setFont(font);
     field->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: black; }"));
     return field;
+}
+
+QComboBox* MakeComboBox(QWidget* parent, const QString& name, const QRect& place, int pixelSize) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setGeometry(place);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixelSize);
+    combo->setFont(font);
+    return combo;
 }
 
 QFrame* MakePanel(QWidget* parent, const QString& name, const QRect& place) {

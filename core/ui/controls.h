@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 
+class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -62,6 +63,9 @@ void ApplyLook(QLabel* label, const LabelLook& look);
 // keeps the field's own limit.
 QLineEdit* MakeTextField(QWidget* parent, const QString& name, const QRect& place, int pixelSize = 18,
                          int maxLength = 0, bool bold = false);
+// A drop-down picker of the forms; its font (Arial, pixelSize) is scaled with
+// the page like every control's.
+QComboBox* MakeComboBox(QWidget* parent, const QString& name, const QRect& place, int pixelSize = 18);
 // A frameless panel.
 QFrame* MakePanel(QWidget* parent, const QString& name, const QRect& place);
 // The read-only message box of a page.

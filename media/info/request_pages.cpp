@@ -49,12 +49,7 @@ void TfrmRequests::CreateControls() {
     imgNext2 = ui::MakeTileImage(this, "imgNext2", {664, 320, 60, 56});
     lblKind = ui::MakeLabel(this, "lblKind", {740, 70, 272, 30}, ui::TextLook(18, true));
     lblPrompt = ui::MakeLabel(this, "lblPrompt", {740, 110, 272, 30}, ui::TextLook(16, false));
-    cbo = new QComboBox(this);
-    cbo->setObjectName("cbo");
-    cbo->setGeometry(740, 146, 200, 40);
-    QFont font("Arial");
-    font.setPixelSize(18);
-    cbo->setFont(font);
+    cbo = ui::MakeComboBox(this, "cbo", {740, 146, 200, 40});
     imgPRE1 = ui::MakeTileImage(this, "imgPRE1", {952, 120, 56, 44});
     imgNext1 = ui::MakeTileImage(this, "imgNext1", {952, 170, 56, 44});
     const ui::LabelLook look = ui::TextLook(18, true, Qt::AlignCenter);

@@ -66,12 +66,7 @@ void TfrmSettings_AC::CreateControls() {
     // The presets.
     ui::MakeLabel(this, "gbTemperature", {520, 262, 490, 28}, group, "Preset temperatures");
     ui::MakeLabel(this, "lblDegree", {520, 298, 110, 40}, label, "Unit:");
-    cboDegree = new QComboBox(this);
-    cboDegree->setObjectName("cboDegree");
-    cboDegree->setGeometry(636, 298, 100, 40);
-    QFont font("Arial");
-    font.setPixelSize(18);
-    cboDegree->setFont(font);
+    cboDegree = ui::MakeComboBox(this, "cboDegree", {636, 298, 100, 40});
     const auto temperature = [&](const char* labelName, const char* text, const char* name, int x, int y) {
         ui::MakeLabel(this, labelName, {x, y, 110, 40}, label, text);
         return Field(this, name, {x + 116, y, 70, 40});

@@ -45,16 +45,6 @@ QString Key5(int id) {
     return QStringLiteral("%1").arg(id, 5, 10, QLatin1Char('0'));
 }
 
-QComboBox* Picker(QWidget* parent, const char* name, const QRect& place) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->setGeometry(place);
-    QFont font("Arial");
-    font.setPixelSize(18);
-    combo->setFont(font);
-    return combo;
-}
-
 } // namespace
 
 const std::vector<TfrmSettingsForZoneConfig::RemoteKey>& TfrmSettingsForZoneConfig::TVKeys() {
@@ -138,10 +128,10 @@ QWidget* TfrmSettingsForZoneConfig::BuildRemote(QWidget* parent, const std::vect
 void TfrmSettingsForZoneConfig::CreateControls() {
     ui::MakeLabel(this, "lblZoneName", {12, 76, 140, 36},
                   ui::TextLook(16, true, Qt::AlignRight | Qt::AlignVCenter), "Select room:");
-    cboZoneName = Picker(this, "cboZoneName", {160, 76, 250, 36});
+    cboZoneName = ui::MakeComboBox(this, "cboZoneName", {160, 76, 250, 36});
     ui::MakeLabel(this, "lblDevice", {414, 76, 284, 36},
                   ui::TextLook(16, true, Qt::AlignRight | Qt::AlignVCenter), "Device of current room:");
-    cboDevice = Picker(this, "cboDevice", {704, 76, 304, 36});
+    cboDevice = ui::MakeComboBox(this, "cboDevice", {704, 76, 304, 36});
     const QRect area(12, 122, 1000, 518);
     const auto look = ui::TextLook(15, true, Qt::AlignCenter);
 

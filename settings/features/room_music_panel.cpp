@@ -28,16 +28,6 @@ const QString kSection = QStringLiteral("frmSettingsForZoneConfig");
 const QString kSourceNames = QStringLiteral("MusicButton1To6");
 const QString kZoneNames = QStringLiteral("MacroMusic_ZoneName");
 
-QComboBox* Combo(QWidget* parent, const char* name, const QRect& place) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QString::fromLatin1(name));
-    combo->setGeometry(place);
-    QFont font("Arial");
-    font.setPixelSize(18);
-    combo->setFont(font);
-    return combo;
-}
-
 } // namespace
 
 RoomMusicPanel::RoomMusicPanel(page::Page* page, QWidget* parent, const QString& name, const QRect& place)
@@ -110,14 +100,14 @@ void RoomMusicPanel::CreateControls() {
     rowsTab("TabSheet9", "lsvControlType", lsvControlType, "panObject_Play", playRows, "Play control");
     QTableWidget* none = nullptr;
     QWidget* onOff = rowsTab("TabSheet10", nullptr, none, "panObject_onoff", onOffRows, "on/off");
-    cboonOff = Combo(onOff, "cboonOff", {4, 4, 250, 40});
+    cboonOff = ui::MakeComboBox(onOff, "cboonOff", {4, 4, 250, 40});
     pagemusic->setTabVisible(kOnOffTab, false);
 
     // Copy from a music zone.
     auto* copy = new QWidget;
     copy->setObjectName("TabSheet6");
     ui::MakeLabel(copy, "lblZone_of_copy", {40, 40, 600, 30}, group, "Music zone:");
-    cboZone_of_copy = Combo(copy, "cboZone_of_copy", {40, 80, 400, 40});
+    cboZone_of_copy = ui::MakeComboBox(copy, "cboZone_of_copy", {40, 80, 400, 40});
     button(copy, "imgCopyData", "Label89", {460, 76, 160, 48});
     pagemusic->addTab(copy, "Copy configuration");
 

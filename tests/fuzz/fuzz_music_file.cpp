@@ -4,6 +4,7 @@
 // crash; a restore that fails leaves every table exactly as it was, one that
 // succeeds took a file that holds all ten tables; either way the file is
 // detached again.
+#include "core/data/schema.h"
 #include "settings/music/music_backup.h"
 
 #include <QCoreApplication>
@@ -32,12 +33,8 @@ struct Fixture {
         QFile schema(QStringLiteral(MUSIC_TABLES_SQL));
         if (!schema.open(QIODevice::ReadOnly)) __builtin_trap();
         QSqlQuery query(db);
-        for (const QString& statement : QString::fromUtf8(schema.readAll()).split(QStringLiteral(";\n"))) {
-            QString sql;
-            for (const QString& line : statement.split(QLatin1Char('\n')))
-                if (!line.trimmed().startsWith(QLatin1String("--"))) sql += line + QLatin1Char('\n');
-            if (!sql.trimmed().isEmpty() && !query.exec(sql)) __builtin_trap();
-        }
+        for (const QString& statement : data::SplitSqlStatements(QString::fromUtf8(schema.readAll())))
+            if (!query.exec(statement)) __builtin_trap();
         for (const char* sql :
              {"insert into Macro_Music_Zone_Define (ZoneID, Remark) values (1, 'Lounge')",
               "insert into Define_Source_of_music (SourceID) values (1)",

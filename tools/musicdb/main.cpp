@@ -7,11 +7,12 @@
 // database built under a temporary name beside FILE and renamed over it only
 // when every statement succeeded. A statement ends with ';' at the end of a
 // line; lines starting with "--" are comments.
+#include "core/data/schema.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -26,21 +27,6 @@ constexpr int kExitUsage = 2;
 int Fail(const QString& text, int status = kExitFailed) {
     std::fprintf(stderr, "tessaro-musicdb: %s\n", qPrintable(text));
     return status;
-}
-
-QStringList Statements(const QString& text) {
-    QString body;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        if (line.trimmed().startsWith(QLatin1String("--"))) continue;
-        body += line + QLatin1Char('\n');
-    }
-    static const QRegularExpression end(QStringLiteral(";[ \\t]*\\n"));
-    QStringList statements;
-    for (const QString& part : body.split(end)) {
-        const QString statement = part.trimmed();
-        if (!statement.isEmpty()) statements << statement;
-    }
-    return statements;
 }
 
 bool Build(const QString& path, const QStringList& sqlFiles, QString* error) {
@@ -62,7 +48,7 @@ bool Build(const QString& path, const QStringList& sqlFiles, QString* error) {
                     ok = false;
                     break;
                 }
-                for (const QString& statement : Statements(QString::fromUtf8(in.readAll()))) {
+                for (const QString& statement : data::SplitSqlStatements(QString::fromUtf8(in.readAll()))) {
                     if (!query.exec(statement)) {
                         *error = QStringLiteral("%1: %2\n%3").arg(file, query.lastError().text(), statement);
                         ok = false;
