@@ -16,10 +16,12 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFontDatabase>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QSqlDatabase>
 #include <QThreadPool>
 #include <QTimer>
 #include <clocale>
@@ -92,6 +94,31 @@ class PlainNotifier : public ui::Notifier {
 
   private:
     ui::FontWarmUp& fonts_;
+};
+
+// Two plugins the start-up would otherwise load on the main thread, about a
+// millisecond each: SQLite's driver, for the database, and the image
+// formats, through which the window's menu bar (made where there is no
+// notification area) looks its standard icons up. A thread loads both while
+// the main thread builds the window, which needs neither; the main thread
+// then finds them loaded. Made once the application exists (plugins are
+// found through its library paths); joined before it goes.
+class PluginWarmUp {
+  public:
+    PluginWarmUp()
+        : thread_([] {
+              const QString name = QStringLiteral("vidalko-plugin-warm-up");
+              QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+              QSqlDatabase::removeDatabase(name);
+              QImageReader::supportedImageFormats();
+              ui::StartupMark("plugins loaded");
+          }) {}
+    ~PluginWarmUp() { thread_.join(); }
+    PluginWarmUp(const PluginWarmUp&) = delete;
+    PluginWarmUp& operator=(const PluginWarmUp&) = delete;
+
+  private:
+    std::thread thread_;
 };
 
 void NoVideoOutput(const QString& why) {
@@ -179,6 +206,7 @@ int RunVidalko(int argc, char** argv) {
     QApplication app(argc, argv);
     ui::StartupMark("application made");
     fonts.ApplicationReady();
+    const PluginWarmUp plugins;
     // The thread is done before the application goes, whichever way this ends.
     const auto joinFonts = qScopeGuard([&fonts] { fonts.Join(); });
     std::setlocale(LC_NUMERIC, "C"); // libmpv refuses any other
@@ -235,15 +263,17 @@ int RunVidalko(int argc, char** argv) {
     VideoClient client(&player);
     ui::StartupMark("player made");
 
-    // 2. The start-up sequence.
-    if (!client.OpenDatabase()) return kExitDatabase;
-    client.OpenIniFiles();
-    client.CreateOnlineTVTable();
-    ui::StartupMark("database and ini files");
+    // 2. The start-up sequence. The window is made first (it reads nothing
+    // of the database), while the database's driver loads; it shows only
+    // once all went well.
     fonts.WaitForFontconfig();
     ui::StartupMark("fontconfig ready");
     TfrmMainVideoClient window(client);
     ui::StartupMark("window made");
+    if (!client.OpenDatabase()) return kExitDatabase;
+    client.OpenIniFiles();
+    client.CreateOnlineTVTable();
+    ui::StartupMark("database and ini files");
     const QScreen* screen = QApplication::primaryScreen();
     window.LayoutLists(screen ? screen->size() : QSize());
     client.LoadLists();
