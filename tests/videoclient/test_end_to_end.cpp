@@ -4,21 +4,18 @@
 // delete, with the client's files checked after each step; and a client that
 // never answers.
 #include "media/video/sendout_requests.h"
+#include "vidalko_process.h"
 
 #include "core/bus/bus_state.h"
 #include "core/bus/handoffs.h"
 #include "core/bus/receive.h"
 #include "core/bus/socket.h"
-#include "core/data/schema.h"
 #include "core/ui/ini_file.h"
 #include "tools/busdev/busdev.h"
 
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -41,34 +38,13 @@ class VideoPage : public bus::VideoPageView {
     Status last;
 };
 
-// The clip, made once; empty when ffmpeg is missing.
-QString MakeClip(const QString& folder) {
-    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (ffmpeg.isEmpty()) return {};
-    const QString out = folder + QStringLiteral("/clip.mp4");
-    const int rc = QProcess::execute(ffmpeg, {"-v", "error", "-y", "-f", "lavfi", "-i",
-                                              "testsrc=duration=2:size=160x120:rate=25", "-f", "lavfi", "-i",
-                                              "sine=frequency=440:duration=2", "-pix_fmt", "yuv420p", "-c:v",
-                                              "mpeg4", "-c:a", "aac", "-shortest", out});
-    return rc == 0 && QFile::exists(out) ? out : QString();
-}
-
 class EndToEnd : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         root_ = dir_.path();
-        QDir().mkpath(root_ + "/mnt");
-        clip_ = MakeClip(root_ + "/mnt");
-        QString error;
-        ASSERT_TRUE(data::CreateDatabaseFile(root_ + "/config/DB.db", data::SchemaKind::VideoClient, &error));
-        QFile ini(root_ + "/config/System.ini");
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[SubnetID]\nSubnetID=1\n[DeviceID]\nDeviceID=60\n[ip]\nip=127.0.0.20\n"
-                                 "[SharedFolders]\n\\\\nas\\videos=%1/mnt\n")
-                      .arg(root_)
-                      .toUtf8());
-        ini.close();
+        ASSERT_EQ(clienttest::MakeClientRoot(root_), QString());
+        clip_ = clienttest::MakeClip(root_ + "/mnt");
 
         bus::ResetBusState();
         port_ = busdev::FreeUdpPort();
@@ -78,29 +54,11 @@ class EndToEnd : public ::testing::Test {
         StartReceiver();
         bus::Hooks().VideoPage = &page_;
 
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        client_.setProcessEnvironment(env);
-        client_.start(QStringLiteral(VIDALKO_PATH),
-                      {"--root", root_, "--local-ips", "127.0.0.20", "--port", QString::number(port_),
-                       "--null-output", "--no-dialogs"});
-        ASSERT_TRUE(client_.waitForStarted());
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] {
-                log_ += QString::fromUtf8(client_.readAllStandardError());
-                return log_.contains("start-up complete");
-            },
-            20000))
-            << log_.toStdString();
+        ASSERT_TRUE(client_.Start(root_, port_)) << client_.Log().toStdString();
     }
     void TearDown() override {
-        if (client_.state() != QProcess::NotRunning) {
-            client_.terminate();
-            client_.waitForFinished(10000);
-        }
-        if (HasFailure())
-            std::fprintf(stderr, "Vidalko's log:\n%s%s\n", qPrintable(log_),
-                         qPrintable(QString::fromUtf8(client_.readAllStandardError())));
+        client_.Stop();
+        if (HasFailure()) std::fprintf(stderr, "Vidalko's log:\n%s\n", qPrintable(client_.Log()));
         StopReceiver();
         bus::CloseBusSocket();
         bus::Hooks() = {};
@@ -143,10 +101,10 @@ class EndToEnd : public ::testing::Test {
     }
 
     QTemporaryDir dir_;
-    QString root_, clip_, log_;
+    QString root_, clip_;
     uint16_t port_ = 0;
     VideoPage page_;
-    QProcess client_;
+    clienttest::VidalkoProcess client_;
 };
 
 TEST_F(EndToEnd, FileReadPlayPauseStopVolumeRepeatDelete) {
@@ -222,9 +180,9 @@ TEST_F(EndToEnd, FileReadPlayPauseStopVolumeRepeatDelete) {
     EXPECT_FALSE(ui::IniFile(root_ + "/config/Videolist.ini").SectionExists("1"));
 
     // Ending saves the volume.
-    client_.terminate();
-    ASSERT_TRUE(client_.waitForFinished(10000));
-    EXPECT_EQ(client_.exitCode(), 0);
+    client_.Stop();
+    ASSERT_EQ(client_.Process().state(), QProcess::NotRunning);
+    EXPECT_EQ(client_.Process().exitCode(), 0);
     EXPECT_EQ(Ini("System.ini", "IP", "VOL"), "35");
     EXPECT_EQ(Ini("System.ini", "IP", "MUTE"), "0");
 }

@@ -5,6 +5,7 @@
 // entry, and while libmpv is still loading the client answers the panel and
 // keeps a play for when the player is ready.
 #include "client_fixture.h"
+#include "vidalko_process.h"
 
 #include "core/bus/sendout_codec.h"
 #include "core/bus/socket.h"
@@ -12,10 +13,8 @@
 #include "videoclient/mpv/mpv_api.h"
 #include "videoclient/mpv/mpv_player.h"
 
-#include <QProcess>
 #include <QSignalSpy>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QTest>
 #include <QThread>
 #include <atomic>
@@ -38,14 +37,7 @@ QString Clip() {
     static bool tried = false;
     if (tried) return clip;
     tried = true;
-    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (ffmpeg.isEmpty()) return clip;
-    const QString out = dir.path() + QStringLiteral("/clip.mp4");
-    const int rc = QProcess::execute(ffmpeg, {"-v", "error", "-y", "-f", "lavfi", "-i",
-                                              "testsrc=duration=2:size=160x120:rate=25", "-f", "lavfi", "-i",
-                                              "sine=frequency=440:duration=2", "-pix_fmt", "yuv420p", "-c:v",
-                                              "mpeg4", "-c:a", "aac", "-shortest", out});
-    if (rc == 0 && QFile::exists(out)) clip = out;
+    clip = clienttest::MakeClip(dir.path());
     return clip;
 }
 

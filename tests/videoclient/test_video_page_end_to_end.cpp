@@ -7,19 +7,15 @@
 #include "media/video/video_pages.h"
 
 #include "core/bus/handoffs.h"
-#include "core/data/schema.h"
 #include "core/ui/drawn_tabs.h"
 #include "tests/support/harness.h"
+#include "vidalko_process.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -55,22 +51,8 @@ class VideoPageEndToEnd : public support::Harness {
         OpenDatabases(Schema::Upgraded);
         RegisterVideoPages(registry);
         croot_ = Path("vidalko");
-        QDir().mkpath(croot_ + "/mnt");
-        const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-        if (!ffmpeg.isEmpty())
-            QProcess::execute(ffmpeg, {"-v", "error", "-y", "-f", "lavfi", "-i",
-                                       "testsrc=duration=2:size=160x120:rate=25", "-pix_fmt", "yuv420p",
-                                       "-c:v", "mpeg4", croot_ + "/mnt/clip.mp4"});
-        QString error;
-        ASSERT_TRUE(
-            data::CreateDatabaseFile(croot_ + "/config/DB.db", data::SchemaKind::VideoClient, &error));
-        QFile ini(croot_ + "/config/System.ini");
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[SubnetID]\nSubnetID=1\n[DeviceID]\nDeviceID=60\n[ip]\nip=127.0.0.20\n"
-                                 "[SharedFolders]\n\\\\nas\\videos=%1/mnt\n")
-                      .arg(croot_)
-                      .toUtf8());
-        ini.close();
+        ASSERT_EQ(clienttest::MakeClientRoot(croot_), QString());
+        clienttest::MakeClip(croot_ + "/mnt");
 
         MediaSql("insert into Video_Info(VideoID,TypeID,CategoryID,VideoName,StartLetter,VideoNetPath) "
                  "values(11,0,0,'Clip one','C','\\\\nas\\videos\\clip.mp4')");
@@ -80,33 +62,16 @@ class VideoPageEndToEnd : public support::Harness {
         StartBus(QStringLiteral("127.0.0.1"));
         video::Timing() = {3000, 3}; // a busy machine's client may save its files slowly
 
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        client_.setProcessEnvironment(env);
-        client_.start(QStringLiteral(VIDALKO_PATH), {"--root", croot_, "--local-ips", "127.0.0.20", "--port",
-                                                     QString::number(port), "--null-output", "--no-dialogs"});
-        ASSERT_TRUE(client_.waitForStarted());
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] {
-                log_ += QString::fromUtf8(client_.readAllStandardError());
-                return log_.contains("start-up complete");
-            },
-            20000))
-            << log_.toStdString();
+        ASSERT_TRUE(client_.Start(croot_, port)) << client_.Log().toStdString();
     }
     void TearDown() override {
-        if (client_.state() != QProcess::NotRunning) {
-            client_.terminate();
-            client_.waitForFinished(10000);
-        }
-        if (HasFailure())
-            std::fprintf(stderr, "Vidalko's log:\n%s%s\n", qPrintable(log_),
-                         qPrintable(QString::fromUtf8(client_.readAllStandardError())));
+        client_.Stop();
+        if (HasFailure()) std::fprintf(stderr, "Vidalko's log:\n%s\n", qPrintable(client_.Log()));
         video::Timing() = {};
         Harness::TearDown();
     }
-    QString croot_, log_;
-    QProcess client_;
+    QString croot_;
+    clienttest::VidalkoProcess client_;
 };
 
 TEST_F(VideoPageEndToEnd, BrowseSendAndSeeTheClientsStateComeBack) {
