@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests, the sanitizer build and
 # the fuzz targets (clang, its libFuzzer and sanitizer runtimes, and LLVM's
-# symbolizer for their reports) and the demo need.
+# symbolizer for their reports) and the demo need, and the font the panel is
+# designed with: Liberation Sans, metric-compatible with Arial, so fontconfig
+# gives "Arial" the widths the pages were laid out for on every machine.
 # Idempotent: asks apt only for what is missing, and refreshes the package
 # lists at most once per run.
 set -euo pipefail
@@ -32,6 +34,7 @@ packages=(
   xvfb xauth sqlite3
   clang libclang-rt-14-dev llvm-14 clang-format
   libsqlite3-dev
+  fonts-liberation2
 )
 
 missing=()

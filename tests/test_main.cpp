@@ -1,11 +1,32 @@
 #include <QApplication>
+#include <QFontInfo>
 #include <clocale>
 #include <gtest/gtest.h>
+
+namespace {
+
+// The pages are designed in Arial, and the tests check fitted and laid-out
+// text against its widths. On Linux that is Liberation Sans (Arial's widths),
+// which scripts/setup.sh installs; any other stand-in fontconfig picks gives
+// other sizes, so the tests refuse to run and name what is missing.
+class DesignFont : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        const QString family = QFontInfo(QFont(QStringLiteral("Arial"))).family();
+        if (family != QLatin1String("Arial") && family != QLatin1String("Liberation Sans"))
+            GTEST_FAIL() << "the design font Arial is missing: fontconfig gives \"" << family.toStdString()
+                         << "\" for it. Install Liberation Sans (Debian's fonts-liberation2, which "
+                            "scripts/setup.sh installs).";
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new DesignFont);
     return RUN_ALL_TESTS();
 }

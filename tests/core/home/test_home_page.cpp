@@ -46,8 +46,9 @@ protected:
         CreateLanguageFiles(QStringLiteral("[DBRoom]\n00001=Hall\n00002=Kitchen\n00003=Garage\n"));
     }
     std::unique_ptr<home::TfrmMain_Pexo> Start() {
+        // A fixed time: the clock's fitted size depends on the text it shows.
+        clock.Set(QDateTime(QDate(2026, 12, 23), QTime(20, 48, 58)));
         page::PageContext context = Context();
-        context.clock = &page::DefaultClock(); // the home page's clock shows the real time
         auto page = std::make_unique<home::TfrmMain_Pexo>(context);
         EXPECT_EQ(page->FormCreate(), home::StartupOutcome::Started);
         page->show();
