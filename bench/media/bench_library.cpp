@@ -42,6 +42,8 @@ long ResidentKB() {
 // Five levels of four folders each (1,024 leaf folders) holding 10,000 video
 // files between them, and a cover picture in every eighth leaf, each one
 // different (as real covers are: none is the copy of one stored before).
+// Each folder's name is its own on its level ("Year 2.3" under "Genre 2"),
+// since the import files the folders of one name on one level as one.
 QString MakeTree() {
     const QString root = g_dir->filePath(QStringLiteral("share"));
     QImage cover(60, 90, QImage::Format_RGB32);
@@ -51,13 +53,14 @@ QString MakeTree() {
             for (int c = 0; c < 4; ++c)
                 for (int d = 0; d < 4; ++d)
                     for (int e = 0; e < 4; ++e, ++leaf) {
-                        const QString folder = QStringLiteral("%1/Genre %2/Year %3/Part %4/Disc %5/Set %6")
-                                                   .arg(root)
-                                                   .arg(a)
-                                                   .arg(b)
-                                                   .arg(c)
-                                                   .arg(d)
-                                                   .arg(e);
+                        const QString folder =
+                            QStringLiteral("%1/Genre %2/Year %2.%3/Part %2.%3.%4/Disc %2.%3.%4.%5/Set %6")
+                                .arg(root)
+                                .arg(a)
+                                .arg(b)
+                                .arg(c)
+                                .arg(d)
+                                .arg(e);
                         QDir().mkpath(folder);
                         const int here = leaf < kFiles % 1024 ? kFiles / 1024 + 1 : kFiles / 1024;
                         for (int f = 0; f < here; ++f, ++files) {
@@ -122,6 +125,7 @@ void BM_ImportTenThousandFiles(benchmark::State& state) {
         state.SetIterationTime(imports.back() / 1e3);
         resident.push_back(ResidentKB());
         if (report.Videos != kFiles) return state.SkipWithError("the import missed files");
+        if (report.Folders != 4 + 16 + 64 + 256) return state.SkipWithError("the import filed other folders");
     }
     const benchstats::Summary imp = benchstats::Summarise(imports), walk = benchstats::Summarise(walks);
     benchstats::Report(state, "import_ms", imp);

@@ -300,8 +300,8 @@ void TfrmImportVideo::imgStartImportClick() {
         lblCurPathofReading->setText(check.Message);
         return;
     }
-    const std::optional<QString> local =
-        media::MountedPath(media::ReadShareMounts(media::ShareMountsFile()), check.Share);
+    const std::optional<media::MountedShare> local =
+        media::FindMount(media::ReadShareMounts(media::ShareMountsFile()), check.Share);
     if (!local) {
         lblCurPathofReading->setText(QStringLiteral("This panel has no mount path for %1 (Video/Shares.ini, "
                                                     "[SharedFolders]).")
@@ -323,11 +323,11 @@ void TfrmImportVideo::imgStartImportClick() {
     const QPointer<TfrmImportVideo> self(this);
     media::VideoImporter importer(data::SharedDatabase.MediaConnection(), media::PictureFolder());
     QElapsedTimer shown;
-    shown.start();
     importer.OnProgress = [this, &shown](const QString& path) {
-        // The page stays painted and Close stays touchable while the walk runs.
-        if (shown.elapsed() < 50) return;
-        shown.restart();
+        // The page stays painted and Close stays touchable while the walk
+        // runs: the first path at once, then one every 50 ms.
+        if (shown.isValid() && shown.elapsed() < 50) return;
+        shown.start();
         lblCurPathofReading->setText(path);
         QApplication::processEvents();
     };
@@ -340,11 +340,18 @@ void TfrmImportVideo::imgStartImportClick() {
     editFrom->setEnabled(true);
     imgStartImport->setEnabled(true);
     lblStartToImport->setEnabled(true);
-    QString line = LastReport.Cancelled ? QStringLiteral("Cancelled") : QStringLiteral("Finished");
-    line += QStringLiteral(": %1 videos, %2 folders, %3 pictures.")
-                .arg(LastReport.Videos)
-                .arg(LastReport.Folders)
-                .arg(LastReport.Pictures);
+    // A cancelled or failed import was undone as a whole: it says so, and
+    // not what it had read before.
+    QString line;
+    if (LastReport.Cancelled)
+        line = QStringLiteral("Cancelled: nothing was imported.");
+    else if (!LastReport.Saved())
+        line = QStringLiteral("Nothing was imported: %1.").arg(LastReport.Failure);
+    else
+        line = QStringLiteral("Finished: %1 videos, %2 folders, %3 pictures.")
+                   .arg(LastReport.Videos)
+                   .arg(LastReport.Folders)
+                   .arg(LastReport.Pictures);
     for (const QString& problem : LastReport.Problems.mid(0, 3))
         line += QLatin1Char('\n') + problem;
     if (LastReport.Problems.size() > 3)
@@ -353,7 +360,8 @@ void TfrmImportVideo::imgStartImportClick() {
 }
 
 void TfrmImportVideo::BackClick() {
-    // Close during a walk cancels it; the dialog closes once it has stopped.
+    // Close during an import cancels it, and the import is undone; the dialog
+    // stays open to say so.
     if (running_) {
         cancel_ = true;
         return;

@@ -74,7 +74,14 @@ QString ShareMountsFile() {
     return data::RootPath(QStringLiteral("Video/Shares.ini"));
 }
 
-std::optional<QString> MountedPath(const std::vector<ShareMount>& mounts, const QString& share) {
+QString MountedShare::Path() const {
+    QString path = Mount;
+    for (const QString& folder : Folders)
+        path += QLatin1Char('/') + folder;
+    return path;
+}
+
+std::optional<MountedShare> FindMount(const std::vector<ShareMount>& mounts, const QString& share) {
     const ShareMount* best = nullptr;
     QString rest;
     for (const ShareMount& m : mounts) {
@@ -90,10 +97,14 @@ std::optional<QString> MountedPath(const std::vector<ShareMount>& mounts, const 
         }
     }
     if (!best) return std::nullopt;
-    QString path = best->Path;
-    for (const QString& part : rest.split(QLatin1Char('\\'), Qt::SkipEmptyParts))
-        path += QLatin1Char('/') + part; // CheckSharePath refused "." and ".."
-    return path;
+    // CheckSharePath refused "." and ".."
+    return MountedShare{best->Path, rest.split(QLatin1Char('\\'), Qt::SkipEmptyParts)};
+}
+
+std::optional<QString> MountedPath(const std::vector<ShareMount>& mounts, const QString& share) {
+    const std::optional<MountedShare> mounted = FindMount(mounts, share);
+    if (!mounted) return std::nullopt;
+    return mounted->Path();
 }
 
 std::optional<QString> SharePathOf(const std::vector<ShareMount>& mounts, const QString& local) {
@@ -258,7 +269,56 @@ EntryType TypeOf(int folder, const dirent* entry) {
     return S_ISREG(st.st_mode) ? EntryType::File : S_ISDIR(st.st_mode) ? EntryType::Folder : EntryType::Other;
 }
 
+// Whether a name as Qt decoded it names the same file again.
+bool ReadsBack(const char* raw, const QString& name) {
+    return QFile::encodeName(name) == raw;
+}
+
+QString UnstorableName(const char* raw, const QString& name) {
+    if (!ReadsBack(raw, name)) return QStringLiteral("the name is not UTF-8 text");
+    if (name.contains(QLatin1Char('\\'))) return QStringLiteral("the name holds a '\\'");
+    for (const QChar c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return QStringLiteral("the name holds a line break or control character");
+    return {};
+}
+
+// A path for a message: control characters shown as "?".
+QString Printable(QString path) {
+    for (QChar& c : path)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) c = QLatin1Char('?');
+    return path;
+}
+
+// Whether the open folder lies at or below the folder root (device, inode):
+// its parents are followed up to the root of the file system.
+bool LiesBelow(int folder, const struct stat& root) {
+    int at = ::openat(folder, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (int up = 0; at >= 0 && up < 4096; ++up) {
+        struct stat here {
+        }, parent{};
+        if (::fstat(at, &here) != 0) break;
+        if (here.st_dev == root.st_dev && here.st_ino == root.st_ino) {
+            ::close(at);
+            return true;
+        }
+        const int next = ::openat(at, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const bool top = next < 0 || ::fstat(next, &parent) != 0 ||
+                         (parent.st_dev == here.st_dev && parent.st_ino == here.st_ino);
+        ::close(at);
+        at = next;
+        if (top) break;
+    }
+    if (at >= 0) ::close(at);
+    return false;
+}
+
 } // namespace
+
+QString UnstorableName(const QByteArray& name) {
+    if (name.contains('\0')) return QStringLiteral("the name holds a line break or control character");
+    return UnstorableName(name.constData(), QFile::decodeName(name));
+}
 
 // The page cache an import asks for (kB; as pages of the default size), at least.
 constexpr int kImportCacheKB = 32 * 1024;
@@ -280,10 +340,13 @@ struct VideoImporter::Impl {
     int othersID = 0; // the root's "Others" folder, once made or found
     static constexpr int kOthers = -2;
     struct Picture {
-        QString path;
+        QString path;   // the file on this machine
+        QString shared; // its share path, as the progress line and problems name it
         int folderID;
     };
     std::vector<Picture> pictures;
+    QString pictureFolder;
+    PictureStore store; // what it copies is known, to be removed when the import is undone
     // What a video folder holds, read once when the walk first files into it
     // (nothing to read for a folder this import made): its videos' names as
     // the library compares them, and whether its marker row was made sure of.
@@ -292,22 +355,28 @@ struct VideoImporter::Impl {
         bool marked = false;
     };
     QHash<int, Videos> videos;
-    // The folders on a level directly under a parent, read once per parent:
-    // name as the library compares it -> the lowest ID of that name.
-    QHash<std::pair<int, int>, QHash<QString, int>> children;
+    // The folders on each level, read once per level: name as the library
+    // compares it -> the lowest ID of that name. The library tells its
+    // folders apart by name and level (the folder dialog refuses a second
+    // name on a level, the pages look a folder up by its name), so a folder of
+    // a name on a level is that folder wherever it lies, and is reused.
+    QHash<int, QHash<QString, int>> levels;
     QSet<int> made; // folders this import created
-    Statement readChildren, readNames, addFolder, linkFolder, addVideo, marker, cover, info;
+    Statement readLevel, readNames, addFolder, linkFolder, addVideo, marker, cover, info;
 
-    Impl(VideoImporter& o, QSqlDatabase d, sqlite3* native)
-        : owner(o), db(d), readChildren(d, native), readNames(d, native), addFolder(d, native),
-          linkFolder(d, native), addVideo(d, native), marker(d, native), cover(d, native), info(d, native) {}
+    Impl(VideoImporter& o, QSqlDatabase d, sqlite3* native, const QString& pictures)
+        : owner(o), db(d), pictureFolder(pictures), store(pictures), readLevel(d, native),
+          readNames(d, native), addFolder(d, native), linkFolder(d, native), addVideo(d, native),
+          marker(d, native), cover(d, native), info(d, native) {}
 
+    // True once the import is to end: cancelled, or failed as a whole.
     bool Stop() {
+        if (!report.Failure.isEmpty()) return true;
         if (!report.Cancelled && owner.Cancelled && owner.Cancelled()) report.Cancelled = true;
         return report.Cancelled;
     }
     void Progress(const QString& path) {
-        if (owner.OnProgress) owner.OnProgress(path);
+        if (owner.OnProgress) owner.OnProgress(Printable(path));
     }
 
     QSet<QString> Formats(const char* table) {
@@ -330,9 +399,8 @@ struct VideoImporter::Impl {
     }
 
     bool Prepare() {
-        return readChildren.Prepare(QStringLiteral(
-                   "select F.ID,F.Remark from Video_Category_def F inner join Video_Category_RS L on "
-                   "L.CategoryID=F.ID where L.ParentID=? and F.LayerID=? order by F.ID")) &&
+        return readLevel.Prepare(
+                   QStringLiteral("select ID,Remark from Video_Category_def where LayerID=? order by ID")) &&
                readNames.Prepare(QStringLiteral("select VideoName from Video_Info where CategoryID=?")) &&
                addFolder.Prepare(
                    QStringLiteral("insert into Video_Category_def(ID,Remark,LayerID) values(?,?,?)")) &&
@@ -349,43 +417,72 @@ struct VideoImporter::Impl {
 
     // The whole import is one transaction, begun before the first read: what
     // the walk reads of the library cannot change under it, and the library
-    // never holds half of a walk's folders, videos or pictures.
-    void Begin() {
-        if (!inTransaction) inTransaction = db.transaction();
+    // never holds part of an import.
+    bool Begin() {
+        inTransaction = db.transaction();
+        if (!inTransaction)
+            report.Failure = QStringLiteral("the library cannot be changed: ") + db.lastError().text();
+        return inTransaction;
     }
-    void Commit() {
+    // Stores what the import filed, or undoes all of it: when it was
+    // cancelled (a Close during its last step too), when it failed, or when
+    // its changes cannot be saved (a full disk). Then none of its rows stay,
+    // nor a picture it copied that no row left uses, and its counts are 0.
+    void Finish() {
         if (!inTransaction) return;
-        if (!db.commit()) {
-            report.Problems << QStringLiteral("saving: ") + db.lastError().text();
-            db.rollback();
-        }
         inTransaction = false;
+        if (!Stop()) {
+            if (db.commit()) return;
+            // The commit's own error, before a rollback can replace it.
+            report.Failure = QStringLiteral("the changes cannot be saved: ") + db.lastError().text();
+        }
+        db.rollback();
+        RemoveCopiedPictures();
+        report.Folders = report.Videos = report.Pictures = 0;
+    }
+    void RemoveCopiedPictures() {
+        QSqlQuery used(db);
+        for (const QString& name : store.Created()) {
+            if (!data::PrepareExec(
+                    used,
+                    QStringLiteral("select 1 from Video_Info where PicNetPath=? or PicNameOfInfo=? limit 1"),
+                    {name, name}))
+                continue; // not known to be unused: kept
+            const bool shown = used.next();
+            used.finish();
+            if (shown) continue; // a row that stays (made before) names it
+            const std::optional<QString> file = PictureFile(pictureFolder, name);
+            if (file && !QFile::remove(*file))
+                report.Problems << *file + QStringLiteral(": cannot be removed");
+        }
     }
 
-    // The folders on that level directly under parent, read on first use.
-    QHash<QString, int>& ChildrenOf(int parent, int level) {
-        const auto key = std::make_pair(parent, level);
-        auto it = children.find(key);
-        if (it != children.end()) return *it;
-        QHash<QString, int>& found = children[key];
-        if (made.contains(parent)) return found; // made by this import: nothing under it yet
-        readChildren.Bind(0, parent);
-        readChildren.Bind(1, level);
-        if (readChildren.Exec())
-            while (readChildren.Next())
-                found.insert(NoCaseKey(readChildren.Text(1)), readChildren.Int(0));
-        else
-            report.Problems << QStringLiteral("reading the folders: ") + readChildren.Error();
-        readChildren.Finish();
+    // The folders on a level, read on first use. A level that cannot be read
+    // ends the import (it would file a second folder of a name).
+    QHash<QString, int>& FoldersOn(int level) {
+        auto it = levels.find(level);
+        if (it != levels.end()) return *it;
+        QHash<QString, int>& found = levels[level];
+        readLevel.Bind(0, level);
+        if (readLevel.Exec()) {
+            while (readLevel.Next()) {
+                const QString key = NoCaseKey(readLevel.Text(1));
+                if (!found.contains(key)) found.insert(key, readLevel.Int(0)); // by ID: the first made
+            }
+        } else {
+            report.Failure = QStringLiteral("the folders cannot be read: ") + readLevel.Error();
+        }
+        readLevel.Finish();
         return found;
     }
 
-    // The folder of that name on that level directly under parent, made when
-    // missing; -1 when it could not be.
+    // The folder of that name on that level, wherever it lies; when there is
+    // none, made under parent. -1 when it could not be.
     int FolderFor(int parent, const QString& name, int level) {
-        QHash<QString, int>& siblings = ChildrenOf(parent, level);
+        QHash<QString, int>& onLevel = FoldersOn(level);
+        if (!report.Failure.isEmpty()) return -1;
         const QString key = NoCaseKey(name);
-        if (const auto it = siblings.constFind(key); it != siblings.cend()) return *it;
+        if (const auto it = onLevel.constFind(key); it != onLevel.cend()) return *it;
         const int id = nextFolderID;
         addFolder.Bind(0, id);
         addFolder.Bind(1, name);
@@ -397,7 +494,7 @@ struct VideoImporter::Impl {
                 << QStringLiteral("folder %1: %2").arg(name, addFolder.Error() + linkFolder.Error());
             return -1;
         }
-        siblings.insert(key, id);
+        onLevel.insert(key, id);
         made.insert(id);
         ++nextFolderID;
         ++report.Folders;
@@ -422,16 +519,28 @@ struct VideoImporter::Impl {
         return &*videos.insert(folderID, std::move(held));
     }
 
-    void ImportFile(const QString& folder, const QString& name, const QString& stored, int folderID,
-                    bool loose) {
+    // A file of the share: raw is its name as the folder lists it, stored
+    // its share path.
+    void ImportFile(const QString& folder, const QString& name, const char* raw, const QString& stored,
+                    int folderID, bool loose) {
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
         const QString ext = dot < 0 ? QString() : name.mid(dot + 1).toLower();
-        if (pictureFormats.contains(ext)) {
-            // A loose picture goes to "Others", looked up when pictures are given out.
-            pictures.push_back({folder + QLatin1Char('/') + name, loose ? kOthers : folderID});
+        const bool picture = pictureFormats.contains(ext);
+        if (!picture && !videoFormats.contains(ext)) return;
+        // A picture is copied under a name of its own: it only has to be found
+        // again; a video's share path must name its file.
+        const QString why =
+            picture ? (ReadsBack(raw, name) ? QString() : QStringLiteral("the name is not UTF-8 text"))
+                    : UnstorableName(raw, name);
+        if (!why.isEmpty()) {
+            report.Problems << Printable(stored) + QStringLiteral(": ") + why + QStringLiteral("; skipped");
             return;
         }
-        if (!videoFormats.contains(ext)) return;
+        if (picture) {
+            // A loose picture goes to "Others", looked up when pictures are given out.
+            pictures.push_back({folder + QLatin1Char('/') + name, stored, loose ? kOthers : folderID});
+            return;
+        }
         if (loose) folderID = OthersFolder(true);
         if (folderID <= 0) return;
         const QString title = dot < 0 ? name : name.left(dot);
@@ -468,7 +577,7 @@ struct VideoImporter::Impl {
     // only for a video; 0 when there is none).
     int OthersFolder(bool make) {
         if (othersID > 0) return othersID;
-        if (!make) return ChildrenOf(0, 1).value(QStringLiteral("others"), 0);
+        if (!make) return FoldersOn(1).value(QStringLiteral("others"), 0);
         othersID = std::max(0, FolderFor(0, QStringLiteral("Others"), 1));
         return othersID;
     }
@@ -482,7 +591,7 @@ struct VideoImporter::Impl {
         DIR* dir = ::fdopendir(fd);
         if (!dir) {
             ::close(fd);
-            report.Problems << stored + QStringLiteral(": the folder cannot be read");
+            report.Problems << Printable(stored) + QStringLiteral(": the folder cannot be read");
             return;
         }
         const auto close = qScopeGuard([dir] { ::closedir(dir); });
@@ -500,11 +609,17 @@ struct VideoImporter::Impl {
             const EntryType type = TypeOf(::dirfd(dir), entry);
             if (type == EntryType::Other) continue; // links are never followed, nor filed
             const QString name = QFile::decodeName(n);
+            const QString storedName = stored + QLatin1Char('\\') + name;
             if (type == EntryType::Folder) {
-                folders.push_back(name);
+                // Every path below a folder of such a name would name no file.
+                if (const QString why = UnstorableName(n, name); !why.isEmpty())
+                    report.Problems << Printable(storedName) + QStringLiteral(": ") + why +
+                                           QStringLiteral("; the folder is skipped");
+                else
+                    folders.push_back(name);
                 continue;
             }
-            ImportFile(local, name, stored + QLatin1Char('\\') + name, folderID, loose);
+            ImportFile(local, name, n, storedName, folderID, loose);
         }
         if (depth >= kMaxDepth) return;
         for (const QString& name : folders) {
@@ -535,22 +650,21 @@ struct VideoImporter::Impl {
         }
     }
 
-    void AssignPictures(const QString& pictureFolder) {
-        PictureStore store(pictureFolder);
+    void AssignPictures() {
         for (const Picture& p : pictures) {
             if (Stop()) return;
-            Progress(p.path);
+            Progress(p.shared);
             const QString ext = QFileInfo(p.path).suffix().toLower();
             if (ext != QLatin1String("jpg") && ext != QLatin1String("jpeg")) continue;
             const PictureShape shape = ShapeOf(p.path);
             if (shape == PictureShape::Unreadable) {
-                report.Problems << p.path + QStringLiteral(": not a readable JPEG picture");
+                report.Problems << Printable(p.shared) + QStringLiteral(": not a readable JPEG picture");
                 continue;
             }
             QString error;
             const std::optional<QString> name = store.Store(p.path, &error);
             if (!name) {
-                report.Problems << p.path + QStringLiteral(": ") + error;
+                report.Problems << Printable(p.shared) + QStringLiteral(": ") + error;
                 continue;
             }
             const int folderID = p.folderID == kOthers ? OthersFolder(false) : p.folderID;
@@ -559,7 +673,7 @@ struct VideoImporter::Impl {
             set.Bind(0, *name);
             set.Bind(1, folderID);
             if (!set.Exec()) {
-                report.Problems << p.path + QStringLiteral(": ") + set.Error();
+                report.Problems << Printable(p.shared) + QStringLiteral(": ") + set.Error();
                 continue;
             }
             ++report.Pictures;
@@ -571,22 +685,50 @@ VideoImporter::VideoImporter(QSqlDatabase db, QString pictureFolder)
     : db_(std::move(db)), pictureFolder_(std::move(pictureFolder)) {}
 
 ImportReport VideoImporter::Run(const QString& localRoot, const QString& share, const ImportTarget& target) {
+    return Run(MountedShare{localRoot, {}}, share, target);
+}
+
+ImportReport VideoImporter::Run(const MountedShare& local, const QString& share, const ImportTarget& target) {
     sqlite3* native = NativeStatements ? NativeHandle(db_) : nullptr;
     qCDebug(lcLibrary) << "import statements on" << (native ? "the SQLite handle" : "QSqlQuery");
-    Impl impl(*this, db_, native);
+    Impl impl(*this, db_, native, pictureFolder_);
     impl.share = share;
     impl.target = target;
-    const QString rootPath = QFileInfo(localRoot).canonicalFilePath();
-    const int root = rootPath.isEmpty() ? -1
-                                        : ::open(QFile::encodeName(rootPath).constData(),
-                                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    struct stat st {};
-    if (root < 0 || ::fstat(root, &st) != 0) {
+    // The mount's folder as this machine's set-up names it, then the share's
+    // folders below it: a link among them may lead anywhere in the mount,
+    // never out of it.
+    int root = ::open(QFile::encodeName(local.Mount).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat mountStat {};
+    if (root < 0 || ::fstat(root, &mountStat) != 0) {
         if (root >= 0) ::close(root);
-        impl.report.Problems << localRoot + QStringLiteral(": no such folder");
+        qCWarning(lcLibrary) << "the folder" << local.Mount << "of" << share << "cannot be read";
+        impl.report.Failure = Printable(share) + QStringLiteral(": the shared folder cannot be read");
         return impl.report;
     }
+    for (const QString& folder : local.Folders) {
+        const int next =
+            ::openat(root, QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(root);
+        root = next;
+        if (root < 0) break;
+    }
+    if (root < 0) {
+        impl.report.Failure = Printable(share) + QStringLiteral(": no such folder");
+        return impl.report;
+    }
+    if (!LiesBelow(root, mountStat)) {
+        ::close(root);
+        impl.report.Failure =
+            Printable(share) +
+            QStringLiteral(": the folder leads out of the shared folder (a link); it is not read");
+        return impl.report;
+    }
+    struct stat st {};
+    ::fstat(root, &st);
     impl.visited.insert({st.st_dev, st.st_ino});
+    // The folder's own path, links resolved as it was opened.
+    QString rootPath = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(root));
+    if (rootPath.isEmpty()) rootPath = local.Path();
     EnsureLibraryIndexes(db_);
     // The pages a large import changes stay in memory until the commit: with
     // SQLite's default cache of 2 MB, 10,000 videos and their indexes spill
@@ -603,29 +745,32 @@ ImportReport VideoImporter::Run(const QString& localRoot, const QString& share, 
     const auto restoreCache = qScopeGuard([&] {
         if (larger) cache.exec(QStringLiteral("pragma cache_size=%1").arg(cacheSize));
     });
-    impl.Begin();
+    if (!impl.Begin()) {
+        ::close(root);
+        return impl.report;
+    }
     impl.videoFormats = impl.Formats("Format_of_video");
     impl.pictureFormats = impl.Formats("Format_of_PIC");
     impl.nextVideoID = impl.Next("Video_Info", "VideoID");
     impl.nextFolderID = impl.Next("Video_Category_def", "ID");
     if (!impl.Prepare()) {
         ::close(root);
-        impl.Commit();
-        impl.report.Problems << QStringLiteral("the library cannot be read");
+        impl.report.Failure = QStringLiteral("the library cannot be read");
+        impl.Finish();
         return impl.report;
     }
     QElapsedTimer phase;
     phase.start();
     impl.Walk(root, rootPath, share, 0, target.FolderID, target.Level);
     const qint64 walked = phase.restart();
-    impl.AssignPictures(pictureFolder_);
+    impl.AssignPictures();
     const qint64 pictures = phase.restart();
-    impl.Commit();
+    impl.Finish();
     qCDebug(lcLibrary) << "import phases (ms): walk" << walked << "pictures" << pictures << "commit"
                        << phase.elapsed();
     qCInfo(lcLibrary) << "import of" << share << ":" << impl.report.Videos << "videos," << impl.report.Folders
                       << "folders," << impl.report.Pictures << "pictures"
-                      << (impl.report.Cancelled ? "(cancelled)" : "");
+                      << (impl.report.Cancelled ? "(cancelled, undone)" : "") << impl.report.Failure;
     return impl.report;
 }
 

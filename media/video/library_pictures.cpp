@@ -148,6 +148,7 @@ std::optional<QString> PictureStore::Store(const QString& source, QString* error
         if (RenameNoReplace(temp.fileName(), *target)) {
             temp.setAutoRemove(false);
             Add(next, bytes.size(), digest);
+            created_.append(next);
             return next;
         }
         const QFileInfo taken(*target);

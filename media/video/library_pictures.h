@@ -33,6 +33,9 @@ class PictureStore {
   public:
     explicit PictureStore(QString folder);
     std::optional<QString> Store(const QString& source, QString* error = nullptr);
+    // The names of the files this store wrote into the folder (not those of
+    // pictures it found stored already).
+    const QStringList& Created() const { return created_; }
 
   private:
     static constexpr int kMaxNames = 10000;
@@ -53,6 +56,7 @@ class PictureStore {
     QHash<QString, Stored> stored_;
     QHash<qint64, QStringList> bySize_; // the stored names of each size
     QHash<QString, int> firstFree_;     // picture name -> no lower number is free
+    QStringList created_;
 };
 
 // How a JPEG picture is shaped: wider than high (an information picture) or

@@ -6,6 +6,8 @@
 #include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
+#include <QLabel>
+
 TfrmPicOfVideoInfo::TfrmPicOfVideoInfo(const page::PageContext& context, QWidget* parent)
     : page::Page(context, QStringLiteral("frmPicOfVideoInfo"), page::Chrome::FullPageWithClose(), parent) {
     Build();
@@ -13,6 +15,13 @@ TfrmPicOfVideoInfo::TfrmPicOfVideoInfo(const page::PageContext& context, QWidget
 
 void TfrmPicOfVideoInfo::CreateControls() {
     img = ui::MakeImage(this, "img", {0, 90, 1024, 600});
+    // The picture reaches down over the Close button: the button stays on top.
+    for (QWidget* close : {static_cast<QWidget*>(imgClose), static_cast<QWidget*>(lblClose)})
+        if (close) close->raise();
+    lblMessage =
+        ui::MakeLabel(this, "lblMessage", {112, 330, 800, 120}, ui::TextLook(18, true, Qt::AlignCenter));
+    lblMessage->setWordWrap(true);
+    lblMessage->hide();
 }
 
 void TfrmPicOfVideoInfo::ConnectHandlers() {
@@ -27,5 +36,22 @@ void TfrmPicOfVideoInfo::Load(const page::PageArgs& args) {
 void TfrmPicOfVideoInfo::ShowInfoPicture(const QString& fileName) {
     img->SetAutoSize(false);
     img->SetStretch(true);
-    img->SetPicture(ui::LoadPicture(fileName));
+    lblMessage->hide();
+    // The size from the header alone: a picture too large to decode is
+    // refused before any of it is read.
+    const std::optional<QSize> size = ui::GetJpegSize(fileName);
+    if (size && qint64(size->width()) * size->height() > kMaxInfoPicturePixels) {
+        img->SetPicture({});
+        lblMessage->setText(Context()
+                                .Text("frmPicOfVideoInfo", "TooLarge",
+                                      QStringLiteral("This picture is too large to show: %1 x %2 pixels "
+                                                     "(at most %3 megapixels)."))
+                                .arg(size->width())
+                                .arg(size->height())
+                                .arg(kMaxInfoPicturePixels / 1'000'000));
+        lblMessage->show();
+        lblMessage->raise();
+        return;
+    }
+    img->SetPicture(ui::LoadPictureShownAt(fileName, img->size()));
 }

@@ -1,18 +1,27 @@
 // A video's information picture, full screen, stretched to the window; "Back"
-// or a double touch on the picture closes it.
+// or a double touch on the picture closes it. The picture is decoded at the
+// size it is shown (a JPEG from 1/8 of its size up); one of more than
+// kMaxInfoPicturePixels is not decoded at all, and the page says so.
 #pragma once
 
 #include "core/page/page.h"
 
+class QLabel;
+
 class TfrmPicOfVideoInfo : public page::Page {
     Q_OBJECT
   public:
+    // 120 megapixels: a 12000 x 9000 photo is shown (in about half a second),
+    // a picture whose header claims more is refused unread.
+    static constexpr qint64 kMaxInfoPicturePixels = 120'000'000;
+
     explicit TfrmPicOfVideoInfo(const page::PageContext& context, QWidget* parent = nullptr);
     // Opened with the picture file's path (QString).
     void Load(const page::PageArgs& args) override;
     void ShowInfoPicture(const QString& fileName);
 
     ui::TImage* img = nullptr;
+    QLabel* lblMessage = nullptr; // why no picture is shown
 
   protected:
     void CreateControls() override;

@@ -1,9 +1,12 @@
 // Fuzz target: what the media library reads from outside. The input is used
 // as typed text (a share path, a folder or file name: checked, mapped to a
-// mount, cleaned) and as the bytes of a picture file found by an import
-// (its shape read from the JPEG header). Nothing may crash; a checked share
-// path maps only below its mount, a cleaned folder name holds no quote, a
-// picture name never leaves its folder, a stored picture holds its bytes.
+// mount, cleaned), as a name a share's folder lists (which the import stores
+// only when its share path names the file again) and as the bytes of a
+// picture file found by an import (its shape read from the JPEG header).
+// Nothing may crash; a checked share path maps only below its mount, a
+// cleaned folder name holds no quote, a name the import takes reads back to
+// its bytes and holds no separator or control character, a picture name
+// never leaves its folder, a stored picture holds its bytes.
 #include "media/video/library_import.h"
 #include "media/video/library_pictures.h"
 #include "media/video/library_store.h"
@@ -35,6 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
             if (!file->startsWith(dir.path() + QLatin1Char('/')) ||
                 file->mid(dir.path().size() + 1).contains('/'))
                 __builtin_trap();
+    }
+    // The bytes as a name a share lists.
+    if (media::UnstorableName(data).isEmpty()) {
+        const QString name = QFile::decodeName(data);
+        if (QFile::encodeName(name) != data || name.contains(QLatin1Char('\\'))) __builtin_trap();
+        for (const QChar c : name)
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f) __builtin_trap();
     }
     // The bytes as a picture an import found.
     const QString picture = dir.filePath(QStringLiteral("in.jpg"));

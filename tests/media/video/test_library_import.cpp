@@ -1,18 +1,26 @@
-// The import from a shared folder on a fixture tree: levels, letter case, a
-// second import, a symbolic-link loop, a folder whose name looks like SQL,
-// covers of both shapes and an unreadable picture, cancelling; the share
-// path checks and the mount mapping.
+// The import from a shared folder on a fixture tree: levels, one folder per
+// name on a level, letter case, a second import, a symbolic-link loop, a
+// folder whose name looks like SQL, covers of both shapes and an unreadable
+// picture, names a share path cannot carry, a typed folder that leads out of
+// its mount, cancelling and a failed commit (nothing stays); the share path
+// checks and the mount mapping.
 #include "media/video/library_import.h"
 #include "media/video/library_pictures.h"
 #include "media/video/library_store.h"
 
+#include "failing_commits.h"
 #include "tests/support/harness.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace media;
 
@@ -50,6 +58,23 @@ class LibraryImport : public support::Harness {
                                                   "F.Remark, F.LayerID, P.Remark", "F.LayerID, F.Remark"))
             out << row;
         return out;
+    }
+    // Everything the import may write: the three tables and the picture folder.
+    QStringList Library() const {
+        QStringList pictures = QDir(Path("Video/pic")).entryList(QDir::Files | QDir::Hidden);
+        pictures.sort();
+        return QStringList() << Folders()
+                             << MediaRows("Video_Info",
+                                          {"VideoID", "CategoryID", "VideoName", "VideoNetPath", "PicNetPath",
+                                           "PicNameOfInfo"},
+                                          "VideoID")
+                             << MediaRows("Video_Category_RS", {"ParentID", "CategoryID"},
+                                          "ParentID,CategoryID")
+                             << pictures;
+    }
+    void EmptyLibrary() {
+        for (const char* table : {"Video_Info", "Video_Category_def", "Video_Category_RS"})
+            MediaSql(QString("delete from ") + table);
     }
     QStringList SelectRowsConst(const QString& t, const QString& c, const QString& o) const {
         return const_cast<LibraryImport*>(this)->SelectRows(t, c, o);
@@ -147,20 +172,218 @@ TEST_F(LibraryImport, IntoALevelOneFolderLooseFilesStayThereAndSubFoldersGoBelow
               QStringList({"deep|L3", "film|Movies"}));
 }
 
-TEST_F(LibraryImport, CancellingStopsTheWalkAndKeepsWhatWasFiled) {
-    int asked = 0;
-    VideoImporter importer(MediaDb(), Path("Video/pic"));
-    importer.OnProgress = [&](const QString&) {};
-    importer.Cancelled = [&] { return ++asked > 2; };
-    const ImportReport report = importer.Run(share, "\\\\server\\media", {});
-    EXPECT_TRUE(report.Cancelled);
-    EXPECT_LT(report.Videos, 7);
-    EXPECT_EQ(MediaRows("Video_Info", {"VideoID"}).size(), report.Videos);
-    // Every video lies in a folder that exists.
-    EXPECT_EQ(SelectRows("Video_Info V left join Video_Category_def F on F.ID=V.CategoryID", "F.ID", {})
-                  .filter(QRegularExpression("^$"))
-                  .size(),
-              0);
+TEST_F(LibraryImport, AFolderNameIsOneFolderOnItsLevelWhereverItLies) {
+    // The library tells its folders apart by name and level (the folder
+    // dialog refuses a second name on a level; the pages look a folder up by
+    // it): A/Extra and B/Extra are one level-2 folder "Extra", the first one
+    // made, and an "Extra" already on level 2 elsewhere takes both.
+    const QString extras = root + "/extras";
+    for (const char* file : {"A/Extra/one.avi", "B/Extra/two.avi", "B/Extra/Deeper/three.avi"})
+        WriteFile("extras/" + QString(file), "video");
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "Extra already under Movies" : "an empty library");
+        EmptyLibrary();
+        int extra = 0;
+        if (existing)
+            extra =
+                AddFolder(MediaDb(), Kind::Video, AddFolder(MediaDb(), Kind::Video, 0, "Movies").ID, "Extra")
+                    .ID;
+        VideoImporter importer(MediaDb(), Path("Video/pic"));
+        const ImportReport report = importer.Run(extras, "\\\\server\\extras", {});
+        EXPECT_TRUE(report.Saved());
+        EXPECT_EQ(report.Videos, 3);
+        const QStringList tree = Tree();
+        EXPECT_EQ(tree.filter(QRegularExpression("^Extra\\|")).size(), 1) << tree.join(' ').toStdString();
+        if (existing) {
+            EXPECT_TRUE(tree.contains("Extra|2|Movies"));
+        }
+        EXPECT_TRUE(tree.contains("Deeper|3|Extra"));
+        // Both share folders' videos are in it, reachable by its name and level.
+        const QString id =
+            SelectRows("Video_Category_def where Remark='Extra' and LayerID=2", "ID", "").value(0);
+        if (existing) {
+            EXPECT_EQ(id, QString::number(extra));
+        }
+        EXPECT_EQ(
+            SelectRows("Video_Info", "VideoName", "VideoName").filter(QRegularExpression("^(one|two)$")),
+            QStringList({"one", "two"}));
+        EXPECT_EQ(SelectRows("Video_Info where CategoryID=" + id, "VideoName", "VideoName"),
+                  QStringList({"one", "two"}));
+        // And the whole library keeps one folder per name on a level.
+        EXPECT_EQ(SelectRows("Video_Category_def group by LayerID, Remark having count(*) > 1", "Remark", ""),
+                  QStringList());
+    }
+}
+
+TEST_F(LibraryImport, CancellingUndoesTheWholeImportWhereverItStops) {
+    // A video and a cover made before stay; the cover file it names was
+    // missing, so the import's copy of that name stays too; every other
+    // picture the import copied goes.
+    const int movies = AddFolder(MediaDb(), Kind::Video, 0, "Movies").ID;
+    MediaSql("insert into Video_Info(VideoID,CategoryID,VideoName,VideoNetPath,TypeID,PicNetPath) "
+             "values(1,?,'Kept','\\\\server\\kept.avi',0,'cover.jpg')",
+             {movies});
+    WritePicture("Video/pic/stored-before.jpg", Qt::gray);
+    const QStringList before = Library();
+    const QRegularExpression picture("\\.(jpg|bmp)$");
+    struct Case {
+        const char* when;
+        // Whether Cancelled answers true, by the times it was asked and the
+        // pictures the progress line showed so far.
+        std::function<bool(int asked, int pictures)> cancel;
+        bool allCopied;
+    } cases[] = {
+        {"at the first folder", [](int, int) { return true; }, false},
+        {"during the walk", [](int asked, int) { return asked >= 4; }, false},
+        {"while the pictures are given out", [](int, int pictures) { return pictures >= 2; }, false},
+        {"just before the commit", [](int, int pictures) { return pictures >= 5; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        int asked = 0;
+        QStringList progress;
+        VideoImporter importer(MediaDb(), Path("Video/pic"));
+        importer.OnProgress = [&](const QString& path) { progress << path; };
+        importer.Cancelled = [&] { return c.cancel(++asked, int(progress.filter(picture).size())); };
+        const ImportReport report = importer.Run(share, "\\\\server\\media", {});
+        EXPECT_TRUE(report.Cancelled);
+        EXPECT_FALSE(report.Saved());
+        EXPECT_EQ(report.Videos + report.Folders + report.Pictures, 0);
+        // The import's copy of cover.jpg stays, named by the row made before.
+        QStringList after = Library();
+        const bool coverKept = after.removeOne("cover.jpg");
+        if (c.allCopied) {
+            EXPECT_TRUE(coverKept);
+        }
+        EXPECT_EQ(after, before);
+        // The progress line names the share, never this machine's folders.
+        for (const QString& path : progress)
+            EXPECT_TRUE(path.startsWith("\\\\server\\media")) << path.toStdString();
+        QFile::remove(Path("Video/pic/cover.jpg"));
+    }
+}
+
+TEST_F(LibraryImport, AnImportWhoseCommitFailsStoresNothingAndSaysSo) {
+    const QStringList before = Library();
+    for (const bool native : {true, false}) {
+        SCOPED_TRACE(native ? "on SQLite's handle" : "through QSqlQuery");
+        const support::FailingCommits failing(MediaDb());
+        VideoImporter importer(MediaDb(), Path("Video/pic"));
+        importer.NativeStatements = native;
+        const ImportReport report = importer.Run(share, "\\\\server\\media", {});
+        EXPECT_FALSE(report.Cancelled);
+        EXPECT_FALSE(report.Saved());
+        EXPECT_THAT(report.Failure.toStdString(), ::testing::StartsWith("the changes cannot be saved: "));
+        EXPECT_EQ(report.Videos + report.Folders + report.Pictures, 0);
+        EXPECT_EQ(Library(), before); // the pictures it copied are gone too
+    }
+    // With commits working again the same import stores all of it.
+    const ImportReport report = Import();
+    EXPECT_TRUE(report.Saved());
+    EXPECT_EQ(report.Videos, 7);
+}
+
+TEST_F(LibraryImport, ATypedFolderIsReadOnlyInsideItsMount) {
+    // The share's folders below its mount may be links within the mount, not
+    // links out of it.
+    WriteFile("outside/secret.avi", "video");
+    ASSERT_TRUE(QFile::link(root + "/outside", share + "/Outside"));
+    ASSERT_TRUE(QFile::link(share + "/Drama", share + "/Inside"));
+    ASSERT_TRUE(QFile::link(root, share + "/Drama/Up"));
+    const struct Case {
+        QStringList folders;
+        int videos; // -1: refused
+    } cases[] = {
+        {{"Drama"}, 2},          // a.AVI, Old/b.mkv
+        {{"Inside"}, 2},         // the same folder through a link in the mount
+        {{"Drama", "loop"}, 7},  // a link back to the mount itself
+        {{"Outside"}, -1},       // a link out of the mount
+        {{"Drama", "Up"}, -1},   // the same, deeper
+        {{"Drama", ".."}, 7},    // not typed (the path check refuses ".."), yet the mount
+        {{"..", "outside"}, -1}, // nor this
+    };
+    for (const Case& c : cases) {
+        const QString typed = "\\\\server\\media\\" + c.folders.join('\\');
+        SCOPED_TRACE(typed.toStdString());
+        EmptyLibrary();
+        VideoImporter importer(MediaDb(), Path("Video/pic"));
+        const ImportReport report = importer.Run(MountedShare{share, c.folders}, typed, {});
+        if (c.videos >= 0) {
+            EXPECT_TRUE(report.Saved()) << report.Failure.toStdString();
+            EXPECT_EQ(report.Videos, c.videos);
+        } else {
+            EXPECT_EQ(report.Failure,
+                      typed + ": the folder leads out of the shared folder (a link); it is not read");
+            EXPECT_EQ(MediaRows("Video_Info", {"VideoID"}), QStringList());
+        }
+        EXPECT_EQ(MediaRows("Video_Info", {"VideoNetPath"}).filter("secret"), QStringList());
+    }
+    // FindMount gives the dialog the mount and the typed folders below it.
+    const std::optional<MountedShare> mounted =
+        FindMount({{"\\\\server\\media", share}}, CheckSharePath("\\\\server\\media\\Outside\\").Share);
+    ASSERT_TRUE(mounted);
+    EXPECT_EQ(mounted->Mount, share);
+    EXPECT_EQ(mounted->Folders, QStringList({"Outside"}));
+    EXPECT_FALSE(
+        VideoImporter(MediaDb(), Path("Video/pic")).Run(*mounted, "\\\\server\\media\\Outside", {}).Saved());
+}
+
+TEST_F(LibraryImport, NamesAShareCannotCarryAreReportedAndSkipped) {
+    // Names as a Linux share may list them: the stored share path of such a
+    // file would name no file, so it is reported and not filed.
+    const struct Case {
+        QByteArray name;
+        bool folder;
+        const char* why;
+    } cases[] = {
+        {"caf\xe9.avi", false, "not UTF-8"},     {"back\\slash.avi", false, "holds a '\\'"},
+        {"two\nlines.avi", false, "line break"}, {"return\r.mkv", false, "line break"},
+        {"caf\xe9.jpg", false, "not UTF-8"},     {"odd\\folder", true, "holds a '\\'"},
+        {"\xff\xfe", true, "not UTF-8"},
+    };
+    const QByteArray base = QFile::encodeName(share) + "/Drama/";
+    auto touch = [](const QByteArray& path) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT, 0644);
+        ::close(fd);
+        return fd >= 0;
+    };
+    // Names Qt cannot spell are removed by their bytes (the temporary
+    // folder's own clean-up could not).
+    const auto removeThem = qScopeGuard([&] {
+        for (const Case& c : cases) {
+            ::unlink((base + c.name + "/inside.avi").constData());
+            ::rmdir((base + c.name).constData());
+            ::unlink((base + c.name).constData());
+        }
+    });
+    for (const Case& c : cases) {
+        const QByteArray path = base + c.name;
+        if (c.folder) {
+            ASSERT_EQ(::mkdir(path.constData(), 0755), 0) << c.name.toStdString();
+            ASSERT_TRUE(touch(path + "/inside.avi"));
+        } else {
+            ASSERT_TRUE(touch(path)) << c.name.toStdString();
+        }
+    }
+    const ImportReport report = Import();
+    EXPECT_TRUE(report.Saved());
+    EXPECT_EQ(report.Videos, 7); // the fixture's, nothing more
+    for (const Case& c : cases) {
+        // The line names the file as far as it can be shown ("?" for a control character).
+        QString shown = QFile::decodeName(c.name);
+        shown.replace('\n', '?').replace('\r', '?');
+        EXPECT_EQ(report.Problems.filter("\\Drama\\" + shown + ":").filter(c.why).size(), 1)
+            << c.name.toStdString() << "\n"
+            << report.Problems.join('\n').toStdString();
+    }
+    EXPECT_EQ(MediaRows("Video_Info", {"VideoNetPath"}).filter("inside"), QStringList());
+    EXPECT_EQ(MediaRows("Video_Category_def", {"Remark"}).filter("folder"), QStringList());
+    for (const char* name : {"caf", "slash", "lines", "return"})
+        EXPECT_EQ(MediaRows("Video_Info", {"VideoNetPath"}).filter(name), QStringList()) << name;
+    // What the check says of names, as the fuzz target asks it.
+    EXPECT_EQ(UnstorableName("Film 1.avi"), "");
+    EXPECT_EQ(UnstorableName("caf\xc3\xa9.avi"), "");
+    EXPECT_EQ(UnstorableName(QByteArray("a\0b", 3)), "the name holds a line break or control character");
 }
 
 TEST_F(LibraryImport, BothWaysOfRunningTheStatementsFileTheSameRows) {
@@ -259,6 +482,10 @@ TEST(SharePath, MapsToTheLongestMountOnWholeParts) {
     EXPECT_EQ(MountedPath(mounts, "\\\\nas\\videos\\kids\\toons"), "/srv/kids/toons");
     EXPECT_EQ(MountedPath(mounts, "\\\\nas\\videos2"), std::nullopt);
     EXPECT_EQ(MountedPath(mounts, "\\\\other\\videos"), std::nullopt);
+    const std::optional<MountedShare> kids = FindMount(mounts, "\\\\nas\\videos\\kids\\toons\\2020");
+    ASSERT_TRUE(kids);
+    EXPECT_EQ(kids->Mount, "/srv/kids");
+    EXPECT_EQ(kids->Folders, QStringList({"toons", "2020"}));
 }
 
 TEST(SharePath, ALocalFileUnderAMountGetsItsSharePath) {

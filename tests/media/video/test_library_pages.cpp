@@ -7,6 +7,7 @@
 #include "media/video/video_pages.h"
 
 #include "../../pages/demo_house.h"
+#include "failing_commits.h"
 
 #include "core/page/page_ids.h"
 #include "core/ui/touch_button.h"
@@ -21,7 +22,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
+#include <gmock/gmock.h>
 
 namespace {
 
@@ -261,6 +264,40 @@ TEST_F(LibraryPage, ImportDialogFillsTheChosenFolderFromTheMountedShare) {
     EXPECT_TRUE(MediaRows("Video_Info", {"VideoName", "VideoNetPath"})
                     .contains("Making of|\\\\nas\\series\\Extras\\Making of.mp4"));
     EXPECT_EQ(MediaRows("Video_Info", {"VideoName"}).filter("Shares").size(), 0);
+}
+
+TEST_F(LibraryPage, AnImportClosedOrNotSavedSaysNothingWasImported) {
+    for (const char* file : {"Season 1/Pilot.mkv", "Season 1/Second.mkv", "Trailer.mp4"})
+        WriteFile(QString("nas/") + file, "video");
+    WritePicture("nas/Season 1/poster.jpg", Qt::magenta, QSize(90, 120));
+    WriteFile("Video/Shares.ini", "[SharedFolders]\n\\\\nas\\series=" + Path("nas").toUtf8() + "\n");
+    const QStringList videos = MediaRows("Video_Info", {"VideoID", "CategoryID", "VideoName"}, "VideoID");
+    const QStringList folders = MediaRows("Video_Category_def", {"ID", "Remark"}, "ID");
+    auto& p = Open<TfrmSettings_Video_new>();
+    Choose(p.trvVideo, {"Kids"});
+    WhenShown<TfrmImportVideo>([&](TfrmImportVideo& d) {
+        d.editFrom->setText("\\\\nas\\series");
+        // Close is touched while the import runs: the page takes touches from
+        // its first progress line on.
+        notifier.whileOpen = [&] { QTimer::singleShot(0, &d, [&] { Click(d.imgBack); }); };
+        d.imgStartImportClick();
+        notifier.whileOpen = nullptr;
+        EXPECT_TRUE(d.LastReport.Cancelled);
+        EXPECT_EQ(d.lblCurPathofReading->text(), "Cancelled: nothing was imported.");
+        EXPECT_TRUE(d.isVisible());
+        {
+            const support::FailingCommits failing(MediaDb());
+            d.imgStartImportClick();
+        }
+        EXPECT_THAT(d.lblCurPathofReading->text().toStdString(),
+                    ::testing::StartsWith("Nothing was imported: the changes cannot be saved: "));
+        Save(&d, "library_import_not_saved.png");
+        d.close();
+    });
+    p.imgImportVideosClick();
+    EXPECT_EQ(MediaRows("Video_Info", {"VideoID", "CategoryID", "VideoName"}, "VideoID"), videos);
+    EXPECT_EQ(MediaRows("Video_Category_def", {"ID", "Remark"}, "ID"), folders);
+    EXPECT_FALSE(QFile::exists(Path("Video/pic/poster.jpg")));
 }
 
 } // namespace
