@@ -1,16 +1,21 @@
-// The media library's two speed goals, each beside its floor in the same run,
+// The media library's speed goals, each beside its floor in the same run,
 // sample by sample alternated:
 // - importing a generated tree of 10,000 files five folder levels deep,
 //   against walking the same tree alone: within 3x and under 10 s, with
 //   flat memory (the resident size after the last import is no more than
 //   8 MB above the one after the first);
 // - a search over 10,000 videos (seven columns, one page of names and the
-//   count), against reading all 10,000 names: under 20 ms.
+//   count), against reading all 10,000 names: under 20 ms;
+// - a video's information picture of 12000 x 9000 shown at 1024 x 600 (the
+//   page's picture), decoded at the size shown, against decoding the whole
+//   picture as the page did before: under 1 s, and under 32 MB more at the
+//   peak than before the picture was loaded.
 #include "bench_stats.h"
 
 #include "core/data/database.h"
 #include "core/data/schema.h"
 #include "core/data/upgrade.h"
+#include "core/ui/pictures.h"
 #include "media/video/library_import.h"
 #include "media/video/library_store.h"
 
@@ -19,11 +24,17 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <functional>
+#include <malloc.h>
 
 namespace {
 
@@ -208,6 +219,91 @@ void BM_SearchTenThousandVideos(benchmark::State& state) {
     benchstats::PrintGoal("search", "under 20 ms", s.median < 20.0);
 }
 BENCHMARK(BM_SearchTenThousandVideos)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// The peak resident size in kB (VmHWM), and resetting it to the present size.
+long PeakKB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+bool ResetPeak() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+// A photo-like 12000 x 9000 JPEG: gradients, shapes and fine noise.
+QString MakeHugePicture() {
+    const QString file = g_dir->filePath(QStringLiteral("info-12000x9000.jpg"));
+    QImage image(12000, 9000, QImage::Format_RGB32);
+    if (image.isNull()) return {};
+    QPainter painter(&image);
+    QLinearGradient sky(0, 0, 0, 9000);
+    sky.setColorAt(0, QColor(40, 90, 160));
+    sky.setColorAt(1, QColor(220, 180, 120));
+    painter.fillRect(image.rect(), sky);
+    QRandomGenerator rng(7);
+    for (int i = 0; i < 400; ++i) {
+        painter.setBrush(QColor::fromHsv(int(rng.bounded(360)), 120, 200));
+        painter.drawEllipse(QPoint(int(rng.bounded(12000)), int(rng.bounded(9000))), 300, 200);
+    }
+    painter.end();
+    for (int y = 0; y < image.height(); y += 2) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); x += 3)
+            line[x] ^= rng.bounded(16u) * 0x010101u;
+    }
+    return image.save(file, "JPG", 90) ? file : QString();
+}
+
+void BM_InfoPicture12000x9000(benchmark::State& state) {
+    const QString file = MakeHugePicture();
+    if (file.isEmpty()) return state.SkipWithError("cannot make the picture");
+    const QSize shown(1024, 600);
+    // Every load works on fresh memory, as a picture shown once does: large
+    // blocks go back to the system when freed (a fixed mmap threshold), so
+    // that neither way reuses pages the other has already touched.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    std::vector<double> oursMs, wholeMs, oursMB, wholeMB;
+    // Time and the growth of the peak resident size of one load.
+    auto measure = [&](const std::function<QImage()>& load, std::vector<double>& ms, std::vector<double>& mb) {
+        ui::ClearPictureCache();
+        ResetPeak();
+        const long before = ResidentKB();
+        QElapsedTimer t;
+        t.start();
+        const QImage image = load();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+        mb.push_back(double(PeakKB() - before) / 1024.0);
+        return !image.isNull();
+    };
+    bool oursFirst = true;
+    for (auto _ : state) {
+        auto ours = [&] { return measure([&] { return ui::LoadPictureShownAt(file, shown); }, oursMs, oursMB); };
+        auto whole = [&] { return measure([&] { return ui::LoadPicture(file); }, wholeMs, wholeMB); };
+        const bool loaded = oursFirst ? ours() && whole() : whole() && ours();
+        if (!loaded) return state.SkipWithError("the picture did not load");
+        oursFirst = !oursFirst;
+        state.SetIterationTime(oursMs.back() / 1e3);
+    }
+    ui::ClearPictureCache();
+    const benchstats::Summary ms = benchstats::Summarise(oursMs), msWhole = benchstats::Summarise(wholeMs);
+    const benchstats::Summary mb = benchstats::Summarise(oursMB), mbWhole = benchstats::Summarise(wholeMB);
+    benchstats::Report(state, "shown_ms", ms);
+    benchstats::Report(state, "whole_ms", msWhole);
+    benchstats::Report(state, "shown_peak_MB", mb);
+    benchstats::Report(state, "whole_peak_MB", mbWhole);
+    const ui::JpegScale scale = ui::JpegScaleFor({12000, 9000}, shown);
+    const std::string what = "information picture 12000x9000 shown at 1024x600 (decoded at " +
+                             std::to_string(scale.num) + "/" + std::to_string(scale.denom) + ")";
+    std::printf("information picture: the JPEG file is %.1f MB\n", double(QFileInfo(file).size()) / 1e6);
+    benchstats::PrintBeside(what, ms, "decoding the whole picture", msWhole, "ms");
+    benchstats::PrintBeside(what + ", peak growth", mb, "decoding the whole picture", mbWhole, "MB");
+    benchstats::PrintGoal("information picture", "under 1 s and under 32 MB more at the peak",
+                          ms.median < 1000 && mb.median < 32);
+}
+BENCHMARK(BM_InfoPicture12000x9000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
 } // namespace
 

@@ -295,8 +295,8 @@ QString Printable(QString path) {
 bool LiesBelow(int folder, const struct stat& root) {
     int at = ::openat(folder, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
     for (int up = 0; at >= 0 && up < 4096; ++up) {
-        struct stat here {
-        }, parent{};
+        struct stat here {};
+        struct stat parent {};
         if (::fstat(at, &here) != 0) break;
         if (here.st_dev == root.st_dev && here.st_ino == root.st_ino) {
             ::close(at);
@@ -453,7 +453,7 @@ struct VideoImporter::Impl {
             if (shown) continue; // a row that stays (made before) names it
             const std::optional<QString> file = PictureFile(pictureFolder, name);
             if (file && !QFile::remove(*file))
-                report.Problems << *file + QStringLiteral(": cannot be removed");
+                report.Problems << name + QStringLiteral(": the picture copied cannot be removed");
         }
     }
 
