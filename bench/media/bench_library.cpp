@@ -267,7 +267,8 @@ void BM_InfoPicture12000x9000(benchmark::State& state) {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     std::vector<double> oursMs, wholeMs, oursMB, wholeMB;
     // Time and the growth of the peak resident size of one load.
-    auto measure = [&](const std::function<QImage()>& load, std::vector<double>& ms, std::vector<double>& mb) {
+    auto measure = [&](const std::function<QImage()>& load, std::vector<double>& ms,
+                       std::vector<double>& mb) {
         ui::ClearPictureCache();
         ResetPeak();
         const long before = ResidentKB();
@@ -280,7 +281,9 @@ void BM_InfoPicture12000x9000(benchmark::State& state) {
     };
     bool oursFirst = true;
     for (auto _ : state) {
-        auto ours = [&] { return measure([&] { return ui::LoadPictureShownAt(file, shown); }, oursMs, oursMB); };
+        auto ours = [&] {
+            return measure([&] { return ui::LoadPictureShownAt(file, shown); }, oursMs, oursMB);
+        };
         auto whole = [&] { return measure([&] { return ui::LoadPicture(file); }, wholeMs, wholeMB); };
         const bool loaded = oursFirst ? ours() && whole() : whole() && ours();
         if (!loaded) return state.SkipWithError("the picture did not load");
