@@ -98,6 +98,33 @@ TEST_F(ZoneStore, DeleteRemovesBothRowsAndTheZonesCacheFilesOnly) {
     EXPECT_FALSE(DeleteMelvaneZone(PanelDb(), 1, cache)); // gone already
 }
 
+TEST_F(ZoneStore, ADeletedZonesCommandRowsGoSoTheNextZoneOfItsIDStartsEmpty) {
+    Sql("insert into Macro_Music_Zone_Define (ZoneID, Remark) values (1, 'A'), (2, 'B')");
+    Sql("insert into Melvane_Address (ZoneID, SubNetID, DeviceID) values (1, 1, 90), (2, 1, 91)");
+    const struct {
+        const char* table;
+        QStringList owner;
+    } tables[] = {{"Macro_Music_Zone_Source", {"ZoneID", "TypeID"}},
+                  {"Macro_Music_Zone_Volume", {"ZoneID", "TypeID"}},
+                  {"Macro_Music_Play_Control", {"ZoneID", "TypeID"}},
+                  {"Macro_Music_Read_Zone_Status", {"ZoneID"}}};
+    for (const auto& t : tables)
+        for (int zone : {1, 2}) {
+            const QVariantList owner = t.owner.size() == 2 ? QVariantList{zone, 1} : QVariantList{zone};
+            AddCommandRows(t.table, t.owner, owner, {{1, 75, 9, zone}});
+        }
+    EXPECT_TRUE(DeleteMelvaneZone(PanelDb(), 2, {}));
+    for (const auto& t : tables)
+        EXPECT_EQ(SelectRows(t.table, "ZoneID, FirstParameter", "ZoneID"), QStringList{"1|1"}) << t.table;
+    EXPECT_EQ(Addresses(), (QStringList{"1|integer|1|90"}));
+    // A zone added now takes ZoneID 2 again, with its own address and no rows.
+    EXPECT_EQ(AddMelvaneZone(PanelDb(), {"C", "1", "92"}, {{1, "A"}}), 2);
+    for (const auto& t : tables)
+        EXPECT_EQ(SqlValue(QString("select count(*) from %1 where ZoneID = 2").arg(t.table)).toInt(), 0)
+            << t.table;
+    EXPECT_EQ(Addresses(), (QStringList{"1|integer|1|90", "2|integer|1|92"}));
+}
+
 TEST_F(ZoneStore, AFailingDeleteLeavesBothRows) {
     Sql("insert into Macro_Music_Zone_Define (ZoneID, Remark) values (1, 'A')");
     Sql("insert into Melvane_Address (ZoneID, SubNetID, DeviceID) values (1, 1, 90)");
