@@ -130,7 +130,7 @@ void TfrmSettings_Object_Of_Scene_Setup::CreateControls() {
     lblFirstValue = ui::MakeLabel(this, QStringLiteral("lblFirstValue"), {152, 66, 300, 28}, value);
     lblSecond = ui::MakeLabel(this, QStringLiteral("lblSecond"), {470, 66, 140, 28}, caption);
     lblSecondValue = ui::MakeLabel(this, QStringLiteral("lblSecondValue"), {610, 66, 300, 28}, value);
-    key = settings::KeyPicture::Make(this, {610, 56, 72, 42}, 14);
+    key = settings::KeyPicture::Make(this, {610, 58, 64, 36}, 13);
 
     strgrd = ui::MakeStringGrid(this, QStringLiteral("strgrd"), {12, 100, 1000, 420}, kColumns, 13);
     strgrd->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,7 +1,8 @@
 // The general music page against a simulated NUVO gateway: zones and sources
 // paged six at a time, the source rows 300 ms apart, every other row kind
 // once in OrderID order, a close request ending a row loop, the poll idling
-// while a source choice runs, and the status texts on the panel.
+// while a source choice runs (zones and sources taking no touch meanwhile),
+// and the status texts on the panel.
 #include "audio/music/macro_music.h"
 
 #include "core/bus/bus_state.h"

@@ -1,6 +1,6 @@
 // The player's zone store without widgets: names and addresses checked,
 // values bound, the save compared with the zone's own row, a delete in one
-// transaction that also removes the zone's cache files.
+// transaction that also removes the zone's command rows and cache files.
 #include "audio/music/melvane_zone_store.h"
 
 #include "tests/support/harness.h"

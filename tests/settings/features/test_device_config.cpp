@@ -1,7 +1,9 @@
 // The device configuration page: the room and kind pickers, the light store
 // and dialog (running-time limits, lights that cannot dim, adding several
 // lights in one visit), scenes with their dialog and command rows, and the
-// TV and DVD keys' command rows with the key choice kept across rooms.
+// TV and DVD keys' command rows with the key choice kept across rooms and the
+// key's picture and caption in the add dialog and the editor, and the rooms'
+// names following the names file when the page opens.
 #include "../settings_test.h"
 
 #include "core/page/page_ids.h"

@@ -1,6 +1,6 @@
 // The command-row store without widgets: adding blank rows to every kind's
-// table, saving, deleting, and copying and pasting rows between owners of
-// different kinds.
+// table, the order of each kind's list, saving, deleting, and copying and
+// pasting rows between owners of different kinds.
 #include "../settings_test.h"
 
 #include "settings/objects/command_row_store.h"

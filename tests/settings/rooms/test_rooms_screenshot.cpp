@@ -1,11 +1,13 @@
 // Renders the room list, the room dialog, the device kinds page and its add
-// dialog of the demo house with the generated skin, and keeps the pictures
-// beside the test (settings_room*.png) for looking at them.
+// dialog, the device configuration page and the row dialogs of a TV and a DVD
+// key of the demo house with the generated skin, and keeps the pictures
+// beside the test (settings_*.png) for looking at them.
 #include "../settings_test.h"
 
 #include "../../pages/demo_house.h"
 
 #include "core/ui/string_grid.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 #include "settings/features/device_config_page.h"
 #include "settings/features/light_dialogs.h"
