@@ -2,8 +2,8 @@
 // (a security mode, a macro button): the icon is picked from the offered
 // icons eight to a page, or uploaded from a file, which is then copied into
 // the current skin and the installer's icons (replacing a file of the same
-// name, through ui::CopyUpload) and offered from then on, once. A page of such buttons derives it
-// and adds its own fields, checks and save.
+// name, through ui::CopyUpload) and offered from then on, once. A page of
+// such buttons derives it and adds its own fields, checks and save.
 #pragma once
 
 #include "icon_store.h"

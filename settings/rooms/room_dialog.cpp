@@ -50,9 +50,9 @@ QRadioButton* Choice(QWidget* parent, const char* name, const QRect& place, cons
     return button;
 }
 
-// Copies an uploaded picture into every skin's room icons and into My Icons,
-// replacing what is there; a skin folder that does not exist is passed over.
-// False when a copy failed (what was there then stays).
+// Copies an uploaded picture into every skin's room icons and into My Icons
+// (made when missing), replacing what is there; a skin folder that does not
+// exist is passed over. False when a copy failed (what was there stays).
 bool CopyUploadedPicture(const QString& source, const QString& fileName) {
     QStringList folders;
     for (int skin = 0; skin <= 9; ++skin) {
