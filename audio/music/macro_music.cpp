@@ -175,11 +175,23 @@ void TfrmMacroMusic::CreateControls() {
 }
 
 void TfrmMacroMusic::ConnectHandlers() {
+    std::vector<ui::TouchButton*> sources;
     for (int c = 0; c < kPerPage; ++c) {
         auto* zone = new ui::TouchButton(imgZone[size_t(c)], lblZoneName[size_t(c)]);
         zone->OnClick([this, c] { ZoneClick(c); });
         auto* source = new ui::TouchButton(imgSource[size_t(c)], lblSourceName[size_t(c)]);
         source->OnClick([this, c] { SourceClick(c); });
+        sources.push_back(source);
+    }
+    // While a source's rows go out (300 ms apart) the zone and the source
+    // stay as they are: the zone and source buttons and their page arrows
+    // take no touch, so no other rows mix in and the frame, the name shown
+    // and the poll keep to the source sent.
+    for (ui::TouchButton* source : sources) {
+        for (int c = 0; c < kPerPage; ++c)
+            source->DisableWhileRunning(
+                {imgZone[size_t(c)], lblZoneName[size_t(c)], imgSource[size_t(c)], lblSourceName[size_t(c)]});
+        source->DisableWhileRunning({imgPreviousZone, imgNextZone, imgPreviousSource, imgNextSource});
     }
     for (int v = 0; v < 7; ++v) {
         volumeButtons_[size_t(v)] =

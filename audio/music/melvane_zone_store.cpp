@@ -3,6 +3,7 @@
 #include "music_log.h"
 
 #include "core/data/database.h"
+#include "core/data/music_owners.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,12 +89,7 @@ bool SaveMelvaneZone(const QSqlDatabase& db, int zoneID, const MelvaneZoneInput&
 
 bool DeleteMelvaneZone(const QSqlDatabase& db, int zoneID, const QString& cacheFolder) {
     if (zoneID <= 0 || !ReadMelvaneZone(db, zoneID)) return false;
-    {
-        data::Transaction transaction(db);
-        if (!Exec(db, "delete from Macro_Music_Zone_Define where ZoneID = ?", {zoneID}) ||
-            !Exec(db, "delete from Melvane_Address where ZoneID = ?", {zoneID}) || !transaction.commit())
-            return false;
-    }
+    if (!data::DeleteMusicZone(db, zoneID)) return false;
     if (!cacheFolder.isEmpty()) {
         // The file names are built from the number alone: "<zone>_..." never
         // matches another zone ("1_" is not a prefix of "12_").

@@ -40,8 +40,10 @@ std::optional<int> AddMelvaneZone(const QSqlDatabase& db, const MelvaneZoneInput
 bool SaveMelvaneZone(const QSqlDatabase& db, int zoneID, const MelvaneZoneInput& input,
                      const std::vector<ShownZoneName>& shownNames);
 
-// Deletes the zone and its address row in one transaction, then the zone's
-// playlist cache files ("<zone>_*.txt") in cacheFolder (none when empty).
+// Deletes the zone with its address row and its music command rows
+// (data::DeleteMusicZone: a zone added later under the same ZoneID inherits
+// nothing) in one transaction, then the zone's playlist cache files
+// ("<zone>_*.txt") in cacheFolder (none when empty).
 // False when the zone does not exist or the database fails (nothing deleted).
 bool DeleteMelvaneZone(const QSqlDatabase& db, int zoneID, const QString& cacheFolder);
 

@@ -5,12 +5,11 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <initializer_list>
+#include <vector>
 
 namespace data {
 namespace {
-bool DeleteAll(const QSqlDatabase& db, std::initializer_list<const char*> statements, int id,
-               const char* what) {
+bool DeleteAll(const QSqlDatabase& db, const std::vector<const char*>& statements, int id, const char* what) {
     Transaction transaction(db);
     for (const char* sql : statements) {
         QSqlQuery query(db);
@@ -33,12 +32,14 @@ bool DeleteMusicSource(const QSqlDatabase& db, int sourceID) {
 }
 
 bool DeleteMusicZone(const QSqlDatabase& db, int zoneID) {
-    return DeleteAll(db,
-                     {"delete from Macro_Music_Zone_Source where ZoneID=?",
-                      "delete from Macro_Music_Zone_Volume where ZoneID=?",
-                      "delete from Macro_Music_Play_Control where ZoneID=?",
-                      "delete from Macro_Music_Read_Zone_Status where ZoneID=?",
-                      "delete from Macro_Music_Zone_Define where ZoneID=?"},
-                     zoneID, "the music zone");
+    std::vector<const char*> statements{"delete from Macro_Music_Zone_Source where ZoneID=?",
+                                        "delete from Macro_Music_Zone_Volume where ZoneID=?",
+                                        "delete from Macro_Music_Play_Control where ZoneID=?",
+                                        "delete from Macro_Music_Read_Zone_Status where ZoneID=?"};
+    // The player's address of the zone; the start-up upgrade makes the table.
+    if (TableExists(db, QStringLiteral("Melvane_Address")))
+        statements.push_back("delete from Melvane_Address where ZoneID=?");
+    statements.push_back("delete from Macro_Music_Zone_Define where ZoneID=?");
+    return DeleteAll(db, statements, zoneID, "the music zone");
 }
 } // namespace data

@@ -11,6 +11,7 @@ namespace data {
 // on failure (logged).
 bool DeleteMusicSource(const QSqlDatabase& db, int sourceID);
 // Deletes the zone with its source, volume, play-control and status-request
-// rows, in one transaction. False, with nothing deleted, on failure (logged).
+// rows and its player address (Melvane_Address), in one transaction. False,
+// with nothing deleted, on failure (logged).
 bool DeleteMusicZone(const QSqlDatabase& db, int zoneID);
 } // namespace data

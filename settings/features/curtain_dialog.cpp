@@ -79,7 +79,8 @@ void TfrmSettings_Curtain_Setup::CreateControls() {
         g.lblHintSecondPara =
             ui::MakeLabel(p, "lblHint_SecondPara_" + low, {108, 162, 206, 28}, ui::TextLook(14));
         g.lblRunTime = Caption(p, "lblRunTime_" + up, {6, 200, 150, 34}, "Run time(mm:ss):", 15);
-        g.seMinute = Field(p, "seMinute_" + low, {162, 200, 60, 34}, 2);
+        // Three digits, so the minutes of any stored run time fit (up to 255).
+        g.seMinute = Field(p, "seMinute_" + low, {162, 200, 60, 34}, 3);
         g.seSecond = Field(p, "seSecond_" + low, {230, 200, 60, 34}, 2);
         g.cboUniversalSwitch->hide();
         g.cboCurtainStatus->hide();

@@ -13,6 +13,7 @@
 #include "water_heater_panel.h"
 
 #include "core/data/database.h"
+#include "core/data/room_list.h"
 #include "core/page/page_ids.h"
 #include "core/ui/controls.h"
 #include "core/ui/language_files.h"
@@ -48,14 +49,14 @@ QString Key5(int id) {
 } // namespace
 
 const std::vector<TfrmSettingsForZoneConfig::RemoteKey>& TfrmSettingsForZoneConfig::TVKeys() {
-    static const std::vector<RemoteKey> keys = {{1, "On", nullptr},
-                                                {2, "Off", nullptr},
-                                                {3, "Mute", nullptr},
+    static const std::vector<RemoteKey> keys = {{1, "On", nullptr, "DVD", "00001"},
+                                                {2, "Off", nullptr, "DVD", "00002"},
+                                                {3, "Mute", nullptr, "DVD", "00003"},
                                                 {13, "AV", nullptr},
                                                 {4, "1", nullptr},
                                                 {5, "2", nullptr},
                                                 {6, "3", nullptr},
-                                                {15, "Exit", nullptr},
+                                                {15, "Exit", nullptr, "TV", "00001"},
                                                 {7, "4", nullptr},
                                                 {8, "5", nullptr},
                                                 {9, "6", nullptr},
@@ -65,31 +66,23 @@ const std::vector<TfrmSettingsForZoneConfig::RemoteKey>& TfrmSettingsForZoneConf
                                                 {12, "9", nullptr},
                                                 {16, nullptr, "ByZone/TV/up.jpg"},
                                                 {17, nullptr, "ByZone/TV/left.jpg"},
-                                                {18, "OK", nullptr},
+                                                {18, "OK", nullptr, "DVD", "00005"},
                                                 {19, nullptr, "ByZone/TV/RIGHT.jpg"},
                                                 {20, nullptr, "ByZone/TV/down.jpg"}};
     return keys;
 }
 
 const std::vector<TfrmSettingsForZoneConfig::RemoteKey>& TfrmSettingsForZoneConfig::DVDKeys() {
-    static const std::vector<RemoteKey> keys = {{1, "On", nullptr},
-                                                {2, "Off", nullptr},
-                                                {3, "Mute", nullptr},
-                                                {6, "Menu", nullptr},
-                                                {4, nullptr, "ByZone/DVD/EJECT.jpg"},
-                                                {5, nullptr, "ByZone/DVD/DVD IN.jpg"},
-                                                {7, nullptr, "ByZone/DVD/Pause.jpg"},
-                                                {9, nullptr, "ByZone/DVD/play.jpg"},
-                                                {8, nullptr, "ByZone/DVD/BACK.jpg"},
-                                                {10, nullptr, "ByZone/DVD/FORWORD.jpg"},
-                                                {11, nullptr, "ByZone/DVD/BACK CHAPTER.jpg"},
-                                                {13, nullptr, "ByZone/DVD/FORWORD CHAPTER.jpg"},
-                                                {12, nullptr, "ByZone/DVD/STOP.jpg"},
-                                                {14, nullptr, "ByZone/DVD/Up.jpg"},
-                                                {15, nullptr, "ByZone/DVD/left.jpg"},
-                                                {16, "OK", nullptr},
-                                                {17, nullptr, "ByZone/DVD/RIGHT.jpg"},
-                                                {18, nullptr, "ByZone/DVD/down.jpg"}};
+    static const std::vector<RemoteKey> keys = {
+        {1, "On", nullptr, "DVD", "00001"},           {2, "Off", nullptr, "DVD", "00002"},
+        {3, "Mute", nullptr, "DVD", "00003"},         {6, "Menu", nullptr, "DVD", "00004"},
+        {4, nullptr, "ByZone/DVD/EJECT.jpg"},         {5, nullptr, "ByZone/DVD/DVD IN.jpg"},
+        {7, nullptr, "ByZone/DVD/Pause.jpg"},         {9, nullptr, "ByZone/DVD/play.jpg"},
+        {8, nullptr, "ByZone/DVD/BACK.jpg"},          {10, nullptr, "ByZone/DVD/FORWORD.jpg"},
+        {11, nullptr, "ByZone/DVD/BACK CHAPTER.jpg"}, {13, nullptr, "ByZone/DVD/FORWORD CHAPTER.jpg"},
+        {12, nullptr, "ByZone/DVD/STOP.jpg"},         {14, nullptr, "ByZone/DVD/Up.jpg"},
+        {15, nullptr, "ByZone/DVD/left.jpg"},         {16, "OK", nullptr, "DVD", "00005"},
+        {17, nullptr, "ByZone/DVD/RIGHT.jpg"},        {18, nullptr, "ByZone/DVD/down.jpg"}};
     return keys;
 }
 
@@ -290,21 +283,21 @@ void TfrmSettingsForZoneConfig::LoadTexts() {
     if (auto* total = findChild<QLabel*>("lblTotal"))
         total->setText(Context().Text("MSG_New", "00166", "Total:"));
     lblNoPanel->setText(text("00090", "This device kind is set up on its own settings page."));
+    for (const auto& [keys, prefix] : {std::pair{&TVKeys(), "lblTVKey"}, std::pair{&DVDKeys(), "lblDVDKey"}})
+        for (const RemoteKey& key : *keys)
+            if (auto* label = findChild<QLabel*>(prefix + QString::number(key.id)))
+                label->setText(KeyCaption(*keys, key.id));
     if (lblClose) lblClose->setText(Context().Text("Public", "00002", "Back"));
 }
 
 void TfrmSettingsForZoneConfig::LoadRoomPicker() {
     cboZoneName->clear();
     rooms_.clear();
-    QSqlQuery query(Context().Database());
-    if (!data::PrepareExec(query, QStringLiteral("select ID, RemarkLanguage1 from Room where ID > 0 "
-                                                 "order by OrderID, RemarkLanguage1")))
-        qCWarning(lcFeatures) << "the rooms could not be read:" << query.lastError().text();
-    while (query.isActive() && query.next()) {
-        const int id = query.value(0).toInt();
-        const QString name = Context().Name("DBRoom", Key5(id));
-        rooms_.push_back({id, name});
-        cboZoneName->addItem(name, id);
+    // RemarkLanguage1 follows the names file of the language in use.
+    for (const data::NamedRoom& room : data::ReadRoomsFollowingNames(
+             Context().Database(), [this](int id) { return Context().Name("DBRoom", Key5(id)); })) {
+        rooms_.push_back({room.ID, room.Name});
+        cboZoneName->addItem(room.Name, room.ID);
     }
     cboZoneName->setCurrentIndex(-1);
 }
@@ -370,13 +363,13 @@ void TfrmSettingsForZoneConfig::ShowDeviceKind(int roomID, int systemID) {
         // The chosen key's rows of the room now on screen.
         tvRows->SetOwner(TVKey ? std::optional(settings::CommandOwner{kTVRows, {roomID, TVKey}})
                                : std::nullopt,
-                         {CurrentRoomName, KeyCaption(TVKeys(), TVKey)});
+                         {CurrentRoomName, KeyCaption(TVKeys(), TVKey)}, KeyPictureFile(TVKeys(), TVKey));
         break;
     case kDVDKind:
         panDVD->show();
-        dvdRows->SetOwner(DVDKey ? std::optional(settings::CommandOwner{kDVDRows, {roomID, DVDKey}})
-                                 : std::nullopt,
-                          {CurrentRoomName, KeyCaption(DVDKeys(), DVDKey)});
+        dvdRows->SetOwner(
+            DVDKey ? std::optional(settings::CommandOwner{kDVDRows, {roomID, DVDKey}}) : std::nullopt,
+            {CurrentRoomName, KeyCaption(DVDKeys(), DVDKey)}, KeyPictureFile(DVDKeys(), DVDKey));
         break;
     case kMusicKind:
         panMusic->show();
@@ -523,8 +516,21 @@ void TfrmSettingsForZoneConfig::imgDeleteInSceneClick() {
 // ---- TV and DVD ------------------------------------------------------------------------
 
 QString TfrmSettingsForZoneConfig::KeyCaption(const std::vector<RemoteKey>& keys, int id) const {
+    for (const RemoteKey& key : keys) {
+        if (key.id != id || !key.caption) continue;
+        const QString fixed = QString::fromLatin1(key.caption);
+        return key.section
+                   ? Context().Text(QString::fromLatin1(key.section), QString::fromLatin1(key.textKey), fixed)
+                   : fixed;
+    }
+    return {};
+}
+
+QString TfrmSettingsForZoneConfig::KeyPictureFile(const std::vector<RemoteKey>& keys, int id) {
     for (const RemoteKey& key : keys)
-        if (key.id == id) return key.caption ? QString::fromLatin1(key.caption) : QString();
+        if (key.id == id)
+            return ui::SkinPicture(key.picture ? QString::fromLatin1(key.picture)
+                                               : QStringLiteral("PublicPic/Blank buttons/blank button.jpg"));
     return {};
 }
 
@@ -542,7 +548,7 @@ void TfrmSettingsForZoneConfig::TVKeyClick(int id) {
         tvFrame_->Show(tvKeyImages[i]);
         if (CurrentRoomID > 0)
             tvRows->SetOwner(settings::CommandOwner{kTVRows, {CurrentRoomID, id}},
-                             {CurrentRoomName, KeyCaption(keys, id)});
+                             {CurrentRoomName, KeyCaption(keys, id)}, KeyPictureFile(keys, id));
         return;
     }
 }
@@ -555,7 +561,7 @@ void TfrmSettingsForZoneConfig::DVDKeyClick(int id) {
         dvdFrame_->Show(dvdKeyImages[i]);
         if (CurrentRoomID > 0)
             dvdRows->SetOwner(settings::CommandOwner{kDVDRows, {CurrentRoomID, id}},
-                              {CurrentRoomName, KeyCaption(keys, id)});
+                              {CurrentRoomName, KeyCaption(keys, id)}, KeyPictureFile(keys, id));
         return;
     }
 }

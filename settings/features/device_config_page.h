@@ -38,12 +38,15 @@ class TfrmSettingsForZoneConfig : public page::Page {
     Q_OBJECT
   public:
     // One key of the TV or DVD remote: its ID (the stored key number), its
-    // caption (empty for a picture key) and picture under the skin folder
-    // (empty: the blank button).
+    // caption (none for a picture key), its picture under the skin folder
+    // (none: the blank button) and where the language file keeps the caption
+    // (none: the caption is fixed, the digits and "AV").
     struct RemoteKey {
         int id;
         const char* caption;
         const char* picture;
+        const char* section = nullptr;
+        const char* textKey = nullptr;
     };
     static const std::vector<RemoteKey>& TVKeys();
     static const std::vector<RemoteKey>& DVDKeys();
@@ -123,5 +126,8 @@ class TfrmSettingsForZoneConfig : public page::Page {
                          std::vector<ui::TImage*>& images, bool tv);
     int SelectedLight() const;
     int SelectedScene() const;
+    // The key's caption from the language file ([TV], [DVD]; empty for a
+    // picture key) and its picture file (the blank button under a caption).
     QString KeyCaption(const std::vector<RemoteKey>& keys, int id) const;
+    static QString KeyPictureFile(const std::vector<RemoteKey>& keys, int id);
 };

@@ -6,10 +6,9 @@
 #include "core/ui/controls.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
+#include "core/ui/upload_copy.h"
 #include "core/ui/widgets.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -22,15 +21,6 @@ namespace {
 
 QLineEdit* Field(QWidget* parent, const QString& name, const QRect& place) {
     return ui::MakeTextField(parent, name, place);
-}
-
-// Copies the file over an existing one of the same name.
-bool CopyReplacing(const QString& from, const QString& folder, const QString& name) {
-    if (!QDir().mkpath(folder)) return false;
-    const auto target = data::SafeJoin(folder, name);
-    if (!target) return false;
-    QFile::remove(*target);
-    return QFile::copy(from, *target);
 }
 
 } // namespace
@@ -197,12 +187,15 @@ QString IconButtonDialog::IconToStore() {
     if (!rdobtnUploadPic->isChecked()) return CurrentIcon;
     const QString path = editPicPath->text().trimmed();
     const QString name = QFileInfo(path).fileName();
-    if (name.isEmpty() || !QFileInfo(path).isFile()) return {};
-    if (!CopyReplacing(path, ui::SkinFolder() + QLatin1Char('/') + source_.skinFolder, name) ||
+    if (name.isEmpty()) return {};
+    // The name is stored only once the picture is where the pages look for it.
+    if (!QFileInfo(path).isFile() ||
+        !ui::Uploaded(ui::CopyUpload(path, ui::SkinFolder() + QLatin1Char('/') + source_.skinFolder, name)) ||
         (!source_.myIconsFolder.isEmpty() &&
-         !CopyReplacing(path, data::RootPath(QStringLiteral("Database/My Icons/") + source_.myIconsFolder),
-                        name))) {
+         !ui::Uploaded(ui::CopyUpload(
+             path, data::RootPath(QStringLiteral("Database/My Icons/") + source_.myIconsFolder), name)))) {
         qCWarning(lcFeatures) << "the icon could not be copied:" << name;
+        AddMemo(Text("00011", "The picture could not be copied."));
         return {};
     }
     if (!AddIcon(Context().Database(), source_.table, name)) return {};

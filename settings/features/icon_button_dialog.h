@@ -2,8 +2,8 @@
 // (a security mode, a macro button): the icon is picked from the offered
 // icons eight to a page, or uploaded from a file, which is then copied into
 // the current skin and the installer's icons (replacing a file of the same
-// name) and offered from then on, once. A page of such buttons derives it
-// and adds its own fields, checks and save.
+// name, through ui::CopyUpload) and offered from then on, once. A page of
+// such buttons derives it and adds its own fields, checks and save.
 #pragma once
 
 #include "icon_store.h"
@@ -78,7 +78,7 @@ class IconButtonDialog : public page::FormPage {
     void ShowCurrentIcon(const QString& name);
     // The icon to store: the chosen one, or the uploaded file's name after
     // it was copied and added to the offered icons; empty when the upload
-    // failed.
+    // failed (a failed copy is a memo line, and what was there stays).
     QString IconToStore();
     // An upload without a file or with a file name longer than the icon
     // tables keep: the message, else empty.

@@ -3,12 +3,9 @@
 #include "curtain_store.h"
 #include "features_log.h"
 
-#include "core/data/data_root.h"
 #include "core/data/database.h"
+#include "core/ui/upload_copy.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -171,22 +168,7 @@ SensorInputError CheckSensorInput(const SensorInput& input) {
 }
 
 bool CopySoundFile(const QString& source, const QString& folder, const QString& name, bool overwrite) {
-    const std::optional<QString> target = data::SafeJoin(folder, name);
-    if (!target) {
-        qCWarning(lcFeatures) << "a sound file name that leaves its folder was refused:" << name;
-        return false;
-    }
-    if (QFileInfo::exists(*target)) {
-        if (!overwrite) return true; // the one already there stays
-        if (QFileInfo(source).canonicalFilePath() == QFileInfo(*target).canonicalFilePath()) return true;
-        QFile::remove(*target);
-    }
-    QDir().mkpath(folder);
-    if (!QFile::copy(source, *target)) {
-        qCWarning(lcFeatures) << "the sound file could not be copied:" << source;
-        return false;
-    }
-    return true;
+    return ui::Uploaded(ui::CopyUpload(source, folder, name, overwrite));
 }
 
 } // namespace settings

@@ -27,6 +27,7 @@ void TfrmSettings_Add_object::CreateControls() {
     lblSecondPara = ui::MakeLabel(this, QStringLiteral("lblSecondPara"), {100, 190, 300, 40}, caption);
     lblSecondParaValue =
         ui::MakeLabel(this, QStringLiteral("lblSecondParaValue"), {420, 190, 480, 40}, value);
+    key = settings::KeyPicture::Make(this, {420, 186, 96, 72}, 18);
     Label1 = ui::MakeLabel(this, QStringLiteral("Label1"), {100, 270, 300, 44}, caption,
                            QStringLiteral("How many rows to add:"));
     spineditObjects = new QLineEdit(this);
@@ -142,6 +143,8 @@ void TfrmSettings_Add_object::InitDialog(const settings::AddRowsArgs& args) {
             Context().Text(kSection, QString::fromLatin1(c.second), QString::fromLatin1(c.secondFallback)));
         lblSecondParaValue->setText(args.keyTexts.value(1));
     }
+    // A TV or DVD key is shown as its picture with its caption over it.
+    if (key.Show(args.owner.kind, args.keyPicture, args.keyTexts.value(1))) lblSecondParaValue->hide();
 }
 
 void TfrmSettings_Add_object::imgAddClick() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "command_row_store.h"
+#include "key_picture.h"
 
 #include "core/page/form_page.h"
 
@@ -33,6 +34,7 @@ class TfrmSettings_Add_object : public page::FormPage {
     QLabel* lblFirstParaValue = nullptr;
     QLabel* lblSecondPara = nullptr;
     QLabel* lblSecondParaValue = nullptr;
+    settings::KeyPicture key; // imgCurkey with lblCurKey over it (TV and DVD keys)
     QLabel* Label1 = nullptr;
     QLineEdit* spineditObjects = nullptr;
     ui::TouchButton* btnAdd = nullptr;

@@ -130,6 +130,7 @@ void TfrmSettings_Object_Of_Scene_Setup::CreateControls() {
     lblFirstValue = ui::MakeLabel(this, QStringLiteral("lblFirstValue"), {152, 66, 300, 28}, value);
     lblSecond = ui::MakeLabel(this, QStringLiteral("lblSecond"), {470, 66, 140, 28}, caption);
     lblSecondValue = ui::MakeLabel(this, QStringLiteral("lblSecondValue"), {610, 66, 300, 28}, value);
+    key = settings::KeyPicture::Make(this, {610, 58, 64, 36}, 13);
 
     strgrd = ui::MakeStringGrid(this, QStringLiteral("strgrd"), {12, 100, 1000, 420}, kColumns, 13);
     strgrd->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -304,6 +305,8 @@ void TfrmSettings_Object_Of_Scene_Setup::LoadSelectedObjects(const settings::Com
             Context().Text(kSection, QString::fromLatin1(k.second), QString::fromLatin1(k.secondText)));
         lblSecondValue->setText(args.keyTexts.value(1));
     }
+    // A TV or DVD key is shown as its picture with its caption over it.
+    if (key.Show(args.owner.kind, args.keyPicture, args.keyTexts.value(1))) lblSecondValue->hide();
     cells_.clear();
     for (const TControlObject& row :
          settings::ReadCommandRowsByID(Context().Database(), args.owner, args.objectIDs))

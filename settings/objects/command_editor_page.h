@@ -9,6 +9,7 @@
 #pragma once
 
 #include "command_row_store.h"
+#include "key_picture.h"
 
 #include "core/page/form_page.h"
 
@@ -72,6 +73,7 @@ class TfrmSettings_Object_Of_Scene_Setup : public page::FormPage {
     QLabel* lblFirstValue = nullptr;
     QLabel* lblSecond = nullptr;
     QLabel* lblSecondValue = nullptr;
+    settings::KeyPicture key; // imgCurkey with lblCurKey over it (TV and DVD keys)
     QLineEdit* seOrderID = nullptr;
     QLineEdit* editRemark = nullptr;
     QLineEdit* editSubNetID = nullptr;

@@ -16,12 +16,14 @@ namespace {
 
 const std::vector<ObjectKind>& KindMap() {
     static const std::vector<ObjectKind> kinds = [] {
-        const auto k = [](int kind, const char* table, QStringList owner, bool all) {
-            return ObjectKind{kind, QString::fromLatin1(table), std::move(owner), all};
+        const auto k = [](int kind, const char* table, QStringList owner, bool all,
+                          RowOrder listed = RowOrder::OrderID) {
+            return ObjectKind{kind, QString::fromLatin1(table), std::move(owner), all, listed};
         };
         return std::vector<ObjectKind>{
             k(1, "Scene_Control_Objects", {"RoomID", "SceneID"}, true),
-            k(2, "Macro_Security_Object_New", {"ModeID"}, true),
+            // A mode's rows go out in ObjectID order; its list shows them so.
+            k(2, "Macro_Security_Object_New", {"ModeID"}, true, RowOrder::ObjectID),
             k(3, "Macro_Buttons_Objects", {"MacroButtonsID"}, true),
             k(4, "Address_TV_Of_Room", {"RoomID", "TVButtonsID"}, true),
             k(5, "Address_DVD_Of_Room", {"RoomID", "ButtonsID"}, true),
@@ -64,15 +66,17 @@ bool Fail(const QSqlQuery& query, const char* what) {
     return false;
 }
 
-// The owner's rows in list order; nothing when the read failed.
+// The owner's rows in that order; nothing when the read failed.
 std::optional<std::vector<TControlObject>> ReadRows(const QSqlDatabase& db, const ObjectKind& kind,
-                                                    const CommandOwner& owner) {
+                                                    const CommandOwner& owner, RowOrder order) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!data::PrepareExec(query,
-                           QStringLiteral("select * from %1%2 order by OrderID, ObjectID")
-                               .arg(kind.table, OwnerClause(kind)),
-                           KeyValues(owner))) {
+    const QString orderBy =
+        order == RowOrder::ObjectID ? QStringLiteral("ObjectID") : QStringLiteral("OrderID, ObjectID");
+    if (!data::PrepareExec(
+            query,
+            QStringLiteral("select * from %1%2 order by %3").arg(kind.table, OwnerClause(kind), orderBy),
+            KeyValues(owner))) {
         Fail(query, "command rows could not be read:");
         return std::nullopt;
     }
@@ -141,7 +145,8 @@ bool IsValidOwner(const CommandOwner& owner) {
 
 std::vector<TControlObject> ReadCommandRows(const QSqlDatabase& db, const CommandOwner& owner) {
     if (!IsValidOwner(owner)) return {};
-    return ReadRows(db, *FindObjectKind(owner.kind), owner).value_or(std::vector<TControlObject>{});
+    const ObjectKind kind = *FindObjectKind(owner.kind);
+    return ReadRows(db, kind, owner, kind.listedBy).value_or(std::vector<TControlObject>{});
 }
 
 std::vector<TControlObject> ReadCommandRowsByID(const QSqlDatabase& db, const CommandOwner& owner,
@@ -237,8 +242,10 @@ bool DeleteCommandRows(const QSqlDatabase& db, const CommandOwner& owner, const 
 
 std::vector<TControlObject> CopyCommandRows(const QSqlDatabase& db, const CommandOwner& owner,
                                             const std::vector<int>& checkedObjectIDs) {
+    if (!IsValidOwner(owner)) return {};
     std::vector<TControlObject> rows;
-    for (const TControlObject& row : ReadCommandRows(db, owner))
+    for (const TControlObject& row : ReadRows(db, *FindObjectKind(owner.kind), owner, RowOrder::OrderID)
+                                         .value_or(std::vector<TControlObject>{}))
         if (std::find(checkedObjectIDs.begin(), checkedObjectIDs.end(), row.ObjectID) !=
             checkedObjectIDs.end())
             rows.push_back(row);

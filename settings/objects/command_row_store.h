@@ -19,15 +19,21 @@
 
 namespace settings {
 
+// The order of an owner's rows: by OrderID (rows of equal OrderID by
+// ObjectID), or by ObjectID alone.
+enum class RowOrder { OrderID, ObjectID };
+
 // One object kind: its table and owner key columns (in order). Kinds 1-8
 // add blank rows with every command column written; kinds 10-20 write only
 // the keys, ObjectID, OrderID and the command type and leave the rest to the
-// table's column defaults.
+// table's column defaults. The list of a security mode (kind 2) shows its
+// rows by ObjectID, the order they are sent in; every other list by OrderID.
 struct ObjectKind {
     int kind = 0;
     QString table;
     QStringList ownerColumns;
     bool writesAllColumns = true;
+    RowOrder listedBy = RowOrder::OrderID;
 };
 
 // The kind's entry; nothing for 9 and numbers outside 1-20.
@@ -45,7 +51,7 @@ struct CommandOwner {
 // True when the kind exists and exactly its number of keys is given.
 bool IsValidOwner(const CommandOwner& owner);
 
-// The owner's rows in list order (OrderID, then ObjectID); empty on failure
+// The owner's rows in list order (the kind's listedBy); empty on failure
 // (logged) or for an invalid owner.
 std::vector<TControlObject> ReadCommandRows(const QSqlDatabase& db, const CommandOwner& owner);
 // The rows with these ObjectIDs, in the order the IDs are given; IDs without
@@ -74,8 +80,8 @@ bool UpdateCommandRows(const QSqlDatabase& db, const CommandOwner& owner,
 bool DeleteCommandRows(const QSqlDatabase& db, const CommandOwner& owner, const std::vector<int>& objectIDs);
 
 // The rows to copy: those of the owner whose ObjectID is among the checked
-// ones, in list order. Exactly the rows found (a checked ID without a row adds
-// nothing).
+// ones, in OrderID order (then ObjectID). Exactly the rows found (a checked
+// ID without a row adds nothing).
 std::vector<TControlObject> CopyCommandRows(const QSqlDatabase& db, const CommandOwner& owner,
                                             const std::vector<int>& checkedObjectIDs);
 
@@ -87,17 +93,21 @@ bool PasteCommandRows(const QSqlDatabase& db, const CommandOwner& owner,
                       const std::vector<TControlObject>& rows);
 
 // What the command-row editor is opened with: the owner, the display texts of
-// its keys (key 1, key 2) and the ObjectIDs of the ticked rows in list order.
+// its keys (key 1, key 2), the ObjectIDs of the ticked rows in list order
+// and, for a TV or DVD key (kinds 4 and 5), the key's picture file.
 struct CommandEditorArgs {
     CommandOwner owner;
     QStringList keyTexts;
     std::vector<int> objectIDs;
+    QString keyPicture = {};
 };
 
-// What the add dialog is opened with: the owner and the display texts of its keys.
+// What the add dialog is opened with: the owner, the display texts of its
+// keys and, for a TV or DVD key, the key's picture file.
 struct AddRowsArgs {
     CommandOwner owner;
     QStringList keyTexts;
+    QString keyPicture = {};
 };
 
 } // namespace settings

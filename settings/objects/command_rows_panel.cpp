@@ -98,9 +98,11 @@ QString CommandRowsPanel::ZoneText(const char* key, const char* fallback) const 
     return Context().Text(kZoneConfig, QString::fromLatin1(key), QString::fromLatin1(fallback));
 }
 
-void CommandRowsPanel::SetOwner(std::optional<CommandOwner> owner, const QStringList& keyTexts) {
+void CommandRowsPanel::SetOwner(std::optional<CommandOwner> owner, const QStringList& keyTexts,
+                                const QString& keyPicture) {
     owner_ = std::move(owner);
     keyTexts_ = keyTexts;
+    keyPicture_ = keyPicture;
     Reload();
 }
 
@@ -137,7 +139,7 @@ void CommandRowsPanel::imgAddInObjectClick() {
     if (!owner_) return;
     SettingsFlags.DataChanged = false;
     Context().OpenPage(page::id::kSettingsAddRows, &OwnerPage(),
-                       page::MakeArgs(AddRowsArgs{*owner_, keyTexts_}));
+                       page::MakeArgs(AddRowsArgs{*owner_, keyTexts_, keyPicture_}));
     if (SettingsFlags.DataChanged) Reload();
 }
 
@@ -154,7 +156,7 @@ void CommandRowsPanel::imgModifyInObjectClick() {
     if (!owner_) return;
     SettingsFlags.DataChanged = false;
     Context().OpenPage(page::id::kSettingsCommandEditor, &OwnerPage(),
-                       page::MakeArgs(CommandEditorArgs{*owner_, keyTexts_, checked}));
+                       page::MakeArgs(CommandEditorArgs{*owner_, keyTexts_, checked, keyPicture_}));
     if (SettingsFlags.DataChanged) Reload();
 }
 

@@ -29,8 +29,11 @@ class CommandRowsPanel : public page::Panel {
   public:
     CommandRowsPanel(page::Page* page, QWidget* parent, const QString& name, const QRect& place);
 
-    // The owner whose rows are listed (none: an empty list) and its key texts.
-    void SetOwner(std::optional<CommandOwner> owner, const QStringList& keyTexts = {});
+    // The owner whose rows are listed (none: an empty list), its key texts
+    // and, for a TV or DVD key, the key's picture file (the add dialog and
+    // the editor show it).
+    void SetOwner(std::optional<CommandOwner> owner, const QStringList& keyTexts = {},
+                  const QString& keyPicture = {});
     const std::optional<CommandOwner>& Owner() const { return owner_; }
     // Reads the owner's rows again.
     void Reload();
@@ -73,6 +76,7 @@ class CommandRowsPanel : public page::Panel {
     QString ZoneText(const char* key, const char* fallback) const;
     std::optional<CommandOwner> owner_;
     QStringList keyTexts_;
+    QString keyPicture_;
 };
 
 } // namespace settings

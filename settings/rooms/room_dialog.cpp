@@ -10,10 +10,10 @@
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/ui_state.h"
+#include "core/ui/upload_copy.h"
 #include "core/ui/widgets.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -50,20 +50,23 @@ QRadioButton* Choice(QWidget* parent, const char* name, const QRect& place, cons
     return button;
 }
 
-// Copies an uploaded picture into every skin's room icons and into My Icons,
-// replacing what is there; a skin folder that does not exist is passed over.
-void CopyUploadedPicture(const QString& source, const QString& fileName) {
+// Copies an uploaded picture into every skin's room icons and into My Icons
+// (made when missing), replacing what is there; a skin folder that does not
+// exist is passed over. False when a copy failed (what was there stays).
+bool CopyUploadedPicture(const QString& source, const QString& fileName) {
     QStringList folders;
-    for (int skin = 0; skin <= 9; ++skin)
-        folders << data::RootPath(QStringLiteral("ScreenPic%1/ByZone/Zone").arg(skin));
-    folders << data::RootPath(QStringLiteral("Database/My Icons/Rooms"));
-    for (const QString& folder : folders) {
-        if (!QDir(folder).exists()) continue;
-        const std::optional<QString> target = data::SafeJoin(folder, fileName);
-        if (!target) continue;
-        QFile::remove(*target);
-        if (!QFile::copy(source, *target)) qCInfo(lcRooms) << "the room picture was not copied to" << folder;
+    for (int skin = 0; skin <= 9; ++skin) {
+        const QString folder = data::RootPath(QStringLiteral("ScreenPic%1/ByZone/Zone").arg(skin));
+        if (QDir(folder).exists()) folders << folder;
     }
+    folders << data::RootPath(QStringLiteral("Database/My Icons/Rooms"));
+    bool copied = true;
+    for (const QString& folder : folders)
+        if (!ui::Uploaded(ui::CopyUpload(source, folder, fileName))) {
+            qCWarning(lcRooms) << "the room picture was not copied to" << folder;
+            copied = false;
+        }
+    return copied;
 }
 
 } // namespace
@@ -265,7 +268,11 @@ bool TfrmSettings_Setup_Room::SaveRecord() {
         const QString path = editPicPath->text();
         if (path.isEmpty()) return false; // nothing uploaded: nothing happens
         const QString name = QFileInfo(path).fileName();
-        CopyUploadedPicture(path, name);
+        // The name is saved only once the picture is where the pages look for it.
+        if (!CopyUploadedPicture(path, name)) {
+            AddMemo(Context().Text(kSection, "00012", "The picture could not be copied."));
+            return false;
+        }
         chosenPicture_ = name;
         if (!settings::AddRoomIcon(Context().Database(), name)) return false;
     }

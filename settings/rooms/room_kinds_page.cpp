@@ -3,6 +3,7 @@
 #include "room_store.h"
 
 #include "core/data/data_root.h"
+#include "core/data/room_list.h"
 #include "core/page/page_ids.h"
 #include "core/ui/controls.h"
 #include "core/ui/language_files.h"
@@ -107,17 +108,10 @@ void TfrmSettings_Device_Of_Room::LoadTexts() {
 
 void TfrmSettings_Device_Of_Room::LoadRoomCombo() {
     cboRoom->clear();
-    std::vector<settings::Room> rooms = settings::ReadRooms(Context().Database());
-    std::stable_sort(rooms.begin(), rooms.end(), [](const settings::Room& a, const settings::Room& b) {
-        return a.OrderID != b.OrderID ? a.OrderID < b.OrderID
-                                      : a.Name.compare(b.Name, Qt::CaseInsensitive) < 0;
-    });
-    for (const settings::Room& room : rooms) {
-        const QString name = Context().Name("DBRoom", Key(room.ID));
-        cboRoom->addItem(QStringLiteral("%1  (ID:%2)").arg(name).arg(room.ID), room.ID);
-        // RemarkLanguage1 follows the names file of the language in use.
-        if (room.Name != name) settings::SyncRoomName(Context().Database(), room.ID, name);
-    }
+    // RemarkLanguage1 follows the names file of the language in use.
+    for (const data::NamedRoom& room : data::ReadRoomsFollowingNames(
+             Context().Database(), [this](int id) { return Context().Name("DBRoom", Key(id)); }))
+        cboRoom->addItem(QStringLiteral("%1  (ID:%2)").arg(room.Name).arg(room.ID), room.ID);
     cboRoom->setCurrentIndex(-1); // no room chosen at the start
 }
 

@@ -82,13 +82,6 @@ std::optional<int> InsertRoom(const QSqlDatabase& db, const Room& room) {
     return id;
 }
 
-bool SyncRoomName(const QSqlDatabase& db, int id, const QString& name) {
-    return Write(db,
-                 QStringLiteral("update Room set RemarkLanguage1 = ? where ID = ? and "
-                                "RemarkLanguage1 is not ? collate binary"),
-                 {name, id, name}, "the room name update");
-}
-
 bool UpdateRoom(const QSqlDatabase& db, const Room& room) {
     if (room.ID == 0) return false;
     return Write(db,

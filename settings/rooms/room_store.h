@@ -35,9 +35,6 @@ int ProposedOrderID(const QSqlDatabase& db);
 // A new room with the next ID (highest + 1, 1 in an empty table); its ID,
 // nothing on failure.
 std::optional<int> InsertRoom(const QSqlDatabase& db, const Room& room);
-// Writes the name the room has in the names file into RemarkLanguage1 when
-// it differs (so it follows the language in use).
-bool SyncRoomName(const QSqlDatabase& db, int id, const QString& name);
 // Writes the picture, order and name of room.ID.
 bool UpdateRoom(const QSqlDatabase& db, const Room& room);
 // Deletes the room and, in the same transaction, every row that belongs to

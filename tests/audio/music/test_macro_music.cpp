@@ -1,7 +1,8 @@
 // The general music page against a simulated NUVO gateway: zones and sources
 // paged six at a time, the source rows 300 ms apart, every other row kind
 // once in OrderID order, a close request ending a row loop, the poll idling
-// while a source choice runs, and the status texts on the panel.
+// while a source choice runs (zones and sources taking no touch meanwhile),
+// and the status texts on the panel.
 #include "audio/music/macro_music.h"
 
 #include "core/bus/bus_state.h"
@@ -197,6 +198,45 @@ TEST_F(MacroMusic, SourceRowsGoOut300msApartAndThePollIdlesMeanwhile) {
     p.timerReadSourceStatusTimer();
     EXPECT_EQ(Codes().back(), 151);
     EXPECT_TRUE(p.timerReadSourceStatus->isActive());
+}
+
+TEST_F(MacroMusic, ZonesAndSourcesTakeNoTouchWhileASourcesRowsGoOut) {
+    AddZones({1, 2, 3, 4, 5, 6, 7});
+    AddSources({1, 2});
+    AddRow("Macro_Music_Zone_Source", {"ZoneID", "TypeID"}, {1, 2}, 1, 1, 161);
+    AddRow("Macro_Music_Zone_Source", {"ZoneID", "TypeID"}, {1, 2}, 2, 2, 162);
+    AddRow("Macro_Music_Zone_Source", {"ZoneID", "TypeID"}, {2, 1}, 1, 1, 171);
+    AddRow("Macro_Music_Read_Zone_Status", {"ZoneID"}, {2}, 1, 1, 150);
+    auto& p = Open<TfrmMacroMusic>();
+    gateway->codes.clear();
+    // During the first pause the installer touches another zone, another
+    // source (its picture and its caption) and the zone page's arrow.
+    int pauses = 0;
+    p.PauseFor = [&](int ms) {
+        if (++pauses == 1) {
+            for (QWidget* w : std::initializer_list<QWidget*>{p.imgZone[1], p.lblZoneName[1], p.imgSource[0],
+                                                              p.lblSourceName[0], p.imgNextZone}) {
+                EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+                Click(w);
+            }
+        }
+        clock.Advance(ms);
+    };
+    Click(p.imgSource[1]);
+    EXPECT_EQ(pauses, 2);
+    EXPECT_EQ(Codes(), (std::vector<uint8_t>{161, 162})); // the chosen source's rows alone
+    EXPECT_EQ(p.CurrentZoneID(), 1);
+    EXPECT_EQ(p.CurrentSourceID(), 2);
+    EXPECT_EQ(p.lblSourceNameValue->text(), "CD");
+    EXPECT_EQ(ui::Tag(p.imgNextZone), 1); // still zone page 1
+    EXPECT_TRUE(p.SourceFrameShown());
+    // Afterwards they answer again.
+    for (QWidget* w : std::initializer_list<QWidget*>{p.imgZone[1], p.lblZoneName[1], p.imgSource[0],
+                                                      p.lblSourceName[0], p.imgNextZone})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    Click(p.lblZoneName[1]);
+    EXPECT_EQ(p.CurrentZoneID(), 2);
+    EXPECT_EQ(Codes().back(), 150);
 }
 
 TEST_F(MacroMusic, EveryOtherRowKindGoesOutOnceInOrderIDOrder) {

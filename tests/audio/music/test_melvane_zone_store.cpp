@@ -1,6 +1,6 @@
 // The player's zone store without widgets: names and addresses checked,
 // values bound, the save compared with the zone's own row, a delete in one
-// transaction that also removes the zone's cache files.
+// transaction that also removes the zone's command rows and cache files.
 #include "audio/music/melvane_zone_store.h"
 
 #include "tests/support/harness.h"
@@ -96,6 +96,33 @@ TEST_F(ZoneStore, DeleteRemovesBothRowsAndTheZonesCacheFilesOnly) {
     EXPECT_EQ(QDir(cache).entryList(QDir::Files, QDir::Name),
               (QStringList{"10_B.txt", "12_A.txt", "x1_A.txt"}));
     EXPECT_FALSE(DeleteMelvaneZone(PanelDb(), 1, cache)); // gone already
+}
+
+TEST_F(ZoneStore, ADeletedZonesCommandRowsGoSoTheNextZoneOfItsIDStartsEmpty) {
+    Sql("insert into Macro_Music_Zone_Define (ZoneID, Remark) values (1, 'A'), (2, 'B')");
+    Sql("insert into Melvane_Address (ZoneID, SubNetID, DeviceID) values (1, 1, 90), (2, 1, 91)");
+    const struct {
+        const char* table;
+        QStringList owner;
+    } tables[] = {{"Macro_Music_Zone_Source", {"ZoneID", "TypeID"}},
+                  {"Macro_Music_Zone_Volume", {"ZoneID", "TypeID"}},
+                  {"Macro_Music_Play_Control", {"ZoneID", "TypeID"}},
+                  {"Macro_Music_Read_Zone_Status", {"ZoneID"}}};
+    for (const auto& t : tables)
+        for (int zone : {1, 2}) {
+            const QVariantList owner = t.owner.size() == 2 ? QVariantList{zone, 1} : QVariantList{zone};
+            AddCommandRows(t.table, t.owner, owner, {{1, 75, 9, zone}});
+        }
+    EXPECT_TRUE(DeleteMelvaneZone(PanelDb(), 2, {}));
+    for (const auto& t : tables)
+        EXPECT_EQ(SelectRows(t.table, "ZoneID, FirstParameter", "ZoneID"), QStringList{"1|1"}) << t.table;
+    EXPECT_EQ(Addresses(), (QStringList{"1|integer|1|90"}));
+    // A zone added now takes ZoneID 2 again, with its own address and no rows.
+    EXPECT_EQ(AddMelvaneZone(PanelDb(), {"C", "1", "92"}, {{1, "A"}}), 2);
+    for (const auto& t : tables)
+        EXPECT_EQ(SqlValue(QString("select count(*) from %1 where ZoneID = 2").arg(t.table)).toInt(), 0)
+            << t.table;
+    EXPECT_EQ(Addresses(), (QStringList{"1|integer|1|90", "2|integer|1|92"}));
 }
 
 TEST_F(ZoneStore, AFailingDeleteLeavesBothRows) {

@@ -1,15 +1,20 @@
 // The device configuration page: the room and kind pickers, the light store
 // and dialog (running-time limits, lights that cannot dim, adding several
 // lights in one visit), scenes with their dialog and command rows, and the
-// TV and DVD keys' command rows with the key choice kept across rooms.
+// TV and DVD keys' command rows with the key choice kept across rooms and the
+// key's picture and caption in the add dialog and the editor, and the rooms'
+// names following the names file when the page opens.
 #include "../settings_test.h"
 
 #include "core/page/page_ids.h"
 #include "settings/features/device_config_page.h"
 #include "settings/features/light_dialogs.h"
 #include "settings/features/light_store.h"
+#include "settings/objects/add_rows_page.h"
+#include "settings/objects/command_editor_page.h"
 #include "settings/objects/command_rows_panel.h"
 
+#include "core/ui/shared_pictures.h"
 #include "core/ui/string_grid.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
@@ -34,7 +39,8 @@ const QByteArray kTexts =
     "[frmSettings_Channel_Setup]\n00003=Enter a name.\n00004=Subnet 0-254.\n"
     "00005=Device 0-254.\n00006=Channel 0-254.\n"
     "[frmSettings_Scene_Setup]\n00001=Enter the scene name.\n"
-    "[Public]\n00003=Added\n[DBSystem]\n00001=Lighting\n00002=TV\n00003=DVD\n00004=Curtain\n";
+    "[Public]\n00003=Added\n[DBSystem]\n00001=Lighting\n00002=TV\n00003=DVD\n00004=Curtain\n"
+    "[DVD]\n00001=Power on\n00004=Disc menu\n[TV]\n00001=Leave\n";
 
 class DeviceConfig : public SettingsTest {
   protected:
@@ -70,6 +76,18 @@ class DeviceConfig : public SettingsTest {
     }
     QString Memo(QWidget* p) { return Find<QPlainTextEdit>(p, "memo")->toPlainText(); }
 };
+
+TEST_F(DeviceConfig, OpeningThePageWritesTheNamesFileNamesIntoTheRooms) {
+    // Another language's name, and a name that differs only in letter case.
+    SqlAll({"update Room set RemarkLanguage1 = 'Salle' where ID = 1",
+            "update Room set RemarkLanguage1 = 'den' where ID = 2"});
+    auto& p = Open<TfrmSettingsForZoneConfig>();
+    EXPECT_EQ(Rows("Room", {"ID", "RemarkLanguage1"}, "ID"),
+              (QStringList{"0|All rooms", "1|Hall", "2|Den", "3|Empty"}));
+    ASSERT_EQ(p.cboZoneName->count(), 3);
+    EXPECT_EQ(p.cboZoneName->itemText(1), "Den");
+    EXPECT_EQ(p.cboZoneName->itemData(1).toInt(), 2);
+}
 
 // ---- The store ------------------------------------------------------------------------
 
@@ -307,6 +325,69 @@ TEST_F(DeviceConfig, TheChosenKeyStaysAcrossRoomsAndListsTheRoomsRows) {
     EXPECT_EQ(p.dvdRows->ListedIDs(), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(Rows("Address_DVD_Of_Room", {"ObjectID", "FirstParameter"}, "ObjectID"),
               (QStringList{"1|9", "2|27", "3|28"}));
+}
+
+TEST_F(DeviceConfig, TheAddDialogAndTheEditorShowTheKeysPictureWithItsCaption) {
+    // The key pictures of the skin, each its own colour.
+    struct Case {
+        bool tv;
+        int key;
+        const char* caption; // on the pad and over the picture
+        const char* picture; // below the skin folder
+        QColor colour;
+    };
+    const Case cases[] = {
+        {true, 1, "Power on", "PublicPic/Blank buttons/blank button.jpg", Qt::gray},
+        {true, 15, "Leave", "PublicPic/Blank buttons/blank button.jpg", Qt::gray},
+        {true, 4, "1", "PublicPic/Blank buttons/blank button.jpg", Qt::gray},
+        {true, 16, "", "ByZone/TV/up.jpg", Qt::red},
+        {false, 6, "Disc menu", "PublicPic/Blank buttons/blank button.jpg", Qt::gray},
+        {false, 9, "", "ByZone/DVD/play.jpg", Qt::green},
+    };
+    for (const Case& c : cases)
+        WritePicture(QStringLiteral("ScreenPic%1/").arg(SkinState.SkinNumber) + c.picture, c.colour);
+    auto& p = Open<TfrmSettingsForZoneConfig>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.tv ? "TV " : "DVD ") + std::to_string(c.key));
+        Show(p, "Den", c.tv ? "TV" : "DVD");
+        settings::CommandRowsPanel* rows = c.tv ? p.tvRows : p.dvdRows;
+        (c.tv ? p.TVKeyClick(c.key) : p.DVDKeyClick(c.key));
+        if (*c.caption) {
+            EXPECT_EQ(Find<QLabel>(&p, QString(c.tv ? "lblTVKey%1" : "lblDVDKey%1").arg(c.key))->text(),
+                      c.caption);
+        }
+        const auto seen = [&](QWidget* dialog, settings::KeyPicture key, QLabel* secondValue) {
+            EXPECT_TRUE(key.image->isVisibleTo(dialog));
+            // The key's own picture (a JPEG: its colour within a little).
+            const QColor shownColour = key.image->Picture().pixelColor(2, 2);
+            EXPECT_LE(std::abs(shownColour.red() - c.colour.red()) +
+                          std::abs(shownColour.green() - c.colour.green()) +
+                          std::abs(shownColour.blue() - c.colour.blue()),
+                      24)
+                << shownColour.name().toStdString();
+            EXPECT_TRUE(key.caption->isVisibleTo(dialog));
+            EXPECT_EQ(key.caption->text(), c.caption);
+            EXPECT_FALSE(secondValue->isVisibleTo(dialog));
+        };
+        int shown = 0;
+        WhenShown<TfrmSettings_Add_object>([&](TfrmSettings_Add_object& d) {
+            ++shown;
+            seen(&d, d.key, d.lblSecondParaValue);
+            d.close();
+        });
+        Click(rows->btnAdd->Picture());
+        AddCommandRows(c.tv ? "Address_TV_Of_Room" : "Address_DVD_Of_Room",
+                       {"RoomID", c.tv ? "TVButtonsID" : "ButtonsID"}, {2, c.key}, {{1, 70, 0, 1}}, 50);
+        rows->Reload();
+        rows->imgSelAllObjectClick();
+        WhenShown<TfrmSettings_Object_Of_Scene_Setup>([&](TfrmSettings_Object_Of_Scene_Setup& d) {
+            ++shown;
+            seen(&d, d.key, d.lblSecondValue);
+            d.close();
+        });
+        Click(rows->btnModify->Picture());
+        EXPECT_EQ(shown, 2);
+    }
 }
 
 } // namespace

@@ -302,6 +302,31 @@ TEST_F(DeviceKinds, ModifyingACurtainShowsItsCommandsAndWritesRunTimesBackCapped
     EXPECT_EQ(Context().Name("CurtainName_Of_Room", "1-3"), "Big");
 }
 
+TEST_F(DeviceKinds, AStoredRunTimeShowsItsWholeMinutesAndIsSavedBackCapped) {
+    struct Case {
+        int stored;
+        const char* minutes;
+        const char* seconds;
+        int saved;
+    };
+    const Case cases[] = {{65, "1", "5", 65},       {3599, "59", "59", 3599}, {3600, "60", "0", 3600},
+                          {6000, "100", "0", 3600}, {7200, "120", "0", 3600}, {15359, "255", "59", 3600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Sql("update Address_Curtain_Of_Room set ThirdParameterForOpen = ? where RoomID = 1 and ID = 3",
+            {c.stored});
+        auto& d = Open<TfrmSettings_Curtain_Setup>();
+        d.InitDialog(TfrmSettings_Curtain_Setup::kModify, 1, "Big", 3, "Hall");
+        EXPECT_EQ(d.groups[0].seMinute->text(), c.minutes);
+        EXPECT_EQ(d.groups[0].seSecond->text(), c.seconds);
+        EXPECT_TRUE(d.Save());
+        EXPECT_EQ(SqlValue("select ThirdParameterForOpen from Address_Curtain_Of_Room where RoomID = 1 and "
+                           "ID = 3")
+                      .toInt(),
+                  c.saved);
+    }
+}
+
 // ---- The on/off device dialog -------------------------------------------------------------
 
 TEST_F(DeviceKinds, ANewOnOffDeviceGetsTheNextIDAndItsThreeNamesKeys) {

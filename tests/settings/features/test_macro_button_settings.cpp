@@ -9,6 +9,7 @@
 #include "settings/features/macro_button_store.h"
 #include "settings/objects/command_rows_panel.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -111,6 +112,38 @@ TEST_F(MacroButtonSettings, TheDialogModifiesAButtonWithAnUploadedIconOnce) {
     EXPECT_EQ(Rows("Macro_Buttons_Icon", {"PicName"}, "ID"), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
     EXPECT_TRUE(QFile::exists(Path("Database/My Icons/Macro buttons/b.jpg")));
     EXPECT_EQ(LanguageFiles.NamesIni.ReadString("MacroButtonsName", "4", {}), "Home cinema");
+}
+
+TEST_F(MacroButtonSettings, UploadingAnIconThatLiesInATargetFolderKeepsItAndSaves) {
+    const QString skin = QStringLiteral("ScreenPic%1/ByMacro/MacroButtons").arg(SkinState.SkinNumber);
+    const QString mine = QStringLiteral("Database/My Icons/Macro buttons");
+    for (const QString& place : {skin, mine}) {
+        SCOPED_TRACE(place.toStdString());
+        for (const QString& folder : {skin, mine})
+            QDir(Path(folder)).removeRecursively();
+        WritePicture(place + "/b.jpg", Qt::green);
+        const QByteArray content = ReadFile(place + "/b.jpg");
+        auto& d = Open<Tfrmsettings_Macro_buttons_setup>();
+        d.Load(4);
+        d.ChooseUploadFile(Path(place + "/b.jpg"));
+        EXPECT_TRUE(d.Save()) << d.memo->toPlainText().toStdString();
+        for (const QString& folder : {skin, mine})
+            EXPECT_EQ(ReadFile(folder + "/b.jpg"), content) << folder.toStdString();
+        EXPECT_EQ(Buttons().first(), "4|2|b.jpg");
+        Sql("update Macro_Buttons set PicName = 'tv.jpg' where ID = 4");
+    }
+}
+
+TEST_F(MacroButtonSettings, AnUploadThatCannotBeCopiedKeepsTheButtonsIcon) {
+    WritePicture("upload/d.jpg", Qt::green);
+    QDir().mkpath(Path("Database/My Icons/Macro buttons/d.jpg")); // a folder where the copy should go
+    auto& d = Open<Tfrmsettings_Macro_buttons_setup>();
+    d.Load(4);
+    d.ChooseUploadFile(Path("upload/d.jpg"));
+    EXPECT_FALSE(d.Save());
+    EXPECT_TRUE(d.memo->toPlainText().contains("could not be copied")) << d.memo->toPlainText().toStdString();
+    EXPECT_EQ(Buttons().first(), "4|2|tv.jpg");
+    EXPECT_EQ(Rows("Macro_Buttons_Icon", {"PicName"}, "ID"), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
 }
 
 TEST_F(MacroButtonSettings, AnUploadWithAFileNameTooLongForTheIconTableIsRefused) {

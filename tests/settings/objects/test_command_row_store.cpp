@@ -1,6 +1,6 @@
 // The command-row store without widgets: adding blank rows to every kind's
-// table, saving, deleting, and copying and pasting rows between owners of
-// different kinds.
+// table, the order of each kind's list, saving, deleting, and copying and
+// pasting rows between owners of different kinds.
 #include "../settings_test.h"
 
 #include "settings/objects/command_row_store.h"
@@ -90,6 +90,33 @@ TEST_F(CommandRowStore, AddingRowsToEveryKindsTable) {
         EXPECT_TRUE(AddBlankRows(db(), owner, 0));
         EXPECT_TRUE(AddBlankRows(db(), owner, -1));
         EXPECT_EQ(ReadCommandRows(db(), owner).size(), 6u);
+    }
+}
+
+// A security mode's list shows its rows in ObjectID order, the order the
+// security page sends them in; every other list in OrderID order. A copy
+// takes the ticked rows in OrderID order for every kind.
+TEST_F(CommandRowStore, ListsAreOrderedAsTheirRowsAreSent) {
+    for (const ObjectKind& kind : ObjectKinds()) {
+        SCOPED_TRACE(kind.table.toStdString());
+        const CommandOwner owner = OwnerOf(kind);
+        AddRows(kind, owner, {{}, {}, {}}, 1);
+        // ObjectIDs 1, 2, 3 with OrderIDs 3, 1, 2.
+        const QStringList keys = kind.ownerColumns;
+        QStringList where;
+        for (int k = 0; k < keys.size(); ++k)
+            where << QString("%1 = %2").arg(keys[k]).arg(owner.keys[size_t(k)]);
+        Sql(QString("update %1 set OrderID = (ObjectID %% 3) + 1 where %2")
+                .arg(kind.table, where.join(" and "))
+                .replace("%%", "%"));
+        std::vector<int> listed;
+        for (const TControlObject& row : ReadCommandRows(db(), owner))
+            listed.push_back(row.ObjectID);
+        EXPECT_EQ(listed, kind.kind == 2 ? (std::vector<int>{1, 2, 3}) : (std::vector<int>{3, 1, 2}));
+        std::vector<int> copied;
+        for (const TControlObject& row : CopyCommandRows(db(), owner, {1, 3}))
+            copied.push_back(row.ObjectID);
+        EXPECT_EQ(copied, (std::vector<int>{3, 1}));
     }
 }
 

@@ -6,6 +6,8 @@
 #include "settings/rooms/kind_store.h"
 #include "settings/rooms/room_store.h"
 
+#include "core/data/room_list.h"
+
 using settings::Room;
 using settings::RoomInputError;
 
@@ -142,7 +144,7 @@ TEST_F(RoomStore, AnUploadedIconJoinsTheCatalogueOnce) {
 
 TEST_F(RoomStore, TheNamesFileNameIsWrittenIntoTheRoomWhenItDiffers) {
     AddRooms();
-    EXPECT_TRUE(settings::SyncRoomName(PanelDb(), 1, "hall"));
+    EXPECT_TRUE(data::SyncRoomName(PanelDb(), 1, "hall"));
     EXPECT_EQ(SqlValue("select RemarkLanguage1 from Room where ID = 1").toString(), "hall");
 }
 

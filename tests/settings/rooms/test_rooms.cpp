@@ -9,6 +9,7 @@
 #include "settings/rooms/room_list_page.h"
 #include "settings/rooms/rooms_pages.h"
 
+#include "core/ui/language_files.h"
 #include "core/ui/widgets.h"
 
 #include <QComboBox>
@@ -175,6 +176,50 @@ TEST_F(Rooms, AnUploadedIconIsCopiedIntoTheSkinsAndJoinsTheCatalogueOnce) {
     EXPECT_TRUE(QFile::exists(Path("ScreenPic0/ByZone/Zone/Mine.jpg")));
     EXPECT_TRUE(QFile::exists(Path("Database/My Icons/Rooms/Mine.jpg")));
     EXPECT_EQ(SqlValue("select count(*) from Room_Default_Icon where PicName = 'Mine.jpg'").toInt(), 1);
+}
+
+TEST_F(Rooms, UploadingAPictureThatLiesInATargetFolderKeepsItAndSaves) {
+    // The installer opens the copy already in My Icons or in a skin folder.
+    for (const char* place : {"Database/My Icons/Rooms", "ScreenPic0/ByZone/Zone"}) {
+        SCOPED_TRACE(place);
+        for (const char* folder : {"Database/My Icons/Rooms", "ScreenPic0/ByZone/Zone"})
+            QDir(Path(folder)).removeRecursively();
+        QDir(root).mkpath("ScreenPic0/ByZone/Zone");
+        const QString picture = QString(place) + "/Mine.jpg";
+        WritePicture(picture, Qt::red);
+        const QByteArray content = ReadFile(picture);
+        auto& d = Open<TfrmSettings_Setup_Room>();
+        d.PrepareRoomDialog(TfrmSettings_Setup_Room::kAdd, 0, {});
+        d.chooseFile = [&] { return Path(picture); };
+        d.rdobtnUploadPic->click();
+        d.imgOpenPicClick();
+        d.editRoomName->setText(QString("Den %1").arg(place[0]));
+        EXPECT_TRUE(d.Save()) << Memo(&d).toStdString();
+        for (const char* folder : {"Database/My Icons/Rooms", "ScreenPic0/ByZone/Zone"})
+            EXPECT_EQ(ReadFile(QString(folder) + "/Mine.jpg"), content) << folder;
+        EXPECT_EQ(SqlValue("select PicName from Room where RemarkLanguage1 = ?", {d.editRoomName->text()})
+                      .toString(),
+                  "Mine.jpg");
+    }
+}
+
+TEST_F(Rooms, AnUploadThatCannotBeCopiedSavesNothing) {
+    WritePicture("upload/Mine.jpg", Qt::red);
+    QDir(root).mkpath("Database/My Icons/Rooms/Mine.jpg"); // a folder where the copy should go
+    const QStringList rooms = Rows("Room", {"ID"});
+    const QStringList icons = Rows("Room_Default_Icon", {"PicName"});
+    auto& d = Open<TfrmSettings_Setup_Room>();
+    d.PrepareRoomDialog(TfrmSettings_Setup_Room::kAdd, 0, {});
+    d.chooseFile = [this] { return Path("upload/Mine.jpg"); };
+    d.rdobtnUploadPic->click();
+    d.imgOpenPicClick();
+    d.editRoomName->setText("Den");
+    EXPECT_FALSE(d.Save());
+    EXPECT_TRUE(Memo(&d).contains("could not be copied")) << Memo(&d).toStdString();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(Rows("Room", {"ID"}), rooms);
+    EXPECT_EQ(Rows("Room_Default_Icon", {"PicName"}), icons);
+    EXPECT_TRUE(LanguageFiles.NamesIni.ReadString("DBRoom", "00003", {}).isEmpty());
 }
 
 TEST_F(Rooms, UploadWithoutAFileRefusesOrDoesNothing) {

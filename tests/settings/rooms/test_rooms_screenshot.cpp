@@ -1,14 +1,18 @@
 // Renders the room list, the room dialog, the device kinds page and its add
-// dialog of the demo house with the generated skin, and keeps the pictures
-// beside the test (settings_room*.png) for looking at them.
+// dialog, the device configuration page and the row dialogs of a TV and a DVD
+// key of the demo house with the generated skin, and keeps the pictures
+// beside the test (settings_*.png) for looking at them.
 #include "../settings_test.h"
 
 #include "../../pages/demo_house.h"
 
 #include "core/ui/string_grid.h"
+#include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 #include "settings/features/device_config_page.h"
 #include "settings/features/light_dialogs.h"
+#include "settings/objects/add_rows_page.h"
+#include "settings/objects/command_editor_page.h"
 #include "settings/objects/command_rows_panel.h"
 #include "settings/rooms/room_dialog.h"
 #include "settings/rooms/room_kinds_page.h"
@@ -89,6 +93,27 @@ TEST_F(RoomsScreenshot, DeviceConfiguration) {
     show("Living room", "DVD");
     p.DVDKeyClick(9);
     Save(&p, "settings_device_dvd.png");
+    // The add dialog and the editor of a key known by its picture alone.
+    for (const bool tv : {true, false}) {
+        const QString kind = tv ? "tv" : "dvd";
+        show("Living room", tv ? "TV" : "DVD");
+        tv ? p.TVKeyClick(16) : p.DVDKeyClick(9); // the up arrow, play
+        settings::CommandRowsPanel* rows = tv ? p.tvRows : p.dvdRows;
+        WhenShown<TfrmSettings_Add_object>([&](TfrmSettings_Add_object& d) {
+            Save(&d, "settings_" + kind + "_key_add.png");
+            d.close();
+        });
+        Click(rows->btnAdd->Picture());
+        AddCommandRows(tv ? "Address_TV_Of_Room" : "Address_DVD_Of_Room",
+                       {"RoomID", tv ? "TVButtonsID" : "ButtonsID"}, {1, tv ? 16 : 9}, {{1, 70, 0, 16}}, 90);
+        rows->Reload();
+        rows->imgSelAllObjectClick();
+        WhenShown<TfrmSettings_Object_Of_Scene_Setup>([&](TfrmSettings_Object_Of_Scene_Setup& d) {
+            Save(&d, "settings_" + kind + "_key_editor.png");
+            d.close();
+        });
+        Click(rows->btnModify->Picture());
+    }
 
     auto& light = OpenAsInstalled<TfrmSettings_Channel_Setup>();
     light.InitDialog(TfrmSettings_Channel_Setup::kModify, 1, 1, "Living room");

@@ -1,0 +1,66 @@
+// Copying an uploaded file into a folder of the program: a file already there
+// is replaced only by a complete copy (or kept), a source that is the target
+// itself is left alone, and a name that would leave the folder is refused.
+#include "core/ui/upload_copy.h"
+
+#include "tests/support/harness.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ui::UploadCopy;
+
+class UploadCopyTest : public support::Harness {};
+
+TEST_F(UploadCopyTest, ReplacesKeepsOrLeavesTheTargetAsAsked) {
+    struct Case {
+        const char* name;
+        const char* source; // below the data root
+        const char* fileName;
+        bool replace;
+        UploadCopy expected;
+        const char* content; // of "icons/<fileName>" afterwards, null: no such file
+    };
+    const Case cases[] = {
+        {"a new file", "in/new.jpg", "new.jpg", true, UploadCopy::Copied, "upload"},
+        {"over an older file", "in/new.jpg", "old.jpg", true, UploadCopy::Copied, "upload"},
+        {"an older file kept", "in/new.jpg", "old.jpg", false, UploadCopy::Kept, "old"},
+        {"the target itself", "icons/old.jpg", "old.jpg", true, UploadCopy::SameFile, "old"},
+        {"the target by another path", "icons/../icons/./old.jpg", "old.jpg", true, UploadCopy::SameFile,
+         "old"},
+        {"a source that is gone", "in/gone.jpg", "old.jpg", true, UploadCopy::Failed, "old"},
+        {"a folder in the way", "in/new.jpg", "taken.jpg", true, UploadCopy::Failed, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Path("icons")).removeRecursively();
+        WriteFile("in/new.jpg", "upload");
+        WriteFile("icons/old.jpg", "old");
+        QDir().mkpath(Path("icons/taken.jpg"));
+        EXPECT_EQ(ui::CopyUpload(Path(c.source), Path("icons"), c.fileName, c.replace), c.expected);
+        const QString target = Path(QStringLiteral("icons/") + c.fileName);
+        if (c.content) {
+            EXPECT_EQ(ReadFile(QStringLiteral("icons/") + c.fileName), c.content);
+        } else {
+            EXPECT_FALSE(QFileInfo(target).isFile());
+        }
+        // No temporary file is left beside the targets.
+        EXPECT_EQ(QDir(Path("icons")).entryList(QDir::Files, QDir::Name).size(),
+                  c.expected == UploadCopy::Copied && QString(c.fileName) == "new.jpg" ? 2 : 1);
+    }
+}
+
+TEST_F(UploadCopyTest, MakesTheFolderAndRefusesNamesThatLeaveIt) {
+    WriteFile("in/new.jpg", "upload");
+    EXPECT_TRUE(ui::Uploaded(ui::CopyUpload(Path("in/new.jpg"), Path("made/here"), "new.jpg")));
+    EXPECT_EQ(ReadFile("made/here/new.jpg"), "upload");
+    for (const char* bad : {"../escape.jpg", "..", "a/b.jpg", "a\\b.jpg", ""}) {
+        EXPECT_EQ(ui::CopyUpload(Path("in/new.jpg"), Path("made"), bad), UploadCopy::Failed) << bad;
+    }
+    EXPECT_FALSE(QFile::exists(Path("escape.jpg")));
+}
+
+} // namespace
