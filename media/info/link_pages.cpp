@@ -112,7 +112,8 @@ void TfrmLinks::SetPlayer(std::unique_ptr<mediaplayer::VideoPlayer> player) {
     if (!player_) return;
     if (player_->View()) player_->View()->show();
     player_->OnFailed = [this](const QString&) {
-        AddMemo(Context().Text("Links", "CannotPlay", QStringLiteral("% cannot be played."))
+        AddMemo(Context()
+                    .Text("Links", "CannotPlay", QStringLiteral("% cannot be played."))
                     .replace(QLatin1Char('%'), QLatin1Char('\'') + playing_ + QLatin1Char('\'')));
     };
 }

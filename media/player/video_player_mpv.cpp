@@ -34,7 +34,8 @@ class MpvVideoPlayer : public mediaplayer::VideoPlayer {
         // leaves the player ready for another one.
         QObject::connect(player_.get(), &MpvPlayer::StateChanged, player_.get(), [this](int state) {
             if (state == videoclient::kReady)
-                Failed(player_->Error().isEmpty() ? QStringLiteral("libmpv could not play it") : player_->Error());
+                Failed(player_->Error().isEmpty() ? QStringLiteral("libmpv could not play it")
+                                                  : player_->Error());
         });
         player_->StartInBackground();
     }

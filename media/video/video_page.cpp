@@ -895,7 +895,8 @@ std::optional<QString> TfrmVideo::PreviewTarget(QString* problem) const {
 void TfrmVideo::PreviewCommand(int which) {
     mediaplayer::VideoPlayer* p = Player();
     if (!p) {
-        if (which == 0 && !keptUrl_.isEmpty()) AddMemo(PreviewText("NoPlayer", "The video player is missing."));
+        if (which == 0 && !keptUrl_.isEmpty())
+            AddMemo(PreviewText("NoPlayer", "The video player is missing."));
         return;
     }
     QString problem;

@@ -20,8 +20,8 @@
 #include "../../videoclient/vidalko_process.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLibrary>
@@ -367,7 +367,9 @@ QPoint CheckBoxCentre(QTreeWidget* list, QTreeWidgetItem* item) {
     option.text = item->text(0);
     option.font = list->font();
     option.fontMetrics = QFontMetrics(list->font());
-    return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list->viewport()).center();
+    return list->style()
+        ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list->viewport())
+        .center();
 }
 
 TEST_F(VideoPageTest, ATouchOnATargetsBoxOrRowTicksItOnceAndTheSendOutReachesIt) {
@@ -458,9 +460,9 @@ TEST_F(VideoPageTest, ShowRemoteStatusTable) {
     EXPECT_TRUE(link->calls.empty());
 
     const std::pair<int, const char*> states[] = {
-        {0, "Unknown"},       {1, "Stopped"}, {2, "Paused"},  {3, "Playing"},        {4, "Fast forward"},
-        {5, "Fast reverse"},  {6, "Buffering"}, {7, "Waiting"}, {8, "Media ended"}, {9, "Transitioning"},
-        {10, "Ready"},        {11, "Unknown"}, {200, "Unknown"}};
+        {0, "Unknown"},      {1, "Stopped"},   {2, "Paused"},   {3, "Playing"},     {4, "Fast forward"},
+        {5, "Fast reverse"}, {6, "Buffering"}, {7, "Waiting"},  {8, "Media ended"}, {9, "Transitioning"},
+        {10, "Ready"},       {11, "Unknown"},  {200, "Unknown"}};
     for (const auto& [state, words] : states) {
         p.ShowRemoteStatus(0, state, "Clip", 0, 0, 0, 0);
         EXPECT_EQ(p.lblPlayState_remote->text(), words) << state;
