@@ -110,7 +110,10 @@ void TfrmLinks::SetPlayer(std::unique_ptr<mediaplayer::VideoPlayer> player) {
     player_ = std::move(player);
     playerTried_ = true;
     if (!player_) return;
-    if (player_->View()) player_->View()->show();
+    if (QWidget* view = player_->View()) {
+        view->setObjectName(QStringLiteral("mplayer"));
+        view->show();
+    }
     player_->OnFailed = [this](const QString&) {
         AddMemo(Context()
                     .Text("Links", "CannotPlay", QStringLiteral("% cannot be played."))

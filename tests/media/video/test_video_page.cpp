@@ -697,12 +697,15 @@ TEST_F(VideoPageTest, MoreInformationWithoutAPictureSaysSo) {
 // ---- Pictures ----------------------------------------------------------------------------
 
 TEST_F(VideoPageTest, Pictures) {
+    CreateLanguageFiles();
+    ASSERT_TRUE(ui::OpenLanguageFilesByName(QStringLiteral("English.ini")));
     AddFifteen();
     TfrmVideo& p = OpenPage();
     p.lsvTarget->topLevelItem(0)->setCheckState(0, Qt::Checked);
     p.AddMemo("Sent and playing(Hall)");
     SaveScreenshot(&p, QStringLiteral(VIDEO_ARTIFACT_DIR), "video_page_abstract.png");
     p.pageCenter->setCurrentIndex(1);
+    p.PreviewCommand(0); // no share is mounted: the page says so
     SaveScreenshot(&p, QStringLiteral(VIDEO_ARTIFACT_DIR), "video_page_preview.png");
     p.cboTarget_machine_Remote->setCurrentIndex(0);
     p.cboTarget_machine_RemoteClick(0);
