@@ -802,7 +802,7 @@ void TfrmVideo::ShowVideoAbstract(int videoID) {
     keptUrl_ = v->VideoNetPath;
     if (player_) {
         player_->Stop();
-        player_->SetUrl(PreviewTarget(nullptr).value_or(QString()));
+        player_->SetUrl({}); // the preview's buttons load the item
     }
 }
 
@@ -813,7 +813,7 @@ void TfrmVideo::ShowOnlineTVAbstract(int channelID) {
     keptUrl_ = c->URL;
     if (player_) {
         player_->Stop();
-        player_->SetUrl(PreviewTarget(nullptr).value_or(QString()));
+        player_->SetUrl({}); // the preview's buttons load the item
     }
 }
 
