@@ -322,7 +322,7 @@ void TfrmVideo::CreateMonitor(QWidget* s) {
     pageList_of_monitor = new ui::DrawnTabWidget(s);
     pageList_of_monitor->setObjectName("pageList_of_monitor");
     pageList_of_monitor->setGeometry(8, 44, 250, 250);
-    auto makeList = [this](QWidget* sheet, const char* name, const char* total, QLabel** totalLabel) {
+    auto makeList = [](QWidget* sheet, const char* name, const char* total, QLabel** totalLabel) {
         auto* list = new QListWidget(sheet);
         list->setObjectName(name);
         list->setGeometry(4, 4, 236, 180);
