@@ -1,9 +1,9 @@
-// The community pages' web view and stream player. Their Qt WebEngine side
-// lives in a module of its own (info_web_module.cpp, built as
-// libtessaro_info_web.so beside the program) loaded the first time a page
-// needs it, so the panel starts without Qt WebEngine. Both open only the
-// addresses their rules allow: the web view http and https, the player the
-// schemes a video client plays (http, https, mms, mmsh, mmst, rtsp).
+// The community pages' web view. Its Qt WebEngine side lives in a module of
+// its own (info_web_module.cpp, built as libtessaro_info_web.so beside the
+// program) loaded the first time a page needs it, so the panel starts
+// without Qt WebEngine. It opens only the addresses its rules allow: http
+// and https. (The online-TV page plays its streams in the panel's video
+// player, media/player.)
 #pragma once
 
 #include "link_rules.h"
@@ -32,28 +32,12 @@ class WebView {
     virtual QWidget* View() const = 0;
 };
 
-class StreamPlayer {
-  public:
-    virtual ~StreamPlayer() = default;
-    // Plays a stream (IsStreamLink) in place of the one playing; anything
-    // else is refused (false).
-    virtual bool Play(const QUrl& url) = 0;
-    virtual void Stop() = 0;
-    // The stream playing, empty when stopped.
-    virtual QUrl Playing() const = 0;
-    // The picture (named "mplayer") filling the host it was made in.
-    virtual QWidget* View() const = 0;
-};
-
-// The module's entries:
+// The module's entry:
 //   extern "C" info::WebView* TessaroMakeInfoWebView(QWidget* host);
-//   extern "C" info::StreamPlayer* TessaroMakeInfoStreamPlayer(QWidget* host);
 inline constexpr char kWebViewEntry[] = "TessaroMakeInfoWebView";
-inline constexpr char kStreamPlayerEntry[] = "TessaroMakeInfoStreamPlayer";
 
 // Made from the module (loaded on first use); null, logged, when it is
 // missing.
 std::unique_ptr<WebView> MakeWebView(QWidget* host);
-std::unique_ptr<StreamPlayer> MakeStreamPlayer(QWidget* host);
 
 } // namespace info

@@ -1,7 +1,7 @@
-// The community pages' web view and stream player in Qt WebEngine (see
-// info_web.h), built as a module of its own. Both use an off-the-record
-// profile that keeps nothing on disk, open no new windows, take no downloads
-// and never open file: or other local addresses.
+// The community pages' web view in Qt WebEngine (see info_web.h), built as a
+// module of its own. It uses an off-the-record profile that keeps nothing on
+// disk, opens no new windows, takes no downloads and never opens file: or
+// other local addresses.
 #include "info_log.h"
 #include "info_web.h"
 
@@ -17,14 +17,14 @@ namespace info {
 
 namespace {
 
-QWebEngineProfile* LockedProfile(QObject* owner, bool scripts) {
+QWebEngineProfile* LockedProfile(QObject* owner) {
     auto* profile = new QWebEngineProfile(owner); // off the record
     QWebEngineSettings* s = profile->settings();
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    s->setAttribute(QWebEngineSettings::JavascriptEnabled, scripts);
+    s->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
     s->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile,
                      [](QWebEngineDownloadRequest* download) {
@@ -63,7 +63,7 @@ QWebEngineView* MakeView(QWidget* host, const QString& name, QWebEngineProfile* 
 
 class EngineWebView : public QObject, public WebView {
   public:
-    explicit EngineWebView(QWidget* host) : profile_(LockedProfile(this, true)) {
+    explicit EngineWebView(QWidget* host) : profile_(LockedProfile(this)) {
         view_ = MakeView(host, QStringLiteral("web"), profile_);
         connect(view_, &QWebEngineView::loadFinished, this, [this] { loaded_ = true; });
     }
@@ -93,46 +93,10 @@ class EngineWebView : public QObject, public WebView {
     bool loaded_ = false;
 };
 
-// Plays a stream in a video element of a page of its own, without scripts.
-class EngineStreamPlayer : public QObject, public StreamPlayer {
-  public:
-    explicit EngineStreamPlayer(QWidget* host) : profile_(LockedProfile(this, false)) {
-        view_ = MakeView(host, QStringLiteral("mplayer"), profile_);
-        Stop();
-    }
-    ~EngineStreamPlayer() override { delete view_.data(); }
-
-    bool Play(const QUrl& url) override {
-        if (!IsStreamLink(url)) return false;
-        playing_ = url;
-        const QString source = url.toString(QUrl::FullyEncoded).toHtmlEscaped();
-        view_->setHtml(QStringLiteral("<!doctype html><html><body style=\"margin:0;background:black\">"
-                                      "<video src=\"%1\" autoplay style=\"width:100vw;height:100vh\">"
-                                      "</video></body></html>")
-                           .arg(source));
-        return true;
-    }
-    void Stop() override {
-        playing_.clear();
-        if (view_) view_->setHtml(QStringLiteral("<html><body style=\"background:black\"></body></html>"));
-    }
-    QUrl Playing() const override { return playing_; }
-    QWidget* View() const override { return view_; }
-
-  private:
-    QWebEngineProfile* profile_;
-    QPointer<QWebEngineView> view_;
-    QUrl playing_;
-};
-
 } // namespace
 
 } // namespace info
 
 extern "C" Q_DECL_EXPORT info::WebView* TessaroMakeInfoWebView(QWidget* host) {
     return new info::EngineWebView(host);
-}
-
-extern "C" Q_DECL_EXPORT info::StreamPlayer* TessaroMakeInfoStreamPlayer(QWidget* host) {
-    return new info::EngineStreamPlayer(host);
 }

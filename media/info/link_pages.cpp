@@ -106,11 +106,26 @@ void TfrmLinks::FormCreate() {
     ShowLinkPage(1);
 }
 
+void TfrmLinks::SetPlayer(std::unique_ptr<mediaplayer::VideoPlayer> player) {
+    player_ = std::move(player);
+    playerTried_ = true;
+    if (!player_) return;
+    if (QWidget* view = player_->View()) {
+        view->setObjectName(QStringLiteral("mplayer"));
+        view->show();
+    }
+    player_->OnFailed = [this](const QString&) {
+        AddMemo(Context()
+                    .Text("Links", "CannotPlay", QStringLiteral("% cannot be played."))
+                    .replace(QLatin1Char('%'), QLatin1Char('\'') + playing_ + QLatin1Char('\'')));
+    };
+}
+
 void TfrmLinks::Load(const page::PageArgs&) {
     // The web view (or the player) is loaded when the page is opened, not
     // when it is only built (the design-position files).
     if (member_.kind == Kind::OnlineTV) {
-        if (!player_) player_ = info::MakeStreamPlayer(pan2);
+        if (!playerTried_) SetPlayer(mediaplayer::MakeVideoPlayer(pan2));
         pan->raise();
     } else if (!web_) {
         web_ = info::MakeWebView(pan2);
@@ -168,7 +183,13 @@ void TfrmLinks::OpenLink(int k) {
             AddMemo(Context().Text("Links", "NoStream", QStringLiteral("This address cannot be played.")));
             return;
         }
-        if (player_) player_->Play(url);
+        if (!player_) {
+            AddMemo(Context().Text("Links", "NoPlayer", QStringLiteral("The video player is missing.")));
+            return;
+        }
+        playing_ = lbl[k]->text();
+        player_->SetUrl(link);
+        player_->Play();
         return;
     }
     if (member_.kind == Kind::FoodOrder) foodScrollReady_ = false;

@@ -1,13 +1,16 @@
 // The community link pages: bills, news, shopping, lost and found, rent and
 // lease, social networking, online TV and food order. Each shows the links
 // of its table as seven buttons a page, and opens the touched link in a web
-// view (online TV: plays it in the stream player). Links open only with the
-// schemes their view allows; anything else gets a memo line. The web view
-// or player is loaded when the page first opens (info_web.h).
+// view (online TV: plays it in the panel's video player). Links open only
+// with the schemes their view allows; anything else, and a stream that cannot
+// be played, gets a memo line. The web view (info_web.h) or the player
+// (media/player) is loaded when the page first opens.
 #pragma once
 
 #include "info_web.h"
 #include "link_store.h"
+
+#include "media/player/video_player.h"
 
 #include "core/page/page.h"
 
@@ -44,6 +47,9 @@ class TfrmLinks : public page::Page {
 
     // Opened: loads the web view (or the player) and opens the first link.
     void Load(const page::PageArgs& args) override;
+    // Online TV: the player to use in place of the panel's (tests); set
+    // before the page is loaded.
+    void SetPlayer(std::unique_ptr<mediaplayer::VideoPlayer> player);
 
     std::array<ui::TImage*, kButtons> img{};
     std::array<QLabel*, kButtons> lbl{};
@@ -63,7 +69,7 @@ class TfrmLinks : public page::Page {
     std::array<QString, kButtons> Links{};
 
     info::WebView* Web() const { return web_.get(); }
-    info::StreamPlayer* Player() const { return player_.get(); }
+    mediaplayer::VideoPlayer* Player() const { return player_.get(); }
 
     void ShowLinkPage(int page);
     // A touch on button k (0-6) or its caption.
@@ -82,7 +88,9 @@ class TfrmLinks : public page::Page {
     Member member_;
     std::unique_ptr<ui::SelectionFrame> frame_;
     std::unique_ptr<info::WebView> web_;
-    std::unique_ptr<info::StreamPlayer> player_;
+    std::unique_ptr<mediaplayer::VideoPlayer> player_;
+    bool playerTried_ = false;
+    QString playing_; // the caption of the stream asked to play
     bool foodScrollReady_ = false;
 };
 

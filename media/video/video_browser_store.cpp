@@ -210,4 +210,12 @@ int SameTimePosition(double seconds, int action) {
     return position;
 }
 
+QString DurationText(double seconds) {
+    const qint64 s = qint64(seconds + 0.5);
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600)
+        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
 } // namespace media

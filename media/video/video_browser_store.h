@@ -81,4 +81,7 @@ bool StoreVideoTime(const QSqlDatabase& db, int videoID, const QString& time);
 // is sent as 13 (14 with play), 12.7 as 13, 12.5 as 12, 13.5 as 14.
 int SameTimePosition(double seconds, int action);
 
+// "h:mm:ss" of a duration in seconds, as the library keeps running times.
+QString DurationText(double seconds);
+
 } // namespace media

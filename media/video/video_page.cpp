@@ -1,5 +1,6 @@
 #include "video_page.h"
 
+#include "library_import.h"
 #include "library_log.h"
 #include "library_pictures.h"
 
@@ -128,11 +129,16 @@ void TfrmVideo::SetClientLink(std::unique_ptr<video::ClientLink> link) {
     link_ = std::move(link);
 }
 
-void TfrmVideo::SetPreviewPlayer(std::unique_ptr<video::PreviewPlayer> player) {
+void TfrmVideo::SetPreviewPlayer(std::unique_ptr<mediaplayer::VideoPlayer> player) {
     player_ = std::move(player);
     playerTried_ = true;
     if (!player_) return;
     if (player_->View()) player_->View()->show();
+    // What cannot be played is said on the page (the reason goes to the log).
+    player_->OnFailed = [this](const QString&) {
+        AddMemo(WithNames(PreviewText("CannotPlay", "% cannot be played."),
+                          QLatin1Char('\'') + ShownTab().currentName + QLatin1Char('\''), {}));
+    };
     // The mute picture and the bar follow the player as it is.
     muteTag_ = player_->Muted();
     SetMuteLook(imgMute_PRE, muteTag_);
@@ -140,8 +146,8 @@ void TfrmVideo::SetPreviewPlayer(std::unique_ptr<video::PreviewPlayer> player) {
     scrobarVOL_PRE->setEnabled(!muteTag_);
 }
 
-video::PreviewPlayer* TfrmVideo::Player() {
-    if (!playerTried_) SetPreviewPlayer(video::MakePreviewPlayer(playerHost));
+mediaplayer::VideoPlayer* TfrmVideo::Player() {
+    if (!playerTried_) SetPreviewPlayer(mediaplayer::MakeVideoPlayer(playerHost));
     return player_.get();
 }
 
@@ -316,7 +322,7 @@ void TfrmVideo::CreateMonitor(QWidget* s) {
     pageList_of_monitor = new ui::DrawnTabWidget(s);
     pageList_of_monitor->setObjectName("pageList_of_monitor");
     pageList_of_monitor->setGeometry(8, 44, 250, 250);
-    auto makeList = [this](QWidget* sheet, const char* name, const char* total, QLabel** totalLabel) {
+    auto makeList = [](QWidget* sheet, const char* name, const char* total, QLabel** totalLabel) {
         auto* list = new QListWidget(sheet);
         list->setObjectName(name);
         list->setGeometry(4, 4, 236, 180);
@@ -425,6 +431,8 @@ void TfrmVideo::ConnectHandlers() {
     connect(scrobarVOL_PRE, &QSlider::valueChanged, this, &TfrmVideo::PreviewVolumeChange);
     connect(imgMute_PRE, &ui::TImage::clicked, this, &TfrmVideo::imgMute_PREClick);
 
+    // A touch anywhere on a row, its check box too, toggles its check mark
+    // once (the rows' boxes do not toggle themselves).
     connect(lsvTarget, &QTreeWidget::itemClicked, this, [](QTreeWidgetItem* item, int) {
         item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     });
@@ -548,6 +556,10 @@ void TfrmVideo::done(int result) {
 
 QString TfrmVideo::Msg(const char* key, const char* fallback) const {
     return Context().Text(QStringLiteral("MSG_New"), QLatin1String(key), QLatin1String(fallback));
+}
+
+QString TfrmVideo::PreviewText(const char* key, const char* fallback) const {
+    return Context().Text(QStringLiteral("VideoPreview"), QLatin1String(key), QLatin1String(fallback));
 }
 
 QString TfrmVideo::WithNames(QString text, const QString& item, const QString& machine) const {
@@ -698,7 +710,10 @@ void TfrmVideo::CategoryClick(LibraryTab& tab) {
 void TfrmVideo::SearchClick(LibraryTab& tab) {
     tab.searchPanel->hide();
     const QString text = tab.search->text();
-    QString category = tab.subCategory->isVisible() ? tab.subCategory->currentText() : QString();
+    // The sub-category list counts while the search panel shows it (the
+    // panel itself is hidden by now).
+    QString category =
+        tab.subCategory->isVisibleTo(tab.searchPanel) ? tab.subCategory->currentText() : QString();
     if (category.isEmpty()) category = tab.category->currentText();
     media::SearchCondition condition{text, {}};
     if (!category.isEmpty()) {
@@ -787,7 +802,7 @@ void TfrmVideo::ShowVideoAbstract(int videoID) {
     keptUrl_ = v->VideoNetPath;
     if (player_) {
         player_->Stop();
-        player_->SetUrl(keptUrl_);
+        player_->SetUrl({}); // the preview's buttons load the item
     }
 }
 
@@ -798,7 +813,7 @@ void TfrmVideo::ShowOnlineTVAbstract(int channelID) {
     keptUrl_ = c->URL;
     if (player_) {
         player_->Stop();
-        player_->SetUrl(keptUrl_);
+        player_->SetUrl({}); // the preview's buttons load the item
     }
 }
 
@@ -857,10 +872,37 @@ void TfrmVideo::ReloadLibrary() {
 
 // ---- Preview ------------------------------------------------------------------------
 
+std::optional<QString> TfrmVideo::PreviewTarget(QString* problem) const {
+    QString address = keptUrl_.trimmed();
+    if (address.isEmpty()) return std::nullopt;
+    if (address.startsWith(QLatin1String("//"))) address.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    if (!address.startsWith(QLatin1String("\\\\"))) return address; // a stream's URL, say
+    const auto say = [&](const char* key, const char* fallback) {
+        if (problem) *problem = WithNames(PreviewText(key, fallback), keptUrl_, {});
+        return std::nullopt;
+    };
+    // Checked and mapped as the import checks and maps a typed share path:
+    // no part of it climbs out of the share's folder.
+    const media::ShareCheck check = media::CheckSharePath(address);
+    if (!check.Ok) return say("NoShare", "% is not on a shared folder this panel can read.");
+    const std::optional<QString> local =
+        media::MountedPath(media::ReadShareMounts(media::ShareMountsFile()), check.Share);
+    if (!local) return say("NoShare", "% is not on a shared folder this panel can read.");
+    if (!QFileInfo(*local).isFile()) return say("NoFile", "% cannot be found.");
+    return local;
+}
+
 void TfrmVideo::PreviewCommand(int which) {
-    video::PreviewPlayer* p = Player();
-    if (!p) return;
-    if (p->Url() != keptUrl_) p->SetUrl(keptUrl_);
+    mediaplayer::VideoPlayer* p = Player();
+    if (!p) {
+        if (which == 0 && !keptUrl_.isEmpty())
+            AddMemo(PreviewText("NoPlayer", "The video player is missing."));
+        return;
+    }
+    QString problem;
+    const QString target = PreviewTarget(&problem).value_or(QString());
+    if (p->Url() != target) p->SetUrl(target);
+    if (!problem.isEmpty() && which == 0) AddMemo(problem);
     if (p->Url().isEmpty()) return;
     switch (which) {
     case 0:
@@ -886,7 +928,7 @@ void TfrmVideo::UpdatePreviewDuration() {
     QString running = lblAbstract->property("runningTime").toString();
     if (running.isEmpty() && player_ && player_->Duration() > 0 && ShownTab().kind == Kind::Video &&
         video.currentID) {
-        running = video::DurationText(player_->Duration());
+        running = media::DurationText(player_->Duration());
         media::StoreVideoTime(Media(), video.currentID, running); // a bound value
         lblAbstract->setProperty("runningTime", running);
     }
@@ -894,12 +936,12 @@ void TfrmVideo::UpdatePreviewDuration() {
 }
 
 void TfrmVideo::PreviewVolumeChange(int volume) {
-    if (video::PreviewPlayer* p = Player()) p->SetVolume(volume);
+    if (mediaplayer::VideoPlayer* p = Player()) p->SetVolume(volume);
     SendSameVolume();
 }
 
 void TfrmVideo::imgMute_PREClick() {
-    video::PreviewPlayer* p = Player();
+    mediaplayer::VideoPlayer* p = Player();
     muteTag_ = !muteTag_;
     if (p) p->SetMute(muteTag_);
     SetMuteLook(imgMute_PRE, muteTag_);
@@ -923,6 +965,7 @@ void TfrmVideo::LoadTargetMachines() {
         auto* item = new QTreeWidgetItem(
             lsvTarget, {QStringLiteral("%1 (%2-%3)").arg(m.Remark).arg(m.subnetID).arg(m.deviceID)});
         item->setCheckState(0, Qt::Unchecked);
+        item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable); // the row's touch toggles it
         cboTarget_machine_Remote->addItem(m.Remark);
     }
     cboTarget_machine_Remote->setCurrentIndex(-1);
@@ -978,7 +1021,7 @@ bool TfrmVideo::SendOutToTargets(int action) {
         AddMemo(Msg("00142", "The video has no path to play!"));
         return false;
     }
-    if (chkSameTime->isChecked() && tab.kind == Kind::Video) {
+    if (chkSameTime->isChecked()) {
         item.SameTime = true;
         const double at = player_ ? player_->Position() : 0;
         item.Position = uint32_t(std::max(0, media::SameTimePosition(at, action)));

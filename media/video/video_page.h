@@ -10,8 +10,8 @@
 // Fire-and-forget sends (a volume bar moving) never touch the awaited reply.
 #pragma once
 
+#include "media/player/video_player.h"
 #include "media/video/client_link.h"
-#include "media/video/preview_player.h"
 #include "media/video/video_browser_store.h"
 
 #include "core/bus/handoffs.h"
@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <array>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -47,10 +48,10 @@ class TfrmVideo : public page::Page, public bus::VideoPageView {
 
     // Test seams: the clients and the preview player.
     void SetClientLink(std::unique_ptr<video::ClientLink> link);
-    void SetPreviewPlayer(std::unique_ptr<video::PreviewPlayer> player);
+    void SetPreviewPlayer(std::unique_ptr<mediaplayer::VideoPlayer> player);
     // The preview player, made (its library loaded) on first use; null when
     // it cannot be had.
-    video::PreviewPlayer* Player();
+    mediaplayer::VideoPlayer* Player();
 
     // ---- One library tab's controls and state ---------------------------------
     struct LibraryTab {
@@ -193,6 +194,7 @@ class TfrmVideo : public page::Page, public bus::VideoPageView {
     void ModeLook(LibraryTab& tab, int pressed); // 0 all, 1 search, 2 letter
     void FillCategories(LibraryTab& tab, QComboBox* box, int parentID);
     QString Msg(const char* key, const char* fallback) const;
+    QString PreviewText(const char* key, const char* fallback) const; // [VideoPreview]
     QString WithNames(QString text, const QString& item, const QString& machine) const;
     QListWidget* ShownRemoteList() const;
     int ShownRemoteType() const;
@@ -204,7 +206,14 @@ class TfrmVideo : public page::Page, public bus::VideoPageView {
     std::vector<Target> CheckedTargets() const;
 
     std::unique_ptr<video::ClientLink> link_;
-    std::unique_ptr<video::PreviewPlayer> player_;
+    // What the preview plays for the kept URL: a video's share path
+    // (\\computer\share\...) as the file where Video/Shares.ini says the
+    // share is mounted on this panel, the same as the import reads it; any
+    // other address as it is. Nothing, with the reason in *problem, when the
+    // share is not mounted or the file is not there.
+    std::optional<QString> PreviewTarget(QString* problem) const;
+
+    std::unique_ptr<mediaplayer::VideoPlayer> player_;
     bool playerTried_ = false;
     bool waiting_ = false;
     bool muteTag_ = false; // the preview's mute

@@ -23,7 +23,7 @@
 
 namespace {
 
-class NoPreview : public video::PreviewPlayer {
+class NoPreview : public mediaplayer::VideoPlayer {
   public:
     void SetUrl(const QString& u) override { url = u; }
     QString Url() const override { return url; }

@@ -1,6 +1,7 @@
 // The community link pages without their web module: seven buttons a page
-// by OrderID, the page arrows, captions from the language file, and the
-// links refused for their scheme.
+// by OrderID, the page arrows, captions from the language file, the links
+// refused for their scheme, and the online-TV page with a stand-in for the
+// video player (what it plays, and what it says when a stream cannot play).
 #include "info_test.h"
 
 #include "media/info/link_pages.h"
@@ -9,6 +10,28 @@
 using namespace infotest;
 
 namespace {
+
+class FakePlayer : public mediaplayer::VideoPlayer {
+  public:
+    void SetUrl(const QString& u) override { url = u; }
+    QString Url() const override { return url; }
+    void Play() override { playing = !url.isEmpty(); }
+    void Pause() override {}
+    void Stop() override { playing = false; }
+    void FastForward() override {}
+    void FastReverse() override {}
+    bool Playing() const override { return playing; }
+    bool Stopped() const override { return !playing; }
+    void SetMute(bool) override {}
+    bool Muted() const override { return false; }
+    void SetVolume(int) override {}
+    int Volume() const override { return 100; }
+    double Position() const override { return 0; }
+    double Duration() const override { return 0; }
+    QWidget* View() const override { return nullptr; }
+    QString url;
+    bool playing = false;
+};
 
 class Links : public InfoTest {
   protected:
@@ -88,12 +111,29 @@ TEST_F(Links, OnlyWebAddressesOpenAndOnlineTVTakesStreamSchemes) {
 
     Fill("Community_OnlineTV", 2, "mms://127.0.0.1/%1");
     Sql("update Community_OnlineTV set URL='file:///dev/zero' where Remark='Link 1'");
-    auto& tv = Opened<TfrmOnlineTV>();
+    auto& tv = Open<TfrmOnlineTV>();
+    auto fake = std::make_unique<FakePlayer>();
+    FakePlayer* player = fake.get();
+    tv.SetPlayer(std::move(fake));
+    tv.Load({});
     EXPECT_TRUE(tv.pan->isHidden()); // the first link was opened
+    EXPECT_EQ(player->url, "mms://127.0.0.1/2");
+    EXPECT_TRUE(player->playing);
     EXPECT_TRUE(tv.memo->toPlainText().isEmpty());
     EXPECT_TRUE(tv.imgUP->isHidden());
     Click(tv.img[1]);
     EXPECT_EQ(MemoTop(tv.memo), "1.This address cannot be played.");
+    EXPECT_FALSE(player->playing);
+    // A stream the player cannot play is named on the page.
+    Click(tv.lbl[0]);
+    EXPECT_TRUE(player->playing);
+    ASSERT_TRUE(player->OnFailed);
+    player->OnFailed(QStringLiteral("loading failed"));
+    EXPECT_EQ(MemoTop(tv.memo), "2.'Link 2' cannot be played.");
+
+    // Without the player's library the page says so.
+    auto& bare = Opened<TfrmOnlineTV>();
+    EXPECT_EQ(MemoTop(bare.memo), "1.The video player is missing.");
 }
 
 TEST_F(Links, EmptyTableOpensNothingAndScrollWaitsForADocument) {

@@ -1,7 +1,9 @@
 // The video page on a temporary library: the list pages and their counters,
-// the start letters, the search (quotes and LIKE wildcards typed as text), the
-// "same time" position, the send-out to several machines, the reported client
-// state and the status timer around every wait; pictures of the page beside
+// the start letters, the search (quotes and LIKE wildcards typed as text, the
+// chosen sub-category), the "same time" position, the target machines ticked
+// by touch, the send-out to several machines, the reported client state in
+// words and the status timer around every wait, the preview of a video on
+// its share (with the panel's libmpv player too); pictures of the page beside
 // the test for looking at.
 #include "media/video/video_browser_store.h"
 #include "media/video/video_page.h"
@@ -15,8 +17,11 @@
 #include "tests/support/harness.h"
 #include "tools/skingen/skin_pictures.h"
 
+#include "../../videoclient/vidalko_process.h"
+
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLibrary>
@@ -25,6 +30,9 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -39,7 +47,7 @@ using media::ListMode;
 
 namespace {
 
-class FakePreview : public video::PreviewPlayer {
+class FakePreview : public mediaplayer::VideoPlayer {
   public:
     void SetUrl(const QString& u) override { url = u; }
     QString Url() const override { return url; }
@@ -171,6 +179,11 @@ class VideoPageTest : public support::Harness {
         p.SetPreviewPlayer(std::move(preview));
         return p;
     }
+    // The share \\nas\v mounted on the data root's mnt/v, for the preview.
+    void MountShare() {
+        WriteFile("Video/Shares.ini", "[SharedFolders]\n\\\\nas\\v=" + Path("mnt/v").toUtf8() + "\n");
+    }
+    static QString MemoTop(const TfrmVideo& p) { return p.memo->toPlainText().section('\n', 0, 0); }
     static QStringList Names(const TfrmVideo::LibraryTab& tab) {
         QStringList names;
         for (QLabel* l : tab.names)
@@ -284,6 +297,14 @@ TEST_F(VideoPageTest, SearchMatchesQuotesAndWildcardsAsTyped) {
     p.SearchClick(p.video);
     EXPECT_EQ(p.video.counter->text(), "1 - 7 of 7");
     EXPECT_TRUE(p.video.conditionCaption->text().contains("Movies"));
+
+    // A chosen sub-category narrows the search to that folder.
+    p.BySearchClick(p.video);
+    p.CategoryClick(p.video);
+    p.video.subCategory->setCurrentText("Drama");
+    p.SearchClick(p.video);
+    EXPECT_EQ(Names(p.video), QStringList{"Plain"});
+    EXPECT_TRUE(p.video.conditionCaption->text().contains("Drama"));
 }
 
 TEST_F(VideoPageTest, AfterTheLibraryChangedASearchTabShowsAll) {
@@ -337,6 +358,52 @@ TEST_F(VideoPageTest, SendingStopsAtTheFirstFailingMachine) {
     EXPECT_EQ(link->sent.back().Position, 60u);
 }
 
+// Where a touch lands: the centre of a row's check box, or the row's text.
+QPoint CheckBoxCentre(QTreeWidget* list, QTreeWidgetItem* item) {
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = list->visualItemRect(item);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = item->text(0);
+    option.font = list->font();
+    option.fontMetrics = QFontMetrics(list->font());
+    return list->style()
+        ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list->viewport())
+        .center();
+}
+
+TEST_F(VideoPageTest, ATouchOnATargetsBoxOrRowTicksItOnceAndTheSendOutReachesIt) {
+    AddVideo(1, "Clip");
+    TfrmVideo& p = OpenPage();
+    QTreeWidget* list = p.lsvTarget;
+    struct Case {
+        const char* where;
+        int row;
+        bool onBox;
+    };
+    for (const Case c : {Case{"box", 0, true}, Case{"row", 1, false}}) {
+        QTreeWidgetItem* item = list->topLevelItem(c.row);
+        const QRect rect = list->visualItemRect(item);
+        const QPoint at = c.onBox ? CheckBoxCentre(list, item) : QPoint(rect.right() - 20, rect.center().y());
+        ASSERT_TRUE(rect.contains(at)) << c.where;
+        // The touch goes to the widget under the point, as the screen's would.
+        const QPoint global = list->viewport()->mapToGlobal(at);
+        QWidget* under = p.childAt(p.mapFromGlobal(global));
+        ASSERT_EQ(under, list->viewport()) << c.where;
+        Click(under, under->mapFromGlobal(global));
+        EXPECT_EQ(item->checkState(0), Qt::Checked) << c.where;
+        // A second touch unticks it, a third ticks it again.
+        Click(under, under->mapFromGlobal(global));
+        EXPECT_EQ(item->checkState(0), Qt::Unchecked) << c.where;
+        Click(under, under->mapFromGlobal(global));
+        EXPECT_EQ(item->checkState(0), Qt::Checked) << c.where;
+    }
+    p.SendOutClick(3);
+    ASSERT_EQ(link->calls.size(), 2u);
+    EXPECT_EQ(link->calls[0].what, "send 1-60");
+    EXPECT_EQ(link->calls[1].what, "send 1-61");
+}
+
 TEST_F(VideoPageTest, StopGoesOutWithoutAPathAndQueueDoesNot) {
     AddVideo(1, "Clip");
     MediaSql("update Video_Info set VideoNetPath='' where VideoID=1");
@@ -356,6 +423,9 @@ TEST_F(VideoPageTest, StopGoesOutWithoutAPathAndQueueDoesNot) {
 // ---- The reported state --------------------------------------------------------------
 
 TEST_F(VideoPageTest, ShowRemoteStatusTable) {
+    // The shipped texts name the client's play states.
+    CreateLanguageFiles();
+    ASSERT_TRUE(ui::OpenLanguageFilesByName(QStringLiteral("English.ini")));
     TfrmVideo& p = OpenPage();
     p.pageCenter->setCurrentIndex(2);
     struct Case {
@@ -378,7 +448,7 @@ TEST_F(VideoPageTest, ShowRemoteStatusTable) {
         const std::string at = std::string("state ") + c.name + " " + std::to_string(c.type);
         EXPECT_TRUE((p.*c.checked)->isChecked()) << at;
         EXPECT_EQ(p.lblWatching_video_name_remote->text(), c.name) << at;
-        EXPECT_EQ(p.lblPlayState_remote->text(), ui::GetNUVOText(uint8_t(c.state))) << at;
+        EXPECT_EQ(p.lblPlayState_remote->text(), c.state == 1 ? "Stopped" : "Playing") << at;
         EXPECT_EQ(p.lblTypeNote->text(), c.typeNote) << at;
         EXPECT_EQ(p.btnPause_Remote->Picture()->isVisibleTo(&p), c.pauseShown) << at;
         EXPECT_EQ(p.btnFastForward_remote->Picture()->isVisibleTo(&p), c.pauseShown) << at;
@@ -388,6 +458,15 @@ TEST_F(VideoPageTest, ShowRemoteStatusTable) {
     }
     // A reported volume is never sent back.
     EXPECT_TRUE(link->calls.empty());
+
+    const std::pair<int, const char*> states[] = {
+        {0, "Unknown"},      {1, "Stopped"},   {2, "Paused"},   {3, "Playing"},     {4, "Fast forward"},
+        {5, "Fast reverse"}, {6, "Buffering"}, {7, "Waiting"},  {8, "Media ended"}, {9, "Transitioning"},
+        {10, "Ready"},       {11, "Unknown"},  {200, "Unknown"}};
+    for (const auto& [state, words] : states) {
+        p.ShowRemoteStatus(0, state, "Clip", 0, 0, 0, 0);
+        EXPECT_EQ(p.lblPlayState_remote->text(), words) << state;
+    }
 }
 
 // ---- One request at a time, and the status timer -----------------------------------
@@ -468,13 +547,16 @@ TEST_F(VideoPageTest, TheMonitorTakesItsMachineByRowAndMovingItsBarSendsWithoutW
     EXPECT_FALSE(link->calls[0].waiting);
 }
 
-TEST_F(VideoPageTest, PreviewPlaysTheKeptUrlAndStoresTheMeasuredRunningTime) {
+TEST_F(VideoPageTest, PreviewPlaysTheVideoWhereItsShareIsMountedAndStoresTheMeasuredRunningTime) {
     AddVideo(1, "Clip");
+    WriteFile("mnt/v/1.mp4", "a clip");
+    MountShare();
     TfrmVideo& p = OpenPage();
     player->duration = 75.4;
     p.PreviewCommand(0);
-    EXPECT_EQ(player->url, "\\\\nas\\v\\1.mp4");
+    EXPECT_EQ(player->url, Path("mnt/v/1.mp4"));
     EXPECT_TRUE(player->Playing());
+    EXPECT_TRUE(p.memo->toPlainText().isEmpty());
     EXPECT_EQ(p.lblDuration_PRE->text(), "0:01:15");
     EXPECT_EQ(MediaRows("Video_Info", {"VideoTime"}, "VideoID"), QStringList{"0:01:15"});
     // Same volume follows the preview to every checked machine, without waiting.
@@ -487,6 +569,82 @@ TEST_F(VideoPageTest, PreviewPlaysTheKeptUrlAndStoresTheMeasuredRunningTime) {
     EXPECT_FALSE(link->calls[0].wait);
 }
 
+TEST_F(VideoPageTest, ThePreviewSaysWhatItCannotPlay) {
+    AddVideo(1, "Clip");
+    WriteFile("mnt/v/1.mp4", "a clip");
+    WriteFile("secret.mp4", "beside the share");
+    MountShare();
+    TfrmVideo& p = OpenPage();
+    struct Case {
+        const char* path;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"\\\\nas\\v\\2.mp4", "\\\\nas\\v\\2.mp4 cannot be found."},
+        {"\\\\other\\v\\1.mp4", "\\\\other\\v\\1.mp4 is not on a shared folder this panel can read."},
+        {"\\\\nas\\v\\..\\..\\secret.mp4",
+         "\\\\nas\\v\\..\\..\\secret.mp4 is not on a shared folder this panel can read."},
+        {"\\\\nas\\v", "\\\\nas\\v cannot be found."}, // the share is no file
+    };
+    for (const Case& c : cases) {
+        MediaSql("update Video_Info set VideoNetPath=? where VideoID=1", {QString::fromUtf8(c.path)});
+        p.ChooseName(p.video, 1);
+        p.PreviewCommand(0);
+        EXPECT_TRUE(MemoTop(p).endsWith(QString::fromUtf8(c.said))) << MemoTop(p).toStdString();
+        EXPECT_FALSE(player->Playing()) << c.path;
+        EXPECT_TRUE(player->url.isEmpty()) << c.path;
+        // Stop says nothing more.
+        const QString memo = p.memo->toPlainText();
+        p.PreviewCommand(2);
+        EXPECT_EQ(p.memo->toPlainText(), memo) << c.path;
+    }
+
+    // A file the player cannot play: the player's report shows on the page.
+    MediaSql("update Video_Info set VideoNetPath='\\\\nas\\v\\1.mp4' where VideoID=1");
+    p.ChooseName(p.video, 1);
+    p.PreviewCommand(0);
+    ASSERT_TRUE(player->OnFailed);
+    player->OnFailed(QStringLiteral("no decoder"));
+    EXPECT_TRUE(MemoTop(p).endsWith("'Clip' cannot be played.")) << MemoTop(p).toStdString();
+
+    // No player at all.
+    p.SetPreviewPlayer(nullptr);
+    p.PreviewCommand(0);
+    EXPECT_TRUE(MemoTop(p).endsWith("The video player is missing.")) << MemoTop(p).toStdString();
+}
+
+// The panel's libmpv player (its library loaded as the panel loads it) in the
+// page, with no picture or sound offscreen: a library clip plays from where
+// its share is mounted; a file libmpv cannot read is said to be unplayable.
+TEST_F(VideoPageTest, ThePanelsPlayerPlaysALibraryClipAndSaysWhatItCannotPlay) {
+    QDir().mkpath(Path("mnt/v"));
+    if (clienttest::MakeClip(Path("mnt/v")).isEmpty()) GTEST_SKIP() << "ffmpeg is missing or failed: no clip";
+    WriteFile("mnt/v/broken.mp4", "not a video");
+    MountShare();
+    MediaSql("insert into Video_Info(VideoID,TypeID,CategoryID,VideoName,StartLetter,VideoNetPath) values"
+             "(1,0,1,'Clip','C','\\\\nas\\v\\clip.mp4'),(2,0,1,'Broken','B','\\\\nas\\v\\broken.mp4')");
+    QLibrary library(QStringLiteral(VIDEO_PLAYER_PATH));
+    ASSERT_TRUE(library.load()) << library.errorString().toStdString();
+    auto factory = reinterpret_cast<mediaplayer::VideoPlayer* (*)(QWidget*)>(
+        library.resolve(mediaplayer::kVideoPlayerEntry));
+    ASSERT_TRUE(factory);
+    TfrmVideo& p = OpenPage();
+    p.SetPreviewPlayer(std::unique_ptr<mediaplayer::VideoPlayer>(factory(p.playerHost)));
+    ASSERT_EQ(Names(p.video), QStringList({"Broken", "Clip"}));
+
+    p.PreviewCommand(0); // "Broken", chosen as the page opened
+    EXPECT_TRUE(Until([&] { return MemoTop(p).endsWith("'Broken' cannot be played."); }, 30000))
+        << p.memo->toPlainText().toStdString();
+    EXPECT_FALSE(p.Player()->Playing());
+
+    p.ChooseName(p.video, 2);
+    const QString memo = p.memo->toPlainText();
+    p.PreviewCommand(0);
+    EXPECT_EQ(p.Player()->Url(), Path("mnt/v/clip.mp4"));
+    EXPECT_TRUE(Until([&] { return p.Player()->Playing(); }, 30000));
+    EXPECT_EQ(p.memo->toPlainText(), memo);
+}
+
 TEST_F(VideoPageTest, TheOnlineTvTabHidesWhatAChannelCannotDo) {
     TfrmVideo& p = OpenPage();
     p.pageLeft->setCurrentIndex(1);
@@ -497,18 +655,29 @@ TEST_F(VideoPageTest, TheOnlineTvTabHidesWhatAChannelCannotDo) {
     EXPECT_EQ(p.KeptUrl(), "http://tv/news");
     p.pageLeft->setCurrentIndex(0);
     EXPECT_TRUE(p.chkSameTime->isVisibleTo(&p));
+
+    // "Send same time", checked on the video tab, goes out with a channel too.
+    p.chkSameTime->setChecked(true);
+    p.pageLeft->setCurrentIndex(1);
+    p.lsvTarget->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    player->position = 12.3;
+    p.SendOutClick(3);
+    ASSERT_EQ(link->sent.size(), 1u);
+    EXPECT_EQ(link->sent[0].Type, 3);
+    EXPECT_TRUE(link->sent[0].SameTime);
+    EXPECT_EQ(link->sent[0].Position, 14u);
 }
 
 // The panel's preview library loads on its own (as the panel loads it, with
 // nothing of the video client linked in) and makes a working player.
 TEST(PreviewLibrary, LoadsAndMakesAPlayer) {
-    QLibrary library(QStringLiteral(VIDEO_PREVIEW_PATH));
+    QLibrary library(QStringLiteral(VIDEO_PLAYER_PATH));
     ASSERT_TRUE(library.load()) << library.errorString().toStdString();
-    using Factory = video::PreviewPlayer* (*)(QWidget*);
-    auto factory = reinterpret_cast<Factory>(library.resolve(video::kPreviewEntry));
+    using Factory = mediaplayer::VideoPlayer* (*)(QWidget*);
+    auto factory = reinterpret_cast<Factory>(library.resolve(mediaplayer::kVideoPlayerEntry));
     ASSERT_TRUE(factory);
     QWidget host;
-    std::unique_ptr<video::PreviewPlayer> player(factory(&host));
+    std::unique_ptr<mediaplayer::VideoPlayer> player(factory(&host));
     ASSERT_TRUE(player);
     player->SetUrl(QStringLiteral("http://127.0.0.1:9/none"));
     EXPECT_EQ(player->Url(), "http://127.0.0.1:9/none");
@@ -528,12 +697,15 @@ TEST_F(VideoPageTest, MoreInformationWithoutAPictureSaysSo) {
 // ---- Pictures ----------------------------------------------------------------------------
 
 TEST_F(VideoPageTest, Pictures) {
+    CreateLanguageFiles();
+    ASSERT_TRUE(ui::OpenLanguageFilesByName(QStringLiteral("English.ini")));
     AddFifteen();
     TfrmVideo& p = OpenPage();
     p.lsvTarget->topLevelItem(0)->setCheckState(0, Qt::Checked);
     p.AddMemo("Sent and playing(Hall)");
     SaveScreenshot(&p, QStringLiteral(VIDEO_ARTIFACT_DIR), "video_page_abstract.png");
     p.pageCenter->setCurrentIndex(1);
+    p.PreviewCommand(0); // no share is mounted: the page says so
     SaveScreenshot(&p, QStringLiteral(VIDEO_ARTIFACT_DIR), "video_page_preview.png");
     p.cboTarget_machine_Remote->setCurrentIndex(0);
     p.cboTarget_machine_RemoteClick(0);

@@ -1,6 +1,7 @@
-// The preview player on libmpv, built as a library of its own and loaded the
-// first time the video page opens.
-#include "media/video/preview_player.h"
+// The video player on libmpv, built as a library of its own and loaded the
+// first time a page plays video.
+#include "media/player/player_log.h"
+#include "media/player/video_player.h"
 
 #include "videoclient/mpv/mpv_player.h"
 
@@ -13,9 +14,9 @@ namespace {
 
 using videoclient::MpvPlayer;
 
-class MpvPreview : public video::PreviewPlayer {
+class MpvVideoPlayer : public mediaplayer::VideoPlayer {
   public:
-    explicit MpvPreview(QWidget* host) {
+    explicit MpvVideoPlayer(QWidget* host) {
         std::setlocale(LC_NUMERIC, "C"); // libmpv reads numbers in the C locale
         videoclient::MpvOptions options;
         // Without a display there is no picture to show.
@@ -29,6 +30,13 @@ class MpvPreview : public video::PreviewPlayer {
             layout->addWidget(view);
             view_ = view;
         }
+        // A load that failed (or waited for a libmpv that could not be had)
+        // leaves the player ready for another one.
+        QObject::connect(player_.get(), &MpvPlayer::StateChanged, player_.get(), [this](int state) {
+            if (state == videoclient::kReady)
+                Failed(player_->Error().isEmpty() ? QStringLiteral("libmpv could not play it")
+                                                  : player_->Error());
+        });
         player_->StartInBackground();
     }
     void SetUrl(const QString& url) override {
@@ -38,6 +46,10 @@ class MpvPreview : public video::PreviewPlayer {
     QString Url() const override { return url_; }
     void Play() override {
         if (url_.isEmpty()) return;
+        if (!player_->Error().isEmpty()) { // no libmpv: nothing plays
+            Failed(player_->Error());
+            return;
+        }
         if (player_->Target() != url_)
             player_->Load(url_, false);
         else
@@ -53,7 +65,8 @@ class MpvPreview : public video::PreviewPlayer {
     }
     bool Stopped() const override {
         const int s = player_->State();
-        return s == videoclient::kStopped || s == videoclient::kMediaEnded || s == videoclient::kUndefined;
+        return s == videoclient::kStopped || s == videoclient::kMediaEnded || s == videoclient::kUndefined ||
+               s == videoclient::kReady;
     }
     void SetMute(bool mute) override { player_->SetMute(mute); }
     bool Muted() const override { return player_->Muted(); }
@@ -64,6 +77,11 @@ class MpvPreview : public video::PreviewPlayer {
     QWidget* View() const override { return view_; }
 
   private:
+    void Failed(const QString& reason) {
+        qCInfo(lcVideoPlayer).noquote() << "cannot play" << url_ << ":" << reason;
+        if (OnFailed) OnFailed(reason);
+    }
+
     std::unique_ptr<MpvPlayer> player_;
     QWidget* view_ = nullptr;
     QString url_;
@@ -71,7 +89,7 @@ class MpvPreview : public video::PreviewPlayer {
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) video::PreviewPlayer*
-TessaroMakeVideoPreview(QWidget* host) {
-    return new MpvPreview(host);
+extern "C" __attribute__((visibility("default"))) mediaplayer::VideoPlayer*
+TessaroMakeVideoPlayer(QWidget* host) {
+    return new MpvVideoPlayer(host);
 }
