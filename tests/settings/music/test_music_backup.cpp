@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSqlQuery>
@@ -224,6 +225,8 @@ TEST_F(MusicBackup, AKilledBackupLeavesTheOldFileWholeAndNothingBeside) {
     ASSERT_TRUE(QDir().mkpath(Path("child/tmp")));
     ASSERT_TRUE(QFile::copy(Path("Database/DB.db"), Path("child/panel.db")));
     WriteFile("backups/music.db", "the old backup");
+    // A file made in either folder wakes the wait below.
+    QFileSystemWatcher watcher({Path("child/tmp"), Path("backups")});
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TMPDIR", Path("child/tmp"));
