@@ -110,19 +110,19 @@ QString CheckAttached(const QSqlDatabase& db) {
     return problems.join(QStringLiteral("; "));
 }
 
-// What the music settings take in a column: a whole number in a range, or a
-// text of limited length; NULL where the column allows it.
+// What the music settings take in a column, as an SQL condition: a whole
+// number in a range, or a text of limited length. NULL passes here; the
+// tables' own NOT NULL rules refuse it where it does not belong.
 QString ValueRule(const QString& column) {
-    const QString c = column;
-    const auto whole = [&c](qint64 lowest, qint64 highest) {
+    const auto whole = [&column](qint64 lowest, qint64 highest) {
         return QStringLiteral("(typeof(%1) = 'null' or (typeof(%1) = 'integer' and %1 between %2 and %3))")
-            .arg(c)
+            .arg(column)
             .arg(lowest)
             .arg(highest);
     };
     if (column == QLatin1String("Remark"))
         return QStringLiteral("(typeof(%1) = 'null' or (typeof(%1) = 'text' and length(%1) <= %2))")
-            .arg(c)
+            .arg(column)
             .arg(kMaxMusicText);
     if (column == QLatin1String("SubNetID") || column == QLatin1String("DeviceID")) return whole(0, 254);
     if (column == QLatin1String("CommandTypeID")) return whole(0, 255);
