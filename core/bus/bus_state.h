@@ -90,6 +90,7 @@ struct TGatewayState {
     uint8_t CharType = 0;
     std::array<uint8_t, 24> Content{};
     uint8_t RealLEN = 0;
+    bool RunActive = false; // a backup or restore run owns the gateway's reply state
 };
 
 struct TMeterState {

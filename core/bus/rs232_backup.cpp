@@ -5,8 +5,12 @@
 #include "bus_state.h"
 #include "rs232_gateway.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
+#include <QSaveFile>
+#include <QSet>
 
 namespace bus {
 
@@ -16,28 +20,66 @@ QByteArray Lower(const QByteArray& text) {
     return text.trimmed().toLower();
 }
 
+// The sections a restore reads, lower-case: "mode", "serialport" and, per
+// switch k = 1..99, "k-remark", "k-config" and "k-t-target" (t = 1..20).
+const QSet<QByteArray>& RestoreSections() {
+    static const QSet<QByteArray> names = [] {
+        QSet<QByteArray> out{"mode", "serialport"};
+        for (int k = 1; k <= kRS232Switches; ++k) {
+            const QByteArray sw = QByteArray::number(k);
+            out << sw + "-remark" << sw + "-config";
+            for (int t = 1; t <= kRS232Targets; ++t)
+                out << sw + "-" + QByteArray::number(t) + "-target";
+        }
+        return out;
+    }();
+    return names;
+}
+
+// The longest of them ("99-20-target").
+constexpr qsizetype kLongestSectionName = 12;
+
+// The keys a restore reads, lower-case.
+const QSet<QByteArray>& RestoreKeys() {
+    static const QSet<QByteArray> keys{"mode",  "bandrate", "stopbit",  "remark",  "type",   "para1",
+                                       "para2", "timeid",   "chartype", "content", "reallen"};
+    return keys;
+}
+
 } // namespace
 
-GatewayIni GatewayIni::FromBytes(const QByteArray& text) {
+GatewayIni GatewayIni::FromBytes(const QByteArray& bytes) {
     GatewayIni ini;
+    // A UTF-8 byte-order mark (an editor's) is no part of the first line.
+    QByteArrayView text(bytes);
+    if (text.startsWith("\xEF\xBB\xBF")) text = text.sliced(3);
+    // Lines are looked at in place: only what is kept is copied.
     QHash<QByteArray, QByteArray>* section = nullptr;
-    for (QByteArray line : text.split('\n')) {
+    for (qsizetype from = 0; from <= text.size();) {
+        qsizetype end = text.indexOf('\n', from);
+        if (end < 0) end = text.size();
+        QByteArrayView line = text.sliced(from, end - from);
+        from = end + 1;
         if (line.endsWith('\r')) line.chop(1);
-        const QByteArray trimmed = line.trimmed();
+        const QByteArrayView trimmed = line.trimmed();
         if (trimmed.startsWith('[')) {
+            section = nullptr;
             const qsizetype close = trimmed.indexOf(']');
-            if (close < 0) continue;
-            const QByteArray name = Lower(trimmed.mid(1, close - 1));
+            // A name longer than any a restore reads is not looked at.
+            if (close < 0 || close > kLongestSectionName + 1) continue;
+            const QByteArray name = Lower(trimmed.sliced(1, close - 1).toByteArray());
             // A repeated section adds nothing: the first one is the one read.
-            section = ini.sections_.contains(name) ? nullptr : &ini.sections_[name];
+            // One a restore never reads is not kept.
+            if (RestoreSections().contains(name) && !ini.sections_.contains(name))
+                section = &ini.sections_[name];
             continue;
         }
         if (!section || trimmed.startsWith(';')) continue;
         const qsizetype eq = line.indexOf('=');
         if (eq < 0) continue;
-        const QByteArray key = Lower(line.left(eq));
-        if (key.isEmpty() || section->contains(key)) continue;
-        section->insert(key, line.mid(eq + 1));
+        const QByteArray key = Lower(line.first(eq).toByteArray());
+        if (!RestoreKeys().contains(key) || section->contains(key)) continue;
+        section->insert(key, line.sliced(eq + 1).toByteArray());
     }
     return ini;
 }
@@ -140,61 +182,107 @@ struct Counter {
     }
 };
 
+// Holds the gateway's reply state for one run; taken() is false when another
+// run holds it already.
+class RunHold {
+  public:
+    RunHold() : taken_(!GatewayState.RunActive) { GatewayState.RunActive = true; }
+    ~RunHold() {
+        if (taken_) GatewayState.RunActive = false;
+    }
+    RunHold(const RunHold&) = delete;
+    RunHold& operator=(const RunHold&) = delete;
+    bool taken() const { return taken_; }
+
+  private:
+    bool taken_;
+};
+
+const QString kBusy = QStringLiteral("another gateway run is on");
+
+// Writes text as the whole content of the file at path, replacing it in one
+// step only when all of it was written.
+bool WriteWhole(QSaveFile& file, const QByteArray& text) {
+    return file.write(text) == text.size() && file.commit();
+}
+
 } // namespace
 
+QString GatewayPartialPath(const QString& path) {
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    const QString name = suffix.isEmpty() ? info.fileName() + QStringLiteral(".partial")
+                                          : info.completeBaseName() + QStringLiteral(".partial.") + suffix;
+    return info.dir().filePath(name);
+}
+
 bool BackupRS232ToIni(int subnetID, int deviceID, const QString& path, bool fast,
-                      const GatewayProgress& progress, const GatewayStop& stop, QString* error) {
+                      const GatewayProgress& progress, const GatewayStop& stop, QString* error,
+                      QString* partialPath) {
+    if (partialPath) partialPath->clear();
     auto fail = [error](const QString& why) {
         if (error) *error = why;
         return false;
     };
     if (!IsGatewayAddress(subnetID, deviceID))
         return fail(QStringLiteral("%1/%2 is not the address of one gateway").arg(subnetID).arg(deviceID));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const RunHold hold;
+    if (!hold.taken()) return fail(kBusy);
+    // The new content goes to a file without a name beside the target until
+    // it is complete (a killed run leaves nothing); opened now, a folder that
+    // cannot be written fails before the first request.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
     const auto s = uint8_t(subnetID), d = uint8_t(deviceID);
     Counter counter{progress, kGatewaySteps};
     counter.Add(0);
 
-    auto write = [&](const QByteArray& block) { return file.write(block) == block.size() && file.flush(); };
+    QByteArray text;
+    // A run that ends early keeps what it read under a name of its own.
+    auto end = [&](const QString& why) {
+        file.cancelWriting();
+        if (text.isEmpty()) return fail(why);
+        const QString partial = GatewayPartialPath(path);
+        QSaveFile kept(partial);
+        if (!kept.open(QIODevice::WriteOnly) || !WriteWhole(kept, text))
+            return fail(why + QStringLiteral("; the part read could not be kept in %1").arg(partial));
+        if (partialPath) *partialPath = partial;
+        return fail(why + QStringLiteral("; the part read is kept in %1").arg(partial));
+    };
     const QString noAnswer = QStringLiteral("the gateway did not answer");
     const QString stopped = QStringLiteral("stopped");
-    const QString writeFailed = QStringLiteral("cannot write %1").arg(path);
+    auto unanswered = [&] { return end(Stopped(stop) ? stopped : noAnswer); };
 
-    if (Stopped(stop)) return fail(stopped);
-    if (!ReadRS232Mode(s, d)) return fail(Stopped(stop) ? stopped : noAnswer);
+    if (Stopped(stop)) return end(stopped);
+    if (!ReadRS232Mode(s, d)) return unanswered();
     counter.Add(1);
-    if (!write(Block("Mode", {{"Mode", Num(GatewayState.Mode)}}))) return fail(writeFailed);
+    text += Block("Mode", {{"Mode", Num(GatewayState.Mode)}});
 
-    if (Stopped(stop)) return fail(stopped);
-    if (!ReadRS232SerialPort(s, d)) return fail(Stopped(stop) ? stopped : noAnswer);
+    if (Stopped(stop)) return end(stopped);
+    if (!ReadRS232SerialPort(s, d)) return unanswered();
     counter.Add(1);
-    if (!write(Block("SerialPort",
-                     {{"BandRate", Num(GatewayState.BandRate)}, {"StopBit", Num(GatewayState.StopBit)}})))
-        return fail(writeFailed);
+    text += Block("SerialPort",
+                  {{"BandRate", Num(GatewayState.BandRate)}, {"StopBit", Num(GatewayState.StopBit)}});
 
     for (int i = 1; i <= kRS232Switches; ++i) {
         const QByteArray sw = Num(i);
-        if (Stopped(stop)) return fail(stopped);
-        if (!ReadRS232Remark(s, d, uint8_t(i))) return fail(Stopped(stop) ? stopped : noAnswer);
+        if (Stopped(stop)) return end(stopped);
+        if (!ReadRS232Remark(s, d, uint8_t(i))) return unanswered();
         counter.Add(1);
         const auto& remark = GatewayState.RemarkBytes;
-        if (!write(Block(sw + "-Remark", {{"Remark", GatewayRemarkText(remark.data(), remark.size())}})))
-            return fail(writeFailed);
+        text += Block(sw + "-Remark", {{"Remark", GatewayRemarkText(remark.data(), remark.size())}});
 
-        if (Stopped(stop)) return fail(stopped);
-        if (!ReadRS232Config(s, d, uint8_t(i))) return fail(Stopped(stop) ? stopped : noAnswer);
+        if (Stopped(stop)) return end(stopped);
+        if (!ReadRS232Config(s, d, uint8_t(i))) return unanswered();
         counter.Add(1);
         const TGatewayState& g = GatewayState;
-        if (!write(Block(sw + "-Config",
-                         {{"Type", Num(g.Type)}, {"Para1", Num(g.Para1)}, {"Para2", Num(g.Para2)}})))
-            return fail(writeFailed);
+        text +=
+            Block(sw + "-Config", {{"Type", Num(g.Type)}, {"Para1", Num(g.Para1)}, {"Para2", Num(g.Para2)}});
 
         for (int t = 1; t <= kRS232Targets; ++t) {
-            if (Stopped(stop)) return fail(stopped);
-            if (!ReadRS232Target(s, d, uint8_t(i), uint8_t(t)))
-                return fail(Stopped(stop) ? stopped : noAnswer);
+            if (Stopped(stop)) return end(stopped);
+            if (!ReadRS232Target(s, d, uint8_t(i), uint8_t(t))) return unanswered();
             if (g.TimeID == 0) {
                 if (fast) {
                     // The rest of this switch counts as read.
@@ -204,17 +292,64 @@ bool BackupRS232ToIni(int subnetID, int deviceID, const QString& path, bool fast
                 counter.Add(1);
                 continue;
             }
-            if (!write(Block(sw + "-" + Num(t) + "-Target", {{"TimeID", Num(g.TimeID)},
-                                                             {"CharType", Num(g.CharType)},
-                                                             {"Content", ContentText(g.Content)},
-                                                             {"RealLEN", Num(g.RealLEN)}})))
-                return fail(writeFailed);
+            text += Block(sw + "-" + Num(t) + "-Target", {{"TimeID", Num(g.TimeID)},
+                                                          {"CharType", Num(g.CharType)},
+                                                          {"Content", ContentText(g.Content)},
+                                                          {"RealLEN", Num(g.RealLEN)}});
             counter.Add(1);
         }
     }
-    file.close();
-    if (file.error() != QFileDevice::NoError) return fail(writeFailed);
+    if (!WriteWhole(file, text))
+        return end(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
     return true;
+}
+
+std::optional<GatewayRestorePlan> PlanGatewayRestore(const GatewayIni& ini, bool skipMissingTargets,
+                                                     QString* error) {
+    bool ok = true;
+    // A number of the file, or its default when the key is missing; a value
+    // that is not a whole number fails the plan.
+    auto number = [&](const QByteArray& section, const QByteArray& key, const char* defaultValue) -> uint8_t {
+        if (!ok) return 0;
+        const auto value = GatewayNumber(ini.Read(section, key, defaultValue));
+        if (value) return *value;
+        ok = false;
+        if (error)
+            *error = QStringLiteral("[%1] %2 is not a whole number")
+                         .arg(QString::fromLatin1(section), QString::fromLatin1(key));
+        return 0;
+    };
+
+    GatewayRestorePlan plan;
+    plan.mode = number("Mode", "Mode", "2");
+    plan.bandRate = number("SerialPort", "BandRate", "7");
+    plan.stopBit = number("SerialPort", "StopBit", "1");
+    for (int k = 1; k <= kRS232Switches && ok; ++k) {
+        const QByteArray sw = QByteArray::number(k);
+        const QByteArray remarkSection = sw + "-Remark";
+        if (!ini.SectionExists(remarkSection)) break; // the file ends here
+        GatewaySwitchWrite& write = plan.switches.emplace_back();
+        write.remark = ini.Read(remarkSection, "Remark", {});
+        const QByteArray config = sw + "-Config";
+        write.type = number(config, "Type", "0");
+        write.para1 = number(config, "Para1", "0");
+        write.para2 = number(config, "Para2", "0");
+        for (int t = 1; t <= kRS232Targets; ++t) {
+            const QByteArray section = sw + "-" + QByteArray::number(t) + "-Target";
+            GatewayTargetWrite& target = write.targets[size_t(t - 1)];
+            if (!ini.SectionExists(section)) {
+                target.skip = skipMissingTargets;
+                continue;
+            }
+            target.timeID = number(section, "TimeID", "0");
+            if (target.timeID == 0) continue;
+            target.charType = number(section, "CharType", "0");
+            target.realLen = number(section, "RealLEN", "0");
+            target.content = GatewayContent(ini.Read(section, "Content", {}));
+        }
+    }
+    if (!ok) return std::nullopt;
+    return plan;
 }
 
 } // namespace bus
@@ -232,6 +367,11 @@ bool RestoreRS232FromIni(int subnetID, int deviceID, const QString& iniPath, boo
         return fail(QStringLiteral("%1/%2 is not the address of one gateway").arg(subnetID).arg(deviceID));
     GatewayIni ini;
     if (!ini.Load(iniPath, error)) return false;
+    const std::optional<GatewayRestorePlan> plan =
+        PlanGatewayRestore(ini, nuvoDefaults && skipMissingTargets, error);
+    if (!plan) return false;
+    const RunHold hold;
+    if (!hold.taken()) return fail(kBusy);
     const auto s = uint8_t(subnetID), d = uint8_t(deviceID);
     Counter counter{progress, total};
     counter.Add(0);
@@ -242,71 +382,35 @@ bool RestoreRS232FromIni(int subnetID, int deviceID, const QString& iniPath, boo
                         ? stopped
                         : QStringLiteral("the gateway did not take %1").arg(QString::fromLatin1(what)));
     };
-    auto notNumber = [&](const QByteArray& section, const QByteArray& key) {
-        return fail(QStringLiteral("[%1] %2 is not a whole number")
-                        .arg(QString::fromLatin1(section), QString::fromLatin1(key)));
-    };
-    // A number of the file, or its default when the key is missing.
-    auto number = [&](const QByteArray& section, const QByteArray& key, const char* defaultValue) {
-        return GatewayNumber(ini.Read(section, key, defaultValue));
-    };
 
     if (Stopped(stop)) return fail(stopped);
-    const auto mode = number("Mode", "Mode", "2");
-    if (!mode) return notNumber("Mode", "Mode");
-    if (!WriteRS232Mode(s, d, *mode)) return refused("the working mode");
+    if (!WriteRS232Mode(s, d, plan->mode)) return refused("the working mode");
     counter.Add(1);
 
     if (Stopped(stop)) return fail(stopped);
-    const auto bandRate = number("SerialPort", "BandRate", "7");
-    if (!bandRate) return notNumber("SerialPort", "BandRate");
-    const auto stopBit = number("SerialPort", "StopBit", "1");
-    if (!stopBit) return notNumber("SerialPort", "StopBit");
-    if (!WriteRS232SerialPort(s, d, *bandRate, *stopBit)) return refused("the serial port");
+    if (!WriteRS232SerialPort(s, d, plan->bandRate, plan->stopBit)) return refused("the serial port");
     counter.Add(1);
 
-    for (int k = 1; k <= kRS232Switches; ++k) {
+    for (size_t i = 0; i < plan->switches.size(); ++i) {
+        const GatewaySwitchWrite& write = plan->switches[i];
+        const auto k = uint8_t(i + 1);
         const QByteArray sw = QByteArray::number(k);
-        const QByteArray remarkSection = sw + "-Remark";
-        if (!ini.SectionExists(remarkSection)) return true; // the file ends here
         if (Stopped(stop)) return fail(stopped);
-        if (!WriteRS232Remark(s, d, uint8_t(k), ini.Read(remarkSection, "Remark", {})))
-            return refused("the remark of switch " + sw);
+        if (!WriteRS232Remark(s, d, k, write.remark)) return refused("the remark of switch " + sw);
         counter.Add(1);
 
         if (Stopped(stop)) return fail(stopped);
-        const QByteArray config = sw + "-Config";
-        std::optional<uint8_t> values[3];
-        const char* keys[3] = {"Type", "Para1", "Para2"};
-        for (int i = 0; i < 3; ++i)
-            if (!(values[i] = number(config, keys[i], "0"))) return notNumber(config, keys[i]);
-        if (!WriteRS232Config(s, d, uint8_t(k), *values[0], *values[1], *values[2]))
+        if (!WriteRS232Config(s, d, k, write.type, write.para1, write.para2))
             return refused("the configuration of switch " + sw);
         counter.Add(1);
 
-        for (int t = 1; t <= kRS232Targets; ++t) {
-            const QByteArray section = sw + "-" + QByteArray::number(t) + "-Target";
-            const bool exists = ini.SectionExists(section);
-            uint8_t timeID = 0, charType = 0, realLen = 0;
-            std::array<uint8_t, 24> content{};
-            if (exists) {
-                const auto id = number(section, "TimeID", "0");
-                if (!id) return notNumber(section, "TimeID");
-                timeID = *id;
-                if (timeID != 0) {
-                    const auto ct = number(section, "CharType", "0");
-                    if (!ct) return notNumber(section, "CharType");
-                    const auto len = number(section, "RealLEN", "0");
-                    if (!len) return notNumber(section, "RealLEN");
-                    charType = *ct;
-                    realLen = *len;
-                    content = GatewayContent(ini.Read(section, "Content", {}));
-                }
-            }
-            if (!(nuvoDefaults && skipMissingTargets && !exists)) {
+        for (size_t t = 0; t < write.targets.size(); ++t) {
+            const GatewayTargetWrite& target = write.targets[t];
+            if (!target.skip) {
                 if (Stopped(stop)) return fail(stopped);
-                if (!WriteRS232Target(s, d, uint8_t(k), uint8_t(t), timeID, charType, content, realLen))
-                    return refused("target " + QByteArray::number(t) + " of switch " + sw);
+                if (!WriteRS232Target(s, d, k, uint8_t(t + 1), target.timeID, target.charType, target.content,
+                                      target.realLen))
+                    return refused("target " + QByteArray::number(qulonglong(t + 1)) + " of switch " + sw);
             }
             counter.Add(1);
         }

@@ -7,12 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
+#include <QSaveFile>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <system_error>
 
@@ -109,6 +110,57 @@ QString CheckAttached(const QSqlDatabase& db) {
     return problems.join(QStringLiteral("; "));
 }
 
+// What the music settings take in a column, as an SQL condition: a whole
+// number in a range, or a text of limited length. NULL passes here; the
+// tables' own NOT NULL rules refuse it where it does not belong.
+QString ValueRule(const QString& column) {
+    const auto whole = [&column](qint64 lowest, qint64 highest) {
+        return QStringLiteral("(typeof(%1) = 'null' or (typeof(%1) = 'integer' and %1 between %2 and %3))")
+            .arg(column)
+            .arg(lowest)
+            .arg(highest);
+    };
+    if (column == QLatin1String("Remark"))
+        return QStringLiteral("(typeof(%1) = 'null' or (typeof(%1) = 'text' and length(%1) <= %2))")
+            .arg(column)
+            .arg(kMaxMusicText);
+    if (column == QLatin1String("SubNetID") || column == QLatin1String("DeviceID")) return whole(0, 254);
+    if (column == QLatin1String("CommandTypeID")) return whole(0, 255);
+    if (column.endsWith(QLatin1String("Parameter"))) return whole(0, 65535);
+    if (column == QLatin1String("DelayMS")) return whole(0, 60000);
+    return whole(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+}
+
+// The columns of the attached file whose values the music settings would
+// refuse, with the number of such rows.
+QString CheckAttachedValues(const QSqlDatabase& db) {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    QStringList problems;
+    for (const MusicTable& table : MusicTables()) {
+        QStringList counts;
+        for (const QString& column : table.columns)
+            counts << QStringLiteral("sum(not %1)").arg(ValueRule(column));
+        const QString sql =
+            QStringLiteral("select %1 from %2.%3").arg(counts.join(QLatin1Char(',')), kAlias, table.name);
+        if (!query.exec(sql) || !query.next())
+            return QStringLiteral("the file cannot be read: %1").arg(query.lastError().text());
+        for (qsizetype i = 0; i < table.columns.size(); ++i)
+            if (const qint64 refused = query.value(int(i)).toLongLong(); refused > 0)
+                problems << QStringLiteral("%1.%2 holds %3 value(s) the music settings refuse")
+                                .arg(table.name, table.columns[i])
+                                .arg(refused);
+    }
+    return problems.join(QStringLiteral("; "));
+}
+
+// What the attached file lacks as a source of music tables: tables, columns
+// or values the music settings take.
+QString CheckAttachedSource(const QSqlDatabase& db) {
+    const QString problems = CheckAttached(db);
+    return problems.isEmpty() ? CheckAttachedValues(db) : problems;
+}
+
 // Copies the ten tables from one schema of the connection into the other
 // (both emptied first), in a transaction of its own.
 bool CopyTables(const QSqlDatabase& db, const QString& from, const QString& to, QString* error) {
@@ -184,7 +236,7 @@ QString CheckMusicFile(const QSqlDatabase& db, const QString& path) {
     if (IsLiveDatabase(db, path)) return QStringLiteral("%1 is a live database of the panel").arg(path);
     const Attached attached(db, path);
     if (!attached.ok()) return QStringLiteral("the file cannot be opened: %1").arg(attached.error());
-    return CheckAttached(db);
+    return CheckAttachedSource(db);
 }
 
 bool BackupMusicTables(const QSqlDatabase& db, const QString& blankPath, const QString& target,
@@ -197,23 +249,29 @@ bool BackupMusicTables(const QSqlDatabase& db, const QString& blankPath, const Q
         return SetError(error, QStringLiteral("the blank music database %1 cannot be read").arg(blankPath));
     const QByteArray content = blank.readAll();
 
-    // The new file is made beside the target and takes its name only when it
-    // is complete.
+    // The target is replaced in one step once the new file is complete: its
+    // content goes to a file without a name beside it (opened now, so that a
+    // folder that cannot be written fails first). The database is built in a
+    // private folder of its own, away from the user's folder, so that a run
+    // that fails or is killed leaves nothing there.
     const QFileInfo info(target);
     if (!info.absoluteDir().exists())
         return SetError(error, QStringLiteral("the folder of %1 does not exist").arg(target));
-    QTemporaryFile partial(info.absoluteDir().filePath(QStringLiteral(".music-backup-XXXXXX")));
-    partial.setAutoRemove(false);
-    if (!partial.open() || partial.write(content) != content.size() || !partial.flush())
-        return SetError(error, QStringLiteral("a file cannot be written beside %1").arg(target));
-    const QString partialPath = partial.fileName();
-    partial.close();
-    auto removePartial = qScopeGuard([&] {
-        QFile::remove(partialPath);
-        QFile::remove(partialPath + QStringLiteral("-journal"));
-    });
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return SetError(error, QStringLiteral("%1 cannot be written: %2").arg(target, out.errorString()));
+    const QTemporaryDir work(QDir(QDir::tempPath()).filePath(QStringLiteral("tessaro-music-backup-XXXXXX")));
+    if (!work.isValid())
+        return SetError(error,
+                        QStringLiteral("no working folder for the backup: %1").arg(work.errorString()));
+    const QString building = work.filePath(QStringLiteral("music.db"));
     {
-        const Attached attached(db, partialPath);
+        QFile file(building);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.flush())
+            return SetError(error, QStringLiteral("the backup cannot be built: %1").arg(file.errorString()));
+    }
+    {
+        const Attached attached(db, building);
         if (!attached.ok())
             return SetError(
                 error, QStringLiteral("the blank music database cannot be opened: %1").arg(attached.error()));
@@ -223,13 +281,12 @@ bool BackupMusicTables(const QSqlDatabase& db, const QString& blankPath, const Q
                             QStringLiteral("the blank music database is not usable: %1").arg(problems));
         if (!CopyTables(db, QStringLiteral("main"), kAlias, error)) return false;
     }
-    std::error_code ec;
-    std::filesystem::rename(FsPath(partialPath), FsPath(target), ec);
-    if (ec)
-        return SetError(
-            error,
-            QStringLiteral("%1 could not be replaced: %2").arg(target, QString::fromStdString(ec.message())));
-    removePartial.dismiss();
+    QFile built(building);
+    if (!built.open(QIODevice::ReadOnly))
+        return SetError(error, QStringLiteral("the backup cannot be read back: %1").arg(built.errorString()));
+    const QByteArray result = built.readAll();
+    if (built.error() != QFileDevice::NoError || out.write(result) != result.size() || !out.commit())
+        return SetError(error, QStringLiteral("%1 could not be replaced: %2").arg(target, out.errorString()));
     return true;
 }
 
@@ -240,7 +297,7 @@ bool RestoreMusicTablesFromFile(const QSqlDatabase& db, const QString& path, QSt
     const Attached attached(db, path);
     if (!attached.ok())
         return SetError(error, QStringLiteral("the file cannot be opened: %1").arg(attached.error()));
-    const QString problems = CheckAttached(db);
+    const QString problems = CheckAttachedSource(db);
     if (!problems.isEmpty())
         return SetError(error, QStringLiteral("the file is not a music backup: %1").arg(problems));
     return CopyTables(db, kAlias, QStringLiteral("main"), error);

@@ -6,11 +6,13 @@
 //
 // The other file is attached to the panel connection under a bound path and
 // every copy names its columns. Neither the live panel database nor the live
-// media database is taken as either file. A backup is written to a temporary
-// file beside its target and renamed over it only when it is complete; a
-// restore first checks that the file holds all ten tables with their columns
-// and then replaces the tables in one transaction. Any failure leaves the
-// tables as they were and no partial file behind.
+// media database is taken as either file. A backup is built in a private
+// temporary folder and its content then replaces the target in one step
+// (written to a file without a name beside it first); a restore first checks
+// that the file holds all ten tables with their columns and only values the
+// music settings take, and then replaces the tables in one transaction. Any
+// failure, or a killed program, leaves the tables and an existing backup as
+// they were and no partial file in the user's folder.
 #pragma once
 
 #include <QSqlDatabase>
@@ -39,9 +41,15 @@ inline constexpr char kNuvoGatewayIni[] = "Default music settings/RS232/RS232(Zo
 // spelling or a link.
 bool IsLiveDatabase(const QSqlDatabase& db, const QString& path);
 
+// The longest remark a music file may hold (a zone's name, a command row's
+// remark).
+inline constexpr int kMaxMusicText = 255;
+
 // What is wrong with the music file at path as a source of music tables: the
-// tables and columns it lacks, or why it cannot be read; empty when it is
-// fine. Reads the file only.
+// tables and columns it lacks, the columns holding values the music settings
+// would refuse (addresses outside 0-254, parameters outside their range,
+// numbers that are not whole, remarks longer than kMaxMusicText or not text),
+// or why it cannot be read; empty when it is fine. Reads the file only.
 QString CheckMusicFile(const QSqlDatabase& db, const QString& path);
 
 // Writes the ten tables of db into a fresh copy of the blank music database
@@ -51,8 +59,9 @@ bool BackupMusicTables(const QSqlDatabase& db, const QString& blankPath, const Q
                        QString* error = nullptr);
 
 // Replaces the ten tables of db with the content of the music file at path,
-// in one transaction. False with error set when the file is refused or any
-// statement fails; the tables are then as they were.
+// in one transaction. False with error set when the file is refused (as
+// CheckMusicFile says) or any statement fails; the tables are then as they
+// were.
 bool RestoreMusicTablesFromFile(const QSqlDatabase& db, const QString& path, QString* error = nullptr);
 
 } // namespace settings::music

@@ -158,9 +158,11 @@ void Tfrmsettings_Music::CreateControls() {
                                                    QRect({8, 200}, kRS232PanelSize));
     rs232Restore = page::AddPanel<RS232RestorePanel>(this, TabSheet12, QStringLiteral("grpRS232_Restore"),
                                                      QRect({8, 200}, kRS232PanelSize));
-    // One gateway run at a time: the runs share the gateway's one reply state.
+    // One gateway run at a time: the runs share the gateway's one reply state,
+    // so each locks the other two for its whole run.
     rs232Backup->LockWhileRunning({rs232Restore, nuvoDefaults});
     rs232Restore->LockWhileRunning({rs232Backup, nuvoDefaults});
+    nuvoDefaults->LockWhileRunning({rs232Backup, rs232Restore});
     RestoreRS232 = [this](int subnetID, int deviceID, const QString& iniPath, bool skipMissingTargets,
                           int total, const std::function<void(int, int)>& progress, QString* error) {
         return ::RestoreRS232FromIni(subnetID, deviceID, iniPath, /*nuvoDefaults=*/true, skipMissingTargets,

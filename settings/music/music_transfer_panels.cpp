@@ -246,6 +246,10 @@ void NuvoDefaultsPanel::ConnectHandlers() {
     btnDefaults->DisableWhileRunning({rdobtnFast_Default, rdobtnFull_Default});
 }
 
+void NuvoDefaultsPanel::LockWhileRunning(std::initializer_list<QWidget*> others) {
+    btnDefaults->DisableWhileRunning(others);
+}
+
 void NuvoDefaultsPanel::LoadPictures() {
     ui::LoadBlankButtonPicture(btnDefaults->Picture());
 }

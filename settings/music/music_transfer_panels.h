@@ -6,6 +6,8 @@
 
 #include "core/page/page.h"
 
+#include <initializer_list>
+
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -91,6 +93,9 @@ class NuvoDefaultsPanel : public page::Panel {
     void LoadPictures();
     // Hides the progress displays (nothing runs).
     void HideProgress();
+    // Controls that take no touch while the defaults run: the page's gateway
+    // groups, so that no second gateway run starts inside this one's waits.
+    void LockWhileRunning(std::initializer_list<QWidget*> others);
 
   protected:
     void CreateControls() override;

@@ -1,5 +1,7 @@
 #include "rs232_panels.h"
 
+#include "music_backup.h"
+
 #include "core/bus/bus_state.h"
 #include "core/bus/rs232_backup.h"
 #include "core/page/page_context.h"
@@ -186,14 +188,24 @@ void RS232BackupPanel::imgBackup_RS232Click() {
         OwnerPage().AddMemo(Message("00042", "Please choose a file first."));
         return;
     }
+    // A backup file never takes the place of the panel's own databases.
+    if (IsLiveDatabase(Context().Database(), path)) {
+        OwnerPage().AddMemo(
+            Text("00010", "The panel's own database cannot be used as a gateway backup file."));
+        return;
+    }
     if (Context().Notify().MsgDlg(Message("00043", "Start the backup?")) != ui::kIdYes) return;
 
     ShowProgress(0, bus::kGatewaySteps);
-    QString error;
+    QString error, partial;
     const bool ok = bus::BackupRS232ToIni(
         subnet, device, path, rdobtnFastBackup->isChecked(),
-        [this](int done, int total) { ShowProgress(done, total); }, [this] { return Stopping(); }, &error);
+        [this](int done, int total) { ShowProgress(done, total); }, [this] { return Stopping(); }, &error,
+        &partial);
     if (!ok) qCInfo(lcRS232Panels) << "backup failed:" << error;
+    if (!partial.isEmpty())
+        OwnerPage().AddMemo(Text("00011", "What was read before the failure is kept in %.")
+                                .replace(QLatin1Char('%'), partial));
     OwnerPage().AddMemo(ok ? Message("00044", "The backup is done.")
                            : Message("00045", "The backup failed."));
     HideProgress();

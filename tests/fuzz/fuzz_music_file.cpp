@@ -2,8 +2,8 @@
 // installer for a restore. The input is written to a file and restored into a
 // panel database holding the ten music tables with a few rows. Nothing may
 // crash; a restore that fails leaves every table exactly as it was, one that
-// succeeds took a file that holds all ten tables; either way the file is
-// detached again.
+// succeeds took a file that holds all ten tables and left only values the
+// music settings take; either way the file is detached again.
 #include "core/data/schema.h"
 #include "settings/music/music_backup.h"
 
@@ -57,6 +57,29 @@ struct Fixture {
         return all;
     }
 
+    // Whether the tables hold only what the music settings take: addresses
+    // 0-254 and remarks of at most 255 characters.
+    bool Sound() {
+        QSqlQuery query(db);
+        for (const char* table :
+             {"Macro_Music_AllonOff", "Macro_Music_Play_Control", "Macro_Music_Read_Source_Status",
+              "Macro_Music_Read_Zone_Status", "Macro_Music_Zone_Source", "Macro_Music_Zone_Volume"}) {
+            if (!query.exec(QStringLiteral(
+                                "select count(*) from %1 where typeof(SubNetID) not in ('integer', 'null') "
+                                "or typeof(DeviceID) not in ('integer', 'null') or SubNetID not between 0 "
+                                "and 254 or DeviceID not between 0 and 254 or length(Remark) > 255")
+                                .arg(QLatin1String(table))) ||
+                !query.next())
+                __builtin_trap();
+            if (query.value(0).toInt() != 0) return false;
+        }
+        if (!query.exec(
+                QStringLiteral("select count(*) from Macro_Music_Zone_Define where length(Remark) > 255")) ||
+            !query.next())
+            __builtin_trap();
+        return query.value(0).toInt() == 0;
+    }
+
     bool Attached() {
         QSqlQuery query(db);
         if (!query.exec(
@@ -85,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (restored && !fine) __builtin_trap();
     if (!restored && fixture->Content() != before) __builtin_trap();
     if (fixture->Attached()) __builtin_trap();
+    if (restored && !fixture->Sound()) __builtin_trap();
     if (restored) {
         // Back to the fixture's rows for the next input.
         QSqlQuery query(fixture->db);

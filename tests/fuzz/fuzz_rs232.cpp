@@ -1,9 +1,11 @@
 // Fuzz target: the RS232 gateway's replies and backup file.
 //
 // The first byte chooses what the rest is:
-//  - even: a backup file as the restore reads it. Every section a restore
-//    asks for is read, and every value goes through the number and content
-//    rules; nothing may read outside the text.
+//  - even: a backup file as the restore reads it: only sections a restore
+//    reads are kept, and the restore's plan of writes either refuses the file
+//    as a whole (naming the value) or ends at the first switch without a
+//    remark, writes empty target commands empty and skips only the target
+//    commands without a section; nothing may read outside the text.
 //  - odd: a gateway reply's payload, dispatched as the reply to one of the
 //    ten requests (the next byte chooses which, the two after it the awaited
 //    switch and target). An accepted target has a TimeID of at most 8, a
@@ -14,6 +16,7 @@
 #include "core/bus/frame.h"
 #include "core/bus/rs232_backup.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -25,24 +28,35 @@ constexpr uint8_t kSubnet = 1, kDevice = 76;
 void ReadFile(const uint8_t* data, size_t size) {
     const auto ini =
         bus::GatewayIni::FromBytes(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
-    auto numbers = [&](const QByteArray& section, std::initializer_list<const char*> keys) {
-        for (const char* key : keys)
-            if (auto v = ini.Value(section, key)) (void)bus::GatewayNumber(*v);
-    };
-    numbers("Mode", {"Mode"});
-    numbers("SerialPort", {"BandRate", "StopBit"});
-    for (int k = 1; k <= 99; ++k) {
-        const QByteArray sw = QByteArray::number(k);
-        if (!ini.SectionExists(sw + "-Remark")) break;
-        (void)ini.Read(sw + "-Remark", "Remark", {});
-        numbers(sw + "-Config", {"Type", "Para1", "Para2"});
-        for (int t = 1; t <= 20; ++t) {
-            const QByteArray section = sw + "-" + QByteArray::number(t) + "-Target";
-            if (!ini.SectionExists(section)) continue;
-            numbers(section, {"TimeID", "CharType", "RealLEN"});
-            const auto content = bus::GatewayContent(ini.Read(section, "Content", {}));
-            (void)content;
+    // Only sections a restore reads are kept.
+    if (ini.SectionCount() > 2 + 99 * 22) __builtin_trap();
+    for (bool skip : {false, true}) {
+        QString error;
+        const auto plan = bus::PlanGatewayRestore(ini, skip, &error);
+        if (!plan) {
+            // Refused as a whole, saying where.
+            if (!error.endsWith(QLatin1String("is not a whole number"))) __builtin_trap();
+            continue;
         }
+        if (plan->switches.size() > 99) __builtin_trap();
+        for (size_t k = 0; k < plan->switches.size(); ++k) {
+            const QByteArray sw = QByteArray::number(qulonglong(k + 1));
+            if (!ini.SectionExists(sw + "-Remark")) __builtin_trap();
+            for (size_t t = 0; t < 20; ++t) {
+                const bus::GatewayTargetWrite& target = plan->switches[k].targets[t];
+                const bool exists =
+                    ini.SectionExists(sw + "-" + QByteArray::number(qulonglong(t + 1)) + "-Target");
+                if (target.skip != (skip && !exists)) __builtin_trap();
+                // An empty target command is written empty.
+                if (target.timeID == 0 && (target.charType != 0 || target.realLen != 0 ||
+                                           target.content != std::array<uint8_t, 24>{}))
+                    __builtin_trap();
+            }
+        }
+        // The plan ends at the first switch without a remark section.
+        const size_t next = plan->switches.size() + 1;
+        if (next <= 99 && ini.SectionExists(QByteArray::number(qulonglong(next)) + "-Remark"))
+            __builtin_trap();
     }
 }
 

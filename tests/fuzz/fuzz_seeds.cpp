@@ -372,6 +372,8 @@ int main(int argc, char** argv) {
              "[1-Remark]\r\nRemark=Zone 1 on\r\n[1-Config]\r\nType=1\r\nPara1=0\r\nPara2=0\r\n"
              "[1-1-Target]\r\nTimeID=1\r\nCharType=1\r\nContent=42,90,300,abc\r\nRealLEN=6\r\n"),
         file("[1-Remark]\n[1-2-TARGET]\ntimeid=256\n"),
+        file("\xEF\xBB\xBF[Mode]\r\nMode=5\r\n[1-Remark]\r\n[2-Remark]\r\n[2-Config]\r\nType=x\r\n[100-"
+             "Remark]\r\n"),
         {1, 4, 5, 2, 0xF8, 5, 2, 3, 1, 'A', 'B', 0, 0, 0, 0, 0, 0,
          0, 0, 0, 0, 0,    0, 0, 0, 0, 0,   0,   0, 0, 0, 0, 0, 2},
         {1, 6, 7, 0, 0xF8, 7, 'A', '\r', '\n', '[', 0, 'x', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},

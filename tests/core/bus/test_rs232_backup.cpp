@@ -6,8 +6,12 @@
 #include "core/bus/rs232_backup.h"
 #include "core/bus/rs232_gateway.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <utility>
 
 using namespace rs232test;
@@ -23,6 +27,11 @@ void WriteAll(const QString& path, const QByteArray& text) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(text);
+}
+
+// The entries of a folder (hidden ones too), sorted.
+QStringList Files(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // The section headers of a file, in order.
@@ -166,28 +175,140 @@ TEST_F(Rs232Backup, ARemarkStaysOneLineOfTheFile) {
     EXPECT_EQ(restored.switches[0].remark, clean);
 }
 
-TEST_F(Rs232Backup, AFailureKeepsThePartialFileAndItsRestoreWritesWhatItHolds) {
-    sim->onReceive = [this](const busdev::Received& r) {
-        if (r.op == 0xE428 && r.payload.at(0) == 6) gateway->behaviour = busdev::Behaviour::Fail;
+// Runs that end early: the old backup stays as it was, what was read is
+// kept under a name of its own (and a restore of it writes the switches it
+// holds), and nothing else is left in the folder.
+TEST_F(Rs232Backup, AFailedOrStoppedBackupLeavesTheOldFileWholeAndKeepsWhatItRead) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange; // before the run
+        bool stopAtSwitch6;
+        int lastStep;   // the progress when the run ended
+        bool keepsPart; // something was read before the end
     };
-    Progress progress;
-    QString error;
-    EXPECT_FALSE(bus::BackupRS232ToIni(S, G, Path("part.ini"), false, progress.Callback(), {}, &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(Count(0xE428), 6u); // refused, not sent again
-    const QByteArray text = ReadAll(Path("part.ini"));
-    EXPECT_TRUE(text.contains(kSwitch5));
-    EXPECT_FALSE(text.contains("[6-Remark]"));
-    EXPECT_EQ(progress.steps.back().first, 2 + 5 * 22);
+    auto refuseSwitch6 = [this] {
+        sim->onReceive = [this](const busdev::Received& r) {
+            if (r.op == 0xE428 && r.payload.at(0) == 6) gateway->behaviour = busdev::Behaviour::Fail;
+        };
+    };
+    auto silent = [this] {
+        bus::RS232Timing() = {30, 3};
+        gateway->behaviour = busdev::Behaviour::Silent;
+    };
+    const Case cases[] = {
+        {"refused at switch 6", refuseSwitch6, false, 2 + 5 * 22, true},
+        {"stopped at switch 6", [] {}, true, 2 + 5 * 22, true},
+        {"no answer at all", silent, false, 0, false},
+    };
+    const QByteArray old = "[Mode]\r\nMode=1\r\n\r\n\r\n[1-Remark]\r\nRemark=old\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Path("run")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Path("run")));
+        WriteAll(Path("run/gw.ini"), old);
+        gateway->behaviour = busdev::Behaviour::Normal;
+        sim->onReceive = nullptr;
+        bus::RS232Timing() = {2000, 3};
+        c.arrange();
+        sim->ClearJournal();
+        Progress progress;
+        QString error, partial = "unset";
+        auto stop = [&] { return c.stopAtSwitch6 && Count(0xE428) == 5 && Count(0xE424) == 5 * 20; };
+        EXPECT_FALSE(bus::BackupRS232ToIni(S, G, Path("run/gw.ini"), false, progress.Callback(), stop, &error,
+                                           &partial));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(progress.steps.back().first, c.lastStep);
+        EXPECT_EQ(ReadAll(Path("run/gw.ini")), old);
+        if (!c.keepsPart) {
+            EXPECT_EQ(partial, QString());
+            EXPECT_EQ(Files(Path("run")), QStringList{"gw.ini"});
+            continue;
+        }
+        EXPECT_EQ(partial, Path("run/gw.partial.ini"));
+        EXPECT_TRUE(error.contains(partial)) << error.toStdString();
+        EXPECT_EQ(Files(Path("run")), (QStringList{"gw.ini", "gw.partial.ini"}));
+        const QByteArray text = ReadAll(partial);
+        EXPECT_TRUE(text.startsWith(kHead));
+        EXPECT_TRUE(text.contains(kSwitch5));
+        EXPECT_FALSE(text.contains("[6-Remark]"));
 
-    sim->onReceive = nullptr;
-    sim->ClearJournal();
-    Progress restore;
-    ASSERT_TRUE(RestoreRS232FromIni(S, Blank, Path("part.ini"), false, false, 2180, restore.Callback()));
-    EXPECT_EQ(Count(0xE42A, Blank), 5u);
-    EXPECT_EQ(Count(0xE426, Blank), 5u * 20);
-    EXPECT_EQ(restore.steps.back(), std::make_pair(2 + 5 * 22, 2180));
-    EXPECT_EQ(Config(blank).switches[4], Config(gateway).switches[4]);
+        sim->onReceive = nullptr;
+        gateway->behaviour = busdev::Behaviour::Normal;
+        Edit(blank, [](busdev::Rs232Config& b) { b.switches = {}; });
+        sim->ClearJournal();
+        Progress restore;
+        ASSERT_TRUE(RestoreRS232FromIni(S, Blank, partial, false, false, 2180, restore.Callback()));
+        EXPECT_EQ(Count(0xE42A, Blank), 5u);
+        EXPECT_EQ(Count(0xE426, Blank), 5u * 20);
+        EXPECT_EQ(restore.steps.back(), std::make_pair(2 + 5 * 22, 2180));
+        EXPECT_EQ(Config(blank).switches[4], Config(gateway).switches[4]);
+    }
+}
+
+TEST_F(Rs232Backup, ABackupThatCannotWriteItsFileSendsNothing) {
+    ASSERT_TRUE(QDir().mkpath(Path("folder.ini")));
+    for (const QString& path : {Path("missing/gw.ini"), Path("folder.ini")}) {
+        SCOPED_TRACE(path.toStdString());
+        QString error;
+        EXPECT_FALSE(bus::BackupRS232ToIni(S, G, path, true, {}, {}, &error));
+        EXPECT_TRUE(error.contains("cannot write")) << error.toStdString();
+    }
+    EXPECT_FALSE(QDir(Path("missing")).exists());
+    EXPECT_TRUE(sim->Journal().empty());
+}
+
+// One gateway run at a time: a backup or restore started from within another
+// run's waits would share its reply state, so it is refused and sends
+// nothing, and the first run goes on undisturbed.
+TEST_F(Rs232Backup, ASecondRunInsideARunIsRefused) {
+    ASSERT_TRUE(bus::BackupRS232ToIni(S, G, Path("full.ini"), false, {}));
+    for (bool outerIsBackup : {true, false}) {
+        SCOPED_TRACE(outerIsBackup ? "inside a backup" : "inside a restore");
+        sim->ClearJournal();
+        QStringList errors;
+        auto progress = [&](int done, int) {
+            if (done != 10) return;
+            QString error;
+            EXPECT_FALSE(RestoreRS232FromIni(S, Blank, Path("full.ini"), false, false, 2180, {}, &error));
+            errors << error;
+            EXPECT_FALSE(bus::BackupRS232ToIni(S, Blank, Path("inner.ini"), true, {}, {}, &error));
+            errors << error;
+        };
+        const bool ok = outerIsBackup
+                            ? bus::BackupRS232ToIni(S, G, Path("outer.ini"), false, progress)
+                            : RestoreRS232FromIni(S, G, Path("full.ini"), false, false, 2180, progress);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(errors, QStringList(2, "another gateway run is on"));
+        ASSERT_FALSE(sim->Journal().empty());
+        for (const auto& r : sim->Journal())
+            EXPECT_EQ(r.targetDevice, G);
+        EXPECT_FALSE(QFile::exists(Path("inner.ini")));
+    }
+    EXPECT_EQ(ReadAll(Path("outer.ini")), ReadAll(Path("full.ini")));
+    // Afterwards a run starts again.
+    EXPECT_TRUE(bus::BackupRS232ToIni(S, Blank, Path("after.ini"), true, {}));
+}
+
+// A run killed half-way (kill -9, in a process of its own) leaves the old
+// backup byte for byte and nothing beside it.
+TEST(Rs232BackupKilled, LeavesTheOldFileWholeAndNothingBeside) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("gw.ini");
+    const QByteArray old = "[Mode]\r\nMode=1\r\n\r\n\r\n[1-Remark]\r\nRemark=old\r\n";
+    WriteAll(path, old);
+    QProcess child;
+    child.start(QStringLiteral(RS232_BACKUP_CHILD), {path});
+    ASSERT_TRUE(child.waitForStarted());
+    QByteArray said;
+    while (!said.contains("midway") && child.waitForReadyRead(60000))
+        said += child.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("midway")) << child.readAllStandardError().toStdString();
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished());
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(Files(folder.path()), QStringList{"gw.ini"});
 }
 
 // ---- Restore ------------------------------------------------------------------------
@@ -334,13 +455,56 @@ TEST(Rs232File, NumbersAndContent) {
     EXPECT_EQ(bus::GatewayRemarkText(remark, 5), "a?b");
 }
 
-TEST_F(Rs232Backup, AWrongNumberEndsTheRestoreBeforeItsWrite) {
-    WriteAll(Path("x.ini"), "[1-Remark]\r\nRemark=a\r\n[1-Config]\r\nType=x\r\n");
-    QString error;
-    EXPECT_FALSE(RestoreRS232FromIni(S, Blank, Path("x.ini"), false, false, 2180, {}, &error));
-    EXPECT_TRUE(error.contains("Type"));
-    EXPECT_EQ(Count(0xE42A, Blank), 1u);
-    EXPECT_EQ(Count(0xE422, Blank), 0u);
+// The whole file is checked before the first write: a number that is not a
+// whole number anywhere a restore reads one sends nothing at all.
+TEST_F(Rs232Backup, AWrongNumberAnywhereSendsNothing) {
+    ASSERT_TRUE(bus::BackupRS232ToIni(S, G, Path("full.ini"), false, {}));
+    const QByteArray full = ReadAll(Path("full.ini"));
+    const QByteArray lastEnd = "RealLEN=4\r\n\r\n\r\n"; // the end of [99-20-Target]
+    ASSERT_TRUE(full.endsWith(lastEnd));
+    struct Case {
+        const char* name;
+        QByteArray text;
+        const char* where;
+    };
+    const Case cases[] = {
+        {"the mode", "[Mode]\r\nMode=two\r\n" + full, "[Mode] Mode"},
+        {"the stop bits", QByteArray(full).replace("StopBit=2", "StopBit="), "[SerialPort] StopBit"},
+        {"a type of switch 1", "[1-Remark]\r\nRemark=a\r\n[1-Config]\r\nType=x\r\n", "[1-Config] Type"},
+        {"a target of the last switch", full.chopped(lastEnd.size()) + "RealLEN=4.5\r\n",
+         "[99-20-Target] RealLEN"},
+        {"a time of switch 50", full + "[50-3-Target]\r\nTimeID=1e2\r\n", "[50-3-Target] TimeID"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(Path("x.ini"), c.text);
+        sim->ClearJournal();
+        QString error;
+        EXPECT_FALSE(RestoreRS232FromIni(S, Blank, Path("x.ini"), false, false, 2180, {}, &error));
+        EXPECT_EQ(error.toStdString(), std::string(c.where) + " is not a whole number");
+        EXPECT_TRUE(sim->Journal().empty());
+    }
+}
+
+// An editor's byte-order mark before "[Mode]" hides nothing; sections and keys
+// a restore never reads are not kept, however many the file holds.
+TEST_F(Rs232Backup, AByteOrderMarkIsDroppedAndUnusableSectionsAreNotKept) {
+    QByteArray text = "\xEF\xBB\xBF[Mode]\r\nMode=5\r\n[1-Remark]\r\nRemark=a\r\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "[x" + QByteArray::number(i) + "]\r\nk=v\r\n";
+    text += "[100-Remark]\r\n[0-Remark]\r\n[01-Config]\r\nType=x\r\n[1-21-Target]\r\n[1-0-Target]\r\n"
+            "[1-Config]\r\nType=3\r\nOther=x\r\n";
+    const auto ini = bus::GatewayIni::FromBytes(text);
+    EXPECT_EQ(ini.SectionCount(), 3);
+    EXPECT_EQ(ini.Value("mode", "MODE"), QByteArray("5"));
+    EXPECT_EQ(ini.Value("1-Config", "Other"), std::nullopt);
+    for (const char* unusable : {"x7", "100-Remark", "0-Remark", "01-Config", "1-21-Target", "1-0-Target"})
+        EXPECT_FALSE(ini.SectionExists(unusable)) << unusable;
+
+    // A mark alone before the first section, as a restore sees it.
+    WriteAll(Path("bom.ini"), "\xEF\xBB\xBF[Mode]\r\nMode=5\r\n[1-Remark]\r\n");
+    ASSERT_TRUE(RestoreRS232FromIni(S, Blank, Path("bom.ini"), false, false, 2180, {}));
+    EXPECT_EQ(Config(blank).mode, 5);
 }
 
 TEST_F(Rs232Backup, NuvoDefaultsInFastModeSkipTargetsWithoutASection) {
@@ -412,7 +576,7 @@ TEST_F(Rs232Backup, AStoppedRunEndsWithFailure) {
                      : RestoreRS232FromIni(S, Blank, Path("full.ini"), false, false, 2180, progress, &error,
                                            stopCheck);
         EXPECT_FALSE(ok);
-        EXPECT_EQ(error, "stopped");
+        EXPECT_TRUE(error.startsWith("stopped")) << error.toStdString();
         EXPECT_EQ(last, 30);
         EXPECT_EQ(sim->Journal().size(), 30u);
     }

@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileSystemWatcher>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSqlQuery>
 
 using musictest::MusicTest;
@@ -119,6 +122,64 @@ TEST_F(MusicBackup, ABrokenFileLeavesTheTablesUntouched) {
     EXPECT_EQ(SqlValue("select count(*) from pragma_database_list where name='music_file'").toInt(), 0);
 }
 
+// A file whose values the music settings would refuse is not restored: the
+// tables stay as they were and the error names the column. Values at the
+// limits are taken.
+TEST_F(MusicBackup, ValuesTheMusicSettingsRefuseAreNotRestored) {
+    struct Case {
+        const char* name;
+        const char* statement;
+        const char* column; // nullptr: the file is taken
+    };
+    const Case cases[] = {
+        {"subnet 255", "update Macro_Music_Zone_Source set SubNetID=255", "Macro_Music_Zone_Source.SubNetID"},
+        {"device below 0", "update Macro_Music_AllonOff set DeviceID=-1", "Macro_Music_AllonOff.DeviceID"},
+        {"device as text", "update Macro_Music_Zone_Volume set DeviceID='nine'",
+         "Macro_Music_Zone_Volume.DeviceID"},
+        {"a parameter not whole", "update Macro_Music_Play_Control set FirstParameter=1.5",
+         "Macro_Music_Play_Control.FirstParameter"},
+        {"a parameter above 65535", "update Macro_Music_Read_Zone_Status set SecondParameter=65536",
+         "Macro_Music_Read_Zone_Status.SecondParameter"},
+        {"a command type above 255", "update Macro_Music_Zone_Source set CommandTypeID=256",
+         "Macro_Music_Zone_Source.CommandTypeID"},
+        {"a delay above 60000", "update Macro_Music_Zone_Source set DelayMS=60001",
+         "Macro_Music_Zone_Source.DelayMS"},
+        {"a zone ID beyond 32 bits", "insert into Macro_Music_Zone_Define (ZoneID) values (4294967296)",
+         "Macro_Music_Zone_Define.ZoneID"},
+        {"a flag as a blob", "update Macro_Music_NUVO set IsNUVO=x'01'", "Macro_Music_NUVO.IsNUVO"},
+        {"a remark of 256 characters", "update Macro_Music_Zone_Source set Remark=printf('%.256c', 'r')",
+         "Macro_Music_Zone_Source.Remark"},
+        {"a remark of 1 MiB", "update Macro_Music_Zone_Define set Remark=printf('%.1048576c', 'r')",
+         "Macro_Music_Zone_Define.Remark"},
+        {"a remark as a blob", "update Macro_Music_AllonOff set Remark=zeroblob(10)",
+         "Macro_Music_AllonOff.Remark"},
+        {"values at the limits",
+         "update Macro_Music_Zone_Source set SubNetID=254, DeviceID=0, CommandTypeID=255, "
+         "FirstParameter=65535, "
+         "DelayMS=60000, Remark=printf('%.255c', 'r')",
+         nullptr},
+        {"no remark", "update Macro_Music_Zone_Define set Remark=null", nullptr},
+    };
+    ASSERT_TRUE(music::BackupMusicTables(PanelDb(), Blank(), Path("backups/start.db")));
+    const QStringList before = MusicContent();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = BrokenCopy("values.db", {QString::fromLatin1(c.statement)});
+        QString error;
+        const bool restored = music::RestoreMusicTablesFromFile(PanelDb(), path, &error);
+        EXPECT_EQ(music::CheckMusicFile(PanelDb(), path).isEmpty(), restored);
+        if (c.column) {
+            EXPECT_FALSE(restored);
+            EXPECT_TRUE(error.contains(QString::fromLatin1(c.column) + " holds ")) << error.toStdString();
+            EXPECT_EQ(MusicContent(), before);
+        } else {
+            EXPECT_TRUE(restored) << error.toStdString();
+            ASSERT_TRUE(music::RestoreMusicTablesFromFile(PanelDb(), Path("backups/start.db")));
+        }
+        ASSERT_TRUE(QFile::remove(path));
+    }
+}
+
 TEST_F(MusicBackup, AStatementFailingHalfWayRollsTheWholeRestoreBack) {
     const QString target = Path("backups/music.db");
     ASSERT_TRUE(music::BackupMusicTables(PanelDb(), Blank(), target));
@@ -136,21 +197,56 @@ TEST_F(MusicBackup, AStatementFailingHalfWayRollsTheWholeRestoreBack) {
 
 TEST_F(MusicBackup, ABackupThatCannotBeCompletedKeepsTheOldFileAndLeavesNoPartialOne) {
     WriteFile("backups/music.db", "the old backup");
-    // A blank database that lacks a table, and one that is missing.
+    // A blank database that lacks a table, one whose last table refuses its
+    // rows (the copy fails after nine tables), and one that is missing.
     const QString broken = BrokenCopy("blank_broken.db", {"drop table Macro_Music_NUVO"});
-    QFile::remove(Path("backups/blank_broken.db-journal"));
-    for (const QString& blank : {broken, Path("backups/missing.db")}) {
+    const QString refusing =
+        BrokenCopy("blank_refusing.db", {"delete from Macro_Music_Zone_Volume",
+                                         "create trigger refuse before insert on Macro_Music_Zone_Volume "
+                                         "begin select raise(abort, 'refused'); end"});
+    for (const QString& blank : {broken, refusing, Path("backups/missing.db")}) {
         SCOPED_TRACE(blank.toStdString());
         QString error;
         EXPECT_FALSE(music::BackupMusicTables(PanelDb(), blank, Path("backups/music.db"), &error));
         EXPECT_FALSE(error.isEmpty());
         EXPECT_EQ(ReadFile("backups/music.db"), "the old backup");
-        EXPECT_EQ(FilesIn(Path("backups")), (QStringList{"blank_broken.db", "music.db"}));
+        EXPECT_EQ(FilesIn(Path("backups")),
+                  (QStringList{"blank_broken.db", "blank_refusing.db", "music.db"}));
     }
     // A folder that does not exist.
     QString error;
     EXPECT_FALSE(music::BackupMusicTables(PanelDb(), Blank(), Path("nowhere/music.db"), &error));
     EXPECT_FALSE(QDir(Path("nowhere")).exists());
+}
+
+// A backup killed half-way (kill -9, in a process of its own) leaves the old
+// backup byte for byte and nothing beside it in its folder.
+TEST_F(MusicBackup, AKilledBackupLeavesTheOldFileWholeAndNothingBeside) {
+    ASSERT_TRUE(QDir().mkpath(Path("child/tmp")));
+    ASSERT_TRUE(QFile::copy(Path("Database/DB.db"), Path("child/panel.db")));
+    WriteFile("backups/music.db", "the old backup");
+    // A file made in either folder wakes the wait below.
+    QFileSystemWatcher watcher({Path("child/tmp"), Path("backups")});
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TMPDIR", Path("child/tmp"));
+    child.setProcessEnvironment(env);
+    child.start(QStringLiteral(MUSIC_BACKUP_CHILD),
+                {Path("child/panel.db"), Blank(), Path("backups/music.db")});
+    ASSERT_TRUE(child.waitForStarted());
+    // The backup is under way (waiting in its copy) once it has made a file,
+    // in a temporary folder or beside the backup.
+    EXPECT_TRUE(Until(
+        [&] {
+            return !QDir(Path("child/tmp")).isEmpty() ||
+                   FilesIn(Path("backups")) != QStringList{"music.db"} || child.state() != QProcess::Running;
+        },
+        60000));
+    ASSERT_EQ(child.state(), QProcess::Running) << child.readAllStandardError().toStdString();
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished());
+    EXPECT_EQ(ReadFile("backups/music.db"), "the old backup");
+    EXPECT_EQ(FilesIn(Path("backups")), QStringList{"music.db"});
 }
 
 TEST_F(MusicBackup, TheShippedDatabasesHoldTheTenTablesAsThePanelHasThem) {

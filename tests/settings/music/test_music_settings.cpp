@@ -16,6 +16,7 @@
 #include "settings/music/music_settings_page.h"
 #include "settings/music/music_store.h"
 #include "settings/music/music_transfer_panels.h"
+#include "settings/music/rs232_panels.h"
 #include "settings/objects/command_rows_panel.h"
 
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTimer>
 #include <QTreeWidget>
 
 using musictest::MusicTest;
@@ -425,6 +427,62 @@ TEST_F(NuvoDefaults, TheShippedFilesReachASimulatedGatewayAndTheMusicTables) {
     EXPECT_EQ(music::ReadZoneIDs(PanelDb()), (std::vector<int>{1, 2, 3, 4, 5, 6}));
     for (const QString& row : Addresses())
         EXPECT_TRUE(row.endsWith(":1|44")) << row.toStdString();
+}
+
+// One gateway run at a time (the runs share the bus's one reply state): while
+// the NUVO defaults, the RS232 backup or the RS232 restore runs, the other two
+// groups take no touch, and a touch on their buttons starts nothing; once the
+// run ends they are usable again.
+TEST_F(NuvoDefaults, EveryGatewayRunLocksTheOtherTwo) {
+    StartBus();
+    Devices().Add<busdev::Rs232Gateway>(1, 44);
+    StartDevices();
+    auto& page = OpenMusic(); // the page's own gateway stage
+    page.nuvoDefaults->seSubnetID_default->setText("1");
+    page.nuvoDefaults->seDeviceID_default->setText("44");
+    page.rs232Backup->SetAddress("1", "44");
+    page.rs232Backup->PathField()->setText(Path("gw.ini"));
+    WriteFile("in.ini", "[1-Remark]\r\nRemark=in\r\n");
+    page.rs232Restore->SetAddress("1", "44");
+    page.rs232Restore->PathField()->setText(Path("in.ini"));
+    QWidget* nuvo = page.nuvoDefaults;
+    QWidget* backup = page.rs232Backup;
+    QWidget* restore = page.rs232Restore;
+    struct Case {
+        const char* start;
+        std::vector<std::pair<QWidget*, const char*>> others; // group, its start button
+        const char* done;
+    };
+    const Case cases[] = {
+        {"imgNUVO_Default_settings", {{backup, "imgBackup_RS232"}, {restore, "imgRestore232"}}, "NUVO done"},
+        {"imgBackup_RS232",
+         {{nuvo, "imgNUVO_Default_settings"}, {restore, "imgRestore232"}},
+         "The backup is done."},
+        {"imgRestore232",
+         {{nuvo, "imgNUVO_Default_settings"}, {backup, "imgBackup_RS232"}},
+         "The restore is done."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        QFile::remove(Path("gw.ini"));
+        bool seen = false;
+        // The first event processing after the click is the run's first wait.
+        QTimer::singleShot(0, [&] {
+            seen = true;
+            const QStringList asked = notifier.texts;
+            for (const auto& [group, button] : c.others) {
+                EXPECT_FALSE(group->isEnabled()) << button;
+                Click(ui::FindTouchButton(&page, QLatin1String(button))->Picture());
+            }
+            EXPECT_EQ(notifier.texts, asked); // no second run asked its question
+        });
+        ui::FindTouchButton(&page, QLatin1String(c.start))->Click();
+        EXPECT_TRUE(seen);
+        EXPECT_TRUE(Memo(page).startsWith(c.done)) << Memo(page).toStdString();
+        EXPECT_EQ(QFile::exists(Path("gw.ini")), QString(c.start) == "imgBackup_RS232");
+        for (const auto& [group, button] : c.others)
+            EXPECT_TRUE(group->isEnabled()) << button;
+    }
 }
 
 TEST_F(NuvoDefaults, BadAddressesAndMissingFilesStopBeforeTheQuestion) {

@@ -232,6 +232,47 @@ TEST_F(RS232Panels, AGatewayThatDoesNotAnswerFails) {
     EXPECT_EQ(Requests(), 6u); // three sends each
 }
 
+// The backup file never takes the place of the panel's own databases (the
+// path field is typed): refused before the question, nothing sent.
+TEST_F(RS232Panels, TheLiveDatabasesAreRefusedAsTheBackupFile) {
+    OpenDatabases();
+    const QByteArray panel = ReadFile("Database/DB.db"), media = ReadFile("Database/Video/Video.db");
+    ASSERT_FALSE(panel.isEmpty());
+    ASSERT_TRUE(QFile::link(Path("Database/DB.db"), Path("link.ini")));
+    RS232BackupPanel& b = *host->backup;
+    b.SetAddress("1", "76");
+    for (const QString& path : {Path("Database/DB.db"), Path("Database/Video/Video.db"),
+                                Path("Database/../Database/DB.db"), Path("link.ini")}) {
+        SCOPED_TRACE(path.toStdString());
+        host->memo->clear();
+        b.PathField()->setText(path);
+        Click(&b, "imgBackup_RS232");
+        EXPECT_TRUE(Memo().contains("The panel's own database cannot be used as a gateway backup file."));
+        EXPECT_TRUE(notifier.texts.isEmpty());
+    }
+    EXPECT_EQ(ReadFile("Database/DB.db"), panel);
+    EXPECT_EQ(ReadFile("Database/Video/Video.db"), media);
+    EXPECT_EQ(Requests(), 0u);
+}
+
+// A run that fails half-way leaves the chosen file as it was and says where
+// the part it read is kept.
+TEST_F(RS232Panels, AFailedBackupKeepsTheOldFileAndNamesThePartItRead) {
+    Devices().onReceive = [this](const busdev::Received& r) {
+        if (r.op == 0xE428 && r.payload.at(0) == 2) gateway->behaviour = busdev::Behaviour::Fail;
+    };
+    WriteFile("gw.ini", "old");
+    host->backup->SetAddress("1", "76");
+    host->backup->PathField()->setText(Path("gw.ini"));
+    Click(host->backup, "imgBackup_RS232");
+    EXPECT_TRUE(Memo().contains("Backup failed."));
+    EXPECT_TRUE(
+        Memo().contains("What was read before the failure is kept in " + Path("gw.partial.ini") + "."))
+        << Memo().toStdString();
+    EXPECT_EQ(ReadFile("gw.ini"), "old");
+    EXPECT_TRUE(ReadFile("gw.partial.ini").contains("[1-Config]"));
+}
+
 TEST_F(RS232Panels, ClosingThePageStopsTheRunWithFailure) {
     host->backup->SetAddress("1", "76");
     host->backup->PathField()->setText(Path("out.ini"));
