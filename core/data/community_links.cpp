@@ -37,13 +37,14 @@ QString CommunityLinkTable(int categoryID) {
     return QString::fromLatin1(tables[categoryID - 1]);
 }
 
-std::vector<Link> ReadLinks(const QSqlDatabase& db, const QString& table) {
+std::vector<Link> ReadLinks(const QSqlDatabase& db, const QString& table, LinkOrder order) {
     std::vector<Link> links;
     QSqlQuery query(db);
+    const QString orderBy = order == LinkOrder::ByID ? QStringLiteral("ID") : QStringLiteral("OrderID, ID");
     if (!IsPlainName(table) ||
         !PrepareExec(
             query,
-            QStringLiteral("select ID, Remark, URL, OrderID from %1 order by OrderID, ID").arg(table))) {
+            QStringLiteral("select ID, Remark, URL, OrderID from %1 order by %2").arg(table, orderBy))) {
         qCWarning(lcData) << "links of" << table << ":" << query.lastError().text();
         return links;
     }

@@ -25,8 +25,14 @@ inline constexpr int kLinkRemarkLength = 20;
 // other category.
 QString CommunityLinkTable(int categoryID);
 
-// The links of a table by ascending OrderID; empty when the read fails.
-std::vector<Link> ReadLinks(const QSqlDatabase& db, const QString& table);
+// How a link list is ordered: by OrderID (the link pages and the settings)
+// or by ID, the order the links were added in (the weather page's cities).
+enum class LinkOrder { ByOrderID, ByID };
+
+// The links of a table in ascending order (OrderID, then ID, unless told);
+// empty when the read fails.
+std::vector<Link> ReadLinks(const QSqlDatabase& db, const QString& table,
+                            LinkOrder order = LinkOrder::ByOrderID);
 // Adds a link (its ID given by the table); nothing when it failed or the
 // caption is longer than the column.
 std::optional<int> InsertLink(const QSqlDatabase& db, const QString& table, const Link& link);

@@ -40,6 +40,11 @@ Chrome& Chrome::WithTitle() {
     return *this;
 }
 
+Chrome& Chrome::WithCloseArea(const QRect& place) {
+    closeArea = place;
+    return *this;
+}
+
 // ---- Guard --------------------------------------------------------------------
 
 PageGuard::PageGuard(const Page* page, int room, std::function<int()> tileKey)
@@ -95,6 +100,7 @@ void Page::Build() {
     if (lblBack) (new ui::TouchButton(nullptr, lblBack))->OnClick([this] { BackCaptionClick(); });
     if (imgProjectLogo)
         (new ui::TouchButton(imgProjectLogo, nullptr))->OnClick([this] { ProjectLogoClick(); });
+    if (Image21) (new ui::TouchButton(Image21, nullptr))->OnClick([this] { CloseAreaClick(); });
     ConnectHandlers();
     if (chrome_.fullScreen) ui::SetupFullScreenForm(this);
     LoadChrome();
@@ -103,6 +109,8 @@ void Page::Build() {
     LoadTexts();
     for (Panel* panel : findChildren<Panel*>())
         panel->LoadTexts();
+    // In front of everything the page made, so that a touch there reaches it.
+    if (Image21) Image21->raise();
 }
 
 void Page::BuildChrome() {
@@ -120,6 +128,9 @@ void Page::BuildChrome() {
         lblTitle = ui::MakeLabel(this, QStringLiteral("lblTitle"), *c.title, ui::CaptionLook());
         lblTitle->setFont(QFont(QStringLiteral("Arial"), 20, QFont::Bold));
     }
+    // A picture control without a picture draws nothing; shown, it takes
+    // the touches on its place (a hidden control would take none).
+    if (c.closeArea) Image21 = ui::MakeImage(this, QStringLiteral("Image21"), *c.closeArea);
 }
 
 void Page::LoadChrome() {

@@ -41,6 +41,7 @@ struct Chrome {
     std::optional<QRect> backCaption; // its caption, [Public] 00002
     std::optional<QRect> memo;        // the message box
     std::optional<QRect> title;       // lblTitle, the page's title (Arial 20 bold, centred)
+    std::optional<QRect> closeArea;   // Image21, an invisible area that closes the page
     QString backName = QStringLiteral("imgBack");
     QString backCaptionName = QStringLiteral("lblBack");
     // Full screen (the pages) or a small borderless dialog.
@@ -55,6 +56,10 @@ struct Chrome {
 
     // The page's title over the top of the page, between the logos.
     Chrome& WithTitle();
+    // The close area Image21: no picture and nothing drawn, in front of the
+    // page's controls, closing the page when touched (the top right corner
+    // unless placed elsewhere).
+    Chrome& WithCloseArea(const QRect& place = QRect(960, 0, 64, 40));
 };
 
 // A snapshot of what a handler started with; see Page::Guard.
@@ -119,6 +124,8 @@ class Page : public QDialog {
     // and lblBack, null otherwise.
     ui::TImage* imgClose = nullptr;
     QLabel* lblClose = nullptr;
+    // The close area (WithCloseArea): shown, with no picture.
+    ui::TImage* Image21 = nullptr;
 
   protected:
     // Runs the build order; the last statement of every page's constructor.
@@ -133,12 +140,13 @@ class Page : public QDialog {
     virtual void FormCreate() {}
     virtual void LoadTexts() {}
 
-    // The back picture, its caption and the project logo close the page;
-    // each is a touch button (ui::TouchButton), taking no touch while its
-    // handler runs.
+    // The back picture, its caption, the project logo and the close area
+    // close the page; each is a touch button (ui::TouchButton), taking no
+    // touch while its handler runs.
     virtual void BackClick();
     virtual void BackCaptionClick() { BackClick(); }
     virtual void ProjectLogoClick() { BackClick(); }
+    virtual void CloseAreaClick() { BackClick(); }
 
     void done(int result) override;
     void showEvent(QShowEvent* event) override;

@@ -146,8 +146,8 @@ const StatusTile kStatusTiles[TfrmHomeStatus::kTiles] = {
 } // namespace
 
 TfrmHomeStatus::TfrmHomeStatus(const page::PageContext& context, QWidget* parent)
-    : page::Page(context, QStringLiteral("frmHomeStatus"), page::Chrome::FullPageWithClose().WithTitle(),
-                 parent) {
+    : page::Page(context, QStringLiteral("frmHomeStatus"),
+                 page::Chrome::FullPageWithClose().WithTitle().WithCloseArea(), parent) {
     Build();
 }
 

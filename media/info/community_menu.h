@@ -1,7 +1,8 @@
 // The community menu TfrmCommunity: 18 icons in three rows of six, each
 // opening one community page or writing the not-active line into the memo
 // box. Pressing an icon or its caption frames the icon. Also the home status
-// page TfrmHomeStatus: a fixed board of nine tiles that reads no device.
+// page TfrmHomeStatus: a fixed board of nine tiles that reads no device,
+// closed by its close button, project logo or close area (Image21).
 #pragma once
 
 #include "core/page/page.h"

@@ -1,5 +1,5 @@
 // The weather page's feed download: an http or https address fetched into
-// memory (never into a file), with a time-out and a size cap. Its Qt Network
+// memory (never into a file), with time limits and a size cap. Its Qt Network
 // side is a module of its own (feed_download_module.cpp, built as
 // libtessaro_info_net.so beside the program) loaded at the first download,
 // so the panel starts without Qt Network.
@@ -15,6 +15,13 @@ class QObject;
 
 namespace info {
 
+// What a download may take.
+struct DownloadLimits {
+    int idleMs = 15000;  // failed after this long without data
+    int totalMs = 30000; // failed after this long in all, however the data comes
+    qint64 maxBytes = 1024 * 1024;
+};
+
 struct Download {
     bool ok = false;
     QByteArray body;
@@ -25,10 +32,12 @@ class Downloader {
   public:
     virtual ~Downloader() = default;
     // Fetches url (http or https only; redirects to those only) and calls
-    // done once, on the main thread: failed after timeoutMs without data, or
-    // when the body grows past maxBytes. One download at a time: a new Get
-    // ends the one running (its done is not called).
-    virtual void Get(const QUrl& url, int timeoutMs, qint64 maxBytes,
+    // done once, on the main thread: failed after limits.idleMs without
+    // data, once limits.totalMs have passed since the start (a server that
+    // trickles its answer), or when the body grows past limits.maxBytes. One
+    // download at a time: a new Get ends the one running (its done is not
+    // called).
+    virtual void Get(const QUrl& url, const DownloadLimits& limits,
                      std::function<void(const Download&)> done) = 0;
 };
 

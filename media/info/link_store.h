@@ -8,6 +8,7 @@
 namespace info {
 
 using data::Link;
+using data::LinkOrder;
 using data::ReadLinks;
 
 } // namespace info

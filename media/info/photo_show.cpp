@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QSqlQuery>
 #include <QTimer>
+#include <algorithm>
 
 namespace info {
 
@@ -26,9 +27,15 @@ void ResetPhotoState() {
 
 QStringList PhotoEntries(const QString& folder) {
     QStringList entries;
-    const QFileInfoList found = QDir(folder).entryInfoList(
+    QFileInfoList found = QDir(folder).entryInfoList(
         {QStringLiteral("*")}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-        QDir::Name);
+        QDir::Unsorted);
+    // By name whatever the case ("b.jpg" before "C.jpg"); names that differ
+    // only in case keep one fixed order.
+    std::sort(found.begin(), found.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        const int byName = QString::compare(a.fileName(), b.fileName(), Qt::CaseInsensitive);
+        return byName != 0 ? byName < 0 : a.fileName() < b.fileName();
+    });
     for (const QFileInfo& fi : found)
         entries << (fi.isDir() ? QStringLiteral("[%1]").arg(fi.fileName()) : fi.fileName());
     return entries;
@@ -57,7 +64,7 @@ int StoredInterval(const QSqlDatabase& db) {
 } // namespace
 
 TfrmPhoto::TfrmPhoto(const page::PageContext& context, QWidget* parent)
-    : page::Page(context, QStringLiteral("frmPhoto"), page::Chrome{}, parent) {
+    : page::Page(context, QStringLiteral("frmPhoto"), page::Chrome{}.WithCloseArea(), parent) {
     Build();
 }
 

@@ -5,7 +5,8 @@
 // on screen while the turn of an entry that is no picture passes. Play,
 // pause and exit lie over the picture; they hide 2000 ms after the last
 // touch and come back with a touch on the picture. A double touch on the
-// picture closes the page. The slide position is the program's: the show
+// picture closes the page, and so does a touch on the close area (Image21,
+// the kit's, in the top right corner), shown controls or not. The slide position is the program's: the show
 // goes on where it stopped when the page opens again.
 #pragma once
 
@@ -33,7 +34,7 @@ extern TPhotoState PhotoState;
 void ResetPhotoState();
 
 // The entries of a folder as the slide show takes them: every file and
-// sub-folder ("[name]"), sorted by name.
+// sub-folder ("[name]"), sorted by name without regard to case.
 QStringList PhotoEntries(const QString& folder);
 // True for the entries the show loads: .jpg, .jpeg and .bmp in any case.
 bool IsPhoto(const QString& entry);

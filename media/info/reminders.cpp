@@ -24,8 +24,8 @@ page::ListPage::Columns ReminderColumns(const page::PageContext& context) {
 } // namespace
 
 TfrmReminder::TfrmReminder(const page::PageContext& context, QWidget* parent)
-    : page::ListPage(context, QStringLiteral("frmReminder"), page::Chrome::FullPageWithClose(),
-                     ReminderColumns(context), parent) {
+    : page::ListPage(context, QStringLiteral("frmReminder"),
+                     page::Chrome::FullPageWithClose().WithCloseArea(), ReminderColumns(context), parent) {
     Build();
 }
 

@@ -1,5 +1,6 @@
 // The reminders page TfrmReminder: every reminder, the latest due first,
-// with add, modify (also a double touch) and delete. Its arrows wrap around.
+// with add, modify (also a double touch) and delete. Its arrows wrap around;
+// close button, project logo and close area (Image21) close it.
 // It closes with page::result::kDataChanged after a change, on which the home
 // page reads today's reminders again.
 #pragma once

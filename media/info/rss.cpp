@@ -7,21 +7,68 @@ namespace info {
 
 namespace {
 
-// Reads the text of the current element and everything in it.
-QString ElementText(QXmlStreamReader& xml) {
-    return xml.readElementText(QXmlStreamReader::IncludeChildElements);
-}
+// Deeper than any feed nests its elements; a document nested deeper is not
+// read (and no reader recurses per level on it).
+constexpr int kMaxDepth = 256;
+
+// Steps through the document token by token, keeping the depth of the open
+// elements; a document nested deeper than kMaxDepth is an error.
+class FeedReader {
+  public:
+    explicit FeedReader(const QByteArray& bytes) : xml_(bytes) {}
+
+    QXmlStreamReader& Xml() { return xml_; }
+
+    QXmlStreamReader::TokenType Next() {
+        const QXmlStreamReader::TokenType token = xml_.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth_ > kMaxDepth)
+            xml_.raiseError(QStringLiteral("elements nested deeper than %1 levels").arg(kMaxDepth));
+        else if (token == QXmlStreamReader::EndElement)
+            --depth_;
+        return xml_.tokenType();
+    }
+
+    // The next start element within the current one; false at its end (or
+    // on an error).
+    bool NextStartElement() {
+        while (Next() != QXmlStreamReader::Invalid) {
+            if (xml_.isEndElement() || xml_.isEndDocument()) return false;
+            if (xml_.isStartElement()) return true;
+        }
+        return false;
+    }
+
+    // Passes over the current element and everything in it.
+    void SkipElement() {
+        const int level = depth_;
+        while (depth_ >= level && Next() != QXmlStreamReader::Invalid) {
+        }
+    }
+
+    // The text of the current element and of everything in it, up to its end.
+    QString ElementText() {
+        QString text;
+        const int level = depth_;
+        while (depth_ >= level && Next() != QXmlStreamReader::Invalid)
+            if (xml_.isCharacters() || xml_.isEntityReference()) text += xml_.text();
+        return text;
+    }
+
+  private:
+    QXmlStreamReader xml_;
+    int depth_ = 0;
+};
 
 // Within an item: its description's text.
-QString ItemDescription(QXmlStreamReader& xml) {
+QString ItemDescription(FeedReader& reader) {
     QString description;
     bool found = false;
-    while (xml.readNextStartElement()) {
-        if (!found && xml.name() == QLatin1String("description")) {
-            description = ElementText(xml);
+    while (reader.NextStartElement()) {
+        if (!found && reader.Xml().name() == QLatin1String("description")) {
+            description = reader.ElementText();
             found = true;
         } else {
-            xml.skipCurrentElement();
+            reader.SkipElement();
         }
     }
     return description;
@@ -30,23 +77,24 @@ QString ItemDescription(QXmlStreamReader& xml) {
 } // namespace
 
 std::optional<QStringList> RssDescriptions(const QByteArray& bytes) {
-    QXmlStreamReader xml(bytes);
+    FeedReader reader(bytes);
+    QXmlStreamReader& xml = reader.Xml();
     // Entities are not expanded beyond the predefined ones: a feed cannot
     // grow itself in memory.
-    if (!xml.readNextStartElement() || xml.name() != QLatin1String("rss")) return std::nullopt;
+    if (!reader.NextStartElement() || xml.name() != QLatin1String("rss")) return std::nullopt;
     QStringList descriptions;
     bool channel = false;
-    while (xml.readNextStartElement()) {
+    while (reader.NextStartElement()) {
         if (xml.name() != QLatin1String("channel") || channel) {
-            xml.skipCurrentElement();
+            reader.SkipElement();
             continue;
         }
         channel = true;
-        while (xml.readNextStartElement()) {
+        while (reader.NextStartElement()) {
             if (xml.name() == QLatin1String("item"))
-                descriptions << ItemDescription(xml);
+                descriptions << ItemDescription(reader);
             else
-                xml.skipCurrentElement();
+                reader.SkipElement();
         }
     }
     if (xml.hasError() || !channel) return std::nullopt;
@@ -62,23 +110,38 @@ QString SimpleMarkup(const QString& html) {
     QString out;
     out.reserve(html.size());
     const int n = int(html.size());
+    // The first '>' at or after closeFrom (-1: none there), looked for
+    // again only once the reading has passed it: the text is read once
+    // however many '<' lack their '>'.
+    int closeFrom = n + 1;
+    int nextClose = -1;
+    const auto closeAfter = [&](int from) {
+        if (from < closeFrom || (nextClose >= 0 && nextClose < from)) {
+            closeFrom = from;
+            nextClose = int(html.indexOf(QLatin1Char('>'), from));
+        }
+        return nextClose;
+    };
     int i = 0;
     while (i < n) {
         const QChar c = html.at(i);
         if (c != QLatin1Char('<')) {
-            out += c == QLatin1Char('>') ? QStringLiteral("&gt;") : QString(c);
+            if (c == QLatin1Char('>'))
+                out += QLatin1String("&gt;");
+            else
+                out += c;
             ++i;
             continue;
         }
-        if (html.mid(i, 4) == QLatin1String("<!--")) { // a comment: gone
-            const int end = html.indexOf(QLatin1String("-->"), i + 4);
+        if (QStringView(html).mid(i, 4) == QLatin1String("<!--")) { // a comment: gone
+            const int end = int(html.indexOf(QLatin1String("-->"), i + 4));
             i = end < 0 ? n : end + 3;
             continue;
         }
         const QChar next = i + 1 < n ? html.at(i + 1) : QChar();
         const bool opensTag = next.isLetter() || next == QLatin1Char('/') || next == QLatin1Char('!') ||
                               next == QLatin1Char('?');
-        const int close = opensTag ? int(html.indexOf(QLatin1Char('>'), i + 1)) : -1;
+        const int close = opensTag ? closeAfter(i + 1) : -1;
         if (close < 0) { // a '<' that opens no tag is text
             out += QStringLiteral("&lt;");
             ++i;

@@ -15,13 +15,15 @@ namespace info {
 
 // The descriptions of the feed's items in document order (an item without
 // one gives an empty text); nothing when the text is not an RSS document
-// (not well-formed XML, or no rss element with a channel).
+// (not well-formed XML, elements nested deeper than 256 levels, or no rss
+// element with a channel). The document is read iteratively, whatever its
+// depth.
 std::optional<QStringList> RssDescriptions(const QByteArray& xml);
 
 // An HTML fragment reduced to simple markup: the tags b, i, u, em, strong,
 // p, br, ul, ol, li, h1-h4, div, span, table, tr, td, th without attributes;
 // script, style and the like dropped with their content; every other tag
-// dropped, its text kept.
+// dropped, its text kept. One pass over the text, whatever it holds.
 QString SimpleMarkup(const QString& html);
 
 // The document the page shows: the items' descriptions in simple markup,

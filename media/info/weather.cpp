@@ -99,8 +99,10 @@ void TfrmWeatherForecast::ShowCityPage(int page) {
         lblCity[k]->hide();
         Links[k].clear();
     }
+    // The cities by ID, the order they were added in; OrderID orders the
+    // link pages, not this one.
     const std::vector<info::Link> cities =
-        info::ReadLinks(Context().Database(), QStringLiteral("Community_Weather"));
+        info::ReadLinks(Context().Database(), QStringLiteral("Community_Weather"), info::LinkOrder::ByID);
     const ui::TilePager pager{kCities};
     const int n = int(cities.size());
     PageNumber = std::clamp(page, 1, std::max(1, pager.PageCount(n)));
@@ -130,7 +132,8 @@ void TfrmWeatherForecast::ShowCity(int k) {
     fetching_ = true;
     SetCityButtonsEnabled(false);
     busy_ = std::make_unique<ui::BusyCursor>();
-    downloader_->Get(QUrl(link), FeedTimeoutMs, FeedMaxBytes, [this](const info::Download& d) {
+    const info::DownloadLimits limits{FeedTimeoutMs, FeedTotalMs, FeedMaxBytes};
+    downloader_->Get(QUrl(link), limits, [this](const info::Download& d) {
         busy_.reset();
         fetching_ = false;
         SetCityButtonsEnabled(true);

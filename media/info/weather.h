@@ -1,9 +1,10 @@
 // The weather page TfrmWeatherForecast: one button per city (seven a page)
-// from table Community_Weather; touching a city fetches its RSS feed into
-// memory and shows the items' descriptions, in simple markup and without
-// scripts, in the page's text view. A failed download or a text that is no
-// feed is one memo line; the view keeps what it showed. The buttons and
-// arrows take no touch while a feed is fetched.
+// from table Community_Weather, by ID; touching a city fetches its RSS feed
+// into memory and shows the items' descriptions, in simple markup and
+// without scripts, in the page's text view. A failed download (also one not
+// done within its total time) or a text that is no feed is one memo line;
+// the view keeps what it showed. The buttons and arrows take no touch while
+// a feed is fetched.
 #pragma once
 
 #include "feed_download.h"
@@ -43,8 +44,9 @@ class TfrmWeatherForecast : public page::Page {
 
     int PageNumber = 1;
     std::array<QString, kCities> Links{};
-    // The download's limits.
+    // The download's limits: without data, in all, and its size.
     int FeedTimeoutMs = 15000;
+    int FeedTotalMs = 30000;
     qint64 FeedMaxBytes = 1024 * 1024;
 
     // Opened: the first page, with its first city's feed.

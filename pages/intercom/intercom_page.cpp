@@ -21,8 +21,8 @@
 
 TfrmIntercom::TfrmIntercom(const page::PageContext& context, QWidget* parent,
                            intercom::IntercomLibrary* library)
-    : page::Page(context, QStringLiteral("frmIntercom"), page::Chrome::FullPageWithClose().WithTitle(),
-                 parent),
+    : page::Page(context, QStringLiteral("frmIntercom"),
+                 page::Chrome::FullPageWithClose().WithTitle().WithCloseArea(), parent),
       library_(library) {
     Build();
 }
@@ -54,8 +54,6 @@ void TfrmIntercom::CreateControls() {
     frame =
         std::make_unique<ui::SelectionFrame>(this, QStringLiteral("shapeLeft"), QStringLiteral("shapeRight"),
                                              QStringLiteral("shapeTop"), QStringLiteral("shapeBottom"));
-    Image21 = ui::MakeImage(this, QStringLiteral("Image21"), {960, 0, 64, 40});
-    Image21->hide();
 }
 
 void TfrmIntercom::ConnectHandlers() {
@@ -71,7 +69,6 @@ void TfrmIntercom::ConnectHandlers() {
     button(imgRejection, lblRejection, &TfrmIntercom::imgRejectionClick);
     button(imgCamera, lblMonitor, &TfrmIntercom::imgCameraClick);
     button(imgEndMonitor, lblEndMonitor, &TfrmIntercom::imgEndMonitorClick);
-    connect(Image21, &ui::TImage::clicked, this, &TfrmIntercom::BackClick);
 }
 
 void TfrmIntercom::FormCreate() {

@@ -42,8 +42,8 @@ class TfrmIntercom : public page::Page {
     void imgEndMonitorClick();
 
     // ---- Controls (named as in the form design) ----------------------------
-    // imgBG, imgLogo, imgProjectLogo, memo, lblTitle and the close button
-    // imgClose / lblClose are the page's chrome.
+    // imgBG, imgLogo, imgProjectLogo, memo, lblTitle, the close button
+    // imgClose / lblClose and the close area Image21 are the page's chrome.
     ui::TImage* imgAnswer = nullptr;
     ui::TImage* imgUnlock = nullptr;
     ui::TImage* imgRejection = nullptr;
@@ -55,7 +55,6 @@ class TfrmIntercom : public page::Page {
     QLabel* lblMonitor = nullptr;
     QLabel* lblEndMonitor = nullptr;
     QFrame* panCamera = nullptr;               // the library draws the door camera into it
-    ui::TImage* Image21 = nullptr;             // a hidden close button
     std::unique_ptr<ui::SelectionFrame> frame; // shapeLeft ...
 
   protected:

@@ -13,8 +13,8 @@
 #include <QLabel>
 
 TfrmMeters::TfrmMeters(const page::PageContext& context, QWidget* parent)
-    : page::Page(context, QStringLiteral("frmMeters"), page::Chrome::FullPageWithClose().WithTitle(),
-                 parent) {
+    : page::Page(context, QStringLiteral("frmMeters"),
+                 page::Chrome::FullPageWithClose().WithTitle().WithCloseArea(), parent) {
     Build();
 }
 
@@ -29,8 +29,6 @@ void TfrmMeters::CreateControls() {
     imgElectricityMeter = meter(QStringLiteral("imgElectricityMeter"), 412, lblElectricityMeter,
                                 QStringLiteral("lblElectricityMeter"));
     imgGasMeter = meter(QStringLiteral("imgGasMeter"), 692, lblGasMeter, QStringLiteral("lblGasMeter"));
-    Image21 = ui::MakeImage(this, QStringLiteral("Image21"), {960, 0, 64, 40});
-    Image21->hide();
 }
 
 void TfrmMeters::ConnectHandlers() {
@@ -40,7 +38,6 @@ void TfrmMeters::ConnectHandlers() {
     });
     connect(imgWaterMeter, &ui::TImage::clicked, this, &TfrmMeters::imgWaterMeterClick);
     connect(imgGasMeter, &ui::TImage::clicked, this, &TfrmMeters::imgGasMeterClick);
-    connect(Image21, &ui::TImage::clicked, this, &TfrmMeters::Image21Click);
 }
 
 void TfrmMeters::FormCreate() {

@@ -25,14 +25,14 @@ class TfrmMeters : public page::Page {
     void Image21Click();
 
     // imgBG, imgLogo, imgProjectLogo and memo are the page's chrome; the
-    // chrome's close button is imgClose / lblClose, its title lblTitle.
+    // chrome's close button is imgClose / lblClose, its title lblTitle, its
+    // close area Image21.
     ui::TImage* imgWaterMeter = nullptr;
     QLabel* lblWaterMeter = nullptr;
     ui::TImage* imgElectricityMeter = nullptr;
     QLabel* lblElectricityMeter = nullptr;
     ui::TImage* imgGasMeter = nullptr;
     QLabel* lblGasMeter = nullptr;
-    ui::TImage* Image21 = nullptr; // a hidden close button
 
   protected:
     void CreateControls() override;
@@ -42,6 +42,7 @@ class TfrmMeters : public page::Page {
     void BackClick() override { imgCloseClick(); }
     void BackCaptionClick() override { lblCloseClick(); }
     void ProjectLogoClick() override { imgProjectLogoClick(); }
+    void CloseAreaClick() override { Image21Click(); }
 
   private:
     // A numbered line "the function is not active" on top of the memo box.

@@ -307,6 +307,20 @@ int main(int argc, char** argv) {
           "</channel></rss>",
           "<html><body><p>not a feed</p></body></html>"})
         ok = Write(dir / "rss" / ("seed-" + std::to_string(++n)), Text(feed)) && ok;
+    {
+        // Elements nested past the reader's depth, and a description of
+        // '<a' that never closes.
+        std::string nested, unclosed;
+        for (int level = 0; level < 300; ++level)
+            nested = "<d>" + nested + "</d>";
+        for (int k = 0; k < 500; ++k)
+            unclosed += "&lt;a";
+        for (const std::string& description : {nested, unclosed})
+            ok = Write(dir / "rss" / ("seed-" + std::to_string(++n)),
+                       Text("<rss><channel><item><description>" + description +
+                            "</description></item></channel></rss>")) &&
+                 ok;
+    }
     // The media library: share paths, folder names and a JPEG header.
     std::filesystem::create_directories(dir / "media_library");
     n = 0;

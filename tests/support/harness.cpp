@@ -406,4 +406,11 @@ void Harness::Click(QWidget* w, QPoint at) {
     QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at);
 }
 
+void Harness::TouchAt(QWidget* page, QPoint at) {
+    ASSERT_TRUE(page);
+    QWidget* target = page->childAt(at);
+    ASSERT_TRUE(target) << "nothing at " << at.x() << "," << at.y();
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(page, at));
+}
+
 } // namespace support

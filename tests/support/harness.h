@@ -204,6 +204,9 @@ class Harness : public ::testing::Test {
                         const std::vector<CommandRow>& rows, int firstObjectID = 1);
     // A left click in the middle of a visible control (or at a point).
     static void Click(QWidget* w, QPoint at = {});
+    // A touch where a finger would land: the control drawn at that point of
+    // the page (page coordinates) gets the press and the release.
+    static void TouchAt(QWidget* page, QPoint at);
 
     QTemporaryDir dir;
     QString root; // dir.path()

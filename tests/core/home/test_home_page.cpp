@@ -471,14 +471,6 @@ TEST_F(HomePageTest, BackLeavesTheSkinAsItWas) {
     EXPECT_EQ(SkinState.SkinNumber, 0);
 }
 
-// Touches a dialog where a finger would: the control drawn at that point of
-// the dialog gets the press and the release.
-void TouchAt(QWidget* dialog, QPoint at) {
-    QWidget* target = dialog->childAt(at);
-    ASSERT_TRUE(target) << "nothing at " << at.x() << "," << at.y();
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(dialog, at));
-}
-
 TEST_F(HomePageTest, TheSkinChooserStaysWholeAfterSaveAndBackClosesIt) {
     WritePicture("ScreenPic8/PublicPic/Background/background.jpg", Qt::green);
     auto page = Start();

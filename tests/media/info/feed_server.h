@@ -1,5 +1,6 @@
 // A small web server on 127.0.0.1 for the info pages' tests: fixed answers
-// by path, an answer that never comes, and a record of the paths asked for.
+// by path, an answer that never comes, one that never ends (a byte now and
+// then), and a record of the paths asked for.
 #pragma once
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <QObject>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace infotest {
 
@@ -20,6 +22,10 @@ class FeedServer : public QObject {
     };
     // A path whose answer never comes (for the time-out).
     static constexpr char kSilent[] = "/silent";
+    // A path whose answer trickles: a feed's start, then a byte every
+    // trickleMs, never ending (for the total time).
+    static constexpr char kTrickle[] = "/trickle";
+    int trickleMs = 50;
 
     bool Start() {
         connect(&server_, &QTcpServer::newConnection, this, [this] {
@@ -46,6 +52,15 @@ class FeedServer : public QObject {
         in.clear();
         asked << path;
         if (path == kSilent) return;
+        if (path == kTrickle) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/rss+xml\r\n"
+                          "Content-Length: 1000000\r\nConnection: close\r\n\r\n"
+                          "<rss><channel><item><description>");
+            auto* drip = new QTimer(socket);
+            connect(drip, &QTimer::timeout, socket, [socket] { socket->write(" "); });
+            drip->start(trickleMs);
+            return;
+        }
         const auto found = answers.constFind(path);
         const QByteArray status = found == answers.constEnd() ? "404 Not Found" : "200 OK";
         const Answer answer = found == answers.constEnd() ? Answer{"text/plain", "no"} : *found;

@@ -67,6 +67,16 @@ TEST_F(Photos, EveryEntryTakesATurnAndTheShowGoesOnWhereItStopped) {
     EXPECT_EQ(p->ShownEntry, "a.jpg");
 }
 
+TEST_F(Photos, EntriesSortByNameWhateverTheirCase) {
+    for (const char* name : {"b.jpg", "A.jpg", "C.bmp", "a2.JPG", "B.jpg"})
+        WritePicture(QStringLiteral("Sorted/%1").arg(QLatin1String(name)), Qt::red);
+    QDir().mkpath(Path("Sorted/Dusk"));
+    QDir().mkpath(Path("Sorted/dawn"));
+    // Names that differ only in case come capitals first.
+    EXPECT_EQ(info::PhotoEntries(Path("Sorted")),
+              (QStringList{"A.jpg", "a2.JPG", "B.jpg", "b.jpg", "C.bmp", "[dawn]", "[Dusk]"}));
+}
+
 TEST_F(Photos, IntervalOfZeroOrLessShowsTheFirstPictureWithoutATimer) {
     for (const int ms : {0, -5}) {
         SetInterval(ms);

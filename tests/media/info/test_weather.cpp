@@ -22,6 +22,15 @@ const QByteArray kFeed = "<?xml version=\"1.0\"?>\n"
                          "<script>document.title='owned'</script></p>]]></description></item>\n"
                          "  </channel>\n</rss>\n";
 
+// levels elements, each in the one before, around inner.
+QByteArray Nested(int levels, const QByteArray& inner) {
+    return QByteArray("<d>").repeated(levels) + inner + QByteArray("</d>").repeated(levels);
+}
+
+QByteArray FeedOf(const QByteArray& description) {
+    return "<rss><channel><item><description>" + description + "</description></item></channel></rss>";
+}
+
 TEST(Rss, DescriptionsAreFoundByNameWhateverNodesLieBetween) {
     struct Case {
         const char* name;
@@ -47,6 +56,25 @@ TEST(Rss, DescriptionsAreFoundByNameWhateverNodesLieBetween) {
         EXPECT_EQ(info::RssDescriptions(c.xml), c.descriptions) << c.name;
 }
 
+TEST(Rss, DeeplyNestedDocumentsAreNoFeed) {
+    struct Case {
+        const char* name;
+        QByteArray xml;
+        std::optional<QStringList> descriptions;
+    };
+    const Case cases[] = {
+        {"60,000 levels in a description (420 KB)", FeedOf(Nested(60000, "x")), std::nullopt},
+        {"60,000 levels beside the items",
+         "<rss><channel>" + Nested(60000, "") + "<item><description>a</description></item></channel></rss>",
+         std::nullopt},
+        {"60,000 levels beside the channel", "<rss>" + Nested(60000, "") + "<channel/></rss>", std::nullopt},
+        {"a few levels of markup", FeedOf(Nested(20, "Sunny") + " &amp; <b>dry</b>"),
+         QStringList{"Sunny & dry"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(info::RssDescriptions(c.xml), c.descriptions) << c.name;
+}
+
 TEST(Rss, SimpleMarkupKeepsPlainTagsAndDropsScriptsAndAttributes) {
     struct Case {
         const char* html;
@@ -67,6 +95,27 @@ TEST(Rss, SimpleMarkupKeepsPlainTagsAndDropsScriptsAndAttributes) {
     for (const Case& c : cases)
         EXPECT_EQ(info::SimpleMarkup(QString::fromUtf8(c.html)), QString::fromUtf8(c.simple)) << c.html;
     EXPECT_EQ(info::FeedDocument({"<b>a</b>", "b"}), "<html><body><b>a</b>b</body></html>");
+}
+
+TEST(Rss, SimpleMarkupOfTextNearTheSizeCap) {
+    // Half a million '<' that open no tag (no '>' follows), then text read
+    // in one pass; and the same '<' with one '>' at the very end, one tag.
+    const int n = 500000;
+    struct Case {
+        const char* name;
+        QString html;
+        QString simple;
+    };
+    const Case cases[] = {
+        {"'<a' without '>'", QStringLiteral("<a").repeated(n), QStringLiteral("&lt;a").repeated(n)},
+        {"'<a' and a '>' at the end", QStringLiteral("<a").repeated(n) + QStringLiteral(">ok"),
+         QStringLiteral("ok")},
+        {"'<b' and text, no '>'", QStringLiteral("<b x").repeated(n / 2),
+         QStringLiteral("&lt;b x").repeated(n / 2)},
+        {"comments never closed", QStringLiteral("<!--").repeated(n / 2), QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(info::SimpleMarkup(c.html) == c.simple) << c.name;
 }
 
 class Weather : public InfoTest {
@@ -166,6 +215,49 @@ TEST_F(Weather, FailuresWriteALineAndKeepWhatWasShown) {
     ASSERT_TRUE(Fetched(p));
     EXPECT_EQ(p.LastResult, TfrmWeatherForecast::kDownloadFailed);
     EXPECT_FALSE(server.asked.contains("/etc/hostname"));
+}
+
+TEST_F(Weather, ADeeplyNestedFeedIsNoFeed) {
+    server.answers["/deep.xml"] = {"application/rss+xml", FeedOf(Nested(60000, "x"))};
+    City("Deep", server.Url("/deep.xml"));
+    auto& p = Opened<TfrmWeatherForecast>();
+    ASSERT_TRUE(Fetched(p));
+    EXPECT_EQ(p.LastResult, TfrmWeatherForecast::kNoFeed);
+    EXPECT_EQ(p.memo->toPlainText(), "1.No feed file");
+    EXPECT_TRUE(p.WebBrowser1->toPlainText().isEmpty());
+}
+
+TEST_F(Weather, AFeedThatTricklesEndsAfterTheTotalTime) {
+    City("Slow", server.Url(FeedServer::kTrickle));
+    City("Dubai", server.Url("/city1.xml"));
+    auto& p = Open<TfrmWeatherForecast>();
+    // A byte comes every 50 ms, so the download is never idle for long.
+    p.FeedTimeoutMs = 10000;
+    p.FeedTotalMs = 500;
+    p.Load({});
+    EXPECT_TRUE(p.Fetching());
+    ASSERT_TRUE(Fetched(p));
+    EXPECT_EQ(p.LastResult, TfrmWeatherForecast::kDownloadFailed);
+    EXPECT_EQ(p.memo->toPlainText(), "1.Download failed");
+    EXPECT_TRUE(p.imgCity[0]->isEnabled());
+    EXPECT_TRUE(p.imgCity[1]->isEnabled());
+    // The next city is fetched as usual.
+    p.FeedTotalMs = 20000;
+    Click(p.imgCity[1]);
+    ASSERT_TRUE(Fetched(p));
+    EXPECT_EQ(p.LastResult, TfrmWeatherForecast::kShown);
+}
+
+TEST_F(Weather, CitiesComeByIDWhateverTheirOrderID) {
+    const std::pair<const char*, int> cities[] = {{"First", 9}, {"Second", 1}, {"Third", 5}};
+    for (const auto& [name, order] : cities)
+        Sql("insert into Community_Weather(Remark,URL,OrderID) values(?,'',?)",
+            {QString::fromLatin1(name), order});
+    auto& p = Opened<TfrmWeatherForecast>();
+    EXPECT_EQ(p.lblCity[0]->text(), "First");
+    EXPECT_EQ(p.lblCity[1]->text(), "Second");
+    EXPECT_EQ(p.lblCity[2]->text(), "Third");
+    EXPECT_FALSE(p.Fetching()); // no links
 }
 
 TEST_F(Weather, NoCitiesNoButtonsNoArrowsNoLine) {

@@ -210,7 +210,7 @@ TEST_F(MetersMenuTest, ElectricityOpensItsPageTheOthersAddAMemoLine) {
     EXPECT_EQ(menu.lblElectricityMeter->text(), "Electricity meter");
     EXPECT_EQ(menu.lblWaterMeter->text(), "Water meter");
     EXPECT_EQ(menu.lblGasMeter->text(), "Gas meter");
-    EXPECT_TRUE(menu.Image21->isHidden());
+    EXPECT_FALSE(menu.Image21->HasPicture()); // the close area draws nothing
     ShowActive(&menu);
 
     int opened = 0;
@@ -233,14 +233,14 @@ TEST_F(MetersMenuTest, ElectricityOpensItsPageTheOthersAddAMemoLine) {
         << "the water and gas meters have no page";
 }
 
-TEST_F(MetersMenuTest, CloseItsCaptionTheProjectLogoAndTheHiddenImageEachClose) {
+TEST_F(MetersMenuTest, CloseItsCaptionTheProjectLogoAndTheCloseAreaEachClose) {
     TfrmMeters menu(Context());
     for (QWidget* closer :
          std::initializer_list<QWidget*>{menu.imgClose, menu.lblClose, menu.imgProjectLogo, menu.Image21}) {
         SCOPED_TRACE(closer->objectName().toStdString());
         ShowActive(&menu);
-        closer->show(); // Image21 is hidden in the design
-        Click(closer);
+        // Where a finger lands on it: the close area lies over the project logo.
+        TouchAt(&menu, closer->geometry().center());
         EXPECT_FALSE(menu.isVisible());
     }
 }
