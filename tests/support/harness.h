@@ -23,6 +23,8 @@
 #include <QVariantList>
 #include <QWidget>
 #include <functional>
+
+class QTableWidget;
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -204,6 +206,9 @@ class Harness : public ::testing::Test {
                         const std::vector<CommandRow>& rows, int firstObjectID = 1);
     // A left click in the middle of a visible control (or at a point).
     static void Click(QWidget* w, QPoint at = {});
+    // A finger on a cell of a grid (twice: a double touch): whatever the
+    // window shows at the middle of the cell gets the touch, as on the panel.
+    static void TouchCell(QTableWidget* grid, int row, int column, bool twice = false);
 
     QTemporaryDir dir;
     QString root; // dir.path()
