@@ -51,6 +51,30 @@ TEST_F(LightingMacroSettings, OpeningShowsTheFirstLevelsRows) {
     EXPECT_EQ(p.rows->CheckedIDs(), p.rows->ListedIDs()); // a single row comes ticked
 }
 
+// A touch on any cell of a command row, its first included, toggles the
+// row's tick; a double touch ticks it and opens the editor with it.
+TEST_F(LightingMacroSettings, ATouchOnAnyCellOfARowTogglesItsTick) {
+    auto& p = Open<Tfrmsettings_lighting_macro>();
+    QTableWidget* list = p.rows->lsvObject;
+    ASSERT_EQ(p.rows->ListedIDs(), (std::vector<int>{1, 2, 3}));
+    for (int column : {1, 3, 10}) {
+        SCOPED_TRACE(column);
+        TouchCell(list, 2, column);
+        EXPECT_EQ(p.rows->CheckedIDs(), std::vector<int>{2});
+        TouchCell(list, 2, column);
+        EXPECT_TRUE(p.rows->CheckedIDs().empty());
+    }
+    std::vector<int> given;
+    WhenShown<TfrmSettings_Object_Of_Scene_Setup>([&given](TfrmSettings_Object_Of_Scene_Setup& editor) {
+        for (int r = 1; r <= editor.RowCount(); ++r)
+            given.push_back(editor.Cells(r)[0].toInt());
+        editor.close();
+    });
+    TouchCell(list, 3, 1, true);
+    EXPECT_EQ(p.rows->CheckedIDs(), std::vector<int>{3});
+    EXPECT_EQ(given, std::vector<int>{3});
+}
+
 TEST_F(LightingMacroSettings, EditingWithNothingTickedOpensNothing) {
     auto& p = Open<Tfrmsettings_lighting_macro>();
     bool opened = false;

@@ -60,8 +60,8 @@ class MusicSettings : public MusicTest {
         return lines;
     }
     QString Memo(const Tfrmsettings_Music& page) const { return MemoLines(page).first(); }
-    // A finger on the row's name (rows counted from 0).
-    void SelectRow(QTableWidget* list, int row) { TouchCell(list, row + 1, 2); }
+    // Chooses a row (counted from 0) of a list, shown or not.
+    static void SelectRow(QTableWidget* list, int row) { list->setCurrentCell(row + 1, 1); }
     static QStringList RowIDs(const music::MusicRowsTab* tab) {
         QStringList ids;
         for (int id : tab->rows->ListedIDs())

@@ -9,6 +9,7 @@
 #include "settings/rooms/room_list_page.h"
 #include "settings/rooms/rooms_pages.h"
 
+#include "core/ui/language_files.h"
 #include "core/ui/string_grid.h"
 #include "core/ui/widgets.h"
 
@@ -145,7 +146,7 @@ TEST_F(Rooms, DeletingAsksWithTheNameAndRemovesTheRoomsRows) {
 // next; the arrows go round the list.
 TEST_F(Rooms, AfterADeleteTheChosenRoomIsShownNamedAndDeletedNext) {
     Sql("insert into Room (ID, PicName, OrderID, RemarkLanguage1) values (3, 'Den.jpg', 3, 'Den')");
-    SetText("DBRoom", "00003", "Den");
+    LanguageFiles.NamesIni.WriteString("DBRoom", "00003", "Den");
     auto& p = Open<TfrmSettingsForRoom>();
     TouchCell(p.strgrid, 2, 3);
     EXPECT_EQ(p.lblCurRoomName->text(), "Kitchen");
