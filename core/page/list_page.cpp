@@ -84,8 +84,8 @@ void ListPage::imgModifyClick() {
 }
 
 void ListPage::imgDeleteClick() {
-    if (list_->DeleteChosen(DeleteQuestion(), [this](int key) { return DeleteRow(key); },
-                            NothingChosenText()))
+    if (list_->DeleteChosen(
+            DeleteQuestion(), [this](int key) { return DeleteRow(key); }, NothingChosenText()))
         Changed = true;
 }
 

@@ -15,12 +15,14 @@
 using namespace media::parts;
 
 void TfrmSettings_Video_new::CreateTargets(QWidget* sheet) {
-    targets = new page::RecordList(*this, sheet, "lsvTargetMachine", {6, 8, 560, 400}, 5, 14, {.wrapArrows = true});
+    targets =
+        new page::RecordList(*this, sheet, "lsvTargetMachine", {6, 8, 560, 400}, 5, 14, {.wrapArrows = true});
     targets->SetReader([this] {
         std::vector<ui::GridRow> rows;
         for (const media::TargetMachine& m : media::ReadTargetMachines(Media()))
             rows.push_back({m.ID,
-                            {m.Remark, QString::number(m.subnetID), QString::number(m.deviceID), QString::number(m.ID)}});
+                            {m.Remark, QString::number(m.subnetID), QString::number(m.deviceID),
+                             QString::number(m.ID)}});
         return rows;
     });
     targets->SetNameColumn(1);
@@ -119,8 +121,9 @@ void TfrmSettings_Video_new::imgSave_target_machineClick() {
 void TfrmSettings_Video_new::imgDelete_target_machineClick() {
     // The question names the chosen machine (as listed, whatever the modify
     // box holds); with none chosen the memo box says so.
-    if (targets->DeleteChosen(T("00068", "Delete the machine?"),
-                              [this](int id) { return media::DeleteTargetMachine(Media(), id); },
-                              T("00067", "Please select a machine first.")))
+    if (targets->DeleteChosen(
+            T("00068", "Delete the machine?"),
+            [this](int id) { return media::DeleteTargetMachine(Media(), id); },
+            T("00067", "Please select a machine first.")))
         MarkChanged();
 }

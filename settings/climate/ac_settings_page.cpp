@@ -60,9 +60,8 @@ void TfrmSettings_AC::CreateControls() {
         return rows;
     });
     // The delete question names the chosen pair.
-    addresses->SetEntryName([this](int key) {
-        return addresses->Text(key, 1) + QLatin1Char('/') + addresses->Text(key, 2);
-    });
+    addresses->SetEntryName(
+        [this](int key) { return addresses->Text(key, 1) + QLatin1Char('/') + addresses->Text(key, 2); });
     lsvAddress = addresses->Grid();
     btnDelete =
         ui::MakeTouchButton(this, "imgDelete_Address", "lblDelete_Address", {12, 566, 130, 50}, caption);
@@ -208,11 +207,10 @@ void TfrmSettings_AC::ShowListResult(climate::AcListResult result, std::optional
 }
 
 void TfrmSettings_AC::imgDelete_AddressClick() {
-    addresses->DeleteChosen(Context().Text(QStringLiteral("Schedule"), QStringLiteral("00021"),
-                                           QStringLiteral("Do you really want to delete it?")),
-                            [this](int key) {
-                                return climate::DeleteAcAddress(Context().Database(), AddressOf(key));
-                            });
+    addresses->DeleteChosen(
+        Context().Text(QStringLiteral("Schedule"), QStringLiteral("00021"),
+                       QStringLiteral("Do you really want to delete it?")),
+        [this](int key) { return climate::DeleteAcAddress(Context().Database(), AddressOf(key)); });
 }
 
 void TfrmSettings_AC::imgSaveTempClick() {

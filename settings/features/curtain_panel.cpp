@@ -37,9 +37,9 @@ void CurtainPanel::CreateControls() {
     curtains->SetReader([this] {
         std::vector<ui::GridRow> rows;
         for (const Curtain& c : ReadCurtains(Context().Database(), roomID_))
-            rows.push_back({c.ID,
-                            {QString::number(c.ID),
-                             Context().Name("CurtainName_Of_Room", RoomItemKey(roomID_, c.ID))}});
+            rows.push_back(
+                {c.ID,
+                 {QString::number(c.ID), Context().Name("CurtainName_Of_Room", RoomItemKey(roomID_, c.ID))}});
         return rows;
     });
     curtains->SetNameColumn(2);

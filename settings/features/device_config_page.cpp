@@ -163,7 +163,8 @@ void TfrmSettingsForZoneConfig::CreateControls() {
     };
     button(channelSheet, "imgAddInChns", "Label7", {856, 10, 130, 56}, [this] { imgAddInChnsClick(); });
     button(channelSheet, "imgModifyInChns", "Label8", {856, 76, 130, 56}, [this] { imgModifyInChnsClick(); });
-    button(channelSheet, "imgDeleteInChns", "Label9", {856, 142, 130, 56}, [this] { imgDeleteInChnsClick(); });
+    button(channelSheet, "imgDeleteInChns", "Label9", {856, 142, 130, 56},
+           [this] { imgDeleteInChnsClick(); });
     ui::MakeLabel(channelSheet, "lblTotal", {4, 452, 100, 28}, ui::TextLook(15, false), "Total:");
     lblTotalValue =
         ui::MakeLabel(channelSheet, "lblTotalValue", {104, 452, 80, 28}, ui::TextLook(15, true), "0");
@@ -176,7 +177,8 @@ void TfrmSettingsForZoneConfig::CreateControls() {
     strgrdScene = scenes->Grid();
     button(sceneSheet, "imgAddInScene", "Label10", {4, 412, 78, 56}, [this] { imgAddInSceneClick(); });
     button(sceneSheet, "imgModifyInScene", "Label12", {90, 412, 78, 56}, [this] { imgModifyInSceneClick(); });
-    button(sceneSheet, "imgDeleteInScene", "Label13", {176, 412, 78, 56}, [this] { imgDeleteInSceneClick(); });
+    button(sceneSheet, "imgDeleteInScene", "Label13", {176, 412, 78, 56},
+           [this] { imgDeleteInSceneClick(); });
     for (const char* name : {"Label10", "Label12", "Label13"}) {
         auto* caption = sceneSheet->findChild<QLabel*>(name);
         QFont small = caption->font();
@@ -273,12 +275,12 @@ void TfrmSettingsForZoneConfig::LoadTexts() {
         return Context().Text(kSection, key, fallback);
     };
     // The whole row in view: 7/5/18/10/10/10/10/10/10/9 % beside column 0.
-    channels->SetColumns({text("00008", "Order"), "ID", Context().Text("Public", "00025", "Remark"),
-                          Context().Text("Public", "00026", "Subnet ID"),
-                          Context().Text("Public", "00027", "Device ID"),
-                          Context().Text("ParameterOfControlType", "00006", "Channel"), text("00020", "Level"),
-                          text("00021", "On time"), text("00022", "Off time"), text("00023", "Can dim")},
-                         {0, 0.07, 0.05, 0.18, 0.10, 0.10, 0.10, 0.10, 0.10, 0.10, 0.09}, true);
+    channels->SetColumns(
+        {text("00008", "Order"), "ID", Context().Text("Public", "00025", "Remark"),
+         Context().Text("Public", "00026", "Subnet ID"), Context().Text("Public", "00027", "Device ID"),
+         Context().Text("ParameterOfControlType", "00006", "Channel"), text("00020", "Level"),
+         text("00021", "On time"), text("00022", "Off time"), text("00023", "Can dim")},
+        {0, 0.07, 0.05, 0.18, 0.10, 0.10, 0.10, 0.10, 0.10, 0.10, 0.09}, true);
     scenes->SetColumns({text("00024", "ID"), text("00025", "Scene")}, {0, 0.25, 0.74}, true);
     pageLighting->setTabText(0, " " + text("TabSheet1", "Channels"));
     pageLighting->setTabText(1, " " + text("TabSheet2", "Scenes"));

@@ -88,7 +88,7 @@ class TfrmSettingsForZoneConfig : public page::Page {
     page::RecordList* channels = nullptr;
     QTableWidget* strgrdChns = nullptr; // its grid
     QLabel* lblTotalValue = nullptr;
-    page::RecordList* scenes = nullptr; // choosing a scene shows its command rows
+    page::RecordList* scenes = nullptr;  // choosing a scene shows its command rows
     QTableWidget* strgrdScene = nullptr; // its grid
     settings::CommandRowsPanel* sceneRows = nullptr;
     QWidget* panTV = nullptr;

@@ -55,9 +55,9 @@ void Tfrmsettings_lighting_macro::FormCreate() {
 void Tfrmsettings_lighting_macro::LoadTexts() {
     lblTitle->setText(Context().Text(kSection, QStringLiteral("00001"), QStringLiteral("Lighting settings")));
     // ID 30 % and name 69 % of the width beside column 0; the fourth column stays empty.
-    levels->SetColumns({QStringLiteral("ID"), Context().Text(kSection, QStringLiteral("00002"), QStringLiteral("Name")),
-                        {}},
-                       {0, 0.30, 0.69, 0});
+    levels->SetColumns(
+        {QStringLiteral("ID"), Context().Text(kSection, QStringLiteral("00002"), QStringLiteral("Name")), {}},
+        {0, 0.30, 0.69, 0});
     if (lblClose)
         lblClose->setText(
             Context().Text(QStringLiteral("public"), QStringLiteral("00002"), QStringLiteral("Back")));

@@ -62,7 +62,8 @@ void OnOffPanel::CreateControls() {
                 return Context().Name(kOnOffNamesSection, OnOffNameKey(roomID_, systemID_, id, t));
             };
             rows.push_back(
-                {id, {QString::number(id), name(OnOffText::Name), name(OnOffText::On), name(OnOffText::Off)}});
+                {id,
+                 {QString::number(id), name(OnOffText::Name), name(OnOffText::On), name(OnOffText::Off)}});
         }
         return rows;
     });

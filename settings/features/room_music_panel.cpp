@@ -63,36 +63,37 @@ void RoomMusicPanel::CreateControls() {
     const int rowsHeight = size.height() - 44;
 
     // Sources: the list with its arrows, add, rename, delete.
-    auto* sources = new QWidget;
-    sources->setObjectName("TabSheet5");
-    this->sources = new page::RecordList(OwnerPage(), sources, "lsvSource", {4, 4, 440, rowsHeight - 8}, 3, 15,
-                                         {.wrapArrows = true});
+    auto* sourceSheet = new QWidget;
+    sourceSheet->setObjectName("TabSheet5");
+    sources = new page::RecordList(OwnerPage(), sourceSheet, "lsvSource", {4, 4, 440, rowsHeight - 8}, 3, 15,
+                                   {.wrapArrows = true});
     // The sources as listed here are the ones the name check compares with.
-    this->sources->SetReader([this] {
+    sources->SetReader([this] {
         std::vector<ui::GridRow> rows = SourceRows();
         sources_.clear();
         for (const ui::GridRow& row : rows)
             sources_.push_back({row.key, row.cells.value(1)});
         return rows;
     });
-    this->sources->SetNameColumn(2);
-    lsvSource = this->sources->Grid();
-    imgPrevios_source = ui::MakeImage(sources, "imgPrevios_source", {452, 4, 50, 50});
-    imgNext_Source = ui::MakeImage(sources, "imgNext_Source", {452, 62, 50, 50});
+    sources->SetNameColumn(2);
+    lsvSource = sources->Grid();
+    imgPrevios_source = ui::MakeImage(sourceSheet, "imgPrevios_source", {452, 4, 50, 50});
+    imgNext_Source = ui::MakeImage(sourceSheet, "imgNext_Source", {452, 62, 50, 50});
     for (ui::TImage* arrow : {imgPrevios_source, imgNext_Source})
         arrow->SetStretch(true);
-    ui::MakeLabel(sources, "grpAdd_Source", {530, 4, 300, 30}, group, "Add");
-    editSourceName_add = ui::MakeTextField(sources, "editSourceName_add", {530, 40, 300, 40}, 18, 40);
-    button(sources, "imgAdd_Source", "Label48", {846, 36, 130, 48});
-    ui::MakeLabel(sources, "grpModify_Source", {530, 110, 200, 30}, group, "Modify");
-    ui::MakeLabel(sources, "lblSourceID", {740, 110, 50, 30},
+    ui::MakeLabel(sourceSheet, "grpAdd_Source", {530, 4, 300, 30}, group, "Add");
+    editSourceName_add = ui::MakeTextField(sourceSheet, "editSourceName_add", {530, 40, 300, 40}, 18, 40);
+    button(sourceSheet, "imgAdd_Source", "Label48", {846, 36, 130, 48});
+    ui::MakeLabel(sourceSheet, "grpModify_Source", {530, 110, 200, 30}, group, "Modify");
+    ui::MakeLabel(sourceSheet, "lblSourceID", {740, 110, 50, 30},
                   ui::TextLook(16, true, Qt::AlignRight | Qt::AlignVCenter), "ID:");
     lblSourceIDValue =
-        ui::MakeLabel(sources, "lblSourceIDValue", {796, 110, 100, 30}, ui::TextLook(18, true));
-    editSourceName_modify = ui::MakeTextField(sources, "editSourceName_modify", {530, 146, 300, 40}, 18, 40);
-    button(sources, "imgSave_Source", "Label45", {846, 142, 130, 48});
-    button(sources, "imgDelete_source", "Label50", {846, 220, 130, 48});
-    pagemusic->addTab(sources, "Source name");
+        ui::MakeLabel(sourceSheet, "lblSourceIDValue", {796, 110, 100, 30}, ui::TextLook(18, true));
+    editSourceName_modify =
+        ui::MakeTextField(sourceSheet, "editSourceName_modify", {530, 146, 300, 40}, 18, 40);
+    button(sourceSheet, "imgSave_Source", "Label45", {846, 142, 130, 48});
+    button(sourceSheet, "imgDelete_source", "Label50", {846, 220, 130, 48});
+    pagemusic->addTab(sourceSheet, "Source name");
 
     // The room's rows per source, volume type, play-control type, on/off type.
     const auto rowsTab = [&](const char* sheet, const char* listName, page::RecordList*& list,
@@ -178,10 +179,10 @@ void RoomMusicPanel::LoadTexts() {
     const std::vector<double> shares{0, 0.20, 0.78};
     for (page::RecordList* list : {sources, zoneSources})
         list->SetColumns({QStringLiteral("ID"), sourceHeader}, shares, true);
-    volumeTypes->SetColumns({QStringLiteral("ID"), Context().Text("frmsettings_Music", "00002", "Volume")}, shares,
-                            true);
-    playTypes->SetColumns({QStringLiteral("ID"), Context().Text("frmsettings_Music", "00003", "Play control")},
-                          shares, true);
+    volumeTypes->SetColumns({QStringLiteral("ID"), Context().Text("frmsettings_Music", "00002", "Volume")},
+                            shares, true);
+    playTypes->SetColumns(
+        {QStringLiteral("ID"), Context().Text("frmsettings_Music", "00003", "Play control")}, shares, true);
     set("grpAdd_Source", pub("00012", "Add"));
     set("grpModify_Source", pub("00021", "Modify"));
     set("Label48", pub("00012", "Add"));

@@ -94,7 +94,8 @@ void CommandRowsPanel::LoadTexts() {
     // tenth of the width; together they are wider than the list.
     QStringList captions;
     for (int k = 23; k <= 31; ++k)
-        captions << Context().Text(QStringLiteral("public"), QStringLiteral("%1").arg(k, 5, 10, QLatin1Char('0')));
+        captions << Context().Text(QStringLiteral("public"),
+                                   QStringLiteral("%1").arg(k, 5, 10, QLatin1Char('0')));
     captions << Context().Text(QStringLiteral("MSG_New"), QStringLiteral("00097"));
     objects->SetColumns(captions, {0, 0.10, 0.12, 0.12, 0.09, 0.09, 0.23, 0.15, 0.15, 0.22, 0.20}, true);
     Reload();

@@ -235,7 +235,8 @@ std::vector<ui::GridRow> TfrmSettings_Setup_Device::AvailableKinds() const {
     std::vector<ui::GridRow> rows;
     if (RoomID == 0) return rows;
     for (const settings::DeviceKind& kind : settings::ReadAvailableKinds(Context().Database(), RoomID))
-        rows.push_back({kind.ID, {Context().Text("DBSystem", Key(kind.ID), kind.Name), QString::number(kind.ID)}});
+        rows.push_back(
+            {kind.ID, {Context().Text("DBSystem", Key(kind.ID), kind.Name), QString::number(kind.ID)}});
     return rows;
 }
 

@@ -19,7 +19,8 @@ namespace {
 class ListHost : public page::Page {
   public:
     ListHost(const page::PageContext& context, page::ListRules rules)
-        : page::Page(context, QStringLiteral("frmListHost"), page::Chrome::FullPage(), nullptr), rules_(rules) {
+        : page::Page(context, QStringLiteral("frmListHost"), page::Chrome::FullPage(), nullptr),
+          rules_(rules) {
         Build();
     }
     std::vector<std::pair<int, QString>> rows; // key, name
@@ -95,7 +96,13 @@ TEST_F(RecordListTest, ARefillKeepsTheChosenRowByItsKeyOrAsTheRulesSay) {
         {"a delete of the chosen last row: the new last", {}, {2, 4, 6}, 6, {2, 4}, false, 4},
         {"a delete of another row", {}, {2, 4, 6}, 6, {4, 6}, false, 6},
         {"a delete of the only row: nothing", {}, {2}, 2, {}, false, std::nullopt},
-        {"the first row where the rules say so", {.firstRowAfterFill = true}, {2, 4, 6}, 6, {2, 4, 6, 8}, true, 2},
+        {"the first row where the rules say so",
+         {.firstRowAfterFill = true},
+         {2, 4, 6},
+         6,
+         {2, 4, 6, 8},
+         true,
+         2},
         {"the first row of a list that was empty", {}, {}, 0, {3, 5}, true, 3},
     };
     for (const Case& c : cases) {
@@ -173,8 +180,8 @@ TEST_F(RecordListTest, DeleteNamesTheChosenEntryAndWithNothingChosenSaysSoAndDel
         QString question;
         int chosen; // 0: none
         int answer;
-        QString asked;   // empty: no question
-        QString memo;    // the memo's top line
+        QString asked; // empty: no question
+        QString memo;  // the memo's top line
         RowList remaining;
     };
     const Case cases[] = {

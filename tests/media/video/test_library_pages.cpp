@@ -218,7 +218,7 @@ TEST_F(LibraryPage, VideoClientsByRowWithWrappingArrows) {
     // the machine chosen before stays chosen.
     EXPECT_EQ(ui::GridText(p.lsvTargetMachine, 1, 1), "Bedroom");
     EXPECT_EQ(p.editTargetMachine_modify->text(), "Living room Vidalko");
-    p.imgNext_Target_machineClick(); // from the last down to the first
+    p.imgNext_Target_machineClick();     // from the last down to the first
     p.imgPrevious_Target_machineClick(); // from the first up to the last
     EXPECT_EQ(p.editTargetMachine_modify->text(), "Living room Vidalko");
     p.imgNext_Target_machineClick(); // from the last down to the first

@@ -4,11 +4,11 @@
 #include "../settings_test.h"
 
 #include "core/ui/language_files.h"
+#include "core/ui/widgets.h"
 #include "settings/features/appliance_dialog.h"
 #include "settings/features/appliance_settings.h"
 #include "settings/features/appliance_store.h"
 #include "settings/objects/command_rows_panel.h"
-#include "core/ui/widgets.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -5,9 +5,9 @@
 #include "core/data/community_links.h"
 #include "core/page/page_ids.h"
 #include "core/ui/string_grid.h"
+#include "core/ui/widgets.h"
 #include "settings/features/community_settings.h"
 #include "settings/features/features_pages.h"
-#include "core/ui/widgets.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -291,7 +291,8 @@ TEST_F(DeviceConfig, ARoomsFirstSceneGetsCommandRowsAtOnce) {
     });
     Click(p.sceneRows->btnAdd->Picture());
     EXPECT_EQ(p.sceneRows->ListedIDs(), (std::vector<int>{1, 2}));
-    EXPECT_EQ(SqlValue("select count(*) from Scene_Control_Objects where RoomID = 3 and SceneID = 1").toInt(), 2);
+    EXPECT_EQ(SqlValue("select count(*) from Scene_Control_Objects where RoomID = 3 and SceneID = 1").toInt(),
+              2);
 }
 
 TEST_F(DeviceConfig, TheChosenKeyStaysAcrossRoomsAndListsTheRoomsRows) {

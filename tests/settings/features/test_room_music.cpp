@@ -7,11 +7,11 @@
 
 #include "core/ui/language_files.h"
 #include "core/ui/string_grid.h"
+#include "core/ui/widgets.h"
 #include "settings/features/device_config_page.h"
 #include "settings/features/room_music_panel.h"
 #include "settings/features/room_music_store.h"
 #include "settings/objects/command_rows_panel.h"
-#include "core/ui/widgets.h"
 
 #include <QComboBox>
 #include <QLabel>
