@@ -123,6 +123,9 @@ QString Optional(const std::optional<int>& v) {
 TfrmMelvaneSetting::TfrmMelvaneSetting(const page::PageContext& context, QWidget* parent)
     : page::ListPage(context, QStringLiteral("frmMelvaneSetting"),
                      page::Chrome::FullPageWithClose().WithTitle(), ZoneColumns(), parent) {
+    // Next on the last zone chooses the first, previous on the first the
+    // last; an added zone is chosen.
+    SetRules({.wrapArrows = true, .chooseAdded = true});
     Build();
 }
 
@@ -132,6 +135,7 @@ void TfrmMelvaneSetting::LoadTexts() {
     lblAdd->setText(Context().Text("frmMelvaneSetting", "lblAddZone", "Add..."));
     lblModify->setText(Context().Text("frmMelvaneSetting", "lblModifyZone", "Modify..."));
     lblDelete->setText(Context().Text("frmMelvaneSetting", "lblDeleteZone", "Delete"));
+    List()->SetNameColumn(2);
 }
 
 std::vector<ui::GridRow> TfrmMelvaneSetting::ReadRows() {
@@ -158,6 +162,7 @@ bool TfrmMelvaneSetting::DeleteRow(int key) {
 }
 
 QString TfrmMelvaneSetting::DeleteQuestion() const {
+    // The list names the chosen zone after it.
     return Context().Text("frmsettings_Music", "00007", "Delete this zone?");
 }
 

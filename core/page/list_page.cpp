@@ -21,8 +21,10 @@ ListPage::ListPage(const PageContext& context, const QString& formName, const Ch
 ListPage::~ListPage() = default;
 
 void ListPage::CreateControls() {
-    strgrid = ui::MakeStringGrid(this, "strgrid", {12, 72, 812, 560}, int(columns_.headers.size()) + 1,
-                                 columns_.pixelSize);
+    list_ = new RecordList(*this, this, "strgrid", {12, 72, 812, 560}, int(columns_.headers.size()) + 1,
+                           columns_.pixelSize, rules_);
+    list_->SetReader([this] { return ReadRows(); });
+    strgrid = list_->Grid();
     const ui::LabelLook look = ui::TextLook(18, true, Qt::AlignCenter);
     auto button = [this, &look](const char* picture, const char* caption, const QRect& place,
                                 ui::TImage** image, QLabel** label, void (ListPage::*handler)()) {
@@ -41,9 +43,8 @@ void ListPage::CreateControls() {
 void ListPage::ConnectHandlers() {
     connect(Image3, &ui::TImage::clicked, this, &ListPage::Image3Click);
     connect(Image4, &ui::TImage::clicked, this, &ListPage::Image4Click);
-    connect(strgrid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-        if (row >= 1) imgModifyClick();
-    });
+    connect(list_, &RecordList::rowActivated, this, [this] { imgModifyClick(); });
+    connect(list_, &RecordList::rowChosen, this, [this] { RowChosen(); });
 }
 
 void ListPage::FormCreate() {
@@ -62,22 +63,17 @@ void ListPage::LoadTexts() {
 }
 
 void ListPage::FillGrid() {
-    const int chosen = strgrid->currentRow();
-    ui::FillGridRows(strgrid, ReadRows());
-    ui::ChooseGridRow(strgrid, std::clamp(chosen, 1, strgrid->rowCount() - 1));
-    GridFilled();
+    list_->Refill();
 }
 
 std::optional<int> ListPage::SelectedKey() const {
-    int key = 0;
-    if (!ui::GridRowKey(strgrid, strgrid->currentRow(), &key)) return std::nullopt;
-    return key;
+    return list_->ChosenKey();
 }
 
 void ListPage::imgAddClick() {
     if (!EditRow(std::nullopt)) return;
     Changed = true;
-    FillGrid();
+    list_->RefillAfterAdd();
 }
 
 void ListPage::imgModifyClick() {
@@ -88,19 +84,16 @@ void ListPage::imgModifyClick() {
 }
 
 void ListPage::imgDeleteClick() {
-    const std::optional<int> key = SelectedKey();
-    if (!key) return;
-    if (Context().Notify().MsgDlg(DeleteQuestion()) != ui::kIdYes) return;
-    if (!DeleteRow(*key)) return;
-    Changed = true;
-    FillGrid();
+    if (list_->DeleteChosen(
+            DeleteQuestion(), [this](int key) { return DeleteRow(key); }, NothingChosenText()))
+        Changed = true;
 }
 
 void ListPage::Image3Click() {
-    ui::MoveGridRow(strgrid, -1);
+    list_->MoveUp();
 }
 void ListPage::Image4Click() {
-    ui::MoveGridRow(strgrid, +1);
+    list_->MoveDown();
 }
 
 int ListPage::ChangedResult() const {

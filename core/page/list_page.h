@@ -13,9 +13,15 @@
 //       bool DeleteRow(int key) override;                        // the store's delete
 //       QString DeleteQuestion() const override;                 // the confirmation's text
 //   };
+//
+// The grid is the kit's list of records (record_list.h): the chosen row is
+// kept by its key across a refill, RowChosen reports every change of it, the
+// arrows stop at the ends or wrap round (SetRules before Build), and the
+// delete question names the chosen entry (List()->SetNameColumn).
 #pragma once
 
 #include "page.h"
+#include "record_list.h"
 
 #include "core/ui/string_grid.h"
 
@@ -46,10 +52,14 @@ class ListPage : public Page {
              QWidget* parent);
     ~ListPage() override;
 
-    // Reads the rows again; the chosen row stays chosen where it still is.
+    // Reads the rows again; the chosen row stays chosen by its key (a deleted
+    // row leaves its place to the row now there), unless the rules say
+    // otherwise.
     void FillGrid();
     // The key of the chosen row; nothing for the header or the empty row.
     std::optional<int> SelectedKey() const;
+    // The list under the grid.
+    RecordList* List() const { return list_; }
 
     bool Changed = false; // a row was added, modified or deleted
 
@@ -79,14 +89,20 @@ class ListPage : public Page {
     virtual bool EditRow(std::optional<int> key) = 0;
     // Deletes the row through the store; true when it was deleted.
     virtual bool DeleteRow(int key) = 0;
-    // The question asked before a delete.
+    // The question asked before a delete; the list adds the chosen entry's
+    // name (its name column, see RecordList::NamedQuestion).
     virtual QString DeleteQuestion() const = 0;
-    // Called after the grid was filled (the chosen row may now show another
-    // record without the grid's current cell changing): a page that shows
-    // the chosen row's details reads them again here.
-    virtual void GridFilled() {}
+    // The memo line of a delete with no row chosen (none by default).
+    virtual QString NothingChosenText() const { return {}; }
+    // The chosen row changed, or the rows were read again (the chosen row
+    // may show another record now): a page that shows the chosen row's
+    // details shows them here.
+    virtual void RowChosen() {}
     // The result the page closes with after a change.
     virtual int ChangedResult() const;
+    // The list's rules (arrows that wrap, the first row after a refill, the
+    // added row after an add); set in the constructor, before Build.
+    void SetRules(ListRules rules) { rules_ = rules; }
 
     // The grid and the buttons; a page adds its own controls after calling it.
     void CreateControls() override;
@@ -99,6 +115,8 @@ class ListPage : public Page {
 
   private:
     Columns columns_;
+    ListRules rules_;
+    RecordList* list_ = nullptr;
 };
 
 } // namespace page

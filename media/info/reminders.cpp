@@ -26,16 +26,10 @@ page::ListPage::Columns ReminderColumns(const page::PageContext& context) {
 TfrmReminder::TfrmReminder(const page::PageContext& context, QWidget* parent)
     : page::ListPage(context, QStringLiteral("frmReminder"),
                      page::Chrome::FullPageWithClose().WithCloseArea(), ReminderColumns(context), parent) {
+    // The arrows wrap round (with no row chosen they start from the first);
+    // every refill chooses the first row, the latest reminder.
+    SetRules({.wrapArrows = true, .firstRowAfterFill = true});
     Build();
-}
-
-void TfrmReminder::ConnectHandlers() {
-    page::ListPage::ConnectHandlers();
-    // The arrows of this list wrap around (the kit's stop at the ends).
-    disconnect(Image3, &ui::TImage::clicked, this, nullptr);
-    disconnect(Image4, &ui::TImage::clicked, this, nullptr);
-    connect(Image3, &ui::TImage::clicked, this, [this] { imgUpClick(1); });
-    connect(Image4, &ui::TImage::clicked, this, [this] { imgUpClick(2); });
 }
 
 void TfrmReminder::LoadTexts() {
@@ -44,6 +38,7 @@ void TfrmReminder::LoadTexts() {
     lblAdd->setText(Context().Text("frmReminder", "lblAdd", "Add..."));
     lblModify->setText(Context().Text("frmReminder", "lblModify", "Modify..."));
     lblDelete->setText(Context().Text("frmReminder", "lblDelete", "Delete"));
+    List()->SetNameColumn(2);
 }
 
 std::vector<ui::GridRow> TfrmReminder::ReadRows() {
@@ -64,21 +59,6 @@ bool TfrmReminder::DeleteRow(int key) {
 }
 
 QString TfrmReminder::DeleteQuestion() const {
-    QString question = Context().Text("MSG_New", "00004", "Delete %?");
-    return question.replace('%', ui::GridText(strgrid, strgrid->currentRow(), 2));
-}
-
-void TfrmReminder::imgUpClick(int tag) {
-    const int rows = ui::GridFilledRows(strgrid);
-    if (rows == 0) return;
-    int row = strgrid->currentRow();
-    if (row < 1 || row > rows) {
-        row = 1;
-        ui::ChooseGridRow(strgrid, row);
-    }
-    if (tag == 1)
-        row = row == 1 ? rows : row - 1;
-    else
-        row = row == rows ? 1 : row + 1;
-    ui::ChooseGridRow(strgrid, row);
+    // "%" is the chosen reminder's subject (the list's name column).
+    return Context().Text("MSG_New", "00004", "Delete %?");
 }

@@ -1,6 +1,7 @@
 // The reminders page TfrmReminder: every reminder, the latest due first,
 // with add, modify (also a double touch) and delete. Its arrows wrap around;
-// close button, project logo and close area (Image21) close it.
+// close button, project logo and close area (Image21) close it; after every
+// change its first row is chosen.
 // It closes with page::result::kDataChanged after a change, on which the home
 // page reads today's reminders again.
 #pragma once
@@ -14,13 +15,7 @@ class TfrmReminder : public page::ListPage {
 
     explicit TfrmReminder(const page::PageContext& context, QWidget* parent = nullptr);
 
-    // The arrows (Image3 up, Image4 down): with no row chosen the first row
-    // is chosen first; up from the first row goes to the last, down from the
-    // last to the first.
-    void imgUpClick(int tag);
-
   protected:
-    void ConnectHandlers() override;
     std::vector<ui::GridRow> ReadRows() override;
     bool EditRow(std::optional<int> key) override;
     bool DeleteRow(int key) override;

@@ -176,8 +176,7 @@ void TfrmSettings_Video_new::ConnectHandlers() {
     connect(chkRipped, &QCheckBox::toggled, this, [this] {
         if (!loading_) VideoChanged = true;
     });
-    connect(lsvTargetMachine, &QTreeWidget::itemSelectionChanged, this,
-            &TfrmSettings_Video_new::lsvTargetMachineSelectItem);
+    connect(targets, &page::RecordList::rowChosen, this, &TfrmSettings_Video_new::lsvTargetMachineSelectItem);
     btnPrevious_Target_machine->OnClick([this] { imgPrevious_Target_machineClick(); });
     btnNext_Target_machine->OnClick([this] { imgNext_Target_machineClick(); });
     btnAdd_Target_Machine->OnClick([this] { imgAdd_Target_MachineClick(); });
@@ -237,13 +236,9 @@ void TfrmSettings_Video_new::LoadTexts() {
         cboSurround->addItem(Context().Text("surround_def", QString::number(id), QString::number(id)), id);
     cboResolution->setCurrentIndex(-1);
     cboSurround->setCurrentIndex(-1);
-    lsvTargetMachine->setHeaderLabels({T("00119", "Machine name"),
-                                       Context().Text("Public", "00026", "Subnet ID"),
-                                       Context().Text("Public", "00027", "Device ID"), QStringLiteral("ID")});
-    const int w = lsvTargetMachine->viewport()->width();
-    const double shares[4] = {0.4, 0.2, 0.2, 0.2};
-    for (int i = 0; i < 4; ++i)
-        lsvTargetMachine->setColumnWidth(i, int(w * shares[i] + 0.5));
+    targets->SetColumns({T("00119", "Machine name"), Context().Text("Public", "00026", "Subnet ID"),
+                         Context().Text("Public", "00027", "Device ID"), QStringLiteral("ID")},
+                        {0, 0.4, 0.2, 0.2, 0.19}, true);
 }
 
 void TfrmSettings_Video_new::done(int result) {

@@ -7,6 +7,7 @@
 #include "media/video/library_store.h"
 
 #include "core/page/page.h"
+#include "core/page/record_list.h"
 
 #include <QStringList>
 #include <functional>
@@ -19,11 +20,11 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QTabWidget;
+class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace ui {
-class TListView;
 class TouchButton;
 } // namespace ui
 
@@ -69,8 +70,9 @@ class TfrmSettings_Video_new : public page::Page {
     QLineEdit *editTVName = nullptr, *editURL_onlineTV = nullptr;
     QComboBox* cboStartLetter_onlineTV = nullptr;
     ui::TouchButton* btnSave_onlineTV = nullptr;
-    // The video clients.
-    ui::TListView* lsvTargetMachine = nullptr;
+    // The video clients; the arrows wrap round.
+    page::RecordList* targets = nullptr;
+    QTableWidget* lsvTargetMachine = nullptr; // its grid
     QLineEdit *editTargetMachine_add = nullptr, *editSubnetID_add = nullptr, *editDeviceID_add = nullptr;
     QLineEdit *editTargetMachine_modify = nullptr, *editSubnetID_modify = nullptr,
               *editDeviceID_modify = nullptr;
@@ -126,7 +128,6 @@ class TfrmSettings_Video_new : public page::Page {
     void ShowOnlineTVInfo(int id);
     void ClearVideoEditor();
     void MarkChanged();
-    void MoveTarget(int step);
     QString T(const char* key, const char* fallback) const;
 
     int shownVideo_ = 0;           // the video in the editor

@@ -10,14 +10,23 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeWidget>
+#include <QTableWidget>
 
 using namespace media::parts;
 
 void TfrmSettings_Video_new::CreateTargets(QWidget* sheet) {
-    lsvTargetMachine = ui::MakeReportList(sheet, "lsvTargetMachine", {6, 8, 560, 400});
-    lsvTargetMachine->setColumnCount(4);
-    lsvTargetMachine->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    targets =
+        new page::RecordList(*this, sheet, "lsvTargetMachine", {6, 8, 560, 400}, 5, 14, {.wrapArrows = true});
+    targets->SetReader([this] {
+        std::vector<ui::GridRow> rows;
+        for (const media::TargetMachine& m : media::ReadTargetMachines(Media()))
+            rows.push_back({m.ID,
+                            {m.Remark, QString::number(m.subnetID), QString::number(m.deviceID),
+                             QString::number(m.ID)}});
+        return rows;
+    });
+    targets->SetNameColumn(1);
+    lsvTargetMachine = targets->Grid();
     btnPrevious_Target_machine = TextButton(sheet, "imgPrevious_Target_machine", "lblPrevious",
                                             {576, 8, 48, 48}, QStringLiteral("\u25B2"), 18);
     btnNext_Target_machine = TextButton(sheet, "imgNext_Target_machine", "lblNext", {576, 360, 48, 48},
@@ -50,42 +59,22 @@ void TfrmSettings_Video_new::CreateTargets(QWidget* sheet) {
 // ---- Video clients ----------------------------------------------------------------------------
 
 void TfrmSettings_Video_new::LoadTargetMachines() {
-    const QSignalBlocker block(lsvTargetMachine);
-    lsvTargetMachine->clear();
-    for (const media::TargetMachine& m : media::ReadTargetMachines(Media())) {
-        auto* row =
-            new QTreeWidgetItem(lsvTargetMachine, {m.Remark, QString::number(m.subnetID),
-                                                   QString::number(m.deviceID), QString::number(m.ID)});
-        row->setData(0, kIDRole, m.ID);
-    }
-    lsvTargetMachineSelectItem();
+    // The chosen machine stays chosen and shows in the modify boxes.
+    targets->Refill();
 }
 
 void TfrmSettings_Video_new::lsvTargetMachineSelectItem() {
-    const QList<QTreeWidgetItem*> chosen = lsvTargetMachine->selectedItems();
-    const QTreeWidgetItem* row = chosen.isEmpty() ? nullptr : chosen.first();
-    editTargetMachine_modify->setText(row ? row->text(0) : QString());
-    editSubnetID_modify->setText(row ? row->text(1) : QString());
-    editDeviceID_modify->setText(row ? row->text(2) : QString());
-}
-
-void TfrmSettings_Video_new::MoveTarget(int step) {
-    const int n = lsvTargetMachine->topLevelItemCount();
-    if (n == 0) return;
-    const QList<QTreeWidgetItem*> chosen = lsvTargetMachine->selectedItems();
-    int at = chosen.isEmpty() ? 0 : lsvTargetMachine->indexOfTopLevelItem(chosen.first());
-    if (!chosen.isEmpty()) at = (at + step + n) % n;
-    QTreeWidgetItem* row = lsvTargetMachine->topLevelItem(at);
-    lsvTargetMachine->setCurrentItem(row);
-    row->setSelected(true);
+    editTargetMachine_modify->setText(targets->ChosenText(1));
+    editSubnetID_modify->setText(targets->ChosenText(2));
+    editDeviceID_modify->setText(targets->ChosenText(3));
 }
 
 void TfrmSettings_Video_new::imgPrevious_Target_machineClick() {
-    MoveTarget(-1);
+    targets->MoveUp();
 }
 
 void TfrmSettings_Video_new::imgNext_Target_machineClick() {
-    MoveTarget(+1);
+    targets->MoveDown();
 }
 
 namespace {
@@ -117,25 +106,24 @@ void TfrmSettings_Video_new::imgAdd_Target_MachineClick() {
 }
 
 void TfrmSettings_Video_new::imgSave_target_machineClick() {
-    const QList<QTreeWidgetItem*> chosen = lsvTargetMachine->selectedItems();
-    if (chosen.isEmpty()) return AddMemo(T("00067", "Please select a machine first."));
+    const std::optional<int> chosen = targets->ChosenKey();
+    if (!chosen) return AddMemo(T("00067", "Please select a machine first."));
     media::TargetMachine m;
     const media::TargetCheck check = media::CheckTargetMachine(
         editTargetMachine_modify->text(), editSubnetID_modify->text(), editDeviceID_modify->text(), &m);
     if (check != media::TargetCheck::Ok) return AddMemo(TargetMessage(Context(), check));
-    m.ID = chosen.first()->data(0, kIDRole).toInt();
+    m.ID = *chosen;
     if (!media::UpdateTargetMachine(Media(), m)) return;
     MarkChanged();
     LoadTargetMachines();
 }
 
 void TfrmSettings_Video_new::imgDelete_target_machineClick() {
-    const QList<QTreeWidgetItem*> chosen = lsvTargetMachine->selectedItems();
-    if (chosen.isEmpty()) return AddMemo(T("00067", "Please select a machine first."));
-    const QString question = T("00068", "Delete the machine?") + QStringLiteral("(") +
-                             editTargetMachine_modify->text() + QStringLiteral(")");
-    if (Context().Notify().MsgDlg(question) != ui::kIdYes) return;
-    if (!media::DeleteTargetMachine(Media(), chosen.first()->data(0, kIDRole).toInt())) return;
-    MarkChanged();
-    LoadTargetMachines();
+    // The question names the chosen machine (as listed, whatever the modify
+    // box holds); with none chosen the memo box says so.
+    if (targets->DeleteChosen(
+            T("00068", "Delete the machine?"),
+            [this](int id) { return media::DeleteTargetMachine(Media(), id); },
+            T("00067", "Please select a machine first.")))
+        MarkChanged();
 }

@@ -27,6 +27,8 @@ QString MomentText(const QDateTime& moment) {
 TfrmScheduleOfAppliance::TfrmScheduleOfAppliance(const page::PageContext& context, QWidget* parent)
     : page::ListPage(context, QStringLiteral("frmScheduleOfAppliance"), page::Chrome::FullPageWithClose(),
                      ScheduleColumns(context), parent) {
+    // An added schedule is chosen, wherever its start puts it.
+    SetRules({.chooseAdded = true});
     Build();
 }
 

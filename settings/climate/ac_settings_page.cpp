@@ -24,6 +24,14 @@ QLineEdit* Field(QWidget* parent, const QString& name, const QRect& place) {
     return ui::MakeTextField(parent, name, place, 18, 3);
 }
 
+// A panel's row is keyed by its address (no two rows have the same pair).
+int AddressKey(const climate::AcAddress& a) {
+    return a.SubNetID * 256 + a.DeviceID;
+}
+climate::AcAddress AddressOf(int key) {
+    return {key / 256, key % 256};
+}
+
 } // namespace
 
 TfrmSettings_AC::TfrmSettings_AC(const page::PageContext& context, QWidget* parent)
@@ -44,7 +52,17 @@ void TfrmSettings_AC::CreateControls() {
     auto* hint = ui::MakeLabel(this, "lblHint_Address", {12, 72, 480, 44}, ui::TextLook(15, true),
                                "Please add all the address of Varnip that you want to control");
     hint->setWordWrap(true);
-    lsvAddress = ui::MakeStringGrid(this, "lsvAddress", {12, 120, 480, 436}, 3, 16);
+    addresses = new page::RecordList(*this, this, "lsvAddress", {12, 120, 480, 436}, 3, 16);
+    addresses->SetReader([this] {
+        std::vector<ui::GridRow> rows;
+        for (const climate::AcAddress& a : climate::ReadAcAddresses(Context().Database()))
+            rows.push_back({AddressKey(a), {QString::number(a.SubNetID), QString::number(a.DeviceID)}});
+        return rows;
+    });
+    // The delete question names the chosen pair.
+    addresses->SetEntryName(
+        [this](int key) { return addresses->Text(key, 1) + QLatin1Char('/') + addresses->Text(key, 2); });
+    lsvAddress = addresses->Grid();
     btnDelete =
         ui::MakeTouchButton(this, "imgDelete_Address", "lblDelete_Address", {12, 566, 130, 50}, caption);
     // Add and change.
@@ -86,9 +104,7 @@ void TfrmSettings_AC::ConnectHandlers() {
     btnSaveAddress->OnClick([this] { imgSave_addressClick(); });
     btnDelete->OnClick([this] { imgDelete_AddressClick(); });
     btnSaveTemp->OnClick([this] { imgSaveTempClick(); });
-    connect(lsvAddress, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
-        if (row != previous) lsvAddressClick();
-    });
+    connect(addresses, &page::RecordList::rowChosen, this, [this] { lsvAddressClick(); });
 }
 
 void TfrmSettings_AC::FormCreate() {
@@ -108,9 +124,7 @@ void TfrmSettings_AC::FormCreate() {
 
 void TfrmSettings_AC::LoadTexts() {
     lblTitle->setText(Text("lblTitle", "AC settings (centralized control)"));
-    ui::SetGridHeader(lsvAddress, {Text("00001", "Subnet ID"), Text("00002", "Device ID")});
-    ui::SizeGridColumns(lsvAddress, {0, 0.49, 0.50});
-    lsvAddress->setColumnWidth(0, 0);
+    addresses->SetColumns({Text("00001", "Subnet ID"), Text("00002", "Device ID")}, {0, 0.49, 0.50}, true);
     const auto set = [this](const char* name, const QString& text) {
         if (auto* l = findChild<QLabel*>(QLatin1String(name))) l->setText(text);
     };
@@ -145,30 +159,21 @@ std::optional<int> TfrmSettings_AC::Checked(const QLineEdit* field, bool rangeMe
     return std::nullopt;
 }
 
-int TfrmSettings_AC::ChosenRow() const {
-    int key = 0;
-    return ui::GridRowKey(lsvAddress, lsvAddress->currentRow(), &key) ? lsvAddress->currentRow() : -1;
+std::optional<climate::AcAddress> TfrmSettings_AC::ChosenAddress() const {
+    const std::optional<int> key = addresses->ChosenKey();
+    if (!key) return std::nullopt;
+    return AddressOf(*key);
 }
 
 void TfrmSettings_AC::LoadAddressList() {
-    const int chosen = lsvAddress->currentRow();
-    std::vector<ui::GridRow> rows;
-    int key = 0;
-    for (const climate::AcAddress& a : climate::ReadAcAddresses(Context().Database()))
-        rows.push_back({++key, {QString::number(a.SubNetID), QString::number(a.DeviceID)}});
-    {
-        const QSignalBlocker quiet(lsvAddress);
-        ui::FillGridRows(lsvAddress, rows);
-        ui::ChooseGridRow(lsvAddress, std::clamp(chosen, 1, std::max(1, lsvAddress->rowCount() - 1)));
-    }
-    lsvAddressClick();
+    // The chosen pair stays chosen (the list is ordered by address).
+    addresses->Refill();
 }
 
 void TfrmSettings_AC::lsvAddressClick() {
-    const int row = ChosenRow();
-    if (row < 0) return;
-    seSubnetID_Modify->setText(ui::GridText(lsvAddress, row, 1));
-    seDeviceID_Modify->setText(ui::GridText(lsvAddress, row, 2));
+    if (!addresses->ChosenKey()) return;
+    seSubnetID_Modify->setText(addresses->ChosenText(1));
+    seDeviceID_Modify->setText(addresses->ChosenText(2));
 }
 
 void TfrmSettings_AC::imgAddAddressClick() {
@@ -184,31 +189,28 @@ void TfrmSettings_AC::imgSave_addressClick() {
     if (!subnet) return;
     const auto device = Checked(seDeviceID_Modify, true);
     if (!device) return;
-    const int row = ChosenRow();
-    if (row < 0) return;
-    const climate::AcAddress old{ui::GridText(lsvAddress, row, 1).toInt(),
-                                 ui::GridText(lsvAddress, row, 2).toInt()};
-    ShowListResult(climate::UpdateAcAddress(Context().Database(), old, {*subnet, *device}));
+    const std::optional<climate::AcAddress> old = ChosenAddress();
+    if (!old) return;
+    // The changed pair stays chosen under its new address.
+    const climate::AcAddress changed{*subnet, *device};
+    ShowListResult(climate::UpdateAcAddress(Context().Database(), *old, changed), changed);
 }
 
-void TfrmSettings_AC::ShowListResult(climate::AcListResult result) {
+void TfrmSettings_AC::ShowListResult(climate::AcListResult result, std::optional<climate::AcAddress> chosen) {
     // A refused or failed write has said so already (range message, log).
     if (result == climate::AcListResult::Exists)
         AddMemo(Text("00003", "This address exists already."));
+    else if (result == climate::AcListResult::Saved && chosen)
+        addresses->RefillChoosing(AddressKey(*chosen));
     else if (result == climate::AcListResult::Saved)
         LoadAddressList();
 }
 
 void TfrmSettings_AC::imgDelete_AddressClick() {
-    const int row = ChosenRow();
-    if (row < 0) return;
-    if (Context().Notify().MsgDlg(Context().Text(QStringLiteral("Schedule"), QStringLiteral("00021"),
-                                                 QStringLiteral("Do you really want to delete it?"))) !=
-        ui::kIdYes)
-        return;
-    const climate::AcAddress chosen{ui::GridText(lsvAddress, row, 1).toInt(),
-                                    ui::GridText(lsvAddress, row, 2).toInt()};
-    if (climate::DeleteAcAddress(Context().Database(), chosen)) LoadAddressList();
+    addresses->DeleteChosen(
+        Context().Text(QStringLiteral("Schedule"), QStringLiteral("00021"),
+                       QStringLiteral("Do you really want to delete it?")),
+        [this](int key) { return climate::DeleteAcAddress(Context().Database(), AddressOf(key)); });
 }
 
 void TfrmSettings_AC::imgSaveTempClick() {

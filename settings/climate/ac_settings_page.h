@@ -9,6 +9,7 @@
 #include "ac_settings_store.h"
 
 #include "core/page/page.h"
+#include "core/page/record_list.h"
 
 #include <optional>
 
@@ -32,7 +33,8 @@ class TfrmSettings_AC : public page::Page {
     void imgDelete_AddressClick();
     void imgSaveTempClick();
 
-    QTableWidget* lsvAddress = nullptr;
+    page::RecordList* addresses = nullptr; // the panels, keyed by AddressKey
+    QTableWidget* lsvAddress = nullptr;    // its grid
     QLineEdit* seSubnetID_Add = nullptr;
     QLineEdit* seDeviceID_Add = nullptr;
     QLineEdit* seSubnetID_Modify = nullptr;
@@ -58,8 +60,9 @@ class TfrmSettings_AC : public page::Page {
     // The field's value when it is a whole number 0-254; otherwise the range
     // message is written (when asked) and nothing is returned.
     std::optional<int> Checked(const QLineEdit* field, bool rangeMessage) const;
-    int ChosenRow() const;
+    // The chosen panel's address, none when nothing is chosen.
+    std::optional<climate::AcAddress> ChosenAddress() const;
     // What an add or modify of the list ended with, shown: the list read
-    // again, or the "exists" line.
-    void ShowListResult(climate::AcListResult result);
+    // again (choosing chosen when given), or the "exists" line.
+    void ShowListResult(climate::AcListResult result, std::optional<climate::AcAddress> chosen = {});
 };

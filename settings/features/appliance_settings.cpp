@@ -32,6 +32,8 @@ Tfrmsettings_appliance::Tfrmsettings_appliance(const page::PageContext& context,
           {{QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Order"), QStringLiteral("Picture")},
            {0, 0.20, 0.30, 0.20, 0.29}},
           parent) {
+    // The arrows wrap round (with no row chosen they start from the first).
+    SetRules({.wrapArrows = true});
     Build();
 }
 
@@ -41,6 +43,7 @@ QString Tfrmsettings_appliance::Name(int id) const {
 
 void Tfrmsettings_appliance::CreateControls() {
     page::ListPage::CreateControls();
+    List()->SetNameColumn(2);
     strgrid->setGeometry(12, 72, 330, 360);
     imgAdd->setGeometry(12, 444, 104, 56);
     lblAdd->setGeometry(12, 444, 104, 56);
@@ -61,9 +64,6 @@ void Tfrmsettings_appliance::CreateControls() {
 
 void Tfrmsettings_appliance::ConnectHandlers() {
     page::ListPage::ConnectHandlers();
-    connect(strgrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
-        if (row != previous) lsvApplianceClick();
-    });
     for (QComboBox* combo : {cboAppliance, cboControlType})
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { LoadRows(); });
 }
@@ -114,7 +114,7 @@ std::vector<ui::GridRow> Tfrmsettings_appliance::ReadRows() {
     return result;
 }
 
-void Tfrmsettings_appliance::GridFilled() {
+void Tfrmsettings_appliance::RowChosen() {
     lsvApplianceClick();
     LoadRows();
 }
@@ -128,11 +128,9 @@ bool Tfrmsettings_appliance::DeleteRow(int key) {
 }
 
 QString Tfrmsettings_appliance::DeleteQuestion() const {
-    QString text = Context().Text(QStringLiteral("Schedule"), QStringLiteral("00021"),
-                                  QStringLiteral("Do you really want to delete it?"));
-    const QString name = SelectedKey() ? Name(*SelectedKey()) : QString();
-    if (!name.isEmpty()) text += QStringLiteral("(") + name + QStringLiteral(")");
-    return text;
+    // The list names the chosen appliance after it.
+    return Context().Text(QStringLiteral("Schedule"), QStringLiteral("00021"),
+                          QStringLiteral("Do you really want to delete it?"));
 }
 
 void Tfrmsettings_appliance::lsvApplianceClick() {

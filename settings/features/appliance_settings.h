@@ -38,7 +38,7 @@ class Tfrmsettings_appliance : public page::ListPage {
     bool EditRow(std::optional<int> key) override;
     bool DeleteRow(int key) override;
     QString DeleteQuestion() const override;
-    void GridFilled() override;
+    void RowChosen() override;
     void CreateControls() override;
     void ConnectHandlers() override;
     void FormCreate() override;

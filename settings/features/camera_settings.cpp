@@ -6,7 +6,6 @@
 #include "core/ui/controls.h"
 #include "core/ui/drawn_tabs.h"
 #include "core/ui/language_files.h"
-#include "core/ui/notifier.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/string_grid.h"
 #include "core/ui/touch_button.h"
@@ -49,7 +48,10 @@ void Tfrmsettings_camera::CreateControls() {
         const QString x = suffixes[i];
         s.location = i == kLocal ? settings::kLocalCamera : settings::kInternetCamera;
         QWidget* sheet = PageControl1->AddSheet(QStringLiteral("TabSheet%1").arg(i + 1));
-        s.list = ui::MakeStringGrid(sheet, QStringLiteral("lsv_") + x, {8, 8, 560, 440}, 4, 14);
+        s.cameras = new page::RecordList(*this, sheet, QStringLiteral("lsv_") + x, {8, 8, 560, 440}, 4, 14);
+        s.cameras->SetReader([this, i] { return CameraRows(i); });
+        s.cameras->SetNameColumn(2);
+        s.list = s.cameras->Grid();
         s.remove = ui::MakeTouchButton(sheet, QStringLiteral("imgDelete_") + x,
                                        QStringLiteral("lblDelete_") + x, {8, 460, 130, 56}, caption);
         // Add.
@@ -98,9 +100,7 @@ void Tfrmsettings_camera::ConnectHandlers() {
         s.add->OnClick([this, i] { AddClick(i); });
         s.save->OnClick([this, i] { SaveClick(i); });
         s.remove->OnClick([this, i] { DeleteClick(i); });
-        connect(s.list, &QTableWidget::currentCellChanged, this, [this, i](int row, int, int previous, int) {
-            if (row != previous) ListClick(i);
-        });
+        connect(s.cameras, &page::RecordList::rowChosen, this, [this, i] { ListClick(i); });
     }
 }
 
@@ -124,9 +124,9 @@ void Tfrmsettings_camera::LoadTexts() {
     };
     for (int i = 0; i < 2; ++i) {
         Sheet& s = sheets[size_t(i)];
-        ui::SetGridHeader(s.list, {QStringLiteral("ID"), Text("00001", "Name"),
-                                   i == kLocal ? Text("00002", "Address") : Text("00003", "Web address")});
-        ui::SizeGridColumns(s.list, {0, 0.10, 0.35, 0.54});
+        s.cameras->SetColumns({QStringLiteral("ID"), Text("00001", "Name"),
+                               i == kLocal ? Text("00002", "Address") : Text("00003", "Web address")},
+                              {0, 0.10, 0.35, 0.54});
         s.add->Caption()->setText(pub("00012", "Add"));
         s.save->Caption()->setText(pub("00032", "Save"));
         s.remove->Caption()->setText(pub("00014", "Delete"));
@@ -135,8 +135,11 @@ void Tfrmsettings_camera::LoadTexts() {
 }
 
 void Tfrmsettings_camera::LoadList(int sheet) {
-    Sheet& s = sheets[size_t(sheet)];
-    const int chosen = s.list->currentRow();
+    sheets[size_t(sheet)].cameras->Refill();
+}
+
+std::vector<ui::GridRow> Tfrmsettings_camera::CameraRows(int sheet) const {
+    const Sheet& s = sheets[size_t(sheet)];
     std::vector<ui::GridRow> rows;
     for (const settings::Camera& c : settings::ReadCameras(Context().Database(), s.location)) {
         const QString address = s.location == settings::kLocalCamera && c.TypeID != settings::kWebCamera
@@ -145,15 +148,11 @@ void Tfrmsettings_camera::LoadList(int sheet) {
         rows.push_back(
             {c.ID, {QString::number(c.ID), Context().Name(kNames, QString::number(c.ID)), address}});
     }
-    ui::FillGridRows(s.list, rows);
-    ui::ChooseGridRow(s.list, std::clamp(chosen, 1, std::max(1, s.list->rowCount() - 1)));
-    ListClick(sheet);
+    return rows;
 }
 
 int Tfrmsettings_camera::ChosenCamera(int sheet) const {
-    int key = 0;
-    const QTableWidget* list = sheets[size_t(sheet)].list;
-    return ui::GridRowKey(list, list->currentRow(), &key) ? key : 0;
+    return sheets[size_t(sheet)].cameras->ChosenKey().value_or(0);
 }
 
 void Tfrmsettings_camera::ListClick(int sheet) {
@@ -212,12 +211,9 @@ void Tfrmsettings_camera::SaveClick(int sheet) {
 }
 
 void Tfrmsettings_camera::DeleteClick(int sheet) {
-    const int id = ChosenCamera(sheet);
-    if (id <= 0) return;
-    if (Context().Notify().MsgDlg(Context().Text(QStringLiteral("Schedule"), QStringLiteral("00021"),
-                                                 QStringLiteral("Do you really want to delete it?"))) !=
-        ui::kIdYes)
-        return;
-    if (!settings::DeleteCamera(Context().Database(), id)) return;
-    LoadList(sheet);
+    // The question names the chosen camera.
+    sheets[size_t(sheet)].cameras->DeleteChosen(
+        Context().Text(QStringLiteral("Schedule"), QStringLiteral("00021"),
+                       QStringLiteral("Do you really want to delete it?")),
+        [this](int id) { return settings::DeleteCamera(Context().Database(), id); });
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/page/page.h"
+#include "core/page/record_list.h"
 
 #include <array>
 
@@ -27,7 +28,8 @@ class Tfrmsettings_camera : public page::Page {
     // The controls of one tab: index 0 local cameras, 1 internet cameras.
     struct Sheet {
         int location = 0;
-        QTableWidget* list = nullptr;
+        page::RecordList* cameras = nullptr;
+        QTableWidget* list = nullptr; // its grid
         QLineEdit* addName = nullptr;
         QLineEdit* addAddress = nullptr;
         QLabel* idValue = nullptr;
@@ -42,8 +44,9 @@ class Tfrmsettings_camera : public page::Page {
     static constexpr int kLocal = 0;
     static constexpr int kInternet = 1;
 
-    // Reads a tab's list again; the chosen position stays chosen (the last
-    // entry when the list became shorter).
+    // Reads a tab's list again; the chosen camera stays chosen (a deleted
+    // one leaves its place to the camera now there, the last when it was
+    // the last).
     void LoadList(int sheet);
     // The chosen camera of a tab, 0 when none.
     int ChosenCamera(int sheet) const;
@@ -64,4 +67,5 @@ class Tfrmsettings_camera : public page::Page {
 
   private:
     QString Text(const char* key, const char* fallback) const;
+    std::vector<ui::GridRow> CameraRows(int sheet) const;
 };

@@ -37,6 +37,8 @@ TfrmSettings_Community::TfrmSettings_Community(const page::PageContext& context,
                       {0, 0.18, 0.25, 0.47, 0.08},
                       15},
                      parent) {
+    // An added link is chosen, so that its fields can be changed at once.
+    SetRules({.chooseAdded = true});
     Build();
 }
 
@@ -47,6 +49,7 @@ void TfrmSettings_Community::CreateControls() {
     cboType->setGeometry(12, 72, 400, 40);
     cboType->setStyleSheet(QStringLiteral("QComboBox { font: bold 20px Arial; }"));
     strgrid->setGeometry(12, 122, 812, 510);
+    List()->SetNameColumn(2);
 }
 
 void TfrmSettings_Community::ConnectHandlers() {
@@ -111,8 +114,9 @@ void TfrmSettings_Community::cboTypeClick() {
                                     [&chosen](const auto& c) { return c.second == chosen; });
     if (found == categories_.end()) return;
     category_ = found->first;
+    // Another category's list starts at its first link.
     FillGrid();
-    ui::ChooseGridRow(strgrid, 1);
+    List()->ChooseFirst();
 }
 
 QString TfrmSettings_Community::CurrentTable() const {
@@ -141,11 +145,12 @@ bool TfrmSettings_Community::DeleteRow(int key) {
 }
 
 QString TfrmSettings_Community::DeleteQuestion() const {
-    QString question =
-        Context().Text(kMessages, QStringLiteral("00081"), QStringLiteral("Delete this link?"));
-    const QString name = ui::GridText(strgrid, strgrid->currentRow(), 2);
-    if (!name.isEmpty()) question += QStringLiteral("(") + name + QStringLiteral(")");
-    return question;
+    // The list names the chosen link after it.
+    return Context().Text(kMessages, QStringLiteral("00081"), QStringLiteral("Delete this link?"));
+}
+
+QString TfrmSettings_Community::NothingChosenText() const {
+    return Context().Text(kMessages, QStringLiteral("00080"), QStringLiteral("Please choose a link first."));
 }
 
 // ---- The editor ---------------------------------------------------------------------

@@ -38,6 +38,7 @@ class TfrmSettings_Community : public page::ListPage {
     bool EditRow(std::optional<int> key) override;
     bool DeleteRow(int key) override;
     QString DeleteQuestion() const override;
+    QString NothingChosenText() const override;
     void CreateControls() override;
     void ConnectHandlers() override;
     void FormCreate() override;

@@ -33,7 +33,17 @@ CurtainPanel::CurtainPanel(page::Page* page, QWidget* parent, const QString& nam
     : page::Panel(page, parent, name, place) {}
 
 void CurtainPanel::CreateControls() {
-    strgrdCurtain = ui::MakeStringGrid(this, "strgrdCurtain", {0, 0, 260, 440}, 3, 14);
+    curtains = new page::RecordList(OwnerPage(), this, "strgrdCurtain", {0, 0, 260, 440}, 3, 14);
+    curtains->SetReader([this] {
+        std::vector<ui::GridRow> rows;
+        for (const Curtain& c : ReadCurtains(Context().Database(), roomID_))
+            rows.push_back(
+                {c.ID,
+                 {QString::number(c.ID), Context().Name("CurtainName_Of_Room", RoomItemKey(roomID_, c.ID))}});
+        return rows;
+    });
+    curtains->SetNameColumn(2);
+    strgrdCurtain = curtains->Grid();
     const auto look = ui::TextLook(15, true, Qt::AlignCenter);
     btnAdd = ui::MakeTouchButton(this, "imgAddCurtain", "Label70", {0, 452, 80, 56}, look);
     btnModify = ui::MakeTouchButton(this, "imgModifyCurtain", "Label90", {90, 452, 80, 56}, look);
@@ -74,12 +84,8 @@ void CurtainPanel::ConnectHandlers() {
     btnAdd->OnClick([this] { imgAddCurtainClick(); });
     btnModify->OnClick([this] { imgModifyCurtainClick(); });
     btnDelete->OnClick([this] { imgDeleteCurtainClick(); });
-    connect(strgrdCurtain, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous) {
-        if (row != previous) ShowCurtainDetails(row);
-    });
-    connect(strgrdCurtain, &QTableWidget::cellDoubleClicked, this, [this](int row) {
-        if (row >= 1) imgModifyCurtainClick();
-    });
+    connect(curtains, &page::RecordList::rowChosen, this, [this] { ShowCurtainDetails(); });
+    connect(curtains, &page::RecordList::rowActivated, this, [this] { imgModifyCurtainClick(); });
 }
 
 void CurtainPanel::LoadPictures() {
@@ -88,9 +94,7 @@ void CurtainPanel::LoadPictures() {
 }
 
 void CurtainPanel::LoadTexts() {
-    ui::SetGridHeader(strgrdCurtain, {"ID", Context().Text(kSection, "00026", "Curtain")});
-    ui::SizeGridColumns(strgrdCurtain, {0, 0.30, 0.68});
-    strgrdCurtain->setColumnWidth(0, 0);
+    curtains->SetColumns({"ID", Context().Text(kSection, "00026", "Curtain")}, {0, 0.30, 0.68}, true);
     const char* captions[][2] = {{"Label70", "Add..."}, {"Label90", "Modify..."}, {"Label91", "Delete"}};
     for (const auto& [name, fallback] : captions)
         if (auto* label = findChild<QLabel*>(name)) label->setText(Context().Text(kSection, name, fallback));
@@ -99,26 +103,16 @@ void CurtainPanel::LoadTexts() {
 }
 
 int CurtainPanel::SelectedCurtain() const {
-    int key = 0;
-    return ui::GridRowKey(strgrdCurtain, strgrdCurtain->currentRow(), &key) ? key : 0;
+    return curtains->ChosenKey().value_or(0);
 }
 
 void CurtainPanel::LoadCurtains(int roomID, const QString& roomName) {
+    const bool sameRoom = roomID == roomID_;
     roomID_ = roomID;
     roomName_ = roomName;
-    std::vector<ui::GridRow> rows;
-    for (const Curtain& c : ReadCurtains(Context().Database(), roomID))
-        rows.push_back(
-            {c.ID,
-             {QString::number(c.ID), Context().Name("CurtainName_Of_Room", RoomItemKey(roomID, c.ID))}});
-    const int chosen = strgrdCurtain->currentRow();
-    {
-        const QSignalBlocker quiet(strgrdCurtain);
-        ui::FillGridRows(strgrdCurtain, rows);
-        ui::ChooseGridRow(strgrdCurtain, std::clamp(chosen, 1, strgrdCurtain->rowCount() - 1));
-    }
     show();
-    ShowCurtainDetails(strgrdCurtain->currentRow());
+    curtains->Refill();
+    if (!sameRoom) curtains->ChooseFirst();
 }
 
 void CurtainPanel::ClearCurtainDetails() {
@@ -130,10 +124,10 @@ void CurtainPanel::ClearCurtainDetails() {
             l->clear();
 }
 
-void CurtainPanel::ShowCurtainDetails(int row) {
+void CurtainPanel::ShowCurtainDetails() {
     ClearCurtainDetails();
-    int id = 0;
-    if (!ui::GridRowKey(strgrdCurtain, row, &id)) return;
+    const int id = SelectedCurtain();
+    if (id <= 0) return;
     lblIDValue->setText(QString::number(id));
     lblDeviceNameValue->setText(Context().Name("CurtainName_Of_Room", RoomItemKey(roomID_, id)));
     const std::optional<Curtain> c = ReadCurtain(Context().Database(), roomID_, id);
@@ -182,13 +176,11 @@ void CurtainPanel::imgModifyCurtainClick() {
 }
 
 void CurtainPanel::imgDeleteCurtainClick() {
-    const int id = SelectedCurtain();
-    if (roomID_ <= 0 || id <= 0) return;
-    if (Context().Notify().MsgDlg(Context().Text(kSection, "DeleteCurtain", "Delete this curtain?")) !=
-        ui::kIdYes)
-        return;
-    // The names-file entry stays (a curtain added later under the ID names itself).
-    if (DeleteCurtain(Context().Database(), roomID_, id)) LoadCurtains(roomID_, roomName_);
+    if (roomID_ <= 0) return;
+    // The question names the chosen curtain; the names-file entry stays (a
+    // curtain added later under the ID names itself).
+    curtains->DeleteChosen(Context().Text(kSection, "DeleteCurtain", "Delete this curtain?"),
+                           [this](int id) { return DeleteCurtain(Context().Database(), roomID_, id); });
 }
 
 } // namespace settings

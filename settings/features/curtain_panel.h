@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/page/page.h"
+#include "core/page/record_list.h"
 
 #include <array>
 
@@ -23,8 +24,11 @@ class CurtainPanel : public page::Panel {
   public:
     CurtainPanel(page::Page* page, QWidget* parent, const QString& name, const QRect& place);
 
+    // Shows the room's curtains; the chosen curtain stays chosen in the same
+    // room, another room starts at its first curtain.
     void LoadCurtains(int roomID, const QString& roomName);
-    void ShowCurtainDetails(int row);
+    // Shows the chosen curtain's details (none: empty).
+    void ShowCurtainDetails();
     void ClearCurtainDetails();
     void imgAddCurtainClick();
     void imgModifyCurtainClick();
@@ -40,7 +44,8 @@ class CurtainPanel : public page::Panel {
                *lblThirdPara = nullptr;
     };
 
-    QTableWidget* strgrdCurtain = nullptr;
+    page::RecordList* curtains = nullptr;
+    QTableWidget* strgrdCurtain = nullptr; // its grid
     QLabel* lblIDValue = nullptr;
     QLabel* lblDeviceNameValue = nullptr;
     QLabel* lblSubnetIDValue = nullptr;

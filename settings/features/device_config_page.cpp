@@ -141,9 +141,12 @@ void TfrmSettingsForZoneConfig::CreateControls() {
         "QWidget#TabSheet1, QWidget#TabSheet2 { background: transparent; }"
         "QTabBar::tab { font: bold 16px Arial; padding: 6px 20px; background: #1E5A82; color: white; }"
         "QTabBar::tab:selected { background: #F0D040; color: #B01010; }"));
-    auto* channels = new QWidget;
-    channels->setObjectName("TabSheet1");
-    strgrdChns = ui::MakeStringGrid(channels, "strgrdChns", {4, 4, 840, 440}, 11, 14);
+    auto* channelSheet = new QWidget;
+    channelSheet->setObjectName("TabSheet1");
+    channels = new page::RecordList(*this, channelSheet, "strgrdChns", {4, 4, 840, 440}, 11, 14);
+    channels->SetReader([this] { return LightRows(); });
+    channels->SetNameColumn(3);
+    strgrdChns = channels->Grid();
     const auto button = [&](QWidget* parent, const char* picture, const char* caption, const QRect& place,
                             std::function<void()> click) {
         ui::TouchButton* b = ui::MakeTouchButton(parent, picture, caption, place, look);
@@ -151,28 +154,34 @@ void TfrmSettingsForZoneConfig::CreateControls() {
         actionButtons_.push_back(b);
         return b;
     };
-    button(channels, "imgAddInChns", "Label7", {856, 10, 130, 56}, [this] { imgAddInChnsClick(); });
-    button(channels, "imgModifyInChns", "Label8", {856, 76, 130, 56}, [this] { imgModifyInChnsClick(); });
-    button(channels, "imgDeleteInChns", "Label9", {856, 142, 130, 56}, [this] { imgDeleteInChnsClick(); });
-    ui::MakeLabel(channels, "lblTotal", {4, 452, 100, 28}, ui::TextLook(15, false), "Total:");
-    lblTotalValue = ui::MakeLabel(channels, "lblTotalValue", {104, 452, 80, 28}, ui::TextLook(15, true), "0");
-    pageLighting->addTab(channels, "Channels");
-    auto* scenes = new QWidget;
-    scenes->setObjectName("TabSheet2");
-    strgrdScene = ui::MakeStringGrid(scenes, "strgrdScene", {4, 4, 250, 400}, 3, 14);
-    button(scenes, "imgAddInScene", "Label10", {4, 412, 78, 56}, [this] { imgAddInSceneClick(); });
-    button(scenes, "imgModifyInScene", "Label12", {90, 412, 78, 56}, [this] { imgModifyInSceneClick(); });
-    button(scenes, "imgDeleteInScene", "Label13", {176, 412, 78, 56}, [this] { imgDeleteInSceneClick(); });
+    button(channelSheet, "imgAddInChns", "Label7", {856, 10, 130, 56}, [this] { imgAddInChnsClick(); });
+    button(channelSheet, "imgModifyInChns", "Label8", {856, 76, 130, 56}, [this] { imgModifyInChnsClick(); });
+    button(channelSheet, "imgDeleteInChns", "Label9", {856, 142, 130, 56},
+           [this] { imgDeleteInChnsClick(); });
+    ui::MakeLabel(channelSheet, "lblTotal", {4, 452, 100, 28}, ui::TextLook(15, false), "Total:");
+    lblTotalValue =
+        ui::MakeLabel(channelSheet, "lblTotalValue", {104, 452, 80, 28}, ui::TextLook(15, true), "0");
+    pageLighting->addTab(channelSheet, "Channels");
+    auto* sceneSheet = new QWidget;
+    sceneSheet->setObjectName("TabSheet2");
+    scenes = new page::RecordList(*this, sceneSheet, "strgrdScene", {4, 4, 250, 400}, 3, 14);
+    scenes->SetReader([this] { return SceneRows(); });
+    scenes->SetNameColumn(2);
+    strgrdScene = scenes->Grid();
+    button(sceneSheet, "imgAddInScene", "Label10", {4, 412, 78, 56}, [this] { imgAddInSceneClick(); });
+    button(sceneSheet, "imgModifyInScene", "Label12", {90, 412, 78, 56}, [this] { imgModifyInSceneClick(); });
+    button(sceneSheet, "imgDeleteInScene", "Label13", {176, 412, 78, 56},
+           [this] { imgDeleteInSceneClick(); });
     for (const char* name : {"Label10", "Label12", "Label13"}) {
-        auto* caption = scenes->findChild<QLabel*>(name);
+        auto* caption = sceneSheet->findChild<QLabel*>(name);
         QFont small = caption->font();
         small.setPixelSize(13);
         caption->setFont(small);
         caption->setWordWrap(true);
     }
-    sceneRows =
-        page::AddPanel<settings::CommandRowsPanel>(this, scenes, "panSceneObjects", QRect(266, 4, 724, 472));
-    pageLighting->addTab(scenes, "Scenes");
+    sceneRows = page::AddPanel<settings::CommandRowsPanel>(this, sceneSheet, "panSceneObjects",
+                                                           QRect(266, 4, 724, 472));
+    pageLighting->addTab(sceneSheet, "Scenes");
 
     // TV and DVD.
     panTV = new QWidget(this);
@@ -220,15 +229,11 @@ void TfrmSettingsForZoneConfig::ConnectHandlers() {
     tvRows->btnPaste->OnClick(guarded(&settings::CommandRowsPanel::imgPasteClick));
     connect(cboZoneName, &QComboBox::activated, this, [this] { cboZoneNameClick(); });
     connect(cboDevice, &QComboBox::activated, this, [this] { cboDeviceClick(); });
-    connect(strgrdChns, &QTableWidget::cellDoubleClicked, this, [this](int row) {
-        if (row >= 1) imgModifyInChnsClick();
-    });
-    connect(strgrdScene, &QTableWidget::cellDoubleClicked, this, [this](int row) {
-        if (row >= 1) imgModifyInSceneClick();
-    });
-    connect(strgrdScene, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous) {
-        if (row != previous && SelectedScene() > 0) LoadSceneObjects();
-    });
+    connect(channels, &page::RecordList::rowActivated, this, [this] { imgModifyInChnsClick(); });
+    connect(scenes, &page::RecordList::rowActivated, this, [this] { imgModifyInSceneClick(); });
+    // The command rows always belong to the chosen scene: after a touch, an
+    // arrow, and every refill (the first scene of a room included).
+    connect(scenes, &page::RecordList::rowChosen, this, [this] { LoadSceneObjects(); });
 }
 
 void TfrmSettingsForZoneConfig::FormCreate() {
@@ -262,18 +267,14 @@ void TfrmSettingsForZoneConfig::LoadTexts() {
     const auto text = [this](const char* key, const char* fallback) {
         return Context().Text(kSection, key, fallback);
     };
-    ui::SetGridHeader(strgrdChns,
-                      {text("00008", "Order"), "ID", Context().Text("Public", "00025", "Remark"),
-                       Context().Text("Public", "00026", "Subnet ID"),
-                       Context().Text("Public", "00027", "Device ID"),
-                       Context().Text("ParameterOfControlType", "00006", "Channel"), text("00020", "Level"),
-                       text("00021", "On time"), text("00022", "Off time"), text("00023", "Can dim")});
     // The whole row in view: 7/5/18/10/10/10/10/10/10/9 % beside column 0.
-    ui::SizeGridColumns(strgrdChns, {0, 0.07, 0.05, 0.18, 0.10, 0.10, 0.10, 0.10, 0.10, 0.10, 0.09});
-    strgrdChns->setColumnWidth(0, 0);
-    ui::SetGridHeader(strgrdScene, {text("00024", "ID"), text("00025", "Scene")});
-    ui::SizeGridColumns(strgrdScene, {0, 0.25, 0.74});
-    strgrdScene->setColumnWidth(0, 0);
+    channels->SetColumns(
+        {text("00008", "Order"), "ID", Context().Text("Public", "00025", "Remark"),
+         Context().Text("Public", "00026", "Subnet ID"), Context().Text("Public", "00027", "Device ID"),
+         Context().Text("ParameterOfControlType", "00006", "Channel"), text("00020", "Level"),
+         text("00021", "On time"), text("00022", "Off time"), text("00023", "Can dim")},
+        {0, 0.07, 0.05, 0.18, 0.10, 0.10, 0.10, 0.10, 0.10, 0.10, 0.09}, true);
+    scenes->SetColumns({text("00024", "ID"), text("00025", "Scene")}, {0, 0.25, 0.74}, true);
     pageLighting->setTabText(0, " " + text("TabSheet1", "Channels"));
     pageLighting->setTabText(1, " " + text("TabSheet2", "Scenes"));
     const char* captions[][2] = {{"Label7", "Add..."},  {"Label8", "Modify..."},  {"Label9", "Delete"},
@@ -351,13 +352,21 @@ void TfrmSettingsForZoneConfig::HideKindPanels() {
 void TfrmSettingsForZoneConfig::ShowDeviceKind(int roomID, int systemID) {
     HideKindPanels();
     switch (systemID) {
-    case kLightingKind:
+    case kLightingKind: {
         panLighting->show();
+        // The chosen channel and scene stay chosen; another room starts at
+        // its first ones. Choosing the scene loads its command rows.
+        const bool sameRoom = roomID == lightingRoom_;
+        lightingRoom_ = roomID;
         LoadLightChannels();
         LoadScenes();
-        LoadSceneObjects();
+        if (!sameRoom) {
+            channels->ChooseFirst();
+            scenes->ChooseFirst();
+        }
         pageLighting->setCurrentIndex(0);
         break;
+    }
     case kTVKind:
         panTV->show();
         // The chosen key's rows of the room now on screen.
@@ -403,19 +412,21 @@ void TfrmSettingsForZoneConfig::ShowDeviceKind(int roomID, int systemID) {
 // ---- Lighting ------------------------------------------------------------------------
 
 int TfrmSettingsForZoneConfig::SelectedLight() const {
-    int key = 0;
-    return ui::GridRowKey(strgrdChns, strgrdChns->currentRow(), &key) ? key : 0;
+    return channels->ChosenKey().value_or(0);
 }
 
 int TfrmSettingsForZoneConfig::SelectedScene() const {
-    int key = 0;
-    return ui::GridRowKey(strgrdScene, strgrdScene->currentRow(), &key) ? key : 0;
+    return scenes->ChosenKey().value_or(0);
 }
 
 void TfrmSettingsForZoneConfig::LoadLightChannels() {
+    channels->Refill();
+    lblTotalValue->setText(QString::number(channels->Count()));
+}
+
+std::vector<ui::GridRow> TfrmSettingsForZoneConfig::LightRows() const {
     std::vector<ui::GridRow> rows;
-    const std::vector<settings::Light> lights = settings::ReadLights(Context().Database(), CurrentRoomID);
-    for (const settings::Light& l : lights)
+    for (const settings::Light& l : settings::ReadLights(Context().Database(), CurrentRoomID))
         rows.push_back(
             {l.LightID,
              {QString::number(l.OrderID), QString::number(l.LightID),
@@ -423,23 +434,23 @@ void TfrmSettingsForZoneConfig::LoadLightChannels() {
               QString::number(l.SubNetID), QString::number(l.DeviceID), QString::number(l.Channel),
               QString::number(l.LightLevel), QString::number(l.RunTimeOfON), QString::number(l.RunTimeOfOff),
               Context().Text("CanDimOrNot", l.CanDimming ? "00001" : "00002", l.CanDimming ? "Yes" : "No")}});
-    const int chosen = strgrdChns->currentRow();
-    ui::FillGridRows(strgrdChns, rows);
-    ui::ChooseGridRow(strgrdChns, std::clamp(chosen, 1, strgrdChns->rowCount() - 1));
-    lblTotalValue->setText(QString::number(lights.size()));
+    return rows;
 }
 
 void TfrmSettingsForZoneConfig::LoadScenes() {
+    // Adding a scene keeps the chosen scene (and so its command rows); in a
+    // room without scenes the first one added is chosen and shows its rows.
+    scenes->Refill();
+}
+
+std::vector<ui::GridRow> TfrmSettingsForZoneConfig::SceneRows() const {
     std::vector<ui::GridRow> rows;
     for (const int scene : settings::ReadScenes(Context().Database(), CurrentRoomID))
         rows.push_back(
             {scene,
              {QString::number(scene),
               Context().Name("SceneNameOfLighting", settings::RoomItemKey(CurrentRoomID, scene))}});
-    const QSignalBlocker quiet(strgrdScene); // adding a scene leaves the command list as it is
-    const int chosen = strgrdScene->currentRow();
-    ui::FillGridRows(strgrdScene, rows);
-    ui::ChooseGridRow(strgrdScene, std::clamp(chosen, 1, strgrdScene->rowCount() - 1));
+    return rows;
 }
 
 void TfrmSettingsForZoneConfig::LoadSceneObjects() {
@@ -449,7 +460,7 @@ void TfrmSettingsForZoneConfig::LoadSceneObjects() {
         return;
     }
     sceneRows->SetOwner(settings::CommandOwner{kSceneRows, {CurrentRoomID, scene}},
-                        {CurrentRoomName, ui::GridText(strgrdScene, strgrdScene->currentRow(), 2)});
+                        {CurrentRoomName, scenes->ChosenText(2)});
 }
 
 void TfrmSettingsForZoneConfig::imgAddInChnsClick() {
@@ -470,13 +481,12 @@ void TfrmSettingsForZoneConfig::imgModifyInChnsClick() {
 }
 
 void TfrmSettingsForZoneConfig::imgDeleteInChnsClick() {
-    const int light = SelectedLight();
-    if (CurrentRoomID <= 0 || light <= 0) return;
-    QString question = Context().Text(kSection, "00027", "Delete this channel?");
-    const QString name = ui::GridText(strgrdChns, strgrdChns->currentRow(), 3);
-    if (!name.isEmpty()) question += "(" + name + ")";
-    if (Context().Notify().MsgDlg(question) != ui::kIdYes) return;
-    if (settings::DeleteLight(Context().Database(), CurrentRoomID, light)) cboDeviceClick();
+    if (CurrentRoomID <= 0) return;
+    // The question names the chosen channel.
+    if (channels->DeleteChosen(Context().Text(kSection, "00027", "Delete this channel?"), [this](int light) {
+            return settings::DeleteLight(Context().Database(), CurrentRoomID, light);
+        }))
+        cboDeviceClick();
 }
 
 void TfrmSettingsForZoneConfig::imgAddInSceneClick() {
@@ -491,26 +501,20 @@ void TfrmSettingsForZoneConfig::imgModifyInSceneClick() {
     const int scene = SelectedScene();
     if (scene <= 0) return;
     SettingsFlags.DataChanged = false;
-    const QString name = ui::GridText(strgrdScene, strgrdScene->currentRow(), 2);
+    const QString name = scenes->ChosenText(2);
     Context().OpenPage(
         page::id::kSettingsSceneDialog, this,
         page::MakeArgs(settings::SceneDialogArgs{2, CurrentRoomID, name, scene, CurrentRoomName}));
-    if (SettingsFlags.DataChanged) {
-        LoadScenes();
-        LoadSceneObjects();
-    }
+    if (SettingsFlags.DataChanged) LoadScenes();
 }
 
 void TfrmSettingsForZoneConfig::imgDeleteInSceneClick() {
-    const int scene = SelectedScene();
-    if (CurrentRoomID <= 0 || scene <= 0) return;
-    QString question = Context().Text(kSection, "00028", "Delete this scene?");
-    const QString name = ui::GridText(strgrdScene, strgrdScene->currentRow(), 2);
-    if (!name.isEmpty()) question += "(" + name + ")";
-    if (Context().Notify().MsgDlg(question) != ui::kIdYes) return;
-    if (!settings::DeleteScene(Context().Database(), CurrentRoomID, scene)) return;
-    LoadScenes();
-    LoadSceneObjects();
+    if (CurrentRoomID <= 0) return;
+    // The question names the chosen scene; the refill chooses the scene now
+    // in its place and shows that scene's rows.
+    scenes->DeleteChosen(Context().Text(kSection, "00028", "Delete this scene?"), [this](int scene) {
+        return settings::DeleteScene(Context().Database(), CurrentRoomID, scene);
+    });
 }
 
 // ---- TV and DVD ------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/page/page.h"
+#include "core/page/record_list.h"
 
 #include <QStringList>
 #include <memory>
@@ -87,9 +88,11 @@ class TfrmSettingsForZoneConfig : public page::Page {
     QComboBox* cboDevice = nullptr;
     QWidget* panLighting = nullptr;
     QTabWidget* pageLighting = nullptr;
-    QTableWidget* strgrdChns = nullptr;
+    page::RecordList* channels = nullptr;
+    QTableWidget* strgrdChns = nullptr; // its grid
     QLabel* lblTotalValue = nullptr;
-    QTableWidget* strgrdScene = nullptr;
+    page::RecordList* scenes = nullptr;  // choosing a scene shows its command rows
+    QTableWidget* strgrdScene = nullptr; // its grid
     settings::CommandRowsPanel* sceneRows = nullptr;
     QWidget* panTV = nullptr;
     settings::CommandRowsPanel* tvRows = nullptr;
@@ -126,6 +129,9 @@ class TfrmSettingsForZoneConfig : public page::Page {
                          std::vector<ui::TImage*>& images, bool tv);
     int SelectedLight() const;
     int SelectedScene() const;
+    std::vector<ui::GridRow> LightRows() const;
+    std::vector<ui::GridRow> SceneRows() const;
+    int lightingRoom_ = -1; // the room whose channels and scenes are listed
     // The key's caption from the language file ([TV], [DVD]; empty for a
     // picture key) and its picture file (the blank button under a caption).
     QString KeyCaption(const std::vector<RemoteKey>& keys, int id) const;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/page/page.h"
+#include "core/page/record_list.h"
 
 class QTableWidget;
 
@@ -23,7 +24,8 @@ class Tfrmsettings_lighting_macro : public page::Page {
     // The chosen level's ID, 0 when none.
     int CurrentLevel() const;
 
-    QTableWidget* strgrd = nullptr;
+    page::RecordList* levels = nullptr; // choosing a level shows its rows
+    QTableWidget* strgrd = nullptr;     // its grid
     settings::CommandRowsPanel* rows = nullptr;
 
   protected:

@@ -36,6 +36,7 @@ TfrmSettings_Macro_buttons::TfrmSettings_Macro_buttons(const page::PageContext& 
 
 void TfrmSettings_Macro_buttons::CreateControls() {
     page::ListPage::CreateControls();
+    List()->SetNameColumn(3);
     Move(strgrid, {12, 72, 330, 440});
     Move(imgAdd, {12, 524, 104, 56});
     Move(lblAdd, {12, 524, 104, 56});
@@ -55,9 +56,6 @@ void TfrmSettings_Macro_buttons::CreateControls() {
 
 void TfrmSettings_Macro_buttons::ConnectHandlers() {
     page::ListPage::ConnectHandlers();
-    connect(strgrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
-        if (row != previous) strgrdClick();
-    });
 }
 
 void TfrmSettings_Macro_buttons::FormCreate() {
@@ -109,10 +107,9 @@ bool TfrmSettings_Macro_buttons::DeleteRow(int key) {
 }
 
 QString TfrmSettings_Macro_buttons::DeleteQuestion() const {
-    const int id = CurrentButton();
+    // The list names the chosen button after it.
     return Context().Text(QStringLiteral("MSG_New"), QStringLiteral("00096"),
-                          QStringLiteral("Do you want to delete this macro button?")) +
-           QStringLiteral("(") + settings::MacroButtonName(Context(), id) + QStringLiteral(")");
+                          QStringLiteral("Do you want to delete this macro button?"));
 }
 
 int TfrmSettings_Macro_buttons::CurrentButton() const {
@@ -129,6 +126,6 @@ void TfrmSettings_Macro_buttons::strgrdClick() {
                    {settings::MacroButtonName(Context(), id)});
 }
 
-void TfrmSettings_Macro_buttons::GridFilled() {
+void TfrmSettings_Macro_buttons::RowChosen() {
     strgrdClick();
 }

@@ -54,7 +54,21 @@ OnOffPanel::OnOffPanel(page::Page* page, QWidget* parent, const QString& name, c
     : page::Panel(page, parent, name, place) {}
 
 void OnOffPanel::CreateControls() {
-    strgrdOthers = ui::MakeStringGrid(this, "strgrdOthers", {0, 0, 860, 150}, 5, 14);
+    devices = new page::RecordList(OwnerPage(), this, "strgrdOthers", {0, 0, 860, 150}, 5, 14);
+    devices->SetReader([this] {
+        std::vector<ui::GridRow> rows;
+        for (const int id : ReadOnOffDevices(Context().Database(), roomID_, systemID_)) {
+            const auto name = [&](OnOffText t) {
+                return Context().Name(kOnOffNamesSection, OnOffNameKey(roomID_, systemID_, id, t));
+            };
+            rows.push_back(
+                {id,
+                 {QString::number(id), name(OnOffText::Name), name(OnOffText::On), name(OnOffText::Off)}});
+        }
+        return rows;
+    });
+    devices->SetNameColumn(2);
+    strgrdOthers = devices->Grid();
     const auto look = ui::TextLook(15, true, Qt::AlignCenter);
     btnAdd = ui::MakeTouchButton(this, "imgAdd_Others", "lblAdd_Others", {870, 0, 130, 46}, look);
     btnModify = ui::MakeTouchButton(this, "imgModify_Others", "lblModify_Others", {870, 52, 130, 46}, look);
@@ -91,12 +105,8 @@ void OnOffPanel::ConnectHandlers() {
     btnAdd->OnClick([this] { imgAddOthersClick(); });
     btnModify->OnClick([this] { imgModifyOthersClick(); });
     btnDelete->OnClick([this] { imgDeleteOthersClick(); });
-    connect(strgrdOthers, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous) {
-        if (row != previous) LoadDeviceObjects();
-    });
-    connect(strgrdOthers, &QTableWidget::cellDoubleClicked, this, [this](int row) {
-        if (row >= 1) imgModifyOthersClick();
-    });
+    connect(devices, &page::RecordList::rowChosen, this, [this] { LoadDeviceObjects(); });
+    connect(devices, &page::RecordList::rowActivated, this, [this] { imgModifyOthersClick(); });
 }
 
 void OnOffPanel::LoadPictures() {
@@ -110,10 +120,8 @@ void OnOffPanel::LoadTexts() {
     const auto text = [this](const char* key, const char* fallback) {
         return Context().Text(kSection, key, fallback);
     };
-    ui::SetGridHeader(strgrdOthers,
-                      {"ID", text("00029", "Device"), text("00030", "On text"), text("00031", "Off text")});
-    ui::SizeGridColumns(strgrdOthers, {0, 0.10, 0.30, 0.29, 0.29});
-    strgrdOthers->setColumnWidth(0, 0);
+    devices->SetColumns({"ID", text("00029", "Device"), text("00030", "On text"), text("00031", "Off text")},
+                        {0, 0.10, 0.30, 0.29, 0.29}, true);
     const char* captions[][2] = {
         {"lblAdd_Others", "Add..."}, {"lblModify_Others", "Rename..."}, {"lblDelete_Others", "Delete"}};
     for (const auto& [name, fallback] : captions)
@@ -123,8 +131,7 @@ void OnOffPanel::LoadTexts() {
 }
 
 int OnOffPanel::SelectedDevice() const {
-    int key = 0;
-    return ui::GridRowKey(strgrdOthers, strgrdOthers->currentRow(), &key) ? key : 0;
+    return devices->ChosenKey().value_or(0);
 }
 
 void OnOffPanel::LoadOnOffDevices(int roomID, const QString& roomName, int systemID,
@@ -134,23 +141,11 @@ void OnOffPanel::LoadOnOffDevices(int roomID, const QString& roomName, int syste
     roomName_ = roomName;
     systemID_ = systemID;
     kindName_ = kindName;
-    std::vector<ui::GridRow> rows;
-    for (const int id : ReadOnOffDevices(Context().Database(), roomID, systemID)) {
-        const auto name = [&](OnOffText t) {
-            return Context().Name(kOnOffNamesSection, OnOffNameKey(roomID, systemID, id, t));
-        };
-        rows.push_back(
-            {id, {QString::number(id), name(OnOffText::Name), name(OnOffText::On), name(OnOffText::Off)}});
-    }
-    const int chosen = sameList ? strgrdOthers->currentRow() : 1;
-    {
-        const QSignalBlocker quiet(strgrdOthers);
-        ui::FillGridRows(strgrdOthers, rows);
-        ui::ChooseGridRow(strgrdOthers, std::clamp(chosen, 1, strgrdOthers->rowCount() - 1));
-    }
     show();
     if (!sameList) pageObject_onoffdevice->setCurrentIndex(0);
-    LoadDeviceObjects();
+    // The chosen device stays chosen; another room or kind starts at its first.
+    devices->Refill();
+    if (!sameList) devices->ChooseFirst();
 }
 
 void OnOffPanel::LoadDeviceObjects() {
@@ -160,7 +155,7 @@ void OnOffPanel::LoadDeviceObjects() {
         offRows->SetOwner(std::nullopt);
         return;
     }
-    const QStringList keys{roomName_, kindName_, ui::GridText(strgrdOthers, strgrdOthers->currentRow(), 2)};
+    const QStringList keys{roomName_, kindName_, devices->ChosenText(2)};
     onRows->SetOwner(CommandOwner{kOnRowsKind, {roomID_, systemID_, device}}, keys);
     offRows->SetOwner(CommandOwner{kOffRowsKind, {roomID_, systemID_, device}}, keys);
 }
@@ -181,15 +176,14 @@ void OnOffPanel::imgAddOthersClick() {
 void OnOffPanel::imgModifyOthersClick() {
     const int device = SelectedDevice();
     if (device <= 0) return;
-    const int row = strgrdOthers->currentRow();
     SettingsFlags.DataChanged = false;
     OnOffDialogArgs args;
     args.mode = 2;
     args.roomID = roomID_;
     args.roomName = roomName_;
-    args.deviceRemark = ui::GridText(strgrdOthers, row, 2);
-    args.onRemark = ui::GridText(strgrdOthers, row, 3);
-    args.offRemark = ui::GridText(strgrdOthers, row, 4);
+    args.deviceRemark = devices->ChosenText(2);
+    args.onRemark = devices->ChosenText(3);
+    args.offRemark = devices->ChosenText(4);
     args.deviceID = device;
     args.kindName = kindName_;
     args.systemID = systemID_;
@@ -198,15 +192,11 @@ void OnOffPanel::imgModifyOthersClick() {
 }
 
 void OnOffPanel::imgDeleteOthersClick() {
-    const int device = SelectedDevice();
-    if (roomID_ <= 0 || systemID_ <= 0 || device <= 0) return;
-    QString question =
-        Context().Text(kSection, "DeleteOnOffDevice", "Delete this device and its on and off rows?");
-    const QString name = ui::GridText(strgrdOthers, strgrdOthers->currentRow(), 2);
-    if (!name.isEmpty()) question += "(" + name + ")";
-    if (Context().Notify().MsgDlg(question) != ui::kIdYes) return;
-    if (DeleteOnOffDevice(Context().Database(), roomID_, systemID_, device))
-        LoadOnOffDevices(roomID_, roomName_, systemID_, kindName_);
+    if (roomID_ <= 0 || systemID_ <= 0) return;
+    // The question names the chosen device.
+    devices->DeleteChosen(
+        Context().Text(kSection, "DeleteOnOffDevice", "Delete this device and its on and off rows?"),
+        [this](int device) { return DeleteOnOffDevice(Context().Database(), roomID_, systemID_, device); });
 }
 
 } // namespace settings

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/page/page.h"
+#include "core/page/record_list.h"
 
 class QTabWidget;
 class QTableWidget;
@@ -33,7 +34,8 @@ class OnOffPanel : public page::Panel {
     // The device of the chosen row, 0 when none.
     int SelectedDevice() const;
 
-    QTableWidget* strgrdOthers = nullptr;
+    page::RecordList* devices = nullptr;
+    QTableWidget* strgrdOthers = nullptr; // its grid
     QTabWidget* pageObject_onoffdevice = nullptr;
     CommandRowsPanel* onRows = nullptr;
     CommandRowsPanel* offRows = nullptr;

@@ -63,42 +63,61 @@ void RoomMusicPanel::CreateControls() {
     const int rowsHeight = size.height() - 44;
 
     // Sources: the list with its arrows, add, rename, delete.
-    auto* sources = new QWidget;
-    sources->setObjectName("TabSheet5");
-    lsvSource = ui::MakeStringGrid(sources, "lsvSource", {4, 4, 440, rowsHeight - 8}, 3, 15);
-    imgPrevios_source = ui::MakeImage(sources, "imgPrevios_source", {452, 4, 50, 50});
-    imgNext_Source = ui::MakeImage(sources, "imgNext_Source", {452, 62, 50, 50});
+    auto* sourceSheet = new QWidget;
+    sourceSheet->setObjectName("TabSheet5");
+    sources = new page::RecordList(OwnerPage(), sourceSheet, "lsvSource", {4, 4, 440, rowsHeight - 8}, 3, 15,
+                                   {.wrapArrows = true});
+    // The sources as listed here are the ones the name check compares with.
+    sources->SetReader([this] {
+        std::vector<ui::GridRow> rows = SourceRows();
+        sources_.clear();
+        for (const ui::GridRow& row : rows)
+            sources_.push_back({row.key, row.cells.value(1)});
+        return rows;
+    });
+    sources->SetNameColumn(2);
+    lsvSource = sources->Grid();
+    imgPrevios_source = ui::MakeImage(sourceSheet, "imgPrevios_source", {452, 4, 50, 50});
+    imgNext_Source = ui::MakeImage(sourceSheet, "imgNext_Source", {452, 62, 50, 50});
     for (ui::TImage* arrow : {imgPrevios_source, imgNext_Source})
         arrow->SetStretch(true);
-    ui::MakeLabel(sources, "grpAdd_Source", {530, 4, 300, 30}, group, "Add");
-    editSourceName_add = ui::MakeTextField(sources, "editSourceName_add", {530, 40, 300, 40}, 18, 40);
-    button(sources, "imgAdd_Source", "Label48", {846, 36, 130, 48});
-    ui::MakeLabel(sources, "grpModify_Source", {530, 110, 200, 30}, group, "Modify");
-    ui::MakeLabel(sources, "lblSourceID", {740, 110, 50, 30},
+    ui::MakeLabel(sourceSheet, "grpAdd_Source", {530, 4, 300, 30}, group, "Add");
+    editSourceName_add = ui::MakeTextField(sourceSheet, "editSourceName_add", {530, 40, 300, 40}, 18, 40);
+    button(sourceSheet, "imgAdd_Source", "Label48", {846, 36, 130, 48});
+    ui::MakeLabel(sourceSheet, "grpModify_Source", {530, 110, 200, 30}, group, "Modify");
+    ui::MakeLabel(sourceSheet, "lblSourceID", {740, 110, 50, 30},
                   ui::TextLook(16, true, Qt::AlignRight | Qt::AlignVCenter), "ID:");
     lblSourceIDValue =
-        ui::MakeLabel(sources, "lblSourceIDValue", {796, 110, 100, 30}, ui::TextLook(18, true));
-    editSourceName_modify = ui::MakeTextField(sources, "editSourceName_modify", {530, 146, 300, 40}, 18, 40);
-    button(sources, "imgSave_Source", "Label45", {846, 142, 130, 48});
-    button(sources, "imgDelete_source", "Label50", {846, 220, 130, 48});
-    pagemusic->addTab(sources, "Source name");
+        ui::MakeLabel(sourceSheet, "lblSourceIDValue", {796, 110, 100, 30}, ui::TextLook(18, true));
+    editSourceName_modify =
+        ui::MakeTextField(sourceSheet, "editSourceName_modify", {530, 146, 300, 40}, 18, 40);
+    button(sourceSheet, "imgSave_Source", "Label45", {846, 142, 130, 48});
+    button(sourceSheet, "imgDelete_source", "Label50", {846, 220, 130, 48});
+    pagemusic->addTab(sourceSheet, "Source name");
 
     // The room's rows per source, volume type, play-control type, on/off type.
-    const auto rowsTab = [&](const char* sheet, const char* listName, QTableWidget*& list,
+    const auto rowsTab = [&](const char* sheet, const char* listName, page::RecordList*& list,
                              const char* rowsName, CommandRowsPanel*& rows, const char* tabCaption) {
         auto* tab = new QWidget;
         tab->setObjectName(QString::fromLatin1(sheet));
         if (listName)
-            list = ui::MakeStringGrid(tab, QString::fromLatin1(listName), {4, 4, 250, rowsHeight - 8}, 3, 15);
+            list = new page::RecordList(OwnerPage(), tab, QString::fromLatin1(listName),
+                                        {4, 4, 250, rowsHeight - 8}, 3, 15);
         rows = page::AddPanel<CommandRowsPanel>(&OwnerPage(), tab, QString::fromLatin1(rowsName),
                                                 QRect(266, 4, size.width() - 284, rowsHeight - 8));
         pagemusic->addTab(tab, QString::fromLatin1(tabCaption));
         return tab;
     };
-    rowsTab("TabSheet7", "lsvSource_ZS", lsvSource_ZS, "panObject_ZS", sourceRows, "Source control");
-    rowsTab("TabSheet8", "lsvVolume_Type", lsvVolume_Type, "panObject_Volume", volumeRows, "Volume");
-    rowsTab("TabSheet9", "lsvControlType", lsvControlType, "panObject_Play", playRows, "Play control");
-    QTableWidget* none = nullptr;
+    rowsTab("TabSheet7", "lsvSource_ZS", zoneSources, "panObject_ZS", sourceRows, "Source control");
+    rowsTab("TabSheet8", "lsvVolume_Type", volumeTypes, "panObject_Volume", volumeRows, "Volume");
+    rowsTab("TabSheet9", "lsvControlType", playTypes, "panObject_Play", playRows, "Play control");
+    zoneSources->SetReader([this] { return SourceRows(); });
+    volumeTypes->SetReader([this] { return TypeRows(volumeTypeIDs_, "Volume_Value_define"); });
+    playTypes->SetReader([this] { return TypeRows(playTypeIDs_, "Play_control_type_define"); });
+    lsvSource_ZS = zoneSources->Grid();
+    lsvVolume_Type = volumeTypes->Grid();
+    lsvControlType = playTypes->Grid();
+    page::RecordList* none = nullptr;
     QWidget* onOff = rowsTab("TabSheet10", nullptr, none, "panObject_onoff", onOffRows, "on/off");
     cboonOff = ui::MakeComboBox(onOff, "cboonOff", {4, 4, 250, 40});
     pagemusic->setTabVisible(kOnOffTab, false);
@@ -132,18 +151,12 @@ void RoomMusicPanel::ConnectHandlers() {
     click("imgDelete_source", &RoomMusicPanel::imgDelete_sourceClick);
     click("imgCopyData", &RoomMusicPanel::imgCopyDataClick);
     click("imgSave_in_ZoneID", &RoomMusicPanel::imgSave_in_ZoneIDClick);
-    connect(imgPrevios_source, &ui::TImage::clicked, this, [this] { MoveSource(-1); });
-    connect(imgNext_Source, &ui::TImage::clicked, this, [this] { MoveSource(1); });
-    const auto onChoice = [this](QTableWidget* list, void (RoomMusicPanel::*handler)()) {
-        connect(list, &QTableWidget::currentCellChanged, this,
-                [this, handler](int row, int, int previous, int) {
-                    if (row != previous) (this->*handler)();
-                });
-    };
-    onChoice(lsvSource, &RoomMusicPanel::lsvSourceClick);
-    onChoice(lsvSource_ZS, &RoomMusicPanel::LoadSourceObjects);
-    onChoice(lsvVolume_Type, &RoomMusicPanel::LoadVolumeObjects);
-    onChoice(lsvControlType, &RoomMusicPanel::LoadPlayControlObjects);
+    connect(imgPrevios_source, &ui::TImage::clicked, sources, &page::RecordList::MoveUp);
+    connect(imgNext_Source, &ui::TImage::clicked, sources, &page::RecordList::MoveDown);
+    connect(sources, &page::RecordList::rowChosen, this, &RoomMusicPanel::lsvSourceClick);
+    connect(zoneSources, &page::RecordList::rowChosen, this, &RoomMusicPanel::LoadSourceObjects);
+    connect(volumeTypes, &page::RecordList::rowChosen, this, &RoomMusicPanel::LoadVolumeObjects);
+    connect(playTypes, &page::RecordList::rowChosen, this, &RoomMusicPanel::LoadPlayControlObjects);
     connect(cboonOff, &QComboBox::activated, this, [this] { LoadMusicOnOffObjects(); });
 }
 
@@ -163,16 +176,13 @@ void RoomMusicPanel::LoadTexts() {
     pagemusic->setTabText(5, " " + Text("TabSheet6", "Copy configuration"));
     pagemusic->setTabText(6, QStringLiteral(" Zone ID"));
     const QString sourceHeader = Context().Text("frmsettings_Music", "00004", "Source");
-    for (QTableWidget* list : {lsvSource, lsvSource_ZS})
-        ui::SetGridHeader(list, {QStringLiteral("ID"), sourceHeader});
-    ui::SetGridHeader(lsvVolume_Type,
-                      {QStringLiteral("ID"), Context().Text("frmsettings_Music", "00002", "Volume")});
-    ui::SetGridHeader(lsvControlType,
-                      {QStringLiteral("ID"), Context().Text("frmsettings_Music", "00003", "Play control")});
-    for (QTableWidget* list : {lsvSource, lsvSource_ZS, lsvVolume_Type, lsvControlType}) {
-        ui::SizeGridColumns(list, {0, 0.20, 0.78});
-        list->setColumnWidth(0, 0);
-    }
+    const std::vector<double> shares{0, 0.20, 0.78};
+    for (page::RecordList* list : {sources, zoneSources})
+        list->SetColumns({QStringLiteral("ID"), sourceHeader}, shares, true);
+    volumeTypes->SetColumns({QStringLiteral("ID"), Context().Text("frmsettings_Music", "00002", "Volume")},
+                            shares, true);
+    playTypes->SetColumns(
+        {QStringLiteral("ID"), Context().Text("frmsettings_Music", "00003", "Play control")}, shares, true);
     set("grpAdd_Source", pub("00012", "Add"));
     set("grpModify_Source", pub("00021", "Modify"));
     set("Label48", pub("00012", "Add"));
@@ -186,15 +196,13 @@ void RoomMusicPanel::LoadTexts() {
     set("lblMacro_Lighting", pub("00032", "Save"));
 }
 
-void RoomMusicPanel::FillTypeList(QTableWidget* list, const std::vector<int>& ids, const char* section) {
+std::vector<ui::GridRow> RoomMusicPanel::TypeRows(const std::vector<int>& ids, const char* section) const {
     std::vector<ui::GridRow> rows;
     for (const int id : ids)
         rows.push_back({id,
                         {QString::number(id), Context().Text(QString::fromLatin1(section),
                                                              QString::number(id), QString::number(id))}});
-    const QSignalBlocker quiet(list);
-    ui::FillGridRows(list, rows);
-    ui::ChooseGridRow(list, 1);
+    return rows;
 }
 
 void RoomMusicPanel::SetupMusicTab() {
@@ -214,8 +222,10 @@ void RoomMusicPanel::SetupMusicTab() {
         cboonOff->addItem(name, id);
     }
     cboonOff->setCurrentIndex(cboonOff->count() > 0 ? 0 : -1);
-    FillTypeList(lsvVolume_Type, ReadMusicVolumeTypes(db), "Volume_Value_define");
-    FillTypeList(lsvControlType, ReadMusicPlayControlTypes(db), "Play_control_type_define");
+    volumeTypeIDs_ = ReadMusicVolumeTypes(db);
+    playTypeIDs_ = ReadMusicPlayControlTypes(db);
+    volumeTypes->Refill();
+    playTypes->Refill();
     zones_.clear();
     cboZone_of_copy->clear();
     for (const int id : ReadMusicZones(db)) {
@@ -236,49 +246,26 @@ void RoomMusicPanel::ShowRoom(int roomID, const QString& roomName) {
     RefreshMusicPanel();
 }
 
-void RoomMusicPanel::LoadMusicSources(QTableWidget* list, bool rebuild) {
+std::vector<ui::GridRow> RoomMusicPanel::SourceRows() const {
     std::vector<ui::GridRow> rows;
-    if (rebuild) sources_.clear();
-    for (const int id : ReadMusicSources(Context().Database())) {
-        const QString name = SourceName(id);
-        rows.push_back({id, {QString::number(id), name}});
-        if (rebuild) sources_.push_back({id, name});
-    }
-    const QSignalBlocker quiet(list);
-    const int chosen = list->currentRow();
-    ui::FillGridRows(list, rows);
-    ui::ChooseGridRow(list, std::clamp(chosen, 1, std::max(1, list->rowCount() - 1)));
+    for (const int id : ReadMusicSources(Context().Database()))
+        rows.push_back({id, {QString::number(id), SourceName(id)}});
+    return rows;
 }
 
 void RoomMusicPanel::RefreshMusicPanel() {
-    LoadMusicSources(lsvSource, true);
-    lsvSourceClick();
-    LoadVolumeObjects();
-    LoadPlayControlObjects();
+    // Every list keeps its chosen row and shows it (its rows or the modify group).
+    sources->Refill();
+    volumeTypes->Refill();
+    playTypes->Refill();
     LoadMusicOnOffObjects();
-    LoadMusicSources(lsvSource_ZS, false);
-    LoadSourceObjects();
-}
-
-int RoomMusicPanel::ChosenKey(const QTableWidget* list) {
-    int key = 0;
-    return ui::GridRowKey(list, list->currentRow(), &key) ? key : 0;
+    zoneSources->Refill();
 }
 
 void RoomMusicPanel::lsvSourceClick() {
-    const int id = ChosenKey(lsvSource);
+    const int id = sources->ChosenKey().value_or(0);
     lblSourceIDValue->setText(id > 0 ? QString::number(id) : QString());
-    editSourceName_modify->setText(id > 0 ? ui::GridText(lsvSource, lsvSource->currentRow(), 2) : QString());
-}
-
-void RoomMusicPanel::MoveSource(int step) {
-    const int count = lsvSource->rowCount() - 1;
-    int key = 0;
-    if (count < 1 || !ui::GridRowKey(lsvSource, 1, &key)) return;
-    const int current = std::max(1, lsvSource->currentRow());
-    const int next = (current - 1 + step + count) % count + 1;
-    const QSignalBlocker quiet(lsvSource); // the modify group stays as it is
-    ui::ChooseGridRow(lsvSource, next);
+    editSourceName_modify->setText(id > 0 ? sources->ChosenText(2) : QString());
 }
 
 bool RoomMusicPanel::IsSourceNameUsed(const QString& name, int ignoredID) const {
@@ -314,32 +301,31 @@ void RoomMusicPanel::imgSave_SourceClick() {
 }
 
 void RoomMusicPanel::imgDelete_sourceClick() {
-    const int id = lblSourceIDValue->text().toInt();
-    if (id <= 0) return;
-    if (Context().Notify().MsgDlg(Text("00007", "Delete this source?")) != ui::kIdYes) return;
-    if (DeleteMusicSource(Context().Database(), id)) RefreshMusicPanel();
+    // The question names the chosen source.
+    if (sources->DeleteChosen(Text("00007", "Delete this source?"),
+                              [this](int id) { return DeleteMusicSource(Context().Database(), id); }))
+        RefreshMusicPanel();
 }
 
-void RoomMusicPanel::LoadRows(CommandRowsPanel* rows, int kind, const QTableWidget* list) {
-    const int type = ChosenKey(list);
+void RoomMusicPanel::LoadRows(CommandRowsPanel* rows, int kind, const page::RecordList* list) {
+    const int type = list->ChosenKey().value_or(0);
     if (roomID_ <= 0 || type <= 0) {
         rows->SetOwner(std::nullopt);
         return;
     }
-    rows->SetOwner(CommandOwner{kind, {roomID_, type}},
-                   {roomName_, ui::GridText(list, list->currentRow(), 2)});
+    rows->SetOwner(CommandOwner{kind, {roomID_, type}}, {roomName_, list->ChosenText(2)});
 }
 
 void RoomMusicPanel::LoadSourceObjects() {
-    LoadRows(sourceRows, kRoomMusicSourceRows, lsvSource_ZS);
+    LoadRows(sourceRows, kRoomMusicSourceRows, zoneSources);
 }
 
 void RoomMusicPanel::LoadVolumeObjects() {
-    LoadRows(volumeRows, kRoomMusicVolumeRows, lsvVolume_Type);
+    LoadRows(volumeRows, kRoomMusicVolumeRows, volumeTypes);
 }
 
 void RoomMusicPanel::LoadPlayControlObjects() {
-    LoadRows(playRows, kRoomMusicPlayRows, lsvControlType);
+    LoadRows(playRows, kRoomMusicPlayRows, playTypes);
 }
 
 void RoomMusicPanel::LoadMusicOnOffObjects() {

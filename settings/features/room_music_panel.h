@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/page/page.h"
+#include "core/page/record_list.h"
 
 #include <vector>
 
@@ -37,7 +38,6 @@ class RoomMusicPanel : public page::Panel {
 
     // ---- Handlers ------------------------------------------------------------
     void lsvSourceClick();
-    void MoveSource(int step); // the up/down arrows, wrapping round
     void imgAdd_SourceClick();
     void imgSave_SourceClick();
     void imgDelete_sourceClick();
@@ -53,6 +53,11 @@ class RoomMusicPanel : public page::Panel {
     bool IsSourceNameUsed(const QString& name, int ignoredID = 0) const;
 
     QTabWidget* pagemusic = nullptr;
+    // The lists; each keeps its chosen row across a refill and shows it.
+    page::RecordList* sources = nullptr;     // lsvSource, its arrows wrap round
+    page::RecordList* zoneSources = nullptr; // lsvSource_ZS
+    page::RecordList* volumeTypes = nullptr; // lsvVolume_Type
+    page::RecordList* playTypes = nullptr;   // lsvControlType
     QTableWidget* lsvSource = nullptr;
     ui::TImage* imgPrevios_source = nullptr;
     ui::TImage* imgNext_Source = nullptr;
@@ -83,14 +88,14 @@ class RoomMusicPanel : public page::Panel {
     };
     QString Text(const char* key, const char* fallback) const;
     QString SourceName(int id) const;
-    void LoadMusicSources(QTableWidget* list, bool rebuild);
-    void FillTypeList(QTableWidget* list, const std::vector<int>& ids, const char* section);
-    static int ChosenKey(const QTableWidget* list);
-    void LoadRows(CommandRowsPanel* rows, int kind, const QTableWidget* list);
+    std::vector<ui::GridRow> SourceRows() const;
+    std::vector<ui::GridRow> TypeRows(const std::vector<int>& ids, const char* section) const;
+    void LoadRows(CommandRowsPanel* rows, int kind, const page::RecordList* list);
 
     int roomID_ = 0;
     QString roomName_;
     std::vector<Named> sources_, onOffTypes_, zones_;
+    std::vector<int> volumeTypeIDs_, playTypeIDs_;
     std::vector<ui::TouchButton*> buttons_;
 };
 

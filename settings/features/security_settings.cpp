@@ -118,9 +118,6 @@ void TfrmSettings_Security_Show::ConnectHandlers() {
     page::ListPage::ConnectHandlers();
     saveAddress_->OnClick([this] { imgSaveClick(); });
     savePsw_->OnClick([this] { imgSavePSWClick(); });
-    connect(strgrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
-        if (row != previous) strgrdModeClick();
-    });
     connect(pageModeAndAlarm, &QTabWidget::currentChanged, this, [this] { strgrdModeClick(); });
 }
 
@@ -252,6 +249,6 @@ void TfrmSettings_Security_Show::imgSavePSWClick() {
         field->clear();
 }
 
-void TfrmSettings_Security_Show::GridFilled() {
+void TfrmSettings_Security_Show::RowChosen() {
     strgrdModeClick();
 }

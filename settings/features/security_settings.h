@@ -56,7 +56,7 @@ class TfrmSettings_Security_Show : public page::ListPage {
     bool EditRow(std::optional<int> key) override;
     bool DeleteRow(int key) override;
     QString DeleteQuestion() const override;
-    void GridFilled() override;
+    void RowChosen() override;
     void CreateControls() override;
     void ConnectHandlers() override;
     void FormCreate() override;

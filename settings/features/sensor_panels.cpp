@@ -29,8 +29,11 @@ SensorPanel::SensorPanel(page::Page* page, QWidget* parent, const QString& name,
 
 void SensorPanel::CreateControls() {
     const bool four = type_ == kFourInputType;
-    grid = ui::MakeStringGrid(this, four ? "strgrid_4_input_sensor" : "strgridForSensor", {0, 0, 1000, 450},
-                              four ? 13 : 14, 14);
+    sensors = new page::RecordList(OwnerPage(), this, four ? "strgrid_4_input_sensor" : "strgridForSensor",
+                                   {0, 0, 1000, 450}, four ? 13 : 14, 14);
+    sensors->SetReader([this] { return SensorRows(); });
+    sensors->SetNameColumn(3);
+    grid = sensors->Grid();
     const auto look = ui::TextLook(15, true, Qt::AlignCenter);
     const auto name = [four](const char* multi, const char* fourInput) {
         return QString::fromLatin1(four ? fourInput : multi);
@@ -47,9 +50,7 @@ void SensorPanel::ConnectHandlers() {
     btnAdd->OnClick([this] { imgAddClick(); });
     btnModify->OnClick([this] { imgModifyClick(); });
     btnDelete->OnClick([this] { imgDeleteClick(); });
-    connect(grid, &QTableWidget::cellDoubleClicked, this, [this](int row) {
-        if (row >= 1) imgModifyClick();
-    });
+    connect(sensors, &page::RecordList::rowActivated, this, [this] { imgModifyClick(); });
 }
 
 void SensorPanel::LoadPictures() {
@@ -81,9 +82,7 @@ void SensorPanel::LoadTexts() {
     headers << text("00015", "Message") << text("00016", "Log") << text("00017", "Sound")
             << text("00018", "Sound file");
     shares.insert(shares.end(), {0.08, 0, 0.07, type_ == kFourInputType ? 0.14 : 0.13});
-    ui::SetGridHeader(grid, headers);
-    ui::SizeGridColumns(grid, shares);
-    grid->setColumnWidth(0, 0);
+    sensors->SetColumns(headers, shares, true);
     // The four-input panel's captions are those of the sensor panel.
     const char* captions[][3] = {{"lblAdd", "Label53", "Add..."},
                                  {"lblModify", "Label54", "Modify..."},
@@ -94,8 +93,7 @@ void SensorPanel::LoadTexts() {
 }
 
 int SensorPanel::SelectedSensor() const {
-    int key = 0;
-    return ui::GridRowKey(grid, grid->currentRow(), &key) ? key : 0;
+    return sensors->ChosenKey().value_or(0);
 }
 
 void SensorPanel::LoadSensors(int roomID, const QString& roomName, int systemID, const QString& kindName) {
@@ -104,6 +102,14 @@ void SensorPanel::LoadSensors(int roomID, const QString& roomName, int systemID,
     roomName_ = roomName;
     systemID_ = systemID;
     kindName_ = kindName;
+    // The chosen sensor stays chosen; another room starts at its first.
+    sensors->Refill();
+    if (!sameList) sensors->ChooseFirst();
+    show();
+}
+
+std::vector<ui::GridRow> SensorPanel::SensorRows() const {
+    const int roomID = roomID_;
     const auto yesNo = [this](bool on) {
         return Context().Text("SettingsForPIRSensor", on ? "00001" : "00002", on ? "Yes" : "No");
     };
@@ -123,10 +129,7 @@ void SensorPanel::LoadSensors(int roomID, const QString& roomName, int systemID,
               << Context().Name(kSensorSoundSection, key);
         rows.push_back({s.ID, cells});
     }
-    const int chosen = sameList ? grid->currentRow() : 1;
-    ui::FillGridRows(grid, rows);
-    ui::ChooseGridRow(grid, std::clamp(chosen, 1, grid->rowCount() - 1));
-    show();
+    return rows;
 }
 
 void SensorPanel::OpenDialog(int mode, int sensorID) {
@@ -150,14 +153,11 @@ void SensorPanel::imgModifyClick() {
 }
 
 void SensorPanel::imgDeleteClick() {
-    const int id = SelectedSensor();
-    if (roomID_ <= 0 || systemID_ <= 0 || id <= 0) return;
-    QString question = Context().Text(kSection, "DeleteSensor", "Delete this sensor?");
-    if (type_ == kFourInputType) question += "(" + ui::GridText(grid, grid->currentRow(), 3) + ")";
-    if (Context().Notify().MsgDlg(question) != ui::kIdYes) return;
-    // The names-file texts stay; sensor IDs are unique within the room.
-    if (DeleteSensor(Context().Database(), roomID_, id))
-        LoadSensors(roomID_, roomName_, systemID_, kindName_);
+    if (roomID_ <= 0 || systemID_ <= 0) return;
+    // The question names the chosen sensor; the names-file texts stay (sensor
+    // IDs are unique within the room).
+    sensors->DeleteChosen(Context().Text(kSection, "DeleteSensor", "Delete this sensor?"),
+                          [this](int id) { return DeleteSensor(Context().Database(), roomID_, id); });
 }
 
 } // namespace settings

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/page/page.h"
+#include "core/page/record_list.h"
 
 class QTableWidget;
 
@@ -28,7 +29,8 @@ class SensorPanel : public page::Panel {
     int SelectedSensor() const;
     int SensorType() const { return type_; }
 
-    QTableWidget* grid = nullptr; // strgridForSensor or strgrid_4_input_sensor
+    page::RecordList* sensors = nullptr;
+    QTableWidget* grid = nullptr; // its grid: strgridForSensor or strgrid_4_input_sensor
     ui::TouchButton* btnAdd = nullptr;
     ui::TouchButton* btnModify = nullptr;
     ui::TouchButton* btnDelete = nullptr;
@@ -42,6 +44,7 @@ class SensorPanel : public page::Panel {
 
   private:
     void OpenDialog(int mode, int sensorID);
+    std::vector<ui::GridRow> SensorRows() const;
     int type_;
     int roomID_ = 0, systemID_ = 0;
     QString roomName_, kindName_;

@@ -11,7 +11,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeWidget>
 
 namespace settings::music {
 
@@ -70,9 +69,15 @@ QString MusicNamesPanel::NameSection() const {
 
 void MusicNamesPanel::CreateControls() {
     const Names& n = kind_ == NamesKind::Zones ? kZoneNames : kSourceNames;
-    lsv = ui::MakeReportList(this, L(n.list), {0, 0, 420, 440});
-    lsv->setColumnCount(2);
-    ui::FitColumns(lsv, {0.20f, 0.78f});
+    names = new page::RecordList(OwnerPage(), this, L(n.list), {0, 0, 420, 440}, 3, 15, {.wrapArrows = true});
+    names->SetReader([this] {
+        std::vector<ui::GridRow> rows;
+        for (const Named& item : items_)
+            rows.push_back({item.first, {QString::number(item.first), item.second}});
+        return rows;
+    });
+    names->SetNameColumn(2);
+    lsv = names->Grid();
     const auto arrow = [this](const char* name, const QRect& place) {
         return new ui::TouchButton(ui::MakeTileImage(this, L(name), place), nullptr);
     };
@@ -99,7 +104,7 @@ void MusicNamesPanel::CreateControls() {
 }
 
 void MusicNamesPanel::ConnectHandlers() {
-    connect(lsv, &QTreeWidget::itemSelectionChanged, this, [this] { lsvClick(); });
+    connect(names, &page::RecordList::rowChosen, this, [this] { lsvClick(); });
     btnPrevious->OnClick([this] { imgPreviousClick(); });
     btnNext->OnClick([this] { imgNextClick(); });
     btnAdd->OnClick([this] { imgAddClick(); });
@@ -116,9 +121,10 @@ void MusicNamesPanel::LoadPictures() {
 
 void MusicNamesPanel::LoadTexts() {
     const bool zones = kind_ == NamesKind::Zones;
-    lsv->setHeaderLabels(
+    names->SetColumns(
         {QStringLiteral("ID"), zones ? Text(QStringLiteral("00001"), QStringLiteral("Zone name"))
-                                     : Text(QStringLiteral("00004"), QStringLiteral("Source name"))});
+                                     : Text(QStringLiteral("00004"), QStringLiteral("Source name"))},
+        {0, 0.20, 0.78}, true);
     const Names& n = zones ? kZoneNames : kSourceNames;
     lblAddCaption_->setText(
         Text(L(n.addField) + QStringLiteral("_caption"),
@@ -134,26 +140,16 @@ void MusicNamesPanel::LoadTexts() {
 }
 
 void MusicNamesPanel::SetItems(const NamedList& items) {
-    const int previous = lsv->currentItem() ? lsv->indexOfTopLevelItem(lsv->currentItem()) : -1;
     items_ = items;
-    {
-        const QSignalBlocker block(lsv);
-        lsv->clear();
-        for (const Named& item : items)
-            new QTreeWidgetItem(lsv, {QString::number(item.first), item.second});
-        if (!items.empty())
-            lsv->setCurrentItem(
-                lsv->topLevelItem(previous < 0 ? 0 : std::min(previous, int(items.size()) - 1)));
-    }
-    lsvClick();
+    names->Refill();
 }
 
 std::optional<Named> MusicNamesPanel::Selected() const {
-    const QTreeWidgetItem* item = lsv->currentItem();
-    if (!item || !item->isSelected()) return std::nullopt;
-    const int index = lsv->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item));
-    if (index < 0 || index >= int(items_.size())) return std::nullopt;
-    return items_[size_t(index)];
+    const std::optional<int> key = names->ChosenKey();
+    if (!key) return std::nullopt;
+    for (const Named& item : items_)
+        if (item.first == *key) return item;
+    return std::nullopt;
 }
 
 void MusicNamesPanel::lsvClick() {
@@ -162,20 +158,12 @@ void MusicNamesPanel::lsvClick() {
     editName_modify->setText(item ? item->second : QString());
 }
 
-void MusicNamesPanel::Select(int index) {
-    if (lsv->topLevelItemCount() == 0) return;
-    const int count = lsv->topLevelItemCount();
-    lsv->setCurrentItem(lsv->topLevelItem((index % count + count) % count));
-}
-
 void MusicNamesPanel::imgPreviousClick() {
-    const int current = Selected() ? lsv->indexOfTopLevelItem(lsv->currentItem()) : -1;
-    Select(current < 0 ? 0 : current - 1);
+    names->MoveUp();
 }
 
 void MusicNamesPanel::imgNextClick() {
-    const int current = Selected() ? lsv->indexOfTopLevelItem(lsv->currentItem()) : -1;
-    Select(current < 0 ? 0 : current + 1);
+    names->MoveDown();
 }
 
 bool MusicNamesPanel::NameUsed(const QString& name, std::optional<int> except) const {
@@ -218,15 +206,15 @@ void MusicNamesPanel::imgSaveClick() {
 }
 
 void MusicNamesPanel::imgDeleteClick() {
-    const auto item = Selected();
-    if (!item) return;
     const bool zones = kind_ == NamesKind::Zones;
     const QString question = zones ? Text(QStringLiteral("00007"), QStringLiteral("Delete this zone?"))
                                    : Text(QStringLiteral("00008"), QStringLiteral("Delete this source?"));
-    if (Context().Notify().MsgDlg(question) != ui::kIdYes) return;
-    const bool deleted = zones ? DeleteZone(Context().Database(), item->first)
-                               : DeleteSource(Context().Database(), item->first);
-    if (deleted) emit changed();
+    // The question names the chosen item; after a delete the page reads
+    // every list again.
+    const auto remove = [this, zones](int id) {
+        return zones ? DeleteZone(Context().Database(), id) : DeleteSource(Context().Database(), id);
+    };
+    if (names->DeleteChosen(question, remove)) emit changed();
 }
 
 } // namespace settings::music

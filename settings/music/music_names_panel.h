@@ -8,12 +8,13 @@
 #include "music_rows_tab.h"
 
 #include "core/page/page.h"
+#include "core/page/record_list.h"
 
 class QLabel;
 class QLineEdit;
+class QTableWidget;
 
 namespace ui {
-class TListView;
 class TouchButton;
 } // namespace ui
 
@@ -27,7 +28,8 @@ class MusicNamesPanel : public page::Panel {
     MusicNamesPanel(page::Page* page, QWidget* parent, const QString& name, const QRect& place,
                     NamesKind kind);
 
-    // Shows the items, keeping the selected index (limited to the last item).
+    // Shows the items; the chosen item stays chosen (a deleted one leaves its
+    // place to the item now there), the first when none was.
     void SetItems(const NamedList& items);
     std::optional<Named> Selected() const;
 
@@ -39,7 +41,8 @@ class MusicNamesPanel : public page::Panel {
     void imgSaveClick();
     void imgDeleteClick();
 
-    ui::TListView* lsv = nullptr;
+    page::RecordList* names = nullptr; // the arrows wrap round
+    QTableWidget* lsv = nullptr;       // its grid
     QLineEdit* editName_add = nullptr;
     QLineEdit* editName_modify = nullptr;
     QLabel* lblIDValue = nullptr;
@@ -64,7 +67,6 @@ class MusicNamesPanel : public page::Panel {
     QString Text(const QString& key, const QString& fallback) const;
     QString NameSection() const;
     bool NameUsed(const QString& name, std::optional<int> except) const;
-    void Select(int index);
     NamesKind kind_;
     NamedList items_;
     QLabel* lblAddCaption_ = nullptr;

@@ -5,8 +5,6 @@
 #include "settings/objects/command_rows_panel.h"
 
 #include <QComboBox>
-#include <QHeaderView>
-#include <QTreeWidget>
 
 namespace settings::music {
 
@@ -27,10 +25,14 @@ void MusicRowsTab::CreateControls() {
         y = 56;
     }
     if (!listName_.isEmpty()) {
-        list = ui::MakeReportList(this, listName_, {0, y, 320, h - y});
-        list->setColumnCount(2);
-        list->setHeaderLabels({QStringLiteral("ID"), QString()});
-        ui::FitColumns(list, {0.20f, 0.78f});
+        items = new page::RecordList(OwnerPage(), this, listName_, {0, y, 320, h - y}, 3, 15);
+        items->SetReader([this] {
+            std::vector<ui::GridRow> rows;
+            for (const Named& item : listItems_)
+                rows.push_back({item.first, {QString::number(item.first), item.second}});
+            return rows;
+        });
+        list = items->Grid();
     }
     rows =
         page::AddPanel<settings::CommandRowsPanel>(&OwnerPage(), this, objectName() + QStringLiteral("_rows"),
@@ -39,7 +41,7 @@ void MusicRowsTab::CreateControls() {
 
 void MusicRowsTab::ConnectHandlers() {
     if (combo) connect(combo, &QComboBox::activated, this, [this](int) { Refresh(); });
-    if (list) connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { Refresh(); });
+    if (items) connect(items, &page::RecordList::rowChosen, this, [this] { Refresh(); });
 }
 
 void MusicRowsTab::LoadPictures() {
@@ -47,7 +49,7 @@ void MusicRowsTab::LoadPictures() {
 }
 
 void MusicRowsTab::SetListHeader(const QString& nameCaption) {
-    if (list) list->setHeaderLabels({QStringLiteral("ID"), nameCaption});
+    if (items) items->SetColumns({QStringLiteral("ID"), nameCaption}, {0, 0.20, 0.78}, true);
 }
 
 void MusicRowsTab::SetComboItems(const NamedList& items) {
@@ -62,22 +64,10 @@ void MusicRowsTab::SetComboItems(const NamedList& items) {
     Refresh();
 }
 
-void MusicRowsTab::SetListItems(const NamedList& items) {
-    if (!list) return;
-    const QTreeWidgetItem* current = list->currentItem();
-    const int previous = current ? list->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(current)) : -1;
-    listItems_ = items;
-    {
-        const QSignalBlocker block(list);
-        list->clear();
-        for (const Named& item : items)
-            new QTreeWidgetItem(list, {QString::number(item.first), item.second});
-        if (!items.empty()) {
-            const int index = previous < 0 ? 0 : std::min(previous, int(items.size()) - 1);
-            list->setCurrentItem(list->topLevelItem(index));
-        }
-    }
-    Refresh();
+void MusicRowsTab::SetListItems(const NamedList& named) {
+    if (!items) return;
+    listItems_ = named;
+    items->Refill(); // the rows follow the chosen item
 }
 
 std::optional<Named> MusicRowsTab::ComboItem() const {
@@ -88,14 +78,15 @@ std::optional<Named> MusicRowsTab::ComboItem() const {
 }
 
 std::optional<Named> MusicRowsTab::ListItem() const {
-    if (!list || !list->currentItem() || !list->currentItem()->isSelected()) return std::nullopt;
-    const int index = list->indexOfTopLevelItem(list->currentItem());
-    if (index < 0 || index >= int(listItems_.size())) return std::nullopt;
-    return listItems_[size_t(index)];
+    const std::optional<int> key = items ? items->ChosenKey() : std::nullopt;
+    if (!key) return std::nullopt;
+    for (const Named& item : listItems_)
+        if (item.first == *key) return item;
+    return std::nullopt;
 }
 
 void MusicRowsTab::Refresh() {
-    if ((combo && !ComboItem()) || (list && !ListItem())) {
+    if ((combo && !ComboItem()) || (items && !ListItem())) {
         rows->SetOwner(std::nullopt);
         return;
     }

@@ -8,6 +8,7 @@
 #include "settings/objects/command_row_store.h"
 
 #include "core/page/page.h"
+#include "core/page/record_list.h"
 
 #include <QString>
 #include <functional>
@@ -16,10 +17,7 @@
 #include <vector>
 
 class QComboBox;
-
-namespace ui {
-class TListView;
-}
+class QTableWidget;
 
 namespace settings {
 class CommandRowsPanel;
@@ -44,11 +42,11 @@ class MusicRowsTab : public page::Panel {
                  const QString& comboName, const QString& listName, OwnerOf ownerOf);
 
     // Fills the pickers, keeping the user's place: the combo keeps its index
-    // when it is still inside the list (else the first entry), the list the
-    // index of its selected item, limited to the last item (else the first);
-    // then the rows are read again.
+    // when it is still inside the list (else the first entry), the list its
+    // chosen item (one that is gone leaves its place to the item now there;
+    // the first when none was chosen); then the rows are read again.
     void SetComboItems(const NamedList& items);
-    void SetListItems(const NamedList& items);
+    void SetListItems(const NamedList& named);
     void SetListHeader(const QString& nameCaption);
     // Reads the chosen owner's rows again.
     void Refresh();
@@ -56,8 +54,9 @@ class MusicRowsTab : public page::Panel {
     std::optional<Named> ComboItem() const;
     std::optional<Named> ListItem() const;
 
-    QComboBox* combo = nullptr;    // nullptr when the tab has none
-    ui::TListView* list = nullptr; // nullptr when the tab has none
+    QComboBox* combo = nullptr;        // nullptr when the tab has none
+    page::RecordList* items = nullptr; // nullptr when the tab has none
+    QTableWidget* list = nullptr;      // its grid
     settings::CommandRowsPanel* rows = nullptr;
 
     // The blank-button pictures (the page's creation step).

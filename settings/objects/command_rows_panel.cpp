@@ -3,16 +3,14 @@
 #include "command_row_cells.h"
 
 #include "core/page/page_ids.h"
-#include "core/ui/command_list_view.h"
 #include "core/ui/controls.h"
 #include "core/ui/notifier.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/ui_state.h"
 
-#include <QHeaderView>
 #include <QLabel>
-#include <QTreeWidget>
+#include <QTableWidget>
 
 namespace settings {
 
@@ -25,14 +23,20 @@ CommandRowsPanel::CommandRowsPanel(page::Page* page, QWidget* parent, const QStr
 
 void CommandRowsPanel::CreateControls() {
     const QSize size = geometry().size();
-    lsvObject = new QTreeWidget(this);
-    lsvObject->setObjectName(QStringLiteral("lsvObject"));
-    lsvObject->setGeometry(0, 0, size.width(), size.height() - 120);
-    lsvObject->setRootIsDecorated(false);
-    lsvObject->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Rows tall enough to tick with a finger.
-    lsvObject->setStyleSheet(
-        QStringLiteral("QTreeWidget { font: 14px Arial; } QTreeWidget::item { height: 30px; }"));
+    // A list of one row comes ticked, so that Modify and Delete act on it.
+    objects = new page::RecordList(OwnerPage(), this, QStringLiteral("lsvObject"),
+                                   {0, 0, size.width(), size.height() - 120}, kCommandCells + 1, 14,
+                                   {.ticks = true, .tickSingleRow = true});
+    objects->SetReader([this] {
+        std::vector<ui::GridRow> rows;
+        if (owner_)
+            for (const TControlObject& row : ReadCommandRows(Context().Database(), *owner_))
+                rows.push_back({row.ObjectID, RowCells(row)});
+        return rows;
+    });
+    lsvObject = objects->Grid();
+    // The ten columns are wider than the list: it scrolls sideways.
+    lsvObject->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     const int y = size.height() - 112;
     lblTotalObjects =
         ui::MakeLabel(this, QStringLiteral("Label5"), {0, y, 120, 24},
@@ -63,12 +67,8 @@ void CommandRowsPanel::ConnectHandlers() {
     btnDeselectAll->OnClick([this] { imgDeselectAllObjectClick(); });
     btnCopy->OnClick([this] { imgCopyClick(); });
     btnPaste->OnClick([this] { imgPasteClick(); });
-    connect(lsvObject, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
-        // A touch on the check box toggles it by itself.
-        if (column != 0) lsvObjectClick(lsvObject->indexOfTopLevelItem(item));
-    });
-    connect(lsvObject, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* item, int) { lsvObjectDblClick(lsvObject->indexOfTopLevelItem(item)); });
+    // A double touch has ticked its row already.
+    connect(objects, &page::RecordList::rowActivated, this, [this] { imgModifyInObjectClick(); });
 }
 
 void CommandRowsPanel::LoadPictures() {
@@ -89,8 +89,15 @@ void CommandRowsPanel::LoadTexts() {
     btnModify->Caption()->setText(pub("00021", "Modify"));
     btnDelete->Caption()->setText(pub("00022", "Delete"));
     lblTotalObjects->setText(pub("00033", "Total:"));
-    // The columns and their captions; the list is read again after them.
-    SetupCommandListColumns(lsvObject);
+    // The ten columns of a command list (object ID, order, remark, subnet,
+    // device, command type, three parameters, delay) and their shares of a
+    // tenth of the width; together they are wider than the list.
+    QStringList captions;
+    for (int k = 23; k <= 31; ++k)
+        captions << Context().Text(QStringLiteral("public"),
+                                   QStringLiteral("%1").arg(k, 5, 10, QLatin1Char('0')));
+    captions << Context().Text(QStringLiteral("MSG_New"), QStringLiteral("00097"));
+    objects->SetColumns(captions, {0, 0.10, 0.12, 0.12, 0.09, 0.09, 0.23, 0.15, 0.15, 0.22, 0.20}, true);
     Reload();
 }
 
@@ -107,32 +114,16 @@ void CommandRowsPanel::SetOwner(std::optional<CommandOwner> owner, const QString
 }
 
 void CommandRowsPanel::Reload() {
-    lsvObject->clear();
-    lblTotalObjectsValue->setText(QStringLiteral("0"));
-    if (!owner_) return;
-    const std::vector<TControlObject> rows = ReadCommandRows(Context().Database(), *owner_);
-    for (const TControlObject& row : rows) {
-        auto* item = new QTreeWidgetItem(lsvObject, RowCells(row));
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        // A single row comes ticked.
-        item->setCheckState(0, rows.size() == 1 ? Qt::Checked : Qt::Unchecked);
-    }
-    lblTotalObjectsValue->setText(QString::number(rows.size()));
+    objects->Refill();
+    lblTotalObjectsValue->setText(QString::number(objects->Count()));
 }
 
 std::vector<int> CommandRowsPanel::ListedIDs() const {
-    std::vector<int> ids;
-    for (int i = 0; i < lsvObject->topLevelItemCount(); ++i)
-        ids.push_back(lsvObject->topLevelItem(i)->text(0).toInt());
-    return ids;
+    return objects->Keys();
 }
 
 std::vector<int> CommandRowsPanel::CheckedIDs() const {
-    std::vector<int> ids;
-    for (int i = 0; i < lsvObject->topLevelItemCount(); ++i)
-        if (lsvObject->topLevelItem(i)->checkState(0) == Qt::Checked)
-            ids.push_back(lsvObject->topLevelItem(i)->text(0).toInt());
-    return ids;
+    return objects->TickedKeys();
 }
 
 void CommandRowsPanel::imgAddInObjectClick() {
@@ -144,7 +135,7 @@ void CommandRowsPanel::imgAddInObjectClick() {
 }
 
 void CommandRowsPanel::imgModifyInObjectClick() {
-    if (lsvObject->topLevelItemCount() == 0) {
+    if (objects->Count() == 0) {
         OwnerPage().AddMemo(ZoneText("00004", "There are no command rows to modify."));
         return;
     }
@@ -161,7 +152,7 @@ void CommandRowsPanel::imgModifyInObjectClick() {
 }
 
 void CommandRowsPanel::imgDeleteInObjectClick() {
-    if (!owner_ || lsvObject->topLevelItemCount() == 0) return;
+    if (!owner_ || objects->Count() == 0) return;
     const std::vector<int> checked = CheckedIDs();
     if (checked.empty()) {
         OwnerPage().AddMemo(ZoneText("00001", "Please tick the rows to delete first."));
@@ -174,17 +165,15 @@ void CommandRowsPanel::imgDeleteInObjectClick() {
 }
 
 void CommandRowsPanel::imgSelAllObjectClick() {
-    for (int i = 0; i < lsvObject->topLevelItemCount(); ++i)
-        lsvObject->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    objects->SetAllTicked(true);
 }
 
 void CommandRowsPanel::imgDeselectAllObjectClick() {
-    for (int i = 0; i < lsvObject->topLevelItemCount(); ++i)
-        lsvObject->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+    objects->SetAllTicked(false);
 }
 
 void CommandRowsPanel::imgCopyClick() {
-    if (!owner_ || lsvObject->topLevelItemCount() == 0) return;
+    if (!owner_ || objects->Count() == 0) return;
     const std::vector<int> checked = CheckedIDs();
     // Nothing ticked: the clipboard keeps what it held.
     if (checked.empty()) return;
@@ -194,19 +183,6 @@ void CommandRowsPanel::imgCopyClick() {
 void CommandRowsPanel::imgPasteClick() {
     if (!owner_ || CommandClipboard.empty()) return;
     if (PasteCommandRows(Context().Database(), *owner_, CommandClipboard)) Reload();
-}
-
-void CommandRowsPanel::lsvObjectClick(int row) {
-    QTreeWidgetItem* item = lsvObject->topLevelItem(row);
-    if (!item) return;
-    item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-}
-
-void CommandRowsPanel::lsvObjectDblClick(int row) {
-    QTreeWidgetItem* item = lsvObject->topLevelItem(row);
-    if (!item) return;
-    item->setCheckState(0, Qt::Checked);
-    imgModifyInObjectClick();
 }
 
 } // namespace settings

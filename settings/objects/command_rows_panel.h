@@ -1,22 +1,24 @@
 // The command rows of one owner on a settings page (a lighting macro level, a
-// macro button, a security mode ...): a list with check boxes, its count, and
-// the buttons to add blank rows, edit the ticked rows in the command-row
-// editor, delete them (after a question), tick or untick all, copy the ticked
-// rows to the command clipboard and paste the clipboard. Adding and editing
-// follow the data-changed protocol: SettingsFlags.DataChanged is cleared
-// before the page opens and the list is read again when it was set.
+// macro button, a security mode ...): a list with a tick on every row (a touch
+// on any cell of a row toggles it, a double touch ticks it and opens the
+// editor), its count, and the buttons to add blank rows, edit the ticked rows
+// in the command-row editor, delete them (after a question), tick or untick
+// all, copy the ticked rows to the command clipboard and paste the clipboard.
+// Adding and editing follow the data-changed protocol: SettingsFlags.DataChanged
+// is cleared before the page opens and the list is read again when it was set.
 #pragma once
 
 #include "command_row_store.h"
 
 #include "core/page/page.h"
+#include "core/page/record_list.h"
 
 #include <QStringList>
 #include <optional>
 #include <vector>
 
 class QLabel;
-class QTreeWidget;
+class QTableWidget;
 
 namespace ui {
 class TouchButton;
@@ -50,10 +52,8 @@ class CommandRowsPanel : public page::Panel {
     void imgDeselectAllObjectClick();
     void imgCopyClick();
     void imgPasteClick();
-    void lsvObjectClick(int row);    // toggles the row's check mark
-    void lsvObjectDblClick(int row); // ticks the row and edits
-
-    QTreeWidget* lsvObject = nullptr;
+    page::RecordList* objects = nullptr; // the rows, keyed by ObjectID, each with a tick
+    QTableWidget* lsvObject = nullptr;   // its grid
     QLabel* lblTotalObjects = nullptr;
     QLabel* lblTotalObjectsValue = nullptr;
     ui::TouchButton* btnAdd = nullptr;

@@ -14,10 +14,8 @@
 
 #include <QComboBox>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
-#include <QTreeWidget>
 
 namespace {
 
@@ -73,12 +71,12 @@ void TfrmSettings_Device_Of_Room::CreateControls() {
     QFont small = lblDelete->font();
     small.setPixelSize(15);
     lblDelete->setFont(small);
+    List()->SetNameColumn(1);
 }
 
 void TfrmSettings_Device_Of_Room::ConnectHandlers() {
     page::ListPage::ConnectHandlers();
     connect(cboRoom, &QComboBox::activated, this, [this] { cboRoomClick(); });
-    connect(strgrid, &QTableWidget::currentCellChanged, this, [this] { lsvClick(); });
     // Delete without a room says so.
     if (ui::TouchButton* remove = ui::FindTouchButton(this, "imgDelete"))
         remove->OnClick([this] {
@@ -92,6 +90,9 @@ void TfrmSettings_Device_Of_Room::ConnectHandlers() {
 void TfrmSettings_Device_Of_Room::FormCreate() {
     LoadRoomCombo();
     page::ListPage::FormCreate();
+}
+
+void TfrmSettings_Device_Of_Room::RowChosen() {
     lsvClick();
 }
 
@@ -126,9 +127,9 @@ void TfrmSettings_Device_Of_Room::cboRoomClick() {
     lblCurRoom->setText(RoomName);
     const std::optional<settings::Room> room = settings::ReadRoom(Context().Database(), RoomID);
     if (room) ui::LoadImagePicture(imgRoom, ui::GetRoomIconFile(room->PicName));
+    // Another room's list starts at its first kind.
     FillGrid();
-    if (strgrid->rowCount() > 1) ui::ChooseGridRow(strgrid, 1);
-    lsvClick();
+    List()->ChooseFirst();
 }
 
 std::vector<ui::GridRow> TfrmSettings_Device_Of_Room::ReadRows() {
@@ -146,7 +147,7 @@ void TfrmSettings_Device_Of_Room::lsvClick() {
     for (QWidget* w : std::initializer_list<QWidget*>{lblCurDeviceTitle, imgCurDevice, lblCurDevice})
         w->setVisible(!picture.isEmpty());
     if (picture.isEmpty()) return;
-    lblCurDevice->setText(ui::GridText(strgrid, strgrid->currentRow(), 1));
+    lblCurDevice->setText(List()->ChosenText(1));
     const std::optional<QString> file = data::SafeJoin(ui::SkinFolder() + "/System", picture);
     if (file && QFileInfo::exists(*file))
         ui::LoadImagePicture(imgCurDevice, *file);
@@ -171,8 +172,8 @@ bool TfrmSettings_Device_Of_Room::DeleteRow(int key) {
 }
 
 QString TfrmSettings_Device_Of_Room::DeleteQuestion() const {
-    return Context().Text("Settings_Room", "00010", "Delete this device from the room?") + "\n(" +
-           ui::GridText(strgrid, strgrid->currentRow(), 1) + ")";
+    // The list names the chosen kind on the next line.
+    return Context().Text("Settings_Room", "00010", "Delete this device from the room?") + "\n";
 }
 
 // ---- The add dialog ---------------------------------------------------------------
@@ -188,17 +189,10 @@ void TfrmSettings_Setup_Device::CreateControls() {
                                    ui::TextLook(18, true, Qt::AlignRight | Qt::AlignVCenter), "Room:");
     lblCurRoomNameValue =
         ui::MakeLabel(this, "lblCurRoomNameValue", {210, 80, 400, 36}, ui::TextLook(18, true));
-    lsv = new QTreeWidget(this);
-    lsv->setObjectName("lsv");
-    lsv->setGeometry(40, 126, 640, 500);
-    lsv->setColumnCount(2);
-    lsv->setRootIsDecorated(false);
-    lsv->setFont(FieldFont());
-    // Rows a finger can hit.
-    lsv->setStyleSheet(QStringLiteral("QTreeWidget { color: white; } QTreeWidget::item { height: 44px; }"));
-    lsv->header()->setStretchLastSection(false);
-    lsv->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    lsv->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    // Rows a finger can hit; a touch on a row toggles its tick.
+    kinds = new page::RecordList(*this, this, "lsv", {40, 126, 640, 500}, 3, 18, {.ticks = true}, 44);
+    kinds->SetReader([this] { return AvailableKinds(); });
+    lsv = kinds->Grid();
     imgSave = ui::MakeTileImage(this, "imgSave", {760, 200, 100, 90});
     lblSave = ui::MakeLabel(this, "lblSave", {740, 292, 140, 28},
                             ui::CaptionLook(Qt::AlignHCenter | Qt::AlignTop), "Add");
@@ -206,11 +200,6 @@ void TfrmSettings_Setup_Device::CreateControls() {
 
 void TfrmSettings_Setup_Device::ConnectHandlers() {
     WireSave(new ui::TouchButton(imgSave, lblSave));
-    // A touch on a row toggles its tick.
-    connect(lsv, &QTreeWidget::itemClicked, this, [](QTreeWidgetItem* item, int column) {
-        if (column != 0)
-            item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    });
 }
 
 void TfrmSettings_Setup_Device::FormCreate() {
@@ -219,7 +208,8 @@ void TfrmSettings_Setup_Device::FormCreate() {
 
 void TfrmSettings_Setup_Device::LoadTexts() {
     lblTitle->setText(Context().Text("frmSettings_Setup_Device", "00000", "Add devices to current room"));
-    lsv->setHeaderLabels({Context().Text("frmSettings_Setup_Device", "00001", "Device"), "ID"});
+    kinds->SetColumns({Context().Text("frmSettings_Setup_Device", "00001", "Device"), "ID"}, {0, 0.80, 0.19},
+                      true);
     lblSave->setText(Context().Text("frmSettings_Setup_Device", "00003", "Add"));
     if (lblClose) lblClose->setText(Context().Text("Public", "00002", "Back"));
 }
@@ -232,22 +222,20 @@ void TfrmSettings_Setup_Device::Load(const page::PageArgs& args) {
 void TfrmSettings_Setup_Device::PrepareDeviceDialog(int roomID, const QString& roomName) {
     RoomID = roomID;
     lblCurRoomNameValue->setText(roomName);
-    lsv->clear();
-    if (roomID == 0) return;
-    for (const settings::DeviceKind& kind : settings::ReadAvailableKinds(Context().Database(), roomID)) {
-        auto* item = new QTreeWidgetItem(
-            lsv, {Context().Text("DBSystem", Key(kind.ID), kind.Name), QString::number(kind.ID)});
-        item->setData(0, Qt::UserRole, kind.ID);
-        item->setCheckState(0, Qt::Unchecked);
-    }
+    kinds->Refill();
+}
+
+std::vector<ui::GridRow> TfrmSettings_Setup_Device::AvailableKinds() const {
+    std::vector<ui::GridRow> rows;
+    if (RoomID == 0) return rows;
+    for (const settings::DeviceKind& kind : settings::ReadAvailableKinds(Context().Database(), RoomID))
+        rows.push_back(
+            {kind.ID, {Context().Text("DBSystem", Key(kind.ID), kind.Name), QString::number(kind.ID)}});
+    return rows;
 }
 
 std::vector<int> TfrmSettings_Setup_Device::CheckedKinds() const {
-    std::vector<int> kinds;
-    for (int i = 0; i < lsv->topLevelItemCount(); ++i)
-        if (lsv->topLevelItem(i)->checkState(0) == Qt::Checked)
-            kinds.push_back(lsv->topLevelItem(i)->data(0, Qt::UserRole).toInt());
-    return kinds;
+    return kinds->TickedKeys();
 }
 
 QString TfrmSettings_Setup_Device::CheckInput() const {

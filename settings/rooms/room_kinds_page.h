@@ -12,7 +12,7 @@
 #include <QMetaType>
 
 class QComboBox;
-class QTreeWidget;
+class QTableWidget;
 
 class TfrmSettings_Device_Of_Room : public page::ListPage {
     Q_OBJECT
@@ -44,6 +44,7 @@ class TfrmSettings_Device_Of_Room : public page::ListPage {
     bool EditRow(std::optional<int> key) override;
     bool DeleteRow(int key) override;
     QString DeleteQuestion() const override;
+    void RowChosen() override;
 };
 
 namespace settings {
@@ -66,11 +67,14 @@ class TfrmSettings_Setup_Device : public page::FormPage {
     QString CheckInput() const override;
     // The checked kinds, in list order.
     std::vector<int> CheckedKinds() const;
+    // The kinds the room does not have.
+    std::vector<ui::GridRow> AvailableKinds() const;
 
     int RoomID = 0;
     QLabel* lblCurRoomName = nullptr;
     QLabel* lblCurRoomNameValue = nullptr;
-    QTreeWidget* lsv = nullptr;
+    page::RecordList* kinds = nullptr; // the kinds the room does not have, each with a tick
+    QTableWidget* lsv = nullptr;       // its grid
     ui::TImage* imgSave = nullptr;
     QLabel* lblSave = nullptr;
 

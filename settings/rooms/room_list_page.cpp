@@ -35,6 +35,8 @@ page::ListPage::Columns RoomColumns(const page::PageContext& context) {
 TfrmSettingsForRoom::TfrmSettingsForRoom(const page::PageContext& context, QWidget* parent)
     : page::ListPage(context, QStringLiteral("frmSettingsForRoom"), page::Chrome::FullPageWithClose(),
                      RoomColumns(context), parent) {
+    // Up from the first room goes to the last, down from the last to the first.
+    SetRules({.wrapArrows = true});
     Build();
 }
 
@@ -45,11 +47,7 @@ void TfrmSettingsForRoom::CreateControls() {
     imgCurZoom->SetStretch(true);
     lblCurRoomName =
         ui::MakeLabel(this, "lblCurRoomName", {620, 245, 220, 30}, ui::TextLook(18, true, Qt::AlignCenter));
-}
-
-void TfrmSettingsForRoom::ConnectHandlers() {
-    page::ListPage::ConnectHandlers();
-    connect(strgrid, &QTableWidget::currentCellChanged, this, [this](int row) { ShowRoomRow(row); });
+    List()->SetNameColumn(3);
 }
 
 void TfrmSettingsForRoom::LoadTexts() {
@@ -75,10 +73,20 @@ std::vector<ui::GridRow> TfrmSettingsForRoom::ReadRows() {
     return rows;
 }
 
-void TfrmSettingsForRoom::ShowRoomRow(int row) {
-    const QString picture = ui::GridText(strgrid, row, 4);
+void TfrmSettingsForRoom::RowChosen() {
+    ShowRoomRow();
+}
+
+void TfrmSettingsForRoom::ShowRoomRow() {
+    // A deleted room's name and picture do not stay on screen.
+    if (!SelectedKey()) {
+        lblCurRoomName->clear();
+        imgCurZoom->SetPicture({});
+        return;
+    }
+    const QString picture = List()->ChosenText(4);
     if (picture.isEmpty()) return;
-    lblCurRoomName->setText(ui::GridText(strgrid, row, 3));
+    lblCurRoomName->setText(List()->ChosenText(3));
     ui::LoadImagePicture(imgCurZoom, ui::GetRoomIconFile(picture));
 }
 
@@ -99,7 +107,6 @@ bool TfrmSettingsForRoom::DeleteRow(int key) {
 }
 
 QString TfrmSettingsForRoom::DeleteQuestion() const {
-    QString question = Context().Text("Settings_Room", "00008", "Delete the room?");
-    if (!lblCurRoomName->text().isEmpty()) question += "(" + lblCurRoomName->text() + ")";
-    return question;
+    // The list names the chosen room after it.
+    return Context().Text("Settings_Room", "00008", "Delete the room?");
 }

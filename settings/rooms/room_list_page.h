@@ -16,16 +16,17 @@ class TfrmSettingsForRoom : public page::ListPage {
     // The listed rooms (ID and names-file name), for the dialog's check.
     std::vector<settings::RoomName> RoomNames;
 
-    // Shows the name and picture of a grid row.
-    void ShowRoomRow(int row);
+    // Shows the name and picture of the chosen room (both empty when none
+    // is chosen).
+    void ShowRoomRow();
 
     QLabel* lblCurRoomName = nullptr;
     ui::TImage* imgCurZoom = nullptr;
 
   protected:
     void CreateControls() override;
-    void ConnectHandlers() override;
     void LoadTexts() override;
+    void RowChosen() override;
     std::vector<ui::GridRow> ReadRows() override;
     bool EditRow(std::optional<int> key) override;
     bool DeleteRow(int key) override;

@@ -81,9 +81,9 @@ TEST_F(SettingsScreenshot, GateHubAndPassword) {
 
 TEST_F(SettingsScreenshot, LightingMacroAndTheEditor) {
     auto& lighting = OpenAsInstalled<Tfrmsettings_lighting_macro>();
-    EXPECT_EQ(lighting.rows->lsvObject->topLevelItemCount(), 8);
+    EXPECT_EQ(lighting.rows->objects->Count(), 8);
     for (int i : {0, 1, 4})
-        lighting.rows->lsvObject->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        lighting.rows->objects->SetTicked(lighting.rows->ListedIDs()[size_t(i)], true);
     Save(&lighting, "settings_lighting_macro.png");
     const std::vector<int> ticked = lighting.rows->CheckedIDs();
 
@@ -138,7 +138,7 @@ TEST_F(SettingsScreenshot, SecurityAndItsModeDialog) {
     auto& security = OpenAsInstalled<TfrmSettings_Security_Show>();
     Save(&security, "settings_security_address.png");
     security.pageModeAndAlarm->setCurrentIndex(1);
-    EXPECT_GT(security.rows->lsvObject->topLevelItemCount(), 0);
+    EXPECT_GT(security.rows->objects->Count(), 0);
     Save(&security, "settings_security_modes.png");
     security.pageModeAndAlarm->setCurrentIndex(2);
     Save(&security, "settings_security_password.png");
@@ -150,7 +150,7 @@ TEST_F(SettingsScreenshot, SecurityAndItsModeDialog) {
 
 TEST_F(SettingsScreenshot, MacroButtonsAndTheirDialog) {
     auto& buttons = OpenAsInstalled<TfrmSettings_Macro_buttons>();
-    EXPECT_GT(buttons.rows->lsvObject->topLevelItemCount(), 0);
+    EXPECT_GT(buttons.rows->objects->Count(), 0);
     Save(&buttons, "settings_macro_buttons.png");
 
     auto& dialog = OpenAsInstalled<Tfrmsettings_Macro_buttons_setup>();

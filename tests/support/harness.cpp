@@ -22,6 +22,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -398,6 +399,25 @@ QStringList Harness::RootListing() const {
     }
     entries.sort();
     return entries;
+}
+
+void Harness::TouchCell(QTableWidget* grid, int row, int column, bool twice) {
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(grid->isVisible()) << grid->objectName().toStdString();
+    grid->scrollToItem(grid->item(row, column));
+    const QRect cell = grid->visualRect(grid->model()->index(row, column));
+    ASSERT_TRUE(cell.isValid() && grid->viewport()->rect().contains(cell.center()))
+        << "cell " << row << "," << column << " of " << grid->objectName().toStdString() << " is not in view";
+    QWidget* window = grid->window();
+    const QPoint at = grid->viewport()->mapTo(window, cell.center());
+    QWidget* target = window->childAt(at);
+    ASSERT_TRUE(target) << "nothing at " << at.x() << "," << at.y();
+    const QPoint local = target->mapFrom(window, at);
+    QTest::mouseClick(target, Qt::LeftButton, {}, local);
+    if (!twice) return;
+    // The second touch: its press arrives as a double click.
+    QTest::mouseDClick(target, Qt::LeftButton, {}, local);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, local);
 }
 
 void Harness::Click(QWidget* w, QPoint at) {

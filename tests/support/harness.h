@@ -23,6 +23,8 @@
 #include <QVariantList>
 #include <QWidget>
 #include <functional>
+
+class QTableWidget;
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -207,6 +209,9 @@ class Harness : public ::testing::Test {
     // A touch where a finger would land: the control drawn at that point of
     // the page (page coordinates) gets the press and the release.
     static void TouchAt(QWidget* page, QPoint at);
+    // A finger on a cell of a grid (twice: a double touch): whatever the
+    // window shows at the middle of the cell gets the touch, as on the panel.
+    static void TouchCell(QTableWidget* grid, int row, int column, bool twice = false);
 
     QTemporaryDir dir;
     QString root; // dir.path()

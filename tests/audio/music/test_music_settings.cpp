@@ -133,10 +133,24 @@ TEST_F(MusicSettings, DeleteAsksThenRemovesTheZoneAndItsCache) {
     EXPECT_EQ(list.strgrid->rowCount(), 3);
     notifier.answer = ui::kIdYes;
     Click(list.imgDelete);
-    EXPECT_TRUE(notifier.texts.contains("Delete the zone?"));
+    EXPECT_TRUE(notifier.texts.contains("Delete the zone?(Kitchen)"));
     EXPECT_EQ(list.strgrid->rowCount(), 2);
     EXPECT_EQ(SelectRows("Macro_Music_Zone_Define", "ZoneID", "ZoneID"), (QStringList{"1"}));
     EXPECT_FALSE(QFile::exists(Path("Melvane Cache/2_A.txt")));
+}
+
+// Next on the last zone chooses the first, previous on the first the last;
+// an added zone is chosen.
+TEST_F(MusicSettings, TheZoneArrowsGoRoundAndAnAddedZoneIsChosen) {
+    auto& list = Open<TfrmMelvaneSetting>();
+    ASSERT_EQ(list.SelectedKey(), 1);
+    Click(list.Image3);
+    EXPECT_EQ(list.SelectedKey(), 2);
+    Click(list.Image4);
+    EXPECT_EQ(list.SelectedKey(), 1);
+    EditAndSave(list, list.imgAdd, "Garden", "1", "91", nullptr);
+    EXPECT_EQ(list.SelectedKey(), 3);
+    EXPECT_EQ(ui::GridText(list.strgrid, list.strgrid->currentRow(), 2), "Garden");
 }
 
 TEST_F(MusicSettings, TheHubOpensThePagesByTheirIDs) {

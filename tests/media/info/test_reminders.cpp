@@ -80,10 +80,10 @@ TEST_F(Reminders, PageShowsTextsAndWrapsItsArrows) {
     EXPECT_EQ(p.SelectedKey(), 1);
     // With no row chosen: up chooses the last, down the second.
     p.strgrid->setCurrentCell(-1, -1);
-    p.imgUpClick(1);
+    Click(p.Image3);
     EXPECT_EQ(p.SelectedKey(), 3);
     p.strgrid->setCurrentCell(-1, -1);
-    p.imgUpClick(2);
+    Click(p.Image4);
     EXPECT_EQ(p.SelectedKey(), 1);
 
     // Delete asks with the subject and deletes only on yes.
@@ -95,6 +95,35 @@ TEST_F(Reminders, PageShowsTextsAndWrapsItsArrows) {
     Click(p.imgDelete);
     EXPECT_EQ(Stored().size(), 2);
     EXPECT_TRUE(p.Changed);
+}
+
+// After a change the first row, the latest reminder, is chosen again.
+TEST_F(Reminders, AfterAChangeTheFirstRowIsChosen) {
+    Add(1, "Dentist", "2024-05-10", 7, 5);
+    Add(2, "Call mum", "2024-05-10", 18, 30);
+    Add(3, "Earlier", "2024-05-09", 23, 0);
+    auto& p = Open<TfrmReminder>();
+    TouchCell(p.strgrid, 3, 2);
+    ASSERT_EQ(p.SelectedKey(), 3);
+    WhenShown<Tfrmsettings_reminder_setup>([](Tfrmsettings_reminder_setup& e) {
+        e.edtRemark->setText("now");
+        Click(e.imgSave);
+    });
+    Click(p.imgModify);
+    EXPECT_EQ(p.SelectedKey(), 2) << "after a modify";
+    TouchCell(p.strgrid, 2, 2);
+    ASSERT_EQ(p.SelectedKey(), 1);
+    Click(p.imgDelete);
+    EXPECT_EQ(Stored().size(), 2);
+    EXPECT_EQ(p.SelectedKey(), 2) << "after a delete";
+    TouchCell(p.strgrid, 2, 2);
+    WhenShown<Tfrmsettings_reminder_setup>([](Tfrmsettings_reminder_setup& e) {
+        e.edtSubject->setText("Later");
+        Click(e.imgSave);
+    });
+    Click(p.imgAdd);
+    EXPECT_EQ(p.SelectedKey(), 2) << "after an add";
+    EXPECT_EQ(ui::GridText(p.strgrid, 1, 2), "Call mum");
 }
 
 TEST_F(Reminders, EditorRefusesAnEmptySubjectAndSavesThroughTheList) {

@@ -10,6 +10,7 @@
 #include "failing_commits.h"
 
 #include "core/page/page_ids.h"
+#include "core/ui/string_grid.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/ui_state.h"
 #include "tests/support/harness.h"
@@ -212,13 +213,15 @@ TEST_F(LibraryPage, VideoClientsByRowWithWrappingArrows) {
     p.editSubnetID_add->setText("255");
     p.editDeviceID_add->setText("81");
     p.imgAdd_Target_MachineClick();
-    EXPECT_EQ(p.lsvTargetMachine->topLevelItemCount(), 1);
+    EXPECT_EQ(p.targets->Count(), 1);
     p.editSubnetID_add->setText("1");
     p.imgAdd_Target_MachineClick();
-    ASSERT_EQ(p.lsvTargetMachine->topLevelItemCount(), 2);
-    // The new row keeps the default display order 0 and sorts before the demo's (1).
-    EXPECT_EQ(p.lsvTargetMachine->topLevelItem(0)->text(0), "Bedroom");
-    p.imgNext_Target_machineClick();     // no selection: the first
+    ASSERT_EQ(p.targets->Count(), 2);
+    // The new row keeps the default display order 0 and sorts before the demo's (1);
+    // the machine chosen before stays chosen.
+    EXPECT_EQ(ui::GridText(p.lsvTargetMachine, 1, 1), "Bedroom");
+    EXPECT_EQ(p.editTargetMachine_modify->text(), "Living room Vidalko");
+    p.imgNext_Target_machineClick();     // from the last down to the first
     p.imgPrevious_Target_machineClick(); // from the first up to the last
     EXPECT_EQ(p.editTargetMachine_modify->text(), "Living room Vidalko");
     p.imgNext_Target_machineClick(); // from the last down to the first

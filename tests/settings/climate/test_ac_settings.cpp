@@ -10,6 +10,7 @@
 
 #include "core/ui/string_grid.h"
 #include "core/ui/touch_button.h"
+#include "core/ui/widgets.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -174,11 +175,35 @@ TEST_F(AcSettings, DeletingAsksFirst) {
     p.lsvAddress->setCurrentCell(2, 1); // 1/41
     notifier.answer = ui::kIdNo;
     p.btnDelete->Click();
-    EXPECT_EQ(notifier.texts.last(), "Delete it?");
+    EXPECT_EQ(notifier.texts.last(), "Delete it?(1/41)");
     EXPECT_EQ(AcList().size(), 3);
     notifier.answer = ui::kIdYes;
     p.btnDelete->Click();
     EXPECT_EQ(Listed(p.lsvAddress), QStringList({"1/40", "2/5"}));
+}
+
+// An add or a change keeps the chosen pair chosen (the list is ordered by
+// address), and Delete names and deletes the pair the list shows chosen.
+TEST_F(AcSettings, TheChosenPairStaysChosenAndIsTheOneDeleted) {
+    auto& p = Open<TfrmSettings_AC>();
+    TouchCell(p.lsvAddress, 3, 2); // 2/5
+    p.seSubnetID_Add->setText("1");
+    p.seDeviceID_Add->setText("20");
+    Click(Find<QWidget>(&p, "imgAddAddress"));
+    ASSERT_EQ(Listed(p.lsvAddress), QStringList({"1/20", "1/40", "1/41", "2/5"}));
+    EXPECT_EQ(ui::GridText(p.lsvAddress, p.lsvAddress->currentRow(), 2), "5");
+    EXPECT_EQ(p.seSubnetID_Modify->text() + "/" + p.seDeviceID_Modify->text(), "2/5");
+    // A change moves the pair; it stays chosen under its new address.
+    p.seSubnetID_Modify->setText("0");
+    p.seDeviceID_Modify->setText("9");
+    Click(Find<QWidget>(&p, "imgSave_address"));
+    ASSERT_EQ(Listed(p.lsvAddress), QStringList({"0/9", "1/20", "1/40", "1/41"}));
+    EXPECT_EQ(p.lsvAddress->currentRow(), 1);
+    Click(Find<QWidget>(&p, "imgDelete_Address"));
+    EXPECT_EQ(notifier.texts.last(), "Delete it?(0/9)");
+    EXPECT_EQ(AcList(), QStringList({"1|20", "1|40", "1|41"}));
+    // The pair now in its place is chosen and shown.
+    EXPECT_EQ(p.seSubnetID_Modify->text() + "/" + p.seDeviceID_Modify->text(), "1/20");
 }
 
 TEST_F(AcSettings, PresetsAreStoredOnlyBySaveAndBadOnesSilently) {

@@ -75,7 +75,7 @@ TEST_F(ClimateScreenshots, DeviceConfigurationPanels) {
         m.pagemusic->setCurrentIndex(i);
         Save(&p, QStringLiteral("climate_device_music_%1.png").arg(tabs[i]));
     }
-    EXPECT_GT(m.sourceRows->lsvObject->topLevelItemCount(), 0);
+    EXPECT_GT(m.sourceRows->objects->Count(), 0);
 }
 
 } // namespace

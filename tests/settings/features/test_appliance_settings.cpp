@@ -4,6 +4,7 @@
 #include "../settings_test.h"
 
 #include "core/ui/language_files.h"
+#include "core/ui/widgets.h"
 #include "settings/features/appliance_dialog.h"
 #include "settings/features/appliance_settings.h"
 #include "settings/features/appliance_store.h"
@@ -73,6 +74,18 @@ TEST_F(ApplianceSettings, ThePageListsAppliancesAndTheRowsOfTheChosenAction) {
     EXPECT_EQ(p.cboAppliance->count(), 1);
     EXPECT_EQ(p.lblCurName->text(), "Pump");
     EXPECT_EQ(RowOwners(), QStringList{"2|1|1"});
+}
+
+// The appliance arrows go round the list and show the appliance they reach.
+TEST_F(ApplianceSettings, TheApplianceArrowsGoRound) {
+    auto& p = Open<Tfrmsettings_appliance>();
+    ASSERT_EQ(p.SelectedKey(), 2); // Pump, the first by order
+    Click(p.Image3);
+    EXPECT_EQ(p.SelectedKey(), 1) << "up from the first: the last";
+    EXPECT_EQ(p.lblCurName->text(), "Fan");
+    Click(p.Image4);
+    EXPECT_EQ(p.SelectedKey(), 2) << "down from the last: the first";
+    EXPECT_EQ(p.lblCurName->text(), "Pump");
 }
 
 TEST_F(ApplianceSettings, TheDialogChecksItsFieldsAndOffersEveryAppliancesPicture) {

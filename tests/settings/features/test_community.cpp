@@ -4,6 +4,8 @@
 
 #include "core/data/community_links.h"
 #include "core/page/page_ids.h"
+#include "core/ui/string_grid.h"
+#include "core/ui/widgets.h"
 #include "settings/features/community_settings.h"
 #include "settings/features/features_pages.h"
 
@@ -23,7 +25,7 @@ class CommunityTest : public support::Harness {
         OpenLanguageText(
             "[Public]\n00004=Failed.\n"
             "[MSG_New]\n00076=No name.\n00077=No address.\n00078=Name used.\n00079=Not a number.\n"
-            "00081=Delete the link?\n");
+            "00080=Choose a link.\n00081=Delete the link?\n");
         RegisterFeaturesPages(registry);
     }
     QStringList Links(const QString& table) const {
@@ -132,6 +134,38 @@ TEST_F(CommunityTest, ModifyingKeepsItsOwnNameAndRefusesAnothersDeleteAsksWithTh
     notifier.answer = ui::kIdYes;
     p.imgDeleteClick();
     EXPECT_EQ(Links("Community_Bills"), QStringList{"Water|w2|1"});
+}
+
+// An added link is chosen, a saved one stays chosen wherever its order puts
+// it, and a delete with no link chosen says so.
+TEST_F(CommunityTest, TheAddedOrSavedLinkIsChosenAndDeleteWithNoneSaysSo) {
+    Sql("delete from Community_Bills");
+    SqlAll({"insert into Community_Bills(Remark, URL, OrderID) values('Water', 'w', 1)",
+            "insert into Community_Bills(Remark, URL, OrderID) values('Power', 'p', 2)"});
+    auto& p = Open<TfrmSettings_Community>();
+    const auto chosen = [&p] { return ui::GridText(p.strgrid, p.strgrid->currentRow(), 2); };
+    TouchCell(p.strgrid, 2, 2);
+    ASSERT_EQ(chosen(), "Power");
+    Edit("Gas", "g", "0", nullptr);
+    Click(p.imgAdd);
+    EXPECT_EQ(ui::GridText(p.strgrid, 1, 2), "Gas");
+    EXPECT_EQ(chosen(), "Gas");
+    TouchCell(p.strgrid, 2, 2);
+    ASSERT_EQ(chosen(), "Water");
+    Edit(nullptr, nullptr, "9", nullptr);
+    Click(p.imgModify);
+    EXPECT_EQ(ui::GridText(p.strgrid, 3, 2), "Water");
+    EXPECT_EQ(chosen(), "Water");
+    Click(p.imgDelete);
+    EXPECT_TRUE(notifier.texts.last().endsWith("Delete the link?(Water)"));
+    EXPECT_EQ(Links("Community_Bills"), QStringList({"Gas|g|0", "Power|p|2"}));
+    Click(p.imgDelete);
+    Click(p.imgDelete);
+    EXPECT_TRUE(Links("Community_Bills").isEmpty());
+    const int asked = notifier.texts.size();
+    Click(p.imgDelete);
+    EXPECT_EQ(notifier.texts.size(), asked);
+    EXPECT_TRUE(p.memo->toPlainText().split('\n').first().endsWith("Choose a link."));
 }
 
 } // namespace

@@ -284,6 +284,34 @@ TEST_F(DeviceConfig, ScenesAreAddedRenamedAndListTheirRows) {
     EXPECT_EQ(Rows("Scene", {"SceneID"}, "SceneID"), (QStringList{"4", "5"}));
 }
 
+// In a room without scenes the first scene added is chosen with its command
+// rows at once: Add gives it rows without reopening the page.
+TEST_F(DeviceConfig, ARoomsFirstSceneGetsCommandRowsAtOnce) {
+    Sql("insert into System_Of_Room (RoomID, SystemID) values (3, 1)");
+    auto& p = Open<TfrmSettingsForZoneConfig>();
+    Show(p, "Empty", "Lighting");
+    p.pageLighting->setCurrentIndex(1);
+    ASSERT_EQ(ui::GridFilledRows(p.strgrdScene), 0);
+    EXPECT_FALSE(p.sceneRows->Owner());
+    WhenShown<TfrmSettings_Scene_Setup>([](TfrmSettings_Scene_Setup& d) {
+        d.editSceneName->setText("Evening");
+        d.imgSaveClick();
+    });
+    Click(Find<QWidget>(&p, "imgAddInScene"));
+    ASSERT_EQ(ui::GridFilledRows(p.strgrdScene), 1);
+    EXPECT_EQ(ui::GridText(p.strgrdScene, p.strgrdScene->currentRow(), 2), "Evening");
+    ASSERT_TRUE(p.sceneRows->Owner());
+    EXPECT_EQ(*p.sceneRows->Owner(), (settings::CommandOwner{1, {3, 1}}));
+    WhenShown<TfrmSettings_Add_object>([](TfrmSettings_Add_object& d) {
+        d.spineditObjects->setText("2");
+        d.imgAddClick();
+    });
+    Click(p.sceneRows->btnAdd->Picture());
+    EXPECT_EQ(p.sceneRows->ListedIDs(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(SqlValue("select count(*) from Scene_Control_Objects where RoomID = 3 and SceneID = 1").toInt(),
+              2);
+}
+
 TEST_F(DeviceConfig, TheChosenKeyStaysAcrossRoomsAndListsTheRoomsRows) {
     auto& p = Open<TfrmSettingsForZoneConfig>();
     Show(p, "Hall", "TV");
@@ -302,7 +330,7 @@ TEST_F(DeviceConfig, TheChosenKeyStaysAcrossRoomsAndListsTheRoomsRows) {
     p.TVKeyClick(7);
     ASSERT_TRUE(p.tvRows->Owner());
     EXPECT_EQ(p.tvRows->ListedIDs(), std::vector<int>{1});
-    EXPECT_EQ(p.tvRows->lsvObject->topLevelItem(0)->checkState(0), Qt::Checked); // one row comes ticked
+    EXPECT_EQ(p.tvRows->CheckedIDs(), p.tvRows->ListedIDs()); // one row comes ticked
     Click(p.tvRows->btnAdd->Picture());
     EXPECT_TRUE(opened);
     Show(p, "Den");

@@ -597,7 +597,7 @@ TEST_F(DeviceKinds, TheSensorPanelsListTheirTypeAndDeleteAfterTheQuestion) {
     EXPECT_EQ(ui::GridText(f.grid, 1, 8), "3");
     notifier.answer = ui::kIdNo;
     f.imgDeleteClick();
-    EXPECT_EQ(notifier.texts.last(), "Delete this sensor?()"); // no name: an empty pair
+    EXPECT_EQ(notifier.texts.last(), "Delete this sensor?"); // no name: none in the question
     EXPECT_EQ(f.grid->rowCount(), 2);
     notifier.answer = ui::kIdYes;
     f.imgDeleteClick();

@@ -8,6 +8,7 @@
 #include "settings/objects/command_editor_page.h"
 #include "settings/objects/command_rows_panel.h"
 
+#include "core/ui/string_grid.h"
 #include "core/ui/widgets.h"
 #include <QLabel>
 
@@ -32,7 +33,7 @@ class LightingMacroSettings : public SettingsTest {
     }
     static void Tick(settings::CommandRowsPanel* rows, std::initializer_list<int> indexes) {
         for (int i : indexes)
-            rows->lsvObject->topLevelItem(i)->setCheckState(0, Qt::Checked);
+            rows->objects->SetTicked(rows->ListedIDs()[size_t(i)], true);
     }
     static void ChooseLevel(Tfrmsettings_lighting_macro& p, int row) { p.strgrd->setCurrentCell(row, 1); }
 };
@@ -43,11 +44,35 @@ TEST_F(LightingMacroSettings, OpeningShowsTheFirstLevelsRows) {
     EXPECT_EQ(p.strgrd->item(1, 2)->text(), "All on");
     EXPECT_EQ(p.strgrd->item(3, 2)->text(), ""); // no name in the names file
     EXPECT_EQ(p.CurrentLevel(), 1);
-    EXPECT_EQ(p.rows->lsvObject->topLevelItemCount(), 3);
+    EXPECT_EQ(p.rows->objects->Count(), 3);
     EXPECT_EQ(p.rows->lblTotalObjectsValue->text(), "3");
     ChooseLevel(p, 3);
     EXPECT_EQ(p.rows->ListedIDs(), std::vector<int>{1});
-    EXPECT_EQ(p.rows->lsvObject->topLevelItem(0)->checkState(0), Qt::Checked); // a single row comes ticked
+    EXPECT_EQ(p.rows->CheckedIDs(), p.rows->ListedIDs()); // a single row comes ticked
+}
+
+// A touch on any cell of a command row, its first included, toggles the
+// row's tick; a double touch ticks it and opens the editor with it.
+TEST_F(LightingMacroSettings, ATouchOnAnyCellOfARowTogglesItsTick) {
+    auto& p = Open<Tfrmsettings_lighting_macro>();
+    QTableWidget* list = p.rows->lsvObject;
+    ASSERT_EQ(p.rows->ListedIDs(), (std::vector<int>{1, 2, 3}));
+    for (int column : {1, 3, 10}) {
+        SCOPED_TRACE(column);
+        TouchCell(list, 2, column);
+        EXPECT_EQ(p.rows->CheckedIDs(), std::vector<int>{2});
+        TouchCell(list, 2, column);
+        EXPECT_TRUE(p.rows->CheckedIDs().empty());
+    }
+    std::vector<int> given;
+    WhenShown<TfrmSettings_Object_Of_Scene_Setup>([&given](TfrmSettings_Object_Of_Scene_Setup& editor) {
+        for (int r = 1; r <= editor.RowCount(); ++r)
+            given.push_back(editor.Cells(r)[0].toInt());
+        editor.close();
+    });
+    TouchCell(list, 3, 1, true);
+    EXPECT_EQ(p.rows->CheckedIDs(), std::vector<int>{3});
+    EXPECT_EQ(given, std::vector<int>{3});
 }
 
 TEST_F(LightingMacroSettings, EditingWithNothingTickedOpensNothing) {
@@ -76,7 +101,7 @@ TEST_F(LightingMacroSettings, TickedRowsGoToTheEditorAndTheListIsReadAgain) {
     });
     p.rows->imgModifyInObjectClick();
     EXPECT_EQ(given, (std::vector<int>{1, 3}));
-    EXPECT_EQ(p.rows->lsvObject->topLevelItem(0)->text(2), "porch");
+    EXPECT_EQ(ui::GridText(p.rows->lsvObject, 1, 3), "porch");
 }
 
 TEST_F(LightingMacroSettings, TheAddDialogAddsRowsToTheChosenLevel) {

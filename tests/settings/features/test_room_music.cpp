@@ -7,6 +7,7 @@
 
 #include "core/ui/language_files.h"
 #include "core/ui/string_grid.h"
+#include "core/ui/widgets.h"
 #include "settings/features/device_config_page.h"
 #include "settings/features/room_music_panel.h"
 #include "settings/features/room_music_store.h"
@@ -171,14 +172,16 @@ TEST_F(RoomMusic, PanelListsSourcesTypesAndTheChosenOwnersRows) {
     EXPECT_EQ(Captions(m.lsvVolume_Type, 2).first(), "Up");
     EXPECT_EQ(m.lblSourceIDValue->text(), "1");
     EXPECT_EQ(m.editSourceName_modify->text(), "Radio");
-    // The arrows wrap round and leave the modify group as it is.
-    m.MoveSource(-1);
+    // The arrows wrap round; the modify group shows the source they reach,
+    // the one Save and Delete act on.
+    Click(m.imgPrevios_source);
     EXPECT_EQ(m.lsvSource->currentRow(), 3);
-    m.MoveSource(1);
+    EXPECT_EQ(m.lblSourceIDValue->text(), "3");
+    Click(m.imgNext_Source);
     EXPECT_EQ(m.lsvSource->currentRow(), 1);
-    m.MoveSource(1);
+    Click(m.imgNext_Source);
     EXPECT_EQ(m.lsvSource->currentRow(), 2);
-    EXPECT_EQ(m.editSourceName_modify->text(), "Radio");
+    EXPECT_EQ(m.editSourceName_modify->text(), "CD");
     // The first source's rows of this room; choosing another source shows its own.
     EXPECT_EQ(m.sourceRows->Owner(), (settings::CommandOwner{15, {1, 1}}));
     EXPECT_EQ(m.sourceRows->ListedIDs().size(), 1u);
@@ -187,7 +190,7 @@ TEST_F(RoomMusic, PanelListsSourcesTypesAndTheChosenOwnersRows) {
     EXPECT_TRUE(m.sourceRows->ListedIDs().empty());
     m.lsvControlType->setCurrentCell(3, 1);
     EXPECT_EQ(m.playRows->Owner(), (settings::CommandOwner{17, {1, 3}}));
-    EXPECT_EQ(m.sourceRows->lsvObject->topLevelItemCount(), 0);
+    EXPECT_EQ(m.sourceRows->objects->Count(), 0);
     EXPECT_EQ(m.onOffRows->Owner(), (settings::CommandOwner{18, {1, 0}}));
     // Another room: the same choices, its own rows.
     p.cboZoneName->setCurrentIndex(p.cboZoneName->findText("Den"));
@@ -233,7 +236,7 @@ TEST_F(RoomMusic, DeletingTheChosenSourceAsksFirst) {
     EXPECT_EQ(settings::ReadMusicSources(PanelDb()).size(), 3u);
     notifier.answer = ui::kIdYes;
     m.imgDelete_sourceClick();
-    EXPECT_EQ(notifier.texts.last(), "Delete this source?");
+    EXPECT_EQ(notifier.texts.last(), "Delete this source?(Radio)");
     EXPECT_EQ(settings::ReadMusicSources(PanelDb()), (std::vector<int>{2, 3}));
     EXPECT_EQ(SqlValue("select count(*) from Address_Music_source_of_room where TypeID = 1").toInt(), 0);
     EXPECT_EQ(m.lblSourceIDValue->text(), "2");

@@ -10,6 +10,7 @@
 #include "core/bus/bus_state.h"
 #include "core/bus/rs232_gateway.h"
 #include "core/ui/drawn_tabs.h"
+#include "core/ui/string_grid.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 #include "settings/music/music_names_panel.h"
@@ -28,6 +29,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -36,10 +38,10 @@ namespace music = settings::music;
 
 namespace {
 
-QStringList Items(const QTreeWidget* list) {
+QStringList Items(const QTableWidget* list) {
     QStringList items;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        items << list->topLevelItem(i)->text(0) + '|' + list->topLevelItem(i)->text(1);
+    for (int r = 1; r <= ui::GridFilledRows(list); ++r)
+        items << ui::GridText(list, r, 1) + '|' + ui::GridText(list, r, 2);
     return items;
 }
 
@@ -61,7 +63,8 @@ class MusicSettings : public MusicTest {
         return lines;
     }
     QString Memo(const Tfrmsettings_Music& page) const { return MemoLines(page).first(); }
-    static void SelectRow(QTreeWidget* list, int row) { list->setCurrentItem(list->topLevelItem(row)); }
+    // Chooses a row (counted from 0) of a list, shown or not.
+    static void SelectRow(QTableWidget* list, int row) { list->setCurrentCell(row + 1, 1); }
     static QStringList RowIDs(const music::MusicRowsTab* tab) {
         QStringList ids;
         for (int id : tab->rows->ListedIDs())
@@ -182,7 +185,7 @@ TEST_F(MusicSettings, EachTabGivesItsRowsTheOwnerOfItsPickers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab->objectName().toStdString());
         EXPECT_EQ(c.tab->rows->Owner(), c.owner);
-        EXPECT_EQ(c.tab->rows->lsvObject->topLevelItemCount(), c.rows);
+        EXPECT_EQ(c.tab->rows->objects->Count(), c.rows);
     }
     // Switching the requests off hides the lists and writes the switch.
     page.chkIsNUVO->click();
@@ -196,7 +199,7 @@ TEST_F(MusicSettings, CopiedRowsKeepTheirOrderInAnEmptyListAndFollowTheListOther
     settings::CommandRowsPanel& rows = *page.rowsZS->rows;
     ASSERT_EQ(rows.Owner(), (settings::CommandOwner{music::kZoneSourceKind, {1, 1}}));
     for (int i = 0; i < 2; ++i)
-        rows.lsvObject->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        rows.objects->SetTicked(rows.ListedIDs()[size_t(i)], true);
     rows.btnCopy->Click();
     // Copying with nothing ticked keeps the clipboard.
     rows.btnDeselectAll->Click();
@@ -244,8 +247,8 @@ TEST_F(MusicSettings, TheSynchronousAddressIsCheckedAskedForAndWrittenEverywhere
     for (const QString& row : Addresses())
         EXPECT_TRUE(row.endsWith(":2|20")) << row.toStdString();
     EXPECT_EQ(Addresses().size(), 6);
-    EXPECT_EQ(page.rowsZS->rows->lsvObject->topLevelItem(0)->text(3), "2");
-    EXPECT_EQ(page.rowsZS->rows->lsvObject->topLevelItem(0)->text(4), "20");
+    EXPECT_EQ(ui::GridText(page.rowsZS->rows->lsvObject, 1, 4), "2");
+    EXPECT_EQ(ui::GridText(page.rowsZS->rows->lsvObject, 1, 5), "20");
 }
 
 TEST_F(MusicSettings, BackupAndRestoreGroupsAskReportAndReload) {
@@ -539,7 +542,7 @@ class MusicScreenshot : public settingstest::SettingsTest {
 TEST_F(MusicScreenshot, EveryTab) {
     Sql("update Macro_Music_NUVO set IsNUVO=1");
     auto& page = OpenAsInstalled<Tfrmsettings_Music>();
-    EXPECT_EQ(page.rowsZS->rows->lsvObject->topLevelItemCount(), 1);
+    EXPECT_EQ(page.rowsZS->rows->objects->Count(), 1);
     const QRect tabs = page.pageMusic->tabBar()->geometry();
     EXPECT_LE(page.pageMusic->tabBar()->tabRect(10).right(), tabs.width()) << "every tab is in sight";
     for (int tab = 0; tab < page.pageMusic->count(); ++tab) {

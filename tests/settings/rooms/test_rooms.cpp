@@ -10,6 +10,7 @@
 #include "settings/rooms/rooms_pages.h"
 
 #include "core/ui/language_files.h"
+#include "core/ui/string_grid.h"
 #include "core/ui/widgets.h"
 
 #include <QComboBox>
@@ -18,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QTreeWidget>
 
 using settingstest::SettingsTest;
 
@@ -140,6 +140,42 @@ TEST_F(Rooms, DeletingAsksWithTheNameAndRemovesTheRoomsRows) {
     EXPECT_EQ(p.strgrid->rowCount(), 2);
     p.imgDeleteClick();
     EXPECT_EQ(Rows("Room", {"ID"}), QStringList{"0"});
+}
+
+// After a delete the room now chosen is the one shown, named and deleted
+// next; the arrows go round the list.
+TEST_F(Rooms, AfterADeleteTheChosenRoomIsShownNamedAndDeletedNext) {
+    Sql("insert into Room (ID, PicName, OrderID, RemarkLanguage1) values (3, 'Den.jpg', 3, 'Den')");
+    LanguageFiles.NamesIni.WriteString("DBRoom", "00003", "Den");
+    auto& p = Open<TfrmSettingsForRoom>();
+    TouchCell(p.strgrid, 2, 3);
+    EXPECT_EQ(p.lblCurRoomName->text(), "Kitchen");
+    Click(p.imgDelete);
+    EXPECT_EQ(notifier.texts.last(), "Delete this room?(Kitchen)");
+    EXPECT_EQ(Rows("Room", {"ID"}, "ID"), (QStringList{"0", "1", "3"}));
+    // Den took Kitchen's place: it is chosen, shown and named.
+    EXPECT_EQ(p.lblCurRoomName->text(), "Den");
+    Click(p.imgDelete);
+    EXPECT_EQ(notifier.texts.last(), "Delete this room?(Den)");
+    EXPECT_EQ(Rows("Room", {"ID"}, "ID"), (QStringList{"0", "1"}));
+    EXPECT_EQ(p.lblCurRoomName->text(), "Hall");
+    Click(p.imgDelete);
+    // No room left: nothing shown, nothing named, nothing more deleted.
+    EXPECT_EQ(p.lblCurRoomName->text(), "");
+    const int asked = notifier.texts.size();
+    Click(p.imgDelete);
+    EXPECT_EQ(notifier.texts.size(), asked);
+    EXPECT_EQ(Rows("Room", {"ID"}), QStringList{"0"});
+}
+
+TEST_F(Rooms, TheRoomArrowsGoRound) {
+    auto& p = Open<TfrmSettingsForRoom>();
+    ASSERT_EQ(p.SelectedKey(), 1);
+    Click(p.Image3);
+    EXPECT_EQ(p.SelectedKey(), 2) << "up from the first room: the last";
+    EXPECT_EQ(p.lblCurRoomName->text(), "Kitchen");
+    Click(p.Image4);
+    EXPECT_EQ(p.SelectedKey(), 1) << "down from the last room: the first";
 }
 
 TEST_F(Rooms, TheIconPagesGoRound) {
@@ -266,13 +302,15 @@ TEST_F(Rooms, KindsAreOfferedAddedAndDeleted) {
 
     WhenShown<TfrmSettings_Setup_Device>([this](TfrmSettings_Setup_Device& d) {
         EXPECT_EQ(d.lblCurRoomNameValue->text(), "Kitchen");
-        EXPECT_EQ(d.lsv->topLevelItemCount(), 12); // every kind but lighting
+        EXPECT_EQ(d.kinds->Count(), 12); // every kind but lighting
         d.imgSaveClick();
         EXPECT_TRUE(Memo(&d).contains("Tick a device first."));
-        for (int i = 0; i < d.lsv->topLevelItemCount(); ++i) {
-            const QString id = d.lsv->topLevelItem(i)->text(1);
-            if (id == "2" || id == "21") d.lsv->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        // A touch on a kind's name ticks it.
+        for (int r = 1; r <= d.kinds->Count(); ++r) {
+            const QString id = ui::GridText(d.lsv, r, 2);
+            if (id == "2" || id == "21") TouchCell(d.lsv, r, 1);
         }
+        EXPECT_EQ(d.CheckedKinds(), (std::vector<int>{21, 2})); // in list order: Sensor, TV
         d.imgSaveClick();
     });
     p.imgAddClick();
@@ -285,6 +323,12 @@ TEST_F(Rooms, KindsAreOfferedAddedAndDeleted) {
     EXPECT_EQ(notifier.texts.last(), "Delete this device?\n(Lighting)");
     EXPECT_EQ(Rows("Address_Light_Of_Room", {"RoomID"}), QStringList{"1"});
     EXPECT_EQ(p.strgrid->rowCount(), 3);
+    // The kind now in Lighting's place is the one shown and named next.
+    EXPECT_EQ(p.lblCurDevice->text(), "Sensor");
+    Click(Find<QWidget>(&p, "imgDelete"));
+    EXPECT_EQ(notifier.texts.last(), "Delete this device?\n(Sensor)");
+    EXPECT_EQ(Rows("System_Of_Room", {"SystemID"}, "SystemID"), QStringList{"2"});
+    EXPECT_EQ(p.lblCurDevice->text(), "TV");
 }
 
 TEST_F(Rooms, OpeningTheKindsPageFollowsTheNamesFile) {

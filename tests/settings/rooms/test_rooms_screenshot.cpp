@@ -69,8 +69,9 @@ TEST_F(RoomsScreenshot, RoomsAndTheirKinds) {
 
     auto& add = OpenAsInstalled<TfrmSettings_Setup_Device>();
     add.PrepareDeviceDialog(1, "Living room");
-    EXPECT_GT(add.lsv->topLevelItemCount(), 0);
-    add.lsv->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    EXPECT_GT(add.kinds->Count(), 1);
+    TouchCell(add.lsv, 2, 1); // a touch on a kind ticks it
+    EXPECT_EQ(add.CheckedKinds().size(), 1u);
     Save(&add, "settings_room_add_kinds.png");
 }
 

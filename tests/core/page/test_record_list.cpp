@@ -1,0 +1,251 @@
+// The kit's list of records: the chosen row kept by its key across a refill
+// (or the first row, or the added row, where the rules say so), the row
+// arrows that stop or wrap round, the delete question naming the chosen entry
+// and the nothing-chosen line, and the ticks of command-row lists, driven by
+// touches on the grid as a finger would.
+#include "tests/support/harness.h"
+
+#include "core/page/page.h"
+#include "core/page/record_list.h"
+
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <algorithm>
+
+namespace {
+
+// A page holding one list over rows kept in memory, in list order.
+class ListHost : public page::Page {
+  public:
+    ListHost(const page::PageContext& context, page::ListRules rules)
+        : page::Page(context, QStringLiteral("frmListHost"), page::Chrome::FullPage(), nullptr),
+          rules_(rules) {
+        Build();
+    }
+    std::vector<std::pair<int, QString>> rows; // key, name
+    page::RecordList* list = nullptr;
+
+    void Set(std::vector<std::pair<int, QString>> r) {
+        rows = std::move(r);
+        list->Refill();
+    }
+
+  protected:
+    void CreateControls() override {
+        list = new page::RecordList(*this, this, QStringLiteral("strgrd"), {12, 72, 500, 400}, 3, 13, rules_);
+        list->SetReader([this] {
+            std::vector<ui::GridRow> grid;
+            for (const auto& [key, name] : rows)
+                grid.push_back({key, {QString::number(key), name}});
+            return grid;
+        });
+        list->SetNameColumn(2);
+    }
+    void LoadTexts() override { list->SetColumns({"ID", "Name"}, {0, 0.3, 0.69}, true); }
+
+  private:
+    page::ListRules rules_;
+};
+
+using RowList = std::vector<std::pair<int, QString>>;
+
+RowList Named(std::initializer_list<int> keys) {
+    RowList rows;
+    for (int k : keys)
+        rows.emplace_back(k, QStringLiteral("N%1").arg(k));
+    return rows;
+}
+
+class RecordListTest : public support::Harness {
+  protected:
+    ListHost& Host(page::ListRules rules, std::initializer_list<int> keys) {
+        ListHost& host = OpenPage(new ListHost(Context(), rules));
+        host.Set(Named(keys));
+        return host;
+    }
+    // The row of key, as the grid shows it.
+    static int RowOf(const ListHost& host, int key) {
+        const std::vector<int> keys = host.list->Keys();
+        const auto at = std::find(keys.begin(), keys.end(), key);
+        return at == keys.end() ? -1 : int(at - keys.begin()) + 1;
+    }
+    static QString MemoTop(const ListHost& host) {
+        // "1.text": the line without its number.
+        return host.memo->toPlainText().split('\n').first().section('.', 1);
+    }
+};
+
+TEST_F(RecordListTest, ARefillKeepsTheChosenRowByItsKeyOrAsTheRulesSay) {
+    struct Case {
+        const char* what;
+        page::ListRules rules;
+        std::initializer_list<int> before;
+        int chosen; // touched before the change (0: none)
+        std::initializer_list<int> after;
+        bool add;
+        std::optional<int> expected;
+    };
+    const Case cases[] = {
+        {"an add before the chosen row", {}, {2, 4, 6}, 4, {1, 2, 4, 6}, true, 4},
+        {"an add after the chosen row", {}, {2, 4, 6}, 6, {2, 4, 6, 8}, true, 6},
+        {"the added row where the rules say so", {.chooseAdded = true}, {2, 4, 6}, 6, {1, 2, 4, 6}, true, 1},
+        {"a modify that moves the chosen row", {}, {2, 4, 6}, 2, {4, 6, 2}, false, 2},
+        {"a modify of another row", {}, {2, 4, 6}, 4, {6, 2, 4}, false, 4},
+        {"a delete of the chosen row: the row now in its place", {}, {2, 4, 6}, 4, {2, 6}, false, 6},
+        {"a delete of the chosen last row: the new last", {}, {2, 4, 6}, 6, {2, 4}, false, 4},
+        {"a delete of another row", {}, {2, 4, 6}, 6, {4, 6}, false, 6},
+        {"a delete of the only row: nothing", {}, {2}, 2, {}, false, std::nullopt},
+        {"the first row where the rules say so",
+         {.firstRowAfterFill = true},
+         {2, 4, 6},
+         6,
+         {2, 4, 6, 8},
+         true,
+         2},
+        {"the first row of a list that was empty", {}, {}, 0, {3, 5}, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListHost& host = Host(c.rules, c.before);
+        if (c.chosen) {
+            TouchCell(host.list->Grid(), RowOf(host, c.chosen), 2);
+            ASSERT_EQ(host.list->ChosenKey(), c.chosen);
+        }
+        QSignalSpy chosen(host.list, &page::RecordList::rowChosen);
+        host.rows = Named(c.after);
+        if (c.add)
+            host.list->RefillAfterAdd();
+        else
+            host.list->Refill();
+        EXPECT_EQ(host.list->ChosenKey(), c.expected);
+        // The chosen row is the one the grid shows chosen.
+        if (c.expected) {
+            EXPECT_TRUE(host.list->Grid()->item(RowOf(host, *c.expected), 2)->isSelected());
+        }
+        // Whatever was chosen, the page hears of the refill once.
+        EXPECT_EQ(chosen.count(), 1);
+    }
+}
+
+TEST_F(RecordListTest, RefillChoosingAKeyChoosesItAndATouchOnTheHeaderKeepsTheChosenRow) {
+    ListHost& host = Host({}, {2, 4, 6});
+    host.rows = Named({2, 5, 6}); // 4 changed its key to 5
+    host.list->RefillChoosing(5);
+    EXPECT_EQ(host.list->ChosenKey(), 5);
+    TouchCell(host.list->Grid(), 0, 2);
+    EXPECT_EQ(host.list->ChosenKey(), 5);
+    EXPECT_EQ(host.list->ChosenName(), "N5");
+}
+
+TEST_F(RecordListTest, TheArrowsStopAtTheEndsOrWrapRound) {
+    struct Case {
+        const char* what;
+        bool wrap;
+        int from; // 0: no row chosen
+        int step;
+        std::optional<int> expected;
+    };
+    const Case cases[] = {
+        {"down", false, 2, +1, 3},
+        {"up", false, 2, -1, 1},
+        {"up from the first row stops", false, 1, -1, 1},
+        {"down from the last row stops", false, 3, +1, 3},
+        {"up from the first row wraps to the last", true, 1, -1, 3},
+        {"down from the last row wraps to the first", true, 3, +1, 1},
+        {"down with none chosen starts from the first", true, 0, +1, 2},
+        {"up with none chosen starts from the first", true, 0, -1, 3},
+        {"up with none chosen stops at the first", false, 0, -1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListHost& host = Host({.wrapArrows = c.wrap}, {1, 2, 3});
+        if (c.from)
+            TouchCell(host.list->Grid(), c.from, 1);
+        else
+            host.list->Grid()->setCurrentCell(-1, -1);
+        ASSERT_EQ(host.list->ChosenKey(), c.from ? std::optional(c.from) : std::nullopt);
+        c.step < 0 ? host.list->MoveUp() : host.list->MoveDown();
+        EXPECT_EQ(host.list->ChosenKey(), c.expected);
+    }
+    // An empty list has nothing to move to.
+    ListHost& empty = Host({.wrapArrows = true}, {});
+    empty.list->MoveDown();
+    EXPECT_EQ(empty.list->ChosenKey(), std::nullopt);
+}
+
+TEST_F(RecordListTest, DeleteNamesTheChosenEntryAndWithNothingChosenSaysSoAndDeletesNothing) {
+    struct Case {
+        const char* what;
+        QString question;
+        int chosen; // 0: none
+        int answer;
+        QString asked; // empty: no question
+        QString memo;  // the memo's top line
+        RowList remaining;
+    };
+    const Case cases[] = {
+        {"the name after the question", "Delete?", 4, ui::kIdYes, "Delete?(N4)", "", Named({2, 6})},
+        {"the name in place of %", "Delete % now?", 4, ui::kIdYes, "Delete N4 now?", "", Named({2, 6})},
+        {"No keeps the row", "Delete?", 4, ui::kIdYes + 1, "Delete?(N4)", "", Named({2, 4, 6})},
+        {"nothing chosen", "Delete?", 0, ui::kIdYes, "", "Choose a row first.", Named({2, 4, 6})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListHost& host = Host({}, {2, 4, 6});
+        if (c.chosen)
+            TouchCell(host.list->Grid(), RowOf(host, c.chosen), 2);
+        else
+            host.list->Grid()->setCurrentCell(-1, -1);
+        notifier.texts.clear();
+        notifier.answer = c.answer;
+        std::vector<int> removed;
+        const bool deleted = host.list->DeleteChosen(
+            c.question,
+            [&](int key) {
+                removed.push_back(key);
+                host.rows.erase(std::remove_if(host.rows.begin(), host.rows.end(),
+                                               [key](const auto& r) { return r.first == key; }),
+                                host.rows.end());
+                return true;
+            },
+            QStringLiteral("Choose a row first."));
+        EXPECT_EQ(notifier.texts, c.asked.isEmpty() ? QStringList{} : QStringList{c.asked});
+        EXPECT_EQ(MemoTop(host), c.memo);
+        EXPECT_EQ(host.rows, c.remaining);
+        EXPECT_EQ(deleted, !removed.empty());
+        // After a delete the list shows what is left, the next row chosen.
+        EXPECT_EQ(host.list->Count(), int(c.remaining.size()));
+        if (deleted) {
+            EXPECT_EQ(host.list->ChosenKey(), 6);
+        }
+    }
+}
+
+TEST_F(RecordListTest, ATouchOnAnyCellTogglesItsTickAndADoubleTouchTicksAndActivates) {
+    ListHost& host = Host({.ticks = true, .tickSingleRow = true}, {7});
+    EXPECT_EQ(host.list->TickedKeys(), std::vector<int>{7}) << "a list of one row comes ticked";
+    host.Set(Named({1, 2, 3}));
+    EXPECT_TRUE(host.list->TickedKeys().empty());
+    QSignalSpy activated(host.list, &page::RecordList::rowActivated);
+    for (int column : {1, 2}) {
+        SCOPED_TRACE(column);
+        TouchCell(host.list->Grid(), 2, column);
+        EXPECT_EQ(host.list->TickedKeys(), std::vector<int>{2});
+        TouchCell(host.list->Grid(), 2, column);
+        EXPECT_TRUE(host.list->TickedKeys().empty());
+    }
+    TouchCell(host.list->Grid(), 3, 2, true);
+    EXPECT_EQ(host.list->TickedKeys(), std::vector<int>{3}) << "a double touch leaves its row ticked";
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(activated.first().first().toInt(), 3);
+    host.list->SetAllTicked(true);
+    EXPECT_EQ(host.list->TickedKeys(), (std::vector<int>{1, 2, 3}));
+    // Without the ticks rule a touch only chooses.
+    ListHost& plain = Host({}, {1, 2});
+    TouchCell(plain.list->Grid(), 2, 2);
+    EXPECT_TRUE(plain.list->TickedKeys().empty());
+    EXPECT_EQ(plain.list->ChosenKey(), 2);
+}
+
+} // namespace
