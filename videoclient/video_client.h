@@ -77,14 +77,17 @@ class VideoClient : public QObject {
     bool OpenBus();
     // Starts the full-screen timer (3000 ms).
     void StartTimers();
-    // Writes the player's mute state and volume (shut-down).
-    void SaveVolumeSettings();
+    // Writes the player's mute state and volume (shut-down); false when
+    // System.ini cannot be written.
+    bool SaveVolumeSettings();
 
-    // Sets and stores the client address (the address dialog).
-    void SetClientAddress(uint8_t subnet, uint8_t device);
-    // Sets the video play mode: menu, status bar, both ini keys.
-    void SetVideoRepeatMode(int mode);
-    void SetMusicRepeatMode(int mode);
+    // Stores the client address and then sets it (the address dialog). False,
+    // and nothing changes, when System.ini cannot be written.
+    bool SetClientAddress(uint8_t subnet, uint8_t device);
+    // Sets the video play mode: menu, status bar, both ini keys (one save).
+    // The mode holds in memory either way; false when it could not be stored.
+    bool SetVideoRepeatMode(int mode);
+    bool SetMusicRepeatMode(int mode);
 
     void EnableFullscreenTimer(bool on);
     bool FullscreenTimerOn() const { return fullscreen_.isActive(); }

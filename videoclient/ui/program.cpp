@@ -10,6 +10,7 @@
 #include "core/data/data_root.h"
 #include "core/ui/font_warm_up.h"
 #include "core/ui/notifier.h"
+#include "core/ui/quit_signals.h"
 #include "core/ui/startup_trace.h"
 
 #include <QApplication>
@@ -20,18 +21,14 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QSocketNotifier>
 #include <QSqlDatabase>
 #include <QThreadPool>
 #include <QTimer>
 #include <clocale>
 #include <condition_variable>
-#include <csignal>
 #include <cstdio>
 #include <mutex>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 #include <utility>
 
 namespace videoclient {
@@ -126,13 +123,6 @@ void NoVideoOutput(const QString& why) {
                                          "): the player plays without picture and sound";
 }
 
-int g_signalPipe[2] = {-1, -1};
-
-void OnSignal(int) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[0], &byte, 1);
-}
-
 struct Options {
     QString root;
     QStringList localIPs;
@@ -219,10 +209,7 @@ int RunVidalko(int argc, char** argv) {
     QApplication::setApplicationDisplayName(kAppTitle);
     QApplication::setQuitOnLastWindowClosed(false);
     // A TERM or INT from here on waits in a pipe for the message loop.
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) == 0) {
-        std::signal(SIGTERM, OnSignal);
-        std::signal(SIGINT, OnSignal);
-    }
+    ui::CatchQuitSignals();
 
     if (!options.root.isEmpty()) data::SetDataRoot(options.root);
     if (!options.localIPs.isEmpty()) bus::SetLocalAddressOverride(options.localIPs);
@@ -300,14 +287,7 @@ int RunVidalko(int argc, char** argv) {
     });
 
     // TERM and INT end the program as "Close" does (once the loop runs).
-    if (g_signalPipe[1] >= 0) {
-        auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
-        QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
-            char byte;
-            [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[1], &byte, 1);
-            window.Close1Click();
-        });
-    }
+    ui::OnQuitSignal(&window, [&window] { window.Close1Click(); });
 
     if (options.quitAfterStartup) {
         // Standard output says when (start-up benchmarks time that line).
