@@ -182,7 +182,15 @@ bool VideoClient::LoadAddressSettings() {
 }
 
 bool VideoClient::OpenBus() {
-    return bus_.Open([this](const bus::FrameView& v) { HandleReceivedFrame(v); });
+    if (!bus_.Open([this](const bus::FrameView& v) { HandleReceivedFrame(v); })) return false;
+    // From here on the main thread answers the panel. A statement that finds
+    // the database locked by another program fails at once (a send-out is
+    // answered 0xF5) instead of waiting for the lock up to the busy timeout,
+    // longer than the panel waits for an answer, with reception held up.
+    QSqlQuery q(db_);
+    if (!q.exec(QStringLiteral("PRAGMA busy_timeout = 0")))
+        qCWarning(lcClient) << "config/DB.db:" << q.lastError().text();
+    return true;
 }
 
 void VideoClient::StartTimers() {

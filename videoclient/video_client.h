@@ -73,7 +73,8 @@ class VideoClient : public QObject {
     // Reads the client address, volume, mute, play modes and shares, and
     // chooses the local address. False when the computer has no address.
     bool LoadAddressSettings();
-    // Binds the bus socket for the local address and starts receiving.
+    // Binds the bus socket for the local address and starts receiving. From
+    // then on no database statement waits for another program's lock.
     bool OpenBus();
     // Starts the full-screen timer (3000 ms).
     void StartTimers();

@@ -54,6 +54,8 @@ constexpr char kHelp[] = "Usage: vidalko [options]\n"
                          "  -platform NAME        Qt platform plugin (offscreen, xcb, wayland).\n"
                          "  -h, --help            Show this help.\n"
                          "\n"
+                         "Environment: VIDALKO_LIBMPV=FILE loads that libmpv instead of the installed one.\n"
+                         "\n"
                          "Exit status: 0 closed, 2 a wrong option or argument, 3 already running on this\n"
                          "data root, 4 no IPv4 address, 5 the bus port cannot be opened, 6 the player\n"
                          "cannot start, 7 no display, 8 config/DB.db cannot be opened.\n";
@@ -305,32 +307,38 @@ int RunVidalko(int argc, char** argv) {
         return app.exec();
     }
     // Once the window has shown (its first paint comes sooner without them):
-    // the picture, whose OpenGL driver loads on the main thread, then libmpv,
+    // the test of OpenGL, whose driver loads on the main thread, then libmpv,
     // which loads and sets up on a thread of its own so that reception goes on
     // meanwhile (a play before that waits in the player). One after the
     // other: libraries load one at a time, so either would wait for the
-    // other. Without a player the program cannot do its work.
+    // other. The picture's widget shows only once libmpv is there: while the
+    // loader maps libmpv's libraries it holds the dynamic loader's locks, and
+    // the widget's OpenGL set-up (the driver starts threads, which need one
+    // of them) would hold the main thread, and every answer to the panel,
+    // until the loader is done. Without a player the program cannot do its
+    // work.
     int status = kExitOk;
     QObject::connect(&player, &MpvPlayer::StartFailed, &window, [&](const QString& error) {
         ui::ShowError(error);
         status = kExitPlayer;
         window.Quit();
     });
-    QObject::connect(&player, &MpvPlayer::Ready, &window, [&player] {
+    QObject::connect(&player, &MpvPlayer::Ready, &window, [&player, &window] {
         qCInfo(lcClient) << "player ready"
                          << (player.Options().nullOutput ? "(null output)" : "(OpenGL picture)");
+        if (QWidget* video = player.VideoWidget()) {
+            window.ShowVideo(video);
+            ui::StartupMark("picture shown");
+        }
     });
     bool playerStarting = false;
     const auto startPlayer = [&] {
         if (std::exchange(playerStarting, true)) return;
-        if (!player.Options().nullOutput) {
-            if (QString why; MpvVideoWidget::OpenGLWorks(&why)) {
-                window.ShowVideo(player.VideoWidget());
-            } else {
-                NoVideoOutput(why);
-                player.SetNullOutput();
-            }
+        if (QString why; !player.Options().nullOutput && !MpvVideoWidget::OpenGLWorks(&why)) {
+            NoVideoOutput(why);
+            player.SetNullOutput();
         }
+        ui::StartupMark("OpenGL tried");
         player.StartInBackground();
     };
     QObject::connect(&window, &TfrmMainVideoClient::FirstPaint, &player, startPlayer);
