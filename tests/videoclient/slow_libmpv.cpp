@@ -43,7 +43,8 @@ extern "C" __attribute__((visibility("hidden"))) AnswerFunction ResolveSlowAnswe
     if (fd >= 0) Sys(SYS_close, fd, 0, 0, 0);
     const timespec tick{0, 10'000'000};
     for (int i = 0;
-         i < 6000 && Sys(SYS_faccessat, AT_FDCWD, reinterpret_cast<long>("slow-libmpv-hold"), F_OK, 0) == 0; ++i)
+         i < 6000 && Sys(SYS_faccessat, AT_FDCWD, reinterpret_cast<long>("slow-libmpv-hold"), F_OK, 0) == 0;
+         ++i)
         Sys(SYS_nanosleep, reinterpret_cast<long>(&tick), 0, 0, 0);
 #endif
     return &Answer;
