@@ -8,6 +8,7 @@
 #include "core/bus/sendout_codec.h"
 #include "videoclient/playable.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
