@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
+#include <initializer_list>
 
 namespace videoclient {
 
@@ -25,11 +27,23 @@ std::optional<int> IntegerText(const QString& text) {
     return v;
 }
 
-// Writes a key only when its value changes: every write of an ini file is a
-// whole-file save to disk.
-void Store(ui::IniFile& ini, const QString& section, const QString& key, const QString& value) {
-    if (ini.ValueExists(section, key) && ini.ReadString(section, key) == value) return;
-    ini.WriteString(section, key, value);
+// A value of System.ini.
+struct Setting {
+    QString section, key, value;
+};
+
+// Writes the values that change, in one save of the file (each write of an
+// ini file is a whole-file save to disk): all of them or none. True when the
+// file holds every value afterwards.
+bool Store(ui::IniFile& ini, std::initializer_list<Setting> settings) {
+    auto holds = [&ini](const Setting& s) {
+        return ini.ValueExists(s.section, s.key) && ini.ReadString(s.section, s.key) == s.value;
+    };
+    if (std::all_of(settings.begin(), settings.end(), holds)) return true;
+    ui::IniBatch batch(ini);
+    for (const Setting& s : settings)
+        if (!holds(s) && !ini.WriteString(s.section, s.key, s.value)) return false;
+    return batch.commit();
 }
 
 QString PlayModeText(int mode) {
@@ -139,10 +153,10 @@ bool VideoClient::LoadAddressSettings() {
     }
 
     auto mode = IntegerText(ini.ReadString(kIP, QStringLiteral("RepeateVideo"), QStringLiteral("2")));
-    if (!mode) Store(ini, kIP, QStringLiteral("repeate"), QStringLiteral("2"));
+    if (!mode) Store(ini, {{kIP, QStringLiteral("repeate"), QStringLiteral("2")}});
     SetVideoRepeatMode(mode.value_or(2));
     auto music = IntegerText(ini.ReadString(kIP, QStringLiteral("RepeateMusic"), QStringLiteral("2")));
-    if (!music) Store(ini, kIP, QStringLiteral("RepeateMusic"), QStringLiteral("2"));
+    if (!music) Store(ini, {{kIP, QStringLiteral("RepeateMusic"), QStringLiteral("2")}});
     SetMusicRepeatMode(music.value_or(2));
 
     // Shares: "\\server\share=/mounted/folder", one per key.
@@ -156,7 +170,7 @@ bool VideoClient::LoadAddressSettings() {
         if (!a.trimmed().isEmpty() && a.trimmed() == configured) local = a.trimmed();
     if (local.isEmpty() && !addresses.isEmpty()) {
         local = addresses.first().trimmed();
-        Store(ini, kIP, kIP, local);
+        Store(ini, {{kIP, kIP, local}});
     }
     const auto ip = bus::ParseIpv4(local);
     if (!ip) return false;
@@ -168,7 +182,15 @@ bool VideoClient::LoadAddressSettings() {
 }
 
 bool VideoClient::OpenBus() {
-    return bus_.Open([this](const bus::FrameView& v) { HandleReceivedFrame(v); });
+    if (!bus_.Open([this](const bus::FrameView& v) { HandleReceivedFrame(v); })) return false;
+    // From here on the main thread answers the panel. A statement that finds
+    // the database locked by another program fails at once (a send-out is
+    // answered 0xF5) instead of waiting for the lock up to the busy timeout,
+    // longer than the panel waits for an answer, with reception held up.
+    QSqlQuery q(db_);
+    if (!q.exec(QStringLiteral("PRAGMA busy_timeout = 0")))
+        qCWarning(lcClient) << "config/DB.db:" << q.lastError().text();
+    return true;
 }
 
 void VideoClient::StartTimers() {
@@ -176,32 +198,39 @@ void VideoClient::StartTimers() {
     EnableFullscreenTimer(true);
 }
 
-void VideoClient::SaveVolumeSettings() {
-    Store(systemIni_, QStringLiteral("IP"), QStringLiteral("MUTE"), player_->Muted() ? "1" : "0");
-    Store(systemIni_, QStringLiteral("IP"), QStringLiteral("VOL"), QString::number(VolumeByte()));
+bool VideoClient::SaveVolumeSettings() {
+    const QString ip = QStringLiteral("IP");
+    return Store(systemIni_,
+                 {{ip, QStringLiteral("MUTE"), player_->Muted() ? QStringLiteral("1") : QStringLiteral("0")},
+                  {ip, QStringLiteral("VOL"), QString::number(VolumeByte())}});
 }
 
-void VideoClient::SetClientAddress(uint8_t subnet, uint8_t device) {
-    Store(systemIni_, QStringLiteral("SubnetID"), QStringLiteral("SubnetID"), QString::number(subnet));
-    Store(systemIni_, QStringLiteral("DeviceID"), QStringLiteral("DeviceID"), QString::number(device));
+bool VideoClient::SetClientAddress(uint8_t subnet, uint8_t device) {
+    const QString subnetKey = QStringLiteral("SubnetID"), deviceKey = QStringLiteral("DeviceID");
+    if (!Store(systemIni_, {{subnetKey, subnetKey, QString::number(subnet)},
+                            {deviceKey, deviceKey, QString::number(device)}}))
+        return false;
     bus_.subnet = subnet;
     bus_.device = device;
     ShowStatus(kAddress, QStringLiteral("Subnet ID:%1 Device ID:%2").arg(subnet).arg(device));
+    return true;
 }
 
-void VideoClient::SetVideoRepeatMode(int mode) {
+bool VideoClient::SetVideoRepeatMode(int mode) {
     state_.VideoRepeatMode = mode;
     // One mode in memory, written to both keys.
-    Store(systemIni_, kIP, QStringLiteral("RepeateVideo"), QString::number(mode));
-    Store(systemIni_, kIP, QStringLiteral("repeate"), QString::number(mode));
+    const bool stored = Store(systemIni_, {{kIP, QStringLiteral("RepeateVideo"), QString::number(mode)},
+                                           {kIP, QStringLiteral("repeate"), QString::number(mode)}});
     ShowPlayMode();
     emit VideoRepeatModeChanged(mode);
+    return stored;
 }
 
-void VideoClient::SetMusicRepeatMode(int mode) {
+bool VideoClient::SetMusicRepeatMode(int mode) {
     state_.MusicRepeatMode = mode;
-    Store(systemIni_, kIP, QStringLiteral("RepeateMusic"), QString::number(mode));
+    const bool stored = Store(systemIni_, {{kIP, QStringLiteral("RepeateMusic"), QString::number(mode)}});
     emit MusicRepeatModeChanged(mode);
+    return stored;
 }
 
 void VideoClient::EnableFullscreenTimer(bool on) {

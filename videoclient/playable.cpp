@@ -2,7 +2,6 @@
 
 #include "core/data/data_root.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
 
@@ -42,15 +41,31 @@ std::optional<QString> FromShare(const QString& address, const std::vector<Share
     return std::nullopt;
 }
 
+// The scheme of an address that has one ("http" of "http://host/a"): a
+// letter, then letters, digits, '+', '-' or '.', then "://"; empty otherwise.
+// Read by hand, not with a regular expression: this runs on the receive path,
+// and a thread's first match takes the dynamic loader's lock, which the
+// thread loading libmpv may hold for a long time.
+QString SchemeOf(const QString& address) {
+    const qsizetype end = address.indexOf(QLatin1String("://"));
+    if (end <= 0) return {};
+    for (qsizetype i = 0; i < end; ++i) {
+        const char16_t c = address[i].unicode();
+        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+        const bool other = (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
+        if (!letter && !(i > 0 && other)) return {};
+    }
+    return address.left(end);
+}
+
 } // namespace
 
 std::optional<QString> PlayableTarget(const QString& address, const std::vector<ShareMount>& mounts) {
     const QString a = address.trimmed();
     if (a.isEmpty()) return std::nullopt;
-    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*)://"));
-    if (const auto m = scheme.match(a); m.hasMatch()) {
+    if (const QString scheme = SchemeOf(a); !scheme.isEmpty()) {
         static const QStringList allowed{"http", "https", "mms", "mmsh", "mmst", "rtsp"};
-        if (!allowed.contains(m.captured(1).toLower())) return std::nullopt;
+        if (!allowed.contains(scheme.toLower())) return std::nullopt;
         const QUrl url(a, QUrl::StrictMode);
         if (!url.isValid() || url.host().isEmpty()) return std::nullopt;
         return a;

@@ -107,9 +107,15 @@ void VideoClient::ReplyListPage(const uint8_t* p, size_t n, uint8_t subnet, uint
 void VideoClient::SetRepeatModeCommand(const uint8_t* p, size_t n, uint8_t subnet, uint8_t device) {
     const auto r = sendout::DecodeRepeatRequest(p, n);
     if (!r) return;
-    const bool valid = r->mode <= 2;
-    if (valid) SetVideoRepeatMode(r->mode);
-    Reply(sendout::Encode(sendout::RepeatReply{valid ? sendout::kDone : sendout::kFailed, r->mode}), subnet,
+    bool done = r->mode <= 2;
+    if (done) {
+        const int before = state_.VideoRepeatMode;
+        // A mode that cannot be stored (a full disk) is not reported set; the
+        // one stored stays.
+        done = SetVideoRepeatMode(r->mode);
+        if (!done) SetVideoRepeatMode(before);
+    }
+    Reply(sendout::Encode(sendout::RepeatReply{done ? sendout::kDone : sendout::kFailed, r->mode}), subnet,
           device);
 }
 

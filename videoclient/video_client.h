@@ -73,18 +73,22 @@ class VideoClient : public QObject {
     // Reads the client address, volume, mute, play modes and shares, and
     // chooses the local address. False when the computer has no address.
     bool LoadAddressSettings();
-    // Binds the bus socket for the local address and starts receiving.
+    // Binds the bus socket for the local address and starts receiving. From
+    // then on no database statement waits for another program's lock.
     bool OpenBus();
     // Starts the full-screen timer (3000 ms).
     void StartTimers();
-    // Writes the player's mute state and volume (shut-down).
-    void SaveVolumeSettings();
+    // Writes the player's mute state and volume (shut-down); false when
+    // System.ini cannot be written.
+    bool SaveVolumeSettings();
 
-    // Sets and stores the client address (the address dialog).
-    void SetClientAddress(uint8_t subnet, uint8_t device);
-    // Sets the video play mode: menu, status bar, both ini keys.
-    void SetVideoRepeatMode(int mode);
-    void SetMusicRepeatMode(int mode);
+    // Stores the client address and then sets it (the address dialog). False,
+    // and nothing changes, when System.ini cannot be written.
+    bool SetClientAddress(uint8_t subnet, uint8_t device);
+    // Sets the video play mode: menu, status bar, both ini keys (one save).
+    // The mode holds in memory either way; false when it could not be stored.
+    bool SetVideoRepeatMode(int mode);
+    bool SetMusicRepeatMode(int mode);
 
     void EnableFullscreenTimer(bool on);
     bool FullscreenTimerOn() const { return fullscreen_.isActive(); }

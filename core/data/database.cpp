@@ -4,7 +4,6 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QStringList>
@@ -424,8 +423,17 @@ bool QueryHasRecords(QSqlQuery& query, const QString& sql, const QVariantList& v
 }
 
 bool IsPlainName(const QString& name) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re.match(name).hasMatch();
+    // Checked by hand: a program's first regular-expression match on a thread
+    // sets up a per-thread stack with the dynamic loader's lock, which a
+    // library loading on another thread may hold for a long time (the video
+    // client's receive path names its tables here while libmpv loads).
+    if (name.isEmpty()) return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+        if (!letter && !(i > 0 && c >= u'0' && c <= u'9')) return false;
+    }
+    return true;
 }
 
 // ---- Transaction ---------------------------------------------------------------

@@ -187,12 +187,13 @@ StartupOutcome TfrmMain_Pexo::FormCreate() {
     if (!languageOk) ui::ShowError(languageProblem);
     // 3. The installer's icon folders, now that the root is known good.
     CreateIconFolders();
-    // 8.
-    LoadCursorSetting();
+    // 8. (Start-up files that cannot be written are reported after step 20.)
+    QStringList unwrittenFiles;
+    LoadCursorSetting(&unwrittenFiles);
     CreateBackground();
     step("cursor, language files, instance lock");
     // 10.
-    LoadIntercomSettings();
+    LoadIntercomSettings(&unwrittenFiles);
     step("intercom settings");
     // 11.
     data::UpgradeTexts texts;
@@ -221,7 +222,8 @@ StartupOutcome TfrmMain_Pexo::FormCreate() {
     LoadAlarmTypes();
     // 20.
     ::LoadSecurityModes();
-    LoadMusicAndGenerationSettings();
+    LoadMusicAndGenerationSettings(&unwrittenFiles);
+    if (!unwrittenFiles.isEmpty()) ui::ShowError(UnwrittenStartupFilesMessage(unwrittenFiles));
     // 21.
     LoadDateFormat();
     // 22. Time and date show at once.
@@ -252,7 +254,13 @@ StartupOutcome TfrmMain_Pexo::FormCreate() {
     // 31.
     setCursor(ui::SharedCursorShape());
     started_ = true;
-    qCInfo(lcHome) << "start-up complete: panel" << PanelNetwork.PanelIPText << "subnet" << PanelNetwork.PanelSubnet;
+    if (unwrittenFiles.isEmpty())
+        qCInfo(lcHome) << "start-up complete: panel" << PanelNetwork.PanelIPText << "subnet"
+                       << PanelNetwork.PanelSubnet;
+    else
+        qCWarning(lcHome) << "start-up complete with default settings for" << unwrittenFiles.size()
+                          << "start-up files it could not write: panel" << PanelNetwork.PanelIPText
+                          << "subnet" << PanelNetwork.PanelSubnet;
     return StartupOutcome::Started;
 }
 

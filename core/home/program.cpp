@@ -13,6 +13,7 @@
 #include "core/ui/font_warm_up.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/notifier.h"
+#include "core/ui/quit_signals.h"
 #include "core/ui/startup_trace.h"
 #include "core/ui/ui_state.h"
 
@@ -239,6 +240,9 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
     }
 
     ui::StartupMark("options read");
+    // A TERM or INT from here on waits for the message loop, which then runs
+    // the close path (below).
+    ui::CatchQuitSignals();
     QApplication app(argc, argv);
     ui::StartupMark("application made");
     fonts.ApplicationReady();
@@ -361,6 +365,9 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
     } else if (parser.isSet(quit)) {
         new QuitAfterFirstPaint(&home);
     }
+    // TERM and INT end the program as closing the home page does: every loop
+    // (an open page's too) ends, then the shut-down below runs.
+    ui::OnQuitSignal(&home, [] { QCoreApplication::exit(0); });
     const int rc = app.exec();
     home.FormCloseQuery();
     ui::SetNotifier(nullptr);

@@ -53,7 +53,26 @@ QString FirstValue(const QString& sql) {
     return q.isActive() && q.next() ? q.value(0).toString().trimmed() : QString();
 }
 
+// Creates a missing start-up file and returns the file to read. One that
+// cannot be written is logged and noted in unwritten (which file and why); it
+// is read as the missing file it is, so every setting takes its default.
+QString EnsureStartupFile(const char* relative, const QByteArray& content, QStringList* unwritten) {
+    const QString wanted = data::RootPath(QString::fromLatin1(relative));
+    QString error;
+    const QString path = EnsureIniFile(wanted, content, &error);
+    if (!path.isEmpty()) return path;
+    qCWarning(lcHome).noquote() << "start-up:" << error;
+    if (unwritten) *unwritten << error;
+    return wanted;
+}
+
 }  // namespace
+
+QString UnwrittenStartupFilesMessage(const QStringList& unwritten) {
+    return QStringLiteral("The panel could not write its start-up files (is the disk full?) and goes on with "
+                          "their default settings:\n") +
+           unwritten.join(QLatin1Char('\n'));
+}
 
 void CreateIconFolders() {
     for (const char* folder : {"Database/My Icons", "Database/My Icons/Appliance", "Database/My Icons/Macro buttons",
@@ -123,18 +142,16 @@ RootLock LockDataRoot(QString* problem) {
     return bus::AcquireInstanceLock(path) ? RootLock::Taken : RootLock::HeldByAnother;
 }
 
-void LoadCursorSetting() {
-    const QString path = EnsureIniFile(data::RootPath(QString::fromLatin1(kCursorIni)), DefaultCursorIni());
-    if (path.isEmpty()) return;
+void LoadCursorSetting(QStringList* unwritten) {
+    const QString path = EnsureStartupFile(kCursorIni, DefaultCursorIni(), unwritten);
     const ui::IniFile ini(path);
     if (const auto v = ToInt(ini.ReadString(QStringLiteral("Cursor"), QStringLiteral("ShowCursor"), QStringLiteral("1"))))
         SkinState.CursorValue = *v == 0 ? -1 : 0;
 }
 
-void LoadIntercomSettings() {
+void LoadIntercomSettings(QStringList* unwritten) {
     IntercomSettings = TIntercomSettings();
-    const QString path = EnsureIniFile(data::RootPath(QString::fromLatin1(kIntercomIni)), DefaultIntercomIni());
-    if (path.isEmpty()) return;
+    const QString path = EnsureStartupFile(kIntercomIni, DefaultIntercomIni(), unwritten);
     LanguageFiles.IntercomIni = ui::IniFile(path);
     const ui::IniFile& ini = LanguageFiles.IntercomIni;
     IntercomSettings.LocalDeviceNo = ini.ReadString(QStringLiteral("InsideIntercom"), QStringLiteral("LocalDeviceNo"));
@@ -144,25 +161,20 @@ void LoadIntercomSettings() {
     IntercomSettings.IntercomEnabled = enable == 1 ? 1 : 0;
 }
 
-void LoadMusicAndGenerationSettings() {
-    const QString audio = EnsureIniFile(data::RootPath(QString::fromLatin1(kAudioIni)), DefaultAudioIni());
-    if (!audio.isEmpty()) {
-        LanguageFiles.AudioIni = ui::IniFile(audio);
-        const auto v = ToInt(LanguageFiles.AudioIni.ReadString(QStringLiteral("MusicSystem"),
-                                                               QStringLiteral("MusicSystem"), QStringLiteral("1")));
-        if (!v) qCWarning(lcHome) << "Audio.ini: MusicSystem is not a number; using 1";
-        // A value outside a byte selects no music page.
-        MusicState.MusicSystem = uint8_t(v ? (*v >= 0 && *v <= 255 ? *v : 0) : 1);
-    }
-    const QString generation =
-        EnsureIniFile(data::RootPath(QString::fromLatin1(kGenerationIni)), DefaultGenerationIni());
-    if (!generation.isEmpty()) {
-        LanguageFiles.GenerationIni = ui::IniFile(generation);
-        const auto v = ToInt(LanguageFiles.GenerationIni.ReadString(
-            QStringLiteral("Generation"), QStringLiteral("Generation"), QStringLiteral("4")));
-        if (!v) qCWarning(lcHome) << "Generation.ini: Generation is not a number; using 4";
-        MusicState.Generation = uint8_t(v ? std::clamp(*v, 0, 255) : 4);
-    }
+void LoadMusicAndGenerationSettings(QStringList* unwritten) {
+    LanguageFiles.AudioIni = ui::IniFile(EnsureStartupFile(kAudioIni, DefaultAudioIni(), unwritten));
+    const auto music = ToInt(LanguageFiles.AudioIni.ReadString(
+        QStringLiteral("MusicSystem"), QStringLiteral("MusicSystem"), QStringLiteral("1")));
+    if (!music) qCWarning(lcHome) << "Audio.ini: MusicSystem is not a number; using 1";
+    // A value outside a byte selects no music page.
+    MusicState.MusicSystem = uint8_t(music ? (*music >= 0 && *music <= 255 ? *music : 0) : 1);
+
+    LanguageFiles.GenerationIni =
+        ui::IniFile(EnsureStartupFile(kGenerationIni, DefaultGenerationIni(), unwritten));
+    const auto generation = ToInt(LanguageFiles.GenerationIni.ReadString(
+        QStringLiteral("Generation"), QStringLiteral("Generation"), QStringLiteral("4")));
+    if (!generation) qCWarning(lcHome) << "Generation.ini: Generation is not a number; using 4";
+    MusicState.Generation = uint8_t(generation ? std::clamp(*generation, 0, 255) : 4);
 }
 
 int32_t ParseTColorText(const QString& text) {

@@ -7,6 +7,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -42,19 +43,27 @@ enum class RootLock { Taken, HeldByAnother, NotWritable };
 // Takes the lock; for NotWritable, problem says which file and why.
 RootLock LockDataRoot(QString* problem);
 
+// The start-up ini files below are created when missing, whole or not at
+// all. One that cannot be written (a full disk, say) is logged and added to
+// unwritten (the file and why); its settings keep their defaults.
+
 // Cursor/Cursor.ini: created when missing; ShowCursor 0 hides the cursor
 // (CursorValue -1), any other integer shows it (0); anything else leaves
 // CursorValue as it was.
-void LoadCursorSetting();
+void LoadCursorSetting(QStringList* unwritten = nullptr);
 
 // Database/IPIntercom.ini: created when missing, then read into
 // IntercomSettings. The file stays open in LanguageFiles.IntercomIni.
-void LoadIntercomSettings();
+void LoadIntercomSettings(QStringList* unwritten = nullptr);
 
 // Database/Audio.ini and Database/Generation.ini, each created when missing
 // and read with its own default (MusicSystem 1, Generation 4): a bad value in
 // one never keeps the other from being read.
-void LoadMusicAndGenerationSettings();
+void LoadMusicAndGenerationSettings(QStringList* unwritten = nullptr);
+
+// The error shown once start-up has tried them all, naming each file that
+// could not be written.
+QString UnwrittenStartupFilesMessage(const QStringList& unwritten);
 
 // SkinNumber from SkinUsing, BackgroundColor from SkinDefine of that skin.
 void LoadSkinColor();

@@ -1,10 +1,10 @@
 #include "startup_files.h"
 
 #include "core/data/data_root.h"
+#include "core/data/file_save.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace home {
 
@@ -69,14 +69,16 @@ QByteArray DefaultGenerationIni() {
     });
 }
 
-QString EnsureIniFile(const QString& path, const QByteArray& content) {
+QString EnsureIniFile(const QString& path, const QByteArray& content, QString* error) {
     const QString existing = data::ResolveCase(path);
     if (QFileInfo::exists(existing)) return existing;
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return {};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return {};
-    file.write(content);
-    return file.commit() ? path : QString();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        if (error) *error = QStringLiteral("cannot create the folder %1").arg(folder);
+        return {};
+    }
+    // Written whole or not at all: a full disk leaves no empty file behind.
+    return data::SaveFile(path, content, error) ? path : QString();
 }
 
 }  // namespace home

@@ -24,7 +24,8 @@ QByteArray DefaultGenerationIni();
 // Writes content to path (creating its folder) only when no file of that
 // name exists, in any letter case. Returns the path of the file that exists
 // afterwards (the existing spelling when one was found), empty when it could
-// not be written.
-QString EnsureIniFile(const QString& path, const QByteArray& content);
+// not be written (error then says why); a file that cannot be written whole
+// is not created at all.
+QString EnsureIniFile(const QString& path, const QByteArray& content, QString* error = nullptr);
 
 }  // namespace home

@@ -1,10 +1,11 @@
 #include "form_layout.h"
 
-#include "core/ui/ui_state.h"
 #include "core/data/data_root.h"
+#include "core/data/file_save.h"
 #include "core/ui/ini_file.h"
 #include "core/ui/notifier.h"
 #include "core/ui/ui_log.h"
+#include "core/ui/ui_state.h"
 #include "core/ui/up_down.h"
 #include "core/ui/widgets.h"
 
@@ -25,7 +26,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
@@ -502,12 +502,7 @@ bool SaveFormDesignPosition(QWidget* form, const QString& folder, QString* error
                     .arg(ControlClassName(c));
     }
     QDir().mkpath(folder);
-    QSaveFile out(*file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit()) {
-        if (error) *error = "cannot write " + *file;
-        return false;
-    }
-    return true;
+    return data::SaveFile(*file, text.toUtf8(), error);
 }
 
 bool SaveFormsDesignPosition(const QString& folder) {

@@ -2,8 +2,9 @@
 
 #include "ui_log.h"
 
+#include "core/data/file_save.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -171,6 +172,7 @@ bool IniFile::WriteString(const QString& section, const QString& key, const QStr
         qCWarning(lcUi) << "refused a write that would not read back:" << path_ << section << key;
         return false;
     }
+    const QStringList before = lines_;
     const Found f = Find(section, key);
     const QString line = key + '=' + value;
     if (f.keyLine >= 0) {
@@ -184,7 +186,7 @@ bool IniFile::WriteString(const QString& section, const QString& key, const QStr
     } else {
         lines_ << '[' + section + ']' << line;
     }
-    return Save();
+    return SaveChange(before);
 }
 
 bool IniFile::WriteInteger(const QString& section, const QString& key, int value) {
@@ -194,16 +196,18 @@ bool IniFile::WriteInteger(const QString& section, const QString& key, int value
 bool IniFile::DeleteKey(const QString& section, const QString& key) {
     const Found f = Find(section, key);
     if (f.keyLine < 0) return true;
+    const QStringList before = lines_;
     lines_.removeAt(f.keyLine);
-    return Save();
+    return SaveChange(before);
 }
 
 bool IniFile::EraseSection(const QString& section) {
     const Found f = Find(section, {});
     if (!f.sectionFound) return true;
     const int from = f.sectionLine < 0 ? 0 : f.sectionLine;
+    const QStringList before = lines_;
     lines_.erase(lines_.begin() + from, lines_.begin() + f.sectionEnd);
-    return Save();
+    return SaveChange(before);
 }
 
 void IniFile::BeginBatch() {
@@ -230,6 +234,13 @@ void IniFile::RollbackBatch() {
     beforeBatch_.clear();
 }
 
+bool IniFile::SaveChange(QStringList before) {
+    if (Save()) return true;
+    // What is read stays what the file holds.
+    lines_ = std::move(before);
+    return false;
+}
+
 bool IniFile::Save() {
     if (batch_) return true; // saved once by CommitBatch
     if (path_.isEmpty()) return false;
@@ -237,11 +248,6 @@ bool IniFile::Save() {
     QString text;
     for (const QString& l : std::as_const(lines_))
         text += l + eol;
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcUi) << "cannot write" << path_;
-        return false;
-    }
     QByteArray bytes;
     switch (encoding_) {
     case Encoding::Utf8:
@@ -262,9 +268,9 @@ bool IniFile::Save() {
         break;
     }
     }
-    file.write(bytes);
-    if (!file.commit()) {
-        qCWarning(lcUi) << "cannot write" << path_;
+    QString error;
+    if (!data::SaveFile(path_, bytes, &error)) {
+        qCWarning(lcUi).noquote() << error;
         return false;
     }
     encodingKnown_ = true;

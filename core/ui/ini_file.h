@@ -43,7 +43,8 @@ class IniFile {
     QStringList ReadSection(const QString& section) const;
 
     // Each write is saved to disk at once. False when the file cannot be
-    // written or the write is refused (above); the file is then unchanged.
+    // written whole (a full disk, say) or the write is refused (above); the
+    // file and what the object reads are then unchanged.
     bool WriteString(const QString& section, const QString& key, const QString& value);
     bool WriteInteger(const QString& section, const QString& key, int value);
     bool DeleteKey(const QString& section, const QString& key);
@@ -70,7 +71,13 @@ class IniFile {
     Found Find(const QString& section, const QString& key) const;
     static bool IsSectionHeader(const QString& line, QString* name);
     static bool SplitKey(const QString& line, QString* key, QString* value);
+    // Saves the whole text (batches: only at CommitBatch), replacing the file
+    // only once the new text is written whole; false, the file unchanged,
+    // when it cannot be.
     bool Save();
+    // Save after a change in memory; when it fails the text goes back to
+    // before, as the file still has it.
+    bool SaveChange(QStringList before);
 
     enum class Encoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, Latin1 };
 

@@ -2,9 +2,13 @@
 // reply decoder reads the input as a payload; what decodes is encoded again
 // and must decode to the same bytes (nothing read past the payload, nothing
 // invented). The same bytes also check the names' one-byte-per-character
-// rules both ways.
+// rules both ways, and the video client's check of the addresses it is sent:
+// a URL is taken only with an allowed scheme, a shared-folder path only under
+// its share's folder.
 #include "core/bus/sendout_codec.h"
+#include "videoclient/playable.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +48,23 @@ void CheckNames(const uint8_t* data, size_t size) {
     if (NameLength(filed) > kMaxNameBytes || FiledName(filed) != filed) __builtin_trap();
 }
 
+void CheckAddress(const QString& address) {
+    static const std::vector<videoclient::ShareMount> mounts{{"\\\\nas\\videos", "/mnt/videos"}};
+    const auto target = videoclient::PlayableTarget(address, mounts);
+    if (!target) return;
+    if (target->startsWith(QLatin1String("/mnt/videos/"))) {
+        // Under the share's folder, never above it.
+        if (target->contains(QLatin1String("/../")) || target->endsWith(QLatin1String("/..")))
+            __builtin_trap();
+        return;
+    }
+    static const QStringList schemes{"http://", "https://", "mms://", "mmsh://", "mmst://", "rtsp://"};
+    const QString url = target->toLower();
+    if (*target != address.trimmed() ||
+        std::none_of(schemes.begin(), schemes.end(), [&url](const QString& s) { return url.startsWith(s); }))
+        __builtin_trap();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -64,5 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RoundTrip(DecodeVolumeReply(data, size), DecodeVolumeReply);
     DecodeDeleteReply(data, size);
     CheckNames(data, size);
+    CheckAddress(NameText(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))));
+    if (const auto r = DecodeSendItemRequest(data, size)) CheckAddress(NameText(r->url));
     return 0;
 }

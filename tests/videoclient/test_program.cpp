@@ -2,6 +2,7 @@
 // early exits with their messages, one copy per data root (a second copy
 // brings the first one's window to the front), and the end on TERM, which
 // saves the volume as "Close" does.
+#include "core/bus/sendout_codec.h"
 #include "core/data/schema.h"
 #include "core/ui/ini_file.h"
 #include "tools/busdev/busdev.h"
@@ -13,6 +14,7 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -184,6 +186,78 @@ TEST_F(Program, OnAnXDisplayThePictureComesOnceTheWindowHasShown) {
     copy.terminate();
     ASSERT_TRUE(copy.waitForFinished(10000));
     EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(copy.exitCode(), 0) << log.toStdString();
+}
+
+// libmpv loads on a thread of its own, which holds the dynamic loader's locks
+// the whole time its libraries are mapped; the main thread must not need them
+// meanwhile. Here libmpv loads as long as the test wants (VIDALKO_LIBMPV): a
+// play and a status request that come while it is still loading are both
+// answered, the picture's OpenGL set-up (whose driver starts threads, which
+// need those locks) waiting until libmpv is there.
+TEST_F(Program, WhileLibmpvLoadsThePanelIsAnswered) {
+    const Xvfb x;
+    if (x.Display().isEmpty()) GTEST_SKIP() << "no Xvfb";
+    CreateDatabase();
+    QFile ini(root_ + "/config/System.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[SubnetID]\nSubnetID=1\n[DeviceID]\nDeviceID=60\n[ip]\nip=127.0.0.20\n");
+    ini.close();
+    QTemporaryDir work; // where the slow libmpv looks for its hold
+    const QString hold = work.filePath("slow-libmpv-hold"), entered = work.filePath("slow-libmpv-entered");
+    QFile(hold).open(QIODevice::WriteOnly);
+    struct Release {
+        QString hold;
+        ~Release() { QFile::remove(hold); }
+    } release{hold};
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", x.Display());
+    env.insert("VIDALKO_LIBMPV", SLOW_LIBMPV_PATH);
+    QStringList args = Args();
+    args.removeAll("--null-output");
+    QProcess copy;
+    copy.setProcessEnvironment(env);
+    copy.setWorkingDirectory(work.path());
+    copy.start(QStringLiteral(VIDALKO_PATH), args);
+    ASSERT_TRUE(copy.waitForStarted());
+    QString log;
+    ASSERT_TRUE(WaitForLog(copy, log, "start-up complete")) << log.toStdString();
+    if (!QTest::qWaitFor([&] { return QFile::exists(entered); }, 30000))
+        GTEST_SKIP() << "the slow libmpv cannot hold its loading on this machine";
+
+    busdev::Simulator panel(QStringLiteral("127.0.0.10"), port_);
+    ASSERT_TRUE(panel.Start());
+    namespace so = bus::sendout;
+    const auto answered = [&panel](uint16_t subCommand) {
+        return panel.WaitForJournal(
+            [subCommand](const std::vector<busdev::Received>& journal) {
+                for (const auto& r : journal)
+                    if (r.op == so::kOperation && r.senderSubnet == 1 && r.senderDevice == 60 &&
+                        so::SubCommandOf(r.payload.data(), r.payload.size()) == subCommand)
+                        return true;
+                return false;
+            },
+            20000);
+    };
+    panel.SendFrom(1, 250, 0x0095, so::kOperation, 1, 60,
+                   so::Encode(so::SendItemRequest{1, so::kActionPlay, 1, "http://tv.example/a", "A", 0, 0, 0,
+                                                  0, 0, so::kVideo}),
+                   true);
+    EXPECT_TRUE(answered(8)) << "the play was not answered while libmpv loaded";
+    panel.SendFrom(1, 250, 0x0095, so::kOperation, 1, 60, so::EncodeStatusRequest(), true);
+    EXPECT_TRUE(answered(14)) << "the status was not answered while libmpv loaded";
+    EXPECT_TRUE(QFile::exists(hold));
+    log += QString::fromUtf8(copy.readAllStandardError());
+    EXPECT_FALSE(log.contains("player ready")) << log.toStdString();
+
+    // Once libmpv is there, the picture comes.
+    QFile::remove(hold);
+    EXPECT_TRUE(WaitForLog(copy, log, "player ready (OpenGL picture)")) << log.toStdString();
+    EXPECT_TRUE(WaitForLog(copy, log, "the picture is drawn with OpenGL")) << log.toStdString();
+    copy.terminate();
+    ASSERT_TRUE(copy.waitForFinished(10000));
     EXPECT_EQ(copy.exitCode(), 0) << log.toStdString();
 }
 

@@ -4,6 +4,9 @@
 #include "client_fixture.h"
 
 #include "core/bus/sendout_codec.h"
+#include "core/bus/socket.h"
+#include "tests/support/full_disk.h"
+#include "tools/busdev/busdev.h"
 
 #include <QDir>
 #include <QFile>
@@ -359,6 +362,73 @@ TEST_F(Handlers, ADatabaseThatRefusesTheRowIsAnsweredFailed) {
     EXPECT_EQ(OnlyReply(), B({0, 11, 0, 8, 0, 0, 0, 8, 0xF5, 100, 0}));
     EXPECT_EQ(Videos().Count(), 0);
     EXPECT_TRUE(Sections("Videolist.ini").isEmpty());
+}
+
+// A full disk: every change the panel asks for is answered 0xF5, and no
+// stored file or row is lost or changed (the list file is not replaced by an
+// empty one, as it was when a failed write still reported success); the
+// play mode stays the stored one. Once there is room again, filing works.
+TEST_F(Handlers, OnAFullDiskEveryChangeIsAnsweredFailedAndNothingIsLost) {
+    File(ListKind::Video, {"Kept", "Other"});
+    const QByteArray list = ReadFile("config/Videolist.ini"), settings = ReadFile("config/System.ini");
+    {
+        const support::FullDisk full;
+        SendItem(kActionQueue, "http://a.example/new", "New", 0, 5);
+        EXPECT_EQ(OnlyReply(), B({0, 11, 0, 8, 0, 0, 0, 5, 0xF5, 100, 0})) << "a new entry";
+        SendItem(kActionPlay, "http://a.example/moved", "Kept", 0, 6);
+        EXPECT_EQ(OnlyReply(), B({0, 11, 0, 8, 0, 0, 0, 6, 0xF5, 3, 0})) << "a new address";
+        EXPECT_TRUE(player_.calls.isEmpty());
+        ReceiveSendOut(Encode(DeleteRequest{0, "Kept", 0}));
+        EXPECT_EQ(OnlyReply(), B({0, 5, 0, 10, 0xF5})) << "one entry deleted";
+        ReceiveSendOut(Encode(DeleteRequest{1, "", 0}));
+        EXPECT_EQ(OnlyReply(), B({0, 5, 0, 10, 0xF5})) << "the whole list deleted";
+        ReceiveSendOut(Encode(RepeatRequest{1}));
+        EXPECT_EQ(OnlyReply(), B({0, 6, 0, 6, 0xF5, 1})) << "the play mode";
+    }
+    EXPECT_EQ(ReadFile("config/Videolist.ini"), list);
+    EXPECT_EQ(ReadFile("config/System.ini"), settings);
+    EXPECT_EQ(Ids("VideoListNeeded"), (QList<int>{1, 2}));
+    ASSERT_EQ(Videos().Count(), 2);
+    EXPECT_EQ(Videos().Address(0), "\\\\nas\\videos\\Kept.mp4");
+    EXPECT_EQ(client_->State().VideoRepeatMode, 2);
+    EXPECT_EQ(client_->StatusText(videoclient::kPlayMode), "Play mode:Repeat list");
+
+    SendItem(kActionQueue, "http://a.example/new", "New", 0, 7);
+    EXPECT_EQ(OnlyReply(), B({0, 11, 0, 8, 0, 0, 0, 7, 0xF8, 100, 0}));
+    EXPECT_EQ(Ids("VideoListNeeded"), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(Ini("Videolist.ini", "3", "VideoName"), "New");
+}
+
+// Another program holds the database's write lock: once the client answers
+// the bus, a send-out that needs the database is answered 0xF5 at once (the
+// connection waits for no lock; before, it waited the busy timeout, two
+// seconds, longer than the panel waits for the answer) and files nothing.
+TEST_F(Handlers, WhileAnotherProgramLocksTheDatabaseASendOutIsAnsweredFailedAtOnce) {
+    File(ListKind::Video, {"Kept"});
+    bus::Settings().Port = busdev::FreeUdpPort();
+    ASSERT_TRUE(client_->OpenBus());
+    QSqlQuery timeout(QSqlDatabase::database(videoclient::kConnection, false));
+    ASSERT_TRUE(timeout.exec("PRAGMA busy_timeout") && timeout.next());
+    EXPECT_EQ(timeout.value(0).toInt(), 0);
+    timeout.finish();
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "OtherProgram");
+        other.setDatabaseName(Path("config/DB.db"));
+        ASSERT_TRUE(other.open());
+        QSqlQuery lock(other);
+        ASSERT_TRUE(lock.exec("begin exclusive"));
+        SendItem(kActionQueue, "http://a.example/new", "New", 0, 5);
+        EXPECT_EQ(OnlyReply(), B({0, 11, 0, 8, 0, 0, 0, 5, 0xF5, 100, 0}));
+        ReceiveSendOut(Encode(DeleteRequest{0, "Kept", 0}));
+        EXPECT_EQ(OnlyReply(), B({0, 5, 0, 10, 0xF5}));
+        ASSERT_TRUE(lock.exec("commit"));
+        lock.finish();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("OtherProgram");
+    EXPECT_EQ(Ids("VideoListNeeded"), QList<int>{1});
+    EXPECT_EQ(Sections("Videolist.ini"), QStringList{"1"});
+    EXPECT_EQ(Videos().Count(), 1);
 }
 
 // ---- 11: transport ---------------------------------------------------------------------

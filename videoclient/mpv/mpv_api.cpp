@@ -1,5 +1,6 @@
 #include "mpv_api.h"
 
+#include <QByteArray>
 #include <dlfcn.h>
 
 namespace videoclient {
@@ -21,9 +22,12 @@ template <class F> bool Resolve(void* library, const char* name, F& f, QString& 
 Loaded LoadOnce() {
     Loaded l;
     void* library = nullptr;
+    // VIDALKO_LIBMPV names another build of libmpv to load (a test's one).
+    const QByteArray chosen = qgetenv("VIDALKO_LIBMPV");
+    if (!chosen.isEmpty()) library = ::dlopen(chosen.constData(), RTLD_NOW | RTLD_LOCAL);
     for (const char* name : {MPV_LIBRARY, "libmpv.so.2", "libmpv.so.1"}) {
-        library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
         if (library) break;
+        library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
     }
     if (!library) {
         l.error = QStringLiteral("libmpv could not be loaded: %1").arg(QString::fromLocal8Bit(::dlerror()));

@@ -31,7 +31,9 @@ struct MpvApi {
 };
 
 // The entry points, loaded once; nullptr (with the reason) when the library
-// or one of them is missing.
+// or one of them is missing. The library is the one the build found, or the
+// one the environment's VIDALKO_LIBMPV names (entry points found through its
+// dependencies count).
 const MpvApi* Mpv(QString* error = nullptr);
 // The same table, writable: tests put their own entry points in, wrapping
 // the library's.

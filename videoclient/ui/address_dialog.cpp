@@ -53,8 +53,13 @@ TfrmSettings_Address::TfrmSettings_Address(VideoClient& client, QWidget* parent)
 void TfrmSettings_Address::bitbtnSaveClick() {
     if (!CheckIntInput(editSubnetID_->text(), true, 0, 254, true)) return;
     if (!CheckIntInput(editDeviceID_->text(), true, 0, 254, true)) return;
-    client_.SetClientAddress(uint8_t(editSubnetID_->text().trimmed().toInt()),
-                             uint8_t(editDeviceID_->text().trimmed().toInt()));
+    if (!client_.SetClientAddress(uint8_t(editSubnetID_->text().trimmed().toInt()),
+                                  uint8_t(editDeviceID_->text().trimmed().toInt()))) {
+        // Nothing changed; the dialog stays for another try.
+        ui::ShowError(QStringLiteral("The address could not be saved to %1 (is the disk full?).")
+                          .arg(client_.SystemIni().FileName()));
+        return;
+    }
     accept();
 }
 

@@ -10,6 +10,7 @@
 #include "core/data/data_root.h"
 #include "core/ui/font_warm_up.h"
 #include "core/ui/notifier.h"
+#include "core/ui/quit_signals.h"
 #include "core/ui/startup_trace.h"
 
 #include <QApplication>
@@ -20,18 +21,14 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QSocketNotifier>
 #include <QSqlDatabase>
 #include <QThreadPool>
 #include <QTimer>
 #include <clocale>
 #include <condition_variable>
-#include <csignal>
 #include <cstdio>
 #include <mutex>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 #include <utility>
 
 namespace videoclient {
@@ -56,6 +53,8 @@ constexpr char kHelp[] = "Usage: vidalko [options]\n"
                          "                        standard output.\n"
                          "  -platform NAME        Qt platform plugin (offscreen, xcb, wayland).\n"
                          "  -h, --help            Show this help.\n"
+                         "\n"
+                         "Environment: VIDALKO_LIBMPV=FILE loads that libmpv instead of the installed one.\n"
                          "\n"
                          "Exit status: 0 closed, 2 a wrong option or argument, 3 already running on this\n"
                          "data root, 4 no IPv4 address, 5 the bus port cannot be opened, 6 the player\n"
@@ -124,13 +123,6 @@ class PluginWarmUp {
 void NoVideoOutput(const QString& why) {
     qCWarning(lcClient).noquote() << "no video output (" + why +
                                          "): the player plays without picture and sound";
-}
-
-int g_signalPipe[2] = {-1, -1};
-
-void OnSignal(int) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[0], &byte, 1);
 }
 
 struct Options {
@@ -219,10 +211,7 @@ int RunVidalko(int argc, char** argv) {
     QApplication::setApplicationDisplayName(kAppTitle);
     QApplication::setQuitOnLastWindowClosed(false);
     // A TERM or INT from here on waits in a pipe for the message loop.
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) == 0) {
-        std::signal(SIGTERM, OnSignal);
-        std::signal(SIGINT, OnSignal);
-    }
+    ui::CatchQuitSignals();
 
     if (!options.root.isEmpty()) data::SetDataRoot(options.root);
     if (!options.localIPs.isEmpty()) bus::SetLocalAddressOverride(options.localIPs);
@@ -300,14 +289,7 @@ int RunVidalko(int argc, char** argv) {
     });
 
     // TERM and INT end the program as "Close" does (once the loop runs).
-    if (g_signalPipe[1] >= 0) {
-        auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
-        QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
-            char byte;
-            [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[1], &byte, 1);
-            window.Close1Click();
-        });
-    }
+    ui::OnQuitSignal(&window, [&window] { window.Close1Click(); });
 
     if (options.quitAfterStartup) {
         // Standard output says when (start-up benchmarks time that line).
@@ -325,32 +307,38 @@ int RunVidalko(int argc, char** argv) {
         return app.exec();
     }
     // Once the window has shown (its first paint comes sooner without them):
-    // the picture, whose OpenGL driver loads on the main thread, then libmpv,
+    // the test of OpenGL, whose driver loads on the main thread, then libmpv,
     // which loads and sets up on a thread of its own so that reception goes on
     // meanwhile (a play before that waits in the player). One after the
     // other: libraries load one at a time, so either would wait for the
-    // other. Without a player the program cannot do its work.
+    // other. The picture's widget shows only once libmpv is there: while the
+    // loader maps libmpv's libraries it holds the dynamic loader's locks, and
+    // the widget's OpenGL set-up (the driver starts threads, which need one
+    // of them) would hold the main thread, and every answer to the panel,
+    // until the loader is done. Without a player the program cannot do its
+    // work.
     int status = kExitOk;
     QObject::connect(&player, &MpvPlayer::StartFailed, &window, [&](const QString& error) {
         ui::ShowError(error);
         status = kExitPlayer;
         window.Quit();
     });
-    QObject::connect(&player, &MpvPlayer::Ready, &window, [&player] {
+    QObject::connect(&player, &MpvPlayer::Ready, &window, [&player, &window] {
         qCInfo(lcClient) << "player ready"
                          << (player.Options().nullOutput ? "(null output)" : "(OpenGL picture)");
+        if (QWidget* video = player.VideoWidget()) {
+            window.ShowVideo(video);
+            ui::StartupMark("picture shown");
+        }
     });
     bool playerStarting = false;
     const auto startPlayer = [&] {
         if (std::exchange(playerStarting, true)) return;
-        if (!player.Options().nullOutput) {
-            if (QString why; MpvVideoWidget::OpenGLWorks(&why)) {
-                window.ShowVideo(player.VideoWidget());
-            } else {
-                NoVideoOutput(why);
-                player.SetNullOutput();
-            }
+        if (QString why; !player.Options().nullOutput && !MpvVideoWidget::OpenGLWorks(&why)) {
+            NoVideoOutput(why);
+            player.SetNullOutput();
         }
+        ui::StartupMark("OpenGL tried");
         player.StartInBackground();
     };
     QObject::connect(&window, &TfrmMainVideoClient::FirstPaint, &player, startPlayer);

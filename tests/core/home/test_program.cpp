@@ -123,6 +123,29 @@ TEST_F(ProgramTest, ASecondCopyIsRefusedWhileTheFirstKeepsRunning) {
     EXPECT_TRUE(first.waitForFinished(10000));
 }
 
+// TERM (as a service manager or a shut-down of the machine sends it) ends the
+// panel through its close path, as closing the home page does: the shut-down
+// runs and says so, and the program exits with status 0.
+TEST_F(ProgramTest, TermEndsThePanelThroughItsClosePath) {
+    CreateDatabaseFiles();
+    CreateLanguageFiles();
+    QProcess panel;
+    panel.start(QStringLiteral(TESSARO_PATH), Args());
+    ASSERT_TRUE(panel.waitForStarted());
+    QString err;
+    for (int i = 0; i < 100 && !err.contains("start-up complete"); ++i) {
+        panel.waitForReadyRead(300);
+        err += QString::fromUtf8(panel.readAllStandardError());
+    }
+    ASSERT_TRUE(err.contains("start-up complete")) << err.toStdString();
+    panel.terminate();
+    ASSERT_TRUE(panel.waitForFinished(30000));
+    err += QString::fromUtf8(panel.readAllStandardError());
+    EXPECT_EQ(panel.exitStatus(), QProcess::NormalExit) << err.toStdString();
+    EXPECT_EQ(panel.exitCode(), 0) << err.toStdString();
+    EXPECT_TRUE(err.contains("tessaro.home: shut down")) << err.toStdString();
+}
+
 TEST_F(ProgramTest, HelpAndOptionErrorsNeedNoDisplay) {
     const auto [status, err] = Run({"--help"}, NoDisplay());
     EXPECT_EQ(status, 0) << err.toStdString();

@@ -3,6 +3,8 @@
 // what shut-down leaves behind.
 #include "tests/support/harness.h"
 
+#include "tests/support/full_disk.h"
+
 #include "core/bus/bus_state.h"
 #include "core/bus/requests.h"
 #include "core/bus/socket.h"
@@ -95,6 +97,32 @@ TEST_F(HomeTest, MissingStartupIniFilesAreWrittenByteForByte) {
     EXPECT_EQ(SkinState.CursorValue, 0);
     EXPECT_EQ(IntercomSettings.LocalDeviceNo, "S00010101011");
     EXPECT_EQ(IntercomSettings.OutsideIP, "192.168.0.239");
+    EXPECT_EQ(IntercomSettings.IntercomEnabled, 0);
+}
+
+// On a full disk the missing start-up files cannot be written: none is left
+// behind (empty or not), one error names each of them, their settings take
+// their defaults (the second magic, the general music page, the cursor shown)
+// and start-up goes on.
+TEST_F(HomeTest, StartupFilesThatCannotBeWrittenAreReportedAndNeverLeftEmpty) {
+    CreateDatabaseFiles();
+    CreateLanguageFiles();
+    home::TfrmMain_Pexo page;
+    {
+        const support::FullDisk full;
+        ASSERT_EQ(page.FormCreate(), home::StartupOutcome::Started);
+    }
+    const char* files[] = {"Cursor/Cursor.ini", "Database/IPIntercom.ini", "Database/Audio.ini",
+                           "Database/Generation.ini"};
+    for (const char* file : files)
+        EXPECT_FALSE(QFile::exists(Path(file))) << file;
+    const QStringList reports = notifier.texts.filter("start-up files");
+    ASSERT_EQ(reports.size(), 1) << notifier.texts.join('|').toStdString();
+    for (const char* file : files)
+        EXPECT_TRUE(reports[0].contains(Path(file))) << reports[0].toStdString();
+    EXPECT_EQ(MusicState.MusicSystem, 1);
+    EXPECT_EQ(MusicState.Generation, 4);
+    EXPECT_EQ(SkinState.CursorValue, 0);
     EXPECT_EQ(IntercomSettings.IntercomEnabled, 0);
 }
 

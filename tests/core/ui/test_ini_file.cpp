@@ -1,8 +1,12 @@
 #include "core/ui/ini_file.h"
 
+#include "tests/support/full_disk.h"
+
+#include <QDir>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -126,6 +130,53 @@ TEST_F(IniFileTest, ABatchIsSavedOnceOrUndone) {
         EXPECT_FALSE(batch.commit());
     }
     EXPECT_FALSE(nowhere.SectionExists("S"));
+}
+
+// On a full disk every kind of write fails and says so; the file keeps every
+// byte it had (it is never replaced by a shorter or empty one), no temporary
+// file is left beside it, and what the object reads is still what the file
+// holds. Once there is room again, writes go through.
+TEST_F(IniFileTest, AWriteOnAFullDiskFailsAndKeepsTheFile) {
+    const QByteArray names =
+        "; rooms\r\n[DBRoom]\r\n00001=Kitchen\r\n00002=Hall\r\n[LightRemark]\r\n1-1=Spot\r\n";
+    WriteAll(Path(), names);
+    ui::IniFile ini(Path());
+    const struct {
+        const char* name;
+        std::function<bool()> write;
+    } writes[] = {
+        {"a new key", [&] { return ini.WriteString("DBRoom", "00003", "Garage"); }},
+        {"a changed value", [&] { return ini.WriteString("dbroom", "00001", "Kitchen and dining"); }},
+        {"a new section", [&] { return ini.WriteInteger("Other", "k", 1); }},
+        {"a deleted key", [&] { return ini.DeleteKey("DBRoom", "00002"); }},
+        {"an erased section", [&] { return ini.EraseSection("LightRemark"); }},
+        {"a batch",
+         [&] {
+             ui::IniBatch batch(ini);
+             return ini.EraseSection("DBRoom") && ini.WriteString("DBRoom", "00001", "New") && batch.commit();
+         }},
+    };
+    {
+        const support::FullDisk full;
+        for (const auto& w : writes) {
+            SCOPED_TRACE(w.name);
+            EXPECT_FALSE(w.write());
+            EXPECT_EQ(ReadAll(Path()), names);
+            EXPECT_EQ(ini.ReadSections(), (QStringList{"DBRoom", "LightRemark"}));
+            EXPECT_EQ(ini.ReadSection("DBRoom"), (QStringList{"00001", "00002"}));
+            EXPECT_EQ(ini.ReadString("DBRoom", "00001"), "Kitchen");
+        }
+        // A file that does not exist yet is not created.
+        ui::IniFile fresh(dir.filePath("fresh.ini"));
+        EXPECT_FALSE(fresh.WriteString("S", "k", "v"));
+        EXPECT_FALSE(QFile::exists(dir.filePath("fresh.ini")));
+        EXPECT_FALSE(fresh.SectionExists("S"));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"test.ini"});
+    ASSERT_TRUE(ini.WriteString("DBRoom", "00003", "Garage"));
+    EXPECT_EQ(ReadAll(Path()),
+              QByteArray("; rooms\r\n[DBRoom]\r\n00001=Kitchen\r\n00002=Hall\r\n00003=Garage\r\n"
+                         "[LightRemark]\r\n1-1=Spot\r\n"));
 }
 
 TEST_F(IniFileTest, RefusesKeysThatWouldBreakTheFile) {
