@@ -3,7 +3,8 @@
 # house of four rooms, answered by simulated devices on loopback. With no
 # display the panel runs under Xvfb, saves screenshots of its home page and of
 # the first room's zone page and exits. The video client Vidalko runs beside
-# it (demo/vidalko/). Only the programs the demo runs are built, no test.
+# it (demo/vidalko/). Only the programs the demo runs are built (the panel
+# with every module its pages load), no test.
 set -euo pipefail
 usage() {
   cat <<'USAGE'
@@ -15,8 +16,8 @@ it runs under Xvfb and saves demo/home.png, demo/zone-before.png,
 demo/zone.png and a picture of each macro, security, communication and
 settings page, of the multi-zone player page and its dialogs, and of the
 general music page (demo/page-ID.png). Builds only the programs the demo runs
-(the panel, the video client, busdev, tessaro-mkdb, skingen and
-tessaro-demo-pictures).
+(the panel with every module its pages load, the video client, busdev,
+tessaro-mkdb, skingen and tessaro-demo-pictures).
 
   -j N, --jobs N  build jobs (default: the number of CPUs)
   -h, --help      this text
@@ -56,7 +57,9 @@ if [ -z "${XDG_RUNTIME_DIR-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ] || [ ! -O "$XDG_R
   chmod 700 "$runtime"
   export XDG_RUNTIME_DIR="$runtime"
 fi
-bash scripts/build.sh -j "$jobs" --target tessaro --target tessaro_video_preview --target vidalko --target busdev --target tessaro-mkdb \
+# The panel's target builds the modules its pages load (the charts, sounds,
+# web views, feeds' download, video preview) with it.
+bash scripts/build.sh -j "$jobs" --target tessaro --target vidalko --target busdev --target tessaro-mkdb \
   --target skingen --target tessaro-demo-pictures
 repo="$PWD"
 root="$repo/demo"

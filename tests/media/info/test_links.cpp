@@ -1,8 +1,9 @@
 // The community link pages without their web module: seven buttons a page
-// by OrderID, the page arrows, captions from the language file, and the
-// links refused for their scheme.
+// by OrderID, the page arrows, captions from the language file, the links
+// refused for their scheme, and the memo line that says the module is missing.
 #include "info_test.h"
 
+#include "core/ui/modules.h"
 #include "media/info/link_pages.h"
 #include "media/info/link_rules.h"
 
@@ -18,6 +19,13 @@ class Links : public InfoTest {
         for (int i = 1; i <= n; ++i)
             Sql(QStringLiteral("insert into %1(Remark,URL,OrderID) values(?,?,?)").arg(table),
                 {QStringLiteral("Link %1").arg(i), url.arg(i), 100 - i});
+    }
+    // The line that says the web module is missing, which every page of this
+    // test program writes first as it opens.
+    static QString WebMissing(int number) {
+        return QStringLiteral("%1.This part of the panel is not installed: %2 was not found.")
+            .arg(number)
+            .arg(ui::ModulePath(ui::kInfoWebModule));
     }
     static QStringList Shown(const TfrmLinks& p) {
         QStringList captions;
@@ -49,7 +57,7 @@ TEST_F(Links, SevenButtonsAPageByOrderID) {
         EXPECT_EQ(Shown(p).size(), c.lastPageButtons);
         EXPECT_TRUE(p.imgNext->isHidden());
         EXPECT_EQ(p.imgLast->isHidden(), c.pages == 1);
-        EXPECT_TRUE(p.memo->toPlainText().isEmpty());
+        EXPECT_EQ(p.memo->toPlainText(), WebMissing(1));
     }
 }
 
@@ -82,18 +90,18 @@ TEST_F(Links, OnlyWebAddressesOpenAndOnlineTVTakesStreamSchemes) {
     Fill("Community_SocialNetworking", 2, "file:///etc/%1");
     auto& p = Opened<TfrmSocialNetworking>();
     EXPECT_EQ(MemoTop(p.memo),
-              "1.Only web addresses (http, https) can be opened."); // the first, as it opened
+              "2.Only web addresses (http, https) can be opened."); // the first, as it opened
     Click(p.img[1]);
-    EXPECT_EQ(MemoTop(p.memo), "2.Only web addresses (http, https) can be opened.");
+    EXPECT_EQ(MemoTop(p.memo), "3.Only web addresses (http, https) can be opened.");
 
     Fill("Community_OnlineTV", 2, "mms://127.0.0.1/%1");
     Sql("update Community_OnlineTV set URL='file:///dev/zero' where Remark='Link 1'");
     auto& tv = Opened<TfrmOnlineTV>();
     EXPECT_TRUE(tv.pan->isHidden()); // the first link was opened
-    EXPECT_TRUE(tv.memo->toPlainText().isEmpty());
+    EXPECT_EQ(tv.memo->toPlainText(), WebMissing(1)); // its player is in the web module
     EXPECT_TRUE(tv.imgUP->isHidden());
     Click(tv.img[1]);
-    EXPECT_EQ(MemoTop(tv.memo), "1.This address cannot be played.");
+    EXPECT_EQ(MemoTop(tv.memo), "2.This address cannot be played.");
 }
 
 TEST_F(Links, EmptyTableOpensNothingAndScrollWaitsForADocument) {
@@ -103,7 +111,7 @@ TEST_F(Links, EmptyTableOpensNothingAndScrollWaitsForADocument) {
     EXPECT_TRUE(p.imgLast->isHidden());
     EXPECT_TRUE(p.imgNext->isHidden());
     EXPECT_TRUE(p.imgKeyboard->isHidden()); // this page has none
-    EXPECT_TRUE(p.memo->toPlainText().isEmpty());
+    EXPECT_EQ(p.memo->toPlainText(), WebMissing(1));
     EXPECT_FALSE(p.ScrollReady());
 
     // The food-order page opens each page's first link, and its arrows act
