@@ -40,7 +40,7 @@ QString BytesText(const uint8_t* bytes, size_t count) {
 // The NUVO text with view positions: At(9) is the first payload byte; the
 // text is the payload that arrived.
 class NuvoText {
-public:
+  public:
     explicit NuvoText(const FrameView& v)
         : text_(reinterpret_cast<const char*>(v.data()) + P, qsizetype(bus::ReceivedPayloadLength(v))) {}
 
@@ -88,7 +88,7 @@ public:
         return ok && value >= 0;
     }
 
-private:
+  private:
     QByteArray text_;
 };
 

@@ -117,8 +117,7 @@ void TfrmLinks::Load(const page::PageArgs&) {
         web_ = info::MakeWebView(pan2);
     }
     // Without the web module the links still list; a link cannot open.
-    if (!(member_.kind == Kind::OnlineTV ? bool(player_) : bool(web_)))
-        SayModuleMissing(ui::kInfoWebModule);
+    if (!(member_.kind == Kind::OnlineTV ? bool(player_) : bool(web_))) SayModuleMissing(ui::kInfoWebModule);
     // The first link opens as the page opens.
     if (member_.kind != Kind::FoodOrder || !img[0]->isHidden()) OpenLink(0);
 }

@@ -321,8 +321,7 @@ TEST_F(Dispatcher, SensorRepliesClaimingMoreThanArrivedAreReadOnlyAsFarAsTheyArr
 // A long reply from S/D as the receive step hands it on: payload bytes 0..1
 // declare `declared` payload bytes (when the payload has them), and only the
 // datagram's first `keep` bytes arrive (all of it by default).
-bus::FrameView LongReply(uint16_t op, std::vector<uint8_t> payload, size_t declared,
-                         size_t keep = SIZE_MAX) {
+bus::FrameView LongReply(uint16_t op, std::vector<uint8_t> payload, size_t declared, size_t keep = SIZE_MAX) {
     if (payload.size() >= 2) {
         payload[0] = uint8_t(declared >> 8);
         payload[1] = uint8_t(declared);
@@ -356,7 +355,8 @@ TEST_F(Dispatcher, SensorContactsAreOnlyPayloadBytesThatArrived) {
         {"long", LongReply(0xDB01, six, 6), {0, 6, 1, 0, 1, 2}}, // bytes 0..1 are its length
         {"long, no payload: its CRC where its length would be", LongReply(0xDB01, {}, 0), {}},
         {"long, declaring more than it brought", LongReply(0xDB01, {0, 0, 1, 0, 1}, 20), {0, 20, 1, 0, 1}},
-        {"long, cut on the way (its last two bytes read as its CRC)", LongReply(0xDB01, six, 6, 25 + 4),
+        {"long, cut on the way (its last two bytes read as its CRC)",
+         LongReply(0xDB01, six, 6, 25 + 4),
          {0, 6}},
         {"long, cut after the header", LongReply(0xDB01, six, 6, 27), {}},
     };

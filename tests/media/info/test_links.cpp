@@ -98,7 +98,7 @@ TEST_F(Links, OnlyWebAddressesOpenAndOnlineTVTakesStreamSchemes) {
     Sql("update Community_OnlineTV set URL='file:///dev/zero' where Remark='Link 1'");
     auto& tv = Opened<TfrmOnlineTV>();
     EXPECT_TRUE(tv.pan->isHidden()); // the first link was opened
-    EXPECT_EQ(tv.memo->toPlainText(), WebMissing(1)); // its player is in the web module
+    EXPECT_EQ(tv.memo->toPlainText(), WebMissing(1));
     EXPECT_TRUE(tv.imgUP->isHidden());
     Click(tv.img[1]);
     EXPECT_EQ(MemoTop(tv.memo), "2.This address cannot be played.");

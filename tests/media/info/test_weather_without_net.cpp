@@ -19,8 +19,9 @@ TEST_F(WeatherWithoutNet, ACitySaysTheDownloadModuleIsMissing) {
     EXPECT_EQ(p.LastResult, TfrmWeatherForecast::kDownloadFailed);
     EXPECT_FALSE(p.imgCity[0]->isHidden());
     EXPECT_TRUE(p.imgCity[0]->isEnabled());
-    EXPECT_EQ(p.memo->toPlainText(), QStringLiteral("1.This part of the panel is not installed: %1 was not found.")
-                                         .arg(ui::ModulePath(ui::kInfoNetModule)));
+    EXPECT_EQ(p.memo->toPlainText(),
+              QStringLiteral("1.This part of the panel is not installed: %1 was not found.")
+                  .arg(ui::ModulePath(ui::kInfoNetModule)));
 }
 
 } // namespace
