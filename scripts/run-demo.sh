@@ -132,14 +132,24 @@ printf '[SharedFolders]\n\\\\demo\\videos=%s\n' "$vroot/videos" > "$root/Video/S
   --device nuvo:1:75 >/dev/null &
 sim=$!
 
-# The video client beside the panel, at 127.0.0.20 on the same port.
+# The video client beside the panel, at 127.0.0.20 on the same port; its
+# messages go to demo/vidalko/vidalko.log.
 vargs=(--root "$vroot" --port "$port" --local-ips 127.0.0.20)
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  "$bin/apps/vidalko/vidalko" "${vargs[@]}" &
+  "$bin/apps/vidalko/vidalko" "${vargs[@]}" 2>"$vroot/vidalko.log" &
+  client=$!
+  # Two windows open on the display. Vidalko's window is made again when its
+  # player's picture comes in (after it has shown), which brings it to the
+  # front; the panel starts after that, so that it is the window in front
+  # (without a window manager nothing else decides).
+  for _ in $(seq 100); do # at most about 10 s
+    if grep -q "player ready" "$vroot/vidalko.log" 2>/dev/null || ! kill -0 "$client" 2>/dev/null; then break; fi
+    sleep 0.1
+  done
 else
   QT_QPA_PLATFORM=offscreen "$bin/apps/vidalko/vidalko" "${vargs[@]}" --null-output --no-dialogs 2>"$vroot/vidalko.log" &
+  client=$!
 fi
-client=$!
 
 # The voice messages of the house: a few seconds of silence each, 8-bit mono
 # PCM at 11025 samples a second.
