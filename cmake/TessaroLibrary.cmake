@@ -45,11 +45,14 @@ endfunction()
 #
 # A shared library the panel loads the first time a page needs it (see
 # core/ui/modules.h), so that start-up does not load the heavy Qt module it
-# links. Built beside the panel program, where the program looks for it;
-# only its entry functions are exported.
+# links. Built beside the panel program, where the program looks for it, and
+# whenever the program is (apps/tessaro makes every module in the global
+# property TESSARO_MODULES a dependency of it); only its entry functions are
+# exported.
 function(tessaro_module name)
   cmake_parse_arguments(M "" "LOG;LOG_LEVEL" "SOURCES;LINKS" ${ARGN})
   add_library(${name} SHARED ${M_SOURCES})
+  set_property(GLOBAL APPEND PROPERTY TESSARO_MODULES ${name})
   target_link_libraries(${name} PUBLIC ${M_LINKS})
   if(M_LOG)
     tessaro_logging_category(${name} ${M_LOG} "${M_LOG_LEVEL}")

@@ -3,7 +3,8 @@
 # house of four rooms, answered by simulated devices on loopback. With no
 # display the panel runs under Xvfb, saves screenshots of its home page and of
 # the first room's zone page and exits. The video client Vidalko runs beside
-# it (demo/vidalko/). Only the programs the demo runs are built, no test.
+# it (demo/vidalko/). Only the programs the demo runs are built (the panel
+# with every module its pages load), no test.
 set -euo pipefail
 usage() {
   cat <<'USAGE'
@@ -15,8 +16,8 @@ it runs under Xvfb and saves demo/home.png, demo/zone-before.png,
 demo/zone.png and a picture of each macro, security, communication and
 settings page, of the multi-zone player page and its dialogs, and of the
 general music page (demo/page-ID.png). Builds only the programs the demo runs
-(the panel, the video client, busdev, tessaro-mkdb, skingen and
-tessaro-demo-pictures).
+(the panel with every module its pages load, the video client, busdev,
+tessaro-mkdb, skingen and tessaro-demo-pictures).
 
   -j N, --jobs N  build jobs (default: the number of CPUs)
   -h, --help      this text
@@ -56,7 +57,9 @@ if [ -z "${XDG_RUNTIME_DIR-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ] || [ ! -O "$XDG_R
   chmod 700 "$runtime"
   export XDG_RUNTIME_DIR="$runtime"
 fi
-bash scripts/build.sh -j "$jobs" --target tessaro --target tessaro_video_player --target vidalko --target busdev --target tessaro-mkdb \
+# The panel's target builds the modules its pages load (the charts, sounds,
+# web views, feeds' download, video preview) with it.
+bash scripts/build.sh -j "$jobs" --target tessaro --target vidalko --target busdev --target tessaro-mkdb \
   --target skingen --target tessaro-demo-pictures
 repo="$PWD"
 root="$repo/demo"
@@ -87,9 +90,8 @@ echo "Demo data root ready: $root"
 
 # The video client's own data root: its database, its settings (subnet 1,
 # device 80, address 127.0.0.20, the share \\demo\videos mounted at
-# demo/vidalko/videos), a clip and a channel already filed (the clips are
-# made below, with the library), and command rows that dim the first light
-# while a video plays and bring it back when it stops.
+# demo/vidalko/videos), a clip and a channel already filed, and command rows
+# that dim the first light while a video plays and bring it back when it stops.
 vroot="$root/vidalko"
 mkdir -p "$vroot/config" "$vroot/videos"
 sqlite3 -bail "$vroot/config/DB.db" < core/data/schema/video_client.sql
@@ -104,6 +106,10 @@ printf '[SubnetID]\nSubnetID=1\n[DeviceID]\nDeviceID=80\n[ip]\nip=127.0.0.20\nRe
   "$vroot/videos" > "$vroot/config/System.ini"
 printf '[1]\nVideoName=Demo clip\nVideoPath=\\\\demo\\videos\\Demo clip.mp4\n' > "$vroot/config/Videolist.ini"
 printf '[1]\nName=Demo channel\nURL=http://127.0.0.1:9/demo\n' > "$vroot/config/OnlineTVList.ini"
+if command -v ffmpeg >/dev/null; then
+  ffmpeg -v error -y -f lavfi -i testsrc=duration=10:size=640x360:rate=25 -f lavfi -i sine=frequency=440:duration=10 \
+    -pix_fmt yuv420p -c:v mpeg4 -c:a aac -shortest "$vroot/videos/Demo clip.mp4"
+fi
 echo "Video client data root ready: $vroot"
 
 # The panel's media library: a few video folders with covers, online-TV
@@ -112,27 +118,6 @@ echo "Video client data root ready: $vroot"
 mkdir -p "$root/Video"
 sqlite3 -bail "$root/Database/Video/Video.db" < assets/demo/media.sql
 printf '[SharedFolders]\n\\\\demo\\videos=%s\n' "$vroot/videos" > "$root/Video/Shares.ini"
-# A clip on the share for every video the library lists, ten seconds of a
-# test picture and a tone each, made here (none is kept in the repository).
-# Without ffmpeg the library keeps only the videos whose file is there.
-share="\\\\demo\\videos\\"
-patterns=(testsrc smptebars testsrc2 rgbtestsrc pal100bars)
-n=0
-while IFS='|' read -r id path; do
-  rel="${path#"$share"}" file=""
-  case "$rel" in "$path" | *..* | */* | '') ;; *) file="$vroot/videos/${rel//\\//}" ;; esac
-  if [ -n "$file" ] && [ ! -f "$file" ] && command -v ffmpeg >/dev/null; then
-    mkdir -p "$(dirname "$file")"
-    ffmpeg -nostdin -v error -y -f lavfi -i "${patterns[n % ${#patterns[@]}]}=duration=10:size=640x360:rate=25" \
-      -f lavfi -i "sine=frequency=$((330 + 110 * n)):duration=10" -pix_fmt yuv420p -c:v mpeg4 -c:a aac -shortest \
-      "$file" || rm -f "$file"
-  fi
-  if [ -z "$file" ] || [ ! -f "$file" ]; then
-    echo "run-demo.sh: no file for the video $path (ffmpeg is missing or failed): left out of the library" >&2
-    sqlite3 -bail "$root/Database/Video/Video.db" "DELETE FROM Video_Info WHERE VideoID = $id;"
-  fi
-  n=$((n + 1))
-done < <(sqlite3 "$root/Database/Video/Video.db" "SELECT VideoID, VideoNetPath FROM Video_Info ORDER BY VideoID;")
 
 # The house's devices answer from 127.0.0.10.
 "$bin/tools/busdev/busdev" --ip 127.0.0.10 --port "$port" \
@@ -147,14 +132,24 @@ done < <(sqlite3 "$root/Database/Video/Video.db" "SELECT VideoID, VideoNetPath F
   --device nuvo:1:75 >/dev/null &
 sim=$!
 
-# The video client beside the panel, at 127.0.0.20 on the same port.
+# The video client beside the panel, at 127.0.0.20 on the same port; its
+# messages go to demo/vidalko/vidalko.log.
 vargs=(--root "$vroot" --port "$port" --local-ips 127.0.0.20)
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  "$bin/apps/vidalko/vidalko" "${vargs[@]}" &
+  "$bin/apps/vidalko/vidalko" "${vargs[@]}" 2>"$vroot/vidalko.log" &
+  client=$!
+  # Two windows open on the display. Vidalko's window is made again when its
+  # player's picture comes in (after it has shown), which brings it to the
+  # front; the panel starts after that, so that it is the window in front
+  # (without a window manager nothing else decides).
+  for _ in $(seq 100); do # at most about 10 s
+    if grep -q "player ready" "$vroot/vidalko.log" 2>/dev/null || ! kill -0 "$client" 2>/dev/null; then break; fi
+    sleep 0.1
+  done
 else
   QT_QPA_PLATFORM=offscreen "$bin/apps/vidalko/vidalko" "${vargs[@]}" --null-output --no-dialogs 2>"$vroot/vidalko.log" &
+  client=$!
 fi
-client=$!
 
 # The voice messages of the house: a few seconds of silence each, 8-bit mono
 # PCM at 11025 samples a second.

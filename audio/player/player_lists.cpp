@@ -26,7 +26,7 @@ void HandleListReply(const bus::FrameView& v) {
         return;
     const uint16_t op = bus::ViewOperation(v);
     const uint8_t* p = v.data() + bus::view::Payload;
-    const size_t n = bus::PayloadLength(v);
+    const size_t n = bus::ReceivedPayloadLength(v);
     TPlayerListResults& lists = MelvaneState.Lists;
     switch (op) {
     case 0x02E1:

@@ -155,7 +155,7 @@ void HandleMelvaneFrame(const bus::FrameView& v) {
     const uint8_t fromSubnet = v[bus::view::SenderSubnet], fromDevice = v[bus::view::SenderDevice];
     const uint8_t toSubnet = v[bus::view::TargetSubnet], toDevice = v[bus::view::TargetDevice];
     const auto first = v.begin() + bus::view::Payload;
-    const std::vector<uint8_t> payload(first, first + qsizetype(bus::PayloadLength(v)));
+    const std::vector<uint8_t> payload(first, first + qsizetype(bus::ReceivedPayloadLength(v)));
 
     if (page->MultiZoneMode()) {
         for (PlayerWorkerSink* worker : page->BusyWorkers()) {

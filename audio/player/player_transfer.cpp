@@ -239,7 +239,7 @@ bool PlayerTransfer::Deliver(const bus::FrameView& v) {
     const uint16_t op = bus::ViewOperation(v);
     const uint8_t fromSubnet = v[bus::view::SenderSubnet], fromDevice = v[bus::view::SenderDevice];
     const uint8_t toSubnet = v[bus::view::TargetSubnet], toDevice = v[bus::view::TargetDevice];
-    const std::span<const uint8_t> payload(v.data() + bus::view::Payload, bus::PayloadLength(v));
+    const std::span<const uint8_t> payload(v.data() + bus::view::Payload, bus::ReceivedPayloadLength(v));
 
     std::lock_guard registry(g_registryMutex);
     for (PlayerTransfer* t : g_transfers) {

@@ -66,18 +66,22 @@ struct Reply {
 };
 
 // Keeps a sensor's status reply: the view's first view[0] bytes, bounded by
-// the view and the buffer; the rest of the buffer reads 0. The copy's length
-// byte tells its readers where the payload ends, so it must not claim bytes
-// that never arrived: a plain frame whose length byte is larger than the
-// frame received (the CRC, checked at the datagram's end, was right) is kept
-// with the length it really has. Its last two bytes are then the CRC again,
-// and no read reaches them or the zero fill.
+// the bytes received and the buffer; the rest of the buffer reads 0. The
+// copy's length byte tells its readers where the payload ends, so it must not
+// claim bytes that never arrived. A frame whose length byte (or, for a long
+// frame, its declared length) says more than arrived is kept with the length
+// of what did arrive, as a plain frame of that size: a plain frame whose
+// length byte is larger than its datagram (the CRC at the datagram's end was
+// right), and a long frame cut short, down to one that brought no payload at
+// all and whose declared length was read from its CRC. Their last two bytes
+// are then the CRC, and no read reaches them or the zero fill.
 template <size_t N> void CopySensorReply(std::array<uint8_t, N>& to, const FrameView& v) {
     to.fill(0);
     if (v.empty()) return;
-    const size_t count = std::min({size_t(v[0]), v.size(), N});
-    std::memcpy(to.data(), v.data(), count);
-    if (v[0] != bus::kLongFrame && v[0] > v.size()) to[0] = uint8_t(v.size());
+    const size_t got = v.Received();
+    std::memcpy(to.data(), v.data(), std::min({size_t(v[0]), got, N}));
+    const size_t claimed = v[0] == bus::kLongFrame ? v.size() : v[0];
+    if (claimed > got) to[0] = uint8_t(std::min(got, size_t(bus::kLongFrame - 1)));
 }
 
 void SecurityZoneStatus(const Reply& r) {
@@ -311,7 +315,8 @@ bool PassedOn(uint16_t op, const FrameView& v) {
 
 void QueueReceivedFrame(const FrameView& view) {
     if (!BusCloseFlags.CollectReplies || view.empty()) return;
-    const size_t count = std::min(size_t(view[0]), view.size());
+    // Never the zero padding of a long frame that arrived short.
+    const size_t count = std::min(size_t(view[0]), view.Received());
     ReplyQueue.ReplyQueue.emplace_back(view.begin(), view.begin() + ptrdiff_t(count));
 }
 
@@ -323,7 +328,9 @@ void DispatchBusFrame(const FrameView& view) {
         const Row* row = FindRow(op);
         if (!row) return;
         if (row->queued) QueueReceivedFrame(view);
-        const Reply reply{view, view.data() + bus::view::Payload, bus::PayloadLength(view), op};
+        // A row reads only payload bytes that arrived: a long frame cut
+        // short is read as far as it came, never into its CRC or padding.
+        const Reply reply{view, view.data() + bus::view::Payload, bus::ReceivedPayloadLength(view), op};
         if (reply.n < row->need || !SourceMatches(row->source, view)) return;
         row->effect(reply);
     } catch (const std::exception& e) {

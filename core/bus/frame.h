@@ -104,11 +104,15 @@ std::optional<FrameView> AcceptDatagram(const uint8_t* datagram, size_t length, 
 inline size_t PayloadLength(const FrameView& v) { return v.size() >= 11 ? v.size() - 11 : 0; }
 
 // The payload bytes that really came: fewer than PayloadLength only when a
-// long frame arrived shorter than it declares. A handler that must not act on
-// zero padding compares the two (ReceivedWhole).
+// long frame arrived shorter than it declares. Every datagram ends with its
+// two CRC bytes, long frames too (they are only not checked), so the last two
+// bytes of a long frame that arrived short are its CRC, not payload. A
+// handler reads no payload byte at or past this count (the CRC, the zero
+// padding); one that must not act on a part of a frame compares the two
+// (ReceivedWhole).
 inline size_t ReceivedPayloadLength(const FrameView& v) {
     const size_t got = v.Received();
-    return got > view::Payload ? std::min(got - view::Payload, PayloadLength(v)) : 0;
+    return got > view::Payload + 2 ? std::min(got - view::Payload - 2, PayloadLength(v)) : 0;
 }
 inline bool ReceivedWhole(const FrameView& v) {
     return ReceivedPayloadLength(v) == PayloadLength(v);

@@ -37,11 +37,12 @@ QString BytesText(const uint8_t* bytes, size_t count) {
 
 // ---- NUVO status text -------------------------------------------------------
 
-// The NUVO text with view positions: At(9) is the first payload byte.
+// The NUVO text with view positions: At(9) is the first payload byte; the
+// text is the payload that arrived.
 class NuvoText {
-public:
+  public:
     explicit NuvoText(const FrameView& v)
-        : text_(reinterpret_cast<const char*>(v.data()) + P, qsizetype(bus::PayloadLength(v))) {}
+        : text_(reinterpret_cast<const char*>(v.data()) + P, qsizetype(bus::ReceivedPayloadLength(v))) {}
 
     char At(int viewPos) const {
         const int i = viewPos - int(P);
@@ -87,7 +88,7 @@ public:
         return ok && value >= 0;
     }
 
-private:
+  private:
     QByteArray text_;
 };
 
@@ -251,7 +252,7 @@ void HandleVideoClientFrame(const FrameView& v) {
 // ---- RS232 gateway replies --------------------------------------------------
 
 void HandleGatewayReplyFrame(const FrameView& v) {
-    const size_t n = bus::PayloadLength(v);
+    const size_t n = bus::ReceivedPayloadLength(v); // never the padding of a long frame cut short
     if (n < 1 || !FromPending(v)) return;
     const uint8_t* p = v.data() + P;
     const uint16_t op = bus::ViewOperation(v);

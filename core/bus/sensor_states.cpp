@@ -6,6 +6,8 @@
 
 namespace bus {
 
+// A copy keeps the long-frame length byte only when the whole frame it
+// declares arrived, so its declared length is what came.
 size_t SensorReplyPayloadEnd(const SensorReply& b) {
     size_t viewLength = b[view::Length];
     if (viewLength == kLongFrame) viewLength = (size_t(b[view::Payload]) << 8 | b[view::Payload + 1]) + 11;

@@ -3,8 +3,9 @@
 // frame from its length byte on, 100 bytes). Every read is bounded by the
 // reply's own length and by the copy: a contact or input the reply holds no
 // byte for has no state. The dispatcher's copy never claims more bytes than
-// the reply brought (a plain reply whose length byte says more is kept with
-// the length it really has), so the bound is what was received.
+// the reply brought (a plain reply whose length byte says more, or a long one
+// that arrived shorter than it declares, is kept as a plain frame of the
+// length it really has), so the bound is what was received.
 #pragma once
 
 #include <array>

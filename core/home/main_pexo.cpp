@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -169,14 +170,18 @@ StartupOutcome TfrmMain_Pexo::FormCreate() {
     QString languageProblem;
     const bool languageOk = ui::OpenLanguageFiles(&languageProblem);
     // Only one copy of the panel may run on a data root. The test comes here,
-    // before the first step that writes the data root, with the message of a
-    // failed bind; a root that cannot hold the lock file says so.
+    // before the first step that writes the data root; a second copy says
+    // that another copy runs there, a root that cannot hold the lock file
+    // says so.
     QString rootProblem;
     switch (LockDataRoot(&rootProblem)) {
     case RootLock::Taken: break;
     case RootLock::HeldByAnother:
-        qCWarning(lcHome) << "start-up: another copy of the panel runs on" << data::DataRoot();
-        bus::Messages().ShowLanguageText(QStringLiteral("MSG_New"), QStringLiteral("00003"));
+        // That, and only that, is why this copy stops: it never tried the
+        // bus port, so it does not say that the port cannot be opened.
+        ui::ShowMessage(ui::LangText(QStringLiteral("MSG_New"), QStringLiteral("AnotherCopy"),
+                                     QStringLiteral("Another copy of the panel runs on this data root (%1)."))
+                            .arg(QDir::toNativeSeparators(data::DataRoot())));
         data::CloseDatabase();
         return StartupOutcome::AlreadyRunning;
     case RootLock::NotWritable:

@@ -7,6 +7,7 @@
 #include "core/ui/form_layout.h"
 #include "core/ui/keyboard.h"
 #include "core/ui/message_log.h"
+#include "core/ui/modules.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
@@ -78,6 +79,13 @@ bool Page::Closing() const {
 
 void Page::AddMemo(const QString& text) const {
     if (memo) ui::AddMemoLine(memo, text);
+}
+
+void Page::SayModuleMissing(const char* fileName) const {
+    AddMemo(Context()
+                .Text(QStringLiteral("Public"), QStringLiteral("ModuleMissing"),
+                      QStringLiteral("This part of the panel is not installed: %1 was not found."))
+                .arg(ui::ModulePath(fileName)));
 }
 
 void Page::ShowKeyboardFor(QWidget* field) {

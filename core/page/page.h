@@ -102,6 +102,11 @@ class Page : public QDialog {
     // A numbered line on top of the memo box (nothing without a memo box).
     void AddMemo(const QString& text) const;
 
+    // Says in the memo box that a part of the page cannot work because a
+    // module it loads (core/ui/modules.h, ui::ModuleMissing) is missing,
+    // naming the library where it was looked for.
+    void SayModuleMissing(const char* fileName) const;
+
     // The Keyboard button of a page with a text field: the field takes the
     // focus and the on-screen keyboard types into it; where no keyboard can
     // be shown, the memo box says so.

@@ -20,10 +20,20 @@ QString ModulePath(const char* fileName) {
     return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QString::fromLatin1(fileName);
 }
 
+namespace {
+
+// The modules found missing, by path; each is logged once, not once per page
+// opened.
+QSet<QString>& Missing() {
+    static QSet<QString> missing;
+    return missing;
+}
+
+} // namespace
+
 void* ModuleEntry(const char* fileName, const char* entry) {
     if (void* own = dlsym(RTLD_DEFAULT, entry)) return own;
-    // One warning per module, not one per page opened.
-    static QSet<QString> reported;
+    QSet<QString>& reported = Missing();
     const QString path = ModulePath(fileName);
     void* library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
@@ -35,8 +45,14 @@ void* ModuleEntry(const char* fileName, const char* entry) {
     if (!found) {
         if (!reported.contains(path)) qCWarning(lcUi) << path << "has no" << entry;
         reported.insert(path);
+    } else {
+        reported.remove(path); // put in place since it was missing
     }
     return found;
+}
+
+bool ModuleMissing(const char* fileName) {
+    return Missing().contains(ModulePath(fileName));
 }
 
 void ShareOpenGLContexts() {

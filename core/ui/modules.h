@@ -11,7 +11,7 @@ namespace ui {
 
 // The shared libraries loaded later, by file name.
 inline constexpr char kCameraWebModule[] = "libtessaro_camera_web.so";
-inline constexpr char kChartsModule[] = "libtessaro_charts.so";
+inline constexpr char kChartsModule[] = "libtessaro_meter_charts.so";
 inline constexpr char kSoundModule[] = "libtessaro_sound.so";
 // The community pages' web views and stream player (Qt WebEngine), and the
 // weather page's feed download (Qt Network).
@@ -27,6 +27,11 @@ QString ModulePath(const char* fileName);
 // anything it made lives). Null, with one warning per module, when the
 // library or the entry is missing.
 void* ModuleEntry(const char* fileName, const char* entry);
+
+// True once ModuleEntry was asked for an entry of the module and found its
+// library or that entry missing: the page that needed it says so
+// (page::Page::SayModuleMissing).
+bool ModuleMissing(const char* fileName);
 
 // Called just before a Qt WebEngine module is loaded (the cameras' browser,
 // the community pages' web views). Qt WebEngine draws through OpenGL

@@ -2,6 +2,7 @@
 
 #include "core/ui/controls.h"
 #include "core/ui/language_files.h"
+#include "core/ui/modules.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
@@ -130,6 +131,8 @@ void TfrmLinks::Load(const page::PageArgs&) {
     } else if (!web_) {
         web_ = info::MakeWebView(pan2);
     }
+    // Without the web module the links still list; a link cannot open.
+    if (!(member_.kind == Kind::OnlineTV ? bool(player_) : bool(web_))) SayModuleMissing(ui::kInfoWebModule);
     // The first link opens as the page opens.
     if (member_.kind != Kind::FoodOrder || !img[0]->isHidden()) OpenLink(0);
 }

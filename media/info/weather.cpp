@@ -5,6 +5,7 @@
 #include "rss.h"
 
 #include "core/ui/controls.h"
+#include "core/ui/modules.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
@@ -126,7 +127,7 @@ void TfrmWeatherForecast::ShowCity(int k) {
     if (!downloader_) downloader_ = info::MakeDownloader(); // Qt Network comes with the first feed
     if (!downloader_) {
         LastResult = kDownloadFailed;
-        AddMemo(Context().Text("MSG_New", "00006", "The download failed."));
+        SayModuleMissing(ui::kInfoNetModule); // no feed can be fetched
         return;
     }
     fetching_ = true;

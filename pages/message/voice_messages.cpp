@@ -8,6 +8,7 @@
 #include "core/page/page_ids.h"
 #include "core/page/page_registry.h"
 #include "core/ui/controls.h"
+#include "core/ui/modules.h"
 #include "core/ui/notifier.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
@@ -201,6 +202,7 @@ void TfrmMessage::imgRecordClick() {
         if (path) QFile::remove(*path);
         EnableButtons();
         lblHint->setText(Context().Text("frmMessage", "00010"));
+        if (ui::ModuleMissing(ui::kSoundModule)) SayModuleMissing(ui::kSoundModule);
         return;
     }
     current_ = name;
@@ -261,6 +263,7 @@ void TfrmMessage::imgPlayClick() {
     buttonFrame->Show(imgPlay);
     if (!player_->Play(*path)) {
         lblHint->setText(Context().Text("frmMessage", "00011")); // the message keeps its status
+        if (ui::ModuleMissing(ui::kSoundModule)) SayModuleMissing(ui::kSoundModule);
         return;
     }
     mode_ = kPlaying;

@@ -7,6 +7,7 @@
 #include "core/home/background/meter_totals.h"
 #include "core/ui/controls.h"
 #include "core/ui/drawn_tabs.h"
+#include "core/ui/modules.h"
 #include "core/ui/widgets.h"
 
 #include <QComboBox>
@@ -132,6 +133,8 @@ void TfrmElectricityMeter::FillYearLists() {
 }
 
 void TfrmElectricityMeter::Load(const ::page::PageArgs&) {
+    // Without the chart module the charts' places stay empty; the page says why.
+    if (ui::ModuleMissing(ui::kChartsModule)) SayModuleMissing(ui::kChartsModule);
     ReadMeter(/*first=*/true);
     if (Closing()) return;
     // The read may have written the first reading of a new year.

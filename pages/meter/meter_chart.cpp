@@ -31,7 +31,7 @@ class NoChart : public QObject, public BarChartView {
 } // namespace
 
 BarChartView* MakeBarChartView(QWidget* parent, const QString& name, const QRect& place) {
-    if (const auto make = reinterpret_cast<Factory>(ui::ModuleEntry(kChartModule, kChartEntry)))
+    if (const auto make = reinterpret_cast<Factory>(ui::ModuleEntry(ui::kChartsModule, kChartEntry)))
         return make(parent, name, place);
     return new NoChart(parent, name, place);
 }

@@ -38,15 +38,15 @@ class BarChartView {
     virtual std::vector<double> Values() const = 0;
 };
 
-// The chart module and its entry:
+// The chart module's entry (the module is ui::kChartsModule):
 //   extern "C" meter::BarChartView* TessaroMakeBarChartView(QWidget* parent,
 //                                                           const QString& name,
 //                                                           const QRect& place);
-inline constexpr char kChartModule[] = "libtessaro_meter_charts.so";
 inline constexpr char kChartEntry[] = "TessaroMakeBarChartView";
 
 // An empty chart view under its design name. Without the chart module (logged
-// once) an empty panel of that name and place, which draws nothing.
+// once; ui::ModuleMissing tells it) an empty panel of that name and place,
+// which draws nothing.
 BarChartView* MakeBarChartView(QWidget* parent, const QString& name, const QRect& place);
 // The values of the drawn bars; empty before the first drawing.
 std::vector<double> BarValues(const BarChartView* view);

@@ -174,10 +174,11 @@ void MatchBatch() {
     }
 }
 
-// Where the payload that arrived ends: a plain frame's last two bytes are its
-// CRC; a long frame's view is as long as it declares.
+// Where the payload that arrived ends: every datagram's last two bytes are its
+// CRC (a long frame's too, unchecked), and a long frame's view is as long as
+// it declares, zero-padded past the datagram.
 size_t ArrivedPayloadEnd(const bus::FrameView& v) {
-    return v[bus::view::Length] == bus::kLongFrame ? v.size() : v.size() - 2;
+    return v.Received() - 2;
 }
 
 // A state read from a kept copy at a position is the byte the reply brought

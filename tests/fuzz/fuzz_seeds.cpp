@@ -34,7 +34,8 @@ Bytes Text(const std::string& s) {
     return {s.begin(), s.end()};
 }
 
-Bytes Datagram(uint16_t op, Bytes payload, bool longFrame = false) {
+// The header of every seed frame: from the seeds' device to the panel.
+bus::FrameHeader Header(uint16_t op) {
     bus::FrameHeader h;
     h.senderIP = {127, 0, 0, 11};
     h.senderSubnet = fuzzseeds::kSubnet;
@@ -43,6 +44,11 @@ Bytes Datagram(uint16_t op, Bytes payload, bool longFrame = false) {
     h.operation = op;
     h.targetSubnet = 1;
     h.targetDevice = bus::kPanelDevice;
+    return h;
+}
+
+Bytes Datagram(uint16_t op, Bytes payload, bool longFrame = false) {
+    const bus::FrameHeader h = Header(op);
     if (longFrame) { // the length goes into payload bytes 0..1
         payload[0] = uint8_t(payload.size() >> 8);
         payload[1] = uint8_t(payload.size());
@@ -136,6 +142,11 @@ std::vector<Bytes> ReceiveSeeds() {
         // Sensor replies whose length byte claims more than they carry.
         Claiming(Datagram(ReplyTo(opReadSensorStatus), {1, 2, 0}), 40),
         Claiming(Datagram(ReplyTo(opReadSensorInputs), {0xF8, 4, 1, 1, 1, 1, 0, 1, 0}), 60),
+        // Long sensor replies: whole, cut short, and one with no payload at
+        // all (its CRC stands where the declared length would be).
+        Datagram(ReplyTo(opReadSensorStatus), {0, 0, 1, 0, 1, 0}, true),
+        Cut(Datagram(ReplyTo(opReadSensorInputs), {0, 0, 4, 1, 1, 1, 1, 0, 1, 0, 1}, true), 25 + 6),
+        bus::BuildDatagram(Header(ReplyTo(opReadSensorStatus)), {}, true),
     };
 }
 

@@ -8,6 +8,8 @@
 #include "core/bus/requests.h"
 #include "core/bus/sensor_states.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -314,6 +316,112 @@ TEST_F(Dispatcher, SensorRepliesClaimingMoreThanArrivedAreReadOnlyAsFarAsTheyArr
     receive(0xDB01, {1, 2, 0, 1}, 11 + 2);
     EXPECT_EQ(bus::ContactState(dry, 2), std::optional<uint8_t>(2));
     EXPECT_EQ(bus::ContactState(dry, 3), std::nullopt);
+}
+
+// A long reply from S/D as the receive step hands it on: payload bytes 0..1
+// declare `declared` payload bytes (when the payload has them), and only the
+// datagram's first `keep` bytes arrive (all of it by default).
+bus::FrameView LongReply(uint16_t op, std::vector<uint8_t> payload, size_t declared, size_t keep = SIZE_MAX) {
+    if (payload.size() >= 2) {
+        payload[0] = uint8_t(declared >> 8);
+        payload[1] = uint8_t(declared);
+    }
+    bus::FrameHeader h;
+    h.senderIP = {127, 0, 0, 11};
+    h.senderSubnet = S;
+    h.senderDevice = D;
+    h.operation = op;
+    std::vector<uint8_t> d = bus::BuildDatagram(h, payload, true);
+    d.resize(std::min(d.size(), keep));
+    const auto view = bus::AcceptDatagram(d.data(), d.size(), h.senderIP, bus::Ipv4{127, 0, 0, 2});
+    return view ? *view : bus::FrameView();
+}
+
+// Every datagram ends with its CRC, a long frame's too (never checked): the
+// contacts of a dry-contact reply are the payload bytes that came before it,
+// whatever the frame declares, never its CRC bytes or the zero padding.
+TEST_F(Dispatcher, SensorContactsAreOnlyPayloadBytesThatArrived) {
+    DeviceReadState.SensorReadSubnet = S;
+    DeviceReadState.SensorReadDevice = D;
+    using Contacts = std::vector<uint8_t>;
+    const Contacts six{0, 0, 1, 0, 1, 2};
+    struct Case {
+        const char* name;
+        bus::FrameView view;
+        Contacts contacts; // the states of contacts 1..n; contact n + 1 has none
+    } cases[] = {
+        {"plain", View(0xDB01, S, D, {1, 0, 1, 2}), {1, 0, 1, 2}},
+        {"plain, no payload", View(0xDB01, S, D, {}), {}},
+        {"long", LongReply(0xDB01, six, 6), {0, 6, 1, 0, 1, 2}}, // bytes 0..1 are its length
+        {"long, no payload: its CRC where its length would be", LongReply(0xDB01, {}, 0), {}},
+        {"long, declaring more than it brought", LongReply(0xDB01, {0, 0, 1, 0, 1}, 20), {0, 20, 1, 0, 1}},
+        {"long, cut on the way (its last two bytes read as its CRC)",
+         LongReply(0xDB01, six, 6, 25 + 4),
+         {0, 6}},
+        {"long, cut after the header", LongReply(0xDB01, six, 6, 27), {}},
+    };
+    const auto& frame = DeviceReadState.SensorReplyFrame;
+    for (const auto& c : cases) {
+        ASSERT_GE(c.view.size(), 11u) << c.name;
+        ResetBusReply();
+        DeviceReadState.SensorReplyFrame.fill(0xEE);
+        DispatchBusFrame(c.view);
+        EXPECT_EQ(BusReplyState.LastReplyOp, 0xDB01) << c.name;
+        EXPECT_EQ(bus::SensorReplyPayloadEnd(frame), bus::view::Payload + c.contacts.size()) << c.name;
+        for (size_t i = 0; i < c.contacts.size(); ++i)
+            EXPECT_EQ(bus::ContactState(frame, int(i) + 1), std::optional<uint8_t>(c.contacts[i]))
+                << c.name << ", contact " << i + 1;
+        for (int beyond : {int(c.contacts.size()) + 1, int(c.contacts.size()) + 2, 40})
+            EXPECT_EQ(bus::ContactState(frame, beyond), std::nullopt) << c.name << ", contact " << beyond;
+    }
+
+    // A four-input sensor's long reply without payload has no input either.
+    DeviceReadState.InputReadSubnet = S;
+    DeviceReadState.InputReadDevice = D;
+    DispatchBusFrame(LongReply(0x012D, {}, 0));
+    EXPECT_EQ(BusReplyState.LastReplyOp, 0x012D);
+    EXPECT_EQ(bus::SensorReplyPayloadEnd(DeviceReadState.InputReplyFrame), bus::view::Payload);
+    EXPECT_EQ(bus::FourInputState(DeviceReadState.InputReplyFrame, 1), std::nullopt);
+}
+
+// The other rows read a long reply as far as it arrived too: one whose bytes
+// a row reads did not all come is ignored, as a short frame is.
+TEST_F(Dispatcher, LongRepliesCutShortAreReadOnlyAsFarAsTheyArrived) {
+    Meter(1);
+    Ac();
+    std::vector<uint8_t> meter = MeterPayload(12, 3, 4, 5);
+    const std::vector<uint8_t> acState{0, 0, 1, 24, 0x21, 0, 22, 20};
+    struct Case {
+        const char* name;
+        uint16_t op;
+        bus::FrameView view;
+        bool recorded;
+    } cases[] = {
+        {"meter value", 0xD909, LongReply(0xD909, meter, 16), true},
+        {"meter value, cut before its last two bytes", 0xD909, LongReply(0xD909, meter, 16, 25 + 14), false},
+        {"meter value, declaring more than it brought", 0xD909,
+         LongReply(0xD909, std::vector<uint8_t>(meter.begin(), meter.begin() + 14), 16), false},
+        {"AC state", 0xE0ED, LongReply(0xE0ED, acState, 8), true},
+        {"AC state, cut", 0xE0ED, LongReply(0xE0ED, acState, 8, 25 + 5), false},
+        {"AC state, no payload", 0xE0ED, LongReply(0xE0ED, {}, 0), false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_GE(c.view.size(), 11u) << c.name;
+        ResetBusReply();
+        MeterState.MeterValue = 0;
+        DispatchBusFrame(c.view);
+        EXPECT_EQ(BusReplyState.LastReplyOp, c.recorded ? c.op : -1) << c.name;
+    }
+    DispatchBusFrame(LongReply(0xD909, meter, 16));
+    EXPECT_NEAR(MeterState.MeterValue, 12.345, 1e-4);
+
+    // A queued copy holds the bytes that came, never the padding past them.
+    BusCloseFlags.CollectReplies = true;
+    const bus::FrameView cut = LongReply(0x0003, {0, 0, 1, 2}, 40);
+    ASSERT_EQ(cut.Received(), 4u + 11u);
+    DispatchBusFrame(cut);
+    ASSERT_EQ(ReplyQueue.ReplyQueue.size(), 1u);
+    EXPECT_EQ(ReplyQueue.ReplyQueue[0], std::vector<uint8_t>(cut.begin(), cut.begin() + 15));
 }
 
 TEST_F(Dispatcher, QueuesConfirmableRepliesFromAnyDeviceWhileCollecting) {

@@ -195,7 +195,7 @@ TEST(Receive, LongFrameViewIsPaddedAndItsCrcUnchecked) {
     EXPECT_EQ((*v)[9 + 102], 0);  // past the CRC bytes
     EXPECT_EQ((*v)[210], 0);
     EXPECT_EQ(v->Received(), 111u);
-    EXPECT_EQ(bus::ReceivedPayloadLength(*v), 102u); // the payload and the CRC bytes read as payload
+    EXPECT_EQ(bus::ReceivedPayloadLength(*v), 100u); // the payload, not the CRC bytes after it
     EXPECT_EQ(bus::PayloadLength(*v), 200u);
     EXPECT_FALSE(bus::ReceivedWhole(*v));
 }
@@ -211,7 +211,9 @@ TEST(Receive, AViewKnowsWhetherItsPayloadCameWhole) {
         bool whole;
     } cases[] = {
         {"whole", whole.size(), true},
-        {"without its CRC bytes (never checked)", whole.size() - 2, true},
+        // Every sender appends the CRC, long frames too: a datagram two bytes
+        // short ends in its CRC, and two payload bytes are missing.
+        {"two bytes short", whole.size() - 2, false},
         {"cut in the last payload byte", whole.size() - 3, false},
         {"cut after the header", 27, false},
     };

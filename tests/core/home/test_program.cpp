@@ -113,10 +113,13 @@ TEST_F(ProgramTest, ASecondCopyIsRefusedWhileTheFirstKeepsRunning) {
     }
     ASSERT_TRUE(firstErr.contains("start-up complete")) << firstErr.toStdString();
 
+    // The second copy says why it stops, once, and nothing of the bus port
+    // it never tried to open.
     const auto [status, err] = Run(Args({"--quit-after-startup"}));
-    EXPECT_NE(status, 0);
-    EXPECT_TRUE(err.contains("The panel cannot open its network port"))
-        << err.toStdString(); // [MSG_New] 00003
+    EXPECT_EQ(status, 3) << err.toStdString();
+    EXPECT_EQ(err.count("another copy", Qt::CaseInsensitive), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains("Another copy of the panel runs on this data root")) << err.toStdString();
+    EXPECT_FALSE(err.contains("network port")) << err.toStdString();
 
     EXPECT_EQ(first.state(), QProcess::Running);
     first.terminate();

@@ -4,6 +4,7 @@
 // video player (what it plays, and what it says when a stream cannot play).
 #include "info_test.h"
 
+#include "core/ui/modules.h"
 #include "media/info/link_pages.h"
 #include "media/info/link_rules.h"
 
@@ -42,6 +43,13 @@ class Links : public InfoTest {
             Sql(QStringLiteral("insert into %1(Remark,URL,OrderID) values(?,?,?)").arg(table),
                 {QStringLiteral("Link %1").arg(i), url.arg(i), 100 - i});
     }
+    // The line that says the web module is missing, which every page of this
+    // test program writes first as it opens.
+    static QString WebMissing(int number) {
+        return QStringLiteral("%1.This part of the panel is not installed: %2 was not found.")
+            .arg(number)
+            .arg(ui::ModulePath(ui::kInfoWebModule));
+    }
     static QStringList Shown(const TfrmLinks& p) {
         QStringList captions;
         for (int k = 0; k < TfrmLinks::kButtons; ++k)
@@ -72,7 +80,7 @@ TEST_F(Links, SevenButtonsAPageByOrderID) {
         EXPECT_EQ(Shown(p).size(), c.lastPageButtons);
         EXPECT_TRUE(p.imgNext->isHidden());
         EXPECT_EQ(p.imgLast->isHidden(), c.pages == 1);
-        EXPECT_TRUE(p.memo->toPlainText().isEmpty());
+        EXPECT_EQ(p.memo->toPlainText(), WebMissing(1));
     }
 }
 
@@ -105,9 +113,9 @@ TEST_F(Links, OnlyWebAddressesOpenAndOnlineTVTakesStreamSchemes) {
     Fill("Community_SocialNetworking", 2, "file:///etc/%1");
     auto& p = Opened<TfrmSocialNetworking>();
     EXPECT_EQ(MemoTop(p.memo),
-              "1.Only web addresses (http, https) can be opened."); // the first, as it opened
+              "2.Only web addresses (http, https) can be opened."); // the first, as it opened
     Click(p.img[1]);
-    EXPECT_EQ(MemoTop(p.memo), "2.Only web addresses (http, https) can be opened.");
+    EXPECT_EQ(MemoTop(p.memo), "3.Only web addresses (http, https) can be opened.");
 
     Fill("Community_OnlineTV", 2, "mms://127.0.0.1/%1");
     Sql("update Community_OnlineTV set URL='file:///dev/zero' where Remark='Link 1'");
@@ -143,7 +151,7 @@ TEST_F(Links, EmptyTableOpensNothingAndScrollWaitsForADocument) {
     EXPECT_TRUE(p.imgLast->isHidden());
     EXPECT_TRUE(p.imgNext->isHidden());
     EXPECT_TRUE(p.imgKeyboard->isHidden()); // this page has none
-    EXPECT_TRUE(p.memo->toPlainText().isEmpty());
+    EXPECT_EQ(p.memo->toPlainText(), WebMissing(1));
     EXPECT_FALSE(p.ScrollReady());
 
     // The food-order page opens each page's first link, and its arrows act

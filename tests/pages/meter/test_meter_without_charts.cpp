@@ -1,14 +1,16 @@
 // The electricity meter page where the chart module (Qt Charts) is missing:
 // this test program neither links it nor has it beside it. The page opens
 // with its reading and lists; the charts' places stay empty panels of their
-// design names.
+// design names, and the memo box says why.
 #include "meter_test.h"
 
+#include "core/ui/modules.h"
 #include "pages/meter/electricity_meter.h"
 #include "pages/meter/meter_chart.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -28,6 +30,9 @@ TEST_F(MeterWithoutCharts, ThePageOpensWithEmptyChartPlaces) {
     }
     EXPECT_EQ(page.chartDaily->View()->objectName(), "chartDaily");
     EXPECT_EQ(page.chartMonth->View()->geometry(), QRect(6, 48, 488, 434));
+    EXPECT_EQ(page.memo->toPlainText(),
+              QStringLiteral("1.This part of the panel is not installed: %1 was not found.")
+                  .arg(ui::ModulePath(ui::kChartsModule)));
 }
 
 } // namespace
