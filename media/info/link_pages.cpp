@@ -131,8 +131,9 @@ void TfrmLinks::Load(const page::PageArgs&) {
     } else if (!web_) {
         web_ = info::MakeWebView(pan2);
     }
-    // Without the web module the links still list; a link cannot open.
-    if (!(member_.kind == Kind::OnlineTV ? bool(player_) : bool(web_))) SayModuleMissing(ui::kInfoWebModule);
+    // Without the web module the links still list; a link cannot open. (The
+    // online-TV page names its missing player when a link is touched.)
+    if (member_.kind != Kind::OnlineTV && !web_) SayModuleMissing(ui::kInfoWebModule);
     // The first link opens as the page opens.
     if (member_.kind != Kind::FoodOrder || !img[0]->isHidden()) OpenLink(0);
 }
