@@ -1,13 +1,15 @@
 # tessaro_add_test(NAME name SOURCES ... LIBS ...)
 # One GoogleTest executable with the test harness, registered with CTest test
-# by test.
+# by test. Each test is labelled with its folder under tests/ (core/bus,
+# videoclient, ...), which scripts/asan.sh selects by.
 include(GoogleTest)
 function(tessaro_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} tessaro_test_support GTest::gtest GTest::gmock tessaro_testmain)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   gtest_discover_tests(${T_NAME}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${folder}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

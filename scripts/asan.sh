@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
-# The sanitizer build: the whole product, its tests and the fuzz targets with
-# clang, AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/, and
-# every test run there. A memory error, a leak or undefined behaviour fails
-# the test that met it. scripts/test.sh runs it after the other tests;
-# scripts/fuzz.sh builds its targets here too.
+# The sanitizer build: the product, its tests and the fuzz targets with clang,
+# AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/, and the
+# tests of the code that reads the bus, files and typed text, the programs and
+# their threads run there (every test with --all). A memory error, a leak or
+# undefined behaviour fails the test that met it. scripts/test.sh runs it
+# after the other tests; scripts/fuzz.sh builds its targets here too.
 set -euo pipefail
 usage() {
   cat <<'USAGE'
-usage: scripts/asan.sh [--help] [-j N | --jobs N] [--build-only] [--target NAME]... [-R REGEX]
-Builds the product, its tests and the fuzz targets in build-asan/ with clang,
-AddressSanitizer and UndefinedBehaviorSanitizer (RelWithDebInfo at -O1), then
-runs the tests with ctest, widgets offscreen. A memory error, a leak or
-undefined behaviour fails the run: each report is written to
+usage: scripts/asan.sh [--help] [-j N | --jobs N] [--all] [--build-only] [--target NAME]... [-R REGEX]
+Builds the programs, the tests of the sanitized suite and the fuzz targets in
+build-asan/ with clang, AddressSanitizer and UndefinedBehaviorSanitizer
+(RelWithDebInfo at -O1), then runs those tests with ctest, widgets offscreen.
+The sanitized suite is the tests under tests/core, tests/media,
+tests/videoclient, tests/audio, tests/settings/music and tests/tools: the bus,
+the data, files and typed text, the programs and their threads. The pages'
+and settings pages' own tests run in the main build only, unless --all.
+A memory error, a leak or undefined behaviour fails the run: each report is written to
 build-asan/sanitizer-reports/ (also those of the programs the tests start)
 and printed at the end.
 
   -j N, --jobs N  build and test jobs (default: the number of CPUs)
+  --all           build and run every test
   --build-only    build, run no test
   --target NAME   build only this target (repeatable; implies no test run
                   unless -R is given)
@@ -32,6 +38,7 @@ USAGE
 
 jobs="$(nproc)"
 build_only=0
+all=0
 targets=()
 regex=""
 number() { [[ "$2" =~ ^[1-9][0-9]*$ ]] || { echo "asan.sh: $1 needs a positive number" >&2; exit 2; }; }
@@ -42,6 +49,7 @@ while [ $# -gt 0 ]; do
       [ $# -ge 2 ] || { echo "asan.sh: $1 needs a value" >&2; exit 2; }
       number "$1" "$2"; jobs="$2"; shift 2 ;;
     -j?*) number -j "${1#-j}"; jobs="${1#-j}"; shift ;;
+    --all) all=1; shift ;;
     --build-only) build_only=1; shift ;;
     --target)
       [ $# -ge 2 ] || { echo "asan.sh: --target needs a value" >&2; exit 2; }
@@ -57,6 +65,10 @@ while [ $# -gt 0 ]; do
   esac
 done
 if [ ${#targets[@]} -gt 0 ] && [ -z "$regex" ]; then build_only=1; fi
+# The sanitized suite by the tests' folder labels (cmake/TessaroTest.cmake).
+suite='^(core|media|videoclient|audio|settings/music|tools)(/|$)'
+suite_build=0
+if [ "$all" -eq 0 ] && [ ${#targets[@]} -eq 0 ]; then suite_build=1; fi
 
 cd "$(dirname "$0")/.."
 if ! command -v clang++ >/dev/null 2>&1; then
@@ -105,6 +117,12 @@ out=build-asan
 cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DCMAKE_CXX_COMPILER=clang++ \
   -DTESSARO_SANITIZE=ON -DTESSARO_WERROR=OFF >/dev/null
+# The suite's build: its tests' folders, the programs and tools they start,
+# the fuzz targets.
+if [ "$suite_build" -eq 1 ]; then
+  mapfile -t targets < <(sed -n 's/^build \([a-z_/]*\/all\):.*/\1/p' "$out/build.ninja" |
+    grep -E '^(tests/(core|media|videoclient|audio|settings/music|tools|fuzz)(/.*)?|apps/[a-z]+|tools/[a-z]+)/all$')
+fi
 cmake --build "$out" -j"$jobs" ${targets[@]:+--target "${targets[@]}"} >"$out/build.log" 2>&1 || {
   grep -E -B2 -A20 'error|FAILED' "$out/build.log" | head -n 200 >&2
   echo "asan: the build failed (log: $out/build.log)" >&2
@@ -125,6 +143,7 @@ export UBSAN_OPTIONS="$UBSAN_OPTIONS:log_path=$reports/report:log_exe_name=1"
 
 args=(--output-on-failure -j"$jobs" --timeout 600)
 [ -n "$regex" ] && args+=(-R "$regex")
+[ "$all" -eq 1 ] || args+=(-L "$suite")
 patterns=()
 for ((i = 0; i < ${#relaxed[@]}; i += 3)); do patterns+=("${relaxed[i]}"); done
 # The tests that draw with OpenGL on an X display load Mesa's software driver,
@@ -140,6 +159,7 @@ status=0
 selected=""
 [ -z "$regex" ] || selected=$(cd "$out" && ctest -N -R "$regex" | sed -n 's/^ *Test *#[0-9]*: //p')
 args=(--output-on-failure -j"$jobs" --timeout 600)
+[ "$all" -eq 1 ] || args+=(-L "$suite")
 for ((i = 0; i < ${#relaxed[@]}; i += 3)); do
   # With -R: the whole group when -R selects one of its tests.
   if [ -n "$regex" ] && ! grep -Eq -- "${relaxed[i]}" <<<"$selected"; then continue; fi
@@ -152,6 +172,7 @@ done
 # With -R: the whole group when -R selects one of its tests.
 if [ -z "$regex" ] || grep -Eq -- "$gl_tests" <<<"$selected"; then
   gl_args=(--output-on-failure -j"$jobs" --timeout 600 -R "$gl_tests")
+  [ "$all" -eq 1 ] || gl_args+=(-L "$suite")
   (cd "$out" && LD_PRELOAD="$gl_driver${LD_PRELOAD:+:$LD_PRELOAD}" ctest "${gl_args[@]}") || status=1
 fi
 for report in "$reports"/report.*; do

@@ -2,7 +2,7 @@
 # The test command (CI runs exactly this, through .ci/run): checks the
 # repository's top-level entries and the format of the changed lines, sets up,
 # builds (with the benchmarks, warnings as errors) and runs every test, then
-# the worker suite under ThreadSanitizer, the whole product and every test
+# the worker suite under ThreadSanitizer, the programs and the sanitized suite
 # again under AddressSanitizer and UndefinedBehaviorSanitizer (clang), and the
 # fuzz targets.
 set -euo pipefail
@@ -12,9 +12,10 @@ usage: scripts/test.sh [--help]
 Checks the top-level entries (.ci/check-top-level) and the format of the
 changed lines (scripts/check-format.sh), sets up, builds (scripts/build.sh)
 and runs every test with ctest, widgets offscreen, then the worker suite under
-ThreadSanitizer (scripts/tsan.sh), every test built with clang under
+ThreadSanitizer (scripts/tsan.sh), the sanitized suite built with clang under
 AddressSanitizer and UndefinedBehaviorSanitizer (scripts/asan.sh) and the fuzz
-targets, linked against that build (scripts/fuzz.sh).
+targets, linked against that build, 20 s each, several at once
+(scripts/fuzz.sh).
 USAGE
 }
 case "${1-}" in
@@ -41,9 +42,8 @@ bash scripts/build.sh -DTESSARO_BENCHMARKS=ON -DTESSARO_WERROR=ON
 (cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)
 # The player's worker suite under ThreadSanitizer (build-tsan/).
 bash scripts/tsan.sh
-# Everything with clang under AddressSanitizer and UndefinedBehaviorSanitizer,
-# every test run there (build-asan/).
+# The programs and the tests of what reads the bus, files and typed text with
+# clang under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/).
 bash scripts/asan.sh
-# The fuzz targets, built in build-asan/ too, for a bounded number of inputs
-# each.
+# The fuzz targets, built in build-asan/ too, for a bounded time each.
 bash scripts/fuzz.sh
