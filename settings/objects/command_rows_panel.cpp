@@ -5,6 +5,7 @@
 #include "core/page/page_ids.h"
 #include "core/ui/command_list_view.h"
 #include "core/ui/controls.h"
+#include "core/ui/form_layout.h"
 #include "core/ui/notifier.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
@@ -31,8 +32,8 @@ void CommandRowsPanel::CreateControls() {
     lsvObject->setRootIsDecorated(false);
     lsvObject->setSelectionMode(QAbstractItemView::SingleSelection);
     // Rows tall enough to tick with a finger.
-    lsvObject->setStyleSheet(
-        QStringLiteral("QTreeWidget { font: 14px Arial; } QTreeWidget::item { height: 30px; }"));
+    lsvObject->setStyleSheet(QStringLiteral("QTreeWidget::item { height: 30px; }"));
+    ui::SetDesignFont(lsvObject, ui::DesignFont(14));
     const int y = size.height() - 112;
     lblTotalObjects =
         ui::MakeLabel(this, QStringLiteral("Label5"), {0, y, 120, 24},
