@@ -31,6 +31,18 @@ std::vector<std::unique_ptr<QWidget>> PageRegistry::MakeDesigns(const PageContex
     return forms;
 }
 
+std::vector<QString> PageRegistry::DesignIDs() const {
+    std::vector<QString> ids;
+    for (const auto& [id, entry] : entries_)
+        if (entry.design) ids.push_back(id);
+    return ids;
+}
+
+std::unique_ptr<QWidget> PageRegistry::MakeDesign(const QString& id, const PageContext& context) const {
+    const auto it = entries_.find(id);
+    return it != entries_.end() && it->second.design ? it->second.design(context) : nullptr;
+}
+
 void PageRegistry::AddShutdown(std::function<void()> step) { shutdown_.push_back(std::move(step)); }
 
 void PageRegistry::RunShutdown() const {

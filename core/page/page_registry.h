@@ -36,6 +36,10 @@ class PageRegistry {
 
     // The forms of every page that has a design, in ID order.
     std::vector<std::unique_ptr<QWidget>> MakeDesigns(const PageContext& context) const;
+    // The IDs of the pages that have a design, in ID order, and the form of
+    // one of them (null when it has none).
+    std::vector<QString> DesignIDs() const;
+    std::unique_ptr<QWidget> MakeDesign(const QString& id, const PageContext& context) const;
 
     // Work a page family leaves for the program's end (a page kept for the
     // whole run, an outside library), run after the database is closed.

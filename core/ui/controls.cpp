@@ -1,6 +1,7 @@
 #include "controls.h"
 
 #include "form_layout.h"
+#include "skin_colours.h"
 #include "widgets.h"
 
 #include <QApplication>
@@ -24,7 +25,7 @@ void SetTag(QObject* control, int tag) {
 
 LabelLook CaptionLook(Qt::Alignment align) {
     LabelLook look;
-    look.colour = FromTColor(3971007); // $3C97BF
+    look.colour = CaptionGold(); // $3C97BF
     look.pointSize = 10;
     look.align = align;
     return look;
@@ -46,6 +47,10 @@ QFont LookFont(const LabelLook& look) {
     return font;
 }
 
+QFont DesignFont(int pixelSize, bool bold) {
+    return LookFont(TextLook(pixelSize, bold));
+}
+
 TImage* MakeImage(QWidget* parent, const QString& name, const QRect& place, bool stretch) {
     auto* image = new TImage(parent);
     image->setObjectName(name);
@@ -61,6 +66,7 @@ TImage* MakeTileImage(QWidget* parent, const QString& name, const QRect& place) 
 }
 
 void ApplyLook(QLabel* label, const LabelLook& look) {
+    label->setTextFormat(look.markup ? Qt::RichText : Qt::PlainText);
     label->setAlignment(look.align);
     label->setWordWrap(look.wrap);
     label->setAttribute(Qt::WA_TranslucentBackground);
@@ -135,7 +141,7 @@ TListView* MakeReportList(QWidget* parent, const QString& name, const QRect& pla
     QPalette p = list->palette();
     p.setColor(QPalette::Base, SkinBackgroundColor());
     p.setColor(QPalette::Window, SkinBackgroundColor());
-    p.setColor(QPalette::Text, Qt::white);
+    p.setColor(QPalette::Text, SurfaceTextColour());
     list->setPalette(p);
     list->setAutoFillBackground(true);
     return list;

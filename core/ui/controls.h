@@ -30,7 +30,10 @@ int Tag(const QObject* control);
 void SetTag(QObject* control, int tag);
 
 // ---- Builders ------------------------------------------------------------------
-// How a caption looks.
+// How a caption looks. A caption shows its text as it is (a name from the
+// bus, the library, the database or a search word is never read as markup);
+// only a look that asks for markup renders it, for a text the program
+// writes itself.
 struct LabelLook {
     QColor colour = Qt::white;
     int pointSize = 0; // one of the two sizes is set
@@ -38,6 +41,7 @@ struct LabelLook {
     bool bold = false;
     Qt::Alignment align = Qt::AlignCenter;
     bool wrap = false;
+    bool markup = false;
 };
 // The tile and selector captions: Arial 10, colour $3C97BF.
 LabelLook CaptionLook(Qt::Alignment align = Qt::AlignCenter);
@@ -45,6 +49,11 @@ LabelLook CaptionLook(Qt::Alignment align = Qt::AlignCenter);
 LabelLook TextLook(int pixelSize, bool bold = false, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
 // The font of a look (Arial).
 QFont LookFont(const LabelLook& look);
+// Arial of a pixel size of the 1024x768 design, for a control that is not
+// a caption (a check box, a picker, a field, a tab bar): given with
+// SetDesignFont (form_layout.h) it scales with the page, before or after
+// the layout. A style sheet names no font, or the font would not scale.
+QFont DesignFont(int pixelSize, bool bold = false);
 
 // A picture control named and placed on the 1024x768 design; stretched unless
 // told otherwise.
@@ -52,11 +61,11 @@ TImage* MakeImage(QWidget* parent, const QString& name, const QRect& place, bool
 // A stretched picture that keeps its proportions (tiles, logos, buttons):
 // as large as fits, centred.
 TImage* MakeTileImage(QWidget* parent, const QString& name, const QRect& place);
-// A transparent caption.
+// A transparent caption showing plain text.
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QRect& place, const LabelLook& look,
                   const QString& text = {});
-// Applies a look to an existing caption; after the layout its font is scaled
-// with the page (SetDesignFont).
+// Applies a look to an existing caption (its text format too); after the
+// layout its font is scaled with the page (SetDesignFont).
 void ApplyLook(QLabel* label, const LabelLook& look);
 // A text field of the forms, white with black text; its font (Arial,
 // pixelSize, bold) is scaled with the page like every control's. maxLength 0

@@ -4,6 +4,7 @@
 #include "core/data/file_save.h"
 #include "core/ui/ini_file.h"
 #include "core/ui/notifier.h"
+#include "core/ui/skin_colours.h"
 #include "core/ui/ui_log.h"
 #include "core/ui/ui_state.h"
 #include "core/ui/up_down.h"
@@ -31,6 +32,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -89,10 +91,16 @@ unsigned ExtrasOf(ControlClass c) {
     }
 }
 
+// A surface in the skin's colour with the text that reads on it (a control
+// that sets its own text colour keeps it).
 void SetBackground(QWidget* w, const QColor& colour, bool base = true) {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, colour);
-    if (base) p.setColor(QPalette::Base, colour);
+    p.setColor(QPalette::WindowText, SurfaceTextColour());
+    if (base) {
+        p.setColor(QPalette::Base, colour);
+        p.setColor(QPalette::Text, SurfaceTextColour());
+    }
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
@@ -244,7 +252,11 @@ ControlClass ControlClassOf(const QWidget* w) {
         return ControlClass::Edit;
     }
     if (qobject_cast<const QScrollBar*>(w)) return ControlClass::ScrollBar;
-    if (qobject_cast<const QTabWidget*>(w)) return ControlClass::PageControl;
+    // A tab bar of its own (switching panels the page shows) is the page
+    // control of its design; a tab widget's own bar is placed by it.
+    if (qobject_cast<const QTabWidget*>(w) ||
+        (qobject_cast<const QTabBar*>(w) && !qobject_cast<const QTabWidget*>(w->parentWidget())))
+        return ControlClass::PageControl;
     if (qobject_cast<const QComboBox*>(w)) return ControlClass::ComboBox;
     if (qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const TUpDown*>(w)) return ControlClass::UpDown;
     if (qobject_cast<const QGroupBox*>(w)) return ControlClass::GroupBox;
@@ -319,7 +331,7 @@ QColor FromTColor(int32_t tcolor) {
 }
 
 QColor SkinBackgroundColor() {
-    return FromTColor(SkinState.BackgroundColor);
+    return CaptionSurface(FromTColor(SkinState.BackgroundColor));
 }
 
 Qt::CursorShape SharedCursorShape() {
@@ -367,6 +379,17 @@ void PlaceControl(QWidget* w, ControlClass c, const QRect& design, float fx, flo
     case ControlClass::StaticText:
         w->move(left, top);
         break;
+    case ControlClass::CheckBox:
+    case ControlClass::RadioButton: {
+        // The box a finger ticks stands out white on the skin's deep
+        // surface, its mark black; the caption is the surface's text.
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, Qt::white);
+        p.setColor(QPalette::Text, Qt::black);
+        w->setPalette(p);
+        w->setGeometry(left, top, width, height);
+        break;
+    }
     case ControlClass::TabSheet:
         break; // the page control places its pages
     case ControlClass::StringGrid: {
@@ -432,7 +455,7 @@ void LayOut(QWidget* form, const IniFile* ini, const QString& fileName) {
         if (w->window() != form->window()) continue;
         const ControlClass c = ControlClassOf(w);
         QRect design;
-        if (ini) {
+        if (ini && ini->SectionExists(w->objectName())) {
             const QString name = w->objectName();
             int left = 0, top = 0, width = 0, height = 0;
             if (!ReadDesignInt(*ini, name, "left", &left) || !ReadDesignInt(*ini, name, "top", &top) ||
@@ -444,6 +467,8 @@ void LayOut(QWidget* form, const IniFile* ini, const QString& fileName) {
             design = QRect(left, top, width, height);
             w->setProperty(kDesignRect, design);
         } else {
+            // Without a file, or a control the file does not know (one added
+            // after the file was written): the place it was built at.
             if (c == ControlClass::None) continue;
             if (!w->property(kDesignRect).isValid()) w->setProperty(kDesignRect, w->geometry());
             design = w->property(kDesignRect).toRect();
@@ -546,14 +571,16 @@ void SetupDialogForm(QWidget* dialog) {
 
 void DrawTabCaption(QPainter& painter, const QRect& rect, bool active) {
     QFont f = painter.font();
+    // The active tab: deep red on yellow; the others: white on the skin's
+    // surface. Both read at 4.5:1 or more.
     if (active) {
         painter.fillRect(rect, QColor(255, 255, 0));
-        painter.setPen(QColor(255, 0, 0));
+        painter.setPen(QColor(0xB0, 0x10, 0x10));
         f.setBold(true);
         f.setItalic(true);
     } else {
         painter.fillRect(rect, SkinBackgroundColor());
-        painter.setPen(Qt::black);
+        painter.setPen(SurfaceTextColour());
         f.setBold(false);
         f.setItalic(false);
     }

@@ -57,7 +57,10 @@ void RegisterControlClass(const char* qtClassName, ControlClass c);
 void SetScreenSizeOverride(QSize size);
 QSize ScreenSize();
 
-// The skin background colour (a TColor value, $00BBGGRR) as a colour.
+// The colour the pages paint their surfaces with in the skin's colour (the
+// form, panels, memos, lists, tabs): SkinState.BackgroundColor (a TColor
+// value, $00BBGGRR) in the deep shade the captions read on
+// (skin_colours.h), with white text.
 QColor SkinBackgroundColor();
 // A TColor value as a colour.
 QColor FromTColor(int32_t tcolor);
@@ -81,7 +84,8 @@ QFont ScaledFont(const QFont& font, float factor);
 
 // Applies FormsDesignPosition/<form name>.ini scaled to the screen (a page
 // prepared by SetupFullScreenForm takes the screen's size). A form without a
-// file is scaled from the places its controls were built at. Either way every
+// file, and a control its file has no section for, are scaled from the
+// places they were built at. Either way every
 // control's font is scaled with the form (FontScaleOf), the form and its
 // panels take the skin's colour, and the small touch controls take presses
 // around them (GrowTouchAreas). The first bad value of a file stops silently.

@@ -43,6 +43,7 @@ class DialogNotifier : public Notifier {
         }
         QMessageBox box(QMessageBox::Question, caption, question,
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
+        box.setTextFormat(Qt::PlainText); // a name in the text stays text
         box.setDefaultButton(QMessageBox::No);
         switch (box.exec()) {
         case QMessageBox::Yes:
@@ -55,11 +56,18 @@ class DialogNotifier : public Notifier {
     }
     void Message(const QString& text, const QString& title) override {
         if (Headless()) return PrintInsteadOfBox(text);
-        QMessageBox::information(QApplication::activeWindow(), title, text);
+        Show(QMessageBox::Information, title, text);
     }
     void Error(const QString& text) override {
         if (Headless()) return PrintInsteadOfBox(text);
-        QMessageBox::critical(QApplication::activeWindow(), QString(), text);
+        Show(QMessageBox::Critical, QString(), text);
+    }
+
+  private:
+    static void Show(QMessageBox::Icon icon, const QString& title, const QString& text) {
+        QMessageBox box(icon, title, text, QMessageBox::Ok, QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
     }
 };
 

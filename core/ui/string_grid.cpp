@@ -1,6 +1,7 @@
 #include "string_grid.h"
 
 #include "form_layout.h"
+#include "skin_colours.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -36,7 +37,7 @@ QTableWidget* MakeStringGrid(QWidget* parent, const QString& name, const QRect& 
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette p = grid->palette();
     p.setColor(QPalette::Base, SkinBackgroundColor());
-    p.setColor(QPalette::Text, Qt::white);
+    p.setColor(QPalette::Text, SurfaceTextColour());
     grid->setPalette(p);
     QFont font("Arial");
     font.setPixelSize(pixelSize);

@@ -12,6 +12,7 @@
 #include "core/ui/notifier.h"
 #include "core/ui/pictures.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/skin_colours.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
@@ -37,7 +38,9 @@ using media::ListMode;
 namespace {
 
 constexpr int kStatusIntervalMs = 2000;
-const QColor kNameColour = Qt::black;
+// The names and letters in gold, the chosen one white: both read on the
+// skin's surface of the tabs.
+const QColor kNameColour = ui::CaptionGold();
 const QColor kChosenColour = Qt::white;
 
 QSqlDatabase Media() {

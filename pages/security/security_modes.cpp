@@ -7,6 +7,7 @@
 #include "core/data/password.h"
 #include "core/page/page_ids.h"
 #include "core/ui/controls.h"
+#include "core/ui/form_layout.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
@@ -122,6 +123,7 @@ void TfrmMacroSecurity::CreateControls() {
     editPSW->setReadOnly(true); // digits come from the keys only
     editPSW->setFocusPolicy(Qt::NoFocus);
     editPSW->setContextMenuPolicy(Qt::NoContextMenu);
+    ui::SetDesignFont(editPSW, ui::DesignFont(28, true));
     static const char* const kKeyNames[10] = {"Image0", "image1", "image2", "image3", "Image4",
                                               "Image5", "Image6", "Image7", "Image8", "Image9"};
     for (int digit = 0; digit <= 9; ++digit) {
@@ -271,7 +273,7 @@ void TfrmMacroSecurity::imgNextPageClick() {
 // ---- Keypad and PIN ------------------------------------------------------------------------
 
 void TfrmMacroSecurity::SetEntryActive(bool active) {
-    editPSW->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: red; font: bold 28px Arial;"
+    editPSW->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: red;"
                                           " lineedit-password-character: 42; }")
                                .arg(active ? QStringLiteral("white") : QStringLiteral("silver")));
 }

@@ -52,8 +52,8 @@ QCheckBox* CheckBox(QWidget* parent, const char* name, const QRect& place, const
     auto* box = new QCheckBox(text, parent);
     box->setObjectName(name);
     box->setGeometry(place);
-    box->setStyleSheet("QCheckBox { color: white; font: bold 18px Arial; }"
-                       " QCheckBox::indicator { width: 24px; height: 24px; }");
+    box->setStyleSheet("QCheckBox { color: white; } QCheckBox::indicator { width: 24px; height: 24px; }");
+    ui::SetDesignFont(box, ui::DesignFont(18, true));
     box->hide();
     return box;
 }

@@ -5,6 +5,7 @@
 
 #include "core/page/page_ids.h"
 #include "core/ui/controls.h"
+#include "core/ui/form_layout.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/widgets.h"
 #include "settings/objects/command_rows_panel.h"
@@ -21,7 +22,8 @@ QComboBox* Combo(QWidget* parent, const QString& name, const QRect& place) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
     combo->setGeometry(place);
-    combo->setStyleSheet(QStringLiteral("QComboBox { background: white; font: 16px Arial; }"));
+    combo->setStyleSheet(QStringLiteral("QComboBox { background: white; }"));
+    ui::SetDesignFont(combo, ui::DesignFont(16));
     return combo;
 }
 } // namespace

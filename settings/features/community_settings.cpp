@@ -6,6 +6,7 @@
 #include "core/data/database.h"
 #include "core/page/page_ids.h"
 #include "core/ui/controls.h"
+#include "core/ui/form_layout.h"
 #include "core/ui/language_files.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
@@ -47,7 +48,7 @@ void TfrmSettings_Community::CreateControls() {
     cboType = new QComboBox(this);
     cboType->setObjectName(QStringLiteral("cboType"));
     cboType->setGeometry(12, 72, 400, 40);
-    cboType->setStyleSheet(QStringLiteral("QComboBox { font: bold 20px Arial; }"));
+    ui::SetDesignFont(cboType, ui::DesignFont(20, true));
     strgrid->setGeometry(12, 122, 812, 510);
     List()->SetNameColumn(2);
 }

@@ -16,6 +16,7 @@
 #include "core/data/room_list.h"
 #include "core/page/page_ids.h"
 #include "core/ui/controls.h"
+#include "core/ui/form_layout.h"
 #include "core/ui/language_files.h"
 #include "core/ui/notifier.h"
 #include "core/ui/selection_frame.h"
@@ -136,11 +137,12 @@ void TfrmSettingsForZoneConfig::CreateControls() {
     pageLighting->setObjectName("pageLighting");
     pageLighting->setGeometry(0, 0, area.width(), area.height());
     // The tab sheets show the page behind them; the active tab stands out.
-    pageLighting->setStyleSheet(QStringLiteral(
-        "QTabWidget::pane { border: 1px solid #3C97BF; background: transparent; }"
-        "QWidget#TabSheet1, QWidget#TabSheet2 { background: transparent; }"
-        "QTabBar::tab { font: bold 16px Arial; padding: 6px 20px; background: #1E5A82; color: white; }"
-        "QTabBar::tab:selected { background: #F0D040; color: #B01010; }"));
+    pageLighting->setStyleSheet(
+        QStringLiteral("QTabWidget::pane { border: 1px solid #3C97BF; background: transparent; }"
+                       "QWidget#TabSheet1, QWidget#TabSheet2 { background: transparent; }"
+                       "QTabBar::tab { padding: 6px 20px; background: #1E5A82; color: white; }"
+                       "QTabBar::tab:selected { background: #F0D040; color: #B01010; }"));
+    ui::SetDesignFont(pageLighting->tabBar(), ui::DesignFont(16, true));
     auto* channelSheet = new QWidget;
     channelSheet->setObjectName("TabSheet1");
     channels = new page::RecordList(*this, channelSheet, "strgrdChns", {4, 4, 840, 440}, 11, 14);

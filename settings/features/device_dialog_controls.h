@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/ui/controls.h"
+#include "core/ui/form_layout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,7 +32,8 @@ inline QCheckBox* CheckBox(QWidget* parent, const QString& name, const QRect& pl
     auto* box = new QCheckBox(text, parent);
     box->setObjectName(name);
     box->setGeometry(place);
-    box->setStyleSheet(QStringLiteral("QCheckBox { color: white; font: bold 17px Arial; }"));
+    box->setStyleSheet(QStringLiteral("QCheckBox { color: white; }"));
+    ui::SetDesignFont(box, ui::DesignFont(17, true));
     return box;
 }
 
@@ -39,7 +41,8 @@ inline QComboBox* Picker(QWidget* parent, const QString& name, const QRect& plac
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
     combo->setGeometry(place);
-    combo->setStyleSheet(QStringLiteral("QComboBox { background: white; font: 16px Arial; }"));
+    combo->setStyleSheet(QStringLiteral("QComboBox { background: white; }"));
+    ui::SetDesignFont(combo, ui::DesignFont(16));
     return combo;
 }
 
@@ -47,9 +50,10 @@ inline QGroupBox* Group(QWidget* parent, const QString& name, const QRect& place
     auto* group = new QGroupBox(title, parent);
     group->setObjectName(name);
     group->setGeometry(place);
-    group->setStyleSheet(QStringLiteral(
-        "QGroupBox { color: white; font: bold 16px Arial; border: 1px solid #3C97BF; margin-top: 12px; }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; }"));
+    group->setStyleSheet(
+        QStringLiteral("QGroupBox { color: white; border: 1px solid #3C97BF; margin-top: 12px; }"
+                       "QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; }"));
+    ui::SetDesignFont(group, ui::DesignFont(16, true));
     return group;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/page/page_ids.h"
 #include "core/ui/controls.h"
+#include "core/ui/form_layout.h"
 #include "core/ui/notifier.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/string_grid.h"
@@ -76,11 +77,12 @@ void OnOffPanel::CreateControls() {
     pageObject_onoffdevice = new QTabWidget(this);
     pageObject_onoffdevice->setObjectName("pageObject_onoffdevice");
     pageObject_onoffdevice->setGeometry(0, 158, 1000, 360);
-    pageObject_onoffdevice->setStyleSheet(QStringLiteral(
-        "QTabWidget::pane { border: 1px solid #3C97BF; background: transparent; }"
-        "QWidget#TabSheet3, QWidget#TabSheet4 { background: transparent; }"
-        "QTabBar::tab { font: bold 16px Arial; padding: 4px 20px; background: #1E5A82; color: white; }"
-        "QTabBar::tab:selected { background: #F0D040; color: #B01010; }"));
+    pageObject_onoffdevice->setStyleSheet(
+        QStringLiteral("QTabWidget::pane { border: 1px solid #3C97BF; background: transparent; }"
+                       "QWidget#TabSheet3, QWidget#TabSheet4 { background: transparent; }"
+                       "QTabBar::tab { padding: 4px 20px; background: #1E5A82; color: white; }"
+                       "QTabBar::tab:selected { background: #F0D040; color: #B01010; }"));
+    ui::SetDesignFont(pageObject_onoffdevice->tabBar(), ui::DesignFont(16, true));
     auto* on = new QWidget;
     on->setObjectName("TabSheet3");
     onRows = page::AddPanel<CommandRowsPanel>(&OwnerPage(), on, "panOnObjects", QRect(2, 2, 994, 320));

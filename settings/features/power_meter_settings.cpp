@@ -6,6 +6,7 @@
 #include "core/data/meter_tariff.h"
 #include "core/page/page_ids.h"
 #include "core/ui/controls.h"
+#include "core/ui/form_layout.h"
 #include "core/ui/notifier.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
@@ -55,8 +56,7 @@ void Tfrmsettings_power_meter::CreateControls() {
     page = new QTabBar(this);
     page->setObjectName(QStringLiteral("page"));
     page->setGeometry(12, 72, 1000, 40);
-    page->setStyleSheet(
-        QStringLiteral("QTabBar::tab { font: bold 18px Arial; min-width: 300px; height: 36px; }"));
+    ui::SetDesignFont(page, ui::DesignFont(18, true));
     for (int i = 0; i < 3; ++i)
         page->addTab(QString());
 
@@ -70,7 +70,7 @@ void Tfrmsettings_power_meter::CreateControls() {
     chkEnabled = new QCheckBox(panGeneral);
     chkEnabled->setObjectName(QStringLiteral("chkEnabled"));
     chkEnabled->setGeometry(200, 30, 500, 40);
-    chkEnabled->setStyleSheet(QStringLiteral("QCheckBox { font: bold 20px Arial; }"));
+    ui::SetDesignFont(chkEnabled, ui::DesignFont(20, true));
     ui::MakeLabel(panGeneral, QStringLiteral("lblSubnetID"), {40, 100, 300, 40}, caption,
                   QStringLiteral("Subnet ID:"));
     ui::MakeLabel(panGeneral, QStringLiteral("lblDeviceID"), {40, 160, 300, 40}, caption,

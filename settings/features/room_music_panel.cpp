@@ -3,6 +3,7 @@
 #include "room_music_store.h"
 
 #include "core/ui/controls.h"
+#include "core/ui/form_layout.h"
 #include "core/ui/input_checks.h"
 #include "core/ui/language_files.h"
 #include "core/ui/notifier.h"
@@ -47,11 +48,12 @@ void RoomMusicPanel::CreateControls() {
     pagemusic = new QTabWidget(this);
     pagemusic->setObjectName("pagemusic");
     pagemusic->setGeometry(0, 0, size.width(), size.height());
-    pagemusic->setStyleSheet(QStringLiteral(
-        "QTabWidget::pane { border: 1px solid #3C97BF; background: transparent; }"
-        "QTabWidget > QWidget > QWidget { background: transparent; }"
-        "QTabBar::tab { font: bold 15px Arial; padding: 6px 12px; background: #1E5A82; color: white; }"
-        "QTabBar::tab:selected { background: #F0D040; color: #B01010; }"));
+    pagemusic->setStyleSheet(
+        QStringLiteral("QTabWidget::pane { border: 1px solid #3C97BF; background: transparent; }"
+                       "QTabWidget > QWidget > QWidget { background: transparent; }"
+                       "QTabBar::tab { padding: 6px 12px; background: #1E5A82; color: white; }"
+                       "QTabBar::tab:selected { background: #F0D040; color: #B01010; }"));
+    ui::SetDesignFont(pagemusic->tabBar(), ui::DesignFont(15, true));
     const auto caption = ui::TextLook(15, true, Qt::AlignCenter);
     const auto group = ui::TextLook(18, true, Qt::AlignLeft | Qt::AlignVCenter);
     const auto button = [&](QWidget* parent, const char* picture, const char* text, const QRect& place) {

@@ -71,7 +71,7 @@ void SensorDialog::CreateControls() {
     lblOpenFile = ui::MakeLabel(this, "lblOpenFile", {x + 430, y + 72, 110, 44},
                                 ui::TextLook(16, true, Qt::AlignCenter), "Open...");
     imgSave = ui::MakeTileImage(this, "imgSave", {880, 100, 100, 90});
-    lblSave = ui::MakeLabel(this, "lblSave", {830, 192, 200, 28},
+    lblSave = ui::MakeLabel(this, "lblSave", {840, 192, 180, 28},
                             ui::CaptionLook(Qt::AlignHCenter | Qt::AlignTop), "Save");
 }
 

@@ -22,10 +22,6 @@ const char* const kGroupCaptions[TfrmSettingsZone::kGroups] = {
     "Settings for room control", "Settings for centralized control", "Settings for system",
     "Settings for communication"};
 
-// The tile index of the music and power meter tiles.
-constexpr int kMusicTile = 8;
-constexpr int kPowerMeterTile = 15;
-
 } // namespace
 
 const std::vector<TfrmSettingsZone::Tile>& TfrmSettingsZone::Tiles() {
@@ -52,9 +48,10 @@ const std::vector<TfrmSettingsZone::Tile>& TfrmSettingsZone::Tiles() {
          id::kSettingsLanguage, 2},
         {"imgPSW_OF_Settings", "lblPSW_OF_Settings", "ByMacro/Security/disarm.jpg", "Password of settings",
          true, id::kSettingsPassword, 2},
-        {"imgCursor", "lblCursor", "PublicPic/cursor.jpg", "Cursor", false, id::kSettingsCursor, 2},
+        {"imgCursor", "lblCursor", "PublicPic/cursor.jpg", "Cursor", false, id::kSettingsCursor, 2, "MSG_New",
+         "00161"},
         {"imgCustomization", "lblCustomization", "PublicPic/ShowAndHideButton.jpg", "Customization", false,
-         id::kSettingsCustomization, 2},
+         id::kSettingsCustomization, 2, "20100407", "00025"},
         {"imgVideo", "lblVideo", "Communication/Buttons/Video.JPG", "Video", true, id::kSettingsVideo, 3},
         {"imgPowerMeter", "lblPowerMeter", "Communication/Meters/Electricity meter.jpg", "Power meter", true,
          id::kSettingsPowerMeter, 3},
@@ -64,13 +61,20 @@ const std::vector<TfrmSettingsZone::Tile>& TfrmSettingsZone::Tiles() {
     return tiles;
 }
 
-TfrmSettingsZone::TfrmSettingsZone(const page::PageContext& context, QWidget* parent)
+TfrmSettingsZone::TfrmSettingsZone(const page::PageContext& context, QWidget* parent, std::vector<Tile> tiles)
     : page::Page(context, QStringLiteral("frmSettingsZone"), page::Chrome::FullPageWithClose().WithTitle(),
-                 parent) {
+                 parent),
+      tiles_(std::move(tiles)) {
     Build();
 }
 
 TfrmSettingsZone::~TfrmSettingsZone() = default;
+
+int TfrmSettingsZone::TileIndex(const QString& caption) const {
+    for (size_t k = 0; k < tiles_.size(); ++k)
+        if (caption == QLatin1String(tiles_[k].caption)) return int(k);
+    return -1;
+}
 
 void TfrmSettingsZone::CreateControls() {
     // Four rows, one per group: its heading, then its tiles with their captions.
@@ -85,7 +89,7 @@ void TfrmSettingsZone::CreateControls() {
             this, QStringLiteral("shapeLeft%1").arg(g + 1), QStringLiteral("shapeRight%1").arg(g + 1),
             QStringLiteral("shapeTop%1").arg(g + 1), QStringLiteral("shapeBottom%1").arg(g + 1)));
     }
-    for (const Tile& t : Tiles()) {
+    for (const Tile& t : tiles_) {
         const int x = 40 + inGroup[t.group]++ * kStep, y = kRowTop + t.group * kRowHeight + 26;
         tileImage.push_back(ui::MakeTileImage(this, QString::fromLatin1(t.picture), {x, y, kTileW, kTileH}));
         tileLabel.push_back(ui::MakeLabel(this, QString::fromLatin1(t.caption),
@@ -95,17 +99,17 @@ void TfrmSettingsZone::CreateControls() {
 }
 
 void TfrmSettingsZone::ConnectHandlers() {
-    for (size_t k = 0; k < Tiles().size(); ++k) {
+    for (size_t k = 0; k < tiles_.size(); ++k) {
         auto* button =
-            new ui::TouchButton(tileImage[k], tileLabel[k], frames_[size_t(Tiles()[k].group)].get());
-        button->SetCaptionClicks(Tiles()[k].captionOpens);
+            new ui::TouchButton(tileImage[k], tileLabel[k], frames_[size_t(tiles_[k].group)].get());
+        button->SetCaptionClicks(tiles_[k].captionOpens);
         button->OnClick([this, k] { TileClick(int(k)); });
     }
 }
 
 void TfrmSettingsZone::FormCreate() {
-    for (size_t k = 0; k < Tiles().size(); ++k) {
-        const QString file = ui::SkinPicture(QString::fromLatin1(Tiles()[k].file));
+    for (size_t k = 0; k < tiles_.size(); ++k) {
+        const QString file = ui::SkinPicture(QString::fromLatin1(tiles_[k].file));
         if (QFile::exists(file))
             ui::LoadImagePicture(tileImage[k], file);
         else
@@ -119,16 +123,17 @@ void TfrmSettingsZone::LoadTexts() {
     for (int g = 0; g < kGroups; ++g)
         groupLabel[size_t(g)]->setText(Context().Text(section, QString::fromLatin1(kGroupNames[g]),
                                                       QString::fromLatin1(kGroupCaptions[g])));
-    for (size_t k = 0; k < Tiles().size(); ++k)
-        tileLabel[k]->setText(Context().Text(section, QString::fromLatin1(Tiles()[k].caption),
-                                             QString::fromLatin1(Tiles()[k].designCaption)));
+    for (size_t k = 0; k < tiles_.size(); ++k) {
+        const Tile& t = tiles_[k];
+        const QString design = QString::fromLatin1(t.designCaption);
+        tileLabel[k]->setText(
+            t.textSection
+                ? Context().Text(QString::fromLatin1(t.textSection), QString::fromLatin1(t.textKey), design)
+                : Context().Text(section, QString::fromLatin1(t.caption), design));
+    }
     if (lblClose)
         lblClose->setText(
             Context().Text(QStringLiteral("Public"), QStringLiteral("00002"), QStringLiteral("Back")));
-    tileLabel[12]->setText(
-        Context().Text(QStringLiteral("MSG_New"), QStringLiteral("00161"), QStringLiteral("Cursor")));
-    tileLabel[13]->setText(
-        Context().Text(QStringLiteral("20100407"), QStringLiteral("00025"), QStringLiteral("Customization")));
 }
 
 void TfrmSettingsZone::showEvent(QShowEvent* event) {
@@ -137,9 +142,11 @@ void TfrmSettingsZone::showEvent(QShowEvent* event) {
 }
 
 void TfrmSettingsZone::TileClick(int k) {
-    if (k == kMusicTile) return imgMacro_MusicClick();
-    if (k == kPowerMeterTile) return imgPowerMeterClick();
-    const QString pageID = QString::fromLatin1(Tiles()[size_t(k)].pageID);
+    if (k < 0 || size_t(k) >= tiles_.size()) return;
+    const QString pageID = QString::fromLatin1(tiles_[size_t(k)].pageID);
+    // The music and power meter tiles by the pages they open.
+    if (pageID == QLatin1String(id::kSettingsMusicChoice)) return imgMacro_MusicClick();
+    if (pageID == QLatin1String(id::kSettingsPowerMeter)) return imgPowerMeterClick();
     if (Context().HasPage(pageID)) Context().OpenPage(pageID, this);
 }
 

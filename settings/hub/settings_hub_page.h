@@ -4,6 +4,8 @@
 // first asks for the music system: the multi-zone player opens its zone
 // settings, other systems the music settings page, no choice nothing. The
 // power meter tile clears SettingsFlags.DataChanged before its page opens.
+// Tiles are known by their names and pages, never by their places: a tile
+// added anywhere in Tiles() changes no other.
 #pragma once
 
 #include "core/page/page.h"
@@ -23,8 +25,10 @@ class TfrmSettingsZone : public page::Page {
     Q_OBJECT
   public:
     // One tile: its picture and caption controls, its picture (under the
-    // skin folder), its design caption, whether the caption opens too, and
-    // the page it opens.
+    // skin folder), its design caption, whether the caption opens too, the
+    // page it opens and its group; its caption's text is the language
+    // file's frmSettingsZone/<caption> unless another section and key are
+    // given.
     struct Tile {
         const char* picture;
         const char* caption;
@@ -33,12 +37,21 @@ class TfrmSettingsZone : public page::Page {
         bool captionOpens;
         const char* pageID;
         int group;
+        const char* textSection = nullptr;
+        const char* textKey = nullptr;
     };
+    // The program's tiles, in the order they are shown within their groups.
     static const std::vector<Tile>& Tiles();
     static constexpr int kGroups = 4;
 
-    explicit TfrmSettingsZone(const page::PageContext& context, QWidget* parent = nullptr);
+    explicit TfrmSettingsZone(const page::PageContext& context, QWidget* parent = nullptr,
+                              std::vector<Tile> tiles = Tiles());
     ~TfrmSettingsZone() override;
+
+    // The tiles shown, and the place among them of the tile whose caption
+    // control has that name (-1 when none has).
+    const std::vector<Tile>& ShownTiles() const { return tiles_; }
+    int TileIndex(const QString& caption) const;
 
     // Opens tile k's page (the music tile through the music system choice).
     void TileClick(int k);
@@ -57,5 +70,6 @@ class TfrmSettingsZone : public page::Page {
     void showEvent(QShowEvent* event) override;
 
   private:
+    std::vector<Tile> tiles_;
     std::vector<std::unique_ptr<ui::SelectionFrame>> frames_;
 };

@@ -2,6 +2,7 @@
 
 #include "core/data/password.h"
 #include "core/ui/controls.h"
+#include "core/ui/form_layout.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
 
@@ -24,8 +25,9 @@ QLineEdit* PinField(QWidget* parent, const QString& name, int y) {
     // Digits only from a keyboard; backspace, tab and enter still work.
     field->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), field));
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: red; font: bold 26px Arial;"
-                                        " lineedit-password-character: 42; }"));
+    field->setStyleSheet(
+        QStringLiteral("QLineEdit { background: white; color: red; lineedit-password-character: 42; }"));
+    ui::SetDesignFont(field, ui::DesignFont(26, true));
     return field;
 }
 

@@ -25,8 +25,9 @@ void TfrmPassword_for_settings::CreateControls() {
     editPSW->setAlignment(Qt::AlignCenter);
     editPSW->setReadOnly(true);
     editPSW->setEnabled(false); // digits come from the keys only
-    editPSW->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: red; font: bold 30px Arial;"
-                                          " lineedit-password-character: 42; }"));
+    editPSW->setStyleSheet(
+        QStringLiteral("QLineEdit { background: white; color: red; lineedit-password-character: 42; }"));
+    ui::SetDesignFont(editPSW, ui::DesignFont(30, true));
     keypad = std::make_unique<settings::PinKeypad>(this, QRect(362, 210, 300, 400));
 }
 

@@ -1,6 +1,7 @@
 #include "music_rows_tab.h"
 
 #include "core/ui/controls.h"
+#include "core/ui/form_layout.h"
 #include "core/ui/widgets.h"
 #include "settings/objects/command_rows_panel.h"
 
@@ -20,8 +21,7 @@ void MusicRowsTab::CreateControls() {
         combo = new QComboBox(this);
         combo->setObjectName(comboName_);
         combo->setGeometry(0, 0, 320, 44);
-        combo->setStyleSheet(QStringLiteral("QComboBox { font: bold 18px Arial; } "
-                                            "QComboBox QAbstractItemView { font: 18px Arial; }"));
+        ui::SetDesignFont(combo, ui::DesignFont(18, true));
         y = 56;
     }
     if (!listName_.isEmpty()) {

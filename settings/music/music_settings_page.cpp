@@ -8,6 +8,7 @@
 #include "core/bus/rs232_backup.h"
 #include "core/ui/controls.h"
 #include "core/ui/drawn_tabs.h"
+#include "core/ui/form_layout.h"
 #include "core/ui/input_checks.h"
 #include "core/ui/notifier.h"
 #include "core/ui/shared_pictures.h"
@@ -66,8 +67,6 @@ void Tfrmsettings_Music::CreateControls() {
     pageMusic = new ui::DrawnTabWidget(this);
     pageMusic->setObjectName(QStringLiteral("pageMusic"));
     pageMusic->setGeometry(12, 68, 1000, 576);
-    // Eleven tabs side by side, all in sight.
-    pageMusic->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: 89px; height: 30px; }"));
     TabSheet1 = pageMusic->AddSheet(QStringLiteral("TabSheet1"));
     TabSheet3 = pageMusic->AddSheet(QStringLiteral("TabSheet3"));
     TabSheet13 = pageMusic->AddSheet(QStringLiteral("TabSheet13"));
@@ -119,8 +118,9 @@ void Tfrmsettings_Music::CreateControls() {
     chkIsNUVO = new QCheckBox(TabSheet7);
     chkIsNUVO->setObjectName(QStringLiteral("chkIsNUVO"));
     chkIsNUVO->setGeometry(8, 4, 600, 36);
-    chkIsNUVO->setStyleSheet(QStringLiteral("QCheckBox { font: bold 18px Arial; color: white; } "
+    chkIsNUVO->setStyleSheet(QStringLiteral("QCheckBox { color: white; } "
                                             "QCheckBox::indicator { width: 26px; height: 26px; }"));
+    ui::SetDesignFont(chkIsNUVO, ui::DesignFont(18, true));
     pageNUVO = new ui::DrawnTabWidget(TabSheet7);
     pageNUVO->setObjectName(QStringLiteral("pageNUVO"));
     pageNUVO->setGeometry(0, 44, 996, 496);

@@ -6,6 +6,7 @@
 
 #include "core/ui/app_helpers.h"
 #include "core/ui/controls.h"
+#include "core/ui/form_layout.h"
 #include "core/ui/notifier.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
@@ -33,10 +34,10 @@ QGroupBox* MakeGroup(QWidget* parent, const QString& name, const QRect& place) {
     auto* group = new QGroupBox(parent);
     group->setObjectName(name);
     group->setGeometry(place);
-    group->setStyleSheet(
-        QStringLiteral("QGroupBox { font: bold 16px Arial; color: white; border: 1px solid #8090a0;"
-                       " border-radius: 6px; margin-top: 14px; } QGroupBox::title {"
-                       " subcontrol-origin: margin; left: 10px; padding: 0 4px; }"));
+    group->setStyleSheet(QStringLiteral("QGroupBox { color: white; border: 1px solid #8090a0;"
+                                        " border-radius: 6px; margin-top: 14px; } QGroupBox::title {"
+                                        " subcontrol-origin: margin; left: 10px; padding: 0 4px; }"));
+    ui::SetDesignFont(group, ui::DesignFont(16, true));
     return group;
 }
 
@@ -218,7 +219,7 @@ void NuvoDefaultsPanel::CreateControls() {
     seDeviceID_default = field(QStringLiteral("seDeviceID_default"), {244, 96, 120, 44});
     lblMode_ = ui::MakeLabel(group_, QStringLiteral("Label96"), {12, 152, 220, 36}, label);
     const QString radioStyle = QStringLiteral(
-        "QRadioButton { font: bold 17px Arial; color: white; spacing: 10px; } "
+        "QRadioButton { color: white; spacing: 10px; } "
         "QRadioButton::indicator { width: 18px; height: 18px; border-radius: 11px; border: 2px solid white;"
         " background: #0b2440; } QRadioButton::indicator:checked { background: #7cfc00; }");
     rdobtnFast_Default = new QRadioButton(group_);
@@ -227,8 +228,10 @@ void NuvoDefaultsPanel::CreateControls() {
     rdobtnFull_Default = new QRadioButton(group_);
     rdobtnFull_Default->setObjectName(QStringLiteral("rdobtnFull_Default"));
     rdobtnFull_Default->setGeometry(244, 192, 500, 36);
-    for (QRadioButton* r : {rdobtnFast_Default, rdobtnFull_Default})
+    for (QRadioButton* r : {rdobtnFast_Default, rdobtnFull_Default}) {
         r->setStyleSheet(radioStyle);
+        ui::SetDesignFont(r, ui::DesignFont(17, true));
+    }
     rdobtnFast_Default->setChecked(true);
     btnDefaults = ui::MakeTouchButton(group_, QStringLiteral("imgNUVO_Default_settings"),
                                       QStringLiteral("Label97"), {244, 236, 300, 56}, ButtonLook());

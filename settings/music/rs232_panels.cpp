@@ -6,6 +6,7 @@
 #include "core/bus/rs232_backup.h"
 #include "core/page/page_context.h"
 #include "core/ui/controls.h"
+#include "core/ui/form_layout.h"
 #include "core/ui/notifier.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
@@ -31,7 +32,8 @@ QRadioButton* Choice(QWidget* parent, const char* name, const QRect& place) {
     auto* r = new QRadioButton(parent);
     r->setObjectName(QLatin1String(name));
     r->setGeometry(place);
-    r->setStyleSheet(QStringLiteral("QRadioButton { font: bold 18px Arial; color: white; }"));
+    r->setStyleSheet(QStringLiteral("QRadioButton { color: white; }"));
+    ui::SetDesignFont(r, ui::DesignFont(18, true));
     return r;
 }
 

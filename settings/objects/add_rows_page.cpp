@@ -1,6 +1,7 @@
 #include "add_rows_page.h"
 
 #include "core/ui/controls.h"
+#include "core/ui/form_layout.h"
 #include "core/ui/input_checks.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
@@ -34,7 +35,7 @@ void TfrmSettings_Add_object::CreateControls() {
     spineditObjects->setObjectName(QStringLiteral("spineditObjects"));
     spineditObjects->setGeometry(420, 270, 100, 44);
     spineditObjects->setMaxLength(2);
-    spineditObjects->setStyleSheet(QStringLiteral("QLineEdit { font: bold 24px Arial; }"));
+    ui::SetDesignFont(spineditObjects, ui::DesignFont(24, true));
     btnAdd = ui::MakeTouchButton(this, QStringLiteral("imgAdd"), QStringLiteral("lblAdd"),
                                  {420, 350, 200, 70}, ui::TextLook(20, true, Qt::AlignCenter));
     btnKeyboard = ui::MakeTouchButton(this, QStringLiteral("imgKeyboard"), QStringLiteral("lblKeyboard"),

@@ -5,6 +5,7 @@
 #include "core/data/records.h"
 #include "core/ui/controls.h"
 #include "core/ui/definition_lists.h"
+#include "core/ui/form_layout.h"
 #include "core/ui/input_checks.h"
 #include "core/ui/notifier.h"
 #include "core/ui/shared_pictures.h"
@@ -47,7 +48,8 @@ QCheckBox* SyncBox(QWidget* parent, const char* name, const QRect& place, const 
     auto* box = new QCheckBox(QString::fromLatin1(caption), parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setGeometry(place);
-    box->setStyleSheet(QStringLiteral("QCheckBox { color: white; font: 15px Arial; }"));
+    box->setStyleSheet(QStringLiteral("QCheckBox { color: white; }"));
+    ui::SetDesignFont(box, ui::DesignFont(15));
     return box;
 }
 
@@ -152,9 +154,8 @@ void TfrmSettings_Object_Of_Scene_Setup::CreateControls() {
     spineditSecond = CellEdit(panRunTime, "spineditSecond", 2);
     spineditMinute->show();
     spineditSecond->show();
-    auto* colon = ui::MakeLabel(panRunTime, QStringLiteral("lblColon"), {0, 0, 10, 30},
-                                ui::TextLook(16, true, Qt::AlignCenter), QStringLiteral(":"));
-    colon->setStyleSheet(QStringLiteral("color: black;"));
+    ui::MakeLabel(panRunTime, QStringLiteral("lblColon"), {0, 0, 10, 30},
+                  ui::TextLook(16, true, Qt::AlignCenter), QStringLiteral(":"));
     panRunTime->hide();
     editDelay = CellEdit(cells, "editDelay", 5);
 

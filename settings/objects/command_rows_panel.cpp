@@ -4,6 +4,7 @@
 
 #include "core/page/page_ids.h"
 #include "core/ui/controls.h"
+#include "core/ui/form_layout.h"
 #include "core/ui/notifier.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"

@@ -40,7 +40,7 @@ void TfrmSettings_cursor::CreateControls() {
     chkShowCursor = new QCheckBox(this);
     chkShowCursor->setObjectName(QStringLiteral("chkShowCursor"));
     chkShowCursor->setGeometry(150, 220, 600, 40);
-    chkShowCursor->setStyleSheet(QStringLiteral("QCheckBox { font: bold 20px Arial; }"));
+    ui::SetDesignFont(chkShowCursor, ui::DesignFont(20, true));
     // A white caption on the dark page; the box keeps its own colours.
     QPalette palette = chkShowCursor->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
@@ -56,7 +56,9 @@ void TfrmSettings_cursor::ConnectHandlers() {
 }
 
 void TfrmSettings_cursor::FormCreate() {
-    ui::LoadSavePicture(ui::FindTouchButton(this, QStringLiteral("imgSave"))->Picture());
+    // The caption lies over the picture: the blank button, as on the other
+    // settings pages (the save picture's own mark would run through it).
+    ui::LoadBlankButtonPicture(ui::FindTouchButton(this, QStringLiteral("imgSave"))->Picture());
     chkShowCursor->setChecked(SkinState.CursorValue != -1);
 }
 

@@ -3,6 +3,7 @@
 #include "home_buttons_store.h"
 
 #include "core/ui/controls.h"
+#include "core/ui/form_layout.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/ui_state.h"
@@ -56,25 +57,25 @@ TfrmSettings_of_Customization::TfrmSettings_of_Customization(const page::PageCon
 }
 
 void TfrmSettings_of_Customization::CreateControls() {
-    const QString groupStyle = QStringLiteral("QGroupBox { font: bold 20px Arial; }"
-                                              " QCheckBox { font: bold 18px Arial; }");
     groupLeft = new QGroupBox(this);
     groupLeft->setObjectName(QStringLiteral("groupLeft"));
     groupLeft->setGeometry(40, 80, 440, 430);
-    groupLeft->setStyleSheet(groupStyle);
     groupMiddle = new QGroupBox(this);
     groupMiddle->setObjectName(QStringLiteral("groupMiddle"));
     groupMiddle->setGeometry(520, 80, 440, 330);
-    groupMiddle->setStyleSheet(groupStyle);
+    for (QGroupBox* group : {groupLeft, groupMiddle})
+        ui::SetDesignFont(group, ui::DesignFont(20, true));
     for (size_t i = 0; i < chkLeft.size(); ++i) {
         chkLeft[i] = new QCheckBox(groupLeft);
         chkLeft[i]->setObjectName(QStringLiteral("chkLeft%1").arg(i + 1));
         chkLeft[i]->setGeometry(30, 40 + int(i) * 48, 390, 40);
+        ui::SetDesignFont(chkLeft[i], ui::DesignFont(18, true));
     }
     for (size_t i = 0; i < chkMiddle.size(); ++i) {
         chkMiddle[i] = new QCheckBox(groupMiddle);
         chkMiddle[i]->setObjectName(QStringLiteral("chkMiddle%1").arg(i + 1));
         chkMiddle[i]->setGeometry(30, 40 + int(i) * 48, 390, 40);
+        ui::SetDesignFont(chkMiddle[i], ui::DesignFont(18, true));
     }
     ui::MakeLabel(this, QStringLiteral("lblHint"), {520, 420, 440, 30}, ui::TextLook(18, true), QString());
     auto* hint =
@@ -94,7 +95,9 @@ void TfrmSettings_of_Customization::FormCreate() {
               Context(), QStringLiteral("DBCommunicationButtons"));
     FillBoxes(chkMiddle, preferences::ReadHomeButtons(Context().Database(), preferences::HomeSection::Macro),
               Context(), QStringLiteral("DBMacroButtons"));
-    ui::LoadSavePicture(ui::FindTouchButton(this, QStringLiteral("imgSave"))->Picture());
+    // The caption lies over the picture: the blank button, as on the other
+    // settings pages (the save picture's own mark would run through it).
+    ui::LoadBlankButtonPicture(ui::FindTouchButton(this, QStringLiteral("imgSave"))->Picture());
 }
 
 void TfrmSettings_of_Customization::LoadTexts() {

@@ -5,6 +5,7 @@
 #include "core/data/data_root.h"
 #include "core/data/database.h"
 #include "core/ui/controls.h"
+#include "core/ui/form_layout.h"
 #include "core/ui/ini_file.h"
 #include "core/ui/language_files.h"
 #include "core/ui/notifier.h"
@@ -71,7 +72,7 @@ void TfrmSettings_Language::CreateControls() {
     cboLanugage = new QComboBox(this);
     cboLanugage->setObjectName(QStringLiteral("cboLanugage"));
     cboLanugage->setGeometry(420, 150, 320, 40);
-    cboLanugage->setStyleSheet(QStringLiteral("QComboBox { font: bold 20px Arial; }"));
+    ui::SetDesignFont(cboLanugage, ui::DesignFont(20, true));
     for (int i = 0; i < 4; ++i)
         ui::MakeLabel(this, QStringLiteral("lblHelp%1").arg(i + 1), {150, 330 + i * 34, 800, 30},
                       ui::TextLook(16), QString::fromLatin1(kHelp[i]));

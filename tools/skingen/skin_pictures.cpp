@@ -1,5 +1,7 @@
 #include "skin_pictures.h"
 
+#include "core/ui/skin_colours.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
@@ -55,43 +57,13 @@ constexpr int kHeaderRows = 96, kFooterLine = 688;
 // ---- Readable captions ---------------------------------------------------------
 // The pages write captions on the button faces (blank buttons) and on the
 // background (under tiles and icons, titles): white, or the gold of their
-// tile and selector captions ($3C97BF). A caption reads when the contrast of
-// relative luminances, (L1 + 0.05) / (L2 + 0.05), is at least 4.5:1. The gold
-// is a middle tone: it reaches that only on a deep surface, so the faces
-// that carry captions and the background are deep shades of the skin colour
-// (the hue kept, the light taken down); tiles, which carry an icon only,
-// keep their lighter face.
-constexpr double kLeastContrast = 4.5;
-const QColor kPageGold(0xBF, 0x97, 0x3C);
-
-double Linear(double channel) {
-    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-}
-
-double Encoded(double linear) {
-    const double c = linear <= 0.0031308 ? linear * 12.92 : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
-    return std::clamp(c, 0.0, 1.0);
-}
-
-double Luminance(const QColor& c) {
-    return 0.2126 * Linear(c.redF()) + 0.7152 * Linear(c.greenF()) + 0.0722 * Linear(c.blueF());
-}
-
-// The most luminance a surface may have for text of that colour to read on it.
-double MostLuminanceUnder(const QColor& text) {
-    return (Luminance(text) + 0.05) / kLeastContrast - 0.05;
-}
-
-// The colour with its luminance taken down to at most the given one: its
-// three linear channels scaled alike, so the hue stays.
-QColor WithLuminanceAtMost(const QColor& colour, double most) {
-    const double l = Luminance(colour);
-    if (l <= most) return colour;
-    const double k = most / l;
-    return QColor::fromRgbF(float(Encoded(Linear(colour.redF()) * k)),
-                            float(Encoded(Linear(colour.greenF()) * k)),
-                            float(Encoded(Linear(colour.blueF()) * k)));
-}
+// tile and selector captions. They read by the one rule of
+// core/ui/skin_colours.h: the faces that carry captions and the background
+// are deep shades of the skin colour (the hue kept, the light taken down),
+// as the panels and lists the pages paint are; tiles, which carry an icon
+// only, keep their lighter face.
+using ui::MostLuminanceUnder;
+using ui::WithLuminanceAtMost;
 
 // A button face's top and bottom colour and its rim. A face in the skin
 // colour carries the pages' gold and white captions; a coloured face (on,
@@ -103,7 +75,7 @@ struct Face {
 
 Face ButtonFace(int skin, const QColor& accent) {
     const QColor hue = accent.isValid() ? accent : SkinColor(skin);
-    const double most = MostLuminanceUnder(accent.isValid() ? QColor(Qt::white) : kPageGold);
+    const double most = MostLuminanceUnder(accent.isValid() ? QColor(Qt::white) : ui::CaptionGold());
     return {WithLuminanceAtMost(hue, most * (accent.isValid() ? 0.65 : 0.8)),
             WithLuminanceAtMost(hue, most * (accent.isValid() ? 0.4 : 0.45)),
             hue.lighter(accent.isValid() ? 110 : 135)};
@@ -513,7 +485,7 @@ QColor BackgroundColorAt(int skin, int y) {
     // Titles and captions lie on every part of it: header, body and footer
     // all carry the gold.
     const QColor base = SkinColor(skin);
-    const double most = MostLuminanceUnder(kPageGold);
+    const double most = MostLuminanceUnder(ui::CaptionGold());
     const QColor header = WithLuminanceAtMost(base, most * 0.8), body = WithLuminanceAtMost(base, most * 0.5),
                  footer = WithLuminanceAtMost(base, most * 0.2);
     auto mix = [](const QColor& a, const QColor& b, double t) {

@@ -67,6 +67,7 @@ void TfrmMelvaneZoneSelect::BuildButtons() {
         b.Label->setObjectName(QStringLiteral("lbl") + suffix);
         b.Label->setFont(lblStandardLabel->font());
         b.Label->setAlignment(Qt::AlignCenter);
+        b.Label->setTextFormat(Qt::PlainText); // a zone's name is text, never markup
         b.Label->setText(zones[i].Name);
         b.Label->setToolTip(QStringLiteral("%1,%2").arg(zones[i].Subnet).arg(zones[i].Device));
         b.Label->setCursor(Qt::PointingHandCursor);

@@ -8,6 +8,7 @@
 #include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/ini_file.h"
+#include "core/ui/skin_colours.h"
 #include "core/ui/ui_state.h"
 #include "core/ui/up_down.h"
 #include "core/ui/widgets.h"
@@ -218,8 +219,8 @@ TEST_F(PageFit, SmallControlsTakeThePressesAroundThemAndNeighboursKeepTheirs) {
 // Without a design-position file the page is scaled from its built places as
 // it would be from its file, with the skin's colour behind it.
 TEST_F(PageFit, APageWithoutItsDesignFileIsScaledAndSkinColoured) {
-    SkinState.BackgroundColor = 0x00B27021; // $00BBGGRR
-    const QColor skin(0x21, 0x70, 0xB2);
+    SkinState.BackgroundColor = 0x00B27021;                           // $00BBGGRR
+    const QColor skin = ui::CaptionSurface(QColor(0x21, 0x70, 0xB2)); // its deep shade
     for (const Screen& s : kScreens) {
         SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
         QFile::remove(Path("FormsDesignPosition/frmFit.ini"));

@@ -134,6 +134,17 @@ TEST_F(MsgDlgTest, ButtonsAndCaptionsAnswer) {
     }
 }
 
+// A question naming a record (a room, a song) shows the name as it is.
+TEST_F(MsgDlgTest, TheMessageIsShownAsText) {
+    ui::TfrmMsgDlg dlg;
+    const QSize size = dlg.lblMsg->size();
+    dlg.SetMessage("Delete <img src=x width=500>?");
+    EXPECT_EQ(dlg.lblMsg->textFormat(), Qt::PlainText);
+    EXPECT_EQ(dlg.lblMsg->text(), "Delete <img src=x width=500>?");
+    EXPECT_EQ(dlg.lblMsg->size(), size);
+    EXPECT_LE(dlg.lblMsg->sizeHint().height(), 3 * dlg.lblMsg->fontMetrics().height());
+}
+
 TEST(MessageLog, NumbersNewestLineOnTop) {
     QPlainTextEdit memo;
     ui::AddMemoLine(&memo, "first");

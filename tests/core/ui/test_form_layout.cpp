@@ -3,6 +3,7 @@
 #include "core/ui/form_layout.h"
 #include "core/ui/ini_file.h"
 #include "core/ui/selection_frame.h"
+#include "core/ui/skin_colours.h"
 #include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
 
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -98,13 +100,27 @@ TEST_F(LayoutTest, ClassRulesForImagesLabelsStaticTextsAndButtons) {
     EXPECT_EQ(lblB->geometry(), QRect(50, 60, 30, 40)); // sizes itself: only moved
     EXPECT_EQ(stD->geometry(), QRect(5, 6, 30, 40));    // static text keeps its size
     EXPECT_EQ(btnE->geometry(), QRect(1, 2, 30, 40));   // buttons are not moved
-    EXPECT_EQ(edtC->geometry(), QRect(0, 0, 0, 0));     // no section: all zero
+    EXPECT_EQ(edtC->geometry(), QRect(1, 2, 30, 40));   // no section: where it was built
     EXPECT_EQ(lblB->font().family(), "Arial");
 
     lblB->setProperty("autoSize", false);
     ui::ApplyFormDesignPosition(&form);
     // Its text scales with the page, so its box does too.
     EXPECT_EQ(lblB->geometry(), QRect(50, 60, 70, 80));
+}
+
+// A control the file has no section for (added to the page after its file
+// was written) is shown where it was built, scaled as without a file, also
+// when laid out again; a section without a value still places at zero.
+TEST_F(LayoutTest, AControlTheFileDoesNotKnowStaysWhereItWasBuilt) {
+    ui::SetScreenSizeOverride(QSize(2048, 1536));
+    WriteDesign(Block("imgA", 10, 20, 30, 40) + "[lblB]\r\nclassname=TLabel\r\n\r\n");
+    for (int pass = 0; pass < 2; ++pass) {
+        ui::ApplyFormDesignPosition(&form);
+        EXPECT_EQ(imgA->geometry(), QRect(20, 40, 60, 80)) << pass;
+        EXPECT_EQ(edtC->geometry(), QRect(2, 4, 60, 80)) << pass;
+        EXPECT_EQ(lblB->geometry(), QRect(0, 0, 0, 0)) << pass;
+    }
 }
 
 TEST_F(LayoutTest, PanelsTakeTheSkinColourAndTabPagesStayWithTheirControl) {
@@ -119,15 +135,24 @@ TEST_F(LayoutTest, PanelsTakeTheSkinColourAndTabPagesStayWithTheirControl) {
     auto* page = new QWidget;
     page->setObjectName("tabFirst");
     tabs->addTab(page, "First");
+    auto* bar = new QTabBar(&form); // a bar switching panels of the form's own
+    bar->setObjectName("pgcOwn");
+    bar->addTab("One");
     WriteDesign(Block("panTop", 1, 2, 3, 4) + Block("panHolder", 5, 6, 7, 8) +
-                Block("pgcMain", 10, 10, 300, 200) + Block("tabFirst", 0, 0, 1, 1));
+                Block("pgcMain", 10, 10, 300, 200) + Block("tabFirst", 0, 0, 1, 1) +
+                Block("pgcOwn", 10, 220, 300, 30));
     ui::ApplyFormDesignPosition(&form);
     EXPECT_EQ(ui::ControlClassOf(panel), ui::ControlClass::Panel);
     EXPECT_EQ(ui::ControlClassOf(page), ui::ControlClass::TabSheet);
+    EXPECT_EQ(ui::ControlClassOf(bar), ui::ControlClass::PageControl);
+    EXPECT_EQ(ui::ControlClassOf(tabs->findChild<QTabBar*>()), ui::ControlClass::None);
+    EXPECT_EQ(bar->geometry(), QRect(10, 220, 300, 30));
     EXPECT_EQ(panel->geometry(), QRect(1, 2, 3, 4));
     EXPECT_EQ(holder->geometry(), QRect(5, 6, 7, 8));
     EXPECT_EQ(tabs->geometry(), QRect(10, 10, 300, 200));
-    EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(0xD9, 0x23, 0x1F));
+    // The red skin's deep shade, with white text.
+    EXPECT_EQ(panel->palette().color(QPalette::Window), ui::CaptionSurface(QColor(0xD9, 0x23, 0x1F)));
+    EXPECT_EQ(panel->palette().color(QPalette::WindowText), QColor(Qt::white));
     EXPECT_TRUE(panel->autoFillBackground());
     EXPECT_NE(page->size(), QSize(1, 1));
 }
@@ -164,10 +189,11 @@ TEST_F(LayoutTest, NoFileScalesTheBuiltPlacesOnceWithTheSkinColour) {
         EXPECT_EQ(form.size(), QSize(500, 400)) << pass;
     }
     EXPECT_EQ(form.cursor().shape(), Qt::BlankCursor);
-    EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(0x21, 0x70, 0xB2));
-    EXPECT_EQ(form.palette().color(QPalette::Window), QColor(0x21, 0x70, 0xB2));
+    const QColor blue = ui::CaptionSurface(QColor(0x21, 0x70, 0xB2));
+    EXPECT_EQ(panel->palette().color(QPalette::Window), blue);
+    EXPECT_EQ(form.palette().color(QPalette::Window), blue);
     EXPECT_TRUE(form.autoFillBackground());
-    EXPECT_NE(edtC->palette().color(QPalette::Base), QColor(0x21, 0x70, 0xB2)); // fields keep theirs
+    EXPECT_NE(edtC->palette().color(QPalette::Base), blue); // fields keep theirs
 
     // A new skin is taken when laid out again; a panel the page coloured
     // itself (a colour swatch) keeps its colour.
@@ -178,7 +204,7 @@ TEST_F(LayoutTest, NoFileScalesTheBuiltPlacesOnceWithTheSkinColour) {
     swatch->setPalette(own);
     SkinState.BackgroundColor = 0x001F23D9;
     ui::ApplyFormDesignPosition(&form);
-    EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(0xD9, 0x23, 0x1F));
+    EXPECT_EQ(panel->palette().color(QPalette::Window), ui::CaptionSurface(QColor(0xD9, 0x23, 0x1F)));
     EXPECT_EQ(swatch->palette().color(QPalette::Window), QColor(Qt::magenta));
 }
 
@@ -268,12 +294,12 @@ TEST_F(LayoutTest, ScreenSizeSeamAndTabPainting) {
         QPainter p(&canvas);
         ui::DrawTabCaption(p, QRect(0, 0, 10, 10), true);
         EXPECT_TRUE(p.font().bold() && p.font().italic());
-        EXPECT_EQ(p.pen().color(), QColor(255, 0, 0));
+        EXPECT_EQ(p.pen().color(), QColor(0xB0, 0x10, 0x10));
         ui::DrawTabCaption(p, QRect(10, 0, 10, 10), false);
         EXPECT_FALSE(p.font().bold());
     }
     EXPECT_EQ(canvas.pixelColor(2, 2), QColor(255, 255, 0));
-    EXPECT_EQ(canvas.pixelColor(12, 2), QColor(0x21, 0x70, 0xB2));
+    EXPECT_EQ(canvas.pixelColor(12, 2), ui::CaptionSurface(QColor(0x21, 0x70, 0xB2)));
 }
 
 // On any screen a full-screen page fills it, and a proportional picture is

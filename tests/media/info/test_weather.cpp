@@ -7,7 +7,9 @@
 #include "media/info/rss.h"
 #include "media/info/weather.h"
 
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 
 using namespace infotest;
 
@@ -155,6 +157,26 @@ TEST_F(Weather, ShowsTheFirstCitysFeedWithoutScriptsAndWritesNoFile) {
     EXPECT_FALSE(shown.contains("owned"));
     EXPECT_TRUE(p.memo->toPlainText().isEmpty());
     EXPECT_EQ(RootListing(), before); // downloaded to memory only
+}
+
+// The forecast is reduced markup on purpose and renders it (bold stays
+// bold); a city's name from the database is text, whatever it holds.
+TEST_F(Weather, TheForecastRendersItsMarkupAndCityNamesStayText) {
+    const QString name = QStringLiteral("<img src=x width=500>Dubai");
+    City(name, server.Url("/city1.xml"));
+    auto& p = Opened<TfrmWeatherForecast>();
+    const QSize size = p.lblCity[0]->size();
+    ASSERT_TRUE(Fetched(p));
+    EXPECT_EQ(p.lblCity[0]->text(), name);
+    EXPECT_EQ(p.lblCity[0]->textFormat(), Qt::PlainText);
+    EXPECT_EQ(p.lblCity[0]->size(), size);
+    bool boldSunny = false;
+    for (QTextBlock block = p.WebBrowser1->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().text().contains("Sunny"))
+                boldSunny = it.fragment().charFormat().fontWeight() >= QFont::Bold;
+    EXPECT_TRUE(boldSunny);
+    EXPECT_FALSE(p.WebBrowser1->toPlainText().contains("<b>"));
 }
 
 TEST_F(Weather, FailuresWriteALineAndKeepWhatWasShown) {

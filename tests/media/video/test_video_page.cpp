@@ -202,9 +202,9 @@ TEST_F(VideoPageTest, FifteenVideosPageBySevenAndWrapRound) {
     TfrmVideo& p = OpenPage();
     EXPECT_EQ(p.video.counter->text(), "1 - 7 of 15");
     EXPECT_EQ(Names(p.video).first(), "V01");
-    // The chosen name is drawn white, the others black.
+    // The chosen name is drawn white, the others gold.
     EXPECT_EQ(p.video.names[0]->styleSheet(), "color: #ffffff");
-    EXPECT_EQ(p.video.names[1]->styleSheet(), "color: #000000");
+    EXPECT_EQ(p.video.names[1]->styleSheet(), "color: #bf973c");
     const char* const pages[] = {"8 - 14 of 15", "15 - 15 of 15", "1 - 7 of 15"};
     for (const char* expected : pages) {
         emit p.video.nextPage->clicked();
@@ -217,6 +217,34 @@ TEST_F(VideoPageTest, FifteenVideosPageBySevenAndWrapRound) {
     EXPECT_EQ(p.lblCurVideoName_sendout->text(), "V15");
     EXPECT_EQ(p.KeptUrl(), "\\\\nas\\v\\15.mp4");
     EXPECT_TRUE(p.video.prevPage->isVisibleTo(&p));
+}
+
+// Names from the library and the one a client reports it is showing are
+// shown as they are: a name that looks like markup neither draws a picture
+// nor grows its caption.
+TEST_F(VideoPageTest, NamesFromTheLibraryAndAClientShowAsText) {
+    const QString picture = QStringLiteral("<img src=x width=500>");
+    AddVideo(1, picture);
+    AddVideo(2, QStringLiteral("Plain"));
+    TfrmVideo& p = OpenPage();
+    QLabel* name = p.video.names[0];
+    QLabel* chosen = p.lblCurVideoName_sendout;
+    QLabel* watching = p.lblWatching_video_name_remote;
+    QLabel* titled = p.lblVideoName;
+    const QSize sizes[] = {name->size(), chosen->size(), watching->size(), titled->size()};
+    EXPECT_EQ(Names(p.video).first(), picture);
+    EXPECT_EQ(chosen->text(), picture);
+    p.ShowRemoteStatus(0, 3, picture, 0, 1, 0, 35);
+    EXPECT_EQ(watching->text(), picture);
+    p.ShowVideoAbstract(1);
+    EXPECT_EQ(titled->text(), picture);
+    const QLabel* labels[] = {name, chosen, watching, titled};
+    for (size_t i = 0; i < std::size(labels); ++i) {
+        EXPECT_EQ(labels[i]->textFormat(), Qt::PlainText) << labels[i]->objectName().toStdString();
+        EXPECT_EQ(labels[i]->size(), sizes[i]) << labels[i]->objectName().toStdString();
+        EXPECT_LE(labels[i]->sizeHint().height(), 3 * labels[i]->fontMetrics().height())
+            << labels[i]->objectName().toStdString();
+    }
 }
 
 TEST_F(VideoPageTest, AnEmptyListShowsZeroCountersAndNoArrows) {

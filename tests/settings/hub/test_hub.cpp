@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <algorithm>
 
 using settingstest::SettingsTest;
 
@@ -267,6 +268,43 @@ TEST_F(SettingsHub, ThePowerMeterReloadsTheHomePagesMeterOnlyAfterASave) {
     saves = true;
     hub.TileClick(15);
     EXPECT_EQ(reloads, 1);
+}
+
+// The hub knows its tiles by name and page: a tile added before the others
+// leaves the music tile asking for the music system, the power meter tile
+// clearing the changed flag, and the captions read from their own texts.
+TEST_F(SettingsHub, ATileAddedFirstChangesNoOther) {
+    std::vector<TfrmSettingsZone::Tile> tiles = TfrmSettingsZone::Tiles();
+    tiles.insert(tiles.begin(),
+                 {"imgNew", "lblNew", "PublicPic/SETTING.jpg", "New", true, "settings.new", 1});
+    SetText("MSG_New", "00161", "Mouse pointer");
+    SetText("20100407", "00025", "Show and hide");
+    int fresh = 0, choice = 0, meter = 0;
+    bool changedWhenOpened = true;
+    Fake("settings.new", &fresh);
+    Fake(page::id::kSettingsMusicChoice, &choice, page::result::kMusicNone);
+    Fake(page::id::kSettingsPowerMeter, &meter, QDialog::Rejected,
+         [&changedWhenOpened] { changedWhenOpened = SettingsFlags.DataChanged; });
+    auto& hub = OpenPage(new TfrmSettingsZone(Context(), nullptr, tiles));
+    const auto tile = [&hub](const char* caption) {
+        const int k = hub.TileIndex(QString::fromLatin1(caption));
+        EXPECT_GE(k, 0) << caption;
+        return size_t(std::max(k, 0));
+    };
+    ASSERT_EQ(hub.tileImage.size(), 18u);
+    EXPECT_EQ(hub.tileLabel[tile("lblCursor")]->text(), "Mouse pointer");
+    EXPECT_EQ(hub.tileLabel[tile("lblCustomization")]->text(), "Show and hide");
+    EXPECT_EQ(hub.tileLabel[tile("lblNew")]->text(), "New");
+    Click(hub.tileImage[tile("lblNew")]);
+    EXPECT_EQ(fresh, 1);
+    Click(hub.tileImage[tile("lblMacro_Music")]);
+    EXPECT_EQ(choice, 1);
+    SettingsFlags.DataChanged = true;
+    Click(hub.tileImage[tile("lblPowerMeter")]);
+    EXPECT_EQ(meter, 1);
+    EXPECT_FALSE(changedWhenOpened);
+    EXPECT_EQ(fresh, 1);
+    EXPECT_EQ(choice, 1);
 }
 
 TEST_F(SettingsHub, ThePasswordTileOpensThePasswordPage) {

@@ -493,3 +493,29 @@ TEST_F(PlayerPageTest, TheAudioInputShowsItsPanelOverTheLists) {
     EXPECT_TRUE(p.pnlAudioIn_Melvane->isVisible());
     EXPECT_EQ(p.pnlAudioIn_Melvane->geometry(), p.pnlSDAndFTP->geometry());
 }
+
+// Names the player sends (a category, a song) are shown as they are: a name
+// that looks like markup neither draws a picture nor grows its caption.
+TEST_F(PlayerPageTest, NamesFromThePlayerShowAsText) {
+    const QString picture = QStringLiteral("<img src=x width=500>");
+    std::vector<busdev::MelvanePlayer::Category> library = Library({1, 2}, {2, 2});
+    library[0].fileName = QStringLiteral("<b>Jazz</b>.PLS");
+    library[0].songs[0] = picture;
+    Model([&] { living->sources['1'].categories = library; });
+    TfrmMelvaneMain& p = OpenPage();
+    QLabel* category = Lists().lblCategory[0];
+    QLabel* song = Lists().lblSong[0];
+    QLabel* playing = Info().lblSongName_Melvane;
+    const QSize sizes[] = {category->size(), song->size(), playing->size()};
+    EXPECT_EQ(category->text(), "<b>Jazz</b>");
+    EXPECT_EQ(song->text(), "1 " + picture);
+    Touch(p, "imgPlay_Melvane");
+    ASSERT_TRUE(Until([&] { return playing->text() == picture; }));
+    const QLabel* labels[] = {category, song, playing};
+    for (size_t i = 0; i < std::size(labels); ++i) {
+        EXPECT_EQ(labels[i]->textFormat(), Qt::PlainText) << labels[i]->objectName().toStdString();
+        EXPECT_EQ(labels[i]->size(), sizes[i]) << labels[i]->objectName().toStdString();
+        EXPECT_LE(labels[i]->sizeHint().height(), 3 * labels[i]->fontMetrics().height())
+            << labels[i]->objectName().toStdString();
+    }
+}
