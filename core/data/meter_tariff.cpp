@@ -17,6 +17,16 @@ bool Exec(QSqlDatabase db, const QString& sql, const QVariantList& values, const
     return false;
 }
 
+// Exec for a write into rows that must be there (the settings' rows are made
+// with the database, a tier is named by its ID): true only when it changed a
+// row, so a row missing or deleted meanwhile is not reported as saved.
+bool Change(QSqlDatabase db, const QString& sql, const QVariantList& values, const char* what) {
+    QSqlQuery q(db);
+    if (PrepareExecChanges(q, sql, values)) return true;
+    qCWarning(lcData) << what << (q.lastError().isValid() ? q.lastError().text() : QStringLiteral("no row"));
+    return false;
+}
+
 } // namespace
 
 std::optional<MeterAddress> ReadMeterAddress(QSqlDatabase db) {
@@ -31,7 +41,7 @@ std::optional<MeterAddress> ReadMeterAddress(QSqlDatabase db) {
 
 bool SaveMeterAddress(QSqlDatabase db, const MeterAddress& meter) {
     Transaction t(db);
-    return Exec(db,
+    return Change(db,
                 QStringLiteral("update Electricity_Meter_Address set IsExist=?, AlarmCurrent=?, SubnetID=?,"
                                " DeviceID=?"),
                 {meter.Present ? 1 : 0, meter.AlarmCurrent, meter.SubnetID, meter.DeviceID},
@@ -60,9 +70,9 @@ QString ReadBasicChargeText(QSqlDatabase db) {
 
 bool SaveCurrencyAndBasicCharge(QSqlDatabase db, const QString& currency, double basicCharge) {
     Transaction t(db);
-    return Exec(db, QStringLiteral("update Electricity_Meter_Currency set CurrencyName=? where ID=?"),
+    return Change(db, QStringLiteral("update Electricity_Meter_Currency set CurrencyName=? where ID=?"),
                 {currency, 1}, "currency not saved:") &&
-           Exec(db,
+           Change(db,
                 QStringLiteral("update Electricity_Meter_Expense_of_Basic_Charge set Expense=? where ID=?"),
                 {basicCharge, 1}, "base charge not saved:") &&
            t.commit();
@@ -117,7 +127,7 @@ TierSave InsertTariffTier(QSqlDatabase db, int startKWH, int endKWH, double unit
 
 bool UpdateTariffTier(QSqlDatabase db, int formulaID, int startKWH, int endKWH, double unitPrice) {
     Transaction t(db);
-    return Exec(db,
+    return Change(db,
                 QStringLiteral(
                     "update Electricity_Meter_Formula set StartKWH=?, EndKWH=?, RangeKWH=?, UnitPrice=?"
                     " where FormulaID=?"),

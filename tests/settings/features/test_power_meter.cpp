@@ -175,6 +175,26 @@ TEST_F(MeterTest, CurrencyAndBaseChargeAreCheckedInOrder) {
     EXPECT_EQ(Rows("Electricity_Meter_Expense_of_Basic_Charge", {"Expense"}), QStringList{"40.5"});
 }
 
+// With the settings row gone nothing is written: the save says so, and the
+// meter state stays as it was.
+TEST_F(MeterTest, ASaveIntoAMissingRowSaysFailed) {
+    auto& p = Open<Tfrmsettings_power_meter>();
+    const auto device = MeterState.MeterDevice;
+    const QStringList charge = Rows("Electricity_Meter_Expense_of_Basic_Charge", {"Expense"});
+    SqlAll({"delete from Electricity_Meter_Address", "delete from Electricity_Meter_Currency"});
+    p.seSubnetID->setText("1");
+    p.seDeviceID->setText(QString::number((device + 1) % 254));
+    p.seAlarmCurrent->setText("63");
+    p.imgSaveClick();
+    EXPECT_EQ(LastMemo(p), "Failed.");
+    EXPECT_EQ(MeterState.MeterDevice, device);
+    p.editCurrency->setText("EUR");
+    p.editBaseCharge->setText("7");
+    p.imgSaveCurrencyAndBaseChargeClick();
+    EXPECT_EQ(LastMemo(p), "Failed.");
+    EXPECT_EQ(Rows("Electricity_Meter_Expense_of_Basic_Charge", {"Expense"}), charge);
+}
+
 TEST_F(MeterTest, TheTierDialogRefusesBadTiersAndStaysOpenForTheNext) {
     Sql("delete from Electricity_Meter_Formula");
     auto& p = Open<Tfrmsettings_power_meter>();
