@@ -42,10 +42,10 @@ std::optional<MeterAddress> ReadMeterAddress(QSqlDatabase db) {
 bool SaveMeterAddress(QSqlDatabase db, const MeterAddress& meter) {
     Transaction t(db);
     return Change(db,
-                QStringLiteral("update Electricity_Meter_Address set IsExist=?, AlarmCurrent=?, SubnetID=?,"
-                               " DeviceID=?"),
-                {meter.Present ? 1 : 0, meter.AlarmCurrent, meter.SubnetID, meter.DeviceID},
-                "meter address not saved:") &&
+                  QStringLiteral("update Electricity_Meter_Address set IsExist=?, AlarmCurrent=?, SubnetID=?,"
+                                 " DeviceID=?"),
+                  {meter.Present ? 1 : 0, meter.AlarmCurrent, meter.SubnetID, meter.DeviceID},
+                  "meter address not saved:") &&
            t.commit();
 }
 
@@ -71,10 +71,10 @@ QString ReadBasicChargeText(QSqlDatabase db) {
 bool SaveCurrencyAndBasicCharge(QSqlDatabase db, const QString& currency, double basicCharge) {
     Transaction t(db);
     return Change(db, QStringLiteral("update Electricity_Meter_Currency set CurrencyName=? where ID=?"),
-                {currency, 1}, "currency not saved:") &&
+                  {currency, 1}, "currency not saved:") &&
            Change(db,
-                QStringLiteral("update Electricity_Meter_Expense_of_Basic_Charge set Expense=? where ID=?"),
-                {basicCharge, 1}, "base charge not saved:") &&
+                  QStringLiteral("update Electricity_Meter_Expense_of_Basic_Charge set Expense=? where ID=?"),
+                  {basicCharge, 1}, "base charge not saved:") &&
            t.commit();
 }
 
@@ -128,10 +128,10 @@ TierSave InsertTariffTier(QSqlDatabase db, int startKWH, int endKWH, double unit
 bool UpdateTariffTier(QSqlDatabase db, int formulaID, int startKWH, int endKWH, double unitPrice) {
     Transaction t(db);
     return Change(db,
-                QStringLiteral(
-                    "update Electricity_Meter_Formula set StartKWH=?, EndKWH=?, RangeKWH=?, UnitPrice=?"
-                    " where FormulaID=?"),
-                {startKWH, endKWH, endKWH - startKWH + 1, unitPrice, formulaID}, "tier not changed:") &&
+                  QStringLiteral(
+                      "update Electricity_Meter_Formula set StartKWH=?, EndKWH=?, RangeKWH=?, UnitPrice=?"
+                      " where FormulaID=?"),
+                  {startKWH, endKWH, endKWH - startKWH + 1, unitPrice, formulaID}, "tier not changed:") &&
            t.commit();
 }
 

@@ -66,7 +66,9 @@ TEST_F(SavedRows, AWriteThatChangesNoRowIsAFailure) {
          {"SubNetID", "DeviceID"}},
         {"meter address row missing",
          {"delete from Electricity_Meter_Address"},
-         [](const QSqlDatabase& db) { return data::SaveMeterAddress(db, {true, 10, 1, 66}); },
+         [](const QSqlDatabase& db) {
+             return data::SaveMeterAddress(db, {true, 10, 1, 66});
+         },
          "Electricity_Meter_Address",
          {"SubnetID"}},
         {"currency row missing",

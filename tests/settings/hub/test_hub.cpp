@@ -254,13 +254,15 @@ TEST_F(SettingsHub, TheMusicTileAsksForTheMusicSystemFirst) {
 TEST_F(SettingsHub, ThePowerMeterReloadsTheHomePagesMeterOnlyAfterASave) {
     int reloads = 0, opened = 0;
     bool saves = false;
-    Fake(page::id::kSettingsPowerMeter, &opened, QDialog::Rejected, [&saves] {
-        if (saves) SettingsFlags.DataChanged = true;
-    });
+    // The page's result says whether it saved (closed accepted is no save).
+    registry.Add(QString::fromLatin1(page::id::kSettingsPowerMeter),
+                 [&opened, &saves](const page::PageContext&, QWidget*, const page::PageArgs&) {
+                     ++opened;
+                     return saves ? page::result::kDataChanged : int(QDialog::Accepted);
+                 });
     page::PageContext context = Context();
     context.meterSettingsSaved = [&reloads] { ++reloads; };
     TfrmSettingsZone hub(context);
-    SettingsFlags.DataChanged = true; // left over: cleared before the page opens
     hub.TileClick(15);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(reloads, 0);
