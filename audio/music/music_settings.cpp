@@ -268,18 +268,23 @@ bool TfrmMelvaneZoneEdit::SaveRecord() {
     const QSqlDatabase db = Context().Database();
     const MelvaneZoneInput input = Input();
     const std::vector<ShownZoneName> names = ShownZoneNames(db, Context());
-    int zoneID = 0;
-    if (EditedZone) {
-        if (!SaveMelvaneZone(db, *EditedZone, input, names)) return false;
-        zoneID = *EditedZone;
-    } else {
-        const std::optional<int> added = AddMelvaneZone(db, input, names);
-        if (!added) return false;
-        zoneID = *added;
-    }
-    // The name as typed, for every page that shows the zone.
-    LanguageFiles.NamesIni.WriteString("MacroMusic_ZoneName", ZoneNameKey(zoneID), input.Name);
-    return true;
+    // The name as typed, for every page that shows the zone, written with
+    // the zone's row. A new zone's ID is known only after its insert.
+    int zoneID = EditedZone.value_or(0);
+    std::vector<page::NameWrite> zoneName{{QStringLiteral("MacroMusic_ZoneName"), {}, input.Name}};
+    return Context().SaveWithNames(
+        [&] {
+            if (EditedZone) {
+                if (!SaveMelvaneZone(db, *EditedZone, input, names)) return false;
+            } else {
+                const std::optional<int> added = AddMelvaneZone(db, input, names);
+                if (!added) return false;
+                zoneID = *added;
+            }
+            zoneName.front().key = ZoneNameKey(zoneID);
+            return true;
+        },
+        zoneName);
 }
 
 } // namespace music

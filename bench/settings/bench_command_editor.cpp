@@ -13,6 +13,7 @@
 #include "core/data/records.h"
 #include "core/data/schema.h"
 #include "core/data/upgrade.h"
+#include "core/page/page_ids.h"
 #include "settings/objects/command_editor_page.h"
 #include "settings/objects/command_row_store.h"
 
@@ -108,7 +109,7 @@ void BM_CommandEditor500Rows(benchmark::State& state) {
         t = std::chrono::steady_clock::now();
         editor.SaveObjects();
         save.push_back(Ms(t));
-        if (editor.result() != QDialog::Accepted) state.SkipWithError("save failed");
+        if (editor.result() != page::result::kDataChanged) state.SkipWithError("save failed");
 
         // The floor of the save: the store's update of the same rows.
         std::vector<TControlObject> changed = rows;

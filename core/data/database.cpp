@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -174,6 +175,13 @@ bool PrepareExec(QSqlQuery& query, const QString& sql, const QVariantList& value
     if (!query.prepare(sql)) return false;
     BindAll(query, values);
     return query.exec();
+}
+
+bool PrepareExecChanges(QSqlQuery& query, const QString& sql, const QVariantList& values) {
+    if (!PrepareExec(query, sql, values)) return false;
+    if (query.numRowsAffected() > 0) return true;
+    qCDebug(lcData).noquote() << "no row changed:" << sql;
+    return false;
 }
 
 bool ExecSQLText(QSqlQuery& query, const QString& sql, const QVariantList& values) {
@@ -438,17 +446,54 @@ bool IsPlainName(const QString& name) {
 
 // ---- Transaction ---------------------------------------------------------------
 
+namespace {
+
+// The open transactions of each connection (main thread only).
+QHash<QString, int>& TransactionDepths() {
+    static QHash<QString, int> depths;
+    return depths;
+}
+
+bool ExecSavepoint(const QSqlDatabase& db, const QString& statement) {
+    QSqlQuery q(db);
+    if (q.exec(statement)) return true;
+    qCWarning(lcData).noquote() << statement << "failed:" << ErrorText(q.lastError());
+    return false;
+}
+
+} // namespace
+
 Transaction::Transaction(QSqlDatabase db) : db_(std::move(db)) {
-    active_ = db_.isOpen() && db_.transaction();
+    if (!db_.isOpen()) return;
+    int& depth = TransactionDepths()[db_.connectionName()];
+    if (depth == 0) {
+        active_ = db_.transaction();
+    } else {
+        savepoint_ = QStringLiteral("nested_%1").arg(depth);
+        active_ = ExecSavepoint(db_, QStringLiteral("savepoint ") + savepoint_);
+    }
+    if (active_) ++depth;
 }
 
 Transaction::~Transaction() {
     rollback();
 }
 
+void Transaction::End() {
+    active_ = false;
+    int& depth = TransactionDepths()[db_.connectionName()];
+    if (depth > 0) --depth;
+}
+
 bool Transaction::commit() {
     if (!active_) return false;
-    active_ = false;
+    End();
+    if (!savepoint_.isEmpty()) {
+        if (ExecSavepoint(db_, QStringLiteral("release ") + savepoint_)) return true;
+        ExecSavepoint(db_, QStringLiteral("rollback to ") + savepoint_);
+        ExecSavepoint(db_, QStringLiteral("release ") + savepoint_);
+        return false;
+    }
     if (db_.commit()) return true;
     qCWarning(lcData).noquote() << "Commit failed:" << ErrorText(db_.lastError());
     db_.rollback();
@@ -457,8 +502,14 @@ bool Transaction::commit() {
 
 void Transaction::rollback() {
     if (!active_) return;
-    active_ = false;
-    db_.rollback();
+    End();
+    if (savepoint_.isEmpty()) {
+        db_.rollback();
+        return;
+    }
+    // Undone, and no longer open: the outer transaction goes on.
+    ExecSavepoint(db_, QStringLiteral("rollback to ") + savepoint_);
+    ExecSavepoint(db_, QStringLiteral("release ") + savepoint_);
 }
 
 } // namespace data

@@ -157,8 +157,17 @@ bool IsPlainName(const QString& name);
 // Prepares sql on query, binds values to its '?' in order and executes it.
 // False on failure; query.lastError() tells why.
 bool PrepareExec(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
+// PrepareExec for a write that names its rows (update, delete): true only
+// when it ran and changed at least one row. A row deleted meanwhile is a
+// failed write, not a saved one; query.lastError() is then empty.
+bool PrepareExecChanges(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
 
 // A transaction that rolls back when it goes out of scope without commit().
+// One begun while another is open on the same connection is a part of it (a
+// savepoint): its commit keeps its changes for the outer one to commit, its
+// rollback undoes only its own changes, and the outer rollback undoes them
+// all. So a store's write can run inside a caller's transaction that also
+// covers a file written with it.
 class Transaction {
   public:
     explicit Transaction(QSqlDatabase db);
@@ -171,7 +180,10 @@ class Transaction {
     void rollback();
 
   private:
+    void End();
+
     QSqlDatabase db_;
+    QString savepoint_; // empty for the outermost transaction
     bool active_ = false;
 };
 

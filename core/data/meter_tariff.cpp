@@ -17,6 +17,16 @@ bool Exec(QSqlDatabase db, const QString& sql, const QVariantList& values, const
     return false;
 }
 
+// Exec for a write into rows that must be there (the settings' rows are made
+// with the database, a tier is named by its ID): true only when it changed a
+// row, so a row missing or deleted meanwhile is not reported as saved.
+bool Change(QSqlDatabase db, const QString& sql, const QVariantList& values, const char* what) {
+    QSqlQuery q(db);
+    if (PrepareExecChanges(q, sql, values)) return true;
+    qCWarning(lcData) << what << (q.lastError().isValid() ? q.lastError().text() : QStringLiteral("no row"));
+    return false;
+}
+
 } // namespace
 
 std::optional<MeterAddress> ReadMeterAddress(QSqlDatabase db) {
@@ -31,11 +41,11 @@ std::optional<MeterAddress> ReadMeterAddress(QSqlDatabase db) {
 
 bool SaveMeterAddress(QSqlDatabase db, const MeterAddress& meter) {
     Transaction t(db);
-    return Exec(db,
-                QStringLiteral("update Electricity_Meter_Address set IsExist=?, AlarmCurrent=?, SubnetID=?,"
-                               " DeviceID=?"),
-                {meter.Present ? 1 : 0, meter.AlarmCurrent, meter.SubnetID, meter.DeviceID},
-                "meter address not saved:") &&
+    return Change(db,
+                  QStringLiteral("update Electricity_Meter_Address set IsExist=?, AlarmCurrent=?, SubnetID=?,"
+                                 " DeviceID=?"),
+                  {meter.Present ? 1 : 0, meter.AlarmCurrent, meter.SubnetID, meter.DeviceID},
+                  "meter address not saved:") &&
            t.commit();
 }
 
@@ -60,11 +70,11 @@ QString ReadBasicChargeText(QSqlDatabase db) {
 
 bool SaveCurrencyAndBasicCharge(QSqlDatabase db, const QString& currency, double basicCharge) {
     Transaction t(db);
-    return Exec(db, QStringLiteral("update Electricity_Meter_Currency set CurrencyName=? where ID=?"),
-                {currency, 1}, "currency not saved:") &&
-           Exec(db,
-                QStringLiteral("update Electricity_Meter_Expense_of_Basic_Charge set Expense=? where ID=?"),
-                {basicCharge, 1}, "base charge not saved:") &&
+    return Change(db, QStringLiteral("update Electricity_Meter_Currency set CurrencyName=? where ID=?"),
+                  {currency, 1}, "currency not saved:") &&
+           Change(db,
+                  QStringLiteral("update Electricity_Meter_Expense_of_Basic_Charge set Expense=? where ID=?"),
+                  {basicCharge, 1}, "base charge not saved:") &&
            t.commit();
 }
 
@@ -117,11 +127,11 @@ TierSave InsertTariffTier(QSqlDatabase db, int startKWH, int endKWH, double unit
 
 bool UpdateTariffTier(QSqlDatabase db, int formulaID, int startKWH, int endKWH, double unitPrice) {
     Transaction t(db);
-    return Exec(db,
-                QStringLiteral(
-                    "update Electricity_Meter_Formula set StartKWH=?, EndKWH=?, RangeKWH=?, UnitPrice=?"
-                    " where FormulaID=?"),
-                {startKWH, endKWH, endKWH - startKWH + 1, unitPrice, formulaID}, "tier not changed:") &&
+    return Change(db,
+                  QStringLiteral(
+                      "update Electricity_Meter_Formula set StartKWH=?, EndKWH=?, RangeKWH=?, UnitPrice=?"
+                      " where FormulaID=?"),
+                  {startKWH, endKWH, endKWH - startKWH + 1, unitPrice, formulaID}, "tier not changed:") &&
            t.commit();
 }
 

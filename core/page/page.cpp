@@ -1,5 +1,6 @@
 #include "page.h"
 
+#include "page_ids.h"
 #include "page_log.h"
 
 #include "core/bus/bus_state.h"
@@ -158,7 +159,7 @@ void Page::BackClick() {
 
 void Page::done(int result) {
     closing_ = true;
-    QDialog::done(result);
+    QDialog::done(dataChanged_ ? result::kDataChanged : result);
 }
 
 void Page::showEvent(QShowEvent* event) {

@@ -107,6 +107,12 @@ class Page : public QDialog {
     // naming the library where it was looked for.
     void SayModuleMissing(const char* fileName) const;
 
+    // The page wrote a record (its store said a row changed): however it is
+    // closed, it closes with result::kDataChanged, and its opener reads its
+    // data again when the result says so (result::DataChanged).
+    void MarkDataChanged() { dataChanged_ = true; }
+    bool DataChangedMarked() const { return dataChanged_; }
+
     // The Keyboard button of a page with a text field: the field takes the
     // focus and the on-screen keyboard types into it; where no keyboard can
     // be shown, the memo box says so.
@@ -165,6 +171,7 @@ class Page : public QDialog {
     ui::TouchButton* backButton_ = nullptr;
     bool built_ = false;
     bool closing_ = false;
+    bool dataChanged_ = false;
 };
 
 // A part of a page in a class of its own (a panel of the zone page ...). Its

@@ -1,5 +1,6 @@
 #include "page_context.h"
 
+#include "page_log.h"
 #include "page_registry.h"
 
 #include "core/data/database.h"
@@ -23,6 +24,27 @@ QString PageContext::Text(const QString& section, const QString& key, const QStr
 
 QString PageContext::Name(const QString& section, const QString& key) const {
     return name ? name(section, key) : ui::NameText(section, key);
+}
+
+bool PageContext::SaveWithNames(const std::function<bool()>& write,
+                                const std::vector<NameWrite>& names) const {
+    data::Transaction transaction(Database());
+    if (!transaction.active() || !write()) return false;
+    ui::IniBatch batch(LanguageFiles.NamesIni);
+    for (const NameWrite& n : names) {
+        const bool ok = n.erase ? LanguageFiles.NamesIni.DeleteKey(n.section, n.key)
+                                : LanguageFiles.NamesIni.WriteString(n.section, n.key, n.value);
+        if (!ok) {
+            qCWarning(lcPage) << "the name" << n.section << n.key << "could not be written";
+            return false; // both roll back
+        }
+    }
+    if (!batch.commit()) {
+        qCWarning(lcPage) << "the names file could not be written";
+        return false;
+    }
+    // The names file is written; a failed commit is not expected after it.
+    return transaction.commit();
 }
 
 ui::Notifier& PageContext::Notify() const {

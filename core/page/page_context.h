@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -38,6 +39,13 @@ template <class T> PageArgs MakeArgs(const T& value) {
 template <class T> T ArgsAs(const PageArgs& args) {
     return args.canConvert<T>() && args.metaType() == QMetaType::fromType<T>() ? args.value<T>() : T{};
 }
+
+// One name of the names file a save writes with its rows: the value under
+// section and key, or the key removed (erase).
+struct NameWrite {
+    QString section, key, value;
+    bool erase = false;
+};
 
 // The result of opening a page that is not there (not registered).
 inline constexpr int kPageMissing = -1;
@@ -80,6 +88,13 @@ struct PageContext {
     // The same, or the fallback where the language file has no such text.
     QString Text(const QString& section, const QString& key, const QString& fallback) const;
     QString Name(const QString& section, const QString& key) const;
+    // Saves rows and their names as one: runs write (a store's write, which
+    // joins this transaction of the panel database), then writes the names
+    // into the names file in one go, and commits the rows only after the
+    // names file was written. True only when both were written; when either
+    // failed, neither the rows nor the names change. The names are read after
+    // write ran (a new row's key may be filled in by it).
+    bool SaveWithNames(const std::function<bool()>& write, const std::vector<NameWrite>& names) const;
     ui::Notifier& Notify() const;
 
     // True when a page of that ID can be opened.

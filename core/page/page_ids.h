@@ -89,7 +89,7 @@ inline constexpr char kSettingsCommunityLink[] = "settings.community.link";
 
 // The curtain, on/off device and sensor dialogs of the device configuration
 // page (arguments: settings::CurtainDialogArgs, settings::OnOffDialogArgs,
-// settings::SensorDialogArgs); they set SettingsFlags.DataChanged after they
+// settings::SensorDialogArgs); they mark their data changed (result::kDataChanged) after they
 // saved.
 inline constexpr char kSettingsCurtainDialog[] = "settings.curtain-dialog";
 inline constexpr char kSettingsOnOffDialog[] = "settings.onoff-dialog";
@@ -100,9 +100,15 @@ inline constexpr char kSettingsFourInputSensorDialog[] = "settings.four-input-se
 
 namespace page::result {
 
-// A list page closed after a row was added, modified or deleted: the opener
+// A page closed after it wrote a record (a list page: a row was added,
+// modified or deleted; any page: Page::MarkDataChanged): the opener
 // reads its data again.
 inline constexpr int kDataChanged = 2;
+
+// True when a page's result says it changed data (the opener reloads).
+inline constexpr bool DataChanged(int pageResult) {
+    return pageResult == kDataChanged;
+}
 
 // The appliance schedule list closed after it changed the schedules.
 inline constexpr int kSchedulesChanged = kDataChanged;
@@ -136,22 +142,22 @@ inline constexpr char kSettingsPassword[] = "settings.password";
 inline constexpr char kSettingsCursor[] = "settings.cursor";
 inline constexpr char kSettingsCustomization[] = "settings.customization";
 inline constexpr char kSettingsVideo[] = "settings.video";
-// Sets SettingsFlags.DataChanged after it saved.
+// marks its data changed (result::kDataChanged) after it saved.
 inline constexpr char kSettingsPowerMeter[] = "settings.power-meter";
 inline constexpr char kSettingsCommunity[] = "settings.community";
 // Adding blank command rows to an owner (arguments: settings::AddRowsArgs)
 // and the command-row editor (arguments: settings::CommandEditorArgs); both
-// close accepted and set SettingsFlags.DataChanged after they wrote.
+// close with result::kDataChanged after they wrote.
 inline constexpr char kSettingsAddRows[] = "settings.add-rows";
 inline constexpr char kSettingsCommandEditor[] = "settings.command-editor";
 // The room dialog (arguments: settings::RoomDialogArgs) and the dialog adding
-// device kinds to a room (arguments: settings::AddKindsArgs); both set
-// SettingsFlags.DataChanged after they wrote.
+// device kinds to a room (arguments: settings::AddKindsArgs); both mark
+// their data changed (result::kDataChanged) after they wrote.
 inline constexpr char kSettingsRoomDialog[] = "settings.room-dialog";
 inline constexpr char kSettingsAddKinds[] = "settings.add-kinds";
 // The light channel and scene dialogs of the device configuration page
-// (arguments: settings::LightDialogArgs, settings::SceneDialogArgs); they set
-// SettingsFlags.DataChanged after each write.
+// (arguments: settings::LightDialogArgs, settings::SceneDialogArgs); they mark
+// their data changed (result::kDataChanged) after each write.
 inline constexpr char kSettingsLightDialog[] = "settings.light-dialog";
 inline constexpr char kSettingsSceneDialog[] = "settings.scene-dialog";
 // The security settings' mode dialog (arguments: the mode's ID, none to add);

@@ -18,7 +18,6 @@ struct TSkinState {
 };
 
 struct TSettingsFlags {
-    bool DataChanged = false;
     bool SettingsUnlocked = false;
     bool RoomsChanged = false;
     bool HomeButtonsChanged = false;

@@ -147,3 +147,8 @@ bool Tfrmsettings_reminder_setup::SaveRecord() {
     if (Mode == kAdd) return info::InsertReminder(Context().Database(), r).has_value();
     return info::UpdateReminder(Context().Database(), r);
 }
+
+// Also when the reminder was deleted meanwhile: nothing was written.
+QString Tfrmsettings_reminder_setup::SaveFailedText() const {
+    return Context().Text(QStringLiteral("Public"), QStringLiteral("00004"), QStringLiteral("Failed."));
+}

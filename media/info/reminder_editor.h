@@ -61,4 +61,5 @@ class Tfrmsettings_reminder_setup : public page::FormPage {
     void FormCreate() override;
     void LoadTexts() override;
     bool SaveRecord() override;
+    QString SaveFailedText() const override;
 };

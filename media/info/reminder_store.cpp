@@ -30,10 +30,12 @@ QString DateText(const QDate& date) {
     return date.toString(Qt::ISODate);
 }
 
+// True only when the row the statement names was changed: a reminder deleted
+// meanwhile is not saved.
 bool Write(const QSqlDatabase& db, const QString& sql, const QVariantList& values, const char* what) {
     data::Transaction transaction(db);
     QSqlQuery query(db);
-    if (!data::PrepareExec(query, sql, values) || !transaction.commit()) {
+    if (!data::PrepareExecChanges(query, sql, values) || !transaction.commit()) {
         qCWarning(lcInfo) << what << "failed:" << query.lastError().text();
         return false;
     }

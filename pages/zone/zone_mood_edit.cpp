@@ -194,7 +194,7 @@ void TfrmEditMood::imgSaveClick() {
     case zone::moods::RenameResult::Renamed:
         strgrd->item(row, 1)->setText(name);
         ShowCurrentMood(row);
-        SettingsFlags.DataChanged = true;
+        MarkDataChanged();
         AddMemo(QStringLiteral("Success!"));
         break;
     case zone::moods::RenameResult::NotFound: // deleted meanwhile: nothing to say
@@ -220,6 +220,6 @@ void TfrmEditMood::DeleteCurrentMood(int roomID) {
     // The mood, its music record and its rows, all or nothing; a failure
     // leaves the grid as it is.
     if (!zone::moods::DeleteMood(Context().Database(), roomID, moodID)) return;
-    SettingsFlags.DataChanged = true;
+    MarkDataChanged();
     LoadMoodGrid(roomID);
 }

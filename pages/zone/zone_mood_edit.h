@@ -1,6 +1,6 @@
 // The mood editing dialog: lists the room's moods in a grid and renames or
 // deletes the selected one. Opened from the Mood tab's Edit button with the
-// room; reports a change through SettingsFlags.DataChanged. Its captions and
+// room; reports a change through its result (result::kDataChanged). Its captions and
 // messages are fixed English texts.
 #pragma once
 

@@ -324,7 +324,7 @@ void TfrmSaveCurrentMood::imgStartToRecordClick() {
 void TfrmSaveCurrentMood::Record() {
     const QList<QCheckBox*> boxes{chkLighting, chkAC, chkMusic, chkCurtain};
     const auto finish = [this](bool ok) {
-        if (ok) SettingsFlags.DataChanged = true;
+        if (ok) MarkDataChanged();
         AddMemo(ok ? QStringLiteral("Successfully Record!") : QStringLiteral("Unsuccessfully Record!"));
     };
     if (std::none_of(boxes.begin(), boxes.end(), Offered)) {

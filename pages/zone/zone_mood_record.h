@@ -4,7 +4,7 @@
 // recorded, types a name and touches Record. The lights and the AC panel are
 // read from the bus, the music zone through the music status readers; the
 // mood is written in one transaction. Reports a recorded mood through
-// SettingsFlags.DataChanged.
+// its result (result::kDataChanged).
 #pragma once
 
 #include "zone_mood_store.h"

@@ -12,6 +12,7 @@
 
 #include "core/bus/bus_state.h"
 #include "core/bus/commands.h"
+#include "core/page/page_ids.h"
 #include "core/page/page_registry.h"
 #include "core/page/touch_batch.h"
 #include "core/ui/controls.h"
@@ -354,18 +355,16 @@ page::PageArgs MoodPanel::RoomArgs() const {
 }
 
 void MoodPanel::imgRecordToNewMoodClick() {
-    SettingsFlags.DataChanged = false;
     const page::PageGuard guard = OwnerPage().Guard();
-    Context().OpenPage(id::kMoodRecord, &OwnerPage(), RoomArgs());
-    if (SettingsFlags.DataChanged && guard.Holds()) LoadMoodPage(Zone().RoomID(), 1);
+    const int result = Context().OpenPage(id::kMoodRecord, &OwnerPage(), RoomArgs());
+    if (page::result::DataChanged(result) && guard.Holds()) LoadMoodPage(Zone().RoomID(), 1);
 }
 
 void MoodPanel::imgEditMoodClick() {
     // The button takes no touch while the dialog is open.
-    SettingsFlags.DataChanged = false;
     const page::PageGuard guard = OwnerPage().Guard();
-    Context().OpenPage(id::kMoodEdit, &OwnerPage(), RoomArgs());
-    if (SettingsFlags.DataChanged && guard.Holds()) LoadMoodPage(Zone().RoomID(), 1);
+    const int result = Context().OpenPage(id::kMoodEdit, &OwnerPage(), RoomArgs());
+    if (page::result::DataChanged(result) && guard.Holds()) LoadMoodPage(Zone().RoomID(), 1);
 }
 
 // ---- Touch feedback ---------------------------------------------------------------------------

@@ -32,7 +32,7 @@ namespace zone {
 
 // The mood dialogs by ID. Arguments: a list of the room ID and the room's
 // name; the name dialog also gets the MoodID and the mood's name. They report
-// through SettingsFlags: DataChanged (record, edit), NewMoodName (name).
+// through their results (record, edit) and SettingsFlags.NewMoodName (name).
 namespace id {
 inline constexpr char kMoodRecord[] = "zone.mood-record";
 inline constexpr char kMoodName[] = "zone.mood-name";

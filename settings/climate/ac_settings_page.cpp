@@ -224,5 +224,8 @@ void TfrmSettings_AC::imgSaveTempClick() {
         *value = *v;
     }
     const auto unit = cboDegree->currentIndex() == 1 ? climate::AcUnit::Fahrenheit : climate::AcUnit::Celsius;
-    if (climate::SaveAcPresets(Context().Database(), unit, t)) AddMemo(Text("00004", "Saved."));
+    if (climate::SaveAcPresets(Context().Database(), unit, t))
+        AddMemo(Text("00004", "Saved."));
+    else
+        AddMemo(Context().Text(QStringLiteral("Public"), QStringLiteral("00004"), QStringLiteral("Failed.")));
 }

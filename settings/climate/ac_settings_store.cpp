@@ -87,14 +87,13 @@ AcListResult UpdateAcAddress(const QSqlDatabase& db, const AcAddress& old, const
         }
     }
     QSqlQuery query(db);
-    if (!data::PrepareExec(query,
-                           QStringLiteral("update Macro_AC_Device_Addr set SubNetID=?,DeviceID=? "
-                                          "where SubNetID=? and DeviceID=?"),
-                           {changed.SubNetID, changed.DeviceID, old.SubNetID, old.DeviceID})) {
+    if (!data::PrepareExecChanges(query,
+                                  QStringLiteral("update Macro_AC_Device_Addr set SubNetID=?,DeviceID=? "
+                                                 "where SubNetID=? and DeviceID=?"),
+                                  {changed.SubNetID, changed.DeviceID, old.SubNetID, old.DeviceID})) {
         Fail(query, "the AC panel could not be changed:");
         return AcListResult::Failed;
     }
-    if (query.numRowsAffected() < 1) return AcListResult::Failed;
     return transaction.commit() ? AcListResult::Saved : AcListResult::Failed;
 }
 
@@ -133,9 +132,10 @@ bool SaveAcPresets(const QSqlDatabase& db, AcUnit unit, const AcTemperatures& t)
     if (!InRange(t.Cold) || !InRange(t.Cool) || !InRange(t.Warm) || !InRange(t.Hot)) return false;
     data::Transaction transaction(db);
     QSqlQuery query(db);
-    if (!data::PrepareExec(query, QStringLiteral("update Macro_AC_Unit set Unit=?"), {int(unit)}))
+    // Each table holds its one row: with it gone nothing is saved.
+    if (!data::PrepareExecChanges(query, QStringLiteral("update Macro_AC_Unit set Unit=?"), {int(unit)}))
         return Fail(query, "the AC unit could not be saved:");
-    if (!data::PrepareExec(
+    if (!data::PrepareExecChanges(
             query, QStringLiteral("update Macro_AC_Temperature set ColdTem=?,CoolTem=?,HotTem=?,WarmTem=?"),
             {t.Cold, t.Cool, t.Hot, t.Warm}))
         return Fail(query, "the AC presets could not be saved:");

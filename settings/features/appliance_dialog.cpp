@@ -66,14 +66,21 @@ QString Tfrmsettings_appliance_setup::CheckInput() const {
 bool Tfrmsettings_appliance_setup::SaveRecord() {
     settings::Appliance appliance{ApplianceID, editOrder->text().toInt(), IconToStore()};
     if (appliance.PicName.isEmpty()) return false;
-    if (ApplianceID > 0) {
-        if (!settings::UpdateAppliance(Context().Database(), appliance)) return false;
-    } else {
-        const auto id = settings::InsertAppliance(Context().Database(), appliance);
-        if (!id) return false;
-        ApplianceID = *id;
-    }
-    LanguageFiles.NamesIni.WriteString(QStringLiteral("DBMacroAppliance"), QString::number(ApplianceID),
-                                       editName->text());
-    return true;
+    std::vector<page::NameWrite> name{{QStringLiteral("DBMacroAppliance"), {}, editName->text()}};
+    const int before = ApplianceID;
+    const bool saved = Context().SaveWithNames(
+        [&] {
+            if (ApplianceID > 0) {
+                if (!settings::UpdateAppliance(Context().Database(), appliance)) return false;
+            } else {
+                const auto id = settings::InsertAppliance(Context().Database(), appliance);
+                if (!id) return false;
+                ApplianceID = *id;
+            }
+            name.front().key = QString::number(ApplianceID);
+            return true;
+        },
+        name);
+    if (!saved) ApplianceID = before;
+    return saved;
 }

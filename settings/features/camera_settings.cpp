@@ -186,9 +186,17 @@ void Tfrmsettings_camera::AddClick(int sheet) {
     camera.TypeID = settings::kWebCamera;
     camera.CityName = s.addName->text();
     camera.CameraURL = s.addAddress->text();
-    const auto id = settings::InsertCamera(Context().Database(), camera);
-    if (!id) return;
-    LanguageFiles.NamesIni.WriteString(kNames, QString::number(*id), camera.CityName);
+    std::vector<page::NameWrite> cameraName{{kNames, {}, camera.CityName}};
+    if (!Context().SaveWithNames(
+            [&] {
+                const auto id = settings::InsertCamera(Context().Database(), camera);
+                if (id) cameraName.front().key = QString::number(*id);
+                return id.has_value();
+            },
+            cameraName)) {
+        AddMemo(Context().Text(QStringLiteral("Public"), QStringLiteral("00004"), QStringLiteral("Failed.")));
+        return;
+    }
     s.addName->clear();
     s.addAddress->clear();
     LoadList(sheet);
@@ -205,8 +213,11 @@ void Tfrmsettings_camera::SaveClick(int sheet) {
         s.application && s.application->isChecked() ? settings::kApplicationCamera : settings::kWebCamera;
     camera.CityName = s.name->text();
     camera.CameraURL = s.address->text();
-    if (!settings::UpdateCamera(Context().Database(), camera)) return;
-    LanguageFiles.NamesIni.WriteString(kNames, QString::number(id), camera.CityName);
+    if (!Context().SaveWithNames([&] { return settings::UpdateCamera(Context().Database(), camera); },
+                                 {{kNames, QString::number(id), camera.CityName}})) {
+        AddMemo(Context().Text(QStringLiteral("Public"), QStringLiteral("00004"), QStringLiteral("Failed.")));
+        return;
+    }
     LoadList(sheet);
 }
 

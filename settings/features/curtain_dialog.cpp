@@ -261,15 +261,26 @@ bool TfrmSettings_Curtain_Setup::SaveRecord() {
     c.close = ReadCommand(kClose);
     c.stopEnabled = chkExist->isChecked();
     if (c.stopEnabled) c.stop = ReadCommand(kStop);
-    if (Mode == kAdd) {
-        const std::optional<int> id = settings::InsertCurtain(Context().Database(), c);
-        if (!id) return false;
-        CurtainID = *id;
-    } else if (!settings::UpdateCurtain(Context().Database(), c)) {
+    std::vector<page::NameWrite> curtainName{
+        {QStringLiteral("CurtainName_Of_Room"), {}, editDeviceName->text()}};
+    const int before = CurtainID;
+    const bool saved = Context().SaveWithNames(
+        [&] {
+            if (Mode == kAdd) {
+                const std::optional<int> id = settings::InsertCurtain(Context().Database(), c);
+                if (!id) return false;
+                CurtainID = *id;
+            } else if (!settings::UpdateCurtain(Context().Database(), c)) {
+                return false;
+            }
+            curtainName.front().key = settings::RoomItemKey(RoomID, CurtainID);
+            return true;
+        },
+        curtainName);
+    if (!saved) {
+        CurtainID = before;
         return false;
     }
-    SettingsFlags.DataChanged = true;
-    LanguageFiles.NamesIni.WriteString("CurtainName_Of_Room", settings::RoomItemKey(RoomID, CurtainID),
-                                       editDeviceName->text());
+    MarkDataChanged();
     return true;
 }

@@ -1,6 +1,6 @@
 // The curtain dialog: adds a curtain to a room or modifies one, its module
 // address and for opening, closing and (when the curtain has one) stopping a
-// command type with its parameters. Sets SettingsFlags.DataChanged and closes
+// command type with its parameters. marks its data changed (result::kDataChanged) and closes
 // after it saved; a refused field or a failed write keeps it open.
 #pragma once
 

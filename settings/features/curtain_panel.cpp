@@ -158,21 +158,19 @@ void CurtainPanel::ShowCurtainDetails() {
 
 void CurtainPanel::imgAddCurtainClick() {
     if (roomID_ <= 0) return;
-    SettingsFlags.DataChanged = false;
-    Context().OpenPage(page::id::kSettingsCurtainDialog, &OwnerPage(),
-                       page::MakeArgs(CurtainDialogArgs{1, roomID_, {}, 0, roomName_}));
-    if (SettingsFlags.DataChanged) LoadCurtains(roomID_, roomName_);
+    const int result = Context().OpenPage(page::id::kSettingsCurtainDialog, &OwnerPage(),
+                                          page::MakeArgs(CurtainDialogArgs{1, roomID_, {}, 0, roomName_}));
+    if (page::result::DataChanged(result)) LoadCurtains(roomID_, roomName_);
 }
 
 void CurtainPanel::imgModifyCurtainClick() {
     const int id = SelectedCurtain();
     if (id <= 0) return;
     lblIDValue->setText(QString::number(id));
-    SettingsFlags.DataChanged = false;
-    Context().OpenPage(
+    const int result = Context().OpenPage(
         page::id::kSettingsCurtainDialog, &OwnerPage(),
         page::MakeArgs(CurtainDialogArgs{2, roomID_, lblDeviceNameValue->text(), id, roomName_}));
-    if (SettingsFlags.DataChanged) LoadCurtains(roomID_, roomName_);
+    if (page::result::DataChanged(result)) LoadCurtains(roomID_, roomName_);
 }
 
 void CurtainPanel::imgDeleteCurtainClick() {

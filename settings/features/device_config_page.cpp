@@ -467,19 +467,19 @@ void TfrmSettingsForZoneConfig::LoadSceneObjects() {
 
 void TfrmSettingsForZoneConfig::imgAddInChnsClick() {
     if (CurrentRoomID <= 0) return;
-    SettingsFlags.DataChanged = false;
-    Context().OpenPage(page::id::kSettingsLightDialog, this,
-                       page::MakeArgs(settings::LightDialogArgs{1, CurrentRoomID, 0, CurrentRoomName}));
-    if (SettingsFlags.DataChanged) cboDeviceClick();
+    const int result =
+        Context().OpenPage(page::id::kSettingsLightDialog, this,
+                           page::MakeArgs(settings::LightDialogArgs{1, CurrentRoomID, 0, CurrentRoomName}));
+    if (page::result::DataChanged(result)) cboDeviceClick();
 }
 
 void TfrmSettingsForZoneConfig::imgModifyInChnsClick() {
     const int light = SelectedLight();
     if (light <= 0) return;
-    SettingsFlags.DataChanged = false;
-    Context().OpenPage(page::id::kSettingsLightDialog, this,
-                       page::MakeArgs(settings::LightDialogArgs{2, CurrentRoomID, light, CurrentRoomName}));
-    if (SettingsFlags.DataChanged) cboDeviceClick();
+    const int result = Context().OpenPage(
+        page::id::kSettingsLightDialog, this,
+        page::MakeArgs(settings::LightDialogArgs{2, CurrentRoomID, light, CurrentRoomName}));
+    if (page::result::DataChanged(result)) cboDeviceClick();
 }
 
 void TfrmSettingsForZoneConfig::imgDeleteInChnsClick() {
@@ -493,21 +493,20 @@ void TfrmSettingsForZoneConfig::imgDeleteInChnsClick() {
 
 void TfrmSettingsForZoneConfig::imgAddInSceneClick() {
     if (CurrentRoomID <= 0) return;
-    SettingsFlags.DataChanged = false;
-    Context().OpenPage(page::id::kSettingsSceneDialog, this,
-                       page::MakeArgs(settings::SceneDialogArgs{1, CurrentRoomID, {}, 0, CurrentRoomName}));
-    if (SettingsFlags.DataChanged) LoadScenes();
+    const int result = Context().OpenPage(
+        page::id::kSettingsSceneDialog, this,
+        page::MakeArgs(settings::SceneDialogArgs{1, CurrentRoomID, {}, 0, CurrentRoomName}));
+    if (page::result::DataChanged(result)) LoadScenes();
 }
 
 void TfrmSettingsForZoneConfig::imgModifyInSceneClick() {
     const int scene = SelectedScene();
     if (scene <= 0) return;
-    SettingsFlags.DataChanged = false;
     const QString name = scenes->ChosenText(2);
-    Context().OpenPage(
+    const int result = Context().OpenPage(
         page::id::kSettingsSceneDialog, this,
         page::MakeArgs(settings::SceneDialogArgs{2, CurrentRoomID, name, scene, CurrentRoomName}));
-    if (SettingsFlags.DataChanged) LoadScenes();
+    if (page::result::DataChanged(result)) LoadScenes();
 }
 
 void TfrmSettingsForZoneConfig::imgDeleteInSceneClick() {

@@ -203,16 +203,25 @@ bool TfrmSettings_Channel_Setup::SaveRecord() {
     light.RunTimeOfOff = Number(speditMinuteOfOff) * 60 + Number(speditSecondOfOff);
     light.OrderID = Number(editOrderID);
     const QString name = editLightRemark->text().trimmed();
+    std::vector<page::NameWrite> lightName{{QStringLiteral("LightRemark"), {}, name}};
     if (Mode == kModify) {
-        if (!settings::UpdateLight(Context().Database(), light)) return false;
-        SettingsFlags.DataChanged = true;
-        LanguageFiles.NamesIni.WriteString("LightRemark", settings::RoomItemKey(RoomID, LightID), name);
+        lightName.front().key = settings::RoomItemKey(RoomID, LightID);
+        if (!Context().SaveWithNames([&] { return settings::UpdateLight(Context().Database(), light); },
+                                     lightName))
+            return false;
+        MarkDataChanged();
         return true;
     }
-    const std::optional<int> id = settings::InsertLight(Context().Database(), light);
-    if (!id) return false;
-    SettingsFlags.DataChanged = true;
-    LanguageFiles.NamesIni.WriteString("LightRemark", settings::RoomItemKey(RoomID, *id), name);
+    std::optional<int> id;
+    if (!Context().SaveWithNames(
+            [&] {
+                id = settings::InsertLight(Context().Database(), light);
+                if (id) lightName.front().key = settings::RoomItemKey(RoomID, *id);
+                return id.has_value();
+            },
+            lightName))
+        return false;
+    MarkDataChanged();
     // The dialog stays open for the next light.
     AddMemo(Context().Text("Public", "00003", "Added") + "(" + name + ")");
     ShowLightCount();
@@ -281,13 +290,24 @@ QString TfrmSettings_Scene_Setup::CheckInput() const {
 
 bool TfrmSettings_Scene_Setup::SaveRecord() {
     const QString name = editSceneName->text().trimmed();
-    if (Mode == kAdd) {
-        const std::optional<int> id = settings::InsertScene(Context().Database(), RoomID);
-        if (!id) return false;
-        SceneID = *id;
-    }
     // Renaming touches only the names file.
-    LanguageFiles.NamesIni.WriteString("SceneNameOfLighting", settings::RoomItemKey(RoomID, SceneID), name);
-    SettingsFlags.DataChanged = true;
+    std::vector<page::NameWrite> sceneName{{QStringLiteral("SceneNameOfLighting"), {}, name}};
+    const int before = SceneID;
+    const bool saved = Context().SaveWithNames(
+        [&] {
+            if (Mode == kAdd) {
+                const std::optional<int> id = settings::InsertScene(Context().Database(), RoomID);
+                if (!id) return false;
+                SceneID = *id;
+            }
+            sceneName.front().key = settings::RoomItemKey(RoomID, SceneID);
+            return true;
+        },
+        sceneName);
+    if (!saved) {
+        SceneID = before;
+        return false;
+    }
+    MarkDataChanged();
     return true;
 }

@@ -1,6 +1,6 @@
 // The light channel dialog (add: stays open for the next light; modify) and
 // the scene dialog (add a scene to a room, or rename it: the name lives in
-// the names file only). Both set SettingsFlags.DataChanged after each write.
+// the names file only). Both mark their data changed (result::kDataChanged) after each write.
 #pragma once
 
 #include "core/page/form_page.h"

@@ -54,14 +54,21 @@ QString Tfrmsettings_Macro_buttons_setup::CheckInput() const {
 bool Tfrmsettings_Macro_buttons_setup::SaveRecord() {
     settings::MacroButton button{ButtonID, editOrder->text().toInt(), IconToStore()};
     if (button.PicName.isEmpty()) return false;
-    if (ButtonID > 0) {
-        if (!settings::UpdateMacroButton(Context().Database(), button)) return false;
-    } else {
-        const auto id = settings::InsertMacroButton(Context().Database(), button);
-        if (!id) return false;
-        ButtonID = *id;
-    }
-    LanguageFiles.NamesIni.WriteString(QStringLiteral("MacroButtonsName"), QString::number(ButtonID),
-                                       editName->text());
-    return true;
+    std::vector<page::NameWrite> name{{QStringLiteral("MacroButtonsName"), {}, editName->text()}};
+    const int before = ButtonID;
+    const bool saved = Context().SaveWithNames(
+        [&] {
+            if (ButtonID > 0) {
+                if (!settings::UpdateMacroButton(Context().Database(), button)) return false;
+            } else {
+                const auto id = settings::InsertMacroButton(Context().Database(), button);
+                if (!id) return false;
+                ButtonID = *id;
+            }
+            name.front().key = QString::number(ButtonID);
+            return true;
+        },
+        name);
+    if (!saved) ButtonID = before;
+    return saved;
 }

@@ -76,21 +76,30 @@ void TfrmSettings_OnOffDevice_Setup::InitDialog(const settings::OnOffDialogArgs&
 
 bool TfrmSettings_OnOffDevice_Setup::SaveRecord() {
     if (RoomID <= 0 || SystemID <= 0) return false; // opened without a room and kind: nothing to write
-    if (Mode == kAdd) {
-        const std::optional<int> id = settings::InsertOnOffDevice(Context().Database(), RoomID, SystemID);
-        if (!id) return false;
-        DeviceID = *id;
-    }
     // The texts as typed; empty ones are written too.
     using settings::OnOffText;
-    const auto write = [this](OnOffText text, const QLineEdit* edit) {
-        LanguageFiles.NamesIni.WriteString(settings::kOnOffNamesSection,
-                                           settings::OnOffNameKey(RoomID, SystemID, DeviceID, text),
-                                           edit->text());
-    };
-    write(OnOffText::Name, editDeviceRemark);
-    write(OnOffText::On, editOnRemark);
-    write(OnOffText::Off, editOffRemark);
-    SettingsFlags.DataChanged = true;
+    std::vector<page::NameWrite> texts;
+    const int before = DeviceID;
+    const bool saved = Context().SaveWithNames(
+        [&] {
+            if (Mode == kAdd) {
+                const std::optional<int> id =
+                    settings::InsertOnOffDevice(Context().Database(), RoomID, SystemID);
+                if (!id) return false;
+                DeviceID = *id;
+            }
+            for (auto [text, edit] :
+                 {std::pair{OnOffText::Name, editDeviceRemark}, std::pair{OnOffText::On, editOnRemark},
+                  std::pair{OnOffText::Off, editOffRemark}})
+                texts.push_back({settings::kOnOffNamesSection,
+                                 settings::OnOffNameKey(RoomID, SystemID, DeviceID, text), edit->text()});
+            return true;
+        },
+        texts);
+    if (!saved) {
+        DeviceID = before;
+        return false;
+    }
+    MarkDataChanged();
     return true;
 }

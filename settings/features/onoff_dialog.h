@@ -1,6 +1,6 @@
 // The on/off device dialog: adds a device of a generic kind to a room, or
 // changes its name and its on and off captions (names file only). Refuses
-// nothing: empty texts are saved. Sets SettingsFlags.DataChanged and closes
+// nothing: empty texts are saved. marks its data changed (result::kDataChanged) and closes
 // after it saved.
 #pragma once
 

@@ -164,21 +164,19 @@ void OnOffPanel::LoadDeviceObjects() {
 
 void OnOffPanel::imgAddOthersClick() {
     if (roomID_ <= 0 || systemID_ <= 0) return;
-    SettingsFlags.DataChanged = false;
     OnOffDialogArgs args;
     args.mode = 1;
     args.roomID = roomID_;
     args.roomName = roomName_;
     args.kindName = kindName_;
     args.systemID = systemID_;
-    Context().OpenPage(page::id::kSettingsOnOffDialog, &OwnerPage(), page::MakeArgs(args));
-    if (SettingsFlags.DataChanged) LoadOnOffDevices(roomID_, roomName_, systemID_, kindName_);
+    const int result = Context().OpenPage(page::id::kSettingsOnOffDialog, &OwnerPage(), page::MakeArgs(args));
+    if (page::result::DataChanged(result)) LoadOnOffDevices(roomID_, roomName_, systemID_, kindName_);
 }
 
 void OnOffPanel::imgModifyOthersClick() {
     const int device = SelectedDevice();
     if (device <= 0) return;
-    SettingsFlags.DataChanged = false;
     OnOffDialogArgs args;
     args.mode = 2;
     args.roomID = roomID_;
@@ -189,8 +187,8 @@ void OnOffPanel::imgModifyOthersClick() {
     args.deviceID = device;
     args.kindName = kindName_;
     args.systemID = systemID_;
-    Context().OpenPage(page::id::kSettingsOnOffDialog, &OwnerPage(), page::MakeArgs(args));
-    if (SettingsFlags.DataChanged) LoadOnOffDevices(roomID_, roomName_, systemID_, kindName_);
+    const int result = Context().OpenPage(page::id::kSettingsOnOffDialog, &OwnerPage(), page::MakeArgs(args));
+    if (page::result::DataChanged(result)) LoadOnOffDevices(roomID_, roomName_, systemID_, kindName_);
 }
 
 void OnOffPanel::imgDeleteOthersClick() {

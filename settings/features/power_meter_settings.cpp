@@ -212,7 +212,7 @@ void Tfrmsettings_power_meter::imgSaveClick() {
         AddMemo(Text("Public", "00004", "Failed."));
         return;
     }
-    SettingsFlags.DataChanged = true;
+    MarkDataChanged();
     MeterState.MeterSubnet = uint8_t(meter.SubnetID);
     MeterState.MeterDevice = uint8_t(meter.DeviceID);
     MeterState.MeterAlarmCurrent = meter.AlarmCurrent;
@@ -261,7 +261,7 @@ bool Tfrmsettings_power_meter::EditRow(std::optional<int> key) {
         Context().OpenPage(page::id::kSettingsTariffTier, this, page::MakeArgs(args)) == QDialog::Accepted;
     // A changed tariff changes the home page's bills as well; an earlier
     // saved address is never forgotten by a later visit to the dialog.
-    if (saved) SettingsFlags.DataChanged = true;
+    if (saved) MarkDataChanged();
     return saved;
 }
 

@@ -1,7 +1,7 @@
 // The power meter settings, on three tabs: General (the meter present or
 // not, its bus address and alarm current), the tariff (currency, base charge
 // and the tiers, each added or modified in the tier dialog) and deleting all
-// recorded consumption. A saved change sets SettingsFlags.DataChanged, so the
+// recorded consumption. A saved change marks its data changed (result::kDataChanged), so the
 // hub has the home page reload its meter settings when the page closes.
 #pragma once
 

@@ -283,9 +283,18 @@ void RoomMusicPanel::imgAdd_SourceClick() {
         OwnerPage().AddMemo(Text("00006", "This name exists already."));
         return;
     }
-    const std::optional<int> id = InsertMusicSource(Context().Database());
-    if (!id) return;
-    LanguageFiles.NamesIni.WriteString(kSourceNames, MusicNameKey(*id), name);
+    std::vector<page::NameWrite> sourceName{{kSourceNames, {}, name}};
+    if (!Context().SaveWithNames(
+            [&] {
+                const std::optional<int> id = InsertMusicSource(Context().Database());
+                if (id) sourceName.front().key = MusicNameKey(*id);
+                return id.has_value();
+            },
+            sourceName)) {
+        OwnerPage().AddMemo(
+            Context().Text(QStringLiteral("Public"), QStringLiteral("00004"), QStringLiteral("Failed.")));
+        return;
+    }
     editSourceName_add->clear();
     RefreshMusicPanel();
 }
@@ -298,7 +307,12 @@ void RoomMusicPanel::imgSave_SourceClick() {
         OwnerPage().AddMemo(Text("00006", "This name exists already."));
         return;
     }
-    LanguageFiles.NamesIni.WriteString(kSourceNames, MusicNameKey(id), name);
+    // Only the name changes: no row is written.
+    if (!Context().SaveWithNames([] { return true; }, {{kSourceNames, MusicNameKey(id), name}})) {
+        OwnerPage().AddMemo(
+            Context().Text(QStringLiteral("Public"), QStringLiteral("00004"), QStringLiteral("Failed.")));
+        return;
+    }
     RefreshMusicPanel();
 }
 

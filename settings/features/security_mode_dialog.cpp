@@ -94,14 +94,21 @@ bool TfrmSettings_Security_Setup_Mode::SaveRecord() {
         rdobtnPassword->isChecked() ? settings::kConfirmByPassword : settings::kConfirmByDialog;
     mode.PicName = IconToStore();
     if (mode.PicName.isEmpty()) return false;
-    if (ModeID > 0) {
-        if (!settings::UpdateSecurityMode(Context().Database(), mode)) return false;
-    } else {
-        const auto id = settings::InsertSecurityMode(Context().Database(), mode);
-        if (!id) return false;
-        ModeID = *id;
-    }
-    LanguageFiles.NamesIni.WriteString(QStringLiteral("MacroSecurityButtonName"), QString::number(ModeID),
-                                       editName->text());
-    return true;
+    std::vector<page::NameWrite> name{{QStringLiteral("MacroSecurityButtonName"), {}, editName->text()}};
+    const int before = ModeID;
+    const bool saved = Context().SaveWithNames(
+        [&] {
+            if (ModeID > 0) {
+                if (!settings::UpdateSecurityMode(Context().Database(), mode)) return false;
+            } else {
+                const auto id = settings::InsertSecurityMode(Context().Database(), mode);
+                if (!id) return false;
+                ModeID = *id;
+            }
+            name.front().key = QString::number(ModeID);
+            return true;
+        },
+        name);
+    if (!saved) ModeID = before;
+    return saved;
 }

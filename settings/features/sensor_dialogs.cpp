@@ -232,18 +232,29 @@ bool SensorDialog::SaveRecord() {
     if (!editVOLPath->text().isEmpty() && !SoundFileName.isEmpty())
         settings::CopySoundFile(editVOLPath->text(), data::RootPath(QStringLiteral("wav")), SoundFileName,
                                 Mode == kAdd);
-    if (Mode == kAdd) {
-        const std::optional<int> id = settings::InsertSensor(Context().Database(), s);
-        if (!id) return false;
-        SensorID = *id;
-    } else if (!settings::UpdateSensor(Context().Database(), s)) {
+    std::vector<page::NameWrite> names;
+    const int before = SensorID;
+    const bool saved = Context().SaveWithNames(
+        [&] {
+            if (Mode == kAdd) {
+                const std::optional<int> id = settings::InsertSensor(Context().Database(), s);
+                if (!id) return false;
+                SensorID = *id;
+            } else if (!settings::UpdateSensor(Context().Database(), s)) {
+                return false;
+            }
+            const QString key = settings::RoomItemKey(RoomID, SensorID);
+            names = {{settings::kSensorNameSection, key, editControlledDeviceName->text()},
+                     {settings::kSensorOKSection, key, editOKRemark->text()},
+                     {settings::kSensorNotOKSection, key, editNotOKRemark->text()},
+                     {settings::kSensorSoundSection, key, SoundFileName}};
+            return true;
+        },
+        names);
+    if (!saved) {
+        SensorID = before;
         return false;
     }
-    const QString key = settings::RoomItemKey(RoomID, SensorID);
-    LanguageFiles.NamesIni.WriteString(settings::kSensorNameSection, key, editControlledDeviceName->text());
-    LanguageFiles.NamesIni.WriteString(settings::kSensorOKSection, key, editOKRemark->text());
-    LanguageFiles.NamesIni.WriteString(settings::kSensorNotOKSection, key, editNotOKRemark->text());
-    LanguageFiles.NamesIni.WriteString(settings::kSensorSoundSection, key, SoundFileName);
-    SettingsFlags.DataChanged = true;
+    MarkDataChanged();
     return true;
 }

@@ -2,8 +2,8 @@
 // with its NC choice and the contact-number hints) or an input of a
 // four-input module (TfrmSetup_4_input_sensor). Each adds or modifies one
 // sensor row and its four names-file texts; a chosen alarm sound is copied
-// into the "wav" folder (its name never leaves it). Sets
-// SettingsFlags.DataChanged and closes after it saved.
+// into the "wav" folder (its name never leaves it). Marks its data changed
+// (result::kDataChanged) and closes after it saved.
 #pragma once
 
 #include "core/page/form_page.h"

@@ -133,12 +133,11 @@ std::vector<ui::GridRow> SensorPanel::SensorRows() const {
 }
 
 void SensorPanel::OpenDialog(int mode, int sensorID) {
-    SettingsFlags.DataChanged = false;
-    Context().OpenPage(
+    const int result = Context().OpenPage(
         type_ == kFourInputType ? page::id::kSettingsFourInputSensorDialog : page::id::kSettingsSensorDialog,
         &OwnerPage(),
         page::MakeArgs(SensorDialogArgs{mode, roomID_, sensorID, kindName_, roomName_, systemID_}));
-    if (SettingsFlags.DataChanged) LoadSensors(roomID_, roomName_, systemID_, kindName_);
+    if (page::result::DataChanged(result)) LoadSensors(roomID_, roomName_, systemID_, kindName_);
 }
 
 void SensorPanel::imgAddClick() {

@@ -163,9 +163,8 @@ void TfrmSettingsZone::imgMacro_MusicClick() {
 
 void TfrmSettingsZone::imgPowerMeterClick() {
     if (!Context().HasPage(page::id::kSettingsPowerMeter)) return;
-    SettingsFlags.DataChanged = false;
-    Context().OpenPage(page::id::kSettingsPowerMeter, this);
+    const int result = Context().OpenPage(page::id::kSettingsPowerMeter, this);
     // A saved change reaches the home page's meter reading through the
     // context (the home page reloads the meter address and its timer).
-    if (SettingsFlags.DataChanged && Context().meterSettingsSaved) Context().meterSettingsSaved();
+    if (page::result::DataChanged(result) && Context().meterSettingsSaved) Context().meterSettingsSaved();
 }

@@ -3,7 +3,7 @@
 // page modally; a tile whose page is not there opens nothing. The music tile
 // first asks for the music system: the multi-zone player opens its zone
 // settings, other systems the music settings page, no choice nothing. The
-// power meter tile clears SettingsFlags.DataChanged before its page opens.
+// power meter tile reads the page's result (result::kDataChanged).
 // Tiles are known by their names and pages, never by their places: a tile
 // added anywhere in Tiles() changes no other.
 #pragma once

@@ -183,9 +183,19 @@ void MusicNamesPanel::imgAddClick() {
                   : Text(QStringLiteral("00006"), QStringLiteral("A source with this name exists already.")));
         return;
     }
-    const auto id = zones ? InsertZone(Context().Database(), typed) : InsertSource(Context().Database());
-    if (!id) return;
-    LanguageFiles.NamesIni.WriteString(NameSection(), QString::asprintf("%.5d", *id), name);
+    std::vector<page::NameWrite> added{{NameSection(), {}, name}};
+    if (!Context().SaveWithNames(
+            [&] {
+                const auto id =
+                    zones ? InsertZone(Context().Database(), typed) : InsertSource(Context().Database());
+                if (id) added.front().key = QString::asprintf("%.5d", *id);
+                return id.has_value();
+            },
+            added)) {
+        OwnerPage().AddMemo(
+            Context().Text(QStringLiteral("Public"), QStringLiteral("00004"), QStringLiteral("Failed.")));
+        return;
+    }
     editName_add->clear();
     emit changed();
 }
@@ -201,7 +211,13 @@ void MusicNamesPanel::imgSaveClick() {
                 : Text(QStringLiteral("00006"), QStringLiteral("A source with this name exists already.")));
         return;
     }
-    LanguageFiles.NamesIni.WriteString(NameSection(), QString::asprintf("%.5d", item->first), name);
+    // Only the name changes: no row is written.
+    if (!Context().SaveWithNames([] { return true; },
+                                 {{NameSection(), QString::asprintf("%.5d", item->first), name}})) {
+        OwnerPage().AddMemo(
+            Context().Text(QStringLiteral("Public"), QStringLiteral("00004"), QStringLiteral("Failed.")));
+        return;
+    }
     emit changed();
 }
 

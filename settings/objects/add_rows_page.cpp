@@ -168,6 +168,6 @@ bool TfrmSettings_Add_object::SaveRecord() {
         btnAdd->SetEnabled(false);
         return false;
     }
-    SettingsFlags.DataChanged = true;
+    MarkDataChanged();
     return true;
 }

@@ -1,7 +1,7 @@
 // Adding blank command rows to one owner (a lighting macro level, a scene, a
 // security mode ...): the installer types how many (at most 99), Add writes
 // them in one transaction, numbered after the owner's highest ObjectID with
-// OrderID = ObjectID, sets SettingsFlags.DataChanged and closes accepted. A
+// OrderID = ObjectID, marks its data changed (result::kDataChanged) and closes accepted. A
 // count that is no whole number is a memo line; an empty count does nothing.
 // A failed write rolls back and leaves only Back.
 #pragma once

@@ -623,6 +623,6 @@ void TfrmSettings_Object_Of_Scene_Setup::SaveObjects() {
 bool TfrmSettings_Object_Of_Scene_Setup::SaveRecord() {
     if (!settings::UpdateCommandRows(Context().Database(), args_.owner, ChangedRows(nullptr))) return false;
     changed_.assign(cells_.size(), false);
-    SettingsFlags.DataChanged = true;
+    MarkDataChanged();
     return true;
 }

@@ -4,7 +4,7 @@
 // Changing a row's command type makes its parameter cells fit the new type.
 // Save converts every changed row back (a type or name not in its list, or an
 // order number that is no whole number, is refused with a memo line), writes
-// them in one transaction, sets SettingsFlags.DataChanged and closes
+// them in one transaction, marks its data changed (result::kDataChanged) and closes
 // accepted. Back writes nothing.
 #pragma once
 

@@ -129,10 +129,9 @@ std::vector<int> CommandRowsPanel::CheckedIDs() const {
 
 void CommandRowsPanel::imgAddInObjectClick() {
     if (!owner_) return;
-    SettingsFlags.DataChanged = false;
-    Context().OpenPage(page::id::kSettingsAddRows, &OwnerPage(),
-                       page::MakeArgs(AddRowsArgs{*owner_, keyTexts_, keyPicture_}));
-    if (SettingsFlags.DataChanged) Reload();
+    const int result = Context().OpenPage(page::id::kSettingsAddRows, &OwnerPage(),
+                                          page::MakeArgs(AddRowsArgs{*owner_, keyTexts_, keyPicture_}));
+    if (page::result::DataChanged(result)) Reload();
 }
 
 void CommandRowsPanel::imgModifyInObjectClick() {
@@ -146,10 +145,10 @@ void CommandRowsPanel::imgModifyInObjectClick() {
         return;
     }
     if (!owner_) return;
-    SettingsFlags.DataChanged = false;
-    Context().OpenPage(page::id::kSettingsCommandEditor, &OwnerPage(),
-                       page::MakeArgs(CommandEditorArgs{*owner_, keyTexts_, checked, keyPicture_}));
-    if (SettingsFlags.DataChanged) Reload();
+    const int result =
+        Context().OpenPage(page::id::kSettingsCommandEditor, &OwnerPage(),
+                           page::MakeArgs(CommandEditorArgs{*owner_, keyTexts_, checked, keyPicture_}));
+    if (page::result::DataChanged(result)) Reload();
 }
 
 void CommandRowsPanel::imgDeleteInObjectClick() {

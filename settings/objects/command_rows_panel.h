@@ -4,7 +4,7 @@
 // editor), its count, and the buttons to add blank rows, edit the ticked rows
 // in the command-row editor, delete them (after a question), tick or untick
 // all, copy the ticked rows to the command clipboard and paste the clipboard.
-// Adding and editing follow the data-changed protocol: SettingsFlags.DataChanged
+// Adding and editing follow the data-changed protocol: the page's result
 // is cleared before the page opens and the list is read again when it was set.
 #pragma once
 

@@ -278,15 +278,27 @@ bool TfrmSettings_Setup_Room::SaveRecord() {
     }
     settings::Room room{Mode == kModify ? RoomID : 0, chosenPicture_, editOrderID->text().trimmed().toInt(),
                         editRoomName->text().trimmed()};
-    if (Mode == kAdd) {
-        const std::optional<int> id = settings::InsertRoom(Context().Database(), room);
-        if (!id) return false;
-        RoomID = *id;
-    } else if (!settings::UpdateRoom(Context().Database(), room)) {
+    std::vector<page::NameWrite> roomName{{QStringLiteral("DBRoom"), {}, room.Name}};
+    const int before = RoomID;
+    const bool saved = Context().SaveWithNames(
+        [&] {
+            if (Mode == kAdd) {
+                const std::optional<int> id = settings::InsertRoom(Context().Database(), room);
+                if (!id) return false;
+                RoomID = *id;
+            } else if (!settings::UpdateRoom(Context().Database(), room)) {
+                return false;
+            }
+            roomName.front().key = RoomKey(RoomID);
+            return true;
+        },
+        roomName);
+    if (!saved) {
+        RoomID = before;
+        AddMemo(Context().Text(QStringLiteral("Public"), QStringLiteral("00004"), QStringLiteral("Failed.")));
         return false;
     }
-    SettingsFlags.DataChanged = true;
-    LanguageFiles.NamesIni.WriteString("DBRoom", RoomKey(RoomID), room.Name);
+    MarkDataChanged();
     SettingsFlags.RoomsChanged = true;
     return true;
 }

@@ -161,10 +161,9 @@ bool TfrmSettings_Device_Of_Room::EditRow(std::optional<int> key) {
         AddMemo(Context().Text("Settings_Room", "00004", "Please choose a room."));
         return false;
     }
-    SettingsFlags.DataChanged = false;
-    Context().OpenPage(page::id::kSettingsAddKinds, this,
-                       page::MakeArgs(settings::AddKindsArgs{RoomID, RoomName}));
-    return SettingsFlags.DataChanged;
+    const int result = Context().OpenPage(page::id::kSettingsAddKinds, this,
+                                          page::MakeArgs(settings::AddKindsArgs{RoomID, RoomName}));
+    return page::result::DataChanged(result);
 }
 
 bool TfrmSettings_Device_Of_Room::DeleteRow(int key) {
@@ -246,6 +245,6 @@ QString TfrmSettings_Setup_Device::CheckInput() const {
 
 bool TfrmSettings_Setup_Device::SaveRecord() {
     if (!settings::AddRoomKinds(Context().Database(), RoomID, CheckedKinds())) return false;
-    SettingsFlags.DataChanged = true;
+    MarkDataChanged();
     return true;
 }

@@ -91,17 +91,17 @@ void TfrmSettingsForRoom::ShowRoomRow() {
 }
 
 bool TfrmSettingsForRoom::EditRow(std::optional<int> key) {
-    SettingsFlags.DataChanged = false;
     const settings::RoomDialogArgs args{
         key ? TfrmSettings_Setup_Room::kModify : TfrmSettings_Setup_Room::kAdd, key.value_or(0), RoomNames};
-    Context().OpenPage(page::id::kSettingsRoomDialog, this, page::MakeArgs(args));
-    return SettingsFlags.DataChanged;
+    const int result = Context().OpenPage(page::id::kSettingsRoomDialog, this, page::MakeArgs(args));
+    return page::result::DataChanged(result);
 }
 
 bool TfrmSettingsForRoom::DeleteRow(int key) {
-    if (!settings::DeleteRoom(Context().Database(), key)) return false;
     // A later room with this ID starts without a name.
-    LanguageFiles.NamesIni.DeleteKey("DBRoom", RoomKey(key));
+    if (!Context().SaveWithNames([&] { return settings::DeleteRoom(Context().Database(), key); },
+                                 {{QStringLiteral("DBRoom"), RoomKey(key), {}, true}}))
+        return false;
     SettingsFlags.RoomsChanged = true;
     return true;
 }

@@ -11,10 +11,15 @@ namespace settings {
 
 namespace {
 
-bool Write(const QSqlDatabase& db, const QString& sql, const QVariantList& values, const char* what) {
+// mustChange: the statement names its row, and a row deleted meanwhile is
+// not saved.
+bool Write(const QSqlDatabase& db, const QString& sql, const QVariantList& values, const char* what,
+           bool mustChange = false) {
     data::Transaction transaction(db);
     QSqlQuery query(db);
-    if (!data::PrepareExec(query, sql, values) || !transaction.commit()) {
+    const bool ran =
+        mustChange ? data::PrepareExecChanges(query, sql, values) : data::PrepareExec(query, sql, values);
+    if (!ran || !transaction.commit()) {
         qCWarning(lcRooms) << what << "failed:" << query.lastError().text();
         return false;
     }
@@ -86,7 +91,7 @@ bool UpdateRoom(const QSqlDatabase& db, const Room& room) {
     if (room.ID == 0) return false;
     return Write(db,
                  QStringLiteral("update Room set PicName = ?, OrderID = ?, RemarkLanguage1 = ? where ID = ?"),
-                 {room.PicName, room.OrderID, room.Name, room.ID}, "the room update");
+                 {room.PicName, room.OrderID, room.Name, room.ID}, "the room update", true);
 }
 
 const QStringList& RoomOwnedTables() {

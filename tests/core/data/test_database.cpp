@@ -214,6 +214,44 @@ TEST_F(DatabaseServices, TransactionRollsBackUnlessCommitted) {
     EXPECT_EQ(Rows("Mood", {"MoodID"}), QStringList{"2"});
 }
 
+// A transaction begun inside another is a part of it: its rollback undoes only
+// its own rows, its commit leaves them to the outer one, and the outer
+// rollback undoes everything.
+TEST_F(DatabaseServices, NestedTransactionIsAPartOfTheOuterOne) {
+    {
+        data::Transaction outer(PanelDb());
+        ASSERT_TRUE(outer.active());
+        SqlAll({"insert into Mood values(1, 1, 'a')"});
+        {
+            data::Transaction inner(PanelDb());
+            ASSERT_TRUE(inner.active());
+            SqlAll({"insert into Mood values(1, 2, 'b')"});
+        }
+        {
+            data::Transaction inner(PanelDb());
+            SqlAll({"insert into Mood values(1, 3, 'c')"});
+            EXPECT_TRUE(inner.commit());
+        }
+        EXPECT_EQ(Rows("Mood", {"MoodID"}), (QStringList{"1", "3"}));
+    }
+    EXPECT_TRUE(Rows("Mood", {"MoodID"}).isEmpty());
+    {
+        data::Transaction outer(PanelDb());
+        {
+            data::Transaction inner(PanelDb());
+            SqlAll({"insert into Mood values(1, 4, 'd')"});
+            EXPECT_TRUE(inner.commit());
+        }
+        EXPECT_TRUE(outer.commit());
+    }
+    EXPECT_EQ(Rows("Mood", {"MoodID"}), QStringList{"4"});
+    // After both ended, a new one is outermost again and commits by itself.
+    data::Transaction next(PanelDb());
+    SqlAll({"insert into Mood values(1, 5, 'e')"});
+    EXPECT_TRUE(next.commit());
+    EXPECT_EQ(Rows("Mood", {"MoodID"}), (QStringList{"4", "5"}));
+}
+
 TEST_F(DatabaseServices, MissingFileIsAnErrorAndNoFileIsCreated) {
     const QString missing = dir.filePath("Other/DB.db");
     const QString missingMedia = dir.filePath("Database/Video/Nothing.db");

@@ -126,6 +126,27 @@ TEST_F(Reminders, AfterAChangeTheFirstRowIsChosen) {
     EXPECT_EQ(ui::GridText(p.strgrid, 1, 2), "Call mum");
 }
 
+// A reminder deleted while its editor was open is not saved: the editor stays
+// open with its message, and the list learns of no change.
+TEST_F(Reminders, ModifyingADeletedReminderKeepsTheEditorOpen) {
+    Add(1, "Dentist", "2024-05-10", 7, 5);
+    auto& p = Open<TfrmReminder>();
+    ASSERT_EQ(p.SelectedKey(), 1);
+    bool stayed = false;
+    WhenShown<Tfrmsettings_reminder_setup>([this, &stayed](Tfrmsettings_reminder_setup& e) {
+        Sql("delete from Reminder where ID=1");
+        e.edtRemark->setText("now");
+        Click(e.imgSave);
+        stayed = e.isVisible() && e.result() != QDialog::Accepted;
+        EXPECT_TRUE(e.memo->toPlainText().contains("Failed."));
+        e.reject();
+    });
+    Click(p.imgModify);
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(Stored().isEmpty());
+    EXPECT_FALSE(p.Changed);
+}
+
 TEST_F(Reminders, EditorRefusesAnEmptySubjectAndSavesThroughTheList) {
     auto& p = Open<TfrmReminder>();
     WhenShown<Tfrmsettings_reminder_setup>([this](Tfrmsettings_reminder_setup& e) {

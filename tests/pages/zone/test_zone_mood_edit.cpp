@@ -118,18 +118,17 @@ TEST_F(ZoneMoodDialogs, GridListsTheRoomsMoodsAndUpDownWrap) {
 TEST_F(ZoneMoodDialogs, SaveRenamesTheSelectedMood) {
     OpenEdit();
     edit->strgrd->setCurrentCell(2, 1);
-    SettingsFlags.DataChanged = false;
     edit->editMoodName->setText(" Cinema ");
     edit->imgSaveClick();
     EXPECT_EQ(Newest(), "1.Current mood name has already existed!");
-    EXPECT_FALSE(SettingsFlags.DataChanged);
+    EXPECT_FALSE(edit->DataChangedMarked());
     edit->editMoodName->setText(" ");
     edit->imgSaveClick();
     EXPECT_EQ(Newest(), "2.Mood name can not be null!");
     edit->editMoodName->setText(" Dancing");
     edit->imgSaveClick();
     EXPECT_EQ(Newest(), "3.Success!");
-    EXPECT_TRUE(SettingsFlags.DataChanged);
+    EXPECT_TRUE(edit->DataChangedMarked());
     EXPECT_EQ(Cell(2, 1), "Dancing");
     EXPECT_EQ(edit->lblCurMoodName->text(), "Dancing");
     EXPECT_EQ(SqlValue("select MoodName from Mood where RoomID=1 and MoodID=2").toString(), "Dancing");
@@ -149,10 +148,9 @@ TEST_F(ZoneMoodDialogs, DeleteTouchesOnlyThatRoomsMood) {
     EXPECT_EQ(edit->lblTotal->text(), "3");
 
     notifier.answer = ui::kIdYes;
-    SettingsFlags.DataChanged = false;
     edit->imgDeleteCurMoodClick();
     EXPECT_EQ(notifier.texts.last(), "Are you sure you want to delete current mood? (Party)");
-    EXPECT_TRUE(SettingsFlags.DataChanged);
+    EXPECT_TRUE(edit->DataChangedMarked());
     EXPECT_EQ(MoodKeys(), (QStringList{"Mood:1|1", "Mood:1|3", "Mood:2|2", "Mood_Commands:1|1",
                                        "Mood_Commands:2|2", "Mood_Music_Record:2|2"}));
     EXPECT_EQ(edit->lblTotal->text(), "2");

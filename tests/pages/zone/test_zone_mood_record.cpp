@@ -102,11 +102,10 @@ TEST_F(ZoneMoodRecord, RecordsLightsAcCurtainAndMusicInOrder) {
     Choose(1, TfrmSaveCurrentMood::kClose);
     Choose(2, TfrmSaveCurrentMood::kNotRecorded);
     dialog->editMoodName->setText("  Evening ");
-    SettingsFlags.DataChanged = false;
     dialog->imgStartToRecordClick();
 
     EXPECT_EQ(Lines(), QStringList{"1.Successfully Record!"});
-    EXPECT_TRUE(SettingsFlags.DataChanged);
+    EXPECT_TRUE(dialog->DataChangedMarked());
     // After moods 1 and 3 comes 4; the name is stored trimmed.
     EXPECT_EQ(Rows("Mood", {"MoodID", "MoodName", "IsRecordMood"}, "MoodID").last(), "4|Evening|1");
     // Every row: OrderID = ObjectID, no delay. Lights (type 4, channel, level),
@@ -189,10 +188,9 @@ TEST_F(ZoneMoodRecord, AFailureInTheMiddleLeavesNothing) {
     OpenDialog();
     Tick({dialog->chkLighting, dialog->chkAC, dialog->chkMusic});
     dialog->editMoodName->setText("Evening");
-    SettingsFlags.DataChanged = false;
     dialog->imgStartToRecordClick();
     EXPECT_EQ(Lines(), QStringList{"1.Unsuccessfully Record!"});
-    EXPECT_FALSE(SettingsFlags.DataChanged);
+    EXPECT_FALSE(dialog->DataChangedMarked());
     EXPECT_EQ(MoodKeys(), QStringList{"Mood_Commands:1|1"});
     EXPECT_TRUE(dialog->imgStartToRecord->isEnabled());
 }

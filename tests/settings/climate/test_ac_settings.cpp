@@ -219,6 +219,12 @@ TEST_F(AcSettings, PresetsAreStoredOnlyBySaveAndBadOnesSilently) {
     p.btnSaveTemp->Click();
     EXPECT_EQ(Presets(), QStringList({"18|70|26|86", "1"}));
     EXPECT_EQ(MemoLines(&p), QStringList({"1.Saved."}));
+    // With the presets' row gone nothing is saved, and the page says so.
+    Sql("delete from Macro_AC_Temperature");
+    p.cboDegree->setCurrentIndex(0);
+    p.btnSaveTemp->Click();
+    EXPECT_EQ(Presets(), QStringList({"1"}));
+    EXPECT_EQ(MemoLines(&p).first(), "2.Failed.");
 }
 
 TEST_F(AcSettings, TheHubsEnergyTileOpensThePage) {

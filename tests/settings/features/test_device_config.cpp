@@ -187,7 +187,6 @@ TEST_F(DeviceConfig, AddingLightsKeepsTheDialogOpenAndNumbersThem) {
     d.editChns->setText("1");
     d.speditMinuteOfOn->setText("61");
     d.editLightRemark->setText("Wall");
-    SettingsFlags.DataChanged = false;
     EXPECT_FALSE(d.Save());
     EXPECT_TRUE(Memo(&d).contains("Please enter a whole number."));
     EXPECT_TRUE(d.speditMinuteOfOn->hasFocus());
@@ -195,7 +194,7 @@ TEST_F(DeviceConfig, AddingLightsKeepsTheDialogOpenAndNumbersThem) {
     d.speditSecondOfOn->setText("59");
     EXPECT_TRUE(d.Save());
     EXPECT_TRUE(d.isVisible());
-    EXPECT_TRUE(SettingsFlags.DataChanged);
+    EXPECT_TRUE(d.DataChangedMarked());
     EXPECT_EQ(d.editLightRemark->text(), "");
     EXPECT_EQ(d.editOrderID->text(), "7");
     d.editLightRemark->setText("Floor");

@@ -234,7 +234,6 @@ TEST_F(DeviceKinds, ANewCurtainWithoutTypesSendsNothingAndItsAddressIsChecked) {
     EXPECT_EQ(d.groups[0].cboType->count(), 3); // universal switch, nothing, curtain
     d.editDeviceName->setText("Blind");
     d.seSubnetID->setText("255");
-    SettingsFlags.DataChanged = false;
     EXPECT_FALSE(d.Save());
     EXPECT_TRUE(Memo(&d).contains("Please enter a whole number."));
     EXPECT_TRUE(d.seSubnetID->hasFocus());
@@ -247,9 +246,9 @@ TEST_F(DeviceKinds, ANewCurtainWithoutTypesSendsNothingAndItsAddressIsChecked) {
     d.groups[2].seFirstPara->setText("999");
     d.groups[0].seMinute->setText("1");
     d.groups[0].seSecond->setText("5");
-    EXPECT_FALSE(SettingsFlags.DataChanged);
+    EXPECT_FALSE(d.DataChangedMarked());
     EXPECT_TRUE(d.Save());
-    EXPECT_TRUE(SettingsFlags.DataChanged);
+    EXPECT_TRUE(d.DataChangedMarked());
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(CurtainRows("RoomID = 3"), QStringList{"1|1|1|0|3|0|0|65|3|0|0|0|0|3|0|0|0"});
     EXPECT_EQ(Context().Name("CurtainName_Of_Room", "3-1"), "Blind");
@@ -356,9 +355,8 @@ TEST_F(DeviceKinds, ANewOnOffDeviceGetsTheNextIDAndItsThreeNamesKeys) {
     m.InitDialog(args);
     EXPECT_EQ(m.editDeviceRemark->text(), "Old");
     m.editOffRemark->setText("Halt");
-    SettingsFlags.DataChanged = false;
     EXPECT_TRUE(m.Save());
-    EXPECT_TRUE(SettingsFlags.DataChanged);
+    EXPECT_TRUE(m.DataChangedMarked());
     EXPECT_EQ(settings::ReadOnOffDevices(PanelDb(), 3, 12).size(), 3u);
     EXPECT_EQ(Context().Name("Address_OtherOnOffDevices_Of_Room", "3-12-2-F"), "Halt");
 }

@@ -125,7 +125,6 @@ TEST_F(MeterTest, OpensOnGeneralWithTheMeterStateAndTheTiersInTheGrid) {
 
 TEST_F(MeterTest, GeneralSaveChecksTheAddressAndUpdatesTheMeterState) {
     auto& p = Open<Tfrmsettings_power_meter>();
-    SettingsFlags.DataChanged = false;
     const QStringList before =
         Rows("Electricity_Meter_Address", {"IsExist", "AlarmCurrent", "SubnetID", "DeviceID"});
     struct Case {
@@ -142,7 +141,7 @@ TEST_F(MeterTest, GeneralSaveChecksTheAddressAndUpdatesTheMeterState) {
         EXPECT_EQ(LastMemo(p), c.message) << c.subnet << " " << c.device << " " << c.current;
     }
     EXPECT_EQ(Rows("Electricity_Meter_Address", {"IsExist", "AlarmCurrent", "SubnetID", "DeviceID"}), before);
-    EXPECT_FALSE(SettingsFlags.DataChanged);
+    EXPECT_FALSE(p.DataChangedMarked());
     // Unchecked: the hidden address is saved with IsExist 0.
     p.chkEnabled->setChecked(false);
     p.seSubnetID->setText("1");
@@ -152,7 +151,7 @@ TEST_F(MeterTest, GeneralSaveChecksTheAddressAndUpdatesTheMeterState) {
     EXPECT_EQ(LastMemo(p), "Saved.");
     EXPECT_EQ(Rows("Electricity_Meter_Address", {"IsExist", "AlarmCurrent", "SubnetID", "DeviceID"}),
               QStringList{"0|63|1|254"});
-    EXPECT_TRUE(SettingsFlags.DataChanged);
+    EXPECT_TRUE(p.DataChangedMarked());
     EXPECT_EQ(MeterState.MeterDevice, 254);
     EXPECT_EQ(MeterState.MeterAlarmCurrent, 63);
     EXPECT_FALSE(MeterState.MeterPresent);
@@ -173,6 +172,26 @@ TEST_F(MeterTest, CurrencyAndBaseChargeAreCheckedInOrder) {
     EXPECT_EQ(LastMemo(p), "Saved.");
     EXPECT_EQ(Rows("Electricity_Meter_Currency", {"CurrencyName"}), QStringList{"O'Dollar"});
     EXPECT_EQ(Rows("Electricity_Meter_Expense_of_Basic_Charge", {"Expense"}), QStringList{"40.5"});
+}
+
+// With the settings row gone nothing is written: the save says so, and the
+// meter state stays as it was.
+TEST_F(MeterTest, ASaveIntoAMissingRowSaysFailed) {
+    auto& p = Open<Tfrmsettings_power_meter>();
+    const auto device = MeterState.MeterDevice;
+    const QStringList charge = Rows("Electricity_Meter_Expense_of_Basic_Charge", {"Expense"});
+    SqlAll({"delete from Electricity_Meter_Address", "delete from Electricity_Meter_Currency"});
+    p.seSubnetID->setText("1");
+    p.seDeviceID->setText(QString::number((device + 1) % 254));
+    p.seAlarmCurrent->setText("63");
+    p.imgSaveClick();
+    EXPECT_EQ(LastMemo(p), "Failed.");
+    EXPECT_EQ(MeterState.MeterDevice, device);
+    p.editCurrency->setText("EUR");
+    p.editBaseCharge->setText("7");
+    p.imgSaveCurrencyAndBaseChargeClick();
+    EXPECT_EQ(LastMemo(p), "Failed.");
+    EXPECT_EQ(Rows("Electricity_Meter_Expense_of_Basic_Charge", {"Expense"}), charge);
 }
 
 TEST_F(MeterTest, TheTierDialogRefusesBadTiersAndStaysOpenForTheNext) {
@@ -201,26 +220,25 @@ TEST_F(MeterTest, TheTierDialogRefusesBadTiersAndStaysOpenForTheNext) {
             add("1", "1999", "0.3");
             d.close();
         });
-    SettingsFlags.DataChanged = false;
     p.imgAddClick();
     EXPECT_EQ(currency, "AED");
     EXPECT_EQ(memo, QStringList({"Added.", "Start below end.", "Start below end.", "Start?", "End?", "Price?",
                                  "Tier exists.", "Added."}));
     EXPECT_EQ(Tiers(), QStringList({"1|1|2000|2000|0.2", "2|1|1999|1999|0.3"}));
     EXPECT_EQ(p.strgrid->rowCount(), 3); // reloaded
-    EXPECT_TRUE(SettingsFlags.DataChanged);
+    EXPECT_TRUE(p.DataChangedMarked());
 }
 
 TEST_F(MeterTest, ModifyingClosesTheDialogAndCancellingKeepsAnEarlierSave) {
     auto& p = Open<Tfrmsettings_power_meter>();
     p.imgSaveClick(); // General saved
-    ASSERT_TRUE(SettingsFlags.DataChanged);
+    ASSERT_TRUE(p.DataChangedMarked());
     p.page->setCurrentIndex(1);
     // Opening the dialog and closing it unsaved does not forget the save.
     WhenShown<Tfrmsettings_Setup_Formula_of_Electric_Charge>(
         [](Tfrmsettings_Setup_Formula_of_Electric_Charge& d) { d.close(); });
     p.imgAddClick();
-    EXPECT_TRUE(SettingsFlags.DataChanged);
+    EXPECT_TRUE(p.DataChangedMarked());
     EXPECT_EQ(Tiers(), kDefaultTiers);
 
     p.strgrid->setCurrentCell(2, 1);

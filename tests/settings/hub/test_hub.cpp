@@ -255,13 +255,15 @@ TEST_F(SettingsHub, TheMusicTileAsksForTheMusicSystemFirst) {
 TEST_F(SettingsHub, ThePowerMeterReloadsTheHomePagesMeterOnlyAfterASave) {
     int reloads = 0, opened = 0;
     bool saves = false;
-    Fake(page::id::kSettingsPowerMeter, &opened, QDialog::Rejected, [&saves] {
-        if (saves) SettingsFlags.DataChanged = true;
-    });
+    // The page's result says whether it saved (closed accepted is no save).
+    registry.Add(QString::fromLatin1(page::id::kSettingsPowerMeter),
+                 [&opened, &saves](const page::PageContext&, QWidget*, const page::PageArgs&) {
+                     ++opened;
+                     return saves ? page::result::kDataChanged : int(QDialog::Accepted);
+                 });
     page::PageContext context = Context();
     context.meterSettingsSaved = [&reloads] { ++reloads; };
     TfrmSettingsZone hub(context);
-    SettingsFlags.DataChanged = true; // left over: cleared before the page opens
     hub.TileClick(15);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(reloads, 0);
@@ -272,7 +274,8 @@ TEST_F(SettingsHub, ThePowerMeterReloadsTheHomePagesMeterOnlyAfterASave) {
 
 // The hub knows its tiles by name and page: a tile added before the others
 // leaves the music tile asking for the music system, the power meter tile
-// clearing the changed flag, and the captions read from their own texts.
+// reloading the meter after a save, and the captions read from their own
+// texts.
 TEST_F(SettingsHub, ATileAddedFirstChangesNoOther) {
     std::vector<TfrmSettingsZone::Tile> tiles = TfrmSettingsZone::Tiles();
     tiles.insert(tiles.begin(),
@@ -280,12 +283,13 @@ TEST_F(SettingsHub, ATileAddedFirstChangesNoOther) {
     SetText("MSG_New", "00161", "Mouse pointer");
     SetText("20100407", "00025", "Show and hide");
     int fresh = 0, choice = 0, meter = 0;
-    bool changedWhenOpened = true;
+    int reloads = 0;
     Fake("settings.new", &fresh);
     Fake(page::id::kSettingsMusicChoice, &choice, page::result::kMusicNone);
-    Fake(page::id::kSettingsPowerMeter, &meter, QDialog::Rejected,
-         [&changedWhenOpened] { changedWhenOpened = SettingsFlags.DataChanged; });
-    auto& hub = OpenPage(new TfrmSettingsZone(Context(), nullptr, tiles));
+    Fake(page::id::kSettingsPowerMeter, &meter, page::result::kDataChanged);
+    page::PageContext context = Context();
+    context.meterSettingsSaved = [&reloads] { ++reloads; };
+    auto& hub = OpenPage(new TfrmSettingsZone(context, nullptr, tiles));
     const auto tile = [&hub](const char* caption) {
         const int k = hub.TileIndex(QString::fromLatin1(caption));
         EXPECT_GE(k, 0) << caption;
@@ -299,10 +303,9 @@ TEST_F(SettingsHub, ATileAddedFirstChangesNoOther) {
     EXPECT_EQ(fresh, 1);
     Click(hub.tileImage[tile("lblMacro_Music")]);
     EXPECT_EQ(choice, 1);
-    SettingsFlags.DataChanged = true;
     Click(hub.tileImage[tile("lblPowerMeter")]);
     EXPECT_EQ(meter, 1);
-    EXPECT_FALSE(changedWhenOpened);
+    EXPECT_EQ(reloads, 1);
     EXPECT_EQ(fresh, 1);
     EXPECT_EQ(choice, 1);
 }

@@ -7,6 +7,7 @@
 #include "settings/objects/command_editor_page.h"
 #include "settings/objects/command_row_cells.h"
 
+#include "core/page/page_ids.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 #include <QCheckBox>
@@ -99,7 +100,7 @@ TEST_F(CommandEditor, SubnetSynchronouslyChangesEveryRowAtEachDigit) {
         EXPECT_TRUE(p.RowChanged(r));
     }
     p.SaveObjects();
-    EXPECT_EQ(p.result(), QDialog::Accepted);
+    EXPECT_EQ(p.result(), page::result::kDataChanged);
     EXPECT_EQ(Rows("Macro_Lighting_Object", {"SubNetID"}, "ObjectID").mid(0, 4),
               (QStringList{"12", "12", "12", "1"}));
 }
@@ -121,7 +122,7 @@ TEST_F(CommandEditor, ATypeChangeFromChannelToCurtainIsSavedAsAState) {
     EXPECT_TRUE(p.cboCurtainStatus->isVisible());
     p.cboCurtainStatus->setCurrentIndex(p.cboCurtainStatus->findText("Close"));
     p.SaveObjects();
-    EXPECT_EQ(p.result(), QDialog::Accepted);
+    EXPECT_EQ(p.result(), page::result::kDataChanged);
     EXPECT_EQ(Stored("CommandTypeID", 3), "7");
     EXPECT_EQ(Stored("SecondParameter", 3), "2");
     EXPECT_EQ(Stored("ThirdParameter", 3), "0");
@@ -149,7 +150,7 @@ TEST_F(CommandEditor, TypeAndRunTimeForAllRowsAtOnce) {
     for (int r = 1; r <= 3; ++r)
         EXPECT_EQ(p.Cells(r)[kCellRunTime], "1:5(Run time)");
     p.SaveObjects();
-    EXPECT_EQ(p.result(), QDialog::Accepted);
+    EXPECT_EQ(p.result(), page::result::kDataChanged);
     EXPECT_EQ(Rows("Macro_Lighting_Object", {"CommandTypeID", "FirstParameter", "ThirdParameter"}, "ObjectID")
                   .mid(0, 4),
               (QStringList{"6|255|65", "6|255|65", "6|255|65", "4|1|90"}));
@@ -189,10 +190,9 @@ TEST_F(CommandEditor, RunTimeIsSavedInSeconds) {
     p.strgrdSelectCell(1);
     Type(p.spineditMinute, "2");
     Type(p.spineditSecond, "30");
-    SettingsFlags.DataChanged = false;
     p.SaveObjects();
     EXPECT_EQ(Stored("ThirdParameter", 4), "150");
-    EXPECT_TRUE(SettingsFlags.DataChanged);
+    EXPECT_TRUE(p.DataChangedMarked());
 }
 
 TEST_F(CommandEditor, ARemarkWithAQuoteSurvivesTheEdit) {
@@ -210,18 +210,17 @@ TEST_F(CommandEditor, ARefusedRowStopsTheWholeSave) {
     Type(p.editDelay, "500");
     p.strgrdSelectCell(2);
     Type(p.seOrderID, "2x");
-    SettingsFlags.DataChanged = false;
     p.SaveObjects();
     EXPECT_NE(p.result(), QDialog::Accepted);
     EXPECT_TRUE(p.memo->toPlainText().contains("Row 2: the order number is no whole number."))
         << p.memo->toPlainText().toStdString();
     EXPECT_EQ(Stored("DelayMS", 1), "0");
-    EXPECT_FALSE(SettingsFlags.DataChanged);
+    EXPECT_FALSE(p.DataChangedMarked());
     // Corrected, the save writes every row still marked.
     p.strgrdSelectCell(2);
     Type(p.seOrderID, "20");
     p.SaveObjects();
-    EXPECT_EQ(p.result(), QDialog::Accepted);
+    EXPECT_EQ(p.result(), page::result::kDataChanged);
     EXPECT_EQ(Stored("DelayMS", 1), "500");
     EXPECT_EQ(Stored("OrderID", 2), "20");
 }
@@ -229,19 +228,17 @@ TEST_F(CommandEditor, ARefusedRowStopsTheWholeSave) {
 TEST_F(CommandEditor, SaveWithoutChangesClosesAndBackWritesNothing) {
     {
         auto& p = OpenEditor({1});
-        SettingsFlags.DataChanged = false;
         p.SaveObjects();
-        EXPECT_EQ(p.result(), QDialog::Accepted);
-        EXPECT_TRUE(SettingsFlags.DataChanged);
+        EXPECT_EQ(p.result(), page::result::kDataChanged);
+        EXPECT_TRUE(p.DataChangedMarked());
     }
     auto& p = OpenEditor({1});
     p.strgrdSelectCell(1);
     Type(p.editRemark, "lost");
     p.editRemarkExit();
-    SettingsFlags.DataChanged = false;
     Click(p.imgClose);
     EXPECT_EQ(p.result(), QDialog::Rejected);
-    EXPECT_FALSE(SettingsFlags.DataChanged);
+    EXPECT_FALSE(p.DataChangedMarked());
     EXPECT_EQ(Stored("Remark", 1), "");
 }
 
@@ -259,10 +256,9 @@ TEST_F(CommandEditor, TheAddDialogAddsTheTypedNumberOfRows) {
     EXPECT_TRUE(p.memo->toPlainText().contains("Please enter a whole number."));
     EXPECT_TRUE(Rows("Macro_Music_Read_Zone_Status", {"ObjectID"}).isEmpty());
     Type(p.spineditObjects, "3");
-    SettingsFlags.DataChanged = false;
     p.imgAddClick();
-    EXPECT_EQ(p.result(), QDialog::Accepted);
-    EXPECT_TRUE(SettingsFlags.DataChanged);
+    EXPECT_EQ(p.result(), page::result::kDataChanged);
+    EXPECT_TRUE(p.DataChangedMarked());
     EXPECT_EQ(Rows("Macro_Music_Read_Zone_Status",
                    {"ZoneID", "ObjectID", "OrderID", "CommandTypeID", "SubNetID"}, "ObjectID"),
               (QStringList{"4|1|1|3|0", "4|2|2|3|0", "4|3|3|3|0"}));

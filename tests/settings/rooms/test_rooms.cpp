@@ -258,6 +258,25 @@ TEST_F(Rooms, AnUploadThatCannotBeCopiedSavesNothing) {
     EXPECT_TRUE(LanguageFiles.NamesIni.ReadString("DBRoom", "00003", {}).isEmpty());
 }
 
+// A room whose name cannot be written into the names file is not saved: the
+// dialog stays open with its message and the row keeps its values.
+TEST_F(Rooms, ARoomWhoseNameCannotBeWrittenIsNotSaved) {
+    const QStringList before = Rows("Room", {"ID", "PicName", "OrderID", "RemarkLanguage1"}, "ID");
+    auto& d = Open<TfrmSettings_Setup_Room>();
+    d.PrepareRoomDialog(TfrmSettings_Setup_Room::kModify, 2, {});
+    d.editRoomName->setText("Pantry");
+    // The names file can no longer be replaced: a folder stands in its place.
+    const QString names = Path("Database/Config/English.ini");
+    ASSERT_TRUE(QFile::remove(names));
+    ASSERT_TRUE(QDir().mkpath(names));
+    EXPECT_FALSE(d.Save());
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(Memo(&d).contains("Failed.")) << Memo(&d).toStdString();
+    EXPECT_FALSE(d.DataChangedMarked());
+    EXPECT_EQ(Rows("Room", {"ID", "PicName", "OrderID", "RemarkLanguage1"}, "ID"), before);
+    EXPECT_EQ(Context().Name("DBRoom", "00002"), "Kitchen");
+}
+
 TEST_F(Rooms, UploadWithoutAFileRefusesOrDoesNothing) {
     Sql("delete from Room_Default_Icon");
     auto& d = Open<TfrmSettings_Setup_Room>();
