@@ -3,6 +3,7 @@
 #include "core/ui/ui_state.h"
 #include "core/data/data_root.h"
 #include "core/ui/ini_file.h"
+#include "core/ui/keyboard.h"
 #include "core/ui/notifier.h"
 #include "core/ui/ui_log.h"
 #include "core/ui/up_down.h"
@@ -424,6 +425,7 @@ void LayOut(QWidget* form, const IniFile* ini, const QString& fileName) {
     // Fonts first: a bad value of the file below ends only the placing.
     ScaleFonts(form, children, std::min(fx, fy));
     GrowTouchAreas(form);
+    ShowKeyboardOnTouch(form);
 
     for (QWidget* w : children) {
         if (!IsDesignControl(w)) continue;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/ui/controls.h"
+#include "core/ui/touch_check.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,7 +29,7 @@ inline QLineEdit* Field(QWidget* parent, const QString& name, const QRect& place
 }
 
 inline QCheckBox* CheckBox(QWidget* parent, const QString& name, const QRect& place, const QString& text) {
-    auto* box = new QCheckBox(text, parent);
+    auto* box = new ui::TouchCheckBox(text, parent);
     box->setObjectName(name);
     box->setGeometry(place);
     box->setStyleSheet(QStringLiteral("QCheckBox { color: white; font: bold 17px Arial; }"));

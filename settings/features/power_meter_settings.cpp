@@ -9,6 +9,8 @@
 #include "core/ui/notifier.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
+#include "core/ui/touch_check.h"
+#include "core/ui/touch_tabs.h"
 #include "core/ui/ui_state.h"
 
 #include <QCheckBox>
@@ -52,9 +54,9 @@ QString Tfrmsettings_power_meter::Text(const char* section, const char* key, con
 
 void Tfrmsettings_power_meter::CreateControls() {
     page::ListPage::CreateControls();
-    page = new QTabBar(this);
+    page = new ui::TouchTabBar(this);
     page->setObjectName(QStringLiteral("page"));
-    page->setGeometry(12, 72, 1000, 40);
+    page->setGeometry(12, 72, 1000, 46);
     page->setStyleSheet(
         QStringLiteral("QTabBar::tab { font: bold 18px Arial; min-width: 300px; height: 36px; }"));
     for (int i = 0; i < 3; ++i)
@@ -67,7 +69,7 @@ void Tfrmsettings_power_meter::CreateControls() {
     panGeneral = new QWidget(this);
     panGeneral->setObjectName(QStringLiteral("panGeneral"));
     panGeneral->setGeometry(12, 120, 1000, 510);
-    chkEnabled = new QCheckBox(panGeneral);
+    chkEnabled = new ui::TouchCheckBox(panGeneral);
     chkEnabled->setObjectName(QStringLiteral("chkEnabled"));
     chkEnabled->setGeometry(200, 30, 500, 40);
     chkEnabled->setStyleSheet(QStringLiteral("QCheckBox { font: bold 20px Arial; }"));

@@ -8,6 +8,7 @@
 #include "core/ui/language_files.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
+#include "core/ui/touch_check.h"
 #include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
 
@@ -212,11 +213,8 @@ void TfrmSettings_Setup_Device::CreateControls() {
 
 void TfrmSettings_Setup_Device::ConnectHandlers() {
     WireSave(new ui::TouchButton(imgSave, lblSave));
-    // A touch on a row toggles its tick.
-    connect(lsv, &QTreeWidget::itemClicked, this, [](QTreeWidgetItem* item, int column) {
-        if (column != 0)
-            item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    });
+    // A touch anywhere on a row toggles its tick.
+    ui::TickRowsOnTouch(lsv);
 }
 
 void TfrmSettings_Setup_Device::FormCreate() {
