@@ -29,6 +29,8 @@ constexpr int kIsFolder = Qt::UserRole + 1;
 
 FileNameDialog::FileNameDialog(const PageContext& context, QWidget* parent)
     : Page(context, QStringLiteral("frmFileName"), Chrome::FullPageWithClose().WithTitle(), parent) {
+    // The design's size (it has no design file), scaled to the screen.
+    resize(1024, 768);
     Build();
 }
 
@@ -48,10 +50,11 @@ void FileNameDialog::CreateControls() {
     lstFiles->setUniformItemSizes(true);
     lstFiles->setIconSize(QSize(32, 32));
     // Rows and a scroll bar a finger hits.
-    lstFiles->setStyleSheet(QStringLiteral("QListWidget { font: 20px Arial; background: white; color: black; }"
-                                           "QListWidget::item { height: 52px; }"
-                                           "QListWidget::indicator { width: 32px; height: 32px; }"
-                                           "QScrollBar:vertical { width: 44px; }"));
+    lstFiles->setStyleSheet(
+        QStringLiteral("QListWidget { font: 20px Arial; background: white; color: black; }"
+                       "QListWidget::item { height: 52px; }"
+                       "QListWidget::indicator { width: 32px; height: 32px; }"
+                       "QScrollBar:vertical { width: 44px; }"));
     ui::MakeTouchButton(this, QStringLiteral("imgUp"), QStringLiteral("lblUp"), {784, 118, 228, 64},
                         ui::TextLook(18, true, Qt::AlignCenter));
     ui::MakeLabel(this, QStringLiteral("lblName"), {784, 200, 228, 30},
@@ -77,21 +80,23 @@ void FileNameDialog::LoadTexts() {
     findChild<QLabel*>(QStringLiteral("lblFolderCaption"))->setText(Text("lblFolderCaption", "Folder:"));
     findChild<QLabel*>(QStringLiteral("lblName"))->setText(Text("lblName", "File name:"));
     findChild<QLabel*>(QStringLiteral("lblUp"))->setText(Text("lblUp", "Up"));
-    if (lblClose) lblClose->setText(Context().Text(QStringLiteral("Public"), QStringLiteral("00002"), "Back"));
+    if (lblClose)
+        lblClose->setText(Context().Text(QStringLiteral("Public"), QStringLiteral("00002"), "Back"));
     ShowModeTexts();
 }
 
 void FileNameDialog::ShowModeTexts() {
     const bool save = choice_.mode == FileChoice::Save;
     lblTitle->setText(save ? Text("00004", "Save as") : Text("00005", "Open a file"));
-    findChild<QLabel*>(QStringLiteral("lblOK"))->setText(save ? Text("lblSave", "Save") : Text("lblOpen", "Open"));
+    findChild<QLabel*>(QStringLiteral("lblOK"))
+        ->setText(save ? Text("lblSave", "Save") : Text("lblOpen", "Open"));
 }
 
 void FileNameDialog::Prepare(const FileChoice& choice) {
     choice_ = choice;
     ShowModeTexts();
-    const QString start = choice.folder.isEmpty() || !QFileInfo(choice.folder).isDir() ? QDir::homePath()
-                                                                                        : choice.folder;
+    const QString start =
+        choice.folder.isEmpty() || !QFileInfo(choice.folder).isDir() ? QDir::homePath() : choice.folder;
     ShowFolder(start);
 }
 
@@ -159,7 +164,8 @@ void FileNameDialog::imgOKClick() {
         return;
     }
     const bool save = choice_.mode == FileChoice::Save;
-    const QString type = choice_.defaultType.isEmpty() ? QString() : QStringLiteral(".") + choice_.defaultType;
+    const QString type =
+        choice_.defaultType.isEmpty() ? QString() : QStringLiteral(".") + choice_.defaultType;
     if (save && !type.isEmpty() && !name.endsWith(type, Qt::CaseInsensitive)) name += type;
     const std::optional<QString> path = data::SafeJoin(folder_, name);
     if (!path || QFileInfo(*path).isDir()) {

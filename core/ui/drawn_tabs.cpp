@@ -3,8 +3,8 @@
 #include "form_layout.h"
 
 #include <QPainter>
-#include <algorithm>
 #include <QTabBar>
+#include <algorithm>
 
 namespace ui {
 

@@ -1,11 +1,11 @@
 #include "form_layout.h"
 
-#include "core/ui/ui_state.h"
 #include "core/data/data_root.h"
 #include "core/ui/ini_file.h"
 #include "core/ui/keyboard.h"
 #include "core/ui/notifier.h"
 #include "core/ui/ui_log.h"
+#include "core/ui/ui_state.h"
 #include "core/ui/up_down.h"
 #include "core/ui/widgets.h"
 

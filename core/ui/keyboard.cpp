@@ -64,10 +64,10 @@ class TouchKeyboard : public QWidget {
         QPalette p = palette();
         p.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
         setPalette(p);
-        setStyleSheet(QStringLiteral(
-            "QPushButton { background: #4a4a4a; color: white; border: 1px solid #707070; border-radius: 6px; }"
-            "QPushButton:pressed, QPushButton:checked { background: #8a8a8a; }"
-            "QPushButton:disabled { color: #808080; }"));
+        setStyleSheet(QStringLiteral("QPushButton { background: #4a4a4a; color: white; border: 1px solid "
+                                     "#707070; border-radius: 6px; }"
+                                     "QPushButton:pressed, QPushButton:checked { background: #8a8a8a; }"
+                                     "QPushButton:disabled { color: #808080; }"));
         auto* grid = new QGridLayout(this);
         grid->setSpacing(4);
         grid->setContentsMargins(6, 6, 6, 6);
@@ -84,11 +84,13 @@ class TouchKeyboard : public QWidget {
                 AddCharKey(grid, kSignRows[r][c], r + 1, first + c, &signs_);
         }
         const int last = int(kLetterRows.size()) + 1;
-        shiftKey_ = AddKey(grid, QStringLiteral("Shift"), "keyShift", last, 0, 2, [this] { SetShift(!shift_); });
+        shiftKey_ =
+            AddKey(grid, QStringLiteral("Shift"), "keyShift", last, 0, 2, [this] { SetShift(!shift_); });
         shiftKey_->setCheckable(true);
         layerKey_ = AddKey(grid, QString(), "keySymbols", last, 2, 2, [this] { SetSigns(!signsShown_); });
         AddKey(grid, QStringLiteral("Space"), "keySpace", last, 4, 3, [this] { Type(QChar(' ')); });
-        AddKey(grid, QStringLiteral("\u2190"), "keyBackspace", last, 7, 1, [this] { Send(Qt::Key_Backspace, {}); });
+        AddKey(grid, QStringLiteral("\u2190"), "keyBackspace", last, 7, 1,
+               [this] { Send(Qt::Key_Backspace, {}); });
         AddKey(grid, QStringLiteral("Done"), "keyDone", last, 8, 2, [this] { hide(); });
         SetSigns(false);
     }
@@ -151,8 +153,8 @@ class TouchKeyboard : public QWidget {
         return key;
     }
     void AddCharKey(QGridLayout* grid, QChar ch, int row, int column, std::vector<CharKey>* layer) {
-        QPushButton* key = AddKey(grid, QString(ch), QStringLiteral("key_%1").arg(ch.unicode()), row, column, 1,
-                                  [this, ch] { Type(shift_ && !signsShown_ ? ch.toUpper() : ch); });
+        QPushButton* key = AddKey(grid, QString(ch), QStringLiteral("key_%1").arg(ch.unicode()), row, column,
+                                  1, [this, ch] { Type(shift_ && !signsShown_ ? ch.toUpper() : ch); });
         if (layer) layer->push_back({key, ch});
     }
     // The letter keys show what they type.
@@ -227,7 +229,8 @@ class TouchTypingFilter : public QObject {
             field->setFocus(Qt::MouseFocusReason);
         if (!ConfiguredProgram().isEmpty() && g_process && g_process->state() != QProcess::NotRunning)
             return false;
-        if (!ShowOnScreenKeyboard(field)) qCWarning(lcUi) << "no on-screen keyboard for" << field->objectName();
+        if (!ShowOnScreenKeyboard(field))
+            qCWarning(lcUi) << "no on-screen keyboard for" << field->objectName();
         return false;
     }
 
@@ -267,6 +270,9 @@ bool ShowOnScreenKeyboard(QWidget* over) {
     if (program.isEmpty()) {
         QWidget* focus = QApplication::focusWidget();
         if (focus && g_shown && (focus == g_shown || g_shown->isAncestorOf(focus))) focus = nullptr;
+        // The field touched is in another window than the focus (not yet
+        // the active one): the keyboard goes to the field's.
+        if (focus && over && focus->window() != over->window()) focus = nullptr;
         QWidget* window = focus ? focus->window() : (over ? over->window() : nullptr);
         if (!window) return false;
         const bool ownWindow = NeedsOwnWindow(window);

@@ -44,7 +44,8 @@ TfrmMsgDlg::TfrmMsgDlg(QWidget* parent) : QDialog(parent) {
     message.colour = Qt::yellow;
     message.wrap = true;
     lblMsg = MakeLabel(panMain, "lblMsg", QRect(5, 40, 364, 121), message);
-    lblTitle = MakeLabel(panMain, "lblTitle", QRect(5, 6, 364, 30), TextLook(16, /*bold=*/true, Qt::AlignCenter));
+    lblTitle =
+        MakeLabel(panMain, "lblTitle", QRect(5, 6, 364, 30), TextLook(16, /*bold=*/true, Qt::AlignCenter));
     lblTitle->hide();
 
     imgYES = ButtonImage(panMain, "imgYES", 6);

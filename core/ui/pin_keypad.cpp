@@ -43,7 +43,9 @@ PinKeypad::~PinKeypad() = default;
 
 void PinKeypad::Connect(std::function<void(int)> onDigit, std::function<void()> onClear) {
     for (int digit = 0; digit <= 9; ++digit)
-        (new TouchButton(Image[digit], lbl[digit], frame.get()))->OnClick([onDigit, digit] { onDigit(digit); });
+        (new TouchButton(Image[digit], lbl[digit], frame.get()))->OnClick([onDigit, digit] {
+            onDigit(digit);
+        });
     (new TouchButton(imgClear, lblClear, frame.get()))->OnClick(std::move(onClear));
 }
 

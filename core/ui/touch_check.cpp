@@ -5,8 +5,8 @@
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QPainter>
-#include <QStyledItemDelegate>
 #include <QPainterPath>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
 
@@ -37,8 +37,8 @@ QRect MarkRect(const QWidget* w) {
 void DrawCaption(QPainter& painter, const QAbstractButton* b, const QRect& mark) {
     const QRect text = b->rect().adjusted(mark.right() + 1 + mark.width() / 3, 0, 0, 0);
     painter.setFont(b->font());
-    painter.setPen(b->palette().color(b->isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                      b->foregroundRole()));
+    painter.setPen(
+        b->palette().color(b->isEnabled() ? QPalette::Active : QPalette::Disabled, b->foregroundRole()));
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, b->text());
 }
 
@@ -72,12 +72,14 @@ void TickRowsOnTouch(QAbstractItemView* view) {
     if (!view) return;
     view->setItemDelegate(new TickRowDelegate(view));
     const int mark = int(std::lround(kTouchMarkSize * FontScaleOf(view)));
-    view->setStyleSheet(view->styleSheet() +
-                        QStringLiteral(" QAbstractItemView::indicator { width: %1px; height: %1px; }").arg(mark));
+    view->setStyleSheet(
+        view->styleSheet() +
+        QStringLiteral(" QAbstractItemView::indicator { width: %1px; height: %1px; }").arg(mark));
     QObject::connect(view, &QAbstractItemView::clicked, view, [view](const QModelIndex& index) {
         const QModelIndex first = index.siblingAtColumn(0);
         const QVariant state = first.data(Qt::CheckStateRole);
-        if (!state.isValid() || !(first.flags() & Qt::ItemIsUserCheckable) || !(first.flags() & Qt::ItemIsEnabled))
+        if (!state.isValid() || !(first.flags() & Qt::ItemIsUserCheckable) ||
+            !(first.flags() & Qt::ItemIsEnabled))
             return;
         const bool ticked = state.value<Qt::CheckState>() == Qt::Checked;
         view->model()->setData(first, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
@@ -114,8 +116,8 @@ void TouchCheckBox::paintEvent(QPaintEvent*) {
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(tick);
     } else if (checkState() == Qt::PartiallyChecked) {
-        painter.fillRect(QRectF(mark).adjusted(mark.width() * 0.28, mark.height() * 0.28, -mark.width() * 0.28,
-                                               -mark.height() * 0.28),
+        painter.fillRect(QRectF(mark).adjusted(mark.width() * 0.28, mark.height() * 0.28,
+                                               -mark.width() * 0.28, -mark.height() * 0.28),
                          QColor(0x60, 0x60, 0x60));
     }
     DrawCaption(painter, this, mark);

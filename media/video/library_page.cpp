@@ -86,8 +86,10 @@ TfrmSettings_Video_new::TfrmSettings_Video_new(const page::PageContext& context,
                  page::Chrome::FullPageWithClose().WithTitle(), parent) {
     ChooseFiles = [this](const QString& filter, bool multiple) {
         return page::ChooseFiles(Context(), this,
-                                 {multiple ? page::FileChoice::OpenMany : page::FileChoice::Open, {},
-                                  page::FileTypesOf(filter), {}});
+                                 {multiple ? page::FileChoice::OpenMany : page::FileChoice::Open,
+                                  {},
+                                  page::FileTypesOf(filter),
+                                  {}});
     };
     Build();
 }

@@ -19,7 +19,9 @@ SensorDialog::SensorDialog(const page::PageContext& context, const QString& form
                            QWidget* parent)
     : page::FormPage(context, formName, page::Chrome::FullPageWithClose().WithTitle(), parent),
       fourInput_(fourInput) {
-    ChooseFile = [this] { return page::ChooseFile(Context(), this, {page::FileChoice::Open, {}, {"wav"}, {}}); };
+    ChooseFile = [this] {
+        return page::ChooseFile(Context(), this, {page::FileChoice::Open, {}, {"wav"}, {}});
+    };
     Build();
 }
 

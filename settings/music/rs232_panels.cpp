@@ -71,9 +71,9 @@ void RS232Panel::CreateCommon(const Names& names) {
 
     chooseFile = [this](bool save) {
         const QString type = QStringLiteral("ini");
-        return page::ChooseFile(Context(), this,
-                                {save ? page::FileChoice::Save : page::FileChoice::Open, QDir::homePath(),
-                                 {type}, type});
+        return page::ChooseFile(
+            Context(), this,
+            {save ? page::FileChoice::Save : page::FileChoice::Open, QDir::homePath(), {type}, type});
     };
 }
 

@@ -50,7 +50,8 @@ inline bool TypeOnKeyboard(const QString& text) {
     };
     const auto visibleKey = [keyboard](const QString& caption) -> QPushButton* {
         for (QPushButton* key : keyboard->findChildren<QPushButton*>())
-            if (key->isVisible() && key->objectName().startsWith(QLatin1String("key_")) && key->text() == caption)
+            if (key->isVisible() && key->objectName().startsWith(QLatin1String("key_")) &&
+                key->text() == caption)
                 return key;
         return nullptr;
     };
@@ -69,7 +70,8 @@ inline bool TypeOnKeyboard(const QString& text) {
             // The other layer.
             if (!touchKey(QStringLiteral("keySymbols"))) return false;
             key = visibleKey(QString(ch));
-            if (!key && ch.isUpper() && visibleKey(QString(ch.toLower())) && touchKey(QStringLiteral("keyShift")))
+            if (!key && ch.isUpper() && visibleKey(QString(ch.toLower())) &&
+                touchKey(QStringLiteral("keyShift")))
                 key = visibleKey(QString(ch));
         }
         if (!key) return false;

@@ -1,10 +1,10 @@
-#include "core/ui/ui_state.h"
 #include "core/bus/socket.h"
 #include "core/data/data_root.h"
 #include "core/ui/language_files.h"
 #include "core/ui/message_log.h"
 #include "core/ui/msg_dialog.h"
 #include "core/ui/selection_frame.h"
+#include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
 #include "tests/support/harness.h"
 #include "tests/support/touch.h"
@@ -156,8 +156,9 @@ TEST_F(MsgDlgTest, TheQuestionAndTheMessageBoxAnswerATouchOnTheirButtons) {
             ASSERT_NE(dialog, nullptr);
             caption = dialog->lblTitle->isVisible() ? dialog->lblTitle->text() : QString();
             EXPECT_EQ(dialog->lblMsg->text(), "Import the 3 items?");
-            for (QWidget* picture : {static_cast<QWidget*>(dialog->imgYES), static_cast<QWidget*>(dialog->imgNO),
-                                     static_cast<QWidget*>(dialog->imgCancel)})
+            for (QWidget* picture :
+                 {static_cast<QWidget*>(dialog->imgYES), static_cast<QWidget*>(dialog->imgNO),
+                  static_cast<QWidget*>(dialog->imgCancel)})
                 EXPECT_GE(picture->height(), ui::kMinTouchSize) << "a finger's height";
             support::TouchCentre(dialog->findChild<QWidget*>(c.button));
         });
@@ -169,8 +170,8 @@ TEST_F(MsgDlgTest, TheQuestionAndTheMessageBoxAnswerATouchOnTheirButtons) {
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<ui::TfrmMsgDlg*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        okOnly = dialog->lblYes->isVisible() && dialog->lblYes->text() == "OK" && !dialog->imgNO->isVisible() &&
-                 !dialog->imgCancel->isVisible();
+        okOnly = dialog->lblYes->isVisible() && dialog->lblYes->text() == "OK" &&
+                 !dialog->imgNO->isVisible() && !dialog->imgCancel->isVisible();
         support::TouchCentre(dialog->lblYes);
     });
     ui::RunMessage("Saved.", "Backup");

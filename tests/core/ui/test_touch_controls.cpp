@@ -159,13 +159,15 @@ TEST(TouchControls, ACaptionThatDoesNotClickPassesOnATouchOverItsPicture) {
         QWidget page;
         page.resize(400, 300);
         auto* picture = ui::MakeImage(&page, "imgSave", {100, 100, 130, 64});
-        auto* caption = ui::MakeLabel(&page, "lblSave", c.caption, ui::TextLook(18, true, Qt::AlignCenter), "Save");
+        auto* caption =
+            ui::MakeLabel(&page, "lblSave", c.caption, ui::TextLook(18, true, Qt::AlignCenter), "Save");
         auto* button = new ui::TouchButton(picture, caption);
         button->SetCaptionClicks(false);
         int clicks = 0;
         button->OnClick([&] { ++clicks; });
         page.show();
-        ASSERT_EQ(support::WidgetAt(&page, caption->geometry().center()), caption) << "the caption lies on top";
+        ASSERT_EQ(support::WidgetAt(&page, caption->geometry().center()), caption)
+            << "the caption lies on top";
         support::TouchCentre(caption);
         EXPECT_EQ(clicks, c.clicks ? 1 : 0);
         support::TouchAt(&page, picture->geometry().topLeft() + QPoint(2, 2));

@@ -127,6 +127,8 @@ TEST(TouchKeyboard, LeavesTheTouchedFieldInSight) {
     ASSERT_NE(keyboard, nullptr);
     EXPECT_EQ(keyboard->window(), &window.widget) << "drawn over the page";
     EXPECT_EQ(keyboard->geometry().bottom(), window.widget.height() - 1);
+    // Done, then the field the keyboard covered.
+    TouchCentre(Key("keyDone"));
     TouchCentre(bottom);
     ASSERT_EQ(ui::ShownTouchKeyboard(), keyboard);
     EXPECT_EQ(keyboard->geometry().top(), 0) << "over the top of the page, the field below it in sight";
@@ -170,7 +172,7 @@ TEST(TouchTyping, ATouchOnAnyTextFieldShowsTheKeyboardAndTheKeysLandThere) {
              spin->setRange(0, 999);
              return spin;
          },
-         true, [](QWidget* w) { return static_cast<QSpinBox*>(w)->text(); }},
+         true, [](QWidget* w) { return QString::number(static_cast<QSpinBox*>(w)->value()); }},
         {"editable combo box",
          [](QWidget* p) {
              auto* combo = new QComboBox(p);
@@ -193,7 +195,8 @@ TEST(TouchTyping, ATouchOnAnyTextFieldShowsTheKeyboardAndTheKeysLandThere) {
              memo->setReadOnly(true);
              return memo;
          },
-         false, {}},
+         false,
+         {}},
         {"a field its page's keypad types into",
          [](QWidget* p) {
              auto* e = new QLineEdit(p);
@@ -235,7 +238,7 @@ TEST(TouchChecks, ATouchAnywhereOnTheRowTicksAndTheMarkIsFingerSized) {
     support::TouchAt(&window.widget, second->geometry().center() + QPoint(200, 0));
     EXPECT_TRUE(second->isChecked());
     EXPECT_FALSE(first->isChecked());
-    EXPECT_GE(box->sizeHint().height(), ui::kTouchMarkSize);
+    EXPECT_GE(box->sizeHint().height(), std::lround(ui::kTouchMarkSize * ui::FontScaleOf(box)));
     // Drawn: the mark fills most of the row's height.
     const QImage picture = box->grab().toImage();
     EXPECT_NE(picture.pixelColor(3 + ui::kTouchMarkSize / 2, 22), picture.pixelColor(499, 22));
@@ -264,7 +267,8 @@ TEST(TouchChecks, ATouchAnywhereOnATickedListRowTicksItOnce) {
     };
     QTreeWidgetItem* first = list->topLevelItem(0);
     const QRect row = list->visualItemRect(first);
-    const Case cases[] = {{"the mark", row.left() + 14}, {"the caption", row.left() + 120}, {"the other column", 450}};
+    const Case cases[] = {
+        {"the mark", row.left() + 14}, {"the caption", row.left() + 120}, {"the other column", 450}};
     bool ticked = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
