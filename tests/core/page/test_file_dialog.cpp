@@ -15,9 +15,6 @@
 #include <QPlainTextEdit>
 #include <functional>
 
-// Disabled for now: in the offscreen test the dialog's buttons and name field
-// do not yet receive the touches (the dialog's size and placing still to be
-// checked).
 namespace {
 
 using support::TouchCentre;
@@ -44,6 +41,7 @@ class FileDialog : public support::Harness {
         WhenShown<page::FileNameDialog>([act = std::move(act)](page::FileNameDialog& d) {
             d.activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            EXPECT_EQ(d.size(), QSize(1024, 768)) << "as large as the screen its controls are scaled to";
             act(d);
             if (d.isVisible()) d.reject(); // a failed step leaves it open
         });
@@ -72,7 +70,7 @@ class FileDialog : public support::Harness {
     static void TouchOK(page::FileNameDialog& d) { TouchCentre(d.findChild<QLabel*>("lblOK")); }
 };
 
-TEST_F(FileDialog, DISABLED_OpenListsFoldersAndTheFilesOfItsTypeAndATouchChoosesOne) {
+TEST_F(FileDialog, OpenListsFoldersAndTheFilesOfItsTypeAndATouchChoosesOne) {
     const QStringList chosen =
         Run({page::FileChoice::Open, Path("Backups"), {"db"}, {}}, [&](page::FileNameDialog& d) {
             EXPECT_EQ(Rows(d), QStringList({"Old", "Music 2.DB", "music.db"}))
@@ -93,7 +91,7 @@ TEST_F(FileDialog, DISABLED_OpenListsFoldersAndTheFilesOfItsTypeAndATouchChooses
     EXPECT_EQ(chosen, QStringList({Path("Backups/Music 2.DB")}));
 }
 
-TEST_F(FileDialog, DISABLED_SaveTakesANameTypedOnTheKeyboardAndAddsItsType) {
+TEST_F(FileDialog, SaveTakesANameTypedOnTheKeyboardAndAddsItsType) {
     const QStringList chosen =
         Run({page::FileChoice::Save, Path("Backups"), {"db"}, "db"}, [&](page::FileNameDialog& d) {
             TouchCentre(d.editFileName);
@@ -104,7 +102,7 @@ TEST_F(FileDialog, DISABLED_SaveTakesANameTypedOnTheKeyboardAndAddsItsType) {
     EXPECT_EQ(chosen, QStringList({Path("Backups/Music_2024-05 (full).db")}));
 }
 
-TEST_F(FileDialog, DISABLED_ANameThatWouldLeaveTheFolderOrReplaceAFileIsNotTakenAsIs) {
+TEST_F(FileDialog, ANameThatWouldLeaveTheFolderOrReplaceAFileIsNotTakenAsIs) {
     struct Case {
         const char* name;
         int answer; // to the replace question
@@ -147,7 +145,7 @@ TEST_F(FileDialog, DISABLED_ANameThatWouldLeaveTheFolderOrReplaceAFileIsNotTaken
     EXPECT_EQ(notifier.texts, QStringList({"music.db exists. Replace it?"}));
 }
 
-TEST_F(FileDialog, DISABLED_OpenManyTakesTheTickedFilesAndBackChoosesNothing) {
+TEST_F(FileDialog, OpenManyTakesTheTickedFilesAndBackChoosesNothing) {
     const QStringList many =
         Run({page::FileChoice::OpenMany, Path("Backups"), page::FileTypesOf("All(*.*) (*)"), {}},
             [&](page::FileNameDialog& d) {
