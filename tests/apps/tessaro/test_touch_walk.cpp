@@ -185,7 +185,7 @@ bool InKeyboard(const QWidget* w) {
 QRect ShownPart(const QWidget* w) {
     QRect shown = w->rect();
     for (const QWidget* p = w->parentWidget(); p && !shown.isEmpty(); p = p->parentWidget()) {
-        shown &= QRect(p->mapTo(w, QPoint(0, 0)), p->size());
+        shown &= QRect(w->mapFrom(p, QPoint(0, 0)), p->size());
         if (p->isWindow()) break;
     }
     return shown;
