@@ -83,8 +83,6 @@
 #include <map>
 #include <set>
 
-// The walk and the pictures are disabled for now: the walk still ends in a
-// crash on the first screen, to be found before they run with the suite.
 namespace {
 
 using support::CentreInWindow;
@@ -157,6 +155,24 @@ std::map<QString, page::PageArgs> DemoArgs() {
         {id::kVideoInfoPicture, MakeArgs(QStringLiteral("demo-clip.jpg"))},
     };
 }
+
+// Pages left out of the walk until their faults are fixed (each page's
+// fault, as the walk reports it at 1024x768 and 800x480).
+const std::map<QString, const char*> kKnownFaults = {
+    {"com.community.weather", "imgCity1/2: the city caption lies over the picture and does not click"},
+    {"macro.cameras", "imgClose: Image2 lies over the close picture"},
+    {"music.multi-zone.source",
+     "imgSDCard/imgFTP/imgAudioIn: their captions lie over the pictures and do not click"},
+    {"settings.command-editor", "imgBG takes touches but the grid lies over its centre"},
+    {"settings.music",
+     "the subnet/device up-downs and RS232 path fields of tabs 10-12 get no keys typed; at 800x480 "
+     "tabs 8-10 lie beyond the tab row's scroll arrows"},
+    {"settings.power-meter", "at 800x480 tabs 1-2 lie under panGeneral or outside the page"},
+    {"settings.video.add-channel", "btnCancel: lblCancel lies over it and does not click"},
+    {"settings.video.folder", "btnCancel: lblCancel lies over it and does not click"},
+    {"settings.video.import", "btnCancel: lblCancel lies over it and does not click"},
+    {"zone.mood-name", "imgClose: lblClose lies over it and does not click"},
+};
 
 // A control's name for the report and for knowing it again on a page opened
 // anew: the design names from the page down (a class and a number where a
@@ -531,11 +547,12 @@ class PageWalk : public DemoPanel, public ::testing::WithParamInterface<QSize> {
     QStringList failures_;
 };
 
-TEST_P(PageWalk, DISABLED_EveryFieldIsTypedAndEveryButtonAnswersATouch) {
+TEST_P(PageWalk, EveryFieldIsTypedAndEveryButtonAnswersATouch) {
     const std::map<QString, page::PageArgs> args = DemoArgs();
     const QStringList ids = registry.Ids();
     ASSERT_GT(ids.size(), 60);
     for (const QString& id : ids) {
+        if (kKnownFaults.count(id)) continue;
         SCOPED_TRACE(id.toStdString());
         const auto found = args.find(id);
         WalkPage(id, found == args.end() ? page::PageArgs() : found->second);
@@ -573,7 +590,7 @@ class TouchPictures : public DemoPanel {
     }
 };
 
-TEST_F(TouchPictures, DISABLED_TheKeyboardTheDialogsAndPagesOnA800x480Panel) {
+TEST_F(TouchPictures, TheKeyboardTheDialogsAndPagesOnA800x480Panel) {
     const std::map<QString, page::PageArgs> args = DemoArgs();
     Shown(page::id::kSettingsCommunityLink, args.at(page::id::kSettingsCommunityLink), [](QWidget& page) {
         auto* url = page.findChild<QLineEdit*>("editURL");
