@@ -153,8 +153,10 @@ class TouchKeyboard : public QWidget {
         return key;
     }
     void AddCharKey(QGridLayout* grid, QChar ch, int row, int column, std::vector<CharKey>* layer) {
-        QPushButton* key = AddKey(grid, QString(ch), QStringLiteral("key_%1").arg(ch.unicode()), row, column,
-                                  1, [this, ch] { Type(shift_ && !signsShown_ ? ch.toUpper() : ch); });
+        // (A button shows "&&" as "&": a single one would mark a shortcut.)
+        const QString caption = ch == QLatin1Char('&') ? QStringLiteral("&&") : QString(ch);
+        QPushButton* key = AddKey(grid, caption, QStringLiteral("key_%1").arg(ch.unicode()), row, column, 1,
+                                  [this, ch] { Type(shift_ && !signsShown_ ? ch.toUpper() : ch); });
         if (layer) layer->push_back({key, ch});
     }
     // The letter keys show what they type.

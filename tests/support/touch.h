@@ -51,7 +51,7 @@ inline bool TypeOnKeyboard(const QString& text) {
     const auto visibleKey = [keyboard](const QString& caption) -> QPushButton* {
         for (QPushButton* key : keyboard->findChildren<QPushButton*>())
             if (key->isVisible() && key->objectName().startsWith(QLatin1String("key_")) &&
-                key->text() == caption)
+                key->text().replace(QLatin1String("&&"), QLatin1String("&")) == caption)
                 return key;
         return nullptr;
     };

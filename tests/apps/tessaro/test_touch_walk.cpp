@@ -617,8 +617,11 @@ TEST_F(TouchPictures, TheKeyboardTheDialogsAndPagesOnA800x480Panel) {
         ui::RunQuestion(&page, "Restore the music settings from \\\\server\\backup\\music.db?", "Inquire");
         // The kit's file dialog, a name typed on its keyboard.
         WhenShown<page::FileNameDialog>([](page::FileNameDialog& files) {
+            files.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&files));
             support::TouchCentre(files.editFileName);
-            ASSERT_TRUE(support::TypeOnKeyboard("Music (May)"));
+            ASSERT_TRUE(support::TypeOnKeyboard("Music (May) & more"));
+            EXPECT_EQ(files.editFileName->text(), "Music (May) & more");
             Save(&files, "walk_file_dialog.png");
             files.reject();
         });
