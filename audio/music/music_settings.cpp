@@ -9,6 +9,7 @@
 #include "core/ui/language_files.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
+#include "core/ui/touch_check.h"
 #include "core/ui/widgets.h"
 
 #include <QGroupBox>
@@ -54,10 +55,10 @@ void TfrmMusiceSettingSelect::CreateItems() {
         "QRadioButton::indicator { width: 16px; height: 16px; border-radius: 10px; border: 2px solid white;"
         " background: #0b2440; }"
         "QRadioButton::indicator:checked { background: #7cfc00; }");
-    rbMelvaneSetting = new QRadioButton(QStringLiteral("Melvane"), gbMusicSettingSelect);
+    rbMelvaneSetting = new ui::TouchRadioButton(QStringLiteral("Melvane"), gbMusicSettingSelect);
     rbMelvaneSetting->setObjectName("rbMelvaneSetting");
     rbMelvaneSetting->setGeometry(40, 40, 300, 36);
-    rbOtherMusicSetting = new QRadioButton(QStringLiteral("Others "), gbMusicSettingSelect);
+    rbOtherMusicSetting = new ui::TouchRadioButton(QStringLiteral("Others "), gbMusicSettingSelect);
     rbOtherMusicSetting->setObjectName("rbOtherMusicSetting");
     rbOtherMusicSetting->setGeometry(40, 86, 300, 36);
     const QRect next(130, 150, 140, 56);

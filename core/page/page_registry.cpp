@@ -24,6 +24,13 @@ int PageRegistry::Open(const QString& id, const PageContext& context, QWidget* p
     return kPageMissing;
 }
 
+QStringList PageRegistry::Ids() const {
+    QStringList ids;
+    for (const auto& [id, entry] : entries_)
+        ids << id;
+    return ids;
+}
+
 std::vector<std::unique_ptr<QWidget>> PageRegistry::MakeDesigns(const PageContext& context) const {
     std::vector<std::unique_ptr<QWidget>> forms;
     for (const auto& [id, entry] : entries_)

@@ -7,6 +7,7 @@
 #include "page_context.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,6 +32,8 @@ class PageRegistry {
     template <class P> void AddPage(const QString& id);
 
     bool Has(const QString& id) const { return entries_.count(id) > 0; }
+    // The IDs of every page registered, in ID order.
+    QStringList Ids() const;
     // kPageMissing when no page has the ID. Exceptions stay inside (logged).
     int Open(const QString& id, const PageContext& context, QWidget* parent, const PageArgs& args = {}) const;
 

@@ -4,14 +4,15 @@
 
 #include <QPainter>
 #include <QTabBar>
+#include <algorithm>
 
 namespace ui {
 
 namespace {
 
-class DrawnTabBar : public QTabBar {
+class DrawnTabBar : public TouchTabBar {
   public:
-    using QTabBar::QTabBar;
+    using TouchTabBar::TouchTabBar;
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -19,14 +20,17 @@ class DrawnTabBar : public QTabBar {
         for (int i = 0; i < count(); ++i) {
             const QRect rect = tabRect(i);
             DrawTabCaption(painter, rect, i == currentIndex());
-            DrawTabText(painter, rect, tabText(i));
+            // The caption's line in the middle of the tab's height.
+            const int line = painter.fontMetrics().height();
+            DrawTabText(painter, rect.adjusted(0, std::max(0, (rect.height() - line) / 2 - 1), 0, 0),
+                        tabText(i));
         }
     }
 };
 
 } // namespace
 
-DrawnTabWidget::DrawnTabWidget(QWidget* parent) : QTabWidget(parent) {
+DrawnTabWidget::DrawnTabWidget(QWidget* parent) : TouchTabWidget(parent) {
     setTabBar(new DrawnTabBar(this));
 }
 

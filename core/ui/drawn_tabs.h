@@ -1,14 +1,15 @@
 // A page control whose tabs are owner-drawn in the panel's look: each tab is
 // painted by DrawTabCaption and its caption written by DrawTabText (a blank,
 // then the text, one pixel right of and below the tab's corner). Used by the
-// electricity meter page and the cameras page.
+// electricity meter page and the cameras page. Its tabs are touch-sized
+// (touch_tabs.h), the caption in the middle of their height.
 #pragma once
 
-#include <QTabWidget>
+#include "touch_tabs.h"
 
 namespace ui {
 
-class DrawnTabWidget : public QTabWidget {
+class DrawnTabWidget : public TouchTabWidget {
     Q_OBJECT
   public:
     explicit DrawnTabWidget(QWidget* parent = nullptr);

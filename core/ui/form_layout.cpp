@@ -3,6 +3,7 @@
 #include "core/data/data_root.h"
 #include "core/data/file_save.h"
 #include "core/ui/ini_file.h"
+#include "core/ui/keyboard.h"
 #include "core/ui/notifier.h"
 #include "core/ui/skin_colours.h"
 #include "core/ui/ui_log.h"
@@ -304,8 +305,8 @@ QString ControlClassName(ControlClass c) {
 }
 
 namespace {
-// Marks the pages SetupFullScreenForm prepared (their window state does not
-// last: a resize before showing clears it).
+// Marks the pages SetupFullScreenForm prepared (the layout gives them the
+// size of the screen their places are scaled to).
 constexpr char kFullScreenPage[] = "tessaroFullScreenPage";
 } // namespace
 
@@ -426,6 +427,12 @@ void LayOut(QWidget* form, const IniFile* ini, const QString& fileName) {
         if (form->property(kFullScreenPage).toBool()) {
             // A full-screen page is as large as the screen its places are
             // scaled to (without a window manager nothing else would resize it).
+            // Maximized it would take the real screen's size instead, which
+            // differs when another size is chosen (--screen, tests): its
+            // controls would lie outside it or leave a blank margin.
+            const QScreen* real = QGuiApplication::primaryScreen();
+            if (!real || real->size() != screen)
+                form->setWindowState(form->windowState() & ~Qt::WindowMaximized);
             form->resize(screen);
         } else {
             // A dialog is scaled with its controls.
@@ -447,6 +454,7 @@ void LayOut(QWidget* form, const IniFile* ini, const QString& fileName) {
     // Fonts first: a bad value of the file below ends only the placing.
     ScaleFonts(form, children, std::min(fx, fy));
     GrowTouchAreas(form);
+    ShowKeyboardOnTouch(form);
 
     for (QWidget* w : children) {
         if (!IsDesignControl(w)) continue;

@@ -8,6 +8,7 @@
 #include "core/ui/shared_pictures.h"
 #include "core/ui/widgets.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -43,6 +44,9 @@ TfrmMsgDlg::TfrmMsgDlg(QWidget* parent) : QDialog(parent) {
     message.colour = Qt::yellow;
     message.wrap = true;
     lblMsg = MakeLabel(panMain, "lblMsg", QRect(5, 40, 364, 121), message);
+    lblTitle =
+        MakeLabel(panMain, "lblTitle", QRect(5, 6, 364, 30), TextLook(16, /*bold=*/true, Qt::AlignCenter));
+    lblTitle->hide();
 
     imgYES = ButtonImage(panMain, "imgYES", 6);
     imgNO = ButtonImage(panMain, "imgNO", 126);
@@ -72,6 +76,20 @@ void TfrmMsgDlg::SetMessage(const QString& text) {
     lblMsg->setText(text);
 }
 
+void TfrmMsgDlg::SetTitle(const QString& text) {
+    lblTitle->setText(text);
+    lblTitle->setVisible(!text.isEmpty());
+}
+
+void TfrmMsgDlg::ShowOkOnly() {
+    // Yes in the middle, named OK.
+    for (QWidget* w : std::initializer_list<QWidget*>{imgNO, lblNo, imgCancel, lblCancel})
+        w->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{imgYES, lblYes})
+        w->move(imgNO->x(), w->y());
+    lblYes->setText(LangText("frmMsgDlg", "00004", QStringLiteral("OK")));
+}
+
 void TfrmMsgDlg::Answer(int code) {
     SettingsFlags.MsgDlgResult = code;
     done(code);
@@ -87,14 +105,43 @@ void TfrmMsgDlg::imgCancelClick() {
     Answer(kIdCancel);
 }
 
+namespace {
+// Centred on the window it answers for, else on the screen.
+void Centre(QDialog& dialog, const QWidget* owner) {
+    const QWidget* window = owner ? owner->window() : nullptr;
+    if (window && window->isVisible())
+        dialog.move(window->geometry().center() - dialog.rect().center());
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        dialog.move(screen->geometry().center() - dialog.rect().center());
+}
+} // namespace
+
 int RunMsgDlg(const QString& text) {
     SettingsFlags.MsgDlgResult = kIdNone;
     TfrmMsgDlg dialog;
     dialog.SetMessage(text);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        dialog.move(screen->geometry().center() - dialog.rect().center());
+    Centre(dialog, nullptr);
     dialog.exec();
     return SettingsFlags.MsgDlgResult;
+}
+
+int RunQuestion(QWidget* owner, const QString& question, const QString& caption) {
+    TfrmMsgDlg dialog(owner ? owner->window() : nullptr);
+    dialog.SetTitle(caption);
+    dialog.SetMessage(question);
+    Centre(dialog, owner);
+    const int answer = dialog.exec();
+    return answer == kIdYes || answer == kIdNo ? answer : kIdCancel;
+}
+
+void RunMessage(const QString& text, const QString& title) {
+    QWidget* owner = QApplication::activeWindow();
+    TfrmMsgDlg dialog(owner);
+    dialog.SetTitle(title);
+    dialog.SetMessage(text);
+    dialog.ShowOkOnly();
+    Centre(dialog, owner);
+    dialog.exec();
 }
 
 } // namespace ui

@@ -5,7 +5,6 @@
 #include "core/ui/msg_dialog.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <cstdio>
 
 namespace ui {
@@ -41,33 +40,15 @@ class DialogNotifier : public Notifier {
             PrintInsteadOfBox(question);
             return kIdCancel;
         }
-        QMessageBox box(QMessageBox::Question, caption, question,
-                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
-        box.setTextFormat(Qt::PlainText); // a name in the text stays text
-        box.setDefaultButton(QMessageBox::No);
-        switch (box.exec()) {
-        case QMessageBox::Yes:
-            return kIdYes;
-        case QMessageBox::No:
-            return kIdNo;
-        default:
-            return kIdCancel;
-        }
+        return RunQuestion(owner, question, caption);
     }
     void Message(const QString& text, const QString& title) override {
         if (Headless()) return PrintInsteadOfBox(text);
-        Show(QMessageBox::Information, title, text);
+        RunMessage(text, title);
     }
     void Error(const QString& text) override {
         if (Headless()) return PrintInsteadOfBox(text);
-        Show(QMessageBox::Critical, QString(), text);
-    }
-
-  private:
-    static void Show(QMessageBox::Icon icon, const QString& title, const QString& text) {
-        QMessageBox box(icon, title, text, QMessageBox::Ok, QApplication::activeWindow());
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        RunMessage(text, QString());
     }
 };
 

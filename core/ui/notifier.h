@@ -1,8 +1,9 @@
 // The notifier seam: every message box of the system goes through it. The
-// production notifier shows the skinned message dialog and the standard
-// boxes (without a display it writes their text to standard error and shows
-// none, answering Cancel); tests install one that records the texts and answers at once (a
-// modal box would hang an offscreen test).
+// production notifier shows the kit's skinned, touch-sized dialogs (the
+// question and the message box of msg_dialog.h); without a display it writes
+// their text to standard error and shows none, answering Cancel. Tests
+// install one that records the texts and answers at once (a modal box would
+// hang an offscreen test).
 #pragma once
 
 #include <QString>
@@ -22,7 +23,7 @@ class Notifier {
     virtual ~Notifier() = default;
     // The skinned Yes/No/Cancel dialog: 6, 7, 2 or -1.
     virtual int MsgDlg(const QString& text) = 0;
-    // The standard question box: 6, 7 or 2.
+    // A question with its caption, Yes/No/Cancel: 6, 7 or 2.
     virtual int YesNoCancel(QWidget* owner, const QString& question, const QString& caption) = 0;
     // An application message box with an OK button.
     virtual void Message(const QString& text, const QString& title) = 0;

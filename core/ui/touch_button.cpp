@@ -59,6 +59,12 @@ void TouchButton::Click() {
         if (w) w->setEnabled(true);
 }
 
+bool TouchButton::OverPicture(const QPoint& captionPoint) const {
+    if (!picture_ || !caption_ || !picture_->isVisible()) return false;
+    const QPoint global = caption_->mapToGlobal(captionPoint);
+    return picture_->rect().contains(picture_->mapFromGlobal(global));
+}
+
 bool TouchButton::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || !w->isEnabled()) return QObject::eventFilter(watched, event);
@@ -79,8 +85,9 @@ bool TouchButton::eventFilter(QObject* watched, QEvent* event) {
             QPointer<TouchButton> self(this);
             emit released();
             if (!self) return true;
-            const bool clicks = w != caption_.data() || captionClicks_;
-            if (clicks && w->rect().contains(me->position().toPoint())) {
+            const QPoint at = me->position().toPoint();
+            const bool clicks = w != caption_.data() || captionClicks_ || OverPicture(at);
+            if (clicks && w->rect().contains(at)) {
                 Click();
                 if (!self) return true; // the page closed: the event is done
             }

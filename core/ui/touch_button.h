@@ -48,8 +48,12 @@ class TouchButton : public QObject {
     // Shows or hides picture and caption together.
     void SetVisible(bool visible);
     // With false the caption only frames the picture while pressed and a
-    // release on it clicks nothing (pages where only the pictures react).
+    // release on it clicks nothing (pages where only the pictures react);
+    // where the caption lies over its picture, a release there is a release
+    // on the picture and clicks (the finger cannot reach the picture under
+    // it).
     void SetCaptionClicks(bool clicks) { captionClicks_ = clicks; }
+    bool CaptionClicks() const { return captionClicks_; }
     // The frame drawn around the picture while pressed (none: null).
     void SetFrame(SelectionFrame* frame) { frame_ = frame; }
     // With true the frame also stays around the picture while the handler
@@ -73,6 +77,9 @@ class TouchButton : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // True when a point of the caption lies over the shown picture.
+    bool OverPicture(const QPoint& captionPoint) const;
+
     QPointer<TImage> picture_;
     QPointer<QLabel> caption_;
     SelectionFrame* frame_ = nullptr;

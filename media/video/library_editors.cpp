@@ -16,11 +16,11 @@
 #include "core/ui/pictures.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
+#include "core/ui/touch_check.h"
 #include "core/ui/widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -70,7 +70,7 @@ void TfrmSettings_Video_new::CreateVideoEditor(QWidget* sheet) {
     }
     FieldCaption(g, "lblStartLetter", {310, y, 100, 26}, "Start letter:");
     cboStartLetter_video = Choice(g, "cboStartLetter_video", {414, y, 70, 26});
-    chkRipped = new QCheckBox(QStringLiteral("Ripped"), g);
+    chkRipped = new ui::TouchCheckBox(QStringLiteral("Ripped"), g);
     chkRipped->setObjectName("chkRipped");
     chkRipped->setGeometry(500, y, 130, 26);
     chkRipped->setFont(FieldFont());

@@ -7,6 +7,7 @@
 #include "library_pictures.h"
 
 #include "core/data/database.h"
+#include "core/page/file_dialog.h"
 #include "core/page/page_ids.h"
 #include "core/ui/controls.h"
 #include "core/ui/drawn_tabs.h"
@@ -19,7 +20,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -85,9 +85,11 @@ TfrmSettings_Video_new::TfrmSettings_Video_new(const page::PageContext& context,
     : page::Page(context, QStringLiteral("frmsettings_Video_new"),
                  page::Chrome::FullPageWithClose().WithTitle(), parent) {
     ChooseFiles = [this](const QString& filter, bool multiple) {
-        if (multiple) return QFileDialog::getOpenFileNames(this, {}, {}, filter);
-        const QString one = QFileDialog::getOpenFileName(this, {}, {}, filter);
-        return one.isEmpty() ? QStringList() : QStringList{one};
+        return page::ChooseFiles(Context(), this,
+                                 {multiple ? page::FileChoice::OpenMany : page::FileChoice::Open,
+                                  {},
+                                  page::FileTypesOf(filter),
+                                  {}});
     };
     Build();
 }

@@ -14,6 +14,7 @@
 #include "core/ui/shared_pictures.h"
 #include "core/ui/skin_colours.h"
 #include "core/ui/touch_button.h"
+#include "core/ui/touch_check.h"
 #include "core/ui/widgets.h"
 
 #include <QCheckBox>
@@ -361,7 +362,7 @@ void TfrmVideo::CreateMonitor(QWidget* s) {
 
     grpRepeat = ui::MakePanel(s, "grpRepeat", {8, 380, 260, 84});
     auto radio = [this](const char* name, int y, const char* text) {
-        auto* r = new QRadioButton(text, grpRepeat);
+        auto* r = new ui::TouchRadioButton(text, grpRepeat);
         r->setObjectName(name);
         r->setGeometry(4, y, 180, 24);
         r->setFont(FieldFont(13));
@@ -382,7 +383,7 @@ void TfrmVideo::CreateSendOut(QWidget* s) {
         ui::MakeLabel(s, "lblCurVideoName_sendout", {8, 34, 220, 48},
                       ui::LabelLook{Qt::yellow, 0, 15, true, Qt::AlignLeft | Qt::AlignTop, true});
     auto check = [s](const char* name, int y, const char* text) {
-        auto* c = new QCheckBox(text, s);
+        auto* c = new ui::TouchCheckBox(text, s);
         c->setObjectName(name);
         c->setGeometry(8, y, 220, 30);
         c->setFont(FieldFont(14));

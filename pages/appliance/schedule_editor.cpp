@@ -9,6 +9,7 @@
 #include "core/ui/list_helpers.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
+#include "core/ui/touch_check.h"
 #include "core/ui/widgets.h"
 
 #include <QCheckBox>
@@ -78,7 +79,7 @@ void TfrmSetupSchedule::CreateControls() {
     Label5 = FieldCaption(this, "Label5", {130, 390, 260, 40}, "End time:");
     cboHourEnd = NumberList(this, "cboHourEnd", {410, 390, 100, 40}, 23);
     cboMinuteEnd = NumberList(this, "cboMinuteEnd", {530, 390, 100, 40}, 59);
-    chkEnabled = new QCheckBox("Enabled", this);
+    chkEnabled = new ui::TouchCheckBox("Enabled", this);
     chkEnabled->setObjectName("chkEnabled");
     chkEnabled->setGeometry(410, 460, 240, 40);
     for (QWidget* field :

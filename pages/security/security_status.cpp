@@ -7,6 +7,7 @@
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
+#include "core/ui/touch_check.h"
 #include "core/ui/widgets.h"
 
 #include <QGroupBox>
@@ -62,10 +63,10 @@ void TfrmMacro_Security_Status::CreateControls() {
     QPalette white = grpStatus->palette();
     white.setColor(QPalette::WindowText, Qt::white);
     grpStatus->setPalette(white);
-    rdobtnEnbaled = new QRadioButton(grpStatus);
+    rdobtnEnbaled = new ui::TouchRadioButton(grpStatus);
     rdobtnEnbaled->setObjectName("rdobtnEnbaled");
     rdobtnEnbaled->setGeometry(16, 32, 190, 30);
-    rdobtnDisabled = new QRadioButton(grpStatus);
+    rdobtnDisabled = new ui::TouchRadioButton(grpStatus);
     rdobtnDisabled->setObjectName("rdobtnDisabled");
     rdobtnDisabled->setGeometry(16, 70, 190, 30);
     imgSave = ui::MakeTileImage(this, "imgSave", {830, 372, 100, 76});

@@ -16,6 +16,7 @@
 #include "core/ui/controls.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/touch_button.h"
+#include "core/ui/touch_tabs.h"
 #include "core/ui/widgets.h"
 
 #include <QLabel>
@@ -29,10 +30,10 @@ namespace {
 
 // The lighting panel's tab bar, painted tab by tab by the page
 // (pageLightingDrawTab).
-class LightingTabBar : public QTabBar {
+class LightingTabBar : public ui::TouchTabBar {
   public:
     using DrawTab = std::function<void(QPainter& canvas, int index, const QRect& rect, bool active)>;
-    LightingTabBar(QWidget* parent, DrawTab draw) : QTabBar(parent), draw_(std::move(draw)) {}
+    LightingTabBar(QWidget* parent, DrawTab draw) : ui::TouchTabBar(parent), draw_(std::move(draw)) {}
 
   protected:
     void paintEvent(QPaintEvent*) override {

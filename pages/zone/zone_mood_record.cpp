@@ -14,6 +14,7 @@
 #include "core/ui/shared_pictures.h"
 #include "core/ui/string_grid.h"
 #include "core/ui/touch_button.h"
+#include "core/ui/touch_check.h"
 #include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
 
@@ -49,7 +50,7 @@ QLabel* Caption(QWidget* parent, const char* name, const QRect& place, const QSt
 }
 
 QCheckBox* CheckBox(QWidget* parent, const char* name, const QRect& place, const QString& text) {
-    auto* box = new QCheckBox(text, parent);
+    auto* box = new ui::TouchCheckBox(text, parent);
     box->setObjectName(name);
     box->setGeometry(place);
     box->setStyleSheet("QCheckBox { color: white; } QCheckBox::indicator { width: 24px; height: 24px; }");

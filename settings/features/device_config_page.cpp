@@ -23,6 +23,7 @@
 #include "core/ui/shared_pictures.h"
 #include "core/ui/string_grid.h"
 #include "core/ui/touch_button.h"
+#include "core/ui/touch_tabs.h"
 #include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
 #include "settings/objects/command_rows_panel.h"
@@ -133,7 +134,7 @@ void TfrmSettingsForZoneConfig::CreateControls() {
     panLighting = new QWidget(this);
     panLighting->setObjectName("panLighting");
     panLighting->setGeometry(area);
-    pageLighting = new QTabWidget(panLighting);
+    pageLighting = new ui::TouchTabWidget(panLighting);
     pageLighting->setObjectName("pageLighting");
     pageLighting->setGeometry(0, 0, area.width(), area.height());
     // The tab sheets show the page behind them; the active tab stands out.

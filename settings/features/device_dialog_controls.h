@@ -5,6 +5,7 @@
 
 #include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
+#include "core/ui/touch_check.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,7 +30,7 @@ inline QLineEdit* Field(QWidget* parent, const QString& name, const QRect& place
 }
 
 inline QCheckBox* CheckBox(QWidget* parent, const QString& name, const QRect& place, const QString& text) {
-    auto* box = new QCheckBox(text, parent);
+    auto* box = new ui::TouchCheckBox(text, parent);
     box->setObjectName(name);
     box->setGeometry(place);
     box->setStyleSheet(QStringLiteral("QCheckBox { color: white; }"));

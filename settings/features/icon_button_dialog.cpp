@@ -3,13 +3,16 @@
 #include "features_log.h"
 
 #include "core/data/data_root.h"
+#include "core/page/file_dialog.h"
 #include "core/ui/controls.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
+#include "core/ui/touch_check.h"
 #include "core/ui/upload_copy.h"
 #include "core/ui/widgets.h"
 
-#include <QFileDialog>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,7 +29,7 @@ QLineEdit* Field(QWidget* parent, const QString& name, const QRect& place) {
 } // namespace
 
 QRadioButton* MakeRadio(QWidget* parent, const QString& name, const QRect& place, const QString& text) {
-    auto* radio = new QRadioButton(text, parent);
+    auto* radio = new ui::TouchRadioButton(text, parent);
     radio->setObjectName(name);
     radio->setGeometry(place);
     QPalette palette = radio->palette();
@@ -93,7 +96,7 @@ void IconButtonDialog::ConnectHandlers() {
     connect(rdobtnUploadPic, &QRadioButton::toggled, this, [this] { ShowUploadControls(); });
     btnOpen->OnClick([this] {
         const QString path =
-            QFileDialog::getOpenFileName(this, {}, {}, QStringLiteral("Pictures (*.jpg *.jpeg)"));
+            page::ChooseFile(Context(), this, {page::FileChoice::Open, {}, {"jpg", "jpeg"}, {}});
         if (!path.isEmpty()) ChooseUploadFile(path);
     });
 }

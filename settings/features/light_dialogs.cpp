@@ -6,6 +6,7 @@
 #include "core/ui/language_files.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
+#include "core/ui/touch_check.h"
 #include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
 
@@ -66,7 +67,7 @@ void TfrmSettings_Channel_Setup::CreateControls() {
     sbarBrightness->setGeometry(270, 390, 330, 36);
     sbarBrightness->setRange(0, 100);
     lblBrightness = ui::MakeLabel(this, "lblBrightness", {610, 390, 80, 36}, ui::TextLook(18, true));
-    chkCanDim = new QCheckBox("Can dim", this);
+    chkCanDim = new ui::TouchCheckBox("Can dim", this);
     chkCanDim->setObjectName("chkCanDim");
     chkCanDim->setGeometry(700, 390, 160, 36);
     QFont font("Arial");

@@ -10,6 +10,7 @@
 #include "core/ui/shared_pictures.h"
 #include "core/ui/string_grid.h"
 #include "core/ui/touch_button.h"
+#include "core/ui/touch_tabs.h"
 #include "core/ui/ui_state.h"
 #include "settings/objects/command_rows_panel.h"
 
@@ -74,7 +75,7 @@ void OnOffPanel::CreateControls() {
     btnAdd = ui::MakeTouchButton(this, "imgAdd_Others", "lblAdd_Others", {870, 0, 130, 46}, look);
     btnModify = ui::MakeTouchButton(this, "imgModify_Others", "lblModify_Others", {870, 52, 130, 46}, look);
     btnDelete = ui::MakeTouchButton(this, "imgDelete_Others", "lblDelete_Others", {870, 104, 130, 46}, look);
-    pageObject_onoffdevice = new QTabWidget(this);
+    pageObject_onoffdevice = new ui::TouchTabWidget(this);
     pageObject_onoffdevice->setObjectName("pageObject_onoffdevice");
     pageObject_onoffdevice->setGeometry(0, 158, 1000, 360);
     pageObject_onoffdevice->setStyleSheet(

@@ -10,6 +10,8 @@
 #include "core/ui/notifier.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
+#include "core/ui/touch_check.h"
+#include "core/ui/touch_tabs.h"
 #include "core/ui/ui_state.h"
 
 #include <QCheckBox>
@@ -53,9 +55,9 @@ QString Tfrmsettings_power_meter::Text(const char* section, const char* key, con
 
 void Tfrmsettings_power_meter::CreateControls() {
     page::ListPage::CreateControls();
-    page = new QTabBar(this);
+    page = new ui::TouchTabBar(this);
     page->setObjectName(QStringLiteral("page"));
-    page->setGeometry(12, 72, 1000, 40);
+    page->setGeometry(12, 72, 1000, 46);
     ui::SetDesignFont(page, ui::DesignFont(18, true));
     for (int i = 0; i < 3; ++i)
         page->addTab(QString());
@@ -67,7 +69,7 @@ void Tfrmsettings_power_meter::CreateControls() {
     panGeneral = new QWidget(this);
     panGeneral->setObjectName(QStringLiteral("panGeneral"));
     panGeneral->setGeometry(12, 120, 1000, 510);
-    chkEnabled = new QCheckBox(panGeneral);
+    chkEnabled = new ui::TouchCheckBox(panGeneral);
     chkEnabled->setObjectName(QStringLiteral("chkEnabled"));
     chkEnabled->setGeometry(200, 30, 500, 40);
     ui::SetDesignFont(chkEnabled, ui::DesignFont(20, true));

@@ -10,6 +10,7 @@
 #include "core/ui/shared_pictures.h"
 #include "core/ui/string_grid.h"
 #include "core/ui/touch_button.h"
+#include "core/ui/touch_tabs.h"
 #include "core/ui/widgets.h"
 #include "settings/objects/command_rows_panel.h"
 
@@ -45,7 +46,7 @@ QString RoomMusicPanel::SourceName(int id) const {
 
 void RoomMusicPanel::CreateControls() {
     const QSize size = geometry().size();
-    pagemusic = new QTabWidget(this);
+    pagemusic = new ui::TouchTabWidget(this);
     pagemusic->setObjectName("pagemusic");
     pagemusic->setGeometry(0, 0, size.width(), size.height());
     pagemusic->setStyleSheet(

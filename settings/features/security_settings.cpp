@@ -7,6 +7,7 @@
 #include "core/ui/controls.h"
 #include "core/ui/drawn_tabs.h"
 #include "core/ui/input_checks.h"
+#include "core/ui/pin_keypad.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
@@ -50,6 +51,8 @@ TfrmSettings_Security_Show::TfrmSettings_Security_Show(const page::PageContext& 
                      parent) {
     Build();
 }
+
+TfrmSettings_Security_Show::~TfrmSettings_Security_Show() = default;
 
 QString TfrmSettings_Security_Show::Text(const char* key, const char* fallback) const {
     return Context().Text(kSection, QString::fromLatin1(key), QString::fromLatin1(fallback));
@@ -112,12 +115,14 @@ void TfrmSettings_Security_Show::CreateControls() {
     editconfirmpsw = Field(TabSheet4, QStringLiteral("editconfirmpsw"), {320, 172, 180, 40}, digits, true);
     savePsw_ = ui::MakeTouchButton(TabSheet4, QStringLiteral("imgSavePSW"), QStringLiteral("lblSavePSW"),
                                    {320, 228, 180, 56}, ui::TextLook(18, true, Qt::AlignCenter));
+    keypad = std::make_unique<ui::PinKeypad>(TabSheet4, QRect(600, 20, 300, 380));
 }
 
 void TfrmSettings_Security_Show::ConnectHandlers() {
     page::ListPage::ConnectHandlers();
     saveAddress_->OnClick([this] { imgSaveClick(); });
     savePsw_->OnClick([this] { imgSavePSWClick(); });
+    keypad->TypeInto({editcurpsw, editNewpsw, editconfirmpsw}, kPinLength);
     connect(pageModeAndAlarm, &QTabWidget::currentChanged, this, [this] { strgrdModeClick(); });
 }
 
@@ -126,6 +131,7 @@ void TfrmSettings_Security_Show::FormCreate() {
     rows->LoadPictures();
     ui::LoadBlankButtonPicture(saveAddress_->Picture());
     ui::LoadBlankButtonPicture(savePsw_->Picture());
+    keypad->LoadPictures();
     LoadModuleAddress();
     pageModeAndAlarm->setCurrentIndex(0);
     strgrdModeClick();
@@ -137,6 +143,7 @@ void TfrmSettings_Security_Show::LoadTexts() {
     pageModeAndAlarm->setTabText(0, QStringLiteral(" ") + Text("TabSheet3", "Module address"));
     pageModeAndAlarm->setTabText(1, QStringLiteral(" ") + Text("TabSheet1", "Mode"));
     pageModeAndAlarm->setTabText(2, QStringLiteral(" ") + Text("TabSheet4", "Password"));
+    keypad->lblClear->setText(Text("lblClear", "Clear"));
     ui::SetGridHeader(strgrid, {QStringLiteral("ID"), Text("00010", "Name"), Text("00011", "Confirm Type"),
                                 Text("00008", "Order")});
     lblAdd->setText(Text("lblAdd_Mode", "Add..."));
@@ -247,6 +254,7 @@ void TfrmSettings_Security_Show::imgSavePSWClick() {
     AddMemo(Text("00005", "The password was saved."));
     for (QLineEdit* field : {editcurpsw, editNewpsw, editconfirmpsw})
         field->clear();
+    keypad->SetTarget(editcurpsw);
 }
 
 void TfrmSettings_Security_Show::RowChosen() {

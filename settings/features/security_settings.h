@@ -8,11 +8,14 @@
 
 #include "core/page/list_page.h"
 
+#include <memory>
+
 class QLabel;
 class QLineEdit;
 
 namespace ui {
 class DrawnTabWidget;
+class PinKeypad;
 class TImage;
 class TouchButton;
 } // namespace ui
@@ -27,6 +30,7 @@ class TfrmSettings_Security_Show : public page::ListPage {
     static constexpr int kPinLength = 4;
 
     explicit TfrmSettings_Security_Show(const page::PageContext& context, QWidget* parent = nullptr);
+    ~TfrmSettings_Security_Show() override;
 
     // The chosen mode's ID, 0 when none.
     int CurrentMode() const;
@@ -50,6 +54,8 @@ class TfrmSettings_Security_Show : public page::ListPage {
     QLabel* lblRemark_Alarm = nullptr;
     ui::TImage* imgCurPic_Mode = nullptr;
     settings::CommandRowsPanel* rows = nullptr;
+    // The PIN tab's keypad: it types into the three password fields.
+    std::unique_ptr<ui::PinKeypad> keypad;
 
   protected:
     std::vector<ui::GridRow> ReadRows() override;

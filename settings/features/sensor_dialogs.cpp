@@ -5,12 +5,12 @@
 #include "sensor_store.h"
 
 #include "core/data/data_root.h"
+#include "core/page/file_dialog.h"
 #include "core/ui/language_files.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/ui_state.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 
 using namespace settings::device_ui;
@@ -19,7 +19,9 @@ SensorDialog::SensorDialog(const page::PageContext& context, const QString& form
                            QWidget* parent)
     : page::FormPage(context, formName, page::Chrome::FullPageWithClose().WithTitle(), parent),
       fourInput_(fourInput) {
-    ChooseFile = [this] { return QFileDialog::getOpenFileName(this, {}, {}, QStringLiteral("*.wav")); };
+    ChooseFile = [this] {
+        return page::ChooseFile(Context(), this, {page::FileChoice::Open, {}, {"wav"}, {}});
+    };
     Build();
 }
 

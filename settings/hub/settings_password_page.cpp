@@ -6,7 +6,6 @@
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -60,14 +59,12 @@ void Tfrmsettings_change_psw_of_settings::CreateControls() {
     keypad = std::make_unique<settings::PinKeypad>(this, QRect(600, 130, 300, 380));
     ui::MakeTouchButton(this, QStringLiteral("imgSavePSW"), QStringLiteral("lblSavePSW"), {330, 320, 220, 70},
                         ui::TextLook(20, true, Qt::AlignCenter));
-    target_ = editcurpsw;
 }
 
 void Tfrmsettings_change_psw_of_settings::ConnectHandlers() {
-    keypad->Connect([this](int digit) { image1Click(digit); }, [this] { imgClearClick(); });
+    // The keypad types into the field touched last.
+    keypad->TypeInto({editcurpsw, editNewpsw, editconfirmpsw}, settings::kSettingsPinLength);
     ui::FindTouchButton(this, QStringLiteral("imgSavePSW"))->OnClick([this] { imgSavePSWClick(); });
-    for (QLineEdit* field : {editcurpsw, editNewpsw, editconfirmpsw})
-        field->installEventFilter(this);
 }
 
 void Tfrmsettings_change_psw_of_settings::FormCreate() {
@@ -85,29 +82,12 @@ void Tfrmsettings_change_psw_of_settings::LoadTexts() {
     keypad->lblClear->setText(Text("lblClear", "Clear"));
 }
 
-bool Tfrmsettings_change_psw_of_settings::eventFilter(QObject* watched, QEvent* event) {
-    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress) &&
-        (watched == editcurpsw || watched == editNewpsw || watched == editconfirmpsw))
-        target_ = static_cast<QLineEdit*>(watched);
-    return page::FormPage::eventFilter(watched, event);
-}
-
 void Tfrmsettings_change_psw_of_settings::image1Click(int digit) {
-    if (target_->text().size() < settings::kSettingsPinLength) {
-        target_->setText(target_->text() + QString::number(digit));
-        target_->setCursorPosition(int(target_->text().size()));
-        return;
-    }
-    // A full field passes the focus on; the digit is not typed.
-    if (target_ == editcurpsw)
-        target_ = editNewpsw;
-    else if (target_ == editNewpsw)
-        target_ = editconfirmpsw;
-    target_->setFocus();
+    keypad->Type(digit);
 }
 
 void Tfrmsettings_change_psw_of_settings::imgClearClick() {
-    target_->clear();
+    keypad->Clear();
 }
 
 void Tfrmsettings_change_psw_of_settings::imgSavePSWClick() {
@@ -140,5 +120,5 @@ void Tfrmsettings_change_psw_of_settings::accept() {
     AddMemo(Text("00004", "The password was saved."));
     for (QLineEdit* field : {editcurpsw, editNewpsw, editconfirmpsw})
         field->clear();
-    target_ = editcurpsw;
+    keypad->SetTarget(editcurpsw);
 }

@@ -28,7 +28,7 @@ class Tfrmsettings_change_psw_of_settings : public page::FormPage {
     QLineEdit* editcurpsw = nullptr;
     QLineEdit* editNewpsw = nullptr;
     QLineEdit* editconfirmpsw = nullptr;
-    QLineEdit* Target() const { return target_; }
+    QLineEdit* Target() const { return keypad->Target(); }
     std::unique_ptr<settings::PinKeypad> keypad;
 
   protected:
@@ -40,9 +40,7 @@ class Tfrmsettings_change_psw_of_settings : public page::FormPage {
     // A successful save keeps the page open: "saved" in the memo box and the
     // three fields emptied.
     void accept() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     QString Text(const char* key, const char* fallback) const;
-    QLineEdit* target_ = nullptr;
 };

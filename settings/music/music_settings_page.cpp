@@ -6,6 +6,7 @@
 #include "rs232_panels.h"
 
 #include "core/bus/rs232_backup.h"
+#include "core/page/file_dialog.h"
 #include "core/ui/controls.h"
 #include "core/ui/drawn_tabs.h"
 #include "core/ui/form_layout.h"
@@ -13,10 +14,10 @@
 #include "core/ui/notifier.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
+#include "core/ui/touch_check.h"
 #include "settings/objects/command_rows_panel.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -48,12 +49,9 @@ Tfrmsettings_Music::Tfrmsettings_Music(const page::PageContext& context, QWidget
     : page::Page(context, QStringLiteral("frmsettings_Music"), page::Chrome::FullPageWithClose().WithTitle(),
                  parent) {
     ChooseFile = [this](bool save) {
-        const QString filter = QStringLiteral("*.db");
-        const QString chosen = save ? QFileDialog::getSaveFileName(this, {}, {}, filter)
-                                    : QFileDialog::getOpenFileName(this, {}, {}, filter);
-        if (save && !chosen.isEmpty() && !chosen.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
-            return chosen + QStringLiteral(".db");
-        return chosen;
+        const QString type = QStringLiteral("db");
+        return page::ChooseFile(Context(), this,
+                                {save ? page::FileChoice::Save : page::FileChoice::Open, {}, {type}, type});
     };
     Build();
 }
@@ -115,7 +113,7 @@ void Tfrmsettings_Music::CreateControls() {
         page::AddPanel<MusicRowsTab>(this, TabSheet6, QStringLiteral("panObject_Allonoff"), sheet,
                                      QStringLiteral("cboAllonOff"), QString(), single(kAllOnOffKind, true));
 
-    chkIsNUVO = new QCheckBox(TabSheet7);
+    chkIsNUVO = new ui::TouchCheckBox(TabSheet7);
     chkIsNUVO->setObjectName(QStringLiteral("chkIsNUVO"));
     chkIsNUVO->setGeometry(8, 4, 600, 36);
     chkIsNUVO->setStyleSheet(QStringLiteral("QCheckBox { color: white; } "

@@ -10,6 +10,7 @@
 #include "core/ui/notifier.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
+#include "core/ui/touch_check.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -222,10 +223,10 @@ void NuvoDefaultsPanel::CreateControls() {
         "QRadioButton { color: white; spacing: 10px; } "
         "QRadioButton::indicator { width: 18px; height: 18px; border-radius: 11px; border: 2px solid white;"
         " background: #0b2440; } QRadioButton::indicator:checked { background: #7cfc00; }");
-    rdobtnFast_Default = new QRadioButton(group_);
+    rdobtnFast_Default = new ui::TouchRadioButton(group_);
     rdobtnFast_Default->setObjectName(QStringLiteral("rdobtnFast_Default"));
     rdobtnFast_Default->setGeometry(244, 152, 500, 36);
-    rdobtnFull_Default = new QRadioButton(group_);
+    rdobtnFull_Default = new ui::TouchRadioButton(group_);
     rdobtnFull_Default->setObjectName(QStringLiteral("rdobtnFull_Default"));
     rdobtnFull_Default->setGeometry(244, 192, 500, 36);
     for (QRadioButton* r : {rdobtnFast_Default, rdobtnFull_Default}) {

@@ -4,15 +4,16 @@
 
 #include "core/bus/bus_state.h"
 #include "core/bus/rs232_backup.h"
+#include "core/page/file_dialog.h"
 #include "core/page/page_context.h"
 #include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/notifier.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
+#include "core/ui/touch_check.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,7 +30,7 @@ namespace {
 constexpr int kMaxAddress = 254; // 255 is every device: a configuration goes to one gateway
 
 QRadioButton* Choice(QWidget* parent, const char* name, const QRect& place) {
-    auto* r = new QRadioButton(parent);
+    auto* r = new ui::TouchRadioButton(parent);
     r->setObjectName(QLatin1String(name));
     r->setGeometry(place);
     r->setStyleSheet(QStringLiteral("QRadioButton { color: white; }"));
@@ -73,13 +74,10 @@ void RS232Panel::CreateCommon(const Names& names) {
     HideProgress();
 
     chooseFile = [this](bool save) {
-        const QString filter = QStringLiteral("*.ini");
-        QString chosen = save ? QFileDialog::getSaveFileName(this, {}, QDir::homePath(), filter)
-                              : QFileDialog::getOpenFileName(this, {}, QDir::homePath(), filter);
-        // The default extension of a new file.
-        if (save && !chosen.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
-            chosen += QStringLiteral(".ini");
-        return chosen;
+        const QString type = QStringLiteral("ini");
+        return page::ChooseFile(
+            Context(), this,
+            {save ? page::FileChoice::Save : page::FileChoice::Open, QDir::homePath(), {type}, type});
     };
 }
 

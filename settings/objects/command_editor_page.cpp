@@ -11,6 +11,7 @@
 #include "core/ui/shared_pictures.h"
 #include "core/ui/string_grid.h"
 #include "core/ui/touch_button.h"
+#include "core/ui/touch_check.h"
 #include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
 
@@ -45,7 +46,7 @@ QComboBox* CellCombo(QWidget* parent, const char* name) {
 }
 
 QCheckBox* SyncBox(QWidget* parent, const char* name, const QRect& place, const char* caption) {
-    auto* box = new QCheckBox(QString::fromLatin1(caption), parent);
+    auto* box = new ui::TouchCheckBox(QString::fromLatin1(caption), parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setGeometry(place);
     box->setStyleSheet(QStringLiteral("QCheckBox { color: white; }"));

@@ -7,6 +7,7 @@
 #include "core/ui/notifier.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
+#include "core/ui/touch_check.h"
 #include "core/ui/ui_state.h"
 
 #include <QCheckBox>
@@ -37,7 +38,7 @@ void TfrmSettings_cursor::CreateControls() {
     auto* hint =
         ui::MakeLabel(this, QStringLiteral("lblHint"), {150, 120, 724, 80}, ui::TextLook(18), QString());
     hint->setWordWrap(true);
-    chkShowCursor = new QCheckBox(this);
+    chkShowCursor = new ui::TouchCheckBox(this);
     chkShowCursor->setObjectName(QStringLiteral("chkShowCursor"));
     chkShowCursor->setGeometry(150, 220, 600, 40);
     ui::SetDesignFont(chkShowCursor, ui::DesignFont(20, true));

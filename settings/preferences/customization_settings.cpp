@@ -6,6 +6,7 @@
 #include "core/ui/form_layout.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
+#include "core/ui/touch_check.h"
 #include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
 
@@ -66,13 +67,13 @@ void TfrmSettings_of_Customization::CreateControls() {
     for (QGroupBox* group : {groupLeft, groupMiddle})
         ui::SetDesignFont(group, ui::DesignFont(20, true));
     for (size_t i = 0; i < chkLeft.size(); ++i) {
-        chkLeft[i] = new QCheckBox(groupLeft);
+        chkLeft[i] = new ui::TouchCheckBox(groupLeft);
         chkLeft[i]->setObjectName(QStringLiteral("chkLeft%1").arg(i + 1));
         chkLeft[i]->setGeometry(30, 40 + int(i) * 48, 390, 40);
         ui::SetDesignFont(chkLeft[i], ui::DesignFont(18, true));
     }
     for (size_t i = 0; i < chkMiddle.size(); ++i) {
-        chkMiddle[i] = new QCheckBox(groupMiddle);
+        chkMiddle[i] = new ui::TouchCheckBox(groupMiddle);
         chkMiddle[i]->setObjectName(QStringLiteral("chkMiddle%1").arg(i + 1));
         chkMiddle[i]->setGeometry(30, 40 + int(i) * 48, 390, 40);
         ui::SetDesignFont(chkMiddle[i], ui::DesignFont(18, true));

@@ -3,18 +3,20 @@
 #include "rooms_log.h"
 
 #include "core/data/data_root.h"
+#include "core/page/file_dialog.h"
 #include "core/ui/controls.h"
 #include "core/ui/keyboard.h"
 #include "core/ui/language_files.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
+#include "core/ui/touch_check.h"
 #include "core/ui/ui_state.h"
 #include "core/ui/upload_copy.h"
 #include "core/ui/widgets.h"
 
 #include <QDir>
-#include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,7 +40,7 @@ QLineEdit* Field(QWidget* parent, const char* name, const QRect& place, int maxL
 }
 
 QRadioButton* Choice(QWidget* parent, const char* name, const QRect& place, const QString& text) {
-    auto* button = new QRadioButton(text, parent);
+    auto* button = new ui::TouchRadioButton(text, parent);
     button->setObjectName(name);
     button->setGeometry(place);
     QFont font("Arial");
@@ -75,7 +77,7 @@ TfrmSettings_Setup_Room::TfrmSettings_Setup_Room(const page::PageContext& contex
     : page::FormPage(context, QStringLiteral("frmSettings_Setup_Room"),
                      page::Chrome::FullPageWithClose().WithTitle(), parent) {
     chooseFile = [this] {
-        return QFileDialog::getOpenFileName(this, {}, {}, QStringLiteral("All(*.jpg *.jpeg);;*.jpg;;*.jpeg"));
+        return page::ChooseFile(Context(), this, {page::FileChoice::Open, {}, {"jpg", "jpeg"}, {}});
     };
     Build();
 }

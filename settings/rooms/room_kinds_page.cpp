@@ -9,6 +9,7 @@
 #include "core/ui/language_files.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
+#include "core/ui/touch_check.h"
 #include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/ui/controls.h"
 #include "core/ui/touch_button.h"
+#include "core/ui/touch_check.h"
 #include "core/ui/widgets.h"
 
 #include <QCheckBox>
@@ -142,7 +143,7 @@ void MelvaneInfoPanel::CreateControls() {
     imgVolumeIncrease = ui::MakeImage(this, "imgVolumeIncrease", {304, 300, 56, 48});
     lblIncrease =
         Text(this, "lblIncrease", {304, 300, 56, 48}, 24, true, Qt::AlignCenter, QStringLiteral("+"));
-    chkMute = new QCheckBox(QStringLiteral("MUTE"), this);
+    chkMute = new ui::TouchCheckBox(QStringLiteral("MUTE"), this);
     chkMute->setObjectName(QStringLiteral("chkMute"));
     chkMute->setGeometry(10, 360, 130, 36);
     chkMute->setFont(ui::LookFont(ui::TextLook(16, true)));

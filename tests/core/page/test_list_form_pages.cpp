@@ -266,10 +266,14 @@ TEST_F(TouchButtons, WhileItsHandlerWaitsTheButtonAndItsControlsTakeNoTouch) {
     EXPECT_TRUE(other->isEnabled());
 }
 
+// A caption under its picture that only frames it: a touch on the caption
+// frames the picture and clicks nothing (a caption lying over its picture
+// passes the touch on, see TouchControls).
 TEST_F(TouchButtons, ACaptionThatOnlyFramesItsPictureClicksNothing) {
     ui::SelectionFrame frame(&host, "shapeLeft", "shapeRight", "shapeTop", "shapeBottom");
     button->SetFrame(&frame);
     button->SetCaptionClicks(false);
+    button->Caption()->setGeometry(40, 114, 140, 30);
     int clicks = 0;
     button->OnClick([&] { ++clicks; });
     for (QWidget* touched :

@@ -31,7 +31,8 @@ TEST(Assets, EnglishFileHasEveryKeyTheCoreReads) {
     const std::vector<std::pair<QString, QStringList>> required = {
         {"MSG_New", {"00001", "00002", "00003", "00097"}},
         {"frmSettings_Channel_Setup", {"00008"}},
-        {"frmMsgDlg", {"00001", "00002", "00003"}},
+        {"frmMsgDlg", {"00001", "00002", "00003", "00004"}},
+        {"frmFileName", Numbered(1, 6)},
         {"msg_active", {"00001"}},
         {"public", QStringList{"00001", "00002", "00003"} + Numbered(23, 31)},
         {"ControlType", Plain(0, 12)},

@@ -1,13 +1,15 @@
-#include "core/ui/ui_state.h"
 #include "core/bus/socket.h"
 #include "core/data/data_root.h"
 #include "core/ui/language_files.h"
 #include "core/ui/message_log.h"
 #include "core/ui/msg_dialog.h"
 #include "core/ui/selection_frame.h"
+#include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
 #include "tests/support/harness.h"
+#include "tests/support/touch.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -143,6 +145,49 @@ TEST_F(MsgDlgTest, TheMessageIsShownAsText) {
     EXPECT_EQ(dlg.lblMsg->text(), "Delete <img src=x width=500>?");
     EXPECT_EQ(dlg.lblMsg->size(), size);
     EXPECT_LE(dlg.lblMsg->sizeHint().height(), 3 * dlg.lblMsg->fontMetrics().height());
+}
+
+// The kit's question and message box, in place of the desktop's: the
+// caption over the question, buttons a finger hits, each answering a touch
+// at its centre as a finger gives it.
+TEST_F(MsgDlgTest, TheQuestionAndTheMessageBoxAnswerATouchOnTheirButtons) {
+    struct Case {
+        const char* button;
+        int expected;
+    };
+    const Case cases[] = {{"lblYes", ui::kIdYes}, {"lblNo", ui::kIdNo}, {"lblCancel", ui::kIdCancel}};
+    QWidget owner;
+    owner.resize(1024, 768);
+    owner.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        QString caption;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<ui::TfrmMsgDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            caption = dialog->lblTitle->isVisible() ? dialog->lblTitle->text() : QString();
+            EXPECT_EQ(dialog->lblMsg->text(), "Import the 3 items?");
+            for (QWidget* picture :
+                 {static_cast<QWidget*>(dialog->imgYES), static_cast<QWidget*>(dialog->imgNO),
+                  static_cast<QWidget*>(dialog->imgCancel)})
+                EXPECT_GE(picture->height(), ui::kMinTouchSize) << "a finger's height";
+            support::TouchCentre(dialog->findChild<QWidget*>(c.button));
+        });
+        EXPECT_EQ(ui::RunQuestion(&owner, "Import the 3 items?", "Inquire"), c.expected);
+        EXPECT_EQ(caption, "Inquire");
+    }
+
+    bool okOnly = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<ui::TfrmMsgDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        okOnly = dialog->lblYes->isVisible() && dialog->lblYes->text() == "OK" &&
+                 !dialog->imgNO->isVisible() && !dialog->imgCancel->isVisible();
+        support::TouchCentre(dialog->lblYes);
+    });
+    ui::RunMessage("Saved.", "Backup");
+    EXPECT_TRUE(okOnly) << "one OK button";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST(MessageLog, NumbersNewestLineOnTop) {

@@ -1,6 +1,7 @@
 // The shared touch controls: a caption's click relay (press, release, click,
 // nothing while disabled), the touch button's signals on picture and caption
-// and the up-down laid horizontally.
+// (a caption lying over its picture passes the touch on) and the up-down
+// laid horizontally.
 #include "core/ui/selection_frame.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/up_down.h"
@@ -10,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include "tests/support/touch.h"
 
 namespace {
 
@@ -137,6 +140,39 @@ TEST(TouchControls, AHorizontalUpDownGoesUpOnTheRightAndDownOnTheLeft) {
     vertical.SetRange(0, 10);
     QTest::mouseClick(&vertical, Qt::LeftButton, {}, QPoint(15, 10));
     EXPECT_EQ(vertical.Position(), 1);
+}
+
+// A caption that only gives touch feedback still passes a touch on the part
+// of it lying over its picture: the finger cannot reach the picture there.
+TEST(TouchControls, ACaptionThatDoesNotClickPassesOnATouchOverItsPicture) {
+    struct Case {
+        const char* name;
+        QRect caption;
+        bool clicks;
+    };
+    const Case cases[] = {
+        {"the caption on the whole picture (a Save button)", {100, 100, 130, 64}, true},
+        {"the caption under the picture", {100, 170, 130, 24}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget page;
+        page.resize(400, 300);
+        auto* picture = ui::MakeImage(&page, "imgSave", {100, 100, 130, 64});
+        auto* caption =
+            ui::MakeLabel(&page, "lblSave", c.caption, ui::TextLook(18, true, Qt::AlignCenter), "Save");
+        auto* button = new ui::TouchButton(picture, caption);
+        button->SetCaptionClicks(false);
+        int clicks = 0;
+        button->OnClick([&] { ++clicks; });
+        page.show();
+        ASSERT_EQ(support::WidgetAt(&page, caption->geometry().center()), caption)
+            << "the caption lies on top";
+        support::TouchCentre(caption);
+        EXPECT_EQ(clicks, c.clicks ? 1 : 0);
+        support::TouchAt(&page, picture->geometry().topLeft() + QPoint(2, 2));
+        EXPECT_EQ(clicks, c.clicks ? 2 : 1) << "the picture's own corner clicks";
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "core/page/page_ids.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
+#include "tests/support/touch.h"
 #include <QCheckBox>
 #include <QComboBox>
 
@@ -99,7 +100,8 @@ TEST_F(CommandEditor, SubnetSynchronouslyChangesEveryRowAtEachDigit) {
         EXPECT_EQ(p.Cells(r)[kCellSubNetID], "12");
         EXPECT_TRUE(p.RowChanged(r));
     }
-    p.SaveObjects();
+    // Save as a finger touches it: its caption lies over the whole picture.
+    support::TouchCentre(p.btnSave->Caption());
     EXPECT_EQ(p.result(), page::result::kDataChanged);
     EXPECT_EQ(Rows("Macro_Lighting_Object", {"SubNetID"}, "ObjectID").mid(0, 4),
               (QStringList{"12", "12", "12", "1"}));

@@ -2,6 +2,7 @@
 // widgets, then the page), the language (language/Default.ini, the program
 // ends) and the cursor (Cursor/Cursor.ini keeps its comments).
 #include "../../support/harness.h"
+#include "../../support/touch.h"
 
 #include "core/ui/language_files.h"
 #include "core/ui/ui_state.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 
@@ -157,7 +159,8 @@ TEST_F(PreferencesTest, ChangingTheLanguageAsksWritesDefaultIniAndEndsTheProgram
     EXPECT_EQ(ended, 0);
 
     notifier.answer = ui::kIdYes;
-    p.imgSaveClick();
+    // Save as a finger touches it: its caption lies over the whole picture.
+    support::TouchCentre(Find<QLabel>(&p, "lblSave"));
     EXPECT_EQ(ReadFile("language/Default.ini"),
               "; the language of the texts\r\n[Language]\r\nLanguage=4\r\n");
     EXPECT_EQ(ended, 1);
@@ -180,7 +183,7 @@ TEST_F(PreferencesTest, TheCursorSettingKeepsTheIniCommentsAndAppliesAtOnce) {
     EXPECT_EQ(SkinState.CursorValue, 0);
 
     notifier.answer = ui::kIdYes;
-    p.imgSaveClick();
+    support::TouchCentre(Find<QLabel>(&p, "lblSave"));
     EXPECT_EQ(ReadFile("Cursor/Cursor.ini"),
               "; 1 shows the cursor, 0 hides it (touch screens)\n[Cursor]\n; on a PC: 1\nShowCursor=0\n");
     EXPECT_EQ(SkinState.CursorValue, -1);

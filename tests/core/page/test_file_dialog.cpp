@@ -1,0 +1,170 @@
+// The kit's file dialog, driven by touch: a folder's rows open it, a file's
+// row chooses it, the name is typed on the on-screen keyboard; a name never
+// leaves the folder shown, Save adds the file type and asks before it
+// replaces a file, Back chooses nothing.
+#include "core/page/file_dialog.h"
+#include "core/ui/keyboard.h"
+#include "core/ui/touch_button.h"
+#include "tests/support/harness.h"
+#include "tests/support/touch.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <functional>
+
+namespace {
+
+using support::TouchCentre;
+
+class FileDialog : public support::Harness {
+  protected:
+    void SetUp() override {
+        Harness::SetUp();
+        ui::SetKeyboardProgram({});
+        qunsetenv("TESSARO_KEYBOARD");
+        QDir().mkpath(Path("Backups/Old"));
+        WriteFile("Backups/music.db", "one");
+        WriteFile("Backups/Music 2.DB", "two");
+        WriteFile("Backups/notes.txt", "three");
+        WriteFile("Backups/Old/older.db", "four");
+    }
+    void TearDown() override {
+        ui::CloseOnScreenKeyboard();
+        Harness::TearDown();
+    }
+
+    // Runs the dialog; act touches it while it is open.
+    QStringList Run(const page::FileChoice& choice, std::function<void(page::FileNameDialog&)> act) {
+        WhenShown<page::FileNameDialog>([act = std::move(act)](page::FileNameDialog& d) {
+            d.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            EXPECT_EQ(d.size(), QSize(1024, 768)) << "as large as the screen its controls are scaled to";
+            act(d);
+            if (d.isVisible()) d.reject(); // a failed step leaves it open
+        });
+        return page::ChooseFiles(Context(), nullptr, choice);
+    }
+    static QListWidgetItem* Row(page::FileNameDialog& d, const QString& text) {
+        const auto found = d.lstFiles->findItems(text, Qt::MatchExactly);
+        EXPECT_EQ(found.size(), 1) << text.toStdString();
+        return found.isEmpty() ? nullptr : found.front();
+    }
+    // A touch on a row, as a finger gives it.
+    static void TouchRow(page::FileNameDialog& d, const QString& text) {
+        QListWidgetItem* item = Row(d, text);
+        ASSERT_NE(item, nullptr);
+        d.lstFiles->scrollToItem(item);
+        const QRect rect = d.lstFiles->visualItemRect(item);
+        EXPECT_GE(rect.height(), 44) << "rows a finger hits";
+        support::TouchAt(&d, d.lstFiles->viewport()->mapTo(&d, rect.center()));
+    }
+    static QStringList Rows(const page::FileNameDialog& d) {
+        QStringList rows;
+        for (int i = 0; i < d.lstFiles->count(); ++i)
+            rows << d.lstFiles->item(i)->text();
+        return rows;
+    }
+    static void TouchOK(page::FileNameDialog& d) { TouchCentre(d.findChild<QLabel*>("lblOK")); }
+};
+
+TEST_F(FileDialog, OpenListsFoldersAndTheFilesOfItsTypeAndATouchChoosesOne) {
+    const QStringList chosen =
+        Run({page::FileChoice::Open, Path("Backups"), {"db"}, {}}, [&](page::FileNameDialog& d) {
+            EXPECT_EQ(Rows(d), QStringList({"Old", "Music 2.DB", "music.db"}))
+                << "folders first, any letter case";
+            TouchRow(d, "Old");
+            EXPECT_EQ(d.Folder(), Path("Backups/Old"));
+            EXPECT_EQ(Rows(d), QStringList({"older.db"}));
+            TouchCentre(d.findChild<QLabel*>("lblUp"));
+            EXPECT_EQ(d.Folder(), Path("Backups"));
+            TouchOK(d);
+            EXPECT_TRUE(d.isVisible()) << "nothing chosen yet";
+            EXPECT_TRUE(d.memo->toPlainText().contains("Please choose a file."))
+                << d.memo->toPlainText().toStdString();
+            TouchRow(d, "Music 2.DB");
+            EXPECT_EQ(d.editFileName->text(), "Music 2.DB");
+            TouchOK(d);
+        });
+    EXPECT_EQ(chosen, QStringList({Path("Backups/Music 2.DB")}));
+}
+
+TEST_F(FileDialog, SaveTakesANameTypedOnTheKeyboardAndAddsItsType) {
+    const QStringList chosen =
+        Run({page::FileChoice::Save, Path("Backups"), {"db"}, "db"}, [&](page::FileNameDialog& d) {
+            TouchCentre(d.editFileName);
+            ASSERT_NE(ui::ShownTouchKeyboard(), nullptr) << "a touch on the name shows the keyboard";
+            ASSERT_TRUE(support::TypeOnKeyboard("Music_2024-05 (full)"));
+            TouchOK(d);
+        });
+    EXPECT_EQ(chosen, QStringList({Path("Backups/Music_2024-05 (full).db")}));
+}
+
+TEST_F(FileDialog, ANameThatWouldLeaveTheFolderOrReplaceAFileIsNotTakenAsIs) {
+    struct Case {
+        const char* name;
+        int answer; // to the replace question
+        bool accepted;
+        const char* memo;   // a line the dialog writes, if any
+        const char* result; // relative to the data root
+    };
+    const Case cases[] = {
+        {"../escape", ui::kIdYes, false, "This name cannot be used for a file.", nullptr},
+        {"Old/older", ui::kIdYes, false, "This name cannot be used for a file.", nullptr},
+        {"a\\b", ui::kIdYes, false, "This name cannot be used for a file.", nullptr},
+        {"Old.db", ui::kIdYes, true, nullptr, "Backups/Old.db"},
+        {"music", ui::kIdNo, false, nullptr, nullptr},
+        {"music.db", ui::kIdYes, true, nullptr, "Backups/music.db"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        notifier.answer = c.answer;
+        notifier.texts.clear();
+        bool stayed = false;
+        QString memo;
+        const QStringList chosen =
+            Run({page::FileChoice::Save, Path("Backups"), {"db"}, "db"}, [&](page::FileNameDialog& d) {
+                d.editFileName->setText(QString::fromUtf8(c.name));
+                TouchOK(d);
+                stayed = d.isVisible();
+                memo = d.memo->toPlainText();
+                if (stayed) d.reject();
+            });
+        EXPECT_EQ(!stayed, c.accepted);
+        if (c.memo) {
+            EXPECT_TRUE(memo.contains(QString::fromUtf8(c.memo))) << memo.toStdString();
+        }
+        if (c.result) {
+            EXPECT_EQ(chosen, QStringList({Path(QString::fromUtf8(c.result))}));
+        } else {
+            EXPECT_TRUE(chosen.isEmpty());
+        }
+    }
+    EXPECT_EQ(notifier.texts, QStringList({"music.db exists. Replace it?"}));
+}
+
+TEST_F(FileDialog, OpenManyTakesTheTickedFilesAndBackChoosesNothing) {
+    const QStringList many =
+        Run({page::FileChoice::OpenMany, Path("Backups"), page::FileTypesOf("All(*.*) (*)"), {}},
+            [&](page::FileNameDialog& d) {
+                EXPECT_EQ(Rows(d).size(), 4) << "every file";
+                TouchRow(d, "notes.txt");
+                TouchRow(d, "music.db");
+                TouchRow(d, "notes.txt"); // untick
+                TouchRow(d, "notes.txt");
+                TouchOK(d);
+            });
+    EXPECT_EQ(many, QStringList({Path("Backups/music.db"), Path("Backups/notes.txt")}));
+
+    const QStringList none =
+        Run({page::FileChoice::Open, Path("Backups"), {"db"}, {}}, [&](page::FileNameDialog& d) {
+            TouchRow(d, "music.db");
+            TouchCentre(d.lblClose);
+        });
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_EQ(page::FileTypesOf("Pictures (*.jpg *.JPEG *.bmp)"), QStringList({"jpg", "jpeg", "bmp"}));
+}
+
+} // namespace
