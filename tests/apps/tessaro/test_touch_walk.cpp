@@ -641,7 +641,7 @@ TEST_F(TouchPictures, TheKeyboardTheDialogsAndPagesOnA800x480Panel) {
 
 // The walk covers every family the program registers.
 TEST(PageWalkFamilies, AreTheProgramsOwn) {
-    QFile main(QStringLiteral(TESSARO_SOURCE_DIR "/apps/tessaro/main.cpp"));
+    QFile main(QStringLiteral(TESSARO_SOURCE_DIR "/apps/tessaro/all_pages.cpp"));
     ASSERT_TRUE(main.open(QIODevice::ReadOnly));
     QStringList program;
     const QString source = QString::fromUtf8(main.readAll());
