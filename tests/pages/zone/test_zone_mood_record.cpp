@@ -16,7 +16,7 @@ using namespace zonetest;
 namespace {
 
 constexpr uint8_t kAcPanel = 40, kCurtains = 30, kSwitch = 31;
-constexpr int kLighting = 1, kCurtainSystem = 4, kMusic = 7, kAc = 19;
+constexpr int kCurtainSystem = 4, kMusic = 7, kAc = 19;
 
 class ZoneMoodRecord : public ZoneMoodsTest {
   protected:
