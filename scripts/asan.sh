@@ -150,14 +150,9 @@ for ((i = 0; i < ${#relaxed[@]}; i += 3)); do patterns+=("${relaxed[i]}"); done
 # which is unloaded before LeakSanitizer looks: the blocks its globals still
 # hold then look lost. They run apart with the driver kept loaded
 # (preloaded), so those blocks are seen as held; nothing is suppressed.
-gl_tests='^Program\.OnAnXDisplay'
+gl_tests='^Program\.(OnAnXDisplay|WhileLibmpvLoads)'
 gl_driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)
 patterns+=("$gl_tests")
-# Not run here: Vidalko with the stand-in libmpv that holds its loading
-# inside its constructor crashes under AddressSanitizer in a thread that
-# jumps to an address of the half-loaded library (not understood yet; the
-# test runs in the main build).
-patterns+=('^Program\.WhileLibmpvLoadsThePanelIsAnswered$')
 status=0
 [ ${#patterns[@]} -eq 0 ] || args+=(-E "$(IFS='|'; echo "${patterns[*]}")")
 (cd "$out" && ctest "${args[@]}") || status=1
