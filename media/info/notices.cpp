@@ -45,14 +45,14 @@ TfrmNotice::TfrmNotice(const page::PageContext& context, QWidget* parent)
 void TfrmNotice::CreateControls() {
     // No notice is chosen until one is read: reading marks it read. The
     // arrows then start at the end they lead away from.
-    notices = new page::RecordList(*this, this, "lsv", {12, 80, 430, 550}, 4, 15,
-                                   {.wrapArrows = true,
-                                    .noneAfterFill = true,
-                                    .arrowEntry = page::ListRules::ArrowEntry::AtEnds});
+    notices = new page::RecordList(
+        *this, this, "lsv", {12, 80, 430, 550}, 4, 15,
+        {.wrapArrows = true, .noneAfterFill = true, .arrowEntry = page::ListRules::ArrowEntry::AtEnds});
     notices->SetReader([this] {
         std::vector<ui::GridRow> rows;
         for (const info::Notice& n : info::ReadNotices(Context().Database()))
-            rows.push_back({n.ID, {n.Subject, n.CreatedDate, QString::number(n.ID)}, n.Read ? kRead : kUnread});
+            rows.push_back(
+                {n.ID, {n.Subject, n.CreatedDate, QString::number(n.ID)}, n.Read ? kRead : kUnread});
         return rows;
     });
     notices->SetNameColumn(kSubject);

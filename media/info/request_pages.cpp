@@ -46,10 +46,9 @@ void TfrmRequests::CreateControls() {
     lblLog = ui::MakeLabel(this, "lblLog", {12, 70, 640, 30}, ui::TextLook(18, true));
     // The log is read anew after a send, with no request chosen: a touch or
     // an arrow chooses the one to cancel.
-    requests = new page::RecordList(*this, this, "lsv", {12, 104, 640, 530}, 7, 15,
-                                    {.wrapArrows = true,
-                                     .noneAfterFill = true,
-                                     .arrowEntry = page::ListRules::ArrowEntry::AtEnds});
+    requests = new page::RecordList(
+        *this, this, "lsv", {12, 104, 640, 530}, 7, 15,
+        {.wrapArrows = true, .noneAfterFill = true, .arrowEntry = page::ListRules::ArrowEntry::AtEnds});
     requests->SetReader([this] {
         std::vector<ui::GridRow> rows;
         for (const info::Request& r : info::ReadRequests(Context().Database(), member_.tables))
@@ -157,7 +156,8 @@ void TfrmRequests::imgCancelRequestClick() {
         return;
     }
     if (requests->ChosenText(kStatusID).toInt() == info::kRequestCancelled) return;
-    const QString question = requests->NamedQuestion(QStringLiteral("Are you sure you want to cancel the request (%)?"));
+    const QString question =
+        requests->NamedQuestion(QStringLiteral("Are you sure you want to cancel the request (%)?"));
     if (Context().Notify().YesNoCancel(this, question, windowTitle()) != ui::kIdYes) return;
     // A cancel that fails leaves the row as it was; one that succeeded shows
     // the row as stored, still chosen.

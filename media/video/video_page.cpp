@@ -26,10 +26,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTableWidget>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSlider>
+#include <QTableWidget>
 #include <QTimer>
 #include <optional>
 
@@ -184,7 +184,8 @@ void TfrmVideo::CreateControls() {
     targets->SetReader([this] {
         std::vector<ui::GridRow> rows;
         for (const media::TargetMachine& m : machines_)
-            rows.push_back({m.ID, {QStringLiteral("%1 (%2-%3)").arg(m.Remark).arg(m.subnetID).arg(m.deviceID)}});
+            rows.push_back(
+                {m.ID, {QStringLiteral("%1 (%2-%3)").arg(m.Remark).arg(m.subnetID).arg(m.deviceID)}});
         return rows;
     });
     lsvTarget = targets->Grid();

@@ -8,10 +8,10 @@
 #include "core/page/page.h"
 #include "core/page/record_list.h"
 
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTableWidget>
-#include <QPixmap>
 #include <algorithm>
 #include <map>
 
@@ -107,7 +107,13 @@ TEST_F(RecordListTest, ARefillKeepsTheChosenRowByItsKeyOrAsTheRulesSay) {
          true,
          2},
         {"the first row of a list that was empty", {}, {}, 0, {3, 5}, true, 3},
-        {"no row where the rules say so", {.noneAfterFill = true}, {2, 4, 6}, 4, {2, 4, 6}, false, std::nullopt},
+        {"no row where the rules say so",
+         {.noneAfterFill = true},
+         {2, 4, 6},
+         4,
+         {2, 4, 6},
+         false,
+         std::nullopt},
         {"no row after a delete where the rules say so",
          {.noneAfterFill = true},
          {2, 4, 6},

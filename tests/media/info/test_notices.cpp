@@ -66,7 +66,9 @@ TEST_F(Notices, ArrowsWrapAndShowTheNoticeReached) {
         QStringList subjects; // after each of three touches
     };
     const Case cases[] = {
-        {"back from no choice starts at the last and wraps", true, {"Pool", "Lift service", "Electricity Cut"}},
+        {"back from no choice starts at the last and wraps",
+         true,
+         {"Pool", "Lift service", "Electricity Cut"}},
         {"forward from no choice starts at the first", false, {"Electricity Cut", "Lift service", "Pool"}},
     };
     for (const Case& c : cases) {

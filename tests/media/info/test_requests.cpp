@@ -49,8 +49,8 @@ template <class P> void Requests::SendAndCancel() {
     EXPECT_EQ(Log(t).first(), QStringLiteral("1|%1|3").arg(firstKind));
     // Newest first, with the status name of 3 and no remark.
     ASSERT_EQ(p.requests->Keys(), (std::vector<int>{2, 1}));
-    EXPECT_EQ(GridRowTexts(p.lsv, 1, 6), (QStringList{p.cbo->currentText(), ui::GridText(p.lsv, 1, 2),
-                                                      "Waiting", "", "2", "3"}));
+    EXPECT_EQ(GridRowTexts(p.lsv, 1, 6),
+              (QStringList{p.cbo->currentText(), ui::GridText(p.lsv, 1, 2), "Waiting", "", "2", "3"}));
     auto text = [&p](int id, int column) { return p.requests->Text(id, column); };
 
     // No row chosen after the list was read: the memo line.

@@ -32,9 +32,9 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
-#include <QTableWidget>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -415,7 +415,8 @@ TEST_F(VideoPageTest, ATouchOnATargetsBoxOrRowTicksItOnceAndTheSendOutReachesIt)
     for (const Case c : {Case{"box", 1, true}, Case{"row", 2, false}}) {
         const int machine = machines[size_t(c.row - 1)];
         const QRect rect = list->visualItemRect(list->item(c.row, 1));
-        const QPoint at = c.onBox ? CheckBoxCentre(list, c.row) : QPoint(rect.right() - 20, rect.center().y());
+        const QPoint at =
+            c.onBox ? CheckBoxCentre(list, c.row) : QPoint(rect.right() - 20, rect.center().y());
         ASSERT_TRUE(rect.contains(at)) << c.where;
         // The touch goes to the widget under the point, as the screen's would.
         const QPoint global = list->viewport()->mapToGlobal(at);
