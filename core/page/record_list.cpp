@@ -15,6 +15,9 @@ namespace page {
 
 namespace {
 
+// A row's mark, kept on the cell that shows it.
+constexpr int kMarkRole = Qt::UserRole + 20;
+
 // The header row takes no touch: a touch there would leave no row chosen.
 class HeaderGuard : public QObject {
   public:
@@ -108,7 +111,10 @@ void RecordList::Fill(std::optional<int> wanted, bool added) {
                 if (QTableWidgetItem* item = grid_->item(r, 1))
                     item->setData(Qt::CheckStateRole, single ? Qt::Checked : Qt::Unchecked);
         }
+        for (int r = 1; r <= int(rows.size()); ++r)
+            ShowMark(r, rows[size_t(r - 1)].mark);
         int row = wanted ? RowOf(*wanted) : -1;
+        const bool none = row < 0 && rules_.noneAfterFill;
         if (row < 0 && added && rules_.chooseAdded) {
             for (const ui::GridRow& r : rows)
                 if (std::find(oldKeys.begin(), oldKeys.end(), r.key) == oldKeys.end()) {
@@ -123,7 +129,10 @@ void RecordList::Fill(std::optional<int> wanted, bool added) {
             if (row < 0) row = std::clamp(beforeRow, 1, std::max(1, int(rows.size())));
         }
         if (row < 0) row = 1;
-        ui::ChooseGridRow(grid_, row);
+        if (none)
+            grid_->setCurrentCell(-1, -1);
+        else
+            ui::ChooseGridRow(grid_, row);
         filling_ = false;
     }
     emit rowChosen();
@@ -182,9 +191,15 @@ void RecordList::MoveDown() {
 void RecordList::Move(int step) {
     const int count = Count();
     if (count == 0) return;
-    // With no row chosen the arrows start from the first row.
-    const int row = std::max(1, ChosenRow());
-    int next = row + step;
+    int next = 0;
+    const int chosen = ChosenRow();
+    if (chosen < 1 && rules_.arrowEntry == ListRules::ArrowEntry::AtEnds)
+        next = step > 0 ? 1 : count;
+    else if (chosen < 1 && rules_.arrowEntry == ListRules::ArrowEntry::AtFirstRow)
+        next = 1;
+    else
+        // Otherwise with no row chosen the arrows start from the first row.
+        next = std::max(1, chosen) + step;
     if (rules_.wrapArrows)
         next = (next - 1 + count) % count + 1;
     else
@@ -242,9 +257,12 @@ void RecordList::SetAllTicked(bool ticked) {
 
 void RecordList::Touched(int row) {
     int key = 0;
-    if (!rules_.ticks || !ui::GridRowKey(grid_, row, &key)) return;
-    SetTicked(key, !IsTicked(key));
-    emit tickToggled(key);
+    if (!ui::GridRowKey(grid_, row, &key)) return;
+    if (rules_.ticks) {
+        SetTicked(key, !IsTicked(key));
+        emit tickToggled(key);
+    }
+    emit rowTouched(key);
 }
 
 void RecordList::DoubleTouched(int row) {
@@ -252,6 +270,42 @@ void RecordList::DoubleTouched(int row) {
     if (!ui::GridRowKey(grid_, row, &key)) return;
     if (rules_.ticks) SetTicked(key, true);
     emit rowActivated(key);
+}
+
+void RecordList::SetMarks(int column, std::vector<QIcon> pictures) {
+    markColumn_ = column;
+    marks_ = std::move(pictures);
+    for (const QIcon& picture : marks_)
+        if (!picture.availableSizes().isEmpty()) {
+            grid_->setIconSize(picture.availableSizes().first());
+            break;
+        }
+    // Rows listed already show their marks in the new pictures.
+    for (const int key : Keys())
+        SetMark(key, Mark(key));
+}
+
+int RecordList::Mark(int key) const {
+    const int row = RowOf(key);
+    const QTableWidgetItem* item = row < 0 ? nullptr : grid_->item(row, markColumn_);
+    return item && item->data(kMarkRole).isValid() ? item->data(kMarkRole).toInt() : -1;
+}
+
+void RecordList::SetMark(int key, int mark) {
+    const int row = RowOf(key);
+    if (row >= 0) ShowMark(row, mark);
+}
+
+void RecordList::ShowMark(int row, int mark) {
+    QTableWidgetItem* item = grid_->item(row, markColumn_);
+    if (!item) return;
+    if (mark < 0) {
+        item->setData(kMarkRole, QVariant());
+        item->setIcon(QIcon());
+        return;
+    }
+    item->setData(kMarkRole, mark);
+    item->setIcon(size_t(mark) < marks_.size() ? marks_[size_t(mark)] : QIcon());
 }
 
 QString RecordList::NamedQuestion(const QString& question) const {

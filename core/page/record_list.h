@@ -6,18 +6,23 @@
 //   chosen row by its key; a row that is gone leaves its place to the row
 //   now there (the new last row when it was the last); with nothing chosen
 //   the first row is chosen. Lists whose rules say so choose the first row
-//   after every refill, or the added row after an add.
+//   after every refill, the added row after an add, or no row at all.
 // - rowChosen() reports every change of the chosen row: a touch, an arrow,
 //   and every refill (the chosen row may show another record now), so what
 //   a page shows beside the list always belongs to the chosen row.
 // - The row arrows (MoveUp, MoveDown) stop at the ends, or wrap round where
-//   the rules say so; with no row chosen they start from the first row.
+//   the rules say so; with no row chosen they start from the first row (or
+//   choose the row the rules' arrowEntry says).
 // - DeleteChosen asks the delete question naming the chosen entry, deletes
 //   through the page's store and reads the rows again; with nothing chosen
 //   it writes the page's "nothing chosen" line and deletes nothing.
 // - A list with ticks (command rows, kinds to add) gives every row a tick: a
 //   touch on any cell of a row toggles it, a double touch ticks the row and
 //   activates it (rowActivated, as a double touch does in every list).
+// - A list with marks (read and unread notices) shows each row's mark, a
+//   small picture before the text of one column; the mark comes with the row
+//   from the reader (ui::GridRow::mark), so it follows its record across a
+//   refill.
 //
 //   list_ = new page::RecordList(*this, this, "strgrdCurtain", {0, 0, 260, 440}, 3);
 //   list_->SetReader([this] { return CurtainRows(); });
@@ -28,6 +33,7 @@
 
 #include "core/ui/string_grid.h"
 
+#include <QIcon>
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -50,6 +56,17 @@ struct ListRules {
     bool chooseAdded = false;       // after an add the added row is chosen
     bool ticks = false;             // every row has a tick, toggled by a touch on the row
     bool tickSingleRow = false;     // with ticks: a list of one row comes ticked
+    // Every refill leaves no row chosen (a list whose rows are read anew, or
+    // where choosing a row acts, as reading a notice marks it read): a touch
+    // or an arrow chooses one.
+    bool noneAfterFill = false;
+    // What an arrow chooses while no row is chosen.
+    enum class ArrowEntry {
+        FromFirstRow, // it moves on from the first row, as if that were chosen
+        AtEnds,       // down chooses the first row, up the last
+        AtFirstRow,   // either arrow chooses the first row
+    };
+    ArrowEntry arrowEntry = ArrowEntry::FromFirstRow;
 };
 
 class RecordList : public QObject {
@@ -111,6 +128,16 @@ class RecordList : public QObject {
     void SetTicked(int key, bool ticked);
     void SetAllTicked(bool ticked);
 
+    // ---- Marks --------------------------------------------------------------------
+    // The pictures of marks 0, 1, ..., shown before the text of column; a
+    // row's mark is ui::GridRow::mark (-1 or out of range: no picture).
+    void SetMarks(int column, std::vector<QIcon> pictures);
+    // The mark of the row of key, -1 when it has none or is not listed.
+    int Mark(int key) const;
+    // Changes the mark of a listed row in place (the store was written; the
+    // rows need not be read again).
+    void SetMark(int key, int mark);
+
     // ---- Delete ----------------------------------------------------------------------
     // question with the chosen entry's name ("%" replaced by it, or "(name)"
     // after it when the text has no "%").
@@ -130,6 +157,8 @@ class RecordList : public QObject {
     void rowActivated(int key);
     // A tick was toggled by a touch.
     void tickToggled(int key);
+    // A touch on a listed row, whether or not it was chosen before.
+    void rowTouched(int key);
 
   private:
     void Fill(std::optional<int> wanted, bool added);
@@ -138,6 +167,7 @@ class RecordList : public QObject {
     int RowOf(int key) const;
     void Touched(int row);
     void DoubleTouched(int row);
+    void ShowMark(int row, int mark);
 
     const Page& page_;
     QTableWidget* grid_ = nullptr;
@@ -146,6 +176,8 @@ class RecordList : public QObject {
     int nameColumn_ = 0;
     std::function<QString(int)> nameOf_;
     bool filling_ = false;
+    int markColumn_ = 1;
+    std::vector<QIcon> marks_;
 };
 
 // question with name: every "%" replaced by it; a question without "%" gets

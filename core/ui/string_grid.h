@@ -40,6 +40,7 @@ void SizeGridColumns(QTableWidget* grid, const std::vector<double>& shares);
 struct GridRow {
     int key = 0;
     QStringList cells; // columns 1..
+    int mark = -1;     // a list's mark of the row (page::RecordList::SetMarks), -1 for none
 };
 void FillGridRows(QTableWidget* grid, const std::vector<GridRow>& rows);
 

@@ -2,22 +2,19 @@
 
 #include "notice_store.h"
 
+#include "core/page/record_list.h"
 #include "core/ui/controls.h"
-#include "core/ui/list_helpers.h"
 #include "core/ui/notifier.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 
 namespace {
-
-constexpr int kMarkRole = Qt::UserRole + 1;
-constexpr int kIdRole = Qt::UserRole + 2;
 
 // The marks: a closed envelope for an unread notice, a tick for a read one.
 QIcon MarkIcon(bool read) {
@@ -46,11 +43,21 @@ TfrmNotice::TfrmNotice(const page::PageContext& context, QWidget* parent)
 }
 
 void TfrmNotice::CreateControls() {
-    marks_[kUnread] = MarkIcon(false);
-    marks_[kRead] = MarkIcon(true);
-    lsv = ui::MakeReportList(this, "lsv", {12, 80, 430, 550});
-    lsv->setColumnCount(3);
-    lsv->setIconSize(QSize(20, 20));
+    // No notice is chosen until one is read: reading marks it read. The
+    // arrows then start at the end they lead away from.
+    notices = new page::RecordList(
+        *this, this, "lsv", {12, 80, 430, 550}, 4, 15,
+        {.wrapArrows = true, .noneAfterFill = true, .arrowEntry = page::ListRules::ArrowEntry::AtEnds});
+    notices->SetReader([this] {
+        std::vector<ui::GridRow> rows;
+        for (const info::Notice& n : info::ReadNotices(Context().Database()))
+            rows.push_back(
+                {n.ID, {n.Subject, n.CreatedDate, QString::number(n.ID)}, n.Read ? kRead : kUnread});
+        return rows;
+    });
+    notices->SetNameColumn(kSubject);
+    notices->SetMarks(kSubject, {MarkIcon(false), MarkIcon(true)});
+    lsv = notices->Grid();
     imgPRE_Subject = ui::MakeTileImage(this, "imgPRE_Subject", {456, 150, 70, 60});
     imgNext_Subject = ui::MakeTileImage(this, "imgNext_Subject", {456, 230, 70, 60});
     imgDelete = ui::MakeTileImage(this, "imgDelete", {456, 320, 70, 60});
@@ -77,7 +84,8 @@ void TfrmNotice::CreateControls() {
 }
 
 void TfrmNotice::ConnectHandlers() {
-    connect(lsv, &QTreeWidget::itemClicked, this, [this] { lsvClick(); });
+    // Every touch on a notice reads it, the chosen one again too.
+    connect(notices, &page::RecordList::rowTouched, this, [this] { lsvClick(); });
     connect(imgPRE_Subject, &ui::TImage::clicked, this, &TfrmNotice::imgPRE_SubjectClick);
     connect(imgNext_Subject, &ui::TImage::clicked, this, &TfrmNotice::imgNext_SubjectClick);
     connect(imgDelete, &ui::TImage::clicked, this, &TfrmNotice::imgDeleteClick);
@@ -95,7 +103,8 @@ void TfrmNotice::FormCreate() {
 void TfrmNotice::LoadTexts() {
     lblTitle->setText(QStringLiteral("Notice"));
     lblMakeAsUnread->setText(QStringLiteral("Make as Unread"));
-    lsv->setHeaderLabels({QStringLiteral("Subject"), QStringLiteral("Issued Date"), QStringLiteral("ID")});
+    notices->SetColumns({QStringLiteral("Subject"), QStringLiteral("Issued Date"), QStringLiteral("ID")},
+                        {0, 0.5, 0.48, 0.02}, true);
     // The ID fitted to its numbers; subject and date share the rest, so the
     // list needs no sideways scrolling.
     lsv->resizeColumnToContents(kID);
@@ -110,70 +119,41 @@ void TfrmNotice::ClearNotice() {
     memoContent->clear();
 }
 
-int TfrmNotice::MarkOf(const QTreeWidgetItem* item) {
-    return item ? item->data(kSubject, kMarkRole).toInt() : kUnread;
-}
-
-void TfrmNotice::SetMark(QTreeWidgetItem* item, int mark) {
-    item->setData(kSubject, kMarkRole, mark);
-    item->setIcon(kSubject, marks_[mark == kRead ? kRead : kUnread]);
-}
-
 void TfrmNotice::LoadNotices() {
-    lsv->clear();
-    for (const info::Notice& n : info::ReadNotices(Context().Database())) {
-        auto* item = new QTreeWidgetItem(lsv);
-        item->setText(kSubject, n.Subject);
-        item->setText(kIssued, n.CreatedDate);
-        item->setText(kID, QString::number(n.ID));
-        item->setData(kSubject, kIdRole, n.ID);
-        SetMark(item, n.Read ? kRead : kUnread);
-    }
+    notices->Refill();
 }
 
 void TfrmNotice::lsvClick() {
     ClearNotice();
-    QTreeWidgetItem* item = lsv->currentItem();
-    if (!item || !item->isSelected()) return;
-    lblSubject->setText(item->text(kSubject));
-    const int id = item->data(kSubject, kIdRole).toInt();
-    if (const std::optional<QString> content = info::ReadNoticeContent(Context().Database(), id))
+    const std::optional<int> id = notices->ChosenKey();
+    if (!id) return;
+    lblSubject->setText(notices->ChosenText(kSubject));
+    if (const std::optional<QString> content = info::ReadNoticeContent(Context().Database(), *id))
         memoContent->setPlainText(*content);
-    if (info::MarkNotice(Context().Database(), id, true)) SetMark(item, kRead);
-}
-
-void TfrmNotice::ForgetUnselectedCurrent() {
-    // The list keeps a current row even when none is chosen; the arrows then
-    // start from the end they lead away from.
-    if (lsv->currentItem() && !lsv->currentItem()->isSelected()) lsv->setCurrentIndex(QModelIndex());
+    if (info::MarkNotice(Context().Database(), *id, true)) notices->SetMark(*id, kRead);
 }
 
 void TfrmNotice::imgPRE_SubjectClick() {
-    if (lsv->topLevelItemCount() == 0) return;
-    ForgetUnselectedCurrent();
-    ui::CycleListViewItem(lsv, 1); // back
+    if (notices->Count() == 0) return;
+    notices->MoveUp();
     lsvClick();
 }
 
 void TfrmNotice::imgNext_SubjectClick() {
-    if (lsv->topLevelItemCount() == 0) return;
-    ForgetUnselectedCurrent();
-    ui::CycleListViewItem(lsv, 2); // forward
+    if (notices->Count() == 0) return;
+    notices->MoveDown();
     lsvClick();
 }
 
 void TfrmNotice::imgMakeAsUnreadClick() {
-    QTreeWidgetItem* item = lsv->currentItem();
-    if (!item || !item->isSelected() || MarkOf(item) != kRead) return;
-    if (info::MarkNotice(Context().Database(), item->data(kSubject, kIdRole).toInt(), false))
-        SetMark(item, kUnread);
+    const std::optional<int> id = notices->ChosenKey();
+    if (!id || notices->Mark(*id) != kRead) return;
+    if (info::MarkNotice(Context().Database(), *id, false)) notices->SetMark(*id, kUnread);
 }
 
 void TfrmNotice::imgDeleteClick() {
-    QTreeWidgetItem* item = lsv->currentItem();
-    if (!item || !item->isSelected()) return;
-    const QString question =
-        QStringLiteral("Are you sure you want to delete current notice?(%1)").arg(item->text(kSubject));
-    if (Context().Notify().MsgDlg(question) != ui::kIdYes) return;
-    if (info::DeleteNotice(Context().Database(), item->data(kSubject, kIdRole).toInt())) LoadNotices();
+    // The subject and text of a deleted notice stay shown until another is
+    // read; no notice is chosen after the list was read again.
+    notices->DeleteChosen(QStringLiteral("Are you sure you want to delete current notice?"),
+                          [this](int id) { return info::DeleteNotice(Context().Database(), id); });
 }

@@ -6,26 +6,28 @@
 
 #include "core/page/page.h"
 
-#include <QIcon>
-
 class QLabel;
 class QPlainTextEdit;
-class QTreeWidgetItem;
+class QTableWidget;
+
+namespace page {
+class RecordList;
+} // namespace page
 
 namespace ui {
 class TImage;
-class TListView;
 } // namespace ui
 
 class TfrmNotice : public page::Page {
     Q_OBJECT
   public:
-    enum Column { kSubject = 0, kIssued = 1, kID = 2 };
+    enum Column { kSubject = 1, kIssued = 2, kID = 3 };
     enum Mark { kUnread = 0, kRead = 1 };
 
     explicit TfrmNotice(const page::PageContext& context, QWidget* parent = nullptr);
 
-    ui::TListView* lsv = nullptr;
+    page::RecordList* notices = nullptr; // keyed by the notice's ID
+    QTableWidget* lsv = nullptr;         // its grid
     ui::TImage* imgPRE_Subject = nullptr;
     ui::TImage* imgNext_Subject = nullptr;
     ui::TImage* imgDelete = nullptr;
@@ -33,9 +35,6 @@ class TfrmNotice : public page::Page {
     QLabel* lblMakeAsUnread = nullptr;
     QLabel* lblSubject = nullptr;
     QPlainTextEdit* memoContent = nullptr;
-
-    // The mark a row shows (kUnread or kRead).
-    static int MarkOf(const QTreeWidgetItem* item);
 
     void ClearNotice();
     void LoadNotices();
@@ -50,9 +49,4 @@ class TfrmNotice : public page::Page {
     void ConnectHandlers() override;
     void FormCreate() override;
     void LoadTexts() override;
-
-  private:
-    void ForgetUnselectedCurrent();
-    void SetMark(QTreeWidgetItem* item, int mark);
-    QIcon marks_[2];
 };

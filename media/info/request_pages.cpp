@@ -1,5 +1,6 @@
 #include "request_pages.h"
 
+#include "core/page/record_list.h"
 #include "core/ui/controls.h"
 #include "core/ui/list_helpers.h"
 #include "core/ui/notifier.h"
@@ -8,8 +9,8 @@
 #include "core/ui/widgets.h"
 
 #include <QComboBox>
-#include <QHeaderView>
 #include <QLabel>
+#include <QTableWidget>
 #include <algorithm>
 
 const TfrmRequests::Member TfrmService::kMember{
@@ -43,8 +44,21 @@ TfrmRequests::TfrmRequests(const page::PageContext& context, const Member& membe
 
 void TfrmRequests::CreateControls() {
     lblLog = ui::MakeLabel(this, "lblLog", {12, 70, 640, 30}, ui::TextLook(18, true));
-    lsv = ui::MakeReportList(this, "lsv", {12, 104, 640, 530});
-    lsv->setColumnCount(6);
+    // The log is read anew after a send, with no request chosen: a touch or
+    // an arrow chooses the one to cancel.
+    requests = new page::RecordList(
+        *this, this, "lsv", {12, 104, 640, 530}, 7, 15,
+        {.wrapArrows = true, .noneAfterFill = true, .arrowEntry = page::ListRules::ArrowEntry::AtEnds});
+    requests->SetReader([this] {
+        std::vector<ui::GridRow> rows;
+        for (const info::Request& r : info::ReadRequests(Context().Database(), member_.tables))
+            rows.push_back({r.ID,
+                            {r.Kind, r.RequestTime, StatusName(r.StatusID), r.Remark, QString::number(r.ID),
+                             QString::number(r.StatusID)}});
+        return rows;
+    });
+    requests->SetNameColumn(kKind);
+    lsv = requests->Grid();
     imgPRE2 = ui::MakeTileImage(this, "imgPRE2", {664, 250, 60, 56});
     imgNext2 = ui::MakeTileImage(this, "imgNext2", {664, 320, 60, 56});
     lblKind = ui::MakeLabel(this, "lblKind", {740, 70, 272, 30}, ui::TextLook(18, true));
@@ -67,8 +81,8 @@ void TfrmRequests::CreateControls() {
 void TfrmRequests::ConnectHandlers() {
     connect(imgPRE1, &ui::TImage::clicked, this, [this] { ui::CycleComboItem(cbo, 1); });
     connect(imgNext1, &ui::TImage::clicked, this, [this] { ui::CycleComboItem(cbo, 2); });
-    connect(imgPRE2, &ui::TImage::clicked, this, [this] { ui::CycleListViewItem(lsv, 1); });
-    connect(imgNext2, &ui::TImage::clicked, this, [this] { ui::CycleListViewItem(lsv, 2); });
+    connect(imgPRE2, &ui::TImage::clicked, requests, &page::RecordList::MoveUp);
+    connect(imgNext2, &ui::TImage::clicked, requests, &page::RecordList::MoveDown);
 }
 
 void TfrmRequests::FormCreate() {
@@ -90,9 +104,10 @@ void TfrmRequests::LoadTexts() {
     lblSendRequest->setText(QStringLiteral("Send Request"));
     lblCancelRequest->setText(QStringLiteral("Cancel Request"));
     if (lblClose) lblClose->setText(QStringLiteral("Back"));
-    lsv->setHeaderLabels({QString::fromLatin1(member_.kindCaption), QStringLiteral("Request Time"),
+    requests->SetColumns({QString::fromLatin1(member_.kindCaption), QStringLiteral("Request Time"),
                           QStringLiteral("Status"), QStringLiteral("Remark"), QStringLiteral("ID"),
-                          QStringLiteral("Status ID")});
+                          QStringLiteral("Status ID")},
+                         {0, 0.2, 0.3, 0.2, 0.2, 0.05, 0.05}, true);
     // The ID and status columns fitted to their numbers; the others share
     // the rest in the member's tenths, so the list needs no sideways
     // scrolling.
@@ -119,16 +134,7 @@ void TfrmRequests::FillRequestKinds() {
 }
 
 void TfrmRequests::ShowRequests() {
-    lsv->clear();
-    for (const info::Request& r : info::ReadRequests(Context().Database(), member_.tables)) {
-        auto* item = new QTreeWidgetItem(lsv);
-        item->setText(kKind, r.Kind);
-        item->setText(kTime, r.RequestTime);
-        item->setText(kStatus, StatusName(r.StatusID));
-        item->setText(kRemark, r.Remark);
-        item->setText(kID, QString::number(r.ID));
-        item->setText(kStatusID, QString::number(r.StatusID));
-    }
+    requests->Refill();
 }
 
 void TfrmRequests::imgSendRequestClick() {
@@ -143,17 +149,18 @@ void TfrmRequests::imgSendRequestClick() {
 }
 
 void TfrmRequests::imgCancelRequestClick() {
-    if (lsv->topLevelItemCount() == 0) return;
-    QTreeWidgetItem* item = lsv->currentItem();
-    if (!item || !item->isSelected()) {
+    if (requests->Count() == 0) return;
+    const std::optional<int> id = requests->ChosenKey();
+    if (!id) {
         AddMemo(QStringLiteral("Please select the request you want to cancel"));
         return;
     }
-    if (item->text(kStatusID).toInt() == info::kRequestCancelled) return;
+    if (requests->ChosenText(kStatusID).toInt() == info::kRequestCancelled) return;
     const QString question =
-        QStringLiteral("Are you sure you want to cancel the request (%1)?").arg(item->text(kKind));
+        requests->NamedQuestion(QStringLiteral("Are you sure you want to cancel the request (%)?"));
     if (Context().Notify().YesNoCancel(this, question, windowTitle()) != ui::kIdYes) return;
-    if (!info::CancelRequest(Context().Database(), member_.tables, item->text(kID).toInt())) return;
-    item->setText(kStatus, StatusName(info::kRequestCancelled));
-    item->setText(kStatusID, QString::number(info::kRequestCancelled));
+    // A cancel that fails leaves the row as it was; one that succeeded shows
+    // the row as stored, still chosen.
+    if (!info::CancelRequest(Context().Database(), member_.tables, *id)) return;
+    requests->RefillChoosing(*id);
 }

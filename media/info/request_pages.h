@@ -12,17 +12,21 @@
 
 class QComboBox;
 class QLabel;
+class QTableWidget;
+
+namespace page {
+class RecordList;
+} // namespace page
 
 namespace ui {
 class TImage;
-class TListView;
 class TouchButton;
 } // namespace ui
 
 class TfrmRequests : public page::Page {
     Q_OBJECT
   public:
-    enum Column { kKind = 0, kTime = 1, kStatus = 2, kRemark = 3, kID = 4, kStatusID = 5 };
+    enum Column { kKind = 1, kTime = 2, kStatus = 3, kRemark = 4, kID = 5, kStatusID = 6 };
     // What one request page differs in.
     struct Member {
         const char* formName;
@@ -40,7 +44,8 @@ class TfrmRequests : public page::Page {
     const Member& Which() const { return member_; }
 
     QLabel* lblLog = nullptr;
-    ui::TListView* lsv = nullptr;
+    page::RecordList* requests = nullptr; // keyed by the request's ID
+    QTableWidget* lsv = nullptr;          // its grid
     QLabel* lblKind = nullptr;
     QLabel* lblPrompt = nullptr;
     QComboBox* cbo = nullptr;

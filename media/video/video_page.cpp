@@ -6,6 +6,7 @@
 
 #include "core/data/database.h"
 #include "core/page/page_ids.h"
+#include "core/page/record_list.h"
 #include "core/ui/controls.h"
 #include "core/ui/drawn_tabs.h"
 #include "core/ui/language_files.h"
@@ -24,13 +25,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSlider>
+#include <QTableWidget>
 #include <QTimer>
-#include <QTreeWidget>
 #include <optional>
 
 using media::Kind;
@@ -177,12 +177,18 @@ void TfrmVideo::CreateControls() {
     pageRight->setGeometry(776, 92, 238, 500);
     CreateSendOut(pageRight->AddSheet("tabSendout"));
 
-    lsvTarget = new QTreeWidget(this);
-    lsvTarget->setObjectName("lsvTarget");
-    lsvTarget->setGeometry(10, 600, 420, 110);
-    lsvTarget->setFont(FieldFont(14));
-    lsvTarget->setRootIsDecorated(false);
-    lsvTarget->setColumnCount(1);
+    // A touch anywhere on a row toggles its tick once; no row is chosen
+    // after the machines were read (the ticks say where the item goes).
+    targets = new page::RecordList(*this, this, "lsvTarget", {10, 600, 420, 110}, 2, 14,
+                                   {.ticks = true, .noneAfterFill = true}, 26);
+    targets->SetReader([this] {
+        std::vector<ui::GridRow> rows;
+        for (const media::TargetMachine& m : machines_)
+            rows.push_back(
+                {m.ID, {QStringLiteral("%1 (%2-%3)").arg(m.Remark).arg(m.subnetID).arg(m.deviceID)}});
+        return rows;
+    });
+    lsvTarget = targets->Grid();
     btnSelectAll = TextButton(this, "imgSel_All_target_machine", "lblSel_All_target_machine",
                               {440, 604, 110, 40}, "Select all");
     btnDeselectAll = TextButton(this, "imgDesel_All_target_machine", "lblDesel_All_target_machine",
@@ -326,11 +332,16 @@ void TfrmVideo::CreateMonitor(QWidget* s) {
     pageList_of_monitor = new ui::DrawnTabWidget(s);
     pageList_of_monitor->setObjectName("pageList_of_monitor");
     pageList_of_monitor->setGeometry(8, 44, 250, 250);
-    auto makeList = [](QWidget* sheet, const char* name, const char* total, QLabel** totalLabel) {
-        auto* list = new QListWidget(sheet);
-        list->setObjectName(name);
-        list->setGeometry(4, 4, 236, 180);
-        list->setFont(FieldFont(14));
+    // Each list is read anew with no entry chosen; the arrows then start at
+    // the first entry and go round.
+    auto makeList = [this](QWidget* sheet, const char* name, const char* total, QLabel** totalLabel) {
+        auto* list = new page::RecordList(*this, sheet, name, {4, 4, 236, 180}, 2, 14,
+                                          {.wrapArrows = true,
+                                           .noneAfterFill = true,
+                                           .arrowEntry = page::ListRules::ArrowEntry::AtFirstRow},
+                                          26);
+        list->SetReader([this, list] { return RemoteRows(list); });
+        list->SetNameColumn(1);
         *totalLabel = ui::MakeLabel(sheet, total, {4, 188, 236, 24}, ui::TextLook(13, true), "0");
         return list;
     };
@@ -435,17 +446,8 @@ void TfrmVideo::ConnectHandlers() {
     connect(scrobarVOL_PRE, &QSlider::valueChanged, this, &TfrmVideo::PreviewVolumeChange);
     connect(imgMute_PRE, &ui::TImage::clicked, this, &TfrmVideo::imgMute_PREClick);
 
-    // A touch anywhere on a row, its check box too, toggles its check mark
-    // once (the rows' boxes do not toggle themselves).
-    connect(lsvTarget, &QTreeWidget::itemClicked, this, [](QTreeWidgetItem* item, int) {
-        item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    });
-    auto checkAll = [this](Qt::CheckState state) {
-        for (int i = 0; i < lsvTarget->topLevelItemCount(); ++i)
-            lsvTarget->topLevelItem(i)->setCheckState(0, state);
-    };
-    btnSelectAll->OnClick([checkAll] { checkAll(Qt::Checked); });
-    btnDeselectAll->OnClick([checkAll] { checkAll(Qt::Unchecked); });
+    btnSelectAll->OnClick([this] { targets->SetAllTicked(true); });
+    btnDeselectAll->OnClick([this] { targets->SetAllTicked(false); });
 
     btnSendAndQueue->OnClick([this] { SendOutClick(100); });
     btnSendAndPlay->OnClick([this] { SendOutClick(3); });
@@ -544,7 +546,9 @@ void TfrmVideo::LoadTexts() {
     pageRight->setTabText(0, QStringLiteral(" ") + Context().Text("frmVideo", "tabSendout", "Send out"));
     pageList_of_monitor->setTabText(0, QStringLiteral(" ") + Context().Text("frmVideo", "lblTitle", "Video"));
     pageList_of_monitor->setTabText(1, QStringLiteral(" Online TV"));
-    lsvTarget->setHeaderLabels({Msg("00155", "Target machines")});
+    targets->SetColumns({Msg("00155", "Target machines")}, {0, 1.0}, true);
+    for (page::RecordList* list : {lstVideo_remote, lstOnlineTV_remote})
+        list->SetColumns({Msg("00154", "Name")}, {0, 1.0}, true);
     if (lblClose) lblClose->setText(Context().Text("Public", "00002", "Back"));
 }
 
@@ -963,15 +967,10 @@ void TfrmVideo::SendSameVolume() {
 
 void TfrmVideo::LoadTargetMachines() {
     machines_ = media::ReadTargetMachines(Media());
-    lsvTarget->clear();
+    targets->Refill();
     cboTarget_machine_Remote->clear();
-    for (const media::TargetMachine& m : machines_) {
-        auto* item = new QTreeWidgetItem(
-            lsvTarget, {QStringLiteral("%1 (%2-%3)").arg(m.Remark).arg(m.subnetID).arg(m.deviceID)});
-        item->setCheckState(0, Qt::Unchecked);
-        item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable); // the row's touch toggles it
+    for (const media::TargetMachine& m : machines_)
         cboTarget_machine_Remote->addItem(m.Remark);
-    }
     cboTarget_machine_Remote->setCurrentIndex(-1);
     chosenSubnet_ = chosenDevice_ = 0;
 }
@@ -979,12 +978,11 @@ void TfrmVideo::LoadTargetMachines() {
 std::vector<TfrmVideo::Target> TfrmVideo::CheckedTargets() const {
     // The row is the machine: its name and IDs come from the row read, not
     // from its caption.
-    std::vector<Target> targets;
-    for (int i = 0; i < lsvTarget->topLevelItemCount() && i < int(machines_.size()); ++i)
-        if (lsvTarget->topLevelItem(i)->checkState(0) == Qt::Checked)
-            targets.push_back(
-                {machines_[i].Remark, uint8_t(machines_[i].subnetID), uint8_t(machines_[i].deviceID)});
-    return targets;
+    std::vector<Target> checked;
+    for (const int id : targets->TickedKeys())
+        for (const media::TargetMachine& m : machines_)
+            if (m.ID == id) checked.push_back({m.Remark, uint8_t(m.subnetID), uint8_t(m.deviceID)});
+    return checked;
 }
 
 bool TfrmVideo::HasCheckedTarget() {
@@ -1079,24 +1077,24 @@ bool TfrmVideo::RefreshRemoteLists(bool showMessages) {
     bool ok = false;
     {
         ClientWait wait(this);
-        lstVideo_remote->clear();
+        SetRemoteNames(lstVideo_remote, {});
         lblTotalVideos->setText("0");
         lblWatching_video_name_remote->clear();
         lblPlayState_remote->clear();
         const video::RemoteList videos = link_->ReadList(uint8_t(chosenSubnet_), uint8_t(chosenDevice_), 0);
         if (Closing()) return false;
-        lstVideo_remote->addItems(videos.names);
+        SetRemoteNames(lstVideo_remote, videos.names);
         if (videos.complete) {
-            lstOnlineTV_remote->clear();
+            SetRemoteNames(lstOnlineTV_remote, {});
             lblTotal_onlineTV_remote->setText("0");
             const video::RemoteList channels =
                 link_->ReadList(uint8_t(chosenSubnet_), uint8_t(chosenDevice_), 3);
             if (Closing()) return false;
-            lstOnlineTV_remote->addItems(channels.names);
+            SetRemoteNames(lstOnlineTV_remote, channels.names);
             ok = channels.complete;
         }
-        lblTotalVideos->setText(QString::number(lstVideo_remote->count()));
-        lblTotal_onlineTV_remote->setText(QString::number(lstOnlineTV_remote->count()));
+        lblTotalVideos->setText(QString::number(lstVideo_remote->Count()));
+        lblTotal_onlineTV_remote->setText(QString::number(lstOnlineTV_remote->Count()));
     }
     if (showMessages)
         AddMemo(ok ? Msg("00010", "The lists of the machine were read.")
@@ -1179,8 +1177,20 @@ void TfrmVideo::RemoteTransport(int code) {
                       QLatin1Char('\'') + name + QLatin1Char('\''), machine));
 }
 
-QListWidget* TfrmVideo::ShownRemoteList() const {
+page::RecordList* TfrmVideo::ShownRemoteList() const {
     return pageList_of_monitor->currentIndex() == 1 ? lstOnlineTV_remote : lstVideo_remote;
+}
+
+std::vector<ui::GridRow>& TfrmVideo::RemoteRows(const page::RecordList* list) {
+    return list == lstOnlineTV_remote ? remoteChannels_ : remoteVideos_;
+}
+
+void TfrmVideo::SetRemoteNames(page::RecordList* list, const QStringList& names) {
+    std::vector<ui::GridRow>& rows = RemoteRows(list);
+    rows.clear();
+    for (const QString& name : names)
+        rows.push_back({nextRemoteKey_++, {name}});
+    list->Refill();
 }
 
 int TfrmVideo::ShownRemoteType() const {
@@ -1189,13 +1199,13 @@ int TfrmVideo::ShownRemoteType() const {
 
 void TfrmVideo::PlaySelectionClick() {
     if (waiting_ || !HasChosenMachine()) return;
-    QListWidget* list = ShownRemoteList();
-    if (list->count() == 0) return;
-    if (!list->currentItem()) {
+    page::RecordList* list = ShownRemoteList();
+    if (list->Count() == 0) return;
+    if (!list->ChosenKey()) {
         AddMemo(Msg("00032", "Please choose an item of the list first!"));
         return;
     }
-    const QString name = list->currentItem()->text();
+    const QString name = list->ChosenName();
     const int type = ShownRemoteType();
     bool ok = false;
     {
@@ -1211,13 +1221,14 @@ void TfrmVideo::PlaySelectionClick() {
 
 void TfrmVideo::DeleteRemoteClick() {
     if (waiting_) return;
-    QListWidget* list = ShownRemoteList();
-    if (list->count() == 0) return;
-    if (!list->currentItem()) {
+    page::RecordList* list = ShownRemoteList();
+    if (list->Count() == 0) return;
+    const std::optional<int> key = list->ChosenKey();
+    if (!key) {
         AddMemo(Msg("00028", "Please choose an item of the list first!"));
         return;
     }
-    const QString name = list->currentItem()->text();
+    const QString name = list->ChosenName();
     if (Context().Notify().MsgDlg(WithNames(Msg("00029", "Delete % from the machine's list?"),
                                             QLatin1Char('\'') + name + QLatin1Char('\''), {})) != ui::kIdYes)
         return;
@@ -1230,26 +1241,20 @@ void TfrmVideo::DeleteRemoteClick() {
     if (Closing()) return;
     if (ok) {
         AddMemo(WithNames(Msg("00030", "% was deleted."), name, {}));
-        for (QListWidgetItem* item : list->findItems(name, Qt::MatchExactly)) {
-            delete item;
-            break;
-        }
+        // The entry asked about leaves the list, whatever its place now.
+        std::vector<ui::GridRow>& rows = RemoteRows(list);
+        std::erase_if(rows, [&key](const ui::GridRow& row) { return row.key == *key; });
+        list->Refill();
     } else {
         AddMemo(WithNames(Msg("00031", "% could not be deleted!"), name, {}));
     }
     (list == lstVideo_remote ? lblTotalVideos : lblTotal_onlineTV_remote)
-        ->setText(QString::number(list->count()));
+        ->setText(QString::number(list->Count()));
 }
 
 void TfrmVideo::MoveRemoteSelection(int step) {
-    QListWidget* list = ShownRemoteList();
-    const int n = list->count();
-    if (n == 0) return;
-    if (!list->currentItem()) {
-        list->setCurrentRow(0);
-        return;
-    }
-    list->setCurrentRow((list->currentRow() + step + n) % n);
+    page::RecordList* list = ShownRemoteList();
+    step < 0 ? list->MoveUp() : list->MoveDown();
 }
 
 void TfrmVideo::imgChangeRepeatClick() {

@@ -16,6 +16,7 @@
 
 #include "core/bus/handoffs.h"
 #include "core/page/page.h"
+#include "core/ui/string_grid.h"
 
 #include <QPointer>
 #include <array>
@@ -27,13 +28,15 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QRadioButton;
 class QSlider;
+class QTableWidget;
 class QTabWidget;
 class QTimer;
-class QTreeWidget;
-class QTreeWidgetItem;
+
+namespace page {
+class RecordList;
+} // namespace page
 
 namespace ui {
 class TouchButton;
@@ -99,13 +102,15 @@ class TfrmVideo : public page::Page, public bus::VideoPageView {
     ui::TouchButton *btnSendAndQueue = nullptr, *btnSendAndPlay = nullptr, *btnSendAndPause = nullptr,
                     *btnSendAndStop = nullptr;
     // Targets.
-    QTreeWidget* lsvTarget = nullptr;
+    page::RecordList* targets = nullptr; // keyed by the machine's ID, with ticks
+    QTableWidget* lsvTarget = nullptr;   // its grid
     ui::TouchButton *btnSelectAll = nullptr, *btnDeselectAll = nullptr;
     // Monitor.
     QComboBox* cboTarget_machine_Remote = nullptr;
     ui::TouchButton* btnRefresh_remote = nullptr;
     QTabWidget* pageList_of_monitor = nullptr;
-    QListWidget *lstVideo_remote = nullptr, *lstOnlineTV_remote = nullptr;
+    // The client's lists as last read, one name a row.
+    page::RecordList *lstVideo_remote = nullptr, *lstOnlineTV_remote = nullptr;
     QLabel *lblTotalVideos = nullptr, *lblTotal_onlineTV_remote = nullptr;
     ui::TouchButton *btnPlaySelected = nullptr, *btnDelete_remote = nullptr, *btnUp_remote = nullptr,
                     *btnDown_remote = nullptr;
@@ -196,7 +201,9 @@ class TfrmVideo : public page::Page, public bus::VideoPageView {
     QString Msg(const char* key, const char* fallback) const;
     QString PreviewText(const char* key, const char* fallback) const; // [VideoPreview]
     QString WithNames(QString text, const QString& item, const QString& machine) const;
-    QListWidget* ShownRemoteList() const;
+    page::RecordList* ShownRemoteList() const;
+    std::vector<ui::GridRow>& RemoteRows(const page::RecordList* list);
+    void SetRemoteNames(page::RecordList* list, const QStringList& names);
     int ShownRemoteType() const;
     void SetMuteLook(ui::TImage* image, bool muted);
     struct Target {
@@ -225,5 +232,9 @@ class TfrmVideo : public page::Page, public bus::VideoPageView {
     bool settingVolume_ = false; // a reported volume is being shown
     std::vector<int> resolutions_, surrounds_;
     std::vector<media::TargetMachine> machines_;
+    // The rows of the Monitor's video and online-TV lists; a name's key is
+    // given when it is read.
+    std::vector<ui::GridRow> remoteVideos_, remoteChannels_;
+    int nextRemoteKey_ = 1;
     QList<QWidget*> clientControls_;
 };

@@ -7,6 +7,7 @@
 #include "media/video/video_pages.h"
 
 #include "core/bus/handoffs.h"
+#include "core/page/record_list.h"
 #include "core/ui/drawn_tabs.h"
 #include "tests/support/harness.h"
 #include "vidalko_process.h"
@@ -14,11 +15,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
 #include <cstdio>
 
 namespace {
@@ -83,7 +82,7 @@ TEST_F(VideoPageEndToEnd, BrowseSendAndSeeTheClientsStateComeBack) {
     EXPECT_EQ(bus::Hooks().VideoPage, &p);
 
     // Send it to the checked client with "Send and Play".
-    p.lsvTarget->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    p.targets->SetTicked(p.targets->Keys().at(0), true);
     p.SendOutClick(3);
     EXPECT_TRUE(p.memo->toPlainText().contains("(Vidalko)")) << p.memo->toPlainText().toStdString();
     EXPECT_FALSE(p.memo->toPlainText().contains("Failed")) << p.memo->toPlainText().toStdString();
@@ -91,8 +90,8 @@ TEST_F(VideoPageEndToEnd, BrowseSendAndSeeTheClientsStateComeBack) {
     // The Monitor reads the client's lists.
     p.cboTarget_machine_Remote->setCurrentIndex(0);
     p.cboTarget_machine_RemoteClick(0);
-    ASSERT_EQ(p.lstVideo_remote->count(), 1);
-    EXPECT_EQ(p.lstVideo_remote->item(0)->text(), "Clip one");
+    ASSERT_EQ(p.lstVideo_remote->Count(), 1);
+    EXPECT_EQ(p.lstVideo_remote->Text(p.lstVideo_remote->Keys().at(0), 1), "Clip one");
     EXPECT_EQ(p.lblTotalVideos->text(), "1");
 
     // The status timer asks for the state; the reply shows on the page.

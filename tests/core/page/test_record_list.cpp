@@ -8,10 +8,12 @@
 #include "core/page/page.h"
 #include "core/page/record_list.h"
 
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -24,6 +26,7 @@ class ListHost : public page::Page {
         Build();
     }
     std::vector<std::pair<int, QString>> rows; // key, name
+    std::map<int, int> marks;                  // key, mark (none when missing)
     page::RecordList* list = nullptr;
 
     void Set(std::vector<std::pair<int, QString>> r) {
@@ -37,7 +40,7 @@ class ListHost : public page::Page {
         list->SetReader([this] {
             std::vector<ui::GridRow> grid;
             for (const auto& [key, name] : rows)
-                grid.push_back({key, {QString::number(key), name}});
+                grid.push_back({key, {QString::number(key), name}, marks.contains(key) ? marks.at(key) : -1});
             return grid;
         });
         list->SetNameColumn(2);
@@ -104,6 +107,20 @@ TEST_F(RecordListTest, ARefillKeepsTheChosenRowByItsKeyOrAsTheRulesSay) {
          true,
          2},
         {"the first row of a list that was empty", {}, {}, 0, {3, 5}, true, 3},
+        {"no row where the rules say so",
+         {.noneAfterFill = true},
+         {2, 4, 6},
+         4,
+         {2, 4, 6},
+         false,
+         std::nullopt},
+        {"no row after a delete where the rules say so",
+         {.noneAfterFill = true},
+         {2, 4, 6},
+         4,
+         {2, 6},
+         false,
+         std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -122,6 +139,8 @@ TEST_F(RecordListTest, ARefillKeepsTheChosenRowByItsKeyOrAsTheRulesSay) {
         // The chosen row is the one the grid shows chosen.
         if (c.expected) {
             EXPECT_TRUE(host.list->Grid()->item(RowOf(host, *c.expected), 2)->isSelected());
+        } else if (c.rules.noneAfterFill) {
+            EXPECT_TRUE(host.list->Grid()->selectedItems().isEmpty());
         }
         // Whatever was chosen, the page hears of the refill once.
         EXPECT_EQ(chosen.count(), 1);
@@ -136,15 +155,21 @@ TEST_F(RecordListTest, RefillChoosingAKeyChoosesItAndATouchOnTheHeaderKeepsTheCh
     TouchCell(host.list->Grid(), 0, 2);
     EXPECT_EQ(host.list->ChosenKey(), 5);
     EXPECT_EQ(host.list->ChosenName(), "N5");
+    // A list that chooses no row after a refill still chooses the row asked for.
+    ListHost& none = Host({.noneAfterFill = true}, {2, 4, 6});
+    none.list->RefillChoosing(4);
+    EXPECT_EQ(none.list->ChosenKey(), 4);
 }
 
 TEST_F(RecordListTest, TheArrowsStopAtTheEndsOrWrapRound) {
+    using Entry = page::ListRules::ArrowEntry;
     struct Case {
         const char* what;
         bool wrap;
         int from; // 0: no row chosen
         int step;
         std::optional<int> expected;
+        Entry entry = Entry::FromFirstRow;
     };
     const Case cases[] = {
         {"down", false, 2, +1, 3},
@@ -156,10 +181,15 @@ TEST_F(RecordListTest, TheArrowsStopAtTheEndsOrWrapRound) {
         {"down with none chosen starts from the first", true, 0, +1, 2},
         {"up with none chosen starts from the first", true, 0, -1, 3},
         {"up with none chosen stops at the first", false, 0, -1, 1},
+        {"down with none chosen enters at the first", true, 0, +1, 1, Entry::AtEnds},
+        {"up with none chosen enters at the last", true, 0, -1, 3, Entry::AtEnds},
+        {"up with none chosen chooses the first", true, 0, -1, 1, Entry::AtFirstRow},
+        {"down with none chosen chooses the first", true, 0, +1, 1, Entry::AtFirstRow},
+        {"the entry rule leaves a chosen row's move alone", true, 1, -1, 3, Entry::AtFirstRow},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ListHost& host = Host({.wrapArrows = c.wrap}, {1, 2, 3});
+        ListHost& host = Host({.wrapArrows = c.wrap, .arrowEntry = c.entry}, {1, 2, 3});
         if (c.from)
             TouchCell(host.list->Grid(), c.from, 1);
         else
@@ -220,6 +250,49 @@ TEST_F(RecordListTest, DeleteNamesTheChosenEntryAndWithNothingChosenSaysSoAndDel
             EXPECT_EQ(host.list->ChosenKey(), 6);
         }
     }
+}
+
+TEST_F(RecordListTest, AMarkFollowsItsRecordAcrossARefillAndEveryTouchIsReported) {
+    auto picture = [](QColor colour) {
+        QPixmap pixmap(12, 12);
+        pixmap.fill(colour);
+        return QIcon(pixmap);
+    };
+    const std::vector<QIcon> pictures = {picture(Qt::red), picture(Qt::green)};
+    ListHost& host = OpenPage(new ListHost(Context(), {}));
+    host.list->SetMarks(2, pictures);
+    host.marks = {{4, 1}, {6, 0}};
+    host.Set(Named({2, 4, 6}));
+    auto shown = [&host](int key) { // the picture the row shows, -1 for none
+        const QIcon icon = host.list->Grid()->item(RowOf(host, key), 2)->icon();
+        return icon.isNull() ? -1 : icon.pixmap(12, 12).toImage().pixelColor(6, 6) == Qt::red ? 0 : 1;
+    };
+    EXPECT_EQ(host.list->Mark(2), -1);
+    EXPECT_EQ(host.list->Mark(4), 1);
+    EXPECT_EQ(host.list->Mark(6), 0);
+    EXPECT_EQ(shown(2), -1);
+    EXPECT_EQ(shown(4), 1);
+    EXPECT_EQ(shown(6), 0);
+    // The row of 4 goes: 6, now in its place, keeps its own mark.
+    host.marks.erase(4);
+    host.Set(Named({2, 6}));
+    EXPECT_EQ(host.list->Mark(6), 0);
+    EXPECT_EQ(shown(6), 0);
+    // A mark changed in place, until the rows are read again.
+    host.list->SetMark(6, 1);
+    EXPECT_EQ(shown(6), 1);
+    EXPECT_EQ(host.list->Mark(99), -1);
+    host.list->Refill();
+    EXPECT_EQ(host.list->Mark(6), 0);
+
+    // A touch on the chosen row chooses nothing new but is reported.
+    QSignalSpy touched(host.list, &page::RecordList::rowTouched);
+    QSignalSpy chosen(host.list, &page::RecordList::rowChosen);
+    TouchCell(host.list->Grid(), 2, 2);
+    TouchCell(host.list->Grid(), 2, 1);
+    ASSERT_EQ(touched.count(), 2);
+    EXPECT_EQ(touched.at(1).first().toInt(), 6);
+    EXPECT_EQ(chosen.count(), 1);
 }
 
 TEST_F(RecordListTest, ATouchOnAnyCellTogglesItsTickAndADoubleTouchTicksAndActivates) {

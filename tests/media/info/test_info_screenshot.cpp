@@ -7,6 +7,7 @@
 
 #include "../../pages/demo_house.h"
 
+#include "core/page/record_list.h"
 #include "core/ui/ui_state.h"
 #include "media/info/community_menu.h"
 #include "media/info/notices.h"
@@ -20,7 +21,6 @@
 #include <QDir>
 #include <QProcess>
 #include <QTextBrowser>
-#include <QTreeWidget>
 
 using namespace infotest;
 
@@ -75,16 +75,15 @@ TEST_F(InfoScreenshot, PhotoWithItsControls) {
 
 TEST_F(InfoScreenshot, NoticesCommunityHomeStatusAndService) {
     auto& notices = Open<TfrmNotice>();
-    notices.lsv->setCurrentItem(notices.lsv->topLevelItem(1));
-    notices.lsvClick();
+    TouchCell(notices.lsv, 2, TfrmNotice::kSubject);
     Save(&notices, "notices.png");
     auto& menu = Open<TfrmCommunity>();
     Click(menu.img[0]);
     Save(&menu, "community.png");
     Save(&Open<TfrmHomeStatus>(), "home_status.png");
     auto& service = Open<TfrmService>();
-    EXPECT_EQ(service.lsv->topLevelItemCount(), 2);
-    service.lsv->setCurrentItem(service.lsv->topLevelItem(0));
+    EXPECT_EQ(service.requests->Count(), 2);
+    TouchCell(service.lsv, 1, TfrmRequests::kKind);
     Save(&service, "service.png");
 }
 

@@ -2,9 +2,8 @@
 // the arrows and an empty table.
 #include "info_test.h"
 
+#include "core/page/record_list.h"
 #include "media/info/notices.h"
-
-#include <QTreeWidget>
 
 using namespace infotest;
 
@@ -20,35 +19,40 @@ class Notices : public InfoTest {
         Sql("insert into Community_Notice(ID,Subject,Content,Status) values(3,'Pool','Closed',0)");
     }
     QStringList Statuses() const { return Rows("Community_Notice", {"ID", "Status"}, "ID"); }
-    void Choose(TfrmNotice& p, int row) {
-        p.lsv->setCurrentItem(p.lsv->topLevelItem(row));
-        p.lsvClick();
-    }
+    // A touch on the notice in that place (0 the first).
+    void Choose(TfrmNotice& p, int row) { TouchCell(p.lsv, row + 1, TfrmNotice::kSubject); }
+    static int MarkOf(const TfrmNotice& p, int id) { return p.notices->Mark(id); }
 };
 
 TEST_F(Notices, ReadingMarksReadAndMakeAsUnreadClearsTheMark) {
     auto& p = Open<TfrmNotice>();
-    ASSERT_EQ(p.lsv->topLevelItemCount(), 3);
-    EXPECT_EQ(p.lsv->topLevelItem(0)->text(0), "Electricity Cut");
-    EXPECT_EQ(p.lsv->topLevelItem(1)->text(2), "2");
-    EXPECT_EQ(TfrmNotice::MarkOf(p.lsv->topLevelItem(0)), TfrmNotice::kUnread);
-    EXPECT_EQ(TfrmNotice::MarkOf(p.lsv->topLevelItem(1)), TfrmNotice::kRead);
+    ASSERT_EQ(p.notices->Keys(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(GridRowTexts(p.lsv, 0, 3), (QStringList{"Subject", "Issued Date", "ID"}));
+    EXPECT_EQ(ui::GridText(p.lsv, 1, TfrmNotice::kSubject), "Electricity Cut");
+    EXPECT_EQ(ui::GridText(p.lsv, 2, TfrmNotice::kID), "2");
+    EXPECT_EQ(MarkOf(p, 1), TfrmNotice::kUnread);
+    EXPECT_EQ(MarkOf(p, 2), TfrmNotice::kRead);
+    EXPECT_FALSE(p.lsv->item(1, TfrmNotice::kSubject)->icon().isNull());
+    // Nothing is read before a touch.
+    EXPECT_EQ(p.notices->ChosenKey(), std::nullopt);
+    EXPECT_EQ(p.lblSubject->text(), "");
 
     Choose(p, 0);
     EXPECT_EQ(p.lblSubject->text(), "Electricity Cut");
     EXPECT_EQ(p.memoContent->toPlainText(), "Electricity cut will be on  8:00AM - 12:00AM ,March 29,2010");
     EXPECT_EQ(Statuses(), (QStringList{"1|1", "2|1", "3|0"}));
-    EXPECT_EQ(TfrmNotice::MarkOf(p.lsv->topLevelItem(0)), TfrmNotice::kRead);
+    EXPECT_EQ(MarkOf(p, 1), TfrmNotice::kRead);
 
     Click(p.lblMakeAsUnread);
     EXPECT_EQ(Statuses(), (QStringList{"1|0", "2|1", "3|0"}));
-    EXPECT_EQ(TfrmNotice::MarkOf(p.lsv->topLevelItem(0)), TfrmNotice::kUnread);
+    EXPECT_EQ(MarkOf(p, 1), TfrmNotice::kUnread);
     EXPECT_EQ(p.lblSubject->text(), "Electricity Cut"); // the text stays
     // On an unread notice it changes nothing; reading again marks it again.
     Click(p.imgMakeAsUnread);
     EXPECT_EQ(Statuses(), (QStringList{"1|0", "2|1", "3|0"}));
-    Choose(p, 0);
+    Choose(p, 0); // a touch on the chosen notice reads it again
     EXPECT_EQ(Statuses(), (QStringList{"1|1", "2|1", "3|0"}));
+    EXPECT_EQ(MarkOf(p, 1), TfrmNotice::kRead);
 
     // Several lines show whole.
     Choose(p, 1);
@@ -56,14 +60,59 @@ TEST_F(Notices, ReadingMarksReadAndMakeAsUnreadClearsTheMark) {
 }
 
 TEST_F(Notices, ArrowsWrapAndShowTheNoticeReached) {
+    struct Case {
+        const char* what;
+        bool back;
+        QStringList subjects; // after each of three touches
+    };
+    const Case cases[] = {
+        {"back from no choice starts at the last and wraps",
+         true,
+         {"Pool", "Lift service", "Electricity Cut"}},
+        {"forward from no choice starts at the first", false, {"Electricity Cut", "Lift service", "Pool"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& p = Open<TfrmNotice>();
+        for (const QString& subject : c.subjects) {
+            Click(c.back ? p.imgPRE_Subject : p.imgNext_Subject);
+            EXPECT_EQ(p.lblSubject->text(), subject);
+            EXPECT_EQ(p.notices->ChosenName(), subject);
+        }
+        EXPECT_EQ(Statuses(), (QStringList{"1|1", "2|1", "3|1"}));
+        Click(c.back ? p.imgPRE_Subject : p.imgNext_Subject); // and round again
+        EXPECT_EQ(p.lblSubject->text(), c.back ? "Pool" : "Electricity Cut");
+    }
+}
+
+TEST_F(Notices, AfterADeleteNoNoticeIsChosenAndTheMarksStayWithTheirNotices) {
     auto& p = Open<TfrmNotice>();
-    Click(p.imgPRE_Subject); // no selection: back starts from the last
+    Choose(p, 1); // Lift service, read
+    notifier.answer = ui::kIdYes;
+    Click(p.imgDelete);
+    EXPECT_EQ(notifier.texts, QStringList{"Are you sure you want to delete current notice?(Lift service)"});
+    EXPECT_EQ(Statuses(), (QStringList{"1|0", "3|0"}));
+    // The read mark of the deleted row does not pass to the notice now in
+    // its place.
+    ASSERT_EQ(p.notices->Keys(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(MarkOf(p, 3), TfrmNotice::kUnread);
+    EXPECT_EQ(MarkOf(p, 1), TfrmNotice::kUnread);
+    // The deleted notice stays shown, but no notice is chosen: another
+    // delete asks nothing and deletes nothing, and Make as Unread does nothing.
+    EXPECT_EQ(p.lblSubject->text(), "Lift service");
+    EXPECT_EQ(p.notices->ChosenKey(), std::nullopt);
+    notifier.texts.clear();
+    Click(p.imgDelete);
+    Click(p.imgMakeAsUnread);
+    EXPECT_TRUE(notifier.texts.isEmpty());
+    EXPECT_EQ(Statuses(), (QStringList{"1|0", "3|0"}));
+    // The next notice read is the one touched, and its delete names it.
+    Choose(p, 1);
     EXPECT_EQ(p.lblSubject->text(), "Pool");
-    EXPECT_EQ(Statuses().last(), "3|1");
-    Click(p.imgNext_Subject); // forward from the last: the first
-    EXPECT_EQ(p.lblSubject->text(), "Electricity Cut");
-    Click(p.imgPRE_Subject);
-    EXPECT_EQ(p.lblSubject->text(), "Pool");
+    EXPECT_EQ(MarkOf(p, 3), TfrmNotice::kRead);
+    notifier.answer = ui::kIdNo;
+    Click(p.imgDelete);
+    EXPECT_EQ(notifier.texts, QStringList{"Are you sure you want to delete current notice?(Pool)"});
 }
 
 TEST_F(Notices, DeleteAsksAndAnEmptyListDoesNothing) {
@@ -81,14 +130,14 @@ TEST_F(Notices, DeleteAsksAndAnEmptyListDoesNothing) {
         Click(p.imgDelete);
     }
     EXPECT_TRUE(Statuses().isEmpty());
-    EXPECT_EQ(p.lsv->topLevelItemCount(), 0);
+    EXPECT_EQ(p.notices->Count(), 0);
     notifier.texts.clear();
     Click(p.imgNext_Subject);
     Click(p.imgPRE_Subject);
     Click(p.imgDelete);
     Click(p.imgMakeAsUnread);
     EXPECT_TRUE(notifier.texts.isEmpty());
-    EXPECT_EQ(p.lsv->topLevelItemCount(), 0);
+    EXPECT_EQ(p.notices->Count(), 0);
 }
 
 } // namespace

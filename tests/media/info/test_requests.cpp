@@ -2,11 +2,11 @@
 // needed), the list, and the rules of cancelling.
 #include "info_test.h"
 
+#include "core/page/record_list.h"
 #include "media/info/request_pages.h"
 #include "media/info/request_store.h"
 
 #include <QComboBox>
-#include <QTreeWidget>
 
 using namespace infotest;
 
@@ -24,7 +24,7 @@ template <class P> void Requests::SendAndCancel() {
     const info::RequestTables& t = P::kMember.tables;
     SCOPED_TRACE(t.log);
     auto& p = Open<P>();
-    EXPECT_EQ(p.lsv->headerItem()->text(0), QString::fromLatin1(P::kMember.kindCaption));
+    EXPECT_EQ(ui::GridText(p.lsv, 0, TfrmRequests::kKind), QString::fromLatin1(P::kMember.kindCaption));
     ASSERT_GT(p.cbo->count(), 1);
     EXPECT_EQ(p.cbo->currentIndex(), -1);
 
@@ -48,20 +48,16 @@ template <class P> void Requests::SendAndCancel() {
     ASSERT_EQ(Log(t).size(), 2);
     EXPECT_EQ(Log(t).first(), QStringLiteral("1|%1|3").arg(firstKind));
     // Newest first, with the status name of 3 and no remark.
-    ASSERT_EQ(p.lsv->topLevelItemCount(), 2);
-    QTreeWidgetItem* newest = p.lsv->topLevelItem(0);
-    EXPECT_EQ(newest->text(TfrmRequests::kKind), p.cbo->currentText());
-    EXPECT_EQ(newest->text(TfrmRequests::kStatus), "Waiting");
-    EXPECT_EQ(newest->text(TfrmRequests::kRemark), "");
-    EXPECT_EQ(newest->text(TfrmRequests::kID), "2");
+    ASSERT_EQ(p.requests->Keys(), (std::vector<int>{2, 1}));
+    EXPECT_EQ(GridRowTexts(p.lsv, 1, 6),
+              (QStringList{p.cbo->currentText(), ui::GridText(p.lsv, 1, 2), "Waiting", "", "2", "3"}));
+    auto text = [&p](int id, int column) { return p.requests->Text(id, column); };
 
-    // No row chosen: the memo line.
-    p.lsv->setCurrentItem(nullptr);
-    p.lsv->clearSelection();
+    // No row chosen after the list was read: the memo line.
     Click(p.imgCancelRequest);
     EXPECT_EQ(MemoTop(p.memo), "2.Please select the request you want to cancel");
 
-    p.lsv->setCurrentItem(newest);
+    TouchCell(p.lsv, 1, TfrmRequests::kTime);
     for (const int answer : {ui::kIdNo, ui::kIdCancel}) {
         notifier.answer = answer;
         Click(p.imgCancelRequest);
@@ -73,20 +69,21 @@ template <class P> void Requests::SendAndCancel() {
     EXPECT_EQ(notifier.texts,
               QStringList{"Are you sure you want to cancel the request (" + p.cbo->currentText() + ")?"});
     EXPECT_TRUE(Log(t).last().endsWith("|1"));
-    EXPECT_EQ(newest->text(TfrmRequests::kStatus), "Cancelled");
-    EXPECT_EQ(newest->text(TfrmRequests::kStatusID), "1");
+    EXPECT_EQ(text(2, TfrmRequests::kStatus), "Cancelled");
+    EXPECT_EQ(text(2, TfrmRequests::kStatusID), "1");
+    EXPECT_EQ(p.requests->ChosenKey(), 2);
     // Once cancelled, a second cancel asks nothing.
     notifier.texts.clear();
     Click(p.imgCancelRequest);
     EXPECT_TRUE(notifier.texts.isEmpty());
 
     // A cancel that fails (the row went meanwhile) leaves the row as it was.
-    QTreeWidgetItem* older = p.lsv->topLevelItem(1);
-    p.lsv->setCurrentItem(older);
+    Click(p.imgNext2);
+    ASSERT_EQ(p.requests->ChosenKey(), 1);
     Sql(QStringLiteral("delete from %1 where ID=1").arg(t.log));
     Click(p.imgCancelRequest);
-    EXPECT_EQ(older->text(TfrmRequests::kStatus), "Waiting");
-    EXPECT_EQ(older->text(TfrmRequests::kStatusID), "3");
+    EXPECT_EQ(text(1, TfrmRequests::kStatus), "Waiting");
+    EXPECT_EQ(text(1, TfrmRequests::kStatusID), "3");
 }
 
 TEST_F(Requests, Service) {
@@ -100,6 +97,40 @@ TEST_F(Requests, Maintenance) {
 }
 TEST_F(Requests, Lessons) {
     SendAndCancel<TfrmLessonsSchedules>();
+}
+
+TEST_F(Requests, ARequestChosenBeforeASendIsNotTakenByItsOldPlace) {
+    auto& p = Open<TfrmService>();
+    const info::RequestTables& t = TfrmService::kMember.tables;
+    p.cbo->setCurrentIndex(0);
+    Click(p.imgSendRequest);
+    p.cbo->setCurrentIndex(1);
+    Click(p.imgSendRequest);
+    const QString older = ui::GridText(p.lsv, 2, TfrmRequests::kKind);
+    // The request in the first place is chosen, then a send puts a new one
+    // there: the list is read anew and no request is chosen.
+    TouchCell(p.lsv, 1, TfrmRequests::kKind);
+    ASSERT_EQ(p.requests->ChosenKey(), 2);
+    Click(p.imgSendRequest);
+    ASSERT_EQ(p.requests->Keys(), (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(p.requests->ChosenKey(), std::nullopt);
+    notifier.answer = ui::kIdYes;
+    Click(p.imgCancelRequest);
+    EXPECT_TRUE(notifier.texts.isEmpty());
+    EXPECT_EQ(MemoTop(p.memo), "1.Please select the request you want to cancel");
+    // The arrows start at the ends and go round; the question names the
+    // request reached, and that one is cancelled.
+    Click(p.imgPRE2);
+    EXPECT_EQ(p.requests->ChosenKey(), 1);
+    Click(p.imgNext2);
+    EXPECT_EQ(p.requests->ChosenKey(), 3);
+    Click(p.imgPRE2);
+    Click(p.imgCancelRequest);
+    EXPECT_EQ(notifier.texts, QStringList{"Are you sure you want to cancel the request (" + older + ")?"});
+    const int first = p.cbo->itemData(0).toInt(), second = p.cbo->itemData(1).toInt();
+    EXPECT_EQ(Log(t), (QStringList{QStringLiteral("1|%1|1").arg(first), QStringLiteral("2|%1|3").arg(second),
+                                   QStringLiteral("3|%1|3").arg(second)}));
+    EXPECT_EQ(p.requests->Text(1, TfrmRequests::kStatus), "Cancelled");
 }
 
 TEST_F(Requests, StoreRefusesUnknownKindsAndListsOnlyKnownOnes) {

@@ -10,6 +10,7 @@
 #include "media/video/video_pages.h"
 
 #include "core/page/page_ids.h"
+#include "core/page/record_list.h"
 #include "core/ui/drawn_tabs.h"
 #include "core/ui/language_files.h"
 #include "core/ui/touch_button.h"
@@ -26,15 +27,14 @@
 #include <QLabel>
 #include <QLibrary>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -387,44 +387,48 @@ TEST_F(VideoPageTest, SendingStopsAtTheFirstFailingMachine) {
 }
 
 // Where a touch lands: the centre of a row's check box, or the row's text.
-QPoint CheckBoxCentre(QTreeWidget* list, QTreeWidgetItem* item) {
+QPoint CheckBoxCentre(QTableWidget* grid, int row) {
+    QTableWidgetItem* item = grid->item(row, 1);
     QStyleOptionViewItem option;
-    option.initFrom(list->viewport());
-    option.rect = list->visualItemRect(item);
+    option.initFrom(grid->viewport());
+    option.rect = grid->visualItemRect(item);
     option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-    option.text = item->text(0);
-    option.font = list->font();
-    option.fontMetrics = QFontMetrics(list->font());
-    return list->style()
-        ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list->viewport())
+    option.text = item->text();
+    option.font = grid->font();
+    option.fontMetrics = QFontMetrics(grid->font());
+    return grid->style()
+        ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, grid->viewport())
         .center();
 }
 
 TEST_F(VideoPageTest, ATouchOnATargetsBoxOrRowTicksItOnceAndTheSendOutReachesIt) {
     AddVideo(1, "Clip");
     TfrmVideo& p = OpenPage();
-    QTreeWidget* list = p.lsvTarget;
+    QTableWidget* list = p.lsvTarget;
     struct Case {
         const char* where;
         int row;
         bool onBox;
     };
-    for (const Case c : {Case{"box", 0, true}, Case{"row", 1, false}}) {
-        QTreeWidgetItem* item = list->topLevelItem(c.row);
-        const QRect rect = list->visualItemRect(item);
-        const QPoint at = c.onBox ? CheckBoxCentre(list, item) : QPoint(rect.right() - 20, rect.center().y());
+    const std::vector<int> machines = p.targets->Keys();
+    ASSERT_EQ(machines.size(), 2u);
+    for (const Case c : {Case{"box", 1, true}, Case{"row", 2, false}}) {
+        const int machine = machines[size_t(c.row - 1)];
+        const QRect rect = list->visualItemRect(list->item(c.row, 1));
+        const QPoint at =
+            c.onBox ? CheckBoxCentre(list, c.row) : QPoint(rect.right() - 20, rect.center().y());
         ASSERT_TRUE(rect.contains(at)) << c.where;
         // The touch goes to the widget under the point, as the screen's would.
         const QPoint global = list->viewport()->mapToGlobal(at);
         QWidget* under = p.childAt(p.mapFromGlobal(global));
         ASSERT_EQ(under, list->viewport()) << c.where;
         Click(under, under->mapFromGlobal(global));
-        EXPECT_EQ(item->checkState(0), Qt::Checked) << c.where;
+        EXPECT_TRUE(p.targets->IsTicked(machine)) << c.where;
         // A second touch unticks it, a third ticks it again.
         Click(under, under->mapFromGlobal(global));
-        EXPECT_EQ(item->checkState(0), Qt::Unchecked) << c.where;
+        EXPECT_FALSE(p.targets->IsTicked(machine)) << c.where;
         Click(under, under->mapFromGlobal(global));
-        EXPECT_EQ(item->checkState(0), Qt::Checked) << c.where;
+        EXPECT_TRUE(p.targets->IsTicked(machine)) << c.where;
     }
     p.SendOutClick(3);
     ASSERT_EQ(link->calls.size(), 2u);
@@ -436,14 +440,14 @@ TEST_F(VideoPageTest, StopGoesOutWithoutAPathAndQueueDoesNot) {
     AddVideo(1, "Clip");
     MediaSql("update Video_Info set VideoNetPath='' where VideoID=1");
     TfrmVideo& p = OpenPage();
-    p.lsvTarget->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    p.targets->SetTicked(p.targets->Keys().at(0), true);
     p.SendOutClick(100);
     EXPECT_TRUE(link->calls.empty());
     EXPECT_TRUE(p.memo->toPlainText().contains("no path"));
     p.SendOutClick(1);
     EXPECT_EQ(link->calls.size(), 1u);
     // No checked machine: nothing goes out.
-    p.lsvTarget->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    p.targets->SetTicked(p.targets->Keys().at(0), false);
     p.SendOutClick(1);
     EXPECT_EQ(link->calls.size(), 1u);
 }
@@ -515,14 +519,14 @@ TEST_F(VideoPageTest, TheStatusTimerIsOffDuringEveryWaitAndOnAgainOnEveryPath) {
         {"next", [&] { p.RemoteTransport(102); }},
         {"play selection",
          [&] {
-             p.lstVideo_remote->setCurrentRow(0);
+             p.lstVideo_remote->ChooseFirst();
              p.PlaySelectionClick();
          }},
         {"repeat", [&] { p.imgChangeRepeatClick(); }},
         {"mute", [&] { p.imgIsMuteClick(); }},
         {"delete",
          [&] {
-             p.lstVideo_remote->setCurrentRow(0);
+             p.lstVideo_remote->ChooseFirst();
              p.DeleteRemoteClick();
          }},
         {"status",
@@ -575,6 +579,55 @@ TEST_F(VideoPageTest, TheMonitorTakesItsMachineByRowAndMovingItsBarSendsWithoutW
     EXPECT_FALSE(link->calls[0].waiting);
 }
 
+TEST_F(VideoPageTest, TheMonitorListsChooseNothingWhenReadAndTheirDeleteTakesTheEntryAskedAbout) {
+    TfrmVideo& p = OpenPage();
+    p.pageCenter->setCurrentIndex(2);
+    p.cboTarget_machine_Remote->setCurrentIndex(0);
+    p.cboTarget_machine_RemoteClick(0);
+    page::RecordList* list = p.lstVideo_remote;
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_EQ(ui::GridText(list->Grid(), 1, 1), "Clip one");
+    // Read anew: nothing chosen, so nothing plays or goes.
+    EXPECT_EQ(list->ChosenKey(), std::nullopt);
+    link->calls.clear();
+    p.PlaySelectionClick();
+    p.DeleteRemoteClick();
+    EXPECT_TRUE(link->calls.empty());
+    EXPECT_TRUE(notifier.texts.isEmpty());
+    EXPECT_EQ(p.memo->toPlainText().count("Please choose an item of the list first!"), 2);
+    // The arrows start at the first entry and go round.
+    struct Step {
+        ui::TouchButton* arrow;
+        const char* name;
+    };
+    for (const Step& step : {Step{p.btnUp_remote, "Clip one"}, Step{p.btnUp_remote, "Clip two"},
+                             Step{p.btnDown_remote, "Clip one"}, Step{p.btnUp_remote, "Clip two"}}) {
+        step.arrow->Click();
+        EXPECT_EQ(list->ChosenName(), step.name);
+    }
+    // The delete asks about the chosen entry and takes that one.
+    notifier.answer = ui::kIdYes;
+    p.DeleteRemoteClick();
+    EXPECT_EQ(notifier.texts, QStringList{"Delete 'Clip two' from the machine's list?"});
+    ASSERT_EQ(link->calls.size(), 1u);
+    EXPECT_EQ(link->calls[0].what, "delete 1-60 Clip two");
+    ASSERT_EQ(list->Count(), 1);
+    EXPECT_EQ(ui::GridText(list->Grid(), 1, 1), "Clip one");
+    EXPECT_EQ(p.lblTotalVideos->text(), "1");
+    // Nothing is chosen after it: another delete asks nothing and deletes
+    // nothing, never the entry now in the deleted one's place.
+    EXPECT_EQ(list->ChosenKey(), std::nullopt);
+    notifier.texts.clear();
+    p.DeleteRemoteClick();
+    EXPECT_TRUE(notifier.texts.isEmpty());
+    EXPECT_EQ(link->calls.size(), 1u);
+    EXPECT_EQ(list->Count(), 1);
+    // A touch chooses.
+    TouchCell(list->Grid(), 1, 1);
+    p.PlaySelectionClick();
+    EXPECT_EQ(link->calls.back().what, "control 1-60 3 2 Clip one");
+}
+
 TEST_F(VideoPageTest, PreviewPlaysTheVideoWhereItsShareIsMountedAndStoresTheMeasuredRunningTime) {
     AddVideo(1, "Clip");
     WriteFile("mnt/v/1.mp4", "a clip");
@@ -589,7 +642,7 @@ TEST_F(VideoPageTest, PreviewPlaysTheVideoWhereItsShareIsMountedAndStoresTheMeas
     EXPECT_EQ(MediaRows("Video_Info", {"VideoTime"}, "VideoID"), QStringList{"0:01:15"});
     // Same volume follows the preview to every checked machine, without waiting.
     p.chkSameVolume->setChecked(true);
-    p.lsvTarget->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    p.targets->SetTicked(p.targets->Keys().at(1), true);
     p.imgMute_PREClick();
     EXPECT_TRUE(player->muted);
     ASSERT_EQ(link->calls.size(), 1u);
@@ -687,7 +740,7 @@ TEST_F(VideoPageTest, TheOnlineTvTabHidesWhatAChannelCannotDo) {
     // "Send same time", checked on the video tab, goes out with a channel too.
     p.chkSameTime->setChecked(true);
     p.pageLeft->setCurrentIndex(1);
-    p.lsvTarget->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    p.targets->SetTicked(p.targets->Keys().at(0), true);
     player->position = 12.3;
     p.SendOutClick(3);
     ASSERT_EQ(link->sent.size(), 1u);
@@ -729,7 +782,7 @@ TEST_F(VideoPageTest, Pictures) {
     ASSERT_TRUE(ui::OpenLanguageFilesByName(QStringLiteral("English.ini")));
     AddFifteen();
     TfrmVideo& p = OpenPage();
-    p.lsvTarget->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    p.targets->SetTicked(p.targets->Keys().at(0), true);
     p.AddMemo("Sent and playing(Hall)");
     SaveScreenshot(&p, QStringLiteral(VIDEO_ARTIFACT_DIR), "video_page_abstract.png");
     p.pageCenter->setCurrentIndex(1);
