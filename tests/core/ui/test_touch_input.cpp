@@ -281,6 +281,25 @@ TEST(TouchChecks, ATouchAnywhereOnATickedListRowTicksItOnce) {
     EXPECT_EQ(list->topLevelItem(1)->checkState(0), Qt::Unchecked);
 }
 
+// A page whose dialog closed without handing the activation back (no window
+// manager gives it back on the panel): a touch on its field still types there.
+TEST(TouchTyping, TheKeysLandInTheTouchedFieldWhenItsWindowWasNotTheActiveOne) {
+    Window window;
+    QLineEdit* field = Field(&window.widget, {100, 100, 300, 60});
+    window.Show();
+    QWidget dialog;
+    dialog.resize(300, 200);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.hide();
+    QTRY_VERIFY(!window.widget.isActiveWindow());
+    TouchCentre(field);
+    ASSERT_NE(ui::ShownTouchKeyboard(), nullptr);
+    ASSERT_TRUE(TypeOnKeyboard("12"));
+    EXPECT_EQ(field->text(), "12");
+}
+
 TEST(TouchTabs, TabsAreAFingerHighOnEveryScreen) {
     for (const QSize screen : {QSize(1024, 768), QSize(800, 480)}) {
         SCOPED_TRACE(screen.width());
