@@ -2,6 +2,7 @@
 
 #include "form_layout.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QTabBar>
 #include <algorithm>
@@ -21,9 +22,16 @@ class DrawnTabBar : public TouchTabBar {
             const QRect rect = tabRect(i);
             DrawTabCaption(painter, rect, i == currentIndex());
             // The caption's line in the middle of the tab's height.
-            const int line = painter.fontMetrics().height();
-            DrawTabText(painter, rect.adjusted(0, std::max(0, (rect.height() - line) / 2 - 1), 0, 0),
-                        tabText(i));
+            // A tab given less than its width (a full row) shortens its caption.
+            const QFontMetrics metrics = painter.fontMetrics();
+            const QString caption =
+                rect.width() >= tabSizeHint(i).width()
+                    ? tabText(i)
+                    : metrics.elidedText(tabText(i), Qt::ElideRight,
+                                         rect.width() - metrics.horizontalAdvance(QLatin1Char(' ')) - 2);
+            DrawTabText(painter,
+                        rect.adjusted(0, std::max(0, (rect.height() - metrics.height()) / 2 - 1), 0, 0),
+                        caption);
         }
     }
 };

@@ -33,6 +33,8 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -415,6 +417,74 @@ bool IsDesignControl(const QWidget* w) {
     return !name.isEmpty() && !name.startsWith(QLatin1String("qt_"));
 }
 
+// The tab widget whose tab sheet w is, or null.
+QTabWidget* TabWidgetOfSheet(const QWidget* w) {
+    return w && IsTabPage(w) ? static_cast<QTabWidget*>(w->parentWidget()->parentWidget()) : nullptr;
+}
+
+// The height of a tab widget's sheets when the widget is size large: its
+// tab row (at the row's height now) and its frame off.
+int SheetHeight(const QTabWidget* tabs, const QSize& size) {
+    struct Access : QTabWidget {
+        using QTabWidget::initStyleOption;
+    };
+    QStyleOptionTabWidgetFrame option;
+    (tabs->*(&Access::initStyleOption))(&option);
+    option.rect = QRect(QPoint(0, 0), size);
+    return tabs->style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, tabs).height();
+}
+
+struct Placement {
+    QWidget* w;
+    ControlClass c;
+    QRect design;
+};
+
+// The vertical factors of the controls on tab sheets. A tab row is a
+// finger's height on every screen, taller than the rows the designs left
+// room for, so the controls of a tab widget's sheets are scaled to the
+// height its sheets have on this screen when their design would pass it (by
+// one factor for all its sheets, so that every tab shows its controls
+// alike). Everywhere else a control takes the form's factor.
+class SheetFactors {
+  public:
+    SheetFactors(const std::vector<Placement>& placed, float fx, float fy) : fx_(fx), fy_(fy) {
+        for (const Placement& p : placed) {
+            designs_[p.w] = p.design;
+            if (const QTabWidget* tabs = TabWidgetOfSheet(p.w->parentWidget()))
+                need_[tabs] = std::max(need_[tabs], p.design.y() + p.design.height());
+        }
+    }
+    // The factor w's place is scaled by vertically.
+    float Of(const QWidget* w) {
+        for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+            if (const QTabWidget* tabs = TabWidgetOfSheet(p)) return OfTabs(tabs);
+        return fy_;
+    }
+
+  private:
+    float OfTabs(const QTabWidget* tabs) {
+        if (const auto known = factors_.find(tabs); known != factors_.end()) return known->second;
+        const float outer = Of(tabs);
+        float factor = outer;
+        const auto design = designs_.find(tabs);
+        const int need = need_[tabs];
+        if (design != designs_.end() && need > 0) {
+            const QSize size(ScaleDesignValue(design->second.width(), fx_),
+                             ScaleDesignValue(design->second.height(), outer));
+            const int room = SheetHeight(tabs, size);
+            if (room > 0 && ScaleDesignValue(need, outer) > room) factor = float(room) / float(need);
+        }
+        factors_[tabs] = factor;
+        return factor;
+    }
+
+    const float fx_, fy_;
+    std::map<const QWidget*, QRect> designs_;
+    std::map<const QTabWidget*, int> need_;
+    std::map<const QTabWidget*, float> factors_;
+};
+
 // Lays a form out: from its design-position file when ini is given, else
 // from the places its controls were built at.
 void LayOut(QWidget* form, const IniFile* ini, const QString& fileName) {
@@ -456,6 +526,7 @@ void LayOut(QWidget* form, const IniFile* ini, const QString& fileName) {
     GrowTouchAreas(form);
     ShowKeyboardOnTouch(form);
 
+    std::vector<Placement> placed;
     for (QWidget* w : children) {
         if (!IsDesignControl(w)) continue;
         // A dialog the form has open is a window of its own, placed by its own
@@ -470,7 +541,7 @@ void LayOut(QWidget* form, const IniFile* ini, const QString& fileName) {
                 !ReadDesignInt(*ini, name, "width", &width) ||
                 !ReadDesignInt(*ini, name, "height", &height)) {
                 qCDebug(lcUi) << "bad design position for" << name << "in" << fileName;
-                return;
+                break;
             }
             design = QRect(left, top, width, height);
             w->setProperty(kDesignRect, design);
@@ -482,8 +553,11 @@ void LayOut(QWidget* form, const IniFile* ini, const QString& fileName) {
             design = w->property(kDesignRect).toRect();
         }
         if (c == ControlClass::None) continue;
-        PlaceControl(w, c, design, fx, fy, background);
+        placed.push_back({w, c, design});
     }
+    SheetFactors sheets(placed, fx, fy);
+    for (const Placement& p : placed)
+        PlaceControl(p.w, p.c, p.design, fx, sheets.Of(p.w), background);
 }
 
 } // namespace

@@ -48,7 +48,9 @@ const QStringList kSignRows = {QStringLiteral("\\/:_@?=&%#"), QStringLiteral("!\
 
 // The panel's own keyboard: a panel of keys over the page, or a window of
 // its own beside a small dialog. Its keys never take the focus, so what
-// they type goes to the field that has it.
+// they type goes to the field that has it; while no field of its window has
+// the focus (the window is not the active one: a dialog closed and nothing
+// gave the activation back), to the field it was shown for.
 class TouchKeyboard : public QWidget {
   public:
     TouchKeyboard(QWidget* window, bool ownWindow) : QWidget(window), ownWindow_(ownWindow) {
@@ -98,7 +100,8 @@ class TouchKeyboard : public QWidget {
     // Shows the keyboard where it leaves field in sight: over the bottom of
     // its page (or the top, when the field lies in the bottom part), or, in
     // a window of its own, at the bottom (or top) of the screen.
-    void Place(const QWidget* field) {
+    void Place(QWidget* field) {
+        field_ = TypedField(field);
         if (ownWindow_) {
             const QWidget* window = parentWidget();
             const QScreen* screen = window->screen();
@@ -185,6 +188,7 @@ class TouchKeyboard : public QWidget {
     }
     void Send(int key, const QString& text) {
         QWidget* target = QApplication::focusWidget();
+        if (!target || target->window() != parentWidget()->window()) target = field_;
         if (!target || target == this || isAncestorOf(target)) return;
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
         QCoreApplication::sendEvent(target, &press);
@@ -193,6 +197,7 @@ class TouchKeyboard : public QWidget {
     }
 
     const bool ownWindow_;
+    QPointer<QWidget> field_;
     std::vector<CharKey> letters_, signs_;
     QPushButton* shiftKey_ = nullptr;
     QPushButton* layerKey_ = nullptr;
@@ -225,8 +230,11 @@ class TouchTypingFilter : public QObject {
         if (!w || (w != form_ && !form_->isAncestorOf(w)) || w->window() != form_->window()) return false;
         QWidget* field = TypedField(w);
         if (!field || !field->isVisible()) return false;
-        // The press gave the field the focus; a field that takes none (a
-        // page's own choice) is given it.
+        // A touch on a window nothing activated (a dialog of it closed) makes
+        // it the active one, so that the focus goes with the touch. The press
+        // gave the field the focus; a field that takes none (a page's own
+        // choice) is given it.
+        if (!field->isActiveWindow()) field->activateWindow();
         if (!field->hasFocus() && !field->isAncestorOf(QApplication::focusWidget()))
             field->setFocus(Qt::MouseFocusReason);
         if (!ConfiguredProgram().isEmpty() && g_process && g_process->state() != QProcess::NotRunning)
@@ -282,7 +290,7 @@ bool ShowOnScreenKeyboard(QWidget* over) {
             delete g_shown.data();
             g_shown = new TouchKeyboard(window, ownWindow);
         }
-        g_shown->Place(focus);
+        g_shown->Place(focus ? focus : over);
         return true;
     }
     CloseOnScreenKeyboard();

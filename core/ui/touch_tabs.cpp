@@ -8,7 +8,13 @@
 
 namespace ui {
 
-TouchTabBar::TouchTabBar(QWidget* parent) : QTabBar(parent) {}
+TouchTabBar::TouchTabBar(QWidget* parent) : QTabBar(parent) {
+    // A row holding more tabs than their captions' width (a long language,
+    // a small screen) shortens the captions, so that every tab stays in
+    // the row for a finger: no scroll arrows too narrow to hit.
+    setUsesScrollButtons(false);
+    setElideMode(Qt::ElideRight);
+}
 
 int TouchTabBar::MinTabHeight() const {
     return int(std::lround(kMinTouchSize * DesignScaleOf(this).height()));

@@ -1,7 +1,9 @@
 // Tabs for a finger: every tab at least 44 pixels of the 1024x768 design
 // high (about 9 mm on the panel), scaled with the page, whatever the style
-// sheet or font asks. A page control is a TouchTabWidget (or the drawn tabs
-// of drawn_tabs.h, built on it), a tab row alone a TouchTabBar.
+// sheet or font asks, and every tab in the row (a full row shortens its
+// captions rather than scrolling). A page control is a TouchTabWidget (or
+// the drawn tabs of drawn_tabs.h, built on it), a tab row alone a
+// TouchTabBar.
 #pragma once
 
 #include "widgets.h"

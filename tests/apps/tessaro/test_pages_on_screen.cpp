@@ -19,7 +19,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <cmath>
-#include <set>
 
 namespace {
 
@@ -131,12 +130,6 @@ template <class F> void ForEachTab(QWidget* form, F&& check) {
     }
 }
 
-// Pages whose tab sheets, since tabs are a finger's height, are a few
-// pixels lower than the controls on them at 800x480 (the bottom of a chart,
-// a panel or a page line is cut off): left out until their sheets fit.
-const std::set<QString> kTabSheetsTooLow = {"com.meters.electricity", "com.video", "settings.music",
-                                            "settings.security", "settings.video"};
-
 TEST_F(PagesOnScreen, EveryControlOfEveryPageIsOnTheSmallestScreen) {
     const QSize screen(800, 480);
     ui::SetScreenSizeOverride(screen);
@@ -149,7 +142,6 @@ TEST_F(PagesOnScreen, EveryControlOfEveryPageIsOnTheSmallestScreen) {
         EXPECT_LE(form->width(), screen.width());
         EXPECT_LE(form->height(), screen.height());
         ForEachTab(form.get(), [&](const QString& state) {
-            if (kTabSheetsTooLow.count(id)) return;
             const QStringList wrong = Misplaced(form.get());
             EXPECT_TRUE(wrong.isEmpty())
                 << state.toStdString() << ":\n  " << wrong.join("\n  ").toStdString();

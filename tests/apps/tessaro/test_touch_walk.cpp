@@ -164,10 +164,6 @@ const std::map<QString, const char*> kKnownFaults = {
     {"music.multi-zone.source",
      "imgSDCard/imgFTP/imgAudioIn: their captions lie over the pictures and do not click"},
     {"settings.command-editor", "imgBG takes touches but the grid lies over its centre"},
-    {"settings.music",
-     "the subnet/device up-downs and RS232 path fields of tabs 10-12 get no keys typed; at 800x480 "
-     "tabs 8-10 lie beyond the tab row's scroll arrows"},
-    {"settings.power-meter", "at 800x480 tabs 1-2 lie under panGeneral or outside the page"},
     {"settings.video.add-channel", "btnCancel: lblCancel lies over it and does not click"},
     {"settings.video.folder", "btnCancel: lblCancel lies over it and does not click"},
     {"settings.video.import", "btnCancel: lblCancel lies over it and does not click"},

@@ -4,9 +4,11 @@
 #include "core/ui/ini_file.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/skin_colours.h"
+#include "core/ui/touch_tabs.h"
 #include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -155,6 +157,56 @@ TEST_F(LayoutTest, PanelsTakeTheSkinColourAndTabPagesStayWithTheirControl) {
     EXPECT_EQ(panel->palette().color(QPalette::WindowText), QColor(Qt::white));
     EXPECT_TRUE(panel->autoFillBackground());
     EXPECT_NE(page->size(), QSize(1, 1));
+}
+
+// The controls of tab sheets designed for a lower tab row than a finger's
+// are scaled to the height the sheets have under the finger-high row, on
+// every screen and however often the layout runs; a tab widget whose sheets
+// hold their controls, and the controls beside it, take the form's factor.
+TEST_F(LayoutTest, TabSheetControlsFitUnderAFingerHighTabRow) {
+    const auto sheetOf = [](ui::TouchTabWidget* tabs, const char* name) {
+        auto* sheet = new QWidget;
+        sheet->setObjectName(name);
+        tabs->addTab(sheet, name);
+        return sheet;
+    };
+    auto* low = new ui::TouchTabWidget(&form); // 300 high: its sheets about 254
+    low->setObjectName("pgcLow");
+    low->setGeometry(10, 10, 500, 300);
+    QWidget* lowFirst = sheetOf(low, "tabLowFirst");
+    QWidget* lowSecond = sheetOf(low, "tabLowSecond");
+    QFrame* panel = ui::MakePanel(lowFirst, "panRows", {8, 8, 480, 262}); // designed for a 24 px row
+    QFrame* inner = ui::MakePanel(panel, "panArrows", {0, 222, 100, 40}); // on the panel's bottom
+    QFrame* small = ui::MakePanel(lowSecond, "panSmall", {8, 8, 100, 100});
+    auto* roomy = new ui::TouchTabWidget(&form);
+    roomy->setObjectName("pgcRoomy");
+    roomy->setGeometry(520, 10, 400, 300);
+    QFrame* fits = ui::MakePanel(sheetOf(roomy, "tabRoomy"), "panFits", {8, 8, 380, 200});
+    QFrame* beside = ui::MakePanel(&form, "panBeside", {10, 320, 500, 60});
+    form.resize(1024, 768);
+    form.show();
+    const struct {
+        QSize screen;
+        QRect fits, beside; // the form's factors
+    } screens[] = {{{800, 480}, {6, 5, 297, 125}, {8, 200, 391, 38}},
+                   {{1024, 768}, {8, 8, 380, 200}, {10, 320, 500, 60}},
+                   {{1920, 1080}, {15, 11, 712, 281}, {19, 450, 938, 84}}};
+    for (const auto& sc : screens)
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(testing::Message() << sc.screen.width() << "x" << sc.screen.height() << " " << pass);
+            ui::SetScreenSizeOverride(sc.screen);
+            ui::ApplyFormDesignPosition(&form);
+            QCoreApplication::processEvents();
+            const int room = lowFirst->height();
+            ASSERT_GT(room, 0);
+            // (The one pixel of rounding of a place and a size scaled each on its own.)
+            EXPECT_LE(panel->geometry().bottom(), room);
+            EXPECT_GE(panel->geometry().bottom(), room - 2); // squeezed no more than needed
+            EXPECT_LE(inner->geometry().bottom(), panel->height());
+            EXPECT_LE(small->geometry().bottom(), room);
+            EXPECT_EQ(fits->geometry(), sc.fits);
+            EXPECT_EQ(beside->geometry(), sc.beside);
+        }
 }
 
 TEST_F(LayoutTest, FirstBadValueStopsTheLoop) {

@@ -4,6 +4,7 @@
 // buttons a touch anywhere on their row ticks, and tabs a finger hits.
 #include "tests/support/touch.h"
 
+#include "core/ui/controls.h"
 #include "core/ui/drawn_tabs.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/keyboard.h"
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <cmath>
 #include <functional>
@@ -281,6 +283,25 @@ TEST(TouchChecks, ATouchAnywhereOnATickedListRowTicksItOnce) {
     EXPECT_EQ(list->topLevelItem(1)->checkState(0), Qt::Unchecked);
 }
 
+// A page whose dialog closed without handing the activation back (no window
+// manager gives it back on the panel): a touch on its field still types there.
+TEST(TouchTyping, TheKeysLandInTheTouchedFieldWhenItsWindowWasNotTheActiveOne) {
+    Window window;
+    QLineEdit* field = Field(&window.widget, {100, 100, 300, 60});
+    window.Show();
+    QWidget dialog;
+    dialog.resize(300, 200);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.hide();
+    QTRY_VERIFY(!window.widget.isActiveWindow());
+    TouchCentre(field);
+    ASSERT_NE(ui::ShownTouchKeyboard(), nullptr);
+    ASSERT_TRUE(TypeOnKeyboard("12"));
+    EXPECT_EQ(field->text(), "12");
+}
+
 TEST(TouchTabs, TabsAreAFingerHighOnEveryScreen) {
     for (const QSize screen : {QSize(1024, 768), QSize(800, 480)}) {
         SCOPED_TRACE(screen.width());
@@ -309,6 +330,43 @@ TEST(TouchTabs, TabsAreAFingerHighOnEveryScreen) {
         }
         ui::SetScreenSizeOverride({});
     }
+}
+
+// More tabs than a row holds at their captions' width (a long language, a
+// small screen): each tab gives up width down to a shortened caption, so
+// every tab stays in the row and a touch at its centre chooses it; no scroll
+// arrows a finger could not hit.
+TEST(TouchTabs, EveryTabOfAFullRowIsInSightAndAnswersATouch) {
+    ui::SetScreenSizeOverride(QSize(800, 480));
+    QWidget form;
+    form.setObjectName("frmTabs");
+    form.resize(1024, 768); // the design: scaled to the screen
+    auto* plain = new ui::TouchTabWidget(&form);
+    plain->setObjectName("pagePlain");
+    plain->setGeometry(0, 0, 1000, 200);
+    auto* drawn = new ui::DrawnTabWidget(&form);
+    drawn->setObjectName("pageDrawn");
+    drawn->setGeometry(0, 240, 1000, 200);
+    for (QTabWidget* tabs : {static_cast<QTabWidget*>(plain), static_cast<QTabWidget*>(drawn)}) {
+        ui::SetDesignFont(tabs->tabBar(), ui::DesignFont(18, true));
+        for (int i = 0; i < 11; ++i)
+            tabs->addTab(new QWidget, QStringLiteral("Synchronisation %1").arg(i + 1));
+    }
+    ui::ApplyFormDesignPosition(&form);
+    form.show();
+    for (QTabWidget* tabs : {static_cast<QTabWidget*>(plain), static_cast<QTabWidget*>(drawn)}) {
+        SCOPED_TRACE(tabs->objectName().toStdString());
+        QTabBar* bar = tabs->tabBar();
+        for (QToolButton* arrow : bar->findChildren<QToolButton*>())
+            EXPECT_FALSE(arrow->isVisible());
+        for (int i = tabs->count() - 1; i >= 0; --i) {
+            const QRect tab = bar->tabRect(i);
+            EXPECT_TRUE(bar->rect().contains(tab)) << i;
+            support::TouchAt(&form, bar->mapTo(&form, tab.center()));
+            EXPECT_EQ(tabs->currentIndex(), i);
+        }
+    }
+    ui::SetScreenSizeOverride({});
 }
 
 } // namespace

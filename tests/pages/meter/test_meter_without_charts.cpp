@@ -29,7 +29,8 @@ TEST_F(MeterWithoutCharts, ThePageOpensWithEmptyChartPlaces) {
         EXPECT_TRUE(meter::BarValues(chart).empty());
     }
     EXPECT_EQ(page.chartDaily->View()->objectName(), "chartDaily");
-    EXPECT_EQ(page.chartMonth->View()->geometry(), QRect(6, 48, 488, 434));
+    // Its design place, scaled into the sheet under the finger-high tab row.
+    EXPECT_EQ(page.chartMonth->View()->geometry(), QRect(6, 47, 488, 427));
     EXPECT_EQ(page.memo->toPlainText(),
               QStringLiteral("1.This part of the panel is not installed: %1 was not found.")
                   .arg(ui::ModulePath(ui::kChartsModule)));

@@ -283,8 +283,10 @@ TEST_F(ZoneLights, TouchFeedbackFramesTheTouchedLight) {
     Open(1);
     QTest::mousePress(Lights().imgLight[0], Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(Find(page.get(), "shape_left_light")->isHidden());
-    EXPECT_EQ(Find(page.get(), "shape_top_light")->geometry(), QRect(Lights().imgLight[0]->x() - 2, Lights().imgLight[0]->y() - 2,
-                                                       Lights().imgLight[0]->width() + 4, 2));
+    // Around the picture as drawn (a tile keeps its shape in its place).
+    const QRect drawn = Lights().imgLight[0]->PictureRect().translated(Lights().imgLight[0]->pos());
+    EXPECT_EQ(Find(page.get(), "shape_top_light")->geometry(),
+              QRect(drawn.x() - 2, drawn.y() - 2, drawn.width() + 4, 2));
     QTest::mouseRelease(Lights().imgLight[0], Qt::LeftButton, {},
                         QPoint(-50, -50)); // released outside: no click
     EXPECT_TRUE(Find(page.get(), "shape_left_light")->isHidden());
