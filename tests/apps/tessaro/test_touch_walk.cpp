@@ -159,19 +159,10 @@ std::map<QString, page::PageArgs> DemoArgs() {
 // Pages left out of the walk until their faults are fixed (each page's
 // fault, as the walk reports it at 1024x768 and 800x480).
 const std::map<QString, const char*> kKnownFaults = {
-    {"com.community.weather", "imgCity1/2: the city caption lies over the picture and does not click"},
-    {"macro.cameras", "imgClose: Image2 lies over the close picture"},
-    {"music.multi-zone.source",
-     "imgSDCard/imgFTP/imgAudioIn: their captions lie over the pictures and do not click"},
-    {"settings.command-editor", "imgBG takes touches but the grid lies over its centre"},
     {"settings.music",
      "the subnet/device up-downs and RS232 path fields of tabs 10-12 get no keys typed; at 800x480 "
      "tabs 8-10 lie beyond the tab row's scroll arrows"},
     {"settings.power-meter", "at 800x480 tabs 1-2 lie under panGeneral or outside the page"},
-    {"settings.video.add-channel", "btnCancel: lblCancel lies over it and does not click"},
-    {"settings.video.folder", "btnCancel: lblCancel lies over it and does not click"},
-    {"settings.video.import", "btnCancel: lblCancel lies over it and does not click"},
-    {"zone.mood-name", "imgClose: lblClose lies over it and does not click"},
 };
 
 // A control's name for the report and for knowing it again on a page opened
