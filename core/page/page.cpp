@@ -15,6 +15,7 @@
 
 #include <QFont>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 
 namespace page {
@@ -101,12 +102,17 @@ void Page::Build() {
     built_ = true;
     BuildChrome();
     CreateControls();
-    // Picture and caption of the back button keep their own handlers.
+    // Picture and caption of the back button keep their own handlers, but a
+    // caption lying on its picture hides it from the finger: there the two
+    // are one button.
+    const bool captionOnPicture = imgBack && lblBack && chrome_.back && chrome_.backCaption &&
+                                  chrome_.back->contains(chrome_.backCaption->center());
     if (imgBack) {
-        backButton_ = new ui::TouchButton(imgBack, nullptr);
+        backButton_ = new ui::TouchButton(imgBack, captionOnPicture ? lblBack : nullptr);
         backButton_->OnClick([this] { BackClick(); });
     }
-    if (lblBack) (new ui::TouchButton(nullptr, lblBack))->OnClick([this] { BackCaptionClick(); });
+    if (lblBack && !captionOnPicture)
+        (new ui::TouchButton(nullptr, lblBack))->OnClick([this] { BackCaptionClick(); });
     if (imgProjectLogo)
         (new ui::TouchButton(imgProjectLogo, nullptr))->OnClick([this] { ProjectLogoClick(); });
     if (Image21) (new ui::TouchButton(Image21, nullptr))->OnClick([this] { CloseAreaClick(); });
@@ -165,6 +171,26 @@ void Page::done(int result) {
 void Page::showEvent(QShowEvent* event) {
     closing_ = false;
     QDialog::showEvent(event);
+}
+
+// The presses no control took: a control that does nothing with a press
+// passes it on to its page, but so do a touch button's pictures and captions
+// (watched, not taking the press) and a disabled control; those are no touch
+// on the background.
+void Page::mousePressEvent(QMouseEvent* event) {
+    backgroundPressed_ = event->button() == Qt::LeftButton;
+    for (QWidget* w = childAt(event->position().toPoint()); w && w != this && backgroundPressed_;
+         w = w->parentWidget())
+        backgroundPressed_ = w->isEnabled() && !ui::IsTouchTarget(w);
+    if (!backgroundPressed_) return QDialog::mousePressEvent(event);
+    event->accept();
+}
+
+void Page::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !backgroundPressed_) return QDialog::mouseReleaseEvent(event);
+    backgroundPressed_ = false;
+    event->accept();
+    if (rect().contains(event->position().toPoint())) BackgroundClick();
 }
 
 // ---- Panel --------------------------------------------------------------------

@@ -119,7 +119,10 @@ class Page : public QDialog {
     void ShowKeyboardFor(QWidget* field);
 
     // The touch button of the back (or close) picture, null without one; a
-    // page that frames it while pressed gives it its selection frame.
+    // page that frames it while pressed gives it its selection frame. Where
+    // the chrome places the caption on the picture (a dialog's Close or
+    // Cancel button), the caption is part of it: a touch on either is
+    // BackClick.
     ui::TouchButton* BackButton() const { return backButton_; }
 
     // The shared chrome (null when the page's chrome has no place for it).
@@ -158,9 +161,17 @@ class Page : public QDialog {
     virtual void BackCaptionClick() { BackClick(); }
     virtual void ProjectLogoClick() { BackClick(); }
     virtual void CloseAreaClick() { BackClick(); }
+    // A touch on the page itself, on nothing that takes touches (the
+    // background picture, a caption, a plain panel): nothing by default. A
+    // page whose background means something overrides it (a touch beside a
+    // grid ends the editing of its row); the background picture stays a
+    // picture, and a finger just beside a small button still reaches it.
+    virtual void BackgroundClick() {}
 
     void done(int result) override;
     void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
     void BuildChrome();
@@ -170,6 +181,7 @@ class Page : public QDialog {
     Chrome chrome_;
     ui::TouchButton* backButton_ = nullptr;
     bool built_ = false;
+    bool backgroundPressed_ = false;
     bool closing_ = false;
     bool dataChanged_ = false;
 };

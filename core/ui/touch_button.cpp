@@ -74,9 +74,11 @@ bool TouchButton::eventFilter(QObject* watched, QEvent* event) {
             // place of its press.
             if (frame_ && picture_) frame_->Show(picture_);
             QPointer<TouchButton> self(this);
+            touched_ = w;
             emit pressed();
             if (self && event->type() == QEvent::MouseButtonDblClick) emit doubleClicked();
             if (!self) return true;
+            touched_ = nullptr;
         }
     } else if (event->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(event);
@@ -88,8 +90,10 @@ bool TouchButton::eventFilter(QObject* watched, QEvent* event) {
             const QPoint at = me->position().toPoint();
             const bool clicks = w != caption_.data() || captionClicks_ || OverPicture(at);
             if (clicks && w->rect().contains(at)) {
+                touched_ = w;
                 Click();
                 if (!self) return true; // the page closed: the event is done
+                touched_ = nullptr;
             }
         }
     }

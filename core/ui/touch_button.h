@@ -62,6 +62,11 @@ class TouchButton : public QObject {
 
     // A click as if touched (tests, keyboard).
     void Click();
+    // The control, picture or caption, the finger of the touch being
+    // answered is on (its click and double click handlers): for a page whose
+    // picture and caption each say something of their own. Null outside a
+    // touch and for a Click() from code.
+    QWidget* TouchedControl() const { return touched_; }
 
   signals:
     // A finger down on picture or caption (the second touch of a double
@@ -82,6 +87,7 @@ class TouchButton : public QObject {
 
     QPointer<TImage> picture_;
     QPointer<QLabel> caption_;
+    QPointer<QWidget> touched_;
     SelectionFrame* frame_ = nullptr;
     std::function<void()> handler_;
     std::vector<QPointer<QWidget>> alsoDisabled_;

@@ -58,11 +58,11 @@ void TfrmWeatherForecast::CreateControls() {
 }
 
 void TfrmWeatherForecast::ConnectHandlers() {
-    for (int k = 0; k < kCities; ++k) {
-        connect(imgCity[k], &ui::TImage::clicked, this, [this, k] { ShowCity(k); });
-        auto* relay = new ui::TouchButton(nullptr, lblCity[k]);
-        relay->OnClick([this, k] { ShowCity(k); });
-    }
+    // A city's name lies on its picture: the two are one button. Its click
+    // starts the fetch, which enables and disables the buttons itself.
+    for (int k = 0; k < kCities; ++k)
+        connect(new ui::TouchButton(imgCity[k], lblCity[k]), &ui::TouchButton::clicked, this,
+                [this, k] { ShowCity(k); });
     connect(imgLast, &ui::TImage::clicked, this, [this] { ShowCityPage(PageNumber - 1); });
     connect(imgNext, &ui::TImage::clicked, this, [this] { ShowCityPage(PageNumber + 1); });
 }

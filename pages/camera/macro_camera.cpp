@@ -65,7 +65,10 @@ void TfrmMacroCamera::MakeList(QWidget* sheet, std::array<ui::TImage*, kButtonsP
 }
 
 void TfrmMacroCamera::CreateControls() {
+    // The touch area over the close picture passes its touches on to it:
+    // Back clears the browser before the page closes.
     Image2 = ui::MakeImage(this, QStringLiteral("Image2"), imgClose->geometry());
+    Image2->setAttribute(Qt::WA_TransparentForMouseEvents);
     lblTitle->setText(QStringLiteral("Cameras"));
 
     page = new ui::DrawnTabWidget(this);
@@ -108,7 +111,6 @@ void TfrmMacroCamera::ConnectHandlers() {
     connect(imgNext_local, &ui::TImage::clicked, this, &TfrmMacroCamera::imgNext_localClick);
     connect(imgLast_internet, &ui::TImage::clicked, this, &TfrmMacroCamera::imgLast_internetClick);
     connect(imgNext_internet, &ui::TImage::clicked, this, &TfrmMacroCamera::imgNext_internetClick);
-    connect(Image2, &ui::TImage::clicked, this, &TfrmMacroCamera::close);
 }
 
 void TfrmMacroCamera::FormCreate() {

@@ -61,7 +61,7 @@ class TfrmMacroCamera : public ::page::Page {
     // ---- Controls (named as in the form design) ----------------------------
     // imgBG, imgLogo, imgProjectLogo and memo are the page's chrome; the
     // chrome's close button is imgClose / lblClose, its title lblTitle.
-    ui::TImage* Image2 = nullptr; // a touch area over the back button
+    ui::TImage* Image2 = nullptr; // an area over the back button, passing its touches on
     ui::DrawnTabWidget* page = nullptr;
     QWidget* TabSheet1 = nullptr;                        // local cameras
     std::array<ui::TImage*, kButtonsPerPage> imgLocal{}; // imgLocal1 ..

@@ -210,8 +210,6 @@ void TfrmSettings_Object_Of_Scene_Setup::ConnectHandlers() {
     for (QComboBox* c : {cboSwitchStatus, cboCurtainStatus, cboAlarmType, cboSecurityMode})
         connect(c, &QComboBox::activated, this, [this, c] { cboStatusExit(c); });
     btnSave->OnClick([this] { SaveObjects(); });
-    // A touch beside the grid ends the row's editing.
-    if (imgBG) connect(imgBG, &ui::TImage::clicked, this, &TfrmSettings_Object_Of_Scene_Setup::panMainClick);
     btnKeyboard->OnClick([this] {
         QWidget* field = focusWidget();
         ShowKeyboardFor(qobject_cast<QLineEdit*>(field) ? field : editRemark);

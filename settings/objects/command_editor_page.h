@@ -104,6 +104,9 @@ class TfrmSettings_Object_Of_Scene_Setup : public page::FormPage {
     void LoadTexts() override;
     bool SaveRecord() override;
     void resizeEvent(QResizeEvent* event) override;
+    // A touch beside the grid (the page's background, a caption) ends the
+    // row's editing.
+    void BackgroundClick() override { panMainClick(); }
 
   private:
     void SetEditorsVisible(bool visible);

@@ -45,17 +45,16 @@ void TfrmMelvaneSourceSelect::CreateItems() {
         ui::SetTag(label, kSources[i].code);
         SourceImages[size_t(i)] = image;
         SourceLabels[size_t(i)] = label;
-        // Picture and caption each name the source their own way (hint or
-        // text), so each is a button of its own.
-        for (const bool byImage : {true, false}) {
-            auto* button =
-                byImage ? new ui::TouchButton(image, nullptr) : new ui::TouchButton(nullptr, label);
-            button->OnClick([this, i, byImage] { SelectSource(i, byImage); });
-            connect(button, &ui::TouchButton::doubleClicked, this, [this, i, byImage] {
-                SelectSource(i, byImage);
-                lblOkClick();
-            });
-        }
+        // The caption lies on its picture: one button, though each names the
+        // source its own way (hint or text), so the control touched says
+        // which name is taken.
+        auto* button = new ui::TouchButton(image, label);
+        const auto byImage = [button, image] { return button->TouchedControl() == image; };
+        button->OnClick([this, i, byImage] { SelectSource(i, byImage()); });
+        connect(button, &ui::TouchButton::doubleClicked, this, [this, i, byImage] {
+            SelectSource(i, byImage());
+            lblOkClick();
+        });
     }
     SetDialogSize(width, height);
 }

@@ -156,20 +156,6 @@ std::map<QString, page::PageArgs> DemoArgs() {
     };
 }
 
-// Pages left out of the walk until their faults are fixed (each page's
-// fault, as the walk reports it at 1024x768 and 800x480).
-const std::map<QString, const char*> kKnownFaults = {
-    {"com.community.weather", "imgCity1/2: the city caption lies over the picture and does not click"},
-    {"macro.cameras", "imgClose: Image2 lies over the close picture"},
-    {"music.multi-zone.source",
-     "imgSDCard/imgFTP/imgAudioIn: their captions lie over the pictures and do not click"},
-    {"settings.command-editor", "imgBG takes touches but the grid lies over its centre"},
-    {"settings.video.add-channel", "btnCancel: lblCancel lies over it and does not click"},
-    {"settings.video.folder", "btnCancel: lblCancel lies over it and does not click"},
-    {"settings.video.import", "btnCancel: lblCancel lies over it and does not click"},
-    {"zone.mood-name", "imgClose: lblClose lies over it and does not click"},
-};
-
 // A control's name for the report and for knowing it again on a page opened
 // anew: the design names from the page down (a class and a number where a
 // control has no name).
@@ -548,7 +534,6 @@ TEST_P(PageWalk, EveryFieldIsTypedAndEveryButtonAnswersATouch) {
     const QStringList ids = registry.Ids();
     ASSERT_GT(ids.size(), 60);
     for (const QString& id : ids) {
-        if (kKnownFaults.count(id)) continue;
         SCOPED_TRACE(id.toStdString());
         const auto found = args.find(id);
         WalkPage(id, found == args.end() ? page::PageArgs() : found->second);

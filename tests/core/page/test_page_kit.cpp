@@ -1,6 +1,7 @@
 // The page kit: the build order, the chrome, the guard after a wait, panels,
 // the registry; and the shared touch controls of core/ui.
 #include "tests/support/harness.h"
+#include "tests/support/touch.h"
 
 #include "core/bus/bus_state.h"
 #include "core/bus/commands.h"
@@ -159,6 +160,65 @@ TEST_F(PageKit, TheChromeMakesTheTitleAndNamesTheCloseButton) {
     EXPECT_FALSE(plain.lblClose);
     ASSERT_TRUE(plain.BackButton());
     EXPECT_EQ(plain.BackButton()->Picture(), plain.imgBack);
+}
+
+// A small dialog whose Cancel caption lies on its picture; it counts what its
+// back picture, its caption and its background do.
+class CancelDialog : public page::Page {
+  public:
+    static page::Chrome DialogChrome() {
+        page::Chrome c;
+        c.background = QRect(0, 0, 400, 200);
+        c.back = c.backCaption = QRect(250, 130, 120, 44);
+        c.backName = QStringLiteral("btnCancel");
+        c.backCaptionName = QStringLiteral("lblCancel");
+        c.fullScreen = false;
+        return c;
+    }
+    explicit CancelDialog(const page::PageContext& context)
+        : page::Page(context, QStringLiteral("frmCancel"), DialogChrome(), nullptr) {
+        Build();
+    }
+    int backs = 0, captions = 0, backgrounds = 0;
+    QLabel* caption = nullptr;
+
+  protected:
+    void CreateControls() override {
+        setFixedSize(400, 200);
+        caption = ui::MakeLabel(this, QStringLiteral("lblName"), {20, 20, 200, 30}, ui::CaptionLook());
+    }
+    void BackClick() override { ++backs; }
+    void BackCaptionClick() override { ++captions; }
+    void BackgroundClick() override { ++backgrounds; }
+};
+
+// A finger on a caption lying on its back picture is on the back button; one
+// on the page beside every button (its background, a caption) is on the page.
+TEST_F(PageKit, ACaptionOnTheBackPictureIsOneButtonWithItAndThePageTakesTheRest) {
+    CancelDialog page(Context());
+    ShowActive(&page);
+    ASSERT_TRUE(page.BackButton());
+    EXPECT_EQ(page.BackButton()->Caption(), page.lblBack);
+    EXPECT_EQ(ui::FindTouchButton(&page, "lblCancel"), page.BackButton());
+    ASSERT_EQ(support::WidgetAt(&page, support::CentreInWindow(page.imgBack)), page.lblBack);
+    support::TouchCentre(page.imgBack);
+    EXPECT_EQ(page.backs, 1);
+    EXPECT_EQ(page.captions, 0);
+    EXPECT_EQ(page.backgrounds, 0);
+    page.BackButton()->SetEnabled(false); // its handler runs: the touch goes nowhere
+    support::TouchCentre(page.imgBack);
+    EXPECT_EQ(page.backs + page.backgrounds, 1);
+    page.BackButton()->SetEnabled(true);
+
+    for (const QPoint at : {QPoint(100, 120), support::CentreInWindow(page.caption)})
+        support::TouchAt(&page, at);
+    EXPECT_EQ(page.backgrounds, 2);
+    EXPECT_FALSE(ui::IsTouchTarget(page.imgBG));
+    // Pressed on the background and released beyond the page: no touch.
+    QTest::mousePress(page.imgBG, Qt::LeftButton, {}, QPoint(100, 120));
+    QTest::mouseRelease(page.imgBG, Qt::LeftButton, {}, QPoint(500, 120));
+    EXPECT_EQ(page.backgrounds, 2);
+    EXPECT_EQ(page.backs, 1);
 }
 
 TEST_F(PageKit, GuardHoldsWhilePageRoomAndTileStay) {

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "tests/support/touch.h"
 
@@ -64,7 +65,14 @@ TEST(TouchControls, ATouchButtonReportsEachGestureOnPictureAndCaption) {
         ui::TouchButton* button =
             ui::MakeTouchButton(&host, "imgGo", "lblGo", {50, 50, 120, 60}, ui::TextLook(18));
         int handled = 0;
-        button->OnClick([&] { ++handled; });
+        // The control each click and double touch says it was touched on.
+        std::vector<QWidget*> touched;
+        button->OnClick([&] {
+            ++handled;
+            touched.push_back(button->TouchedControl());
+        });
+        QObject::connect(button, &ui::TouchButton::doubleClicked,
+                         [&] { touched.push_back(button->TouchedControl()); });
         QSignalSpy pressed(button, &ui::TouchButton::pressed), released(button, &ui::TouchButton::released),
             clicked(button, &ui::TouchButton::clicked), doubled(button, &ui::TouchButton::doubleClicked);
         QWidget* target = c.onCaption ? static_cast<QWidget*>(button->Caption()) : button->Picture();
@@ -93,6 +101,12 @@ TEST(TouchControls, ATouchButtonReportsEachGestureOnPictureAndCaption) {
         EXPECT_EQ(clicked.size(), c.clicked);
         EXPECT_EQ(handled, c.clicked);
         EXPECT_EQ(doubled.size(), c.doubleClicked);
+        EXPECT_EQ(touched, std::vector<QWidget*>(size_t(c.clicked + c.doubleClicked), target));
+        EXPECT_EQ(button->TouchedControl(), nullptr) << "after the touch";
+        touched.clear();
+        button->SetEnabled(true);
+        button->Click();
+        EXPECT_EQ(touched, std::vector<QWidget*>{nullptr}) << "a click from code touched nothing";
     }
 }
 

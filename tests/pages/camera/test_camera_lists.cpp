@@ -5,6 +5,7 @@
 #include "core/ui/drawn_tabs.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/widgets.h"
+#include "tests/support/touch.h"
 
 #include <QUrl>
 
@@ -129,6 +130,18 @@ TEST_F(CameraListTest, WithoutTheBrowserLibraryTheListsStillWork) {
     page->Load({});
     EXPECT_TRUE(page->memo->toPlainText().startsWith("2.The camera viewer is not installed on this panel."))
         << "each opening tries again (newest line first): " << page->memo->toPlainText().toStdString();
+}
+
+// A finger on Back (the area over it passes the touch on) clears the browser
+// before the page closes.
+TEST_F(CameraListTest, BackClearsTheBrowserAndCloses) {
+    Camera(1, kLocal, "http://10.0.0.1/");
+    Open();
+    support::TouchCentre(page->imgLocal[0]);
+    ASSERT_EQ(page->OpenedAddress(), QUrl("http://10.0.0.1/"));
+    support::TouchCentre(page->imgClose);
+    EXPECT_EQ(page->OpenedAddress(), QUrl("about:blank"));
+    EXPECT_FALSE(page->isVisible());
 }
 
 } // namespace

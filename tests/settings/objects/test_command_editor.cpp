@@ -175,16 +175,29 @@ TEST_F(CommandEditor, TheDelayIsCheckedAtEveryChange) {
     EXPECT_EQ(p.Cells(2)[kCellDelay], "250");
 }
 
-// A touch beside the grid takes the open editors' values and hides them.
+// A finger beside the grid, on the background picture or on a caption, takes
+// the open editors' values and hides them; the background picture itself is
+// no button.
 TEST_F(CommandEditor, ATouchBesideTheGridEndsTheRowsEditing) {
     auto& p = OpenEditor({1, 2});
-    p.strgrdSelectCell(2);
-    Type(p.editDeviceID, "44");
-    Click(p.imgBG, QPoint(600, 630));
-    EXPECT_EQ(p.Cells(2)[kCellDeviceID], "44");
-    EXPECT_TRUE(p.RowChanged(2));
-    EXPECT_FALSE(p.RowChanged(1));
-    EXPECT_FALSE(p.editDeviceID->isVisible());
+    EXPECT_FALSE(ui::IsTouchTarget(p.imgBG));
+    const struct {
+        QWidget* there;
+        QPoint at;
+        const char* deviceID;
+    } cases[] = {{p.imgBG, {600, 630}, "44"}, {p.lblFirst, support::CentreInWindow(p.lblFirst), "45"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.there->objectName().toStdString());
+        ASSERT_EQ(support::WidgetAt(&p, c.at), c.there);
+        p.strgrdSelectCell(2);
+        Type(p.editDeviceID, c.deviceID);
+        ASSERT_TRUE(p.editDeviceID->isVisible());
+        support::TouchAt(&p, c.at);
+        EXPECT_EQ(p.Cells(2)[kCellDeviceID], c.deviceID);
+        EXPECT_TRUE(p.RowChanged(2));
+        EXPECT_FALSE(p.RowChanged(1));
+        EXPECT_FALSE(p.editDeviceID->isVisible());
+    }
 }
 
 TEST_F(CommandEditor, RunTimeIsSavedInSeconds) {
