@@ -37,8 +37,6 @@ namespace home {
 
 namespace {
 
-QString FiveDigits(int id) { return QStringLiteral("%1").arg(id, 5, 10, QLatin1Char('0')); }
-
 // The tile rows of one table, in the installer's order.
 struct TileRow {
     int id = 0;
@@ -179,7 +177,7 @@ void TfrmMain_Pexo::LoadRoomTiles(std::vector<ui::ImagePicture>* pictures) {
     const auto rows = ReadTileRows(QString::fromLatin1(data::kRoomListSql));
     for (size_t k = 0; k < rows.size() && k < imgZone.size(); ++k) {
         ShowTile(tiles.List(), imgZone[k], lblZone[k], rows[k].id, ui::GetRoomIconFile(rows[k].picName),
-                 ui::NameText(QStringLiteral("DBRoom"), FiveDigits(rows[k].id)));
+                 ui::NameText(QStringLiteral("DBRoom"), ui::NumberKey(rows[k].id)));
     }
 }
 
@@ -199,7 +197,7 @@ void TfrmMain_Pexo::LoadMacroTiles(std::vector<ui::ImagePicture>* pictures) {
     for (size_t k = 0; k < rows.size() && k < imgMacro.size(); ++k) {
         ShowTile(tiles.List(), imgMacro[k], lblMacro[k], rows[k].id,
                  SkinFile(QStringLiteral("ByMacro/Buttons"), rows[k].picName),
-                 ui::LangText(QStringLiteral("DBMacroButtons"), FiveDigits(rows[k].id)));
+                 ui::LangText(QStringLiteral("DBMacroButtons"), ui::NumberKey(rows[k].id)));
     }
 }
 
@@ -214,7 +212,7 @@ void TfrmMain_Pexo::LoadCommunicationTiles(std::vector<ui::ImagePicture>* pictur
     for (size_t k = 0; k < rows.size() && k < imgCom.size(); ++k) {
         ShowTile(tiles.List(), imgCom[k], lblComRemark[k], rows[k].id,
                  SkinFile(QStringLiteral("Communication/Buttons"), rows[k].picName),
-                 ui::LangText(QStringLiteral("DBCommunicationButtons"), FiveDigits(rows[k].id)));
+                 ui::LangText(QStringLiteral("DBCommunicationButtons"), ui::NumberKey(rows[k].id)));
     }
 }
 

@@ -80,8 +80,12 @@ QString LangText(const QString& section, const QString& key, const QString& defa
     return LanguageFiles.TextIni.ReadString(section, key, defaultValue);
 }
 
+QString NumberKey(int number) {
+    return QStringLiteral("%1").arg(number, 5, 10, QLatin1Char('0'));
+}
+
 QString LangTextNo(const QString& section, int number) {
-    return LangText(section, QStringLiteral("%1").arg(number, 5, 10, QLatin1Char('0')));
+    return LangText(section, NumberKey(number));
 }
 
 QString NameText(const QString& section, const QString& key, const QString& defaultValue) {

@@ -35,6 +35,8 @@ void CloseLanguageFiles();
 
 // A text of the language text file; default when missing.
 QString LangText(const QString& section, const QString& key, const QString& defaultValue = {});
+// The key of a number in the language and names files: its five digits ("00042").
+QString NumberKey(int number);
 // A text asked for by number: the key is the number with five digits.
 QString LangTextNo(const QString& section, int number);
 // Writes a text into the open language text file. The file comes with the

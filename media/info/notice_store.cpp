@@ -11,7 +11,7 @@ namespace info {
 
 namespace {
 
-bool Write(const QSqlDatabase& db, const QString& sql, const QVariantList& values, const char* what) {
+bool WriteNotice(const QSqlDatabase& db, const QString& sql, const QVariantList& values, const char* what) {
     data::Transaction transaction(db);
     QSqlQuery query(db);
     if (!data::PrepareExec(query, sql, values) || query.numRowsAffected() < 1 || !transaction.commit()) {
@@ -45,12 +45,12 @@ std::optional<QString> ReadNoticeContent(const QSqlDatabase& db, int id) {
 }
 
 bool MarkNotice(const QSqlDatabase& db, int id, bool read) {
-    return Write(db, "update Community_Notice set Status=? where ID=?", {read ? 1 : 0, id},
-                 "marking a notice");
+    return WriteNotice(db, "update Community_Notice set Status=? where ID=?", {read ? 1 : 0, id},
+                       "marking a notice");
 }
 
 bool DeleteNotice(const QSqlDatabase& db, int id) {
-    return Write(db, "delete from Community_Notice where ID=?", {id}, "deleting a notice");
+    return WriteNotice(db, "delete from Community_Notice where ID=?", {id}, "deleting a notice");
 }
 
 } // namespace info

@@ -21,11 +21,11 @@
 
 namespace {
 
-constexpr int kMaxNameLength = 50;
-constexpr int kRowHeight = 32;
+constexpr int kEditNameLength = 50;
+constexpr int kEditRowHeight = 32;
 
-QLabel* Caption(QWidget* parent, const char* name, const QRect& place, const QString& text,
-                Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, int pixelSize = 18) {
+QLabel* EditCaption(QWidget* parent, const char* name, const QRect& place, const QString& text,
+                    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, int pixelSize = 18) {
     return ui::MakeLabel(parent, name, place, ui::TextLook(pixelSize, true, align), text);
 }
 
@@ -43,36 +43,37 @@ void TfrmEditMood::CreateControls() {
     lblTitle =
         ui::MakeLabel(this, "lblTitle", {232, 10, 560, 36}, ui::CaptionLook(), QStringLiteral("Edit Mood"));
     lblTitle->setFont(QFont("Arial", 20, QFont::Bold));
-    lblCurRoomNameValue = Caption(this, "lblCurRoomNameValue", {232, 46, 560, 24}, {}, Qt::AlignCenter);
+    lblCurRoomNameValue = EditCaption(this, "lblCurRoomNameValue", {232, 46, 560, 24}, {}, Qt::AlignCenter);
 
-    strgrd = ui::MakeStringGrid(this, "strgrd", {40, 90, 560, 500}, kColumns, 16, kRowHeight);
+    strgrd = ui::MakeStringGrid(this, "strgrd", {40, 90, 560, 500}, kColumns, 16, kEditRowHeight);
     ui::SetGridHeader(strgrd, {QStringLiteral("Mood Name"), QStringLiteral("ID")});
     imgUp = ui::MakeTileImage(this, "imgUp", {622, 250, 70, 44});
     imgDown = ui::MakeTileImage(this, "imgDown", {622, 330, 70, 44});
 
-    lblTotalCaption = Caption(this, "lblTotalCaption", {720, 90, 110, 30}, QStringLiteral("Total:"));
-    lblTotal = Caption(this, "lblTotal", {830, 90, 160, 30}, {});
+    lblTotalCaption = EditCaption(this, "lblTotalCaption", {720, 90, 110, 30}, QStringLiteral("Total:"));
+    lblTotal = EditCaption(this, "lblTotal", {830, 90, 160, 30}, {});
     lblCurMoodNameCaption =
-        Caption(this, "lblCurMoodNameCaption", {720, 130, 280, 28}, QStringLiteral("Current mood:"));
-    lblCurMoodName = Caption(this, "lblCurMoodName", {720, 160, 290, 32}, {});
+        EditCaption(this, "lblCurMoodNameCaption", {720, 130, 280, 28}, QStringLiteral("Current mood:"));
+    lblCurMoodName = EditCaption(this, "lblCurMoodName", {720, 160, 290, 32}, {});
     lblCurMoodName->setStyleSheet("color: #ffe680;");
 
     panChangeName = ui::MakePanel(this, "panChangeName", {712, 206, 300, 170});
-    lblNewName = Caption(panChangeName, "lblNewName", {8, 4, 280, 28}, QStringLiteral("New name:"));
+    lblNewName = EditCaption(panChangeName, "lblNewName", {8, 4, 280, 28}, QStringLiteral("New name:"));
     editMoodName = new QLineEdit(panChangeName);
     editMoodName->setObjectName("editMoodName");
     editMoodName->setGeometry(8, 38, 222, 38);
-    editMoodName->setMaxLength(kMaxNameLength);
+    editMoodName->setMaxLength(kEditNameLength);
     QFont font("Arial");
     font.setPixelSize(18);
     editMoodName->setFont(font);
     imgKeyboard = ui::MakeTileImage(panChangeName, "imgKeyboard", {238, 34, 56, 46});
     imgSave = ui::MakeImage(panChangeName, "imgSave", {8, 94, 180, 60});
-    lblSave = Caption(panChangeName, "lblSave", {8, 94, 180, 60}, QStringLiteral("Save"), Qt::AlignCenter);
+    lblSave =
+        EditCaption(panChangeName, "lblSave", {8, 94, 180, 60}, QStringLiteral("Save"), Qt::AlignCenter);
 
     imgDeleteCurMood = ui::MakeImage(this, "imgDeleteCurMood", {720, 400, 260, 64});
-    lblDeleteCurMood = Caption(this, "lblDeleteCurMood", {720, 400, 260, 64},
-                               QStringLiteral("Delete current mood"), Qt::AlignCenter);
+    lblDeleteCurMood = EditCaption(this, "lblDeleteCurMood", {720, 400, 260, 64},
+                                   QStringLiteral("Delete current mood"), Qt::AlignCenter);
 }
 
 void TfrmEditMood::ConnectHandlers() {

@@ -33,8 +33,8 @@
 
 namespace {
 
-constexpr int kMaxNameLength = 50;
-constexpr int kRowHeight = 32;
+constexpr int kRecordNameLength = 50;
+constexpr int kRecordRowHeight = 32;
 // The systems the check boxes offer.
 constexpr int kLighting = 1, kCurtains = 4, kMusic = 7, kAcPanel = 19;
 // Command types: a channel (lights), the AC panel's items, a universal switch
@@ -44,8 +44,8 @@ constexpr uint8_t kChannelType = 4, kAcType = 10, kSwitchType = 2, kCurtainType 
 constexpr uint16_t kAcPower = 3, kAcCool = 4, kAcFan = 5, kAcMode = 6, kAcHeat = 7;
 constexpr uint8_t kCoolMode = 0, kHeatMode = 1;
 
-QLabel* Caption(QWidget* parent, const char* name, const QRect& place, const QString& text,
-                Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+QLabel* RecordCaption(QWidget* parent, const char* name, const QRect& place, const QString& text,
+                      Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
     return ui::MakeLabel(parent, name, place, ui::TextLook(18, true, align), text);
 }
 
@@ -74,26 +74,28 @@ void TfrmSaveCurrentMood::CreateControls() {
     lblTitle->setText(QStringLiteral("Save Current Mood"));
     panMain = ui::MakePanel(this, "panMain", {12, 72, 1000, 566});
 
-    lblCurRoomName = Caption(panMain, "lblCurRoomName", {16, 6, 110, 32}, QStringLiteral("Room:"));
-    lblCurRoomNameValue = Caption(panMain, "lblCurRoomNameValue", {126, 6, 310, 32}, {});
+    lblCurRoomName = RecordCaption(panMain, "lblCurRoomName", {16, 6, 110, 32}, QStringLiteral("Room:"));
+    lblCurRoomNameValue = RecordCaption(panMain, "lblCurRoomNameValue", {126, 6, 310, 32}, {});
     lblCurRoomNameValue->setStyleSheet("color: #ffe680;");
-    lblSystems = Caption(panMain, "lblSystems", {16, 50, 420, 28}, QStringLiteral("Systems to record:"));
+    lblSystems =
+        RecordCaption(panMain, "lblSystems", {16, 50, 420, 28}, QStringLiteral("Systems to record:"));
     chkLighting = CheckBox(panMain, "chkLighting", {36, 86, 380, 34}, QStringLiteral("Lighting"));
     chkAC = CheckBox(panMain, "chkAC", {36, 126, 380, 34}, QStringLiteral("Air conditioning"));
     chkMusic = CheckBox(panMain, "chkMusic", {36, 166, 380, 34}, QStringLiteral("Music"));
     chkCurtain = CheckBox(panMain, "chkCurtain", {36, 206, 380, 34}, QStringLiteral("Curtains"));
 
-    lblMoodName = Caption(panMain, "lblMoodName", {16, 266, 300, 28}, QStringLiteral("Mood name:"));
+    lblMoodName = RecordCaption(panMain, "lblMoodName", {16, 266, 300, 28}, QStringLiteral("Mood name:"));
     editMoodName = new QLineEdit(panMain);
     editMoodName->setObjectName("editMoodName");
     editMoodName->setGeometry(16, 300, 330, 42);
-    editMoodName->setMaxLength(kMaxNameLength);
+    editMoodName->setMaxLength(kRecordNameLength);
     QFont font("Arial");
     font.setPixelSize(18);
     editMoodName->setFont(font);
     imgKeyboard = ui::MakeTileImage(panMain, "imgKeyboard", {356, 296, 60, 50});
     imgStartToRecord = ui::MakeTileImage(panMain, "imgStartToRecord", {16, 370, 130, 96});
-    lblRecord = Caption(panMain, "lblRecord", {16, 468, 130, 30}, QStringLiteral("Record"), Qt::AlignCenter);
+    lblRecord =
+        RecordCaption(panMain, "lblRecord", {16, 468, 130, 30}, QStringLiteral("Record"), Qt::AlignCenter);
 
     panMusic = ui::MakePanel(panMain, "panMusic", {450, 6, 540, 120});
     lblMusicNote = ui::MakeLabel(
@@ -105,9 +107,10 @@ void TfrmSaveCurrentMood::CreateControls() {
     panMusic->hide();
 
     panCurtain = ui::MakePanel(panMain, "panCurtain", {450, 140, 540, 416});
-    lblCurtainTitle = Caption(panCurtain, "lblCurtainTitle", {0, 0, 540, 28}, QStringLiteral("Curtains"));
-    strgrdCurtain =
-        ui::MakeStringGrid(panCurtain, "strgrdCurtain", {0, 32, 540, 380}, kCurtainColumns, 16, kRowHeight);
+    lblCurtainTitle =
+        RecordCaption(panCurtain, "lblCurtainTitle", {0, 0, 540, 28}, QStringLiteral("Curtains"));
+    strgrdCurtain = ui::MakeStringGrid(panCurtain, "strgrdCurtain", {0, 32, 540, 380}, kCurtainColumns, 16,
+                                       kRecordRowHeight);
     cboCurtain = new QComboBox(panCurtain);
     cboCurtain->setObjectName("cboCurtain");
     cboCurtain->hide();
@@ -258,7 +261,7 @@ void TfrmSaveCurrentMood::strgrdCurtainSelectCell(int /*column*/, int row) {
     // Over the operation cell of the row.
     const QRect cell = strgrdCurtain->visualItemRect(strgrdCurtain->item(row, kOperation));
     const QPoint at = strgrdCurtain->viewport()->mapTo(panCurtain, cell.topLeft());
-    cboCurtain->setGeometry(at.x() + 1, at.y(), cell.width(), kRowHeight);
+    cboCurtain->setGeometry(at.x() + 1, at.y(), cell.width(), kRecordRowHeight);
     const QSignalBlocker quiet(cboCurtain);
     cboCurtain->setCurrentIndex(cboCurtain->findData(CurtainOperationOf(row)));
     cboCurtain->show();

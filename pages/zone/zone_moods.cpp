@@ -55,7 +55,7 @@ constexpr const char* kDeleteItems[MoodPanel::kMoodsPerPage] = {
 
 const QString kNoMoodID = QStringLiteral("Can not Find current mood ID!");
 
-ui::LabelLook ButtonCaptionLook() {
+ui::LabelLook MoodButtonCaptionLook() {
     ui::LabelLook look = ui::CaptionLook();
     look.pointSize = 11;
     look.bold = true;
@@ -90,7 +90,7 @@ void MoodPanel::CreateControls() {
         const QRect place(14 + (k / 5) * 262, 10 + (k % 5) * 70, 240, 60);
         imgMood[k] = ui::MakeImage(this, QString("imgMood%1").arg(k + 1), place);
         lblMood[k] = ui::MakeLabel(this, QString("lblMood%1").arg(k + 1), place.adjusted(6, 2, -6, -2),
-                                   ButtonCaptionLook());
+                                   MoodButtonCaptionLook());
         for (QWidget* w : std::initializer_list<QWidget*>{imgMood[k], lblMood[k]}) {
             ui::SetTag(w, k + 1);
             w->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -125,9 +125,9 @@ void MoodPanel::CreateControls() {
 
     const QRect record(40, 458, 220, 56), edit(280, 458, 220, 56);
     imgRecordToNewMood = ui::MakeImage(this, "imgRecordToNewMood", record);
-    lblRecordToNewMood = ui::MakeLabel(this, "lblRecordToNewMood", record, ButtonCaptionLook());
+    lblRecordToNewMood = ui::MakeLabel(this, "lblRecordToNewMood", record, MoodButtonCaptionLook());
     imgEditMood = ui::MakeImage(this, "imgEditMood", edit);
-    lblEditMood = ui::MakeLabel(this, "lblEditMood", edit, ButtonCaptionLook());
+    lblEditMood = ui::MakeLabel(this, "lblEditMood", edit, MoodButtonCaptionLook());
     for (ui::TImage* button : {imgRecordToNewMood, imgEditMood}) {
         button->SetStretch(true);
         button->SetAutoSize(false);

@@ -15,7 +15,7 @@
 #include <QTableWidget>
 
 namespace {
-const QString kSection = QStringLiteral("frmsettings_appliance");
+const QString kApplianceSection = QStringLiteral("frmsettings_appliance");
 constexpr int kApplianceKind = 14;
 
 QComboBox* Combo(QWidget* parent, const QString& name, const QRect& place) {
@@ -85,12 +85,12 @@ void Tfrmsettings_appliance::FormCreate() {
 void Tfrmsettings_appliance::LoadTexts() {
     page::ListPage::LoadTexts();
     lblTitle->setText(
-        Context().Text(kSection, QStringLiteral("lblTitle"), QStringLiteral("Appliance settings")));
-    ui::SetGridHeader(strgrid,
-                      {QStringLiteral("ID"),
-                       Context().Text(kSection, QStringLiteral("00001"), QStringLiteral("Name")),
-                       Context().Text(kSection, QStringLiteral("00002"), QStringLiteral("Order")),
-                       Context().Text(kSection, QStringLiteral("00003"), QStringLiteral("Picture"))});
+        Context().Text(kApplianceSection, QStringLiteral("lblTitle"), QStringLiteral("Appliance settings")));
+    ui::SetGridHeader(
+        strgrid, {QStringLiteral("ID"),
+                  Context().Text(kApplianceSection, QStringLiteral("00001"), QStringLiteral("Name")),
+                  Context().Text(kApplianceSection, QStringLiteral("00002"), QStringLiteral("Order")),
+                  Context().Text(kApplianceSection, QStringLiteral("00003"), QStringLiteral("Picture"))});
     const auto pub = [this](const char* key, const char* fallback) {
         return Context().Text(QStringLiteral("public"), QString::fromLatin1(key),
                               QString::fromLatin1(fallback));

@@ -11,12 +11,7 @@ namespace settings {
 
 namespace {
 
-bool Fail(const QSqlQuery& query, const char* what) {
-    qCWarning(lcFeatures) << what << query.lastError().text();
-    return false;
-}
-
-const QString kSelect =
+const QString kSelectAppliances =
     QStringLiteral("select ApplianceID, ifnull(OrderID, 0), ifnull(PicName, '') from Macro_Appliance");
 
 } // namespace
@@ -24,8 +19,8 @@ const QString kSelect =
 std::vector<Appliance> ReadAppliances(const QSqlDatabase& db) {
     std::vector<Appliance> result;
     QSqlQuery query(db);
-    if (!data::PrepareExec(query, kSelect + QStringLiteral(" where ifnull(IsLoad, 1) <> 0 "
-                                                           "order by OrderID, ApplianceID"))) {
+    if (!data::PrepareExec(query, kSelectAppliances + QStringLiteral(" where ifnull(IsLoad, 1) <> 0 "
+                                                                     "order by OrderID, ApplianceID"))) {
         Fail(query, "the appliances could not be read:");
         return result;
     }
@@ -36,7 +31,8 @@ std::vector<Appliance> ReadAppliances(const QSqlDatabase& db) {
 
 std::optional<Appliance> ReadAppliance(const QSqlDatabase& db, int id) {
     QSqlQuery query(db);
-    if (!data::PrepareExec(query, kSelect + QStringLiteral(" where ApplianceID=?"), {id}) || !query.next())
+    if (!data::PrepareExec(query, kSelectAppliances + QStringLiteral(" where ApplianceID=?"), {id}) ||
+        !query.next())
         return std::nullopt;
     return Appliance{query.value(0).toInt(), query.value(1).toInt(), query.value(2).toString()};
 }

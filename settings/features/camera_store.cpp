@@ -11,11 +11,6 @@ namespace settings {
 
 namespace {
 
-bool Fail(const QSqlQuery& query, const char* what) {
-    qCWarning(lcFeatures) << what << query.lastError().text();
-    return false;
-}
-
 const QString kSelect =
     QStringLiteral("select ID, ifnull(LocationTypeID, 1), ifnull(TypeID, 0), "
                    "ifnull(CityName, ''), ifnull(CameraURL, ''), ifnull(RemoteIPAddr, '') "

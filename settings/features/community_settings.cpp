@@ -23,7 +23,7 @@ namespace {
 const QString kNames = QStringLiteral("settings_of_community");
 const QString kMessages = QStringLiteral("MSG_New");
 
-QLineEdit* Field(QWidget* parent, const char* name, const QRect& place, int maxLength) {
+QLineEdit* CommunityField(QWidget* parent, const char* name, const QRect& place, int maxLength) {
     return ui::MakeTextField(parent, QLatin1String(name), place, 20, maxLength);
 }
 
@@ -168,9 +168,9 @@ void TfrmSettings_Community_Link::CreateControls() {
     ui::MakeLabel(this, QStringLiteral("lblURL"), {60, 210, 220, 40}, look, QStringLiteral("URL:"));
     ui::MakeLabel(this, QStringLiteral("lblDisplayOrderID"), {60, 270, 220, 40}, look,
                   QStringLiteral("Display order:"));
-    editName = Field(this, "editName", {290, 150, 300, 40}, data::kLinkRemarkLength);
-    editURL = Field(this, "editURL", {290, 210, 680, 40}, 0);
-    editDisplayOrderID = Field(this, "editDisplayOrderID", {290, 270, 140, 40}, 9);
+    editName = CommunityField(this, "editName", {290, 150, 300, 40}, data::kLinkRemarkLength);
+    editURL = CommunityField(this, "editURL", {290, 210, 680, 40}, 0);
+    editDisplayOrderID = CommunityField(this, "editDisplayOrderID", {290, 270, 140, 40}, 9);
     ui::MakeTouchButton(this, QStringLiteral("imgSave"), QStringLiteral("lblSave"), {290, 350, 220, 70},
                         ui::TextLook(20, true, Qt::AlignCenter));
 }

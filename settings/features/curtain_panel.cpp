@@ -23,7 +23,7 @@ namespace settings {
 using namespace device_ui;
 
 namespace {
-const char kSection[] = "frmSettingsForZoneConfig";
+const char kCurtainPanelSection[] = "frmSettingsForZoneConfig";
 constexpr const char* kGroupNames[][3] = {{"Open", "grpForOpen", "For open"},
                                           {"Close", "grpForClose", "For close"},
                                           {"Stop", "grpForStop", "For stop"}};
@@ -94,12 +94,15 @@ void CurtainPanel::LoadPictures() {
 }
 
 void CurtainPanel::LoadTexts() {
-    curtains->SetColumns({"ID", Context().Text(kSection, "00026", "Curtain")}, {0, 0.30, 0.68}, true);
+    curtains->SetColumns({"ID", Context().Text(kCurtainPanelSection, "00026", "Curtain")}, {0, 0.30, 0.68},
+                         true);
     const char* captions[][2] = {{"Label70", "Add..."}, {"Label90", "Modify..."}, {"Label91", "Delete"}};
     for (const auto& [name, fallback] : captions)
-        if (auto* label = findChild<QLabel*>(name)) label->setText(Context().Text(kSection, name, fallback));
+        if (auto* label = findChild<QLabel*>(name))
+            label->setText(Context().Text(kCurtainPanelSection, name, fallback));
     for (int a = 0; a < 3; ++a)
-        groups[size_t(a)].group->setTitle(Context().Text(kSection, kGroupNames[a][1], kGroupNames[a][2]));
+        groups[size_t(a)].group->setTitle(
+            Context().Text(kCurtainPanelSection, kGroupNames[a][1], kGroupNames[a][2]));
 }
 
 int CurtainPanel::SelectedCurtain() const {
@@ -177,7 +180,7 @@ void CurtainPanel::imgDeleteCurtainClick() {
     if (roomID_ <= 0) return;
     // The question names the chosen curtain; the names-file entry stays (a
     // curtain added later under the ID names itself).
-    curtains->DeleteChosen(Context().Text(kSection, "DeleteCurtain", "Delete this curtain?"),
+    curtains->DeleteChosen(Context().Text(kCurtainPanelSection, "DeleteCurtain", "Delete this curtain?"),
                            [this](int id) { return DeleteCurtain(Context().Database(), roomID_, id); });
 }
 

@@ -37,16 +37,12 @@
 
 namespace {
 
-const char kSection[] = "frmSettingsForZoneConfig";
-constexpr int kLightingKind = 1, kTVKind = 2, kDVDKind = 3;
+const char kDeviceConfigSection[] = "frmSettingsForZoneConfig";
+constexpr int kLightingDeviceKind = 1, kTVKind = 2, kDVDKind = 3;
 constexpr int kCurtainKind = 4, kMusicKind = 7, kACKind = 19, kWaterHeaterKind = 20, kSensorKind = 21,
               kFourInputSensorKind = 29;
 // The command-row object kinds of scenes, TV keys and DVD keys.
 constexpr int kSceneRows = 1, kTVRows = 4, kDVDRows = 5;
-
-QString Key5(int id) {
-    return QStringLiteral("%1").arg(id, 5, 10, QLatin1Char('0'));
-}
 
 } // namespace
 
@@ -266,9 +262,9 @@ void TfrmSettingsForZoneConfig::FormCreate() {
 }
 
 void TfrmSettingsForZoneConfig::LoadTexts() {
-    lblTitle->setText(Context().Text(kSection, "lblTitle", "Device configuration"));
+    lblTitle->setText(Context().Text(kDeviceConfigSection, "lblTitle", "Device configuration"));
     const auto text = [this](const char* key, const char* fallback) {
-        return Context().Text(kSection, key, fallback);
+        return Context().Text(kDeviceConfigSection, key, fallback);
     };
     // The whole row in view: 7/5/18/10/10/10/10/10/10/9 % beside column 0.
     channels->SetColumns(
@@ -283,7 +279,8 @@ void TfrmSettingsForZoneConfig::LoadTexts() {
     const char* captions[][2] = {{"Label7", "Add..."},  {"Label8", "Modify..."},  {"Label9", "Delete"},
                                  {"Label10", "Add..."}, {"Label12", "Rename..."}, {"Label13", "Delete"}};
     for (const auto& [name, fallback] : captions)
-        if (auto* label = findChild<QLabel*>(name)) label->setText(Context().Text(kSection, name, fallback));
+        if (auto* label = findChild<QLabel*>(name))
+            label->setText(Context().Text(kDeviceConfigSection, name, fallback));
     if (auto* total = findChild<QLabel*>("lblTotal"))
         total->setText(Context().Text("MSG_New", "00166", "Total:"));
     lblNoPanel->setText(text("00090", "This device kind is set up on its own settings page."));
@@ -299,7 +296,7 @@ void TfrmSettingsForZoneConfig::LoadRoomPicker() {
     rooms_.clear();
     // RemarkLanguage1 follows the names file of the language in use.
     for (const data::NamedRoom& room : data::ReadRoomsFollowingNames(
-             Context().Database(), [this](int id) { return Context().Name("DBRoom", Key5(id)); })) {
+             Context().Database(), [this](int id) { return Context().Name("DBRoom", ui::NumberKey(id)); })) {
         rooms_.push_back({room.ID, room.Name});
         cboZoneName->addItem(room.Name, room.ID);
     }
@@ -327,7 +324,7 @@ void TfrmSettingsForZoneConfig::cboZoneNameClick() {
         qCWarning(lcFeatures) << "the room's kinds could not be read:" << query.lastError().text();
     while (query.isActive() && query.next()) {
         const int id = query.value(0).toInt();
-        const QString name = Context().Text("DBSystem", Key5(id));
+        const QString name = Context().Text("DBSystem", ui::NumberKey(id));
         kinds_.push_back({id, name});
         cboDevice->addItem(name, id);
     }
@@ -355,7 +352,7 @@ void TfrmSettingsForZoneConfig::HideKindPanels() {
 void TfrmSettingsForZoneConfig::ShowDeviceKind(int roomID, int systemID) {
     HideKindPanels();
     switch (systemID) {
-    case kLightingKind: {
+    case kLightingDeviceKind: {
         panLighting->show();
         // The chosen channel and scene stay chosen; another room starts at
         // its first ones. Choosing the scene loads its command rows.
@@ -486,9 +483,9 @@ void TfrmSettingsForZoneConfig::imgModifyInChnsClick() {
 void TfrmSettingsForZoneConfig::imgDeleteInChnsClick() {
     if (CurrentRoomID <= 0) return;
     // The question names the chosen channel.
-    if (channels->DeleteChosen(Context().Text(kSection, "00027", "Delete this channel?"), [this](int light) {
-            return settings::DeleteLight(Context().Database(), CurrentRoomID, light);
-        }))
+    if (channels->DeleteChosen(
+            Context().Text(kDeviceConfigSection, "00027", "Delete this channel?"),
+            [this](int light) { return settings::DeleteLight(Context().Database(), CurrentRoomID, light); }))
         cboDeviceClick();
 }
 
@@ -514,9 +511,9 @@ void TfrmSettingsForZoneConfig::imgDeleteInSceneClick() {
     if (CurrentRoomID <= 0) return;
     // The question names the chosen scene; the refill chooses the scene now
     // in its place and shows that scene's rows.
-    scenes->DeleteChosen(Context().Text(kSection, "00028", "Delete this scene?"), [this](int scene) {
-        return settings::DeleteScene(Context().Database(), CurrentRoomID, scene);
-    });
+    scenes->DeleteChosen(
+        Context().Text(kDeviceConfigSection, "00028", "Delete this scene?"),
+        [this](int scene) { return settings::DeleteScene(Context().Database(), CurrentRoomID, scene); });
 }
 
 // ---- TV and DVD ------------------------------------------------------------------------

@@ -16,11 +16,6 @@ QString TableName(IconTable table) {
                                         : QStringLiteral("Macro_Buttons_Icon");
 }
 
-bool Fail(const QSqlQuery& query, const char* what) {
-    qCWarning(lcFeatures) << what << query.lastError().text();
-    return false;
-}
-
 } // namespace
 
 QStringList ReadIcons(const QSqlDatabase& db, IconTable table) {

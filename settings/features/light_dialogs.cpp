@@ -23,7 +23,7 @@ QString RoomItemKey(int roomID, int itemID) {
 
 namespace {
 
-const char kSection[] = "frmSettings_Channel_Setup";
+const char kLightDialogsSection[] = "frmSettings_Channel_Setup";
 
 QLabel* Caption(QWidget* parent, const char* name, const QRect& place, const QString& text) {
     return ui::MakeLabel(parent, name, place, ui::TextLook(18, true, Qt::AlignRight | Qt::AlignVCenter),
@@ -133,13 +133,13 @@ void TfrmSettings_Channel_Setup::InitDialog(int mode, int roomID, int lightID, c
     lblTotal->setVisible(Mode == kAdd);
     lblTotalValue->setVisible(Mode == kAdd);
     if (Mode == kAdd) {
-        lblTitle->setText(Context().Text(kSection, "00001", "Add light"));
+        lblTitle->setText(Context().Text(kLightDialogsSection, "00001", "Add light"));
         editOrderID->setText(QString::number(settings::NextLightOrderID(Context().Database(), roomID)));
         lblSave->setText(Context().Text("frmSettings_Scene_Setup", "00004", "Add"));
         ShowLightCount();
         return;
     }
-    lblTitle->setText(Context().Text(kSection, "00002", "Modify light"));
+    lblTitle->setText(Context().Text(kLightDialogsSection, "00002", "Modify light"));
     lblSave->setText(Context().Text("public", "00032", "Save"));
     LightID = lightID;
     const std::optional<settings::Light> light = settings::ReadLight(Context().Database(), roomID, lightID);
@@ -173,18 +173,18 @@ QString TfrmSettings_Channel_Setup::CheckInput() const {
         QLineEdit* fields[] = {speditMinuteOfOn, speditMinuteOfOff, speditSecondOfOn, speditSecondOfOff};
         fields[field]->setFocus();
         fields[field]->selectAll();
-        return Context().Text(kSection, "00008", "Please enter a whole number.");
+        return Context().Text(kLightDialogsSection, "00008", "Please enter a whole number.");
     }
     case LightInputError::Order:
-        return Context().Text(kSection, "00008", "Please enter a whole number.");
+        return Context().Text(kLightDialogsSection, "00008", "Please enter a whole number.");
     case LightInputError::NameEmpty:
-        return Context().Text(kSection, "00003", "Please enter the light's name.");
+        return Context().Text(kLightDialogsSection, "00003", "Please enter the light's name.");
     case LightInputError::Subnet:
-        return Context().Text(kSection, "00004", "The subnet ID must be 0 to 254.");
+        return Context().Text(kLightDialogsSection, "00004", "The subnet ID must be 0 to 254.");
     case LightInputError::Device:
-        return Context().Text(kSection, "00005", "The device ID must be 0 to 254.");
+        return Context().Text(kLightDialogsSection, "00005", "The device ID must be 0 to 254.");
     case LightInputError::Channel:
-        return Context().Text(kSection, "00006", "The channel must be 0 to 254.");
+        return Context().Text(kLightDialogsSection, "00006", "The channel must be 0 to 254.");
     case LightInputError::None:
         break;
     }
@@ -274,11 +274,11 @@ void TfrmSettings_Scene_Setup::InitDialog(int mode, int roomID, const QString& s
     lblCurRoomValue->setText(roomName);
     if (Mode == kAdd) {
         lblSave->setText(Context().Text("frmSettings_Scene_Setup", "00004", "Add"));
-        lblTitle->setText(Context().Text(kSection, "00009", "Add scene"));
+        lblTitle->setText(Context().Text(kLightDialogsSection, "00009", "Add scene"));
         return;
     }
     lblSave->setText(Context().Text("frmSettings_Scene_Setup", "00005", "Rename"));
-    lblTitle->setText(Context().Text(kSection, "00010", "Rename scene"));
+    lblTitle->setText(Context().Text(kLightDialogsSection, "00010", "Rename scene"));
     editSceneName->setText(sceneName.left(settings::kSceneNameLength));
     SceneID = sceneID;
 }

@@ -11,7 +11,7 @@
 #include <QTableWidget>
 
 namespace {
-const QString kSection = QStringLiteral("frmSettings_Macro_buttons");
+const QString kMacroButtonSection = QStringLiteral("frmSettings_Macro_buttons");
 constexpr int kMacroButtonKind = 3;
 
 void Move(QWidget* control, const QRect& place) {
@@ -66,10 +66,12 @@ void TfrmSettings_Macro_buttons::FormCreate() {
 
 void TfrmSettings_Macro_buttons::LoadTexts() {
     page::ListPage::LoadTexts();
-    lblTitle->setText(Context().Text(kSection, QStringLiteral("00001"), QStringLiteral("Macro buttons")));
-    ui::SetGridHeader(strgrid, {QStringLiteral("ID"),
-                                Context().Text(kSection, QStringLiteral("00006"), QStringLiteral("Order ID")),
-                                Context().Text(kSection, QStringLiteral("00007"), QStringLiteral("Name"))});
+    lblTitle->setText(
+        Context().Text(kMacroButtonSection, QStringLiteral("00001"), QStringLiteral("Macro buttons")));
+    ui::SetGridHeader(
+        strgrid, {QStringLiteral("ID"),
+                  Context().Text(kMacroButtonSection, QStringLiteral("00006"), QStringLiteral("Order ID")),
+                  Context().Text(kMacroButtonSection, QStringLiteral("00007"), QStringLiteral("Name"))});
     findChild<QLabel*>(QStringLiteral("lblTotal"))
         ->setText(
             Context().Text(QStringLiteral("MSG_New"), QStringLiteral("00167"), QStringLiteral("Total:")));

@@ -11,11 +11,6 @@ namespace settings {
 
 namespace {
 
-bool Fail(const QSqlQuery& query, const char* what) {
-    qCWarning(lcFeatures) << what << query.lastError().text();
-    return false;
-}
-
 const QString kColumns =
     QStringLiteral("select ID, ifnull(OrderID, 0), ifnull(PicName, '') from Macro_Buttons");
 

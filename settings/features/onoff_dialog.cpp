@@ -11,7 +11,7 @@
 using namespace settings::device_ui;
 
 namespace {
-const char kSection[] = "frmSettings_OnOffDevice_Setup";
+const char kOnOffDialogSection[] = "frmSettings_OnOffDevice_Setup";
 }
 
 TfrmSettings_OnOffDevice_Setup::TfrmSettings_OnOffDevice_Setup(const page::PageContext& context,
@@ -62,11 +62,11 @@ void TfrmSettings_OnOffDevice_Setup::InitDialog(const settings::OnOffDialogArgs&
     lblCurRoomValue->setText(a.roomName);
     const QString kind = a.kindName.isEmpty() ? QString() : "(" + a.kindName + ")";
     if (Mode == kAdd) {
-        lblTitle->setText(Context().Text(kSection, "lblTitle", "Add device") + kind);
+        lblTitle->setText(Context().Text(kOnOffDialogSection, "lblTitle", "Add device") + kind);
         lblSave->setText(Context().Text("frmSettings_Scene_Setup", "00004", "Add"));
         return;
     }
-    lblTitle->setText(Context().Text(kSection, "00002", "Modify device") + kind);
+    lblTitle->setText(Context().Text(kOnOffDialogSection, "00002", "Modify device") + kind);
     lblSave->setText(Context().Text("Public", "00032", "Save"));
     DeviceID = a.deviceID;
     editDeviceRemark->setText(a.deviceRemark.left(settings::kOnOffTextLength));

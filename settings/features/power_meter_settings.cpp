@@ -22,11 +22,11 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("frmsettings_power_meter");
+const QString kPowerMeterSection = QStringLiteral("frmsettings_power_meter");
 constexpr int kGeneral = 0, kTariff = 1, kDelete = 2;
 constexpr int kMaxAddress = 254;
 
-QLineEdit* Field(QWidget* parent, const char* name, const QRect& place, int maxLength) {
+QLineEdit* MeterField(QWidget* parent, const char* name, const QRect& place, int maxLength) {
     return ui::MakeTextField(parent, QLatin1String(name), place, 20, maxLength);
 }
 
@@ -79,9 +79,9 @@ void Tfrmsettings_power_meter::CreateControls() {
                   QStringLiteral("Device ID:"));
     ui::MakeLabel(panGeneral, QStringLiteral("lblAlarmCurrent"), {40, 220, 300, 40}, caption,
                   QStringLiteral("Alarm current:"));
-    seSubnetID = Field(panGeneral, "seSubnetID", {360, 100, 140, 40}, 3);
-    seDeviceID = Field(panGeneral, "seDeviceID", {360, 160, 140, 40}, 3);
-    seAlarmCurrent = Field(panGeneral, "seAlarmCurrent", {360, 220, 140, 40}, 9);
+    seSubnetID = MeterField(panGeneral, "seSubnetID", {360, 100, 140, 40}, 3);
+    seDeviceID = MeterField(panGeneral, "seDeviceID", {360, 160, 140, 40}, 3);
+    seAlarmCurrent = MeterField(panGeneral, "seAlarmCurrent", {360, 220, 140, 40}, 9);
     ui::MakeLabel(panGeneral, QStringLiteral("lblAMP"), {510, 220, 100, 40}, ui::TextLook(20, true),
                   QStringLiteral("AMP"));
     ui::MakeTouchButton(panGeneral, QStringLiteral("imgSave"), QStringLiteral("lblSave"), {360, 300, 200, 64},
@@ -93,10 +93,10 @@ void Tfrmsettings_power_meter::CreateControls() {
     panCurrency->setGeometry(12, 116, 1000, 64);
     ui::MakeLabel(panCurrency, QStringLiteral("lblCurrency"), {0, 12, 140, 40}, caption,
                   QStringLiteral("Currency:"));
-    editCurrency = Field(panCurrency, "editCurrency", {150, 12, 160, 40}, 50); // the column's size
+    editCurrency = MeterField(panCurrency, "editCurrency", {150, 12, 160, 40}, 50); // the column's size
     ui::MakeLabel(panCurrency, QStringLiteral("lblBaseCharge"), {320, 12, 200, 40}, caption,
                   QStringLiteral("Base charge:"));
-    editBaseCharge = Field(panCurrency, "editBaseCharge", {530, 12, 160, 40}, 12);
+    editBaseCharge = MeterField(panCurrency, "editBaseCharge", {530, 12, 160, 40}, 12);
     ui::MakeTouchButton(panCurrency, QStringLiteral("imgSaveCurrencyAndBaseCharge"),
                         QStringLiteral("lblSaveCurrencyAndBaseCharge"), {834, 0, 166, 60}, buttonLook);
     strgrid->setGeometry(12, 190, 812, 440);

@@ -11,11 +11,6 @@ namespace settings {
 
 namespace {
 
-bool Fail(const QSqlQuery& query, const char* what) {
-    qCWarning(lcFeatures) << what << query.lastError().text();
-    return false;
-}
-
 bool InRange(int value) {
     return value >= 0 && value <= kMaxBusAddress;
 }

@@ -26,7 +26,7 @@ namespace settings {
 
 namespace {
 
-const QString kSection = QStringLiteral("frmSettingsForZoneConfig");
+const QString kRoomMusicPanelSection = QStringLiteral("frmSettingsForZoneConfig");
 const QString kSourceNames = QStringLiteral("MusicButton1To6");
 const QString kZoneNames = QStringLiteral("MacroMusic_ZoneName");
 
@@ -36,7 +36,7 @@ RoomMusicPanel::RoomMusicPanel(page::Page* page, QWidget* parent, const QString&
     : page::Panel(page, parent, name, place) {}
 
 QString RoomMusicPanel::Text(const char* key, const char* fallback) const {
-    return Context().Text(kSection, QString::fromLatin1(key), QString::fromLatin1(fallback));
+    return Context().Text(kRoomMusicPanelSection, QString::fromLatin1(key), QString::fromLatin1(fallback));
 }
 
 QString RoomMusicPanel::SourceName(int id) const {

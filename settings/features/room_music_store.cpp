@@ -4,6 +4,7 @@
 
 #include "core/data/database.h"
 #include "core/data/music_owners.h"
+#include "core/ui/language_files.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,11 +12,6 @@
 namespace settings {
 
 namespace {
-
-bool Fail(const QSqlQuery& query, const char* what) {
-    qCWarning(lcFeatures) << what << query.lastError().text();
-    return false;
-}
 
 std::vector<int> ReadIDs(const QSqlDatabase& db, const QString& sql, const char* what) {
     std::vector<int> ids;
@@ -37,7 +33,7 @@ bool Exec(const QSqlDatabase& db, const QString& sql, const QVariantList& values
 } // namespace
 
 QString MusicNameKey(int id) {
-    return QStringLiteral("%1").arg(id, 5, 10, QLatin1Char('0'));
+    return ui::NumberKey(id);
 }
 
 std::vector<int> ReadMusicSources(const QSqlDatabase& db) {

@@ -11,11 +11,6 @@ namespace settings {
 
 namespace {
 
-bool Fail(const QSqlQuery& query, const char* what) {
-    qCWarning(lcFeatures) << what << query.lastError().text();
-    return false;
-}
-
 SecurityMode ModeFrom(const QSqlQuery& query) {
     return {query.value(0).toInt(), query.value(1).toInt(), query.value(2).toInt(),
             query.value(3).toString()};

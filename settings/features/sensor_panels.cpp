@@ -19,7 +19,7 @@
 namespace settings {
 
 namespace {
-const char kSection[] = "frmSettingsForZoneConfig";
+const char kSensorPanelsSection[] = "frmSettingsForZoneConfig";
 }
 
 SensorPanel::SensorPanel(page::Page* page, QWidget* parent, const QString& name, const QRect& place,
@@ -60,7 +60,7 @@ void SensorPanel::LoadPictures() {
 
 void SensorPanel::LoadTexts() {
     const auto text = [this](const char* key, const char* fallback) {
-        return Context().Text(kSection, key, fallback);
+        return Context().Text(kSensorPanelsSection, key, fallback);
     };
     QStringList headers{"ID",
                         text("00008", "Order"),
@@ -155,7 +155,7 @@ void SensorPanel::imgDeleteClick() {
     if (roomID_ <= 0 || systemID_ <= 0) return;
     // The question names the chosen sensor; the names-file texts stay (sensor
     // IDs are unique within the room).
-    sensors->DeleteChosen(Context().Text(kSection, "DeleteSensor", "Delete this sensor?"),
+    sensors->DeleteChosen(Context().Text(kSensorPanelsSection, "DeleteSensor", "Delete this sensor?"),
                           [this](int id) { return DeleteSensor(Context().Database(), roomID_, id); });
 }
 

@@ -10,14 +10,14 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("20091020");
+const QString kTariffTierDialogSection = QStringLiteral("20091020");
 constexpr int kFieldLength = 10;
 
 QLineEdit* Field(QWidget* parent, const char* name, int y) {
     return ui::MakeTextField(parent, QLatin1String(name), {420, y, 220, 40}, 20, kFieldLength);
 }
 
-bool WholeNumber(const QString& text, int* value) {
+bool TierWholeNumber(const QString& text, int* value) {
     bool ok = false;
     *value = text.trimmed().toInt(&ok);
     return ok;
@@ -33,7 +33,7 @@ Tfrmsettings_Setup_Formula_of_Electric_Charge::Tfrmsettings_Setup_Formula_of_Ele
 }
 
 QString Tfrmsettings_Setup_Formula_of_Electric_Charge::Text(const char* key, const char* fallback) const {
-    return Context().Text(kSection, QString::fromLatin1(key), QString::fromLatin1(fallback));
+    return Context().Text(kTariffTierDialogSection, QString::fromLatin1(key), QString::fromLatin1(fallback));
 }
 
 void Tfrmsettings_Setup_Formula_of_Electric_Charge::CreateControls() {
@@ -85,8 +85,9 @@ void Tfrmsettings_Setup_Formula_of_Electric_Charge::LoadTexts() {
 
 QString Tfrmsettings_Setup_Formula_of_Electric_Charge::CheckInput() const {
     int start = 0, end = 0;
-    if (!WholeNumber(editStartKWH->text(), &start)) return Text("00012", "The start must be a whole number.");
-    if (!WholeNumber(editEndKWH->text(), &end)) return Text("00013", "The end must be a whole number.");
+    if (!TierWholeNumber(editStartKWH->text(), &start))
+        return Text("00012", "The start must be a whole number.");
+    if (!TierWholeNumber(editEndKWH->text(), &end)) return Text("00013", "The end must be a whole number.");
     if (start >= end) return Text("00028", "The start must be below the end.");
     bool ok = false;
     editUnitPrice->text().trimmed().toDouble(&ok);

@@ -25,7 +25,7 @@ namespace settings::music {
 namespace {
 
 const QString kMsg = QStringLiteral("MSG_New");
-const QString kSection = QStringLiteral("frmsettings_Music");
+const QString kTransferSection = QStringLiteral("frmsettings_Music");
 
 Tfrmsettings_Music& MusicPage(page::Panel& panel) {
     return static_cast<Tfrmsettings_Music&>(panel.OwnerPage());
@@ -62,7 +62,7 @@ QString Msg(const page::Panel& panel, const char* key, const char* fallback, con
 
 QString LiveDatabaseText(const page::Panel& panel) {
     return panel.Context().Text(
-        kSection, QStringLiteral("00009"),
+        kTransferSection, QStringLiteral("00009"),
         QStringLiteral("The panel's own database cannot be used as a music backup file."));
 }
 
@@ -94,11 +94,11 @@ void MusicBackupPanel::LoadPictures() {
 
 void MusicBackupPanel::LoadTexts() {
     group->setTitle(
-        Context().Text(kSection, QStringLiteral("grpMusicBackup"), QStringLiteral("Music settings")));
+        Context().Text(kTransferSection, QStringLiteral("grpMusicBackup"), QStringLiteral("Music settings")));
     btnBrowse->Caption()->setText(
-        Context().Text(kSection, QStringLiteral("Label83"), QStringLiteral("Save as...")));
+        Context().Text(kTransferSection, QStringLiteral("Label83"), QStringLiteral("Save as...")));
     btnBackup->Caption()->setText(
-        Context().Text(kSection, QStringLiteral("Label84"), QStringLiteral("Backup")));
+        Context().Text(kTransferSection, QStringLiteral("Label84"), QStringLiteral("Backup")));
 }
 
 void MusicBackupPanel::imgSavePath_Pexo_backupClick() {
@@ -154,12 +154,12 @@ void MusicRestorePanel::LoadPictures() {
 }
 
 void MusicRestorePanel::LoadTexts() {
-    group->setTitle(
-        Context().Text(kSection, QStringLiteral("grpMusicRestore"), QStringLiteral("Music settings")));
+    group->setTitle(Context().Text(kTransferSection, QStringLiteral("grpMusicRestore"),
+                                   QStringLiteral("Music settings")));
     btnBrowse->Caption()->setText(
-        Context().Text(kSection, QStringLiteral("Label93"), QStringLiteral("Open...")));
+        Context().Text(kTransferSection, QStringLiteral("Label93"), QStringLiteral("Open...")));
     btnRestore->Caption()->setText(
-        Context().Text(kSection, QStringLiteral("Label91"), QStringLiteral("Restore")));
+        Context().Text(kTransferSection, QStringLiteral("Label91"), QStringLiteral("Restore")));
 }
 
 void MusicRestorePanel::imgOpen_File_restoreClick() {
@@ -270,9 +270,9 @@ void NuvoDefaultsPanel::LoadTexts() {
     btnDefaults->Caption()->setText(Msg(*this, "00107", "Load NUVO defaults"));
     lblHint_defualt_nuvo->setText(Msg(*this, "00108", "Please wait: the gateway is being written."));
     rdobtnFast_Default->setText(
-        Context().Text(kSection, QStringLiteral("rdobtnFast_Default"), QStringLiteral("Fast")));
+        Context().Text(kTransferSection, QStringLiteral("rdobtnFast_Default"), QStringLiteral("Fast")));
     rdobtnFull_Default->setText(
-        Context().Text(kSection, QStringLiteral("rdobtnFull_Default"), QStringLiteral("Full")));
+        Context().Text(kTransferSection, QStringLiteral("rdobtnFull_Default"), QStringLiteral("Full")));
 }
 
 void NuvoDefaultsPanel::HideProgress() {

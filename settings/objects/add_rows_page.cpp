@@ -11,7 +11,7 @@
 #include <QLineEdit>
 
 namespace {
-const QString kSection = QStringLiteral("frmsettings_Add_object");
+const QString kAddRowsSection = QStringLiteral("frmsettings_Add_object");
 }
 
 TfrmSettings_Add_object::TfrmSettings_Add_object(const page::PageContext& context, QWidget* parent)
@@ -54,12 +54,13 @@ void TfrmSettings_Add_object::FormCreate() {
 
 void TfrmSettings_Add_object::LoadTexts() {
     lblTitle->setText(
-        Context().Text(kSection, QStringLiteral("lblTitle"), QStringLiteral("Add command rows")));
-    btnAdd->Caption()->setText(Context().Text(kSection, QStringLiteral("lblAdd"), QStringLiteral("Add")));
+        Context().Text(kAddRowsSection, QStringLiteral("lblTitle"), QStringLiteral("Add command rows")));
+    btnAdd->Caption()->setText(
+        Context().Text(kAddRowsSection, QStringLiteral("lblAdd"), QStringLiteral("Add")));
     Label1->setText(
-        Context().Text(kSection, QStringLiteral("Label1"), QStringLiteral("How many rows to add:")));
+        Context().Text(kAddRowsSection, QStringLiteral("Label1"), QStringLiteral("How many rows to add:")));
     btnKeyboard->Caption()->setText(
-        Context().Text(kSection, QStringLiteral("lblKeyboard"), QStringLiteral("Keyboard")));
+        Context().Text(kAddRowsSection, QStringLiteral("lblKeyboard"), QStringLiteral("Keyboard")));
 }
 
 void TfrmSettings_Add_object::Load(const page::PageArgs& args) {
@@ -134,14 +135,14 @@ void TfrmSettings_Add_object::InitDialog(const settings::AddRowsArgs& args) {
         break;
     }
     lblFirstPara->setText(
-        Context().Text(kSection, QString::fromLatin1(c.first), QString::fromLatin1(c.firstFallback)));
+        Context().Text(kAddRowsSection, QString::fromLatin1(c.first), QString::fromLatin1(c.firstFallback)));
     lblFirstParaValue->setText(args.keyTexts.value(0));
     const bool second = c.second != nullptr;
     lblSecondPara->setVisible(second);
     lblSecondParaValue->setVisible(second);
     if (second) {
-        lblSecondPara->setText(
-            Context().Text(kSection, QString::fromLatin1(c.second), QString::fromLatin1(c.secondFallback)));
+        lblSecondPara->setText(Context().Text(kAddRowsSection, QString::fromLatin1(c.second),
+                                              QString::fromLatin1(c.secondFallback)));
         lblSecondParaValue->setText(args.keyTexts.value(1));
     }
     // A TV or DVD key is shown as its picture with its caption over it.

@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("20100407");
+const QString kCustomizationSection = QStringLiteral("20100407");
 
 // A box without a row carries no ID (tag -1): it is shown disabled and never
 // written.
@@ -102,16 +102,17 @@ void TfrmSettings_of_Customization::FormCreate() {
 }
 
 void TfrmSettings_of_Customization::LoadTexts() {
-    lblTitle->setText(
-        Context().Text(kSection, QStringLiteral("00020"), QStringLiteral("Home page customization")));
-    groupLeft->setTitle(
-        Context().Text(kSection, QStringLiteral("00021"), QStringLiteral("Communication buttons")));
-    groupMiddle->setTitle(Context().Text(kSection, QStringLiteral("00022"), QStringLiteral("Macro buttons")));
+    lblTitle->setText(Context().Text(kCustomizationSection, QStringLiteral("00020"),
+                                     QStringLiteral("Home page customization")));
+    groupLeft->setTitle(Context().Text(kCustomizationSection, QStringLiteral("00021"),
+                                       QStringLiteral("Communication buttons")));
+    groupMiddle->setTitle(
+        Context().Text(kCustomizationSection, QStringLiteral("00022"), QStringLiteral("Macro buttons")));
     findChild<QLabel*>(QStringLiteral("lblHint"))
-        ->setText(Context().Text(kSection, QStringLiteral("00023"), QStringLiteral("Hint:")));
+        ->setText(Context().Text(kCustomizationSection, QStringLiteral("00023"), QStringLiteral("Hint:")));
     findChild<QLabel*>(QStringLiteral("lblHintText"))
         ->setText(Context().Text(
-            kSection, QStringLiteral("00024"),
+            kCustomizationSection, QStringLiteral("00024"),
             QStringLiteral("The home page shows the ticked buttons after the settings close.")));
     findChild<QLabel*>(QStringLiteral("lblSave"))
         ->setText(Context().Text(QStringLiteral("Public"), QStringLiteral("00032"), QStringLiteral("Save")));

@@ -24,11 +24,7 @@
 
 namespace {
 
-const char kSection[] = "Settings_Room";
-
-QString RoomKey(int id) {
-    return QStringLiteral("%1").arg(id, 5, 10, QLatin1Char('0'));
-}
+const char kRoomSection[] = "Settings_Room";
 
 QLabel* FieldCaption(QWidget* parent, const char* name, const QRect& place, const QString& text) {
     return ui::MakeLabel(parent, name, place, ui::TextLook(18, true, Qt::AlignRight | Qt::AlignVCenter),
@@ -146,7 +142,7 @@ void TfrmSettings_Setup_Room::FormCreate() {
 void TfrmSettings_Setup_Room::LoadTexts() {
     ui::LoadFormTexts(this);
     lblPicHint->setText(
-        Context().Text(kSection, "00009", "Choose a JPEG picture; it is copied to every skin."));
+        Context().Text(kRoomSection, "00009", "Choose a JPEG picture; it is copied to every skin."));
     if (lblClose) lblClose->setText(Context().Text("Public", "00002", "Back"));
 }
 
@@ -162,17 +158,17 @@ void TfrmSettings_Setup_Room::PrepareRoomDialog(int mode, int roomID,
     lblID->setVisible(Mode == kModify);
     lblIDValue->setVisible(Mode == kModify);
     if (Mode == kAdd) {
-        lblTitle->setText(Context().Text(kSection, "00002", "Add room"));
+        lblTitle->setText(Context().Text(kRoomSection, "00002", "Add room"));
         editOrderID->setText(QString::number(settings::ProposedOrderID(Context().Database())));
         return;
     }
-    lblTitle->setText(Context().Text(kSection, "00001", "Modify room"));
+    lblTitle->setText(Context().Text(kRoomSection, "00001", "Modify room"));
     RoomID = roomID;
     lblIDValue->setText(QString::number(roomID));
     const std::optional<settings::Room> room = settings::ReadRoom(Context().Database(), roomID);
     if (!room) return;
     editOrderID->setText(QString::number(room->OrderID));
-    editRoomName->setText(Context().Name("DBRoom", RoomKey(roomID)).left(settings::kRoomNameLength));
+    editRoomName->setText(Context().Name("DBRoom", ui::NumberKey(roomID)).left(settings::kRoomNameLength));
     ChoosePicture(room->PicName, ui::GetRoomIconFile(room->PicName));
 }
 
@@ -238,7 +234,7 @@ void TfrmSettings_Setup_Room::imgOpenPicClick() {
     if (path.isEmpty()) return;
     const QString name = QFileInfo(path).fileName();
     if (name.size() > settings::kRoomPictureLength) {
-        AddMemo(Context().Text(kSection, "00011", "The picture's file name is too long."));
+        AddMemo(Context().Text(kRoomSection, "00011", "The picture's file name is too long."));
         return;
     }
     editPicPath->setText(path);
@@ -250,13 +246,13 @@ QString TfrmSettings_Setup_Room::CheckInput() const {
     switch (settings::CheckRoomInput(editOrderID->text(), editRoomName->text(), chosenPicture_, listed_,
                                      Mode == kModify ? RoomID : 0)) {
     case RoomInputError::OrderNotInteger:
-        return Context().Text(kSection, "00006", "The Order ID must be a whole number.");
+        return Context().Text(kRoomSection, "00006", "The Order ID must be a whole number.");
     case RoomInputError::OrderZero:
-        return Context().Text(kSection, "00003", "The Order ID must not be 0.");
+        return Context().Text(kRoomSection, "00003", "The Order ID must not be 0.");
     case RoomInputError::NameEmpty:
-        return Context().Text(kSection, "00004", "Please enter the room name.");
+        return Context().Text(kRoomSection, "00004", "Please enter the room name.");
     case RoomInputError::NoPicture:
-        return Context().Text(kSection, "00005", "Please choose a picture.");
+        return Context().Text(kRoomSection, "00005", "Please choose a picture.");
     case RoomInputError::NameTaken:
         return Context().Text("20100407", "00019", "Another room already has this name.");
     case RoomInputError::None:
@@ -272,7 +268,7 @@ bool TfrmSettings_Setup_Room::SaveRecord() {
         const QString name = QFileInfo(path).fileName();
         // The name is saved only once the picture is where the pages look for it.
         if (!CopyUploadedPicture(path, name)) {
-            AddMemo(Context().Text(kSection, "00012", "The picture could not be copied."));
+            AddMemo(Context().Text(kRoomSection, "00012", "The picture could not be copied."));
             return false;
         }
         chosenPicture_ = name;
@@ -291,7 +287,7 @@ bool TfrmSettings_Setup_Room::SaveRecord() {
             } else if (!settings::UpdateRoom(Context().Database(), room)) {
                 return false;
             }
-            roomName.front().key = RoomKey(RoomID);
+            roomName.front().key = ui::NumberKey(RoomID);
             return true;
         },
         roomName);

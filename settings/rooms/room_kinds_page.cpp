@@ -20,14 +20,10 @@
 
 namespace {
 
-const char kSection[] = "frmSettings_Device_Of_Room";
-
-QString Key(int id) {
-    return QStringLiteral("%1").arg(id, 5, 10, QLatin1Char('0'));
-}
+const char kKindsSection[] = "frmSettings_Device_Of_Room";
 
 page::ListPage::Columns KindColumns(const page::PageContext& context) {
-    return {{context.Text(kSection, "00002", "Device"), "ID"}, {0, 0.80, 0.19}, 17};
+    return {{context.Text(kKindsSection, "00002", "Device"), "ID"}, {0, 0.80, 0.19}, 17};
 }
 
 QFont FieldFont() {
@@ -100,10 +96,10 @@ void TfrmSettings_Device_Of_Room::RowChosen() {
 void TfrmSettings_Device_Of_Room::LoadTexts() {
     page::ListPage::LoadTexts();
     strgrid->setColumnWidth(0, 0);
-    lblTitle->setText(Context().Text(kSection, "00001", "Devices settings of room"));
-    lblAdd->setText(Context().Text(kSection, "00003", "Add device..."));
-    lblDelete->setText(Context().Text(kSection, "00004", "Delete selected device"));
-    lblCurDeviceTitle->setText(Context().Text(kSection, "00005", "Current device picture:"));
+    lblTitle->setText(Context().Text(kKindsSection, "00001", "Devices settings of room"));
+    lblAdd->setText(Context().Text(kKindsSection, "00003", "Add device..."));
+    lblDelete->setText(Context().Text(kKindsSection, "00004", "Delete selected device"));
+    lblCurDeviceTitle->setText(Context().Text(kKindsSection, "00005", "Current device picture:"));
     lblHint->setText(Context().Text("20100407", "00018", "Choose a room, then add or delete its devices."));
     if (lblClose) lblClose->setText(Context().Text("Public", "00002", "Back"));
 }
@@ -112,7 +108,7 @@ void TfrmSettings_Device_Of_Room::LoadRoomCombo() {
     cboRoom->clear();
     // RemarkLanguage1 follows the names file of the language in use.
     for (const data::NamedRoom& room : data::ReadRoomsFollowingNames(
-             Context().Database(), [this](int id) { return Context().Name("DBRoom", Key(id)); }))
+             Context().Database(), [this](int id) { return Context().Name("DBRoom", ui::NumberKey(id)); }))
         cboRoom->addItem(QStringLiteral("%1  (ID:%2)").arg(room.Name).arg(room.ID), room.ID);
     cboRoom->setCurrentIndex(-1); // no room chosen at the start
 }
@@ -123,7 +119,7 @@ void TfrmSettings_Device_Of_Room::cboRoomClick() {
         RoomName.clear();
     } else {
         RoomID = cboRoom->currentData().toInt();
-        RoomName = Context().Name("DBRoom", Key(RoomID));
+        RoomName = Context().Name("DBRoom", ui::NumberKey(RoomID));
     }
     lblCurRoom->setText(RoomName);
     const std::optional<settings::Room> room = settings::ReadRoom(Context().Database(), RoomID);
@@ -138,7 +134,8 @@ std::vector<ui::GridRow> TfrmSettings_Device_Of_Room::ReadRows() {
     if (RoomID == 0) return rows;
     for (const settings::DeviceKind& kind : settings::ReadRoomKinds(Context().Database(), RoomID))
         rows.push_back(
-            {kind.ID, {Context().Text("DBSystem", Key(kind.ID), kind.Name), QString::number(kind.ID)}});
+            {kind.ID,
+             {Context().Text("DBSystem", ui::NumberKey(kind.ID), kind.Name), QString::number(kind.ID)}});
     return rows;
 }
 
@@ -230,7 +227,8 @@ std::vector<ui::GridRow> TfrmSettings_Setup_Device::AvailableKinds() const {
     if (RoomID == 0) return rows;
     for (const settings::DeviceKind& kind : settings::ReadAvailableKinds(Context().Database(), RoomID))
         rows.push_back(
-            {kind.ID, {Context().Text("DBSystem", Key(kind.ID), kind.Name), QString::number(kind.ID)}});
+            {kind.ID,
+             {Context().Text("DBSystem", ui::NumberKey(kind.ID), kind.Name), QString::number(kind.ID)}});
     return rows;
 }
 

@@ -14,15 +14,11 @@
 
 namespace {
 
-const char kSection[] = "frmSettingsForRoom";
-
-QString RoomKey(int id) {
-    return QStringLiteral("%1").arg(id, 5, 10, QLatin1Char('0'));
-}
+const char kRoomListSection[] = "frmSettingsForRoom";
 
 page::ListPage::Columns RoomColumns(const page::PageContext& context) {
     const auto text = [&context](const char* key, const char* fallback) {
-        return context.Text(kSection, key, fallback);
+        return context.Text(kRoomListSection, key, fallback);
     };
     // Beside the hidden column 0: 10 % order, 10 % ID, 40 % name, 30 % picture.
     return {{text("00001", "Order ID"), "ID", text("00002", "Room name"), text("00003", "Picture")},
@@ -54,10 +50,10 @@ void TfrmSettingsForRoom::LoadTexts() {
     page::ListPage::LoadTexts();
     // The grid's column 0 is hidden here.
     strgrid->setColumnWidth(0, 0);
-    lblTitle->setText(Context().Text(kSection, "00000", "Room Settings"));
-    lblAdd->setText(Context().Text(kSection, "00004", "Add..."));
-    lblModify->setText(Context().Text(kSection, "00005", "Modify..."));
-    lblDelete->setText(Context().Text(kSection, "00006", "Delete..."));
+    lblTitle->setText(Context().Text(kRoomListSection, "00000", "Room Settings"));
+    lblAdd->setText(Context().Text(kRoomListSection, "00004", "Add..."));
+    lblModify->setText(Context().Text(kRoomListSection, "00005", "Modify..."));
+    lblDelete->setText(Context().Text(kRoomListSection, "00006", "Delete..."));
     if (lblClose) lblClose->setText(Context().Text("Public", "00002", "Back"));
 }
 
@@ -65,7 +61,7 @@ std::vector<ui::GridRow> TfrmSettingsForRoom::ReadRows() {
     std::vector<ui::GridRow> rows;
     RoomNames.clear();
     for (const settings::Room& room : settings::ReadRooms(Context().Database())) {
-        const QString name = Context().Name("DBRoom", RoomKey(room.ID));
+        const QString name = Context().Name("DBRoom", ui::NumberKey(room.ID));
         RoomNames.push_back({room.ID, name});
         rows.push_back(
             {room.ID, {QString::number(room.OrderID), QString::number(room.ID), name, room.PicName}});
@@ -100,7 +96,7 @@ bool TfrmSettingsForRoom::EditRow(std::optional<int> key) {
 bool TfrmSettingsForRoom::DeleteRow(int key) {
     // A later room with this ID starts without a name.
     if (!Context().SaveWithNames([&] { return settings::DeleteRoom(Context().Database(), key); },
-                                 {{QStringLiteral("DBRoom"), RoomKey(key), {}, true}}))
+                                 {{QStringLiteral("DBRoom"), ui::NumberKey(key), {}, true}}))
         return false;
     SettingsFlags.RoomsChanged = true;
     return true;

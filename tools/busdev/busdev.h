@@ -34,6 +34,9 @@ struct Received {
     std::vector<uint8_t> payload;  // long frames: as declared (zeros past the datagram)
 };
 
+// The first byte of many answers: done, or refused.
+constexpr uint8_t kOk = 0xF8, kFailed = 0xF5;
+
 struct Reply {
     uint16_t op = 0;
     std::vector<uint8_t> payload;

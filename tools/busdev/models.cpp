@@ -7,12 +7,11 @@
 namespace busdev {
 
 namespace {
-constexpr uint8_t kOk = 0xF8, kFailed = 0xF5;
 
 bool Has(const Received& f, size_t n) { return f.payload.size() >= n; }
 uint8_t Hi(uint32_t v) { return uint8_t(v >> 8); }
 uint8_t Lo(uint32_t v) { return uint8_t(v); }
-}  // namespace
+} // namespace
 
 std::vector<Reply> SceneModule::Handle(const Received& f) {
     switch (f.op) {

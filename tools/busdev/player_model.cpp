@@ -9,7 +9,6 @@ namespace busdev {
 
 namespace {
 
-constexpr uint8_t kOk = 0xF8, kFailed = 0xF5;
 constexpr int kRecord = 128;
 
 using Bytes = std::vector<uint8_t>;

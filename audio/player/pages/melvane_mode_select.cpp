@@ -11,7 +11,7 @@ namespace player {
 
 namespace {
 
-constexpr int kImageWidth = 150, kImageHeight = 60;
+constexpr int kModeImageWidth = 150, kModeImageHeight = 60;
 
 struct ModeButton {
     const char* image;
@@ -32,10 +32,10 @@ TfrmMelvaneModeSelect::TfrmMelvaneModeSelect(const page::PageContext& context, Q
 
 void TfrmMelvaneModeSelect::CreateItems() {
     setWindowTitle(QStringLiteral("Play Mode Settings"));
-    const int width = kImageWidth * 2 + 180, height = kImageHeight * 3 + 120;
+    const int width = kModeImageWidth * 2 + 180, height = kModeImageHeight * 3 + 120;
     for (int i = 0; i < 4; ++i) {
-        const QRect place(60 + (i % 2) * (kImageWidth + 60), 45 + (i / 2) * (kImageHeight + 20), kImageWidth,
-                          kImageHeight);
+        const QRect place(60 + (i % 2) * (kModeImageWidth + 60), 45 + (i / 2) * (kModeImageHeight + 20),
+                          kModeImageWidth, kModeImageHeight);
         ModeImages[size_t(i)] = ui::MakeImage(pnlClient_Parent, QString::fromLatin1(kModes[i].image), place);
         ModeLabels[size_t(i)] =
             ui::MakeLabel(pnlClient_Parent, QString::fromLatin1(kModes[i].label), place,

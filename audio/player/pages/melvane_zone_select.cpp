@@ -16,7 +16,7 @@ namespace player {
 
 namespace {
 
-constexpr int kButtonHeight = 43;
+constexpr int kZoneButtonHeight = 43;
 
 } // namespace
 
@@ -79,13 +79,13 @@ void TfrmMelvaneZoneSelect::BuildButtons() {
         ui::SetTag(b.Label, zones[i].ZoneID);
         LoadBlankButton(b.Image);
 
-        const int top = row == 0 ? 15 : (row + 1) * 20 + row * kButtonHeight;
+        const int top = row == 0 ? 15 : (row + 1) * 20 + row * kZoneButtonHeight;
         if (column == 0) {
             x = row == 0 ? 20 : 15;
             rowWidth = 0;
         }
         const int width = b.Label->width() + 6;
-        b.Image->setGeometry(x, top, width, kButtonHeight);
+        b.Image->setGeometry(x, top, width, kZoneButtonHeight);
         x += width + (column == 0 ? 40 : 20);
         rowWidth += width;
         if (column == grid.Columns - 1)
@@ -103,9 +103,9 @@ void TfrmMelvaneZoneSelect::BuildButtons() {
     for (size_t i = 0; i < buttons_.size(); ++i) {
         ZoneButton& b = buttons_[i];
         const auto [left, width] = columns[b.Column];
-        b.Image->setGeometry(left, b.Image->y(), width, kButtonHeight);
+        b.Image->setGeometry(left, b.Image->y(), width, kZoneButtonHeight);
         b.Label->move(left + (width - b.Label->width()) / 2,
-                      b.Image->y() + (kButtonHeight - b.Label->height()) / 2);
+                      b.Image->y() + (kZoneButtonHeight - b.Label->height()) / 2);
         b.Image->show();
         b.Label->show();
         b.Label->raise();
