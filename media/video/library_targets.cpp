@@ -17,7 +17,7 @@ using namespace media::parts;
 void TfrmSettings_Video_new::CreateTargets(QWidget* sheet) {
     targets =
         new page::RecordList(*this, sheet, "lsvTargetMachine", {6, 8, 560, 400}, 5, 14, {.wrapArrows = true});
-    targets->SetReader([this] {
+    targets->SetReader([] {
         std::vector<ui::GridRow> rows;
         for (const media::TargetMachine& m : media::ReadTargetMachines(Media()))
             rows.push_back({m.ID,
@@ -123,7 +123,7 @@ void TfrmSettings_Video_new::imgDelete_target_machineClick() {
     // box holds); with none chosen the memo box says so.
     if (targets->DeleteChosen(
             T("00068", "Delete the machine?"),
-            [this](int id) { return media::DeleteTargetMachine(Media(), id); },
+            [](int id) { return media::DeleteTargetMachine(Media(), id); },
             T("00067", "Please select a machine first.")))
         MarkChanged();
 }
