@@ -122,8 +122,7 @@ void TfrmSettings_Video_new::imgDelete_target_machineClick() {
     // The question names the chosen machine (as listed, whatever the modify
     // box holds); with none chosen the memo box says so.
     if (targets->DeleteChosen(
-            T("00068", "Delete the machine?"),
-            [](int id) { return media::DeleteTargetMachine(Media(), id); },
+            T("00068", "Delete the machine?"), [](int id) { return media::DeleteTargetMachine(Media(), id); },
             T("00067", "Please select a machine first.")))
         MarkChanged();
 }
