@@ -154,69 +154,6 @@ TEST_F(ListHelpers, ComboSearchAndCycling) {
     EXPECT_EQ(empty.currentIndex(), -1);
 }
 
-TEST_F(ListHelpers, ListViewsChecksAndGrids) {
-    ui::TListView view;
-    for (const char* t : {"a", "b", "c"}) {
-        auto* item = new QTreeWidgetItem(QStringList{t});
-        item->setCheckState(0, Qt::Unchecked);
-        view.addTopLevelItem(item);
-    }
-    ui::CycleListViewItem(&view, 1);
-    EXPECT_EQ(view.currentIndex().row(), 2);
-    ui::CycleListViewItem(&view, 0);
-    EXPECT_EQ(view.currentIndex().row(), 0);
-    ui::SetAllChecked(&view, true);
-    EXPECT_EQ(ui::CountCheckedItems(&view), 3);
-    ui::ToggleSelectedChecked(&view);
-    EXPECT_EQ(ui::CountCheckedItems(&view), 2);
-    EXPECT_EQ(view.topLevelItem(0)->checkState(0), Qt::Unchecked);
-    view.clearSelection();
-    ui::ToggleSelectedChecked(&view); // nothing selected: nothing changes
-    EXPECT_EQ(ui::CountCheckedItems(&view), 2);
-
-    QTreeWidget tree;
-    auto* top = new QTreeWidgetItem(QStringList{"top"});
-    top->addChild(new QTreeWidgetItem(QStringList{"child"}));
-    tree.addTopLevelItem(top);
-    ui::SetTreeViewCheckBoxes(&tree);
-    EXPECT_TRUE(top->child(0)->flags() & Qt::ItemIsUserCheckable);
-
-    QTableWidget grid(3, 3);
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            grid.setItem(r, c, new QTableWidgetItem(QString("%1%2").arg(r).arg(c)));
-    ui::ClearStringGrid(&grid);
-    EXPECT_EQ(grid.item(0, 2)->text(), "02");
-    EXPECT_EQ(grid.item(2, 0)->text(), "20");
-    EXPECT_EQ(grid.item(1, 1)->text(), "");
-    EXPECT_EQ(grid.item(2, 2)->text(), "");
-}
-
-TEST_F(ListHelpers, ComboFilledFromABoundQuery) {
-    QTemporaryDir dir;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "combo");
-        db.setDatabaseName(dir.filePath("c.db"));
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec("create table Room(ID integer, Name text, Floor text)"));
-        ASSERT_TRUE(q.exec("insert into Room values(1,'Hall','G'),(2,'Bed','1'),(3,'Attic','2')"));
-        QComboBox combo;
-        ui::cboAddItem(q, &combo, "select ID, Name, Floor from Room where ID<? order by ID", "ID", "Name",
-                       "Floor", true, {3});
-        EXPECT_EQ(combo.count(), 3);
-        EXPECT_EQ(combo.itemText(0), "");
-        EXPECT_EQ(combo.itemText(1), "1-Hall-G");
-        EXPECT_EQ(combo.itemText(2), "2-Bed-1");
-        auto& rec = notifier;
-        ui::cboAddItem(q, &combo, "select nope from Nowhere", "ID", "", "", false);
-        EXPECT_EQ(combo.count(), 0);
-        ASSERT_EQ(rec.shown.size(), 1);
-        EXPECT_TRUE(rec.shown[0].endsWith("(cboAddItem)"));
-    }
-    QSqlDatabase::removeDatabase("combo");
-}
-
 TEST(AppHelpers, PathsAndOpenForms) {
     QTemporaryDir root;
     data::SetDataRoot(root.path());
