@@ -35,6 +35,7 @@ packages=(
   clang libclang-rt-14-dev llvm-14 clang-format
   libsqlite3-dev
   fonts-liberation2
+  ccache
 )
 
 missing=()
