@@ -1,13 +1,14 @@
 // The request routines against the simulated devices on loopback: what each
 // sends, what it awaits, and how the wait ends (reply, timeout and resend,
 // failure status, ZoneReadStop, AppClosing, nested requests).
+#include "core/bus/bus_state.h"
 #include "core/bus/dispatcher.h"
 #include "core/bus/handoffs.h"
 #include "core/bus/receive.h"
 #include "core/bus/requests.h"
-#include "core/bus/bus_state.h"
 #include "core/bus/socket.h"
 #include "core/bus/wait.h"
+#include "tests/support/when_true.h"
 #include "tools/busdev/busdev.h"
 #include "tools/busdev/models.h"
 
@@ -491,7 +492,8 @@ TEST_F(Requests, FailingModelsAnswerWithTheirFailureStatus) {
 TEST_F(Requests, ZoneReadStopEndsAStatusReadAtOnce) {
     bus::Timing().ReplyTimeoutMs = 10000;
     dimmer->behaviour = busdev::Behaviour::Silent;
-    QTimer::singleShot(20, [] { BusCloseFlags.ZoneReadStop = true; });
+    const support::WhenTrue stop([&] { return !sim->Journal().empty(); },
+                                 [] { BusCloseFlags.ZoneReadStop = true; });
     EXPECT_FALSE(SendWaitOp0033(S, Dimmer));
     EXPECT_EQ(BusReplyState.LastReplyOp, -1);
     EXPECT_EQ(sim->Journal().size(), 1u);  // ended within the first send's time
@@ -500,7 +502,8 @@ TEST_F(Requests, ZoneReadStopEndsAStatusReadAtOnce) {
 TEST_F(Requests, AppClosingEndsAWaitAtOnceWithFalse) {
     bus::Timing().ReplyTimeoutMs = 10000;
     dimmer->behaviour = busdev::Behaviour::Silent;
-    QTimer::singleShot(20, [] { BusCloseFlags.AppClosing = true; });
+    const support::WhenTrue close([&] { return !sim->Journal().empty(); },
+                                  [] { BusCloseFlags.AppClosing = true; });
     EXPECT_FALSE(SendWaitOp0031(S, Dimmer, 1, 100, 0));
     EXPECT_EQ(sim->Journal().size(), 1u);
     // Already closing: sends, then gives up without waiting.
@@ -510,13 +513,17 @@ TEST_F(Requests, AppClosingEndsAWaitAtOnceWithFalse) {
 TEST_F(Requests, RepliesForOthersAreIgnoredAndTheWaitGoesOn) {
     bus::Timing().ReplyTimeoutMs = 5000;
     dimmer->behaviour = busdev::Behaviour::Silent;
-    QTimer::singleShot(10, [this] {
-        sim->SendFrom(S, 13, 0x0258, 0x0032, S, 0xFA, {3, 0xF8, 0});     // another device
-        sim->SendFrom(S, Dimmer, 0x0258, 0x0032, S, 0xFA, {4, 0xF8, 0});  // another channel
-        sim->SendFrom(S, Dimmer, 0x0258, 0x0032, S, 0xFA, {4, 0xF5, 0});  // its failure
-        sim->SendFrom(S, Dimmer, 0x0258, 0x0033, S, 0xFA, {3, 0xF8, 0});  // another operation
-    });
-    QTimer::singleShot(60, [this] { sim->SendFrom(S, Dimmer, 0x0258, 0x0032, S, 0xFA, {3, 0xF8, 100}); });
+    // Once the dimmer has the request: the frames that must not end the
+    // wait, then the reply, in that order.
+    const support::WhenTrue answer(
+        [&] { return !sim->Journal().empty(); },
+        [this] {
+            sim->SendFrom(S, 13, 0x0258, 0x0032, S, 0xFA, {3, 0xF8, 0});     // another device
+            sim->SendFrom(S, Dimmer, 0x0258, 0x0032, S, 0xFA, {4, 0xF8, 0}); // another channel
+            sim->SendFrom(S, Dimmer, 0x0258, 0x0032, S, 0xFA, {4, 0xF5, 0}); // its failure
+            sim->SendFrom(S, Dimmer, 0x0258, 0x0033, S, 0xFA, {3, 0xF8, 0}); // another operation
+            sim->SendFrom(S, Dimmer, 0x0258, 0x0032, S, 0xFA, {3, 0xF8, 100});
+        });
     EXPECT_TRUE(SendWaitOp0031(S, Dimmer, 3, 100, 0));
     EXPECT_EQ(sim->Journal().size(), 1u);
 }

@@ -2,6 +2,7 @@
 // requests, progress), restore into a blank one, defaults for missing keys,
 // the file's number and content rules, and runs that are stopped.
 #include "rs232_fixture.h"
+#include "tests/support/when_true.h"
 
 #include "core/bus/rs232_backup.h"
 #include "core/bus/rs232_gateway.h"
@@ -586,7 +587,10 @@ TEST_F(Rs232Backup, AStoppedRunEndsWithFailure) {
 TEST_F(Rs232Backup, ClosingDuringAWaitFailsTheRun) {
     bus::RS232Timing() = {60000, 3};
     gateway->behaviour = busdev::Behaviour::Silent;
-    QTimer::singleShot(20, [] { BusCloseFlags.AppClosing = true; });
+    // The program closes once the gateway has the first request, while the
+    // run waits for its answer.
+    const support::WhenTrue close([&] { return !sim->Journal().empty(); },
+                                  [] { BusCloseFlags.AppClosing = true; });
     Progress progress;
     EXPECT_FALSE(bus::BackupRS232ToIni(S, G, Path("c.ini"), true, progress.Callback()));
     EXPECT_EQ(progress.steps.back().first, 0);

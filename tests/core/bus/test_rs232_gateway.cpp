@@ -2,6 +2,7 @@
 // what each sends, which replies it takes, and how its wait ends.
 #include "bus_test_util.h"
 #include "rs232_fixture.h"
+#include "tests/support/when_true.h"
 
 #include "core/bus/dispatcher.h"
 
@@ -250,7 +251,9 @@ TEST_F(Rs232Requests, StrayRepliesDoNotEndTheWait) {
 TEST_F(Rs232Requests, ClosingTheProgramEndsTheWaitWithFalse) {
     bus::RS232Timing() = {60000, 3};
     gateway->behaviour = busdev::Behaviour::Silent;
-    QTimer::singleShot(20, [] { BusCloseFlags.AppClosing = true; });
+    // Closed once the gateway has the request, while the panel waits.
+    const support::WhenTrue close([&] { return !sim->Journal().empty(); },
+                                  [] { BusCloseFlags.AppClosing = true; });
     EXPECT_FALSE(WriteRS232Mode(S, G, 1));
     EXPECT_EQ(Count(0xE42E), 1u);
 }

@@ -2,6 +2,7 @@
 // settings start-up reads, the local address and subnet, the early exits and
 // what shut-down leaves behind.
 #include "tests/support/harness.h"
+#include "tests/support/when_true.h"
 
 #include "tests/support/full_disk.h"
 
@@ -493,7 +494,7 @@ TEST_F(HomeTest, ClosingTheHomePageEndsAWaitingRequestAtOnce) {
     // first wait ends the request after one.
     dimmer.behaviour = busdev::Behaviour::Silent;
     sim.ClearJournal();
-    QTimer::singleShot(50, &page, [&page] { page.close(); });
+    const support::WhenTrue close([&] { return !sim.Journal().empty(); }, [&page] { page.close(); });
     SendWaitOp0031(1, 12, 1, 50, 0);
     EXPECT_TRUE(BusCloseFlags.AppClosing);
     const auto journal = sim.Journal();
