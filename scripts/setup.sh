@@ -4,6 +4,8 @@
 # symbolizer for their reports) and the demo need, and the font the panel is
 # designed with: Liberation Sans, metric-compatible with Arial, so fontconfig
 # gives "Arial" the widths the pages were laid out for on every machine.
+# The compiler cache and LLVM's linker make a build after an earlier one (in
+# another clone too) quick.
 # Idempotent: asks apt only for what is missing, and refreshes the package
 # lists at most once per run.
 set -euo pipefail
@@ -35,7 +37,7 @@ packages=(
   clang libclang-rt-14-dev llvm-14 clang-format
   libsqlite3-dev
   fonts-liberation2
-  ccache
+  ccache lld
 )
 
 missing=()

@@ -3,6 +3,7 @@
 // database (upgraded schema), the names become the names file.
 #pragma once
 
+#include "tests/support/build_paths.h"
 #include "core/data/database.h"
 #include "core/data/upgrade.h"
 #include "core/ui/language_files.h"
@@ -19,7 +20,7 @@
 namespace demohouse {
 
 inline QString SourceFile(const QString& relative) {
-    QFile file(QStringLiteral(TESSARO_SOURCE_DIR "/") + relative);
+    QFile file(support::BuildPath(TESSARO_SOURCE_DIR) + "/" + relative);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
     return QString::fromUtf8(file.readAll());
 }

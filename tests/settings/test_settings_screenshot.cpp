@@ -2,6 +2,7 @@
 // lighting macro settings and the command-row editor of the demo house with
 // the generated skin, and keeps the pictures beside the test (settings_*.png)
 // for looking at them.
+#include "tests/support/build_paths.h"
 #include "settings_test.h"
 
 #include "../pages/demo_house.h"
@@ -56,7 +57,7 @@ class SettingsScreenshot : public SettingsTest {
     static void Save(QWidget* page, const QString& name) {
         const QImage picture = page->grab().toImage();
         EXPECT_EQ(picture.size(), QSize(1024, 768));
-        ASSERT_TRUE(picture.save(QStringLiteral(SETTINGS_ARTIFACT_DIR "/") + name));
+        ASSERT_TRUE(picture.save(support::BuildPath(SETTINGS_ARTIFACT_DIR) + "/" + name));
     }
 };
 

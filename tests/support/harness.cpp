@@ -1,3 +1,4 @@
+#include "tests/support/build_paths.h"
 #include "harness.h"
 
 #include "core/bus/bus_state.h"
@@ -240,7 +241,7 @@ QStringList Harness::SelectRows(const QString& table, const QString& columns, co
 // ---- Texts ---------------------------------------------------------------------------
 
 void Harness::CreateLanguageFiles(const QString& names) {
-    QFile english(QStringLiteral(TESSARO_SOURCE_DIR "/assets/language/English.ini"));
+    QFile english(support::BuildPath(TESSARO_SOURCE_DIR "/assets/language/English.ini"));
     ASSERT_TRUE(english.open(QIODevice::ReadOnly));
     WriteFile(QStringLiteral("Language/English.ini"), english.readAll());
     WriteFile(QStringLiteral("Language/Default.ini"), "[Language]\nLanguage=1\n");

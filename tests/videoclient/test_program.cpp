@@ -2,6 +2,7 @@
 // early exits with their messages, one copy per data root (a second copy
 // brings the first one's window to the front), and the end on TERM, which
 // saves the volume as "Close" does.
+#include "tests/support/build_paths.h"
 #include "core/bus/sendout_codec.h"
 #include "core/data/schema.h"
 #include "core/ui/ini_file.h"
@@ -47,7 +48,7 @@ class Program : public ::testing::Test {
     Result Run(const QStringList& args, const QProcessEnvironment& env = Offscreen()) {
         QProcess p;
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(VIDALKO_PATH), args);
+        p.start(support::BuildPath(VIDALKO_PATH), args);
         EXPECT_TRUE(p.waitForFinished(30000));
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
                 QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
@@ -60,7 +61,7 @@ class Program : public ::testing::Test {
     // Starts a copy and waits until its start-up is complete.
     bool StartCopy(QProcess& p, QString& log) {
         p.setProcessEnvironment(Offscreen());
-        p.start(QStringLiteral(VIDALKO_PATH), Args());
+        p.start(support::BuildPath(VIDALKO_PATH), Args());
         return p.waitForStarted() && WaitForLog(p, log, "start-up complete");
     }
     // Reads a running copy's standard error into log until it holds text.
@@ -120,7 +121,7 @@ TEST_F(Program, WhereNoPictureCanBeShownItSaysSoAndPlaysWithNullOutput) {
 
     QProcess copy;
     copy.setProcessEnvironment(Offscreen());
-    copy.start(QStringLiteral(VIDALKO_PATH), args);
+    copy.start(support::BuildPath(VIDALKO_PATH), args);
     QString log;
     ASSERT_TRUE(copy.waitForStarted());
     EXPECT_TRUE(WaitForLog(copy, log, "player ready (null output)")) << log.toStdString();
@@ -175,7 +176,7 @@ TEST_F(Program, OnAnXDisplayThePictureComesOnceTheWindowHasShown) {
     args.removeAll("--null-output");
     QProcess copy;
     copy.setProcessEnvironment(env);
-    copy.start(QStringLiteral(VIDALKO_PATH), args);
+    copy.start(support::BuildPath(VIDALKO_PATH), args);
     ASSERT_TRUE(copy.waitForStarted());
     QString log;
     EXPECT_TRUE(WaitForLog(copy, log, "player ready (OpenGL picture)")) << log.toStdString();
@@ -214,13 +215,13 @@ TEST_F(Program, WhileLibmpvLoadsThePanelIsAnswered) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("DISPLAY", x.Display());
-    env.insert("VIDALKO_LIBMPV", SLOW_LIBMPV_PATH);
+    env.insert("VIDALKO_LIBMPV", support::BuildPath(SLOW_LIBMPV_PATH));
     QStringList args = Args();
     args.removeAll("--null-output");
     QProcess copy;
     copy.setProcessEnvironment(env);
     copy.setWorkingDirectory(work.path());
-    copy.start(QStringLiteral(VIDALKO_PATH), args);
+    copy.start(support::BuildPath(VIDALKO_PATH), args);
     ASSERT_TRUE(copy.waitForStarted());
     QString log;
     ASSERT_TRUE(WaitForLog(copy, log, "start-up complete")) << log.toStdString();

@@ -4,6 +4,7 @@
 // bar is in sight; the settings pages are kept as pictures at 800x480,
 // 1024x768 and 1920x1080 beside the test (pages_<id>_<w>x<h>.png) for
 // looking at them.
+#include "tests/support/build_paths.h"
 #include "../../pages/demo_house.h"
 #include "apps/tessaro/all_pages.h"
 #include "core/page/page_registry.h"
@@ -220,7 +221,7 @@ TEST_F(PagesOnScreen, SettingsPagesAtThreeScreenSizes) {
                                      .arg(QString(id).replace(QLatin1Char('.'), QLatin1Char('_')))
                                      .arg(screen.width())
                                      .arg(screen.height());
-            SaveScreenshot(form.get(), QStringLiteral(PAGES_ARTIFACT_DIR), name, form->size());
+            SaveScreenshot(form.get(), support::BuildPath(PAGES_ARTIFACT_DIR), name, form->size());
             ++pictures;
         }
     }

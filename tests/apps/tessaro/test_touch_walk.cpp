@@ -11,6 +11,7 @@
 //   caption, or what forwards the touch to it, clicks.
 // The dialogs the touches open are answered (closed), questions are answered
 // No; a page a touch closed is opened again and the walk goes on.
+#include "tests/support/build_paths.h"
 #include "../../pages/demo_house.h"
 #include "tests/support/harness.h"
 #include "tests/support/touch.h"
@@ -567,7 +568,7 @@ class TouchPictures : public DemoPanel {
         EXPECT_TRUE(ran) << id.toStdString();
     }
     static QImage Save(QWidget* w, const QString& name) {
-        return SaveScreenshot(w, QStringLiteral(WALK_ARTIFACT_DIR), name, QSize(800, 480));
+        return SaveScreenshot(w, support::BuildPath(WALK_ARTIFACT_DIR), name, QSize(800, 480));
     }
 };
 
@@ -592,7 +593,7 @@ TEST_F(TouchPictures, TheKeyboardTheDialogsAndPagesOnA800x480Panel) {
             QImage picture = page.grab().toImage();
             QPainter(&picture).drawImage(question->geometry().topLeft() - page.geometry().topLeft(),
                                          question->grab().toImage());
-            EXPECT_TRUE(picture.save(QStringLiteral(WALK_ARTIFACT_DIR "/walk_question.png")));
+            EXPECT_TRUE(picture.save(support::BuildPath(WALK_ARTIFACT_DIR "/walk_question.png")));
             question->reject();
         });
         ui::RunQuestion(&page, "Restore the music settings from \\\\server\\backup\\music.db?", "Inquire");
@@ -622,7 +623,7 @@ TEST_F(TouchPictures, TheKeyboardTheDialogsAndPagesOnA800x480Panel) {
 
 // The walk covers every family the program registers.
 TEST(PageWalkFamilies, AreTheProgramsOwn) {
-    QFile main(QStringLiteral(TESSARO_SOURCE_DIR "/apps/tessaro/all_pages.cpp"));
+    QFile main(support::BuildPath(TESSARO_SOURCE_DIR "/apps/tessaro/all_pages.cpp"));
     ASSERT_TRUE(main.open(QIODevice::ReadOnly));
     QStringList program;
     const QString source = QString::fromUtf8(main.readAll());

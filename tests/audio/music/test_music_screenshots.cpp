@@ -1,6 +1,7 @@
 // Pictures of the general music page (a source playing, the status panel
 // filled from the simulated NUVO gateway), the music system choice and the
 // player's zone list with its editor, kept beside the test for looking at.
+#include "tests/support/build_paths.h"
 #include "audio/music/macro_music.h"
 #include "audio/music/music_pages.h"
 #include "audio/music/music_settings.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-const QString kFolder = QStringLiteral(MUSIC_ARTIFACT_DIR);
+const QString kFolder = support::BuildPath(MUSIC_ARTIFACT_DIR);
 
 class MusicScreenshots : public support::Harness {
   protected:

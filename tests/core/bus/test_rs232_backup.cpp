@@ -1,6 +1,7 @@
 // The RS232 gateway's backup file: backup of a simulated gateway (file layout,
 // requests, progress), restore into a blank one, defaults for missing keys,
 // the file's number and content rules, and runs that are stopped.
+#include "tests/support/build_paths.h"
 #include "rs232_fixture.h"
 #include "tests/support/when_true.h"
 
@@ -299,7 +300,7 @@ TEST(Rs232BackupKilled, LeavesTheOldFileWholeAndNothingBeside) {
     const QByteArray old = "[Mode]\r\nMode=1\r\n\r\n\r\n[1-Remark]\r\nRemark=old\r\n";
     WriteAll(path, old);
     QProcess child;
-    child.start(QStringLiteral(RS232_BACKUP_CHILD), {path});
+    child.start(support::BuildPath(RS232_BACKUP_CHILD), {path});
     ASSERT_TRUE(child.waitForStarted());
     QByteArray said;
     while (!said.contains("midway") && child.waitForReadyRead(60000))
@@ -605,7 +606,7 @@ TEST_F(Rs232Backup, ClosingDuringAWaitFailsTheRun) {
 namespace {
 
 const QString kSixZones =
-    QStringLiteral(TESSARO_SOURCE_DIR "/assets/Default music settings/RS232/RS232(Zone 1-6).ini");
+    support::BuildPath(TESSARO_SOURCE_DIR "/assets/Default music settings/RS232/RS232(Zone 1-6).ini");
 
 TEST_F(Rs232Backup, TheShippedSixZoneFileIsAFastBackupOfTheDemoGateway) {
     Edit(gateway, [](busdev::Rs232Config& c) { c = busdev::Rs232Config::DemoNuvo(); });

@@ -2,6 +2,7 @@
 // final paths, so the next run works without --force; --force replaces the
 // databases only once the new ones are complete. The installation's security
 // PIN is stored as its hash only.
+#include "tests/support/build_paths.h"
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -22,7 +23,7 @@ class MkdbTest : public ::testing::Test {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (!stopAt.isEmpty()) env.insert("TESSARO_MKDB_STOP_AT", stopAt);
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(TESSARO_MKDB_PATH), args);
+        p.start(support::BuildPath(TESSARO_MKDB_PATH), args);
         EXPECT_TRUE(p.waitForFinished(30000));
         err = QString::fromUtf8(p.readAllStandardError());
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;

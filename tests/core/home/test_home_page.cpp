@@ -1,5 +1,6 @@
 // The home page's tiles and openers, the skin chooser and the about page,
 // driven as a user would: clicks on the named controls.
+#include "tests/support/build_paths.h"
 #include "tests/support/harness.h"
 
 #include "core/bus/bus_state.h"
@@ -356,7 +357,7 @@ TEST_P(HomeOnScreen, CaptionAndClockSizesScaleWithTheScreen) {
     EXPECT_EQ(page->lblDate->font().pixelSize(), c.date);
     EXPECT_LE(QFontMetrics(page->lblTime->font()).height(), page->lblTime->height());
     const QString name = QStringLiteral("home_%1x%2.png").arg(c.screen.width()).arg(c.screen.height());
-    SaveScreenshot(page.get(), QStringLiteral(HOME_ARTIFACT_DIR), name, c.screen);
+    SaveScreenshot(page.get(), support::BuildPath(HOME_ARTIFACT_DIR), name, c.screen);
 }
 
 // 800x480 scales by 0.625, 1024x768 is the design, 1920x1080 scales by 1.40625.

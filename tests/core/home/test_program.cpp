@@ -1,5 +1,6 @@
 // The panel program as a process: start-up to the home page and exit, the
 // early exits' statuses, and a second copy on the same data root.
+#include "tests/support/build_paths.h"
 #include "tests/support/harness.h"
 
 #include "core/data/database.h"
@@ -36,7 +37,7 @@ class ProgramTest : public support::Harness {
                                 const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
         QProcess p;
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(TESSARO_PATH), args);
+        p.start(support::BuildPath(TESSARO_PATH), args);
         if (!p.waitForFinished(30000)) {
             ADD_FAILURE() << "still running after 30 s";
             p.kill();
@@ -103,7 +104,7 @@ TEST_F(ProgramTest, ASecondCopyIsRefusedWhileTheFirstKeepsRunning) {
     CreateDatabaseFiles();
     CreateLanguageFiles();
     QProcess first;
-    first.start(QStringLiteral(TESSARO_PATH), Args());
+    first.start(support::BuildPath(TESSARO_PATH), Args());
     ASSERT_TRUE(first.waitForStarted());
     QString firstErr;
     // The first copy reports that its start-up is complete.
@@ -133,7 +134,7 @@ TEST_F(ProgramTest, TermEndsThePanelThroughItsClosePath) {
     CreateDatabaseFiles();
     CreateLanguageFiles();
     QProcess panel;
-    panel.start(QStringLiteral(TESSARO_PATH), Args());
+    panel.start(support::BuildPath(TESSARO_PATH), Args());
     ASSERT_TRUE(panel.waitForStarted());
     QString err;
     for (int i = 0; i < 100 && !err.contains("start-up complete"); ++i) {
@@ -219,7 +220,7 @@ TEST_F(ProgramTest, QuitAfterStartupWaitsForTheHomePagesFirstPaint) {
     CreateDatabaseFiles();
     CreateLanguageFiles();
     QProcess p;
-    p.start(QStringLiteral(TESSARO_PATH), Args({"--quit-after-startup"}));
+    p.start(support::BuildPath(TESSARO_PATH), Args({"--quit-after-startup"}));
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), "home page painted\n");

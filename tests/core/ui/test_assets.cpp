@@ -1,5 +1,6 @@
 // The delivered English texts and the generated skin pictures cover every
 // text key and picture name the program reads.
+#include "tests/support/build_paths.h"
 #include "core/data/data_root.h"
 #include "core/ui/ini_file.h"
 #include "core/ui/pictures.h"
@@ -27,7 +28,7 @@ QStringList Plain(int from, int to) {
 }
 
 TEST(Assets, EnglishFileHasEveryKeyTheCoreReads) {
-    const ui::IniFile ini(QStringLiteral(TESSARO_SOURCE_DIR) + "/assets/language/English.ini");
+    const ui::IniFile ini(support::BuildPath(TESSARO_SOURCE_DIR) + "/assets/language/English.ini");
     const std::vector<std::pair<QString, QStringList>> required = {
         {"MSG_New", {"00001", "00002", "00003", "00097"}},
         {"frmSettings_Channel_Setup", {"00008"}},

@@ -4,6 +4,7 @@
 // of every library it loads): the weather page Qt Network with its download
 // module at its first feed, the link pages Qt WebEngine with their web
 // module, the other pages neither.
+#include "tests/support/build_paths.h"
 #include "tests/support/harness.h"
 
 #include <QFileInfo>
@@ -35,7 +36,7 @@ class InfoProgram : public support::Harness {
         env.insert("LD_DEBUG", "files");
         QProcess p;
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(TESSARO_PATH),
+        p.start(support::BuildPath(TESSARO_PATH),
                 {"--write-design-positions", Path("FormsDesignPosition"), "-platform", "offscreen"});
         EXPECT_TRUE(p.waitForFinished(60000));
         const QString err = QString::fromUtf8(p.readAllStandardError());
@@ -73,9 +74,9 @@ class InfoProgram : public support::Harness {
                             pageID + "=" + Path("page.png")};
         if (onX)
             p.start(QStringLiteral("xvfb-run"),
-                    QStringList{"-a", "-s", "-screen 0 1024x768x24", QStringLiteral(TESSARO_PATH)} + args);
+                    QStringList{"-a", "-s", "-screen 0 1024x768x24", support::BuildPath(TESSARO_PATH)} + args);
         else
-            p.start(QStringLiteral(TESSARO_PATH), args + QStringList{"-platform", "offscreen"});
+            p.start(support::BuildPath(TESSARO_PATH), args + QStringList{"-platform", "offscreen"});
         if (!p.waitForFinished(60000)) {
             ADD_FAILURE() << "still running after 60 s";
             p.kill();

@@ -2,6 +2,7 @@
 // the pictures beside the test for looking at them: reminders.png,
 // reminder_editor.png, photos.png, notices.png, community.png,
 // home_status.png, service.png, weather.png.
+#include "tests/support/build_paths.h"
 #include "feed_server.h"
 #include "info_test.h"
 
@@ -27,7 +28,7 @@ using namespace infotest;
 namespace {
 
 QByteArray SourceBytes(const QString& relative) {
-    QFile file(QStringLiteral(TESSARO_SOURCE_DIR "/") + relative);
+    QFile file(support::BuildPath(TESSARO_SOURCE_DIR) + "/" + relative);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
     return file.readAll();
 }
@@ -49,7 +50,7 @@ class InfoScreenshot : public InfoTest {
         InfoTest::TearDown();
     }
     void Save(QWidget* page, const QString& name) {
-        SaveScreenshot(page, QStringLiteral(INFO_ARTIFACT_DIR), name);
+        SaveScreenshot(page, support::BuildPath(INFO_ARTIFACT_DIR), name);
     }
 };
 
@@ -64,7 +65,7 @@ TEST_F(InfoScreenshot, RemindersAndTheEditor) {
 
 TEST_F(InfoScreenshot, PhotoWithItsControls) {
     // The demo's photos as tessaro-demo-pictures draws them.
-    const int status = QProcess::execute(QStringLiteral(DEMO_PICTURES), {dir.path()});
+    const int status = QProcess::execute(support::BuildPath(DEMO_PICTURES), {dir.path()});
     ASSERT_EQ(status, 0);
     auto& p = Open<TfrmPhoto>();
     EXPECT_EQ(p.ShownEntry, "01 Morning.jpg");

@@ -3,6 +3,7 @@
 // opens, the scroll arrows act once a document finished loading, a file
 // address is refused with a memo line and never opened. Keeps news.png
 // beside the test.
+#include "tests/support/build_paths.h"
 #include "feed_server.h"
 #include "info_test.h"
 
@@ -21,7 +22,7 @@ using namespace infotest;
 namespace {
 
 QByteArray SourceBytes(const QString& relative) {
-    QFile file(QStringLiteral(TESSARO_SOURCE_DIR "/") + relative);
+    QFile file(support::BuildPath(TESSARO_SOURCE_DIR) + "/" + relative);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
     return file.readAll();
 }
@@ -65,7 +66,7 @@ TEST_F(LinkWeb, OpensTheFirstLinkScrollsAndRefusesFiles) {
                std::abs(c.blue() - 0x7a) < 20;
     };
     EXPECT_TRUE(Until(drawn, 20000));
-    SaveScreenshot(&p, QStringLiteral(INFO_ARTIFACT_DIR), "news.png");
+    SaveScreenshot(&p, support::BuildPath(INFO_ARTIFACT_DIR), "news.png");
 
     Click(p.img[2]);
     EXPECT_EQ(MemoTop(p.memo), "1.Only web addresses (http, https) can be opened.");

@@ -2,6 +2,7 @@
 // the demo house's library: folder add, rename and delete, a video saved with
 // a new cover, channels, the video clients, the import dialog; pictures of
 // every tab and dialog are kept beside the test for looking at.
+#include "tests/support/build_paths.h"
 #include "media/video/library_dialogs.h"
 #include "media/video/library_page.h"
 #include "media/video/video_pages.h"
@@ -66,7 +67,7 @@ class LibraryPage : public support::Harness {
     }
     void Save(QWidget* w, const QString& name) {
         const QImage picture = w->grab().toImage();
-        ASSERT_TRUE(picture.save(QStringLiteral(LIBRARY_ARTIFACT_DIR "/") + name));
+        ASSERT_TRUE(picture.save(support::BuildPath(LIBRARY_ARTIFACT_DIR) + "/" + name));
     }
     static QTreeWidgetItem* Node(QTreeWidget* tree, const QStringList& path) {
         QTreeWidgetItem* node = tree->topLevelItem(0);

@@ -1,6 +1,7 @@
 // A video's information picture page: the picture is decoded at the size the
 // page shows it; one whose header claims more pixels than the cap is refused
 // before any of it is decoded, and the page says so.
+#include "tests/support/build_paths.h"
 #include "media/video/video_info_picture.h"
 
 #include "core/ui/pictures.h"
@@ -50,7 +51,7 @@ TEST_F(VideoInfoPicture, APhotoIsDecodedAtTheSizeItIsShown) {
     // The page keeps the picture as it shows it, not the 3200 x 2400 photo.
     EXPECT_EQ(p.img->Picture().size(), p.img->size());
     EXPECT_FALSE(p.lblMessage->isVisible());
-    SaveScreenshot(&p, QStringLiteral(LIBRARY_ARTIFACT_DIR), "video_info_picture.png");
+    SaveScreenshot(&p, support::BuildPath(LIBRARY_ARTIFACT_DIR), "video_info_picture.png");
 }
 
 TEST_F(VideoInfoPicture, APictureOverThePixelCapIsRefusedUnreadAndThePageSaysSo) {
@@ -81,7 +82,7 @@ TEST_F(VideoInfoPicture, APictureOverThePixelCapIsRefusedUnreadAndThePageSaysSo)
                       .arg(c.width)
                       .arg(c.height));
         if (&c == cases)
-            SaveScreenshot(&p, QStringLiteral(LIBRARY_ARTIFACT_DIR), "video_info_picture_refused.png");
+            SaveScreenshot(&p, support::BuildPath(LIBRARY_ARTIFACT_DIR), "video_info_picture_refused.png");
     }
     // The next picture is shown, and the message goes.
     p.ShowInfoPicture(Path("small.jpg"));

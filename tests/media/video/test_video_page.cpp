@@ -5,6 +5,7 @@
 // words and the status timer around every wait, the preview of a video on
 // its share (with the panel's libmpv player too); pictures of the page beside
 // the test for looking at.
+#include "tests/support/build_paths.h"
 #include "media/video/video_browser_store.h"
 #include "media/video/video_page.h"
 #include "media/video/video_pages.h"
@@ -704,7 +705,7 @@ TEST_F(VideoPageTest, ThePanelsPlayerPlaysALibraryClipAndSaysWhatItCannotPlay) {
     MountShare();
     MediaSql("insert into Video_Info(VideoID,TypeID,CategoryID,VideoName,StartLetter,VideoNetPath) values"
              "(1,0,1,'Clip','C','\\\\nas\\v\\clip.mp4'),(2,0,1,'Broken','B','\\\\nas\\v\\broken.mp4')");
-    QLibrary library(QStringLiteral(VIDEO_PLAYER_PATH));
+    QLibrary library(support::BuildPath(VIDEO_PLAYER_PATH));
     ASSERT_TRUE(library.load()) << library.errorString().toStdString();
     auto factory = reinterpret_cast<mediaplayer::VideoPlayer* (*)(QWidget*)>(
         library.resolve(mediaplayer::kVideoPlayerEntry));
@@ -752,7 +753,7 @@ TEST_F(VideoPageTest, TheOnlineTvTabHidesWhatAChannelCannotDo) {
 // The panel's preview library loads on its own (as the panel loads it, with
 // nothing of the video client linked in) and makes a working player.
 TEST(PreviewLibrary, LoadsAndMakesAPlayer) {
-    QLibrary library(QStringLiteral(VIDEO_PLAYER_PATH));
+    QLibrary library(support::BuildPath(VIDEO_PLAYER_PATH));
     ASSERT_TRUE(library.load()) << library.errorString().toStdString();
     using Factory = mediaplayer::VideoPlayer* (*)(QWidget*);
     auto factory = reinterpret_cast<Factory>(library.resolve(mediaplayer::kVideoPlayerEntry));
@@ -784,20 +785,20 @@ TEST_F(VideoPageTest, Pictures) {
     TfrmVideo& p = OpenPage();
     p.targets->SetTicked(p.targets->Keys().at(0), true);
     p.AddMemo("Sent and playing(Hall)");
-    SaveScreenshot(&p, QStringLiteral(VIDEO_ARTIFACT_DIR), "video_page_abstract.png");
+    SaveScreenshot(&p, support::BuildPath(VIDEO_ARTIFACT_DIR), "video_page_abstract.png");
     p.pageCenter->setCurrentIndex(1);
     p.PreviewCommand(0); // no share is mounted: the page says so
-    SaveScreenshot(&p, QStringLiteral(VIDEO_ARTIFACT_DIR), "video_page_preview.png");
+    SaveScreenshot(&p, support::BuildPath(VIDEO_ARTIFACT_DIR), "video_page_preview.png");
     p.cboTarget_machine_Remote->setCurrentIndex(0);
     p.cboTarget_machine_RemoteClick(0);
     p.pageCenter->setCurrentIndex(2);
     p.ShowRemoteStatus(2, 3, "V03", 0, 1, 0, 60);
-    SaveScreenshot(&p, QStringLiteral(VIDEO_ARTIFACT_DIR), "video_page_monitor.png");
+    SaveScreenshot(&p, support::BuildPath(VIDEO_ARTIFACT_DIR), "video_page_monitor.png");
     p.BySearchClick(p.video);
-    SaveScreenshot(&p, QStringLiteral(VIDEO_ARTIFACT_DIR), "video_page_search.png");
+    SaveScreenshot(&p, support::BuildPath(VIDEO_ARTIFACT_DIR), "video_page_search.png");
     p.pageLeft->setCurrentIndex(1);
     p.ShowRemoteStatus(0, 3, "News", 3, 1, 0, 60);
-    SaveScreenshot(&p, QStringLiteral(VIDEO_ARTIFACT_DIR), "video_page_online_tv.png");
+    SaveScreenshot(&p, support::BuildPath(VIDEO_ARTIFACT_DIR), "video_page_online_tv.png");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the demo house with the generated skin and keeps the pictures beside the
 // test (appliances.png, schedule_list.png, schedule_editor.png,
 // schedule_editor_check.png) for looking at them.
+#include "tests/support/build_paths.h"
 #include "appliance_test.h"
 
 #include "../demo_house.h"
@@ -38,7 +39,7 @@ class ApplianceScreenshot : public ApplianceTest {
         clock.Set(QDateTime::currentDateTime());
     }
     void Save(const QString& name) {
-        SaveScreenshot(OpenedPage(), QStringLiteral(APPLIANCE_ARTIFACT_DIR), name);
+        SaveScreenshot(OpenedPage(), support::BuildPath(APPLIANCE_ARTIFACT_DIR), name);
     }
 };
 

@@ -1,6 +1,7 @@
 // Renders the electricity meter page with the generated skin and a year of
 // readings, both tabs, and keeps the pictures beside the test
 // (meter_daily.png, meter_monthly.png) for looking at them.
+#include "tests/support/build_paths.h"
 #include "meter_test.h"
 
 #include "core/ui/drawn_tabs.h"
@@ -55,7 +56,7 @@ TEST_F(MeterScreenshot, DailyAndMonthlyCharts) {
     ShowActive(&page);
     ASSERT_FALSE(page.lblCurDegreeValue->text().isEmpty());
 
-    const QString folder = QStringLiteral(METER_ARTIFACT_DIR);
+    const QString folder = support::BuildPath(METER_ARTIFACT_DIR);
     const QImage daily = SaveScreenshot(&page, folder, "meter_daily.png");
     page.page->setCurrentIndex(1);
     const QImage monthly = SaveScreenshot(&page, folder, "meter_monthly.png");

@@ -3,6 +3,7 @@
 // security_modes.png (a PIN mode chosen, two digits typed), security_yes.png
 // (a Yes mode chosen), security_zones.png (after reading the zones, zone 3
 // disabled) and security_alarms.png (after a search).
+#include "tests/support/build_paths.h"
 #include "security_test.h"
 
 #include "core/ui/form_layout.h"
@@ -57,7 +58,7 @@ class SecurityScreenshot : public SecurityTest {
     }
 
     void Save(QWidget* page, const char* name) {
-        SaveScreenshot(page, QStringLiteral(SECURITY_ARTIFACT_DIR), QString::fromLatin1(name));
+        SaveScreenshot(page, support::BuildPath(SECURITY_ARTIFACT_DIR), QString::fromLatin1(name));
     }
 };
 

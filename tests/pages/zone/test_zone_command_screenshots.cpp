@@ -3,6 +3,7 @@
 // beside the test for looking at them: zone_scenes.png, zone_tv.png,
 // zone_dvd.png, zone_on_off.png, zone_music.png (the water heater shows in
 // the middle column of each).
+#include "tests/support/build_paths.h"
 #include "zone_commands_test.h"
 
 #include "core/ui/form_layout.h"
@@ -22,7 +23,7 @@ class ZoneCommandScreenshots : public ZoneCommandsTest {
         ZoneCommandsTest::SetUp();
         QString error;
         ASSERT_TRUE(skingen::GenerateSkins(dir.path(), {0}, &error)) << error.toStdString();
-        QFile texts(QStringLiteral(TESSARO_SOURCE_DIR) + "/assets/language/English.ini");
+        QFile texts(support::BuildPath(TESSARO_SOURCE_DIR) + "/assets/language/English.ini");
         ASSERT_TRUE(texts.open(QIODevice::ReadOnly));
         OpenLanguageText(texts.readAll(),
                          "[DBRoom]\n00001=Living room\n00002=Kitchen\n00003=Bedroom\n00004=Study\n"
@@ -88,7 +89,7 @@ class ZoneCommandScreenshots : public ZoneCommandsTest {
         Click(WaterHeater().imgWaterHeaterON);
     }
 
-    void Save(const QString& name) { SaveScreenshot(page.get(), QStringLiteral(ZONE_ARTIFACT_DIR), name); }
+    void Save(const QString& name) { SaveScreenshot(page.get(), support::BuildPath(ZONE_ARTIFACT_DIR), name); }
     // The system tile of a system ID.
     ui::TImage* SystemTile(int systemID) const {
         for (ui::TImage* tile : page->imgSystem)

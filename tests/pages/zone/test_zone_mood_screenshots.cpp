@@ -3,6 +3,7 @@
 // skin and the program's English texts; the pictures stay in this build
 // folder: zone_moods.png, zone_mood_record.png, zone_mood_edit.png,
 // zone_mood_name.png.
+#include "tests/support/build_paths.h"
 #include "zone_moods_test.h"
 
 #include "core/ui/form_layout.h"
@@ -25,7 +26,7 @@ class ZoneMoodScreenshots : public ZoneMoodsTest {
         ZoneMoodsTest::SetUp();
         QString error;
         ASSERT_TRUE(skingen::GenerateSkins(dir.path(), {0}, &error)) << error.toStdString();
-        QFile texts(QStringLiteral(TESSARO_SOURCE_DIR) + "/assets/language/English.ini");
+        QFile texts(support::BuildPath(TESSARO_SOURCE_DIR) + "/assets/language/English.ini");
         ASSERT_TRUE(texts.open(QIODevice::ReadOnly));
         OpenLanguageText(texts.readAll(),
                          "[DBRoom]\n00001=Living room\n00002=Kitchen\n[LightRemark]\n1-1=Ceiling\n"
@@ -62,7 +63,7 @@ class ZoneMoodScreenshots : public ZoneMoodsTest {
         ZoneMoodsTest::TearDown();
     }
     static void Save(QWidget* w, const QString& name) {
-        SaveScreenshot(w, QStringLiteral(ZONE_ARTIFACT_DIR), name, QSize()); // pages and a small dialog
+        SaveScreenshot(w, support::BuildPath(ZONE_ARTIFACT_DIR), name, QSize()); // pages and a small dialog
     }
 };
 

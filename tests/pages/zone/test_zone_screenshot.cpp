@@ -1,6 +1,7 @@
 // Renders the zone page of a room with its lights, before and after one light
 // is switched on, with the generated skin, and keeps both pictures beside the
 // test (zone_lights_before.png, zone_lights_after.png) for looking at them.
+#include "tests/support/build_paths.h"
 #include "zone_test.h"
 
 #include "core/ui/form_layout.h"
@@ -66,7 +67,7 @@ TEST_F(ZoneScreenshot, LightsBeforeAndAfterSwitchingOne) {
     ui::SetScreenSizeOverride(QSize());
     ASSERT_TRUE(Until([&] { return Level(2) != "--"; }));
 
-    const QString folder = QStringLiteral(ZONE_ARTIFACT_DIR);
+    const QString folder = support::BuildPath(ZONE_ARTIFACT_DIR);
     const QImage before = SaveScreenshot(page.get(), folder, "zone_lights_before.png");
 
     Click(Lights().imgLight[1]);

@@ -3,6 +3,7 @@
 // and the sensors beside them (zone_status_lights.png), then the curtains
 // (zone_status_curtains.png). The pictures stay beside the test for looking
 // at them.
+#include "tests/support/build_paths.h"
 #include "zone_test.h"
 
 #include "tools/busdev/models.h"
@@ -39,7 +40,7 @@ TEST_F(ZoneStatusScreenshot, EveryPanelOfARoom) {
         QDir().mkpath(QFileInfo(path).path());
         ASSERT_TRUE(skingen::Render(p, 0).save(path, "JPG", 90)) << path.toStdString();
     }
-    QFile english(QStringLiteral(TESSARO_SOURCE_DIR) + "/assets/language/English.ini");
+    QFile english(support::BuildPath(TESSARO_SOURCE_DIR) + "/assets/language/English.ini");
     ASSERT_TRUE(english.open(QIODevice::ReadOnly));
     WriteFile("Language/English.ini", english.readAll());
     WriteFile("Database/Config/English.ini",
@@ -107,7 +108,7 @@ TEST_F(ZoneStatusScreenshot, EveryPanelOfARoom) {
     EXPECT_EQ(acPanel.lblACOnOff->text(), "On");
     EXPECT_EQ(acPanel.lblMode->text(), "Cool");
 
-    const QString folder = QStringLiteral(ZONE_ARTIFACT_DIR);
+    const QString folder = support::BuildPath(ZONE_ARTIFACT_DIR);
     const QImage lights = SaveScreenshot(page.get(), folder, "zone_status_lights.png");
 
     Click(page->imgSystem[1]); // the curtains

@@ -1,6 +1,7 @@
 // Renders the AC settings page and the device configuration page's AC panel,
 // water heater and music tabs of the demo house with the generated skin, and
 // keeps the pictures beside the test (climate_*.png) for looking at them.
+#include "tests/support/build_paths.h"
 #include "../settings_test.h"
 
 #include "../../pages/demo_house.h"
@@ -38,7 +39,7 @@ class ClimateScreenshots : public SettingsTest {
     static void Save(QWidget* page, const QString& name) {
         const QImage picture = page->grab().toImage();
         EXPECT_EQ(picture.size(), QSize(1024, 768));
-        ASSERT_TRUE(picture.save(QStringLiteral(CLIMATE_ARTIFACT_DIR "/") + name));
+        ASSERT_TRUE(picture.save(support::BuildPath(CLIMATE_ARTIFACT_DIR) + "/" + name));
     }
 };
 

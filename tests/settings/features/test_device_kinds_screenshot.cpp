@@ -2,6 +2,7 @@
 // configuration page and their dialogs for the demo house with the generated
 // skin, and keeps the pictures beside the test (device_*.png) for looking at
 // them.
+#include "tests/support/build_paths.h"
 #include "../settings_test.h"
 
 #include "../../pages/demo_house.h"
@@ -42,7 +43,7 @@ class DeviceKindsScreenshot : public SettingsTest {
     static void Save(QWidget* page, const QString& name) {
         const QImage picture = page->grab().toImage();
         EXPECT_EQ(picture.size(), QSize(1024, 768));
-        ASSERT_TRUE(picture.save(QStringLiteral(DEVICE_KINDS_ARTIFACT_DIR "/") + name));
+        ASSERT_TRUE(picture.save(support::BuildPath(DEVICE_KINDS_ARTIFACT_DIR) + "/" + name));
     }
     static void Show(TfrmSettingsForZoneConfig& p, const QString& room, int kind) {
         p.cboZoneName->setCurrentIndex(p.cboZoneName->findText(room));

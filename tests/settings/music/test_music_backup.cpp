@@ -1,5 +1,6 @@
 // The music tables as a whole: the backup file and the restore from it, the
 // files they refuse, and the shipped music databases.
+#include "tests/support/build_paths.h"
 #include "music_test.h"
 
 #include "core/data/database.h"
@@ -231,7 +232,7 @@ TEST_F(MusicBackup, AKilledBackupLeavesTheOldFileWholeAndNothingBeside) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TMPDIR", Path("child/tmp"));
     child.setProcessEnvironment(env);
-    child.start(QStringLiteral(MUSIC_BACKUP_CHILD),
+    child.start(support::BuildPath(MUSIC_BACKUP_CHILD),
                 {Path("child/panel.db"), Blank(), Path("backups/music.db")});
     ASSERT_TRUE(child.waitForStarted());
     // The backup is under way (waiting in its copy) once it has made a file,

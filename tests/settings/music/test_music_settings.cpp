@@ -1,6 +1,7 @@
 // The music settings page: names of zones and sources, the command-row tabs,
 // the status-request switch, the synchronous address, the music backup and
 // restore groups and the NUVO defaults with a fake gateway stage.
+#include "tests/support/build_paths.h"
 #include "music_test.h"
 
 #include "../../pages/demo_house.h"
@@ -548,7 +549,7 @@ TEST_F(MusicScreenshot, EveryTab) {
     for (int tab = 0; tab < page.pageMusic->count(); ++tab) {
         page.pageMusic->setCurrentIndex(tab);
         const QImage shot =
-            SaveScreenshot(&page, SETTINGS_ARTIFACT_DIR,
+            SaveScreenshot(&page, support::BuildPath(SETTINGS_ARTIFACT_DIR),
                            QStringLiteral("music_settings_%1.png").arg(tab, 2, 10, QLatin1Char('0')));
         EXPECT_EQ(shot.size(), QSize(1024, 768));
     }

@@ -1,5 +1,6 @@
 // The RS232 gateway groups of the music settings page's Backup and Restore
 // tabs, on a small host page, against a simulated gateway.
+#include "tests/support/build_paths.h"
 #include "../../support/harness.h"
 
 #include "core/bus/bus_state.h"
@@ -293,7 +294,7 @@ TEST_F(RS232Panels, Screenshot) {
     host->backup->PathField()->setText("/home/installer/gateway.ini");
     host->backup->ShowProgress(915, 2180);
     host->restore->SetAddress("1", "76");
-    const QImage shot = SaveScreenshot(host, MUSIC_ARTIFACT_DIR, "rs232_panels.png");
+    const QImage shot = SaveScreenshot(host, support::BuildPath(MUSIC_ARTIFACT_DIR), "rs232_panels.png");
     EXPECT_FALSE(shot.isNull());
 }
 

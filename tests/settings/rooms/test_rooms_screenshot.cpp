@@ -2,6 +2,7 @@
 // dialog, the device configuration page and the row dialogs of a TV and a DVD
 // key of the demo house with the generated skin, and keeps the pictures
 // beside the test (settings_*.png) for looking at them.
+#include "tests/support/build_paths.h"
 #include "../settings_test.h"
 
 #include "../../pages/demo_house.h"
@@ -44,7 +45,7 @@ class RoomsScreenshot : public SettingsTest {
     static void Save(QWidget* page, const QString& name) {
         const QImage picture = page->grab().toImage();
         EXPECT_EQ(picture.size(), QSize(1024, 768));
-        ASSERT_TRUE(picture.save(QStringLiteral(ROOMS_ARTIFACT_DIR "/") + name));
+        ASSERT_TRUE(picture.save(support::BuildPath(ROOMS_ARTIFACT_DIR) + "/" + name));
     }
 };
 

@@ -1,6 +1,7 @@
 // Pictures of the player page with the generated skin, kept beside the test
 // for looking at them: the page with categories and songs while a song
 // plays, the zone, source and mode dialogs, and the failure panel.
+#include "tests/support/build_paths.h"
 #include "player_page_fixture.h"
 
 #include "audio/player/pages/melvane_mode_select.h"
@@ -13,7 +14,7 @@ using namespace playertest;
 
 namespace {
 
-const QString kFolder = QStringLiteral(PLAYER_ARTIFACT_DIR);
+const QString kFolder = support::BuildPath(PLAYER_ARTIFACT_DIR);
 
 void SaveDialog(QWidget* dialog, const QString& name) {
     EXPECT_TRUE(dialog->grab().toImage().save(kFolder + "/" + name)) << name.toStdString();
