@@ -346,12 +346,9 @@ void TfrmImportVideo::imgStartImportClick() {
     if (LastReport.Cancelled)
         line = QStringLiteral("Cancelled: nothing was imported.");
     else if (!LastReport.Saved())
-        line = QStringLiteral("Nothing was imported: %1.").arg(LastReport.Failure);
+        line = QStringLiteral("Failed, nothing was imported: %1.").arg(LastReport.Failure);
     else
-        line = QStringLiteral("Finished: %1 videos, %2 folders, %3 pictures.")
-                   .arg(LastReport.Videos)
-                   .arg(LastReport.Folders)
-                   .arg(LastReport.Pictures);
+        line = QStringLiteral("Finished: %1.").arg(LastReport.Counts());
     for (const QString& problem : LastReport.Problems.mid(0, 3))
         line += QLatin1Char('\n') + problem;
     if (LastReport.Problems.size() > 3)

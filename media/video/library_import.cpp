@@ -126,6 +126,15 @@ std::optional<QString> SharePathOf(const std::vector<ShareMount>& mounts, const 
     return share;
 }
 
+QString ImportReport::Counts() const {
+    // "1 video", "0 videos", "2 videos".
+    const auto count = [](int n, const char* one, const char* many) {
+        return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+    };
+    return count(Videos, "video", "videos") + QStringLiteral(", ") + count(Folders, "folder", "folders") +
+           QStringLiteral(", ") + count(Pictures, "picture", "pictures");
+}
+
 namespace {
 
 // SQLite's NOCASE collation folds only the ASCII letters; the names the
@@ -140,6 +149,12 @@ QString NoCaseKey(const QString& text) {
         if (key.at(i) >= QLatin1Char('A') && key.at(i) <= QLatin1Char('Z'))
             key[i] = QChar(key.at(i).unicode() + ('a' - 'A'));
     return key;
+}
+
+// SQLite's own words for an error ("database or disk is full"), without
+// the driver's step that failed.
+QString ImportErrorText(const QSqlError& error) {
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
 // One prepared statement of the import, bound value by value and run many
@@ -210,8 +225,10 @@ class Statement {
         row_ = false;
         ::sqlite3_reset(statement_);
     }
+    // The rows the last statement changed.
+    int Changes() const { return native_ ? ::sqlite3_changes(native_) : query_.numRowsAffected(); }
     QString Error() const {
-        return native_ ? QString::fromUtf8(::sqlite3_errmsg(native_)) : query_.lastError().text();
+        return native_ ? QString::fromUtf8(::sqlite3_errmsg(native_)) : ImportErrorText(query_.lastError());
     }
 
   private:
@@ -315,6 +332,14 @@ bool LiesBelow(int folder, const struct stat& root) {
 
 } // namespace
 
+QString ImportReport::LogLine(const QString& share) const {
+    const QString import = QStringLiteral("import of ") + Printable(share);
+    if (Cancelled) return import + QStringLiteral(" cancelled, nothing was imported");
+    if (!Failure.isEmpty())
+        return import + QStringLiteral(" failed, nothing was imported: ") + Printable(Failure);
+    return import + QStringLiteral(": ") + Counts();
+}
+
 QString UnstorableName(const QByteArray& name) {
     if (name.contains('\0')) return QStringLiteral("the name holds a line break or control character");
     return UnstorableName(name.constData(), QFile::decodeName(name));
@@ -371,9 +396,16 @@ struct VideoImporter::Impl {
 
     // True once the import is to end: cancelled, or failed as a whole.
     bool Stop() {
-        if (!report.Failure.isEmpty()) return true;
+        if (Failed()) return true;
         if (!report.Cancelled && owner.Cancelled && owner.Cancelled()) report.Cancelled = true;
         return report.Cancelled;
+    }
+    bool Failed() const { return !report.Failure.isEmpty(); }
+    // A statement failed: the import ends there and is undone. SQLite may
+    // have ended the transaction itself (a full disk, the database at its
+    // size limit); a statement after that would be stored on its own.
+    void Fail(const QString& what, const Statement& statement) {
+        if (!Failed()) report.Failure = what + statement.Error();
     }
     void Progress(const QString& path) {
         if (owner.OnProgress) owner.OnProgress(Printable(path));
@@ -382,10 +414,17 @@ struct VideoImporter::Impl {
     QSet<QString> Formats(const char* table) {
         QSet<QString> formats;
         QSqlQuery q(db);
-        if (data::PrepareExec(q, QStringLiteral("select Format from %1").arg(QLatin1String(table))))
-            while (q.next())
-                formats.insert(q.value(0).toString().toLower());
+        if (!data::PrepareExec(q, QStringLiteral("select Format from %1").arg(QLatin1String(table)))) {
+            FailRead(q);
+            return formats;
+        }
+        while (q.next())
+            formats.insert(q.value(0).toString().toLower());
         return formats;
+    }
+    void FailRead(const QSqlQuery& q) {
+        if (!Failed())
+            report.Failure = QStringLiteral("the library cannot be read: ") + ImportErrorText(q.lastError());
     }
 
     int Next(const char* table, const char* column) {
@@ -393,8 +432,10 @@ struct VideoImporter::Impl {
         if (!data::PrepareExec(
                 q,
                 QStringLiteral("select max(%1) from %2").arg(QLatin1String(column), QLatin1String(table))) ||
-            !q.next())
+            !q.next()) {
+            FailRead(q);
             return 1;
+        }
         return q.value(0).isNull() ? 1 : q.value(0).toInt() + 1;
     }
 
@@ -421,7 +462,8 @@ struct VideoImporter::Impl {
     bool Begin() {
         inTransaction = db.transaction();
         if (!inTransaction)
-            report.Failure = QStringLiteral("the library cannot be changed: ") + db.lastError().text();
+            report.Failure =
+                QStringLiteral("the library cannot be changed: ") + ImportErrorText(db.lastError());
         return inTransaction;
     }
     // Stores what the import filed, or undoes all of it: when it was
@@ -434,7 +476,8 @@ struct VideoImporter::Impl {
         if (!Stop()) {
             if (db.commit()) return;
             // The commit's own error, before a rollback can replace it.
-            report.Failure = QStringLiteral("the changes cannot be saved: ") + db.lastError().text();
+            report.Failure =
+                QStringLiteral("the changes cannot be saved: ") + ImportErrorText(db.lastError());
         }
         db.rollback();
         RemoveCopiedPictures();
@@ -477,10 +520,10 @@ struct VideoImporter::Impl {
     }
 
     // The folder of that name on that level, wherever it lies; when there is
-    // none, made under parent. -1 when it could not be.
+    // none, made under parent. -1 when it could not be (the import failed).
     int FolderFor(int parent, const QString& name, int level) {
         QHash<QString, int>& onLevel = FoldersOn(level);
-        if (!report.Failure.isEmpty()) return -1;
+        if (Failed()) return -1;
         const QString key = NoCaseKey(name);
         if (const auto it = onLevel.constFind(key); it != onLevel.cend()) return *it;
         const int id = nextFolderID;
@@ -489,9 +532,12 @@ struct VideoImporter::Impl {
         addFolder.Bind(2, level);
         linkFolder.Bind(0, parent);
         linkFolder.Bind(1, id);
-        if (!addFolder.Exec() || !linkFolder.Exec()) {
-            report.Problems
-                << QStringLiteral("folder %1: %2").arg(name, addFolder.Error() + linkFolder.Error());
+        if (!addFolder.Exec()) {
+            Fail(QStringLiteral("the library cannot be changed: "), addFolder);
+            return -1;
+        }
+        if (!linkFolder.Exec()) {
+            Fail(QStringLiteral("the library cannot be changed: "), linkFolder);
             return -1;
         }
         onLevel.insert(key, id);
@@ -509,7 +555,7 @@ struct VideoImporter::Impl {
         if (!made.contains(folderID)) {
             readNames.Bind(0, folderID);
             if (!readNames.Exec()) {
-                report.Problems << QStringLiteral("reading the videos: ") + readNames.Error();
+                Fail(QStringLiteral("the videos cannot be read: "), readNames);
                 return nullptr;
             }
             while (readNames.Next())
@@ -554,7 +600,7 @@ struct VideoImporter::Impl {
         if (!held->marked) {
             marker.Bind(0, folderID);
             if (!marker.Exec()) {
-                report.Problems << stored + QStringLiteral(": ") + marker.Error();
+                Fail(QStringLiteral("the library cannot be changed: "), marker);
                 return;
             }
             held->marked = true;
@@ -565,7 +611,7 @@ struct VideoImporter::Impl {
         addVideo.Bind(3, StartLetterOf(title));
         addVideo.Bind(4, stored);
         if (!addVideo.Exec()) {
-            report.Problems << stored + QStringLiteral(": ") + addVideo.Error();
+            Fail(QStringLiteral("the library cannot be changed: "), addVideo);
             return;
         }
         held->names.insert(key);
@@ -620,6 +666,7 @@ struct VideoImporter::Impl {
                 continue;
             }
             ImportFile(local, name, n, storedName, folderID, loose);
+            if (Failed()) return;
         }
         if (depth >= kMaxDepth) return;
         for (const QString& name : folders) {
@@ -640,9 +687,9 @@ struct VideoImporter::Impl {
             int childFolder = folderID, childLevel = level + 1;
             if (childLevel <= kTreeDepth) {
                 childFolder = FolderFor(folderID, name, childLevel);
-                if (childFolder < 0) { // reported; its contents are not filed
+                if (childFolder < 0) { // the import failed
                     ::close(child);
-                    continue;
+                    return;
                 }
             }
             Walk(child, local + QLatin1Char('/') + name, storedChild, depth + 1, childFolder,
@@ -673,10 +720,10 @@ struct VideoImporter::Impl {
             set.Bind(0, *name);
             set.Bind(1, folderID);
             if (!set.Exec()) {
-                report.Problems << Printable(p.shared) + QStringLiteral(": ") + set.Error();
-                continue;
+                Fail(QStringLiteral("the library cannot be changed: "), set);
+                return;
             }
-            ++report.Pictures;
+            if (set.Changes() > 0) ++report.Pictures; // else its folder holds no video yet
         }
     }
 };
@@ -694,6 +741,13 @@ ImportReport VideoImporter::Run(const MountedShare& local, const QString& share,
     Impl impl(*this, db_, native, pictureFolder_);
     impl.share = share;
     impl.target = target;
+    // One line in the log for every import, however it ends.
+    const auto log = qScopeGuard([&] {
+        if (impl.report.Failure.isEmpty())
+            qCInfo(lcLibrary).noquote() << impl.report.LogLine(share);
+        else
+            qCWarning(lcLibrary).noquote() << impl.report.LogLine(share);
+    });
     // The mount's folder as this machine's set-up names it, then the share's
     // folders below it: a link among them may lead anywhere in the mount,
     // never out of it.
@@ -701,7 +755,8 @@ ImportReport VideoImporter::Run(const MountedShare& local, const QString& share,
     struct stat mountStat {};
     if (root < 0 || ::fstat(root, &mountStat) != 0) {
         if (root >= 0) ::close(root);
-        qCWarning(lcLibrary) << "the folder" << local.Mount << "of" << share << "cannot be read";
+        qCWarning(lcLibrary).noquote()
+            << "the folder" << Printable(local.Mount) << "of" << Printable(share) << "cannot be read";
         impl.report.Failure = Printable(share) + QStringLiteral(": the shared folder cannot be read");
         return impl.report;
     }
@@ -753,9 +808,9 @@ ImportReport VideoImporter::Run(const MountedShare& local, const QString& share,
     impl.pictureFormats = impl.Formats("Format_of_PIC");
     impl.nextVideoID = impl.Next("Video_Info", "VideoID");
     impl.nextFolderID = impl.Next("Video_Category_def", "ID");
-    if (!impl.Prepare()) {
+    if (impl.Failed() || !impl.Prepare()) {
         ::close(root);
-        impl.report.Failure = QStringLiteral("the library cannot be read");
+        if (!impl.Failed()) impl.report.Failure = QStringLiteral("the library cannot be read");
         impl.Finish();
         return impl.report;
     }
@@ -768,9 +823,6 @@ ImportReport VideoImporter::Run(const MountedShare& local, const QString& share,
     impl.Finish();
     qCDebug(lcLibrary) << "import phases (ms): walk" << walked << "pictures" << pictures << "commit"
                        << phase.elapsed();
-    qCInfo(lcLibrary) << "import of" << share << ":" << impl.report.Videos << "videos," << impl.report.Folders
-                      << "folders," << impl.report.Pictures << "pictures"
-                      << (impl.report.Cancelled ? "(cancelled, undone)" : "") << impl.report.Failure;
     return impl.report;
 }
 

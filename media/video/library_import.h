@@ -7,8 +7,9 @@
 // and level; each video file becomes a video of its folder whose stored path is
 // the share path, letter case kept. Then each folder's JPEG pictures are given
 // to its videos: a landscape one as the information picture, an upright one as
-// the cover. The whole import is one transaction: cancelled, or when its
-// changes cannot be saved, it leaves the library as it was.
+// the cover. The whole import is one transaction: cancelled, or when a
+// statement on the library fails or its changes cannot be saved, it leaves
+// the library as it was.
 #pragma once
 
 #include <QSqlDatabase>
@@ -76,15 +77,20 @@ struct ImportTarget {
 struct ImportReport {
     int Folders = 0;  // video folders created
     int Videos = 0;   // videos added
-    int Pictures = 0; // pictures given out
+    int Pictures = 0; // pictures given to videos
     int Files = 0;    // entries read
     bool Cancelled = false;
-    // Why nothing was imported (the share could not be read, the library not
-    // changed or its changes not saved); empty when the import was stored or
-    // cancelled.
+    // Why nothing was imported (the share could not be read, a statement on
+    // the library failed, where the import stops, or its changes could not
+    // be saved); empty when the import was stored or cancelled.
     QString Failure;
     QStringList Problems; // one line per folder, file or picture skipped
     bool Saved() const { return !Cancelled && Failure.isEmpty(); }
+    // The counts in words: "1 video, 2 folders, 0 pictures".
+    QString Counts() const;
+    // How it ended, for the program's log: "import of \\nas\videos: 1 video,
+    // ...", or that it was cancelled or failed and why; the share path as typed.
+    QString LogLine(const QString& share) const;
 };
 
 class VideoImporter {

@@ -2,23 +2,27 @@
 // name on a level, letter case, a second import, a symbolic-link loop, a
 // folder whose name looks like SQL, covers of both shapes and an unreadable
 // picture, names a share path cannot carry, a typed folder that leads out of
-// its mount, cancelling and a failed commit (nothing stays); the share path
-// checks and the mount mapping.
+// its mount, cancelling, a failed commit and a full disk mid-import (nothing
+// stays), the log line; the share path checks and the mount mapping.
 #include "media/video/library_import.h"
 #include "media/video/library_pictures.h"
 #include "media/video/library_store.h"
 
 #include "failing_commits.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/harness.h"
 
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <optional>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -281,6 +285,162 @@ TEST_F(LibraryImport, AnImportWhoseCommitFailsStoresNothingAndSaysSo) {
     const ImportReport report = Import();
     EXPECT_TRUE(report.Saved());
     EXPECT_EQ(report.Videos, 7);
+}
+
+TEST_F(LibraryImport, AFullDiskMidImportKeepsNothingAndANextImportFilesAllOfIt) {
+    // When SQLite cannot write (the disk full, the database at its size
+    // limit) it ends the whole transaction itself; a statement after that
+    // would be stored on its own, so the import stops at the first one that
+    // fails and undoes what it did.
+    for (int f = 0; f < 12; ++f)
+        for (int v = 0; v < 20; ++v)
+            WriteFile(
+                QString("share/Series %1/Episode %2 of a series with quite a long name.mkv").arg(f).arg(v),
+                "video");
+    constexpr int kAllVideos = 7 + 12 * 20;
+    const int movies = AddFolder(MediaDb(), Kind::Video, 0, "Movies").ID;
+    MediaSql("insert into Video_Info(VideoID,CategoryID,VideoName,VideoNetPath,TypeID) "
+             "values(1,?,'Kept','\\\\server\\kept.avi',0)",
+             {movies});
+    MediaSql("insert into Video_Category_RS(ParentID,CategoryID) values(?,0)", {movies});
+    EnsureLibraryIndexes(MediaDb());
+    auto pragma = [this](const QString& name) {
+        QSqlQuery q(MediaDb());
+        EXPECT_TRUE(q.exec("pragma " + name)) << name.toStdString();
+        return q.next() ? q.value(0).toLongLong() : 0;
+    };
+    // No free page left inside the file: the import's first new page grows it.
+    ASSERT_TRUE(QSqlQuery(MediaDb()).exec("vacuum"));
+    ASSERT_EQ(pragma("freelist_count"), 0);
+    const qint64 pages = pragma("page_count");
+    const qint64 limit = pragma("max_page_count");
+    const QStringList before = Library();
+    sqlite3* handle = *static_cast<sqlite3* const*>(MediaDb().driver()->handle().constData());
+    std::optional<support::FullDisk> fullDisk;
+    const struct Case {
+        const char* what;
+        std::function<void()> fill, free;
+        const char* failure; // SQLite's words
+    } cases[] = {
+        {"the database at its size limit", [&] { pragma(QString("max_page_count=%1").arg(pages)); },
+         [&] { pragma(QString("max_page_count=%1").arg(limit)); }, "database or disk is full"},
+        {"the disk full", [&] { fullDisk.emplace(); }, [&] { fullDisk.reset(); }, "disk I/O error"},
+    };
+    for (const Case& c : cases) {
+        for (const bool native : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (native ? ", on SQLite's handle" : ", through QSqlQuery"));
+            VideoImporter importer(MediaDb(), Path("Video/pic"));
+            importer.NativeStatements = native;
+            // Room again once SQLite has ended the import's transaction, while
+            // the walk could still go on.
+            bool full = true;
+            importer.OnProgress = [&](const QString&) {
+                if (full && ::sqlite3_get_autocommit(handle)) {
+                    c.free();
+                    full = false;
+                }
+            };
+            c.fill();
+            const ImportReport report = importer.Run(share, "\\\\server\\media", {});
+            if (full) c.free();
+            EXPECT_FALSE(report.Cancelled);
+            EXPECT_FALSE(report.Saved());
+            EXPECT_EQ(report.Failure.toStdString(),
+                      std::string("the library cannot be changed: ") + c.failure);
+            EXPECT_EQ(report.Videos + report.Folders + report.Pictures, 0);
+            // No row, no copied picture.
+            EXPECT_EQ(Library().join('\n').toStdString(), before.join('\n').toStdString());
+        }
+    }
+    // With room again the same import files every video where the library
+    // reaches it: in a folder of the tree, below the root.
+    const ImportReport report = Import();
+    EXPECT_TRUE(report.Saved()) << report.Failure.toStdString();
+    EXPECT_EQ(report.Videos, kAllVideos);
+    std::function<int(const TreeNode&)> reached = [&](const TreeNode& node) {
+        int videos = node.Item ? 1 : 0;
+        for (const TreeNode& child : node.Children)
+            videos += reached(child);
+        return videos;
+    };
+    EXPECT_EQ(reached(ReadTree(MediaDb(), Kind::Video)), kAllVideos + 1);
+    EXPECT_EQ(MediaRows("Video_Info", {"VideoID"}).size(), kAllVideos + 1);
+}
+
+// The media library's log lines while it lives.
+class LibraryLog {
+  public:
+    LibraryLog() {
+        lines_ = &lines;
+        previous_ = qInstallMessageHandler(&LibraryLog::Record);
+    }
+    ~LibraryLog() {
+        qInstallMessageHandler(previous_);
+        lines_ = nullptr;
+    }
+    LibraryLog(const LibraryLog&) = delete;
+    LibraryLog& operator=(const LibraryLog&) = delete;
+    QStringList lines;
+
+  private:
+    static void Record(QtMsgType, const QMessageLogContext& context, const QString& text) {
+        if (lines_ && qstrcmp(context.category, "tessaro.media.library") == 0) *lines_ << text;
+    }
+    static inline QStringList* lines_ = nullptr;
+    QtMessageHandler previous_ = nullptr;
+};
+
+TEST_F(LibraryImport, TheLogLineShowsTheShareAsTypedAndHowTheImportEnded) {
+    // Paths as they are (one "\" where the share has one), the counts in
+    // words that agree with them, nothing after the line's own text.
+    WriteFile("single/film.avi", "video");
+    enum class Run { Once, Again, Cancelled, CommitFails };
+    const struct Case {
+        const char* folder;
+        const char* share;
+        Run run;
+        QStringList lines;
+    } cases[] = {
+        {"share",
+         "\\\\server\\media",
+         Run::Once,
+         {"import of \\\\server\\media: 7 videos, 11 folders, 2 pictures"}},
+        {"single",
+         "\\\\server\\one film",
+         Run::Once,
+         {"import of \\\\server\\one film: 1 video, 1 folder, 0 pictures"}},
+        {"single",
+         "\\\\server\\one film",
+         Run::Again,
+         {"import of \\\\server\\one film: 0 videos, 0 folders, 0 pictures"}},
+        {"share",
+         "\\\\server\\media",
+         Run::Cancelled,
+         {"import of \\\\server\\media cancelled, nothing was imported"}},
+        {"share",
+         "\\\\server\\media",
+         Run::CommitFails,
+         {"import of \\\\server\\media failed, nothing was imported: the changes cannot be saved: constraint "
+          "failed"}},
+        {"missing",
+         "\\\\server\\gone",
+         Run::Once,
+         {"the folder " + Path("missing") + " of \\\\server\\gone cannot be read",
+          "import of \\\\server\\gone failed, nothing was imported: \\\\server\\gone: the shared folder "
+          "cannot be read"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.last().toStdString());
+        EmptyLibrary();
+        VideoImporter importer(MediaDb(), Path("Video/pic"));
+        if (c.run == Run::Again) importer.Run(Path(c.folder), c.share, {});
+        if (c.run == Run::Cancelled) importer.Cancelled = [] { return true; };
+        std::optional<support::FailingCommits> failing;
+        if (c.run == Run::CommitFails) failing.emplace(MediaDb());
+        LibraryLog log;
+        importer.Run(Path(c.folder), c.share, {});
+        EXPECT_EQ(log.lines.join('\n').toStdString(), c.lines.join('\n').toStdString());
+    }
 }
 
 TEST_F(LibraryImport, ATypedFolderIsReadOnlyInsideItsMount) {

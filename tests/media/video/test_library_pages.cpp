@@ -249,6 +249,7 @@ TEST_F(LibraryPage, ImportDialogFillsTheChosenFolderFromTheMountedShare) {
         d.editFrom->setText("\\\\nas\\series\\");
         d.imgStartImportClick();
         EXPECT_EQ(d.LastReport.Videos, 3);
+        EXPECT_EQ(d.lblCurPathofReading->text(), "Finished: 3 videos, 1 folder, 1 picture.");
         Save(&d, "library_import.png");
         d.close();
     });
@@ -294,7 +295,7 @@ TEST_F(LibraryPage, AnImportClosedOrNotSavedSaysNothingWasImported) {
             d.imgStartImportClick();
         }
         EXPECT_THAT(d.lblCurPathofReading->text().toStdString(),
-                    ::testing::StartsWith("Nothing was imported: the changes cannot be saved: "));
+                    ::testing::StartsWith("Failed, nothing was imported: the changes cannot be saved: "));
         Save(&d, "library_import_not_saved.png");
         d.close();
     });
