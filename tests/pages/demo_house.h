@@ -3,10 +3,10 @@
 // database (upgraded schema), the names become the names file.
 #pragma once
 
-#include "tests/support/build_paths.h"
 #include "core/data/database.h"
 #include "core/data/upgrade.h"
 #include "core/ui/language_files.h"
+#include "tests/support/build_paths.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "tests/support/build_paths.h"
 #include "harness.h"
+#include "tests/support/build_paths.h"
 
 #include "core/bus/bus_state.h"
 #include "core/bus/receive.h"

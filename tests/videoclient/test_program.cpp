@@ -2,10 +2,10 @@
 // early exits with their messages, one copy per data root (a second copy
 // brings the first one's window to the front), and the end on TERM, which
 // saves the volume as "Close" does.
-#include "tests/support/build_paths.h"
 #include "core/bus/sendout_codec.h"
 #include "core/data/schema.h"
 #include "core/ui/ini_file.h"
+#include "tests/support/build_paths.h"
 #include "tools/busdev/busdev.h"
 
 #include <QDeadlineTimer>

@@ -1,5 +1,5 @@
-#include "tests/support/build_paths.h"
 #include "vidalko_process.h"
+#include "tests/support/build_paths.h"
 
 #include "core/data/schema.h"
 
@@ -42,8 +42,9 @@ bool VidalkoProcess::Start(const QString& root, uint16_t port) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process_.setProcessEnvironment(env);
-    process_.start(support::BuildPath(VIDALKO_PATH), {"--root", root, "--local-ips", "127.0.0.20", "--port",
-                                                  QString::number(port), "--null-output", "--no-dialogs"});
+    process_.start(support::BuildPath(VIDALKO_PATH),
+                   {"--root", root, "--local-ips", "127.0.0.20", "--port", QString::number(port),
+                    "--null-output", "--no-dialogs"});
     if (!process_.waitForStarted()) return false;
     return QTest::qWaitFor([this] { return Log().contains(QLatin1String("start-up complete")); }, 20000);
 }

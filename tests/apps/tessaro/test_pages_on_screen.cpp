@@ -4,12 +4,12 @@
 // bar is in sight; the settings pages are kept as pictures at 800x480,
 // 1024x768 and 1920x1080 beside the test (pages_<id>_<w>x<h>.png) for
 // looking at them.
-#include "tests/support/build_paths.h"
 #include "../../pages/demo_house.h"
 #include "apps/tessaro/all_pages.h"
 #include "core/page/page_registry.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/ui_state.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/harness.h"
 #include "tools/skingen/skin_pictures.h"
 

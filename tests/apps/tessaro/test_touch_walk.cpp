@@ -11,8 +11,8 @@
 //   caption, or what forwards the touch to it, clicks.
 // The dialogs the touches open are answered (closed), questions are answered
 // No; a page a touch closed is opened again and the walk goes on.
-#include "tests/support/build_paths.h"
 #include "../../pages/demo_house.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/harness.h"
 #include "tests/support/touch.h"
 

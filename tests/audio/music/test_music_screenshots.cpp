@@ -1,10 +1,10 @@
 // Pictures of the general music page (a source playing, the status panel
 // filled from the simulated NUVO gateway), the music system choice and the
 // player's zone list with its editor, kept beside the test for looking at.
-#include "tests/support/build_paths.h"
 #include "audio/music/macro_music.h"
 #include "audio/music/music_pages.h"
 #include "audio/music/music_settings.h"
+#include "tests/support/build_paths.h"
 
 #include "core/bus/bus_state.h"
 #include "core/ui/language_files.h"

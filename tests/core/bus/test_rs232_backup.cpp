@@ -1,8 +1,8 @@
 // The RS232 gateway's backup file: backup of a simulated gateway (file layout,
 // requests, progress), restore into a blank one, defaults for missing keys,
 // the file's number and content rules, and runs that are stopped.
-#include "tests/support/build_paths.h"
 #include "rs232_fixture.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/when_true.h"
 
 #include "core/bus/rs232_backup.h"

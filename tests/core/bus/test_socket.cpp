@@ -1,11 +1,11 @@
 // The bus socket, the frame sender and the receive step on loopback, against
 // the simulated devices.
-#include "tests/support/build_paths.h"
+#include "core/bus/bus_state.h"
 #include "core/bus/crc.h"
 #include "core/bus/receive.h"
-#include "core/bus/bus_state.h"
 #include "core/bus/socket.h"
 #include "core/bus/wait.h"
+#include "tests/support/build_paths.h"
 #include "tools/busdev/busdev.h"
 
 #include <QDir>
@@ -243,8 +243,8 @@ TEST(BusSocket, OversizePayloadIsReportedOnTheGuiThreadWhateverThreadSent) {
 // The simulator program and the panel's endpoint in two processes.
 TEST_F(BusLoopback, TwoProcessesSeeEachOther) {
     QProcess sim;
-    sim.start(support::BuildPath(BUSDEV_PATH),
-              {"--ip", "127.0.0.31", "--port", QString::number(port), "--journal", "--device", "dimmer:1:40:2"});
+    sim.start(support::BuildPath(BUSDEV_PATH), {"--ip", "127.0.0.31", "--port", QString::number(port),
+                                                "--journal", "--device", "dimmer:1:40:2"});
     ASSERT_TRUE(sim.waitForReadyRead(5000));
     ASSERT_TRUE(sim.readLine().startsWith("READY"));
 

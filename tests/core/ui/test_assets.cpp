@@ -1,9 +1,9 @@
 // The delivered English texts and the generated skin pictures cover every
 // text key and picture name the program reads.
-#include "tests/support/build_paths.h"
 #include "core/data/data_root.h"
 #include "core/ui/ini_file.h"
 #include "core/ui/pictures.h"
+#include "tests/support/build_paths.h"
 #include "tools/skingen/skin_pictures.h"
 
 #include <QFileInfo>

@@ -74,7 +74,8 @@ class InfoProgram : public support::Harness {
                             pageID + "=" + Path("page.png")};
         if (onX)
             p.start(QStringLiteral("xvfb-run"),
-                    QStringList{"-a", "-s", "-screen 0 1024x768x24", support::BuildPath(TESSARO_PATH)} + args);
+                    QStringList{"-a", "-s", "-screen 0 1024x768x24", support::BuildPath(TESSARO_PATH)} +
+                        args);
         else
             p.start(support::BuildPath(TESSARO_PATH), args + QStringList{"-platform", "offscreen"});
         if (!p.waitForFinished(60000)) {

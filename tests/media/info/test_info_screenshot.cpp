@@ -2,9 +2,9 @@
 // the pictures beside the test for looking at them: reminders.png,
 // reminder_editor.png, photos.png, notices.png, community.png,
 // home_status.png, service.png, weather.png.
-#include "tests/support/build_paths.h"
 #include "feed_server.h"
 #include "info_test.h"
+#include "tests/support/build_paths.h"
 
 #include "../../pages/demo_house.h"
 

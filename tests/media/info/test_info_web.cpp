@@ -3,9 +3,9 @@
 // opens, the scroll arrows act once a document finished loading, a file
 // address is refused with a memo line and never opened. Keeps news.png
 // beside the test.
-#include "tests/support/build_paths.h"
 #include "feed_server.h"
 #include "info_test.h"
+#include "tests/support/build_paths.h"
 
 #include "../../pages/demo_house.h"
 

@@ -2,10 +2,10 @@
 // the demo house's library: folder add, rename and delete, a video saved with
 // a new cover, channels, the video clients, the import dialog; pictures of
 // every tab and dialog are kept beside the test for looking at.
-#include "tests/support/build_paths.h"
 #include "media/video/library_dialogs.h"
 #include "media/video/library_page.h"
 #include "media/video/video_pages.h"
+#include "tests/support/build_paths.h"
 
 #include "../../pages/demo_house.h"
 #include "failing_commits.h"

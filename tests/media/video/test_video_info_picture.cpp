@@ -1,8 +1,8 @@
 // A video's information picture page: the picture is decoded at the size the
 // page shows it; one whose header claims more pixels than the cap is refused
 // before any of it is decoded, and the page says so.
-#include "tests/support/build_paths.h"
 #include "media/video/video_info_picture.h"
+#include "tests/support/build_paths.h"
 
 #include "core/ui/pictures.h"
 #include "core/ui/ui_state.h"

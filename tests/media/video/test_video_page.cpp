@@ -5,10 +5,10 @@
 // words and the status timer around every wait, the preview of a video on
 // its share (with the panel's libmpv player too); pictures of the page beside
 // the test for looking at.
-#include "tests/support/build_paths.h"
 #include "media/video/video_browser_store.h"
 #include "media/video/video_page.h"
 #include "media/video/video_pages.h"
+#include "tests/support/build_paths.h"
 
 #include "core/page/page_ids.h"
 #include "core/page/record_list.h"

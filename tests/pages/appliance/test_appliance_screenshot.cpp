@@ -2,8 +2,8 @@
 // the demo house with the generated skin and keeps the pictures beside the
 // test (appliances.png, schedule_list.png, schedule_editor.png,
 // schedule_editor_check.png) for looking at them.
-#include "tests/support/build_paths.h"
 #include "appliance_test.h"
+#include "tests/support/build_paths.h"
 
 #include "../demo_house.h"
 

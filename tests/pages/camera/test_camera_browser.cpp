@@ -3,9 +3,9 @@
 // goes only to its server and never into the address shown or the log, and
 // file addresses are refused. The screenshot test keeps camera_page.png
 // beside the test.
-#include "tests/support/build_paths.h"
 #include "camera_server.h"
 #include "camera_test.h"
+#include "tests/support/build_paths.h"
 
 #include "core/ui/drawn_tabs.h"
 #include "core/ui/form_layout.h"
@@ -140,7 +140,8 @@ TEST_F(CameraBrowserTest, Screenshot) {
         return green(view.pixelColor(corner)) && white > 50;
     };
     ASSERT_TRUE(Until(drawn, 20000));
-    const QImage picture = SaveScreenshot(page.get(), support::BuildPath(CAMERA_ARTIFACT_DIR), "camera_page.png");
+    const QImage picture =
+        SaveScreenshot(page.get(), support::BuildPath(CAMERA_ARTIFACT_DIR), "camera_page.png");
     // The camera's page shows inside the browser panel of the page.
     EXPECT_TRUE(green(picture.pixelColor(page->panWeb->geometry().topLeft() + corner)));
 }

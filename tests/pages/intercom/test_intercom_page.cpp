@@ -1,7 +1,6 @@
 // The intercom page with a fake intercom library in the data root: the calls
 // each button makes, one load and one initialisation per run, and the
 // library's single release at shut-down.
-#include "tests/support/build_paths.h"
 #include "core/bus/socket.h"
 #include "core/page/page_ids.h"
 #include "core/ui/language_files.h"
@@ -11,6 +10,7 @@
 #include "pages/intercom/intercom_library.h"
 #include "pages/intercom/intercom_page.h"
 #include "pages/intercom/intercom_pages.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/harness.h"
 
 #include <QApplication>
@@ -44,7 +44,8 @@ class IntercomTest : public support::Harness {
     }
 
     void InstallLibrary(const char* built) {
-        ASSERT_TRUE(QFile::copy(support::BuildPath(QString::fromLocal8Bit(built)), Path(intercom::kLibraryFileName)));
+        ASSERT_TRUE(
+            QFile::copy(support::BuildPath(QString::fromLocal8Bit(built)), Path(intercom::kLibraryFileName)));
     }
     QStringList Calls() const {
         QFile f(log);

@@ -2,8 +2,8 @@
 // demo house with the generated skin, each after a touch, and keeps the
 // pictures beside the test (macro_buttons.png, macro_lighting.png,
 // ac_presets.png, ac_presets_off.png) for looking at them.
-#include "tests/support/build_paths.h"
 #include "macro_test.h"
+#include "tests/support/build_paths.h"
 
 #include "../demo_house.h"
 #include "pages/macro/macro_ac_presets.h"
@@ -38,7 +38,9 @@ class MacroScreenshot : public MacroTest {
         StartDevices();
         SkinState.BackgroundColor = 0x00B27021;
     }
-    void Save(const QString& name) { SaveScreenshot(OpenedPage(), support::BuildPath(MACRO_ARTIFACT_DIR), name); }
+    void Save(const QString& name) {
+        SaveScreenshot(OpenedPage(), support::BuildPath(MACRO_ARTIFACT_DIR), name);
+    }
 };
 
 TEST_F(MacroScreenshot, MacroButtonsAfterTouchingParty) {

@@ -1,8 +1,8 @@
 // Renders the electricity meter page with the generated skin and a year of
 // readings, both tabs, and keeps the pictures beside the test
 // (meter_daily.png, meter_monthly.png) for looking at them.
-#include "tests/support/build_paths.h"
 #include "meter_test.h"
+#include "tests/support/build_paths.h"
 
 #include "core/ui/drawn_tabs.h"
 #include "core/ui/form_layout.h"

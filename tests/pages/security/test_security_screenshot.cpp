@@ -3,8 +3,8 @@
 // security_modes.png (a PIN mode chosen, two digits typed), security_yes.png
 // (a Yes mode chosen), security_zones.png (after reading the zones, zone 3
 // disabled) and security_alarms.png (after a search).
-#include "tests/support/build_paths.h"
 #include "security_test.h"
+#include "tests/support/build_paths.h"
 
 #include "core/ui/form_layout.h"
 #include "core/ui/ui_state.h"

@@ -89,7 +89,9 @@ class ZoneCommandScreenshots : public ZoneCommandsTest {
         Click(WaterHeater().imgWaterHeaterON);
     }
 
-    void Save(const QString& name) { SaveScreenshot(page.get(), support::BuildPath(ZONE_ARTIFACT_DIR), name); }
+    void Save(const QString& name) {
+        SaveScreenshot(page.get(), support::BuildPath(ZONE_ARTIFACT_DIR), name);
+    }
     // The system tile of a system ID.
     ui::TImage* SystemTile(int systemID) const {
         for (ui::TImage* tile : page->imgSystem)

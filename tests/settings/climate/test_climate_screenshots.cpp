@@ -1,8 +1,8 @@
 // Renders the AC settings page and the device configuration page's AC panel,
 // water heater and music tabs of the demo house with the generated skin, and
 // keeps the pictures beside the test (climate_*.png) for looking at them.
-#include "tests/support/build_paths.h"
 #include "../settings_test.h"
+#include "tests/support/build_paths.h"
 
 #include "../../pages/demo_house.h"
 

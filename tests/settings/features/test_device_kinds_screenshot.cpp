@@ -2,8 +2,8 @@
 // configuration page and their dialogs for the demo house with the generated
 // skin, and keeps the pictures beside the test (device_*.png) for looking at
 // them.
-#include "tests/support/build_paths.h"
 #include "../settings_test.h"
+#include "tests/support/build_paths.h"
 
 #include "../../pages/demo_house.h"
 

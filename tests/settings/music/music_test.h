@@ -4,8 +4,8 @@
 // command rows in each of the six command-row tables.
 #pragma once
 
-#include "tests/support/build_paths.h"
 #include "../settings_test.h"
+#include "tests/support/build_paths.h"
 
 #include "core/ui/language_files.h"
 #include "settings/music/music_backup.h"
@@ -47,7 +47,8 @@ class MusicTest : public settingstest::SettingsTest {
     void ShipFile(const char* relative, const char* built) {
         const QString target = Path(QString::fromLatin1(relative));
         QDir().mkpath(QFileInfo(target).absolutePath());
-        ASSERT_TRUE(QFile::copy(support::BuildPath(MUSIC_ASSET_DIR) + "/" + QString::fromLatin1(built), target))
+        ASSERT_TRUE(
+            QFile::copy(support::BuildPath(MUSIC_ASSET_DIR) + "/" + QString::fromLatin1(built), target))
             << relative;
     }
 

@@ -1,7 +1,7 @@
 // The music tables as a whole: the backup file and the restore from it, the
 // files they refuse, and the shipped music databases.
-#include "tests/support/build_paths.h"
 #include "music_test.h"
+#include "tests/support/build_paths.h"
 
 #include "core/data/database.h"
 #include "settings/music/music_store.h"

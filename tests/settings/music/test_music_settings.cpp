@@ -1,8 +1,8 @@
 // The music settings page: names of zones and sources, the command-row tabs,
 // the status-request switch, the synchronous address, the music backup and
 // restore groups and the NUVO defaults with a fake gateway stage.
-#include "tests/support/build_paths.h"
 #include "music_test.h"
+#include "tests/support/build_paths.h"
 
 #include "../../pages/demo_house.h"
 #include "tools/busdev/rs232_model.h"

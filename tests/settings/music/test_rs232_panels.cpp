@@ -1,7 +1,7 @@
 // The RS232 gateway groups of the music settings page's Backup and Restore
 // tabs, on a small host page, against a simulated gateway.
-#include "tests/support/build_paths.h"
 #include "../../support/harness.h"
+#include "tests/support/build_paths.h"
 
 #include "core/bus/bus_state.h"
 #include "core/bus/rs232_gateway.h"

@@ -2,8 +2,8 @@
 // dialog, the device configuration page and the row dialogs of a TV and a DVD
 // key of the demo house with the generated skin, and keeps the pictures
 // beside the test (settings_*.png) for looking at them.
-#include "tests/support/build_paths.h"
 #include "../settings_test.h"
+#include "tests/support/build_paths.h"
 
 #include "../../pages/demo_house.h"
 

@@ -1,8 +1,8 @@
 // Pictures of the player page with the generated skin, kept beside the test
 // for looking at them: the page with categories and songs while a song
 // plays, the zone, source and mode dialogs, and the failure panel.
-#include "tests/support/build_paths.h"
 #include "player_page_fixture.h"
+#include "tests/support/build_paths.h"
 
 #include "audio/player/pages/melvane_mode_select.h"
 #include "audio/player/pages/melvane_source_select.h"
