@@ -1,4 +1,4 @@
-# tessaro_library(<name> DIR <folder> SOURCES ... [LINKS ...] [PRIVATE_LINKS ...]
+# tessaro_library(<name> DIR <folder> SOURCES ... [HEADERS ...] [LINKS ...] [PRIVATE_LINKS ...]
 #                 [LOG <variable> [LOG_LEVEL <QtMsgType>]])
 #
 # One static library per folder. Its headers are reachable as "<folder>/x.h"
@@ -6,6 +6,10 @@
 # under the build tree that holds just a link to <folder>, so a library that
 # does not link another cannot include its headers (a layer cannot include a
 # layer above it). The compiler enforces the order given by the links.
+#
+# HEADERS makes a library of part of a folder: its include path then holds
+# links to just these headers of <folder>, so what links it reaches them and
+# no other header of the folder.
 #
 # LOG defines the library's logging category under that variable name (its
 # header declares it with Q_DECLARE_LOGGING_CATEGORY), named after the
@@ -23,16 +27,25 @@ function(tessaro_logging_category target variable level)
 endfunction()
 
 function(tessaro_library name)
-  cmake_parse_arguments(L "" "DIR;LOG;LOG_LEVEL" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+  cmake_parse_arguments(L "" "DIR;LOG;LOG_LEVEL" "SOURCES;HEADERS;LINKS;PRIVATE_LINKS" ${ARGN})
   if(NOT L_DIR OR NOT L_SOURCES)
     message(FATAL_ERROR "tessaro_library(${name}): DIR and SOURCES are required")
   endif()
   add_library(${name} STATIC ${L_SOURCES})
   set(stage ${PROJECT_BINARY_DIR}/include/${name})
-  get_filename_component(parent ${stage}/${L_DIR} DIRECTORY)
-  file(MAKE_DIRECTORY ${parent})
-  if(NOT IS_SYMLINK ${stage}/${L_DIR})
-    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${L_DIR} ${stage}/${L_DIR} SYMBOLIC)
+  if(L_HEADERS)
+    file(MAKE_DIRECTORY ${stage}/${L_DIR})
+    foreach(header ${L_HEADERS})
+      if(NOT IS_SYMLINK ${stage}/${L_DIR}/${header})
+        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${L_DIR}/${header} ${stage}/${L_DIR}/${header} SYMBOLIC)
+      endif()
+    endforeach()
+  else()
+    get_filename_component(parent ${stage}/${L_DIR} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    if(NOT IS_SYMLINK ${stage}/${L_DIR})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${L_DIR} ${stage}/${L_DIR} SYMBOLIC)
+    endif()
   endif()
   target_include_directories(${name} PUBLIC ${stage})
   target_link_libraries(${name} PUBLIC ${L_LINKS} PRIVATE ${L_PRIVATE_LINKS})

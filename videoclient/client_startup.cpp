@@ -5,6 +5,7 @@
 #include "core/bus/socket.h"
 #include "core/data/data_root.h"
 #include "core/data/database.h"
+#include "core/data/file_save.h"
 #include "core/ui/notifier.h"
 
 #include <QFile>
@@ -97,10 +98,8 @@ bool VideoClient::OpenDatabase() {
 void VideoClient::OpenIniFiles() {
     auto open = [](const char* relative, bool create) {
         const QString path = data::RootPath(QString::fromLatin1(relative));
-        if (create && !QFile::exists(path)) {
-            QFile file(path);
-            if (!file.open(QIODevice::WriteOnly)) ui::ShowError(QStringLiteral("Cannot create %1").arg(path));
-        }
+        if (create && !QFile::exists(path) && !data::SaveFile(path, {}))
+            ui::ShowError(QStringLiteral("Cannot create %1").arg(path));
         return ui::IniFile(path);
     };
     systemIni_ = open("Config/System.ini", false);

@@ -4,12 +4,11 @@
 #include "player_transfer.h"
 
 #include "core/data/data_root.h"
+#include "core/data/file_save.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -48,28 +47,19 @@ Append Appended(const QString& path, const QStringList& lines) {
     return {path, ReadAll(path) + Encode(lines)};
 }
 
-// Writes each file to a temporary file beside it; once all are written,
-// each replaces its old file (a rename, which readers see whole or not at
-// all). A cache is rebuilt from the player when lost, so nothing is forced
-// to the disk.
+// Writes each file's new content beside it (data::FileWriter); once all are
+// written, each replaces its old file (a rename, which readers see whole or
+// not at all). A failed write (a full disk) replaces none of them.
 bool WriteAll(const std::vector<Append>& files) {
-    std::vector<std::unique_ptr<QTemporaryFile>> temps;
+    std::vector<std::unique_ptr<data::FileWriter>> writers;
     for (const Append& a : files) {
-        auto temp =
-            std::make_unique<QTemporaryFile>(QFileInfo(a.path).path() + QStringLiteral("/.write-XXXXXX"));
-        if (!temp->open() || temp->write(a.bytes) != a.bytes.size() || !temp->flush()) return false;
-        // A temporary file is its owner's alone; a cache file reads like any other.
-        temp->setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        temp->close();
-        temps.push_back(std::move(temp));
+        auto writer = std::make_unique<data::FileWriter>(a.path);
+        if (!writer->Open() || !writer->Write(a.bytes)) return false;
+        writers.push_back(std::move(writer));
     }
     bool ok = true;
-    for (size_t i = 0; i < files.size(); ++i) {
-        const bool renamed = ::rename(QFile::encodeName(temps[i]->fileName()).constData(),
-                                      QFile::encodeName(files[i].path).constData()) == 0;
-        temps[i]->setAutoRemove(!renamed);
-        ok = ok && renamed;
-    }
+    for (const auto& writer : writers)
+        ok = writer->Commit() && ok;
     return ok;
 }
 

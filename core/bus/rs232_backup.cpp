@@ -5,11 +5,12 @@
 #include "bus_state.h"
 #include "rs232_gateway.h"
 
+#include "core/data/file_save.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 #include <QSet>
 
 namespace bus {
@@ -200,12 +201,6 @@ class RunHold {
 
 const QString kBusy = QStringLiteral("another gateway run is on");
 
-// Writes text as the whole content of the file at path, replacing it in one
-// step only when all of it was written.
-bool WriteWhole(QSaveFile& file, const QByteArray& text) {
-    return file.write(text) == text.size() && file.commit();
-}
-
 } // namespace
 
 QString GatewayPartialPath(const QString& path) {
@@ -229,11 +224,11 @@ bool BackupRS232ToIni(int subnetID, int deviceID, const QString& path, bool fast
     const RunHold hold;
     if (!hold.taken()) return fail(kBusy);
     // The new content goes to a file without a name beside the target until
-    // it is complete (a killed run leaves nothing); opened now, a folder that
-    // cannot be written fails before the first request.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    // it is complete (a killed run leaves nothing). Opened now, a folder that
+    // cannot be written, or a database the program has open, fails before the
+    // first request.
+    data::FileWriter file(path);
+    if (!file.Open()) return fail(file.ErrorString());
     const auto s = uint8_t(subnetID), d = uint8_t(deviceID);
     Counter counter{progress, kGatewaySteps};
     counter.Add(0);
@@ -241,11 +236,10 @@ bool BackupRS232ToIni(int subnetID, int deviceID, const QString& path, bool fast
     QByteArray text;
     // A run that ends early keeps what it read under a name of its own.
     auto end = [&](const QString& why) {
-        file.cancelWriting();
+        file.Cancel();
         if (text.isEmpty()) return fail(why);
         const QString partial = GatewayPartialPath(path);
-        QSaveFile kept(partial);
-        if (!kept.open(QIODevice::WriteOnly) || !WriteWhole(kept, text))
+        if (!data::SaveFile(partial, text))
             return fail(why + QStringLiteral("; the part read could not be kept in %1").arg(partial));
         if (partialPath) *partialPath = partial;
         return fail(why + QStringLiteral("; the part read is kept in %1").arg(partial));
@@ -299,8 +293,9 @@ bool BackupRS232ToIni(int subnetID, int deviceID, const QString& path, bool fast
             counter.Add(1);
         }
     }
-    if (!WriteWhole(file, text))
-        return end(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    // Checked write by write and flushed to the disk before it replaces the
+    // old file: a full disk fails the run and leaves the old file whole.
+    if (!file.Write(text) || !file.Commit()) return end(QString(file.ErrorString()));
     return true;
 }
 

@@ -82,11 +82,14 @@ constexpr int kGatewaySteps = 2180; // 2 + 99 switches x 22 steps
 // Reads the whole configuration of the gateway at subnet/device into the file
 // at path. In fast mode the reading of a switch's target commands ends at the
 // first empty one (the steps of the rest are counted as done). True when all
-// 99 switches were read: only then is the file at path replaced, in one step
-// (its new content is written beside it first), so a run that fails, is
-// stopped or is killed leaves an existing file as it was. What a failed run
-// read is kept in GatewayPartialPath(path) (*partialPath names it; empty when
-// nothing was read), and a restore of it writes the switches it holds.
+// 99 switches were read and the file was written whole: only then is the file
+// at path replaced, in one step (through data::FileWriter), so a run that
+// fails, is stopped, is killed or finds the disk full leaves an existing file
+// as it was. A path that cannot be written, or that names a database the
+// program has open (the panel's, the media library's), fails the run before
+// the first request. What a failed run read is kept in GatewayPartialPath(path)
+// (*partialPath names it; empty when nothing was read), and a restore of it
+// writes the switches it holds.
 bool BackupRS232ToIni(int subnetID, int deviceID, const QString& path, bool fast,
                       const GatewayProgress& progress, const GatewayStop& stop = {}, QString* error = nullptr,
                       QString* partialPath = nullptr);

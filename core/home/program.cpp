@@ -3,6 +3,7 @@
 #include "core/bus/socket.h"
 #include "core/data/data_root.h"
 #include "core/data/database.h"
+#include "core/data/file_save.h"
 #include "core/home/about_page.h"
 #include "core/home/change_skin.h"
 #include "core/home/home_log.h"
@@ -18,9 +19,11 @@
 #include "core/ui/ui_state.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCommandLineParser>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -34,8 +37,23 @@
 
 namespace home {
 
+namespace {
+
+// The picture in the format its file's extension names (PNG without one),
+// through the one file writer.
+bool SaveScreenPicture(const QPixmap& picture, const QString& file) {
+    QByteArray format = QFileInfo(file).suffix().toLatin1();
+    if (format.isEmpty()) format = "PNG";
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    return buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, format.constData()) &&
+           data::SaveFile(file, bytes);
+}
+
+} // namespace
+
 bool SaveScreenshot(QWidget* page, const QString& file) {
-    const bool saved = page->grab().save(file);
+    const bool saved = SaveScreenPicture(page->grab(), file);
     std::printf(saved ? "Saved a screenshot to %s\n" : "Could not save %s\n", qPrintable(file));
     std::fflush(stdout);
     return saved;
@@ -333,7 +351,7 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
         const QString file = parser.value(shot);
         // Let the page paint and the clock show once before the picture is taken.
         QTimer::singleShot(700, &home, [&home, file] {
-            const bool saved = home.grab().save(file);
+            const bool saved = SaveScreenPicture(home.grab(), file);
             std::printf(saved ? "Saved a screenshot of the home page to %s\n" : "Could not save %s\n",
                         qPrintable(file));
             std::fflush(stdout);

@@ -3,11 +3,11 @@
 #include "ui_log.h"
 
 #include "core/data/data_root.h"
+#include "core/data/file_save.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace ui {
 
@@ -34,29 +34,11 @@ UploadCopy CopyUpload(const QString& source, const QString& folder, const QStrin
         qCWarning(lcUi) << "the folder for an uploaded file could not be made:" << folder;
         return UploadCopy::Failed;
     }
-    // The target is replaced only when the whole content was written.
-    QSaveFile out(*target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        qCWarning(lcUi) << "the uploaded file could not be written:" << *target << out.errorString();
-        return UploadCopy::Failed;
-    }
-    QByteArray buffer(64 * 1024, Qt::Uninitialized);
-    for (;;) {
-        const qint64 read = in.read(buffer.data(), buffer.size());
-        if (read < 0) {
-            qCWarning(lcUi) << "the uploaded file could not be read:" << source << in.errorString();
-            out.cancelWriting();
-            return UploadCopy::Failed;
-        }
-        if (read == 0) break;
-        if (out.write(buffer.constData(), read) != read) {
-            qCWarning(lcUi) << "the uploaded file could not be written:" << *target << out.errorString();
-            out.cancelWriting();
-            return UploadCopy::Failed;
-        }
-    }
-    if (!out.commit()) {
-        qCWarning(lcUi) << "the uploaded file could not be written:" << *target << out.errorString();
+    // The target is replaced only when the whole content was written and is
+    // on the disk.
+    data::FileWriter out(*target);
+    if (!out.Open() || !out.WriteFrom(in) || !out.Commit()) {
+        qCWarning(lcUi).noquote() << "the uploaded file was not copied:" << out.ErrorString();
         return UploadCopy::Failed;
     }
     return UploadCopy::Copied;

@@ -1,10 +1,9 @@
 // Copying a file the installer uploads (an icon, an alarm sound) into one of
 // the program's folders. The file name comes from outside, so it is joined
-// under the folder with data::SafeJoin. The new content goes to a temporary
-// file beside the target first and replaces the target only once it is
-// complete, so a failed copy (a full disk, an unreadable source) leaves the
-// file that was there; a source that already is the target file is left as
-// it is.
+// under the folder with data::SafeJoin. The copy goes through data::FileWriter:
+// it replaces the target only once it is complete and on the disk, so a
+// failed copy (a full disk, an unreadable source) leaves the file that was
+// there; a source that already is the target file is left as it is.
 #pragma once
 
 #include <QString>

@@ -3,15 +3,14 @@
 #include "music_log.h"
 
 #include "core/data/database.h"
+#include "core/data/file_save.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -247,28 +246,27 @@ bool BackupMusicTables(const QSqlDatabase& db, const QString& blankPath, const Q
     QFile blank(blankPath);
     if (!blank.open(QIODevice::ReadOnly))
         return SetError(error, QStringLiteral("the blank music database %1 cannot be read").arg(blankPath));
-    const QByteArray content = blank.readAll();
 
-    // The target is replaced in one step once the new file is complete: its
-    // content goes to a file without a name beside it (opened now, so that a
-    // folder that cannot be written fails first). The database is built in a
-    // private folder of its own, away from the user's folder, so that a run
-    // that fails or is killed leaves nothing there.
+    // The target is replaced in one step once the new file is complete and on
+    // the disk: its content goes to a file without a name beside it (opened
+    // now, so that a folder that cannot be written fails first). The database
+    // is built in a private folder of its own, away from the user's folder,
+    // so that a run that fails or is killed leaves nothing there; the folder
+    // a killed run leaves goes at the next backup.
     const QFileInfo info(target);
     if (!info.absoluteDir().exists())
         return SetError(error, QStringLiteral("the folder of %1 does not exist").arg(target));
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return SetError(error, QStringLiteral("%1 cannot be written: %2").arg(target, out.errorString()));
-    const QTemporaryDir work(QDir(QDir::tempPath()).filePath(QStringLiteral("tessaro-music-backup-XXXXXX")));
-    if (!work.isValid())
+    data::FileWriter out(target);
+    if (!out.Open()) return SetError(error, out.ErrorString());
+    const data::WorkFolder work(QStringLiteral("tessaro-music-backup"));
+    if (!work.IsValid())
         return SetError(error,
-                        QStringLiteral("no working folder for the backup: %1").arg(work.errorString()));
-    const QString building = work.filePath(QStringLiteral("music.db"));
+                        QStringLiteral("no working folder for the backup: %1").arg(work.ErrorString()));
+    const QString building = work.FilePath(QStringLiteral("music.db"));
     {
-        QFile file(building);
-        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.flush())
-            return SetError(error, QStringLiteral("the backup cannot be built: %1").arg(file.errorString()));
+        data::FileWriter copy(building);
+        if (!copy.Open() || !copy.WriteFrom(blank) || !copy.Commit())
+            return SetError(error, QStringLiteral("the backup cannot be built: %1").arg(copy.ErrorString()));
     }
     {
         const Attached attached(db, building);
@@ -284,9 +282,8 @@ bool BackupMusicTables(const QSqlDatabase& db, const QString& blankPath, const Q
     QFile built(building);
     if (!built.open(QIODevice::ReadOnly))
         return SetError(error, QStringLiteral("the backup cannot be read back: %1").arg(built.errorString()));
-    const QByteArray result = built.readAll();
-    if (built.error() != QFileDevice::NoError || out.write(result) != result.size() || !out.commit())
-        return SetError(error, QStringLiteral("%1 could not be replaced: %2").arg(target, out.errorString()));
+    if (!out.WriteFrom(built) || !out.Commit())
+        return SetError(error, QStringLiteral("%1 could not be replaced: %2").arg(target, out.ErrorString()));
     return true;
 }
 

@@ -7,12 +7,13 @@
 // The other file is attached to the panel connection under a bound path and
 // every copy names its columns. Neither the live panel database nor the live
 // media database is taken as either file. A backup is built in a private
-// temporary folder and its content then replaces the target in one step
-// (written to a file without a name beside it first); a restore first checks
-// that the file holds all ten tables with their columns and only values the
-// music settings take, and then replaces the tables in one transaction. Any
-// failure, or a killed program, leaves the tables and an existing backup as
-// they were and no partial file in the user's folder.
+// temporary folder (data::WorkFolder; the one a killed backup leaves goes at
+// the next backup) and its content then replaces the target in one step
+// through data::FileWriter; a restore first checks that the file holds all
+// ten tables with their columns and only values the music settings take, and
+// then replaces the tables in one transaction. Any failure (a full disk too),
+// or a killed program, leaves the tables and an existing backup as they were
+// and no partial file in the user's folder.
 #pragma once
 
 #include <QSqlDatabase>

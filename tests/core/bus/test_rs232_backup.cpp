@@ -7,10 +7,13 @@
 
 #include "core/bus/rs232_backup.h"
 #include "core/bus/rs232_gateway.h"
+#include "tests/support/full_disk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -257,6 +260,63 @@ TEST_F(Rs232Backup, ABackupThatCannotWriteItsFileSendsNothing) {
     }
     EXPECT_FALSE(QDir(Path("missing")).exists());
     EXPECT_TRUE(sim->Journal().empty());
+}
+
+// On a full disk the run fails after reading the gateway and says why; the
+// old backup keeps every byte, nothing is left beside it (the part read
+// cannot be kept either), and the page gets false, so it says the backup
+// failed. Once there is room, the same backup goes through.
+TEST_F(Rs232Backup, OnAFullDiskTheBackupFailsAndTheOldFileStaysByteForByte) {
+    ASSERT_TRUE(bus::BackupRS232ToIni(S, G, Path("gw.ini"), false, {}));
+    const QByteArray old = ReadAll(Path("gw.ini"));
+    ASSERT_FALSE(old.isEmpty());
+    Edit(gateway, [](busdev::Rs232Config& c) { c.Switch(2).remark = Remark("changed"); });
+    QString error, partial = "unset";
+    {
+        const support::FullDisk full;
+        EXPECT_FALSE(bus::BackupRS232ToIni(S, G, Path("gw.ini"), true, {}, {}, &error, &partial));
+    }
+    EXPECT_TRUE(error.startsWith("cannot write " + Path("gw.ini") + ": ")) << error.toStdString();
+    EXPECT_TRUE(error.contains("could not be kept")) << error.toStdString();
+    EXPECT_EQ(partial, QString());
+    EXPECT_EQ(ReadAll(Path("gw.ini")), old);
+    EXPECT_EQ(Files(Path("")), QStringList{"gw.ini"});
+
+    ASSERT_TRUE(bus::BackupRS232ToIni(S, G, Path("gw.ini"), true, {}, {}, &error)) << error.toStdString();
+    EXPECT_TRUE(ReadAll(Path("gw.ini")).contains("Remark=changed"));
+}
+
+// The panel's and the media library's databases, open as the program has
+// them, are never taken as a backup file, under any spelling: the run fails
+// before the first request, the database keeps every byte, and no part file
+// is made beside it.
+TEST_F(Rs232Backup, ABackupNeverReplacesADatabaseTheProgramHasOpen) {
+    ASSERT_TRUE(QDir().mkpath(Path("Database/Video")));
+    std::vector<QSqlDatabase> open;
+    for (const char* file : {"Database/DB.db", "Database/Video/Video.db"}) {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", QString::fromLatin1(file));
+        db.setDatabaseName(Path(file));
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec("create table t(x)"));
+        open.push_back(db);
+    }
+    const QByteArray panel = ReadAll(Path("Database/DB.db")),
+                     media = ReadAll(Path("Database/Video/Video.db"));
+    for (const char* path : {"Database/DB.db", "Database/Video/Video.db", "Database/Video/../DB.db"}) {
+        SCOPED_TRACE(path);
+        QString error;
+        EXPECT_FALSE(bus::BackupRS232ToIni(S, G, Path(path), true, {}, {}, &error));
+        EXPECT_TRUE(error.endsWith("it is a database the program has open")) << error.toStdString();
+    }
+    EXPECT_TRUE(sim->Journal().empty());
+    EXPECT_EQ(ReadAll(Path("Database/DB.db")), panel);
+    EXPECT_EQ(ReadAll(Path("Database/Video/Video.db")), media);
+    EXPECT_EQ(Files(Path("Database")), (QStringList{"DB.db", "Video"}));
+    for (QSqlDatabase& db : open)
+        db.close();
+    open.clear();
+    for (const char* file : {"Database/DB.db", "Database/Video/Video.db"})
+        QSqlDatabase::removeDatabase(QString::fromLatin1(file));
 }
 
 // One gateway run at a time: a backup or restore started from within another

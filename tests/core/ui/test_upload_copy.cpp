@@ -3,6 +3,7 @@
 // itself is left alone, and a name that would leave the folder is refused.
 #include "core/ui/upload_copy.h"
 
+#include "tests/support/full_disk.h"
 #include "tests/support/harness.h"
 
 #include <QDir>
@@ -50,6 +51,30 @@ TEST_F(UploadCopyTest, ReplacesKeepsOrLeavesTheTargetAsAsked) {
         // No temporary file is left beside the targets.
         EXPECT_EQ(QDir(Path("icons")).entryList(QDir::Files, QDir::Name).size(),
                   c.expected == UploadCopy::Copied && QString(c.fileName) == "new.jpg" ? 2 : 1);
+    }
+}
+
+// On a full disk an upload fails, small or large: the picture or sound of
+// that name keeps every byte and nothing is left beside it. Once there is
+// room, it is copied.
+TEST_F(UploadCopyTest, OnAFullDiskTheCopyFailsAndTheOldFileStaysByteForByte) {
+    const QByteArray old(20004, 'o');
+    const auto all = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+    for (qsizetype size : {1, 5000, 300000}) {
+        SCOPED_TRACE(size);
+        const QByteArray upload(size, 'u');
+        WriteFile("sounds/alarm.wav", old);
+        WriteFile("in/alarm.wav", upload);
+        {
+            const support::FullDisk full;
+            EXPECT_EQ(ui::CopyUpload(Path("in/alarm.wav"), Path("sounds"), "alarm.wav"), UploadCopy::Failed);
+            EXPECT_EQ(ui::CopyUpload(Path("in/alarm.wav"), Path("sounds"), "new.wav"), UploadCopy::Failed);
+        }
+        EXPECT_EQ(ReadFile("sounds/alarm.wav"), old);
+        EXPECT_EQ(QDir(Path("sounds")).entryList(all), QStringList{"alarm.wav"});
+        EXPECT_EQ(ui::CopyUpload(Path("in/alarm.wav"), Path("sounds"), "alarm.wav"), UploadCopy::Copied);
+        EXPECT_EQ(ReadFile("sounds/alarm.wav"), upload);
+        EXPECT_EQ(QDir(Path("sounds")).entryList(all), QStringList{"alarm.wav"});
     }
 }
 

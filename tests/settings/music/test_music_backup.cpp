@@ -5,6 +5,7 @@
 
 #include "core/data/database.h"
 #include "settings/music/music_store.h"
+#include "tests/support/full_disk.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,14 +13,40 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSqlQuery>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using musictest::MusicTest;
 namespace music = settings::music;
 
 namespace {
 
+// The system's temporary folder is another one while it lives.
+class TemporaryFolder {
+  public:
+    explicit TemporaryFolder(const QString& folder) : old_(qgetenv("TMPDIR")) {
+        qputenv("TMPDIR", QFile::encodeName(folder));
+    }
+    ~TemporaryFolder() {
+        if (old_.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", old_);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+  private:
+    QByteArray old_;
+};
+
 class MusicBackup : public MusicTest {
   protected:
+    // The backups' work folders in a temporary folder.
+    static QStringList WorkFolders(const QString& folder) {
+        return QDir(folder).entryList({"tessaro-music-backup-*"}, QDir::Dirs | QDir::Hidden, QDir::Name);
+    }
     QString Blank() const { return Path(QString::fromLatin1(music::kBlankMusicDatabase)); }
     // The files of a folder (hidden ones too), sorted.
     static QStringList FilesIn(const QString& folder) {
@@ -248,6 +275,50 @@ TEST_F(MusicBackup, AKilledBackupLeavesTheOldFileWholeAndNothingBeside) {
     ASSERT_TRUE(child.waitForFinished());
     EXPECT_EQ(ReadFile("backups/music.db"), "the old backup");
     EXPECT_EQ(FilesIn(Path("backups")), QStringList{"music.db"});
+
+    // The killed run's work folder is left in its temporary folder; the next
+    // backup there removes it, and not the one a live backup holds.
+    const QStringList left = WorkFolders(Path("child/tmp"));
+    ASSERT_EQ(left.size(), 1) << QDir(Path("child/tmp")).entryList().join(' ').toStdString();
+    const QString live = Path("child/tmp/tessaro-music-backup-Live00");
+    ASSERT_TRUE(QDir().mkpath(live));
+    const int held = ::open(QFile::encodeName(live).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0); // as a live backup holds its folder
+    const TemporaryFolder tmp(Path("child/tmp"));
+    QString error;
+    ASSERT_TRUE(music::BackupMusicTables(PanelDb(), Blank(), Path("backups/music.db"), &error))
+        << error.toStdString();
+    ::close(held);
+    EXPECT_EQ(WorkFolders(Path("child/tmp")).join(' ').toStdString(), "tessaro-music-backup-Live00");
+    EXPECT_TRUE(music::CheckMusicFile(PanelDb(), Path("backups/music.db")).isEmpty());
+}
+
+// On a full disk the backup fails and says why (the work copy is the first
+// file it cannot write; the target's own writer is tested on a full disk with
+// the writer); the old backup keeps every byte, and neither its folder nor
+// the temporary folder keeps anything of the run. Once there is room, the
+// backup goes through.
+TEST_F(MusicBackup, OnAFullDiskTheBackupFailsAndTheOldBackupStaysByteForByte) {
+    ASSERT_TRUE(QDir().mkpath(Path("tmp")));
+    const TemporaryFolder tmp(Path("tmp"));
+    const QString target = Path("backups/music.db");
+    QString error;
+    ASSERT_TRUE(music::BackupMusicTables(PanelDb(), Blank(), target, &error)) << error.toStdString();
+    const QByteArray old = ReadFile("backups/music.db");
+    Sql("delete from Macro_Music_Zone_Source");
+    const QStringList changed = MusicContent();
+    {
+        const support::FullDisk full;
+        EXPECT_FALSE(music::BackupMusicTables(PanelDb(), Blank(), target, &error));
+    }
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(ReadFile("backups/music.db"), old);
+    EXPECT_EQ(FilesIn(Path("backups")), QStringList{"music.db"});
+    EXPECT_TRUE(QDir(Path("tmp")).isEmpty());
+
+    ASSERT_TRUE(music::BackupMusicTables(PanelDb(), Blank(), target, &error)) << error.toStdString();
+    ASSERT_TRUE(music::RestoreMusicTablesFromFile(PanelDb(), target, &error)) << error.toStdString();
+    EXPECT_EQ(MusicContent(), changed);
 }
 
 TEST_F(MusicBackup, TheShippedDatabasesHoldTheTenTablesAsThePanelHasThem) {

@@ -1,5 +1,6 @@
 // The RS232 gateway groups of the music settings page's Backup and Restore
 // tabs, on a small host page, against a simulated gateway.
+#include "../../support/full_disk.h"
 #include "../../support/harness.h"
 #include "tests/support/build_paths.h"
 
@@ -272,6 +273,24 @@ TEST_F(RS232Panels, AFailedBackupKeepsTheOldFileAndNamesThePartItRead) {
         << Memo().toStdString();
     EXPECT_EQ(ReadFile("gw.ini"), "old");
     EXPECT_TRUE(ReadFile("gw.partial.ini").contains("[1-Config]"));
+}
+
+// On a full disk the page says the backup failed (not that it is done), and
+// the old file keeps every byte.
+TEST_F(RS232Panels, OnAFullDiskTheBackupSaysItFailedAndKeepsTheOldFile) {
+    const QByteArray old = "[Mode]\r\nMode=1\r\n\r\n\r\n" + QByteArray(18000, ';') + "\r\n";
+    WriteFile("gw.ini", old);
+    host->backup->SetAddress("1", "76");
+    host->backup->PathField()->setText(Path("gw.ini"));
+    {
+        const support::FullDisk full;
+        Click(host->backup, "imgBackup_RS232");
+    }
+    EXPECT_TRUE(Memo().contains("Backup failed.")) << Memo().toStdString();
+    EXPECT_FALSE(Memo().contains("Backup done."));
+    EXPECT_FALSE(Memo().contains("is kept in"));
+    EXPECT_EQ(ReadFile("gw.ini"), old);
+    EXPECT_EQ(Requests(), 2u + 99 * 2 + 99); // the whole gateway was read
 }
 
 TEST_F(RS232Panels, ClosingThePageStopsTheRunWithFailure) {
