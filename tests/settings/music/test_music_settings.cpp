@@ -220,6 +220,36 @@ TEST_F(MusicSettings, CopiedRowsKeepTheirOrderInAnEmptyListAndFollowTheListOther
     EXPECT_EQ(rows.lblTotalObjectsValue->text(), "4");
 }
 
+// Rows an installer put in another order than their ObjectIDs go out in
+// that order again after a copy and a paste into a list with rows: the copy
+// takes them in the order they are sent in (OrderID), and the paste numbers
+// them in that order. (Read in ObjectID order, the copy would turn them round.)
+TEST_F(MusicSettings, PastedRowsGoOutInTheOrderTheCopiedRowsWentOutIn) {
+    // Zone 1, source 1 sends row 2 (parameter 2) before row 1 (parameter 1).
+    Sql("update Macro_Music_Zone_Source set OrderID = 3 - ObjectID where ZoneID=1 and TypeID=1");
+    // The first parameters of an owner's rows in the order they are sent in.
+    const auto sent = [this](int zone, int source) {
+        return SelectRows(QStringLiteral("Macro_Music_Zone_Source where ZoneID=%1 and TypeID=%2")
+                              .arg(zone)
+                              .arg(source),
+                          "FirstParameter", "OrderID")
+            .join(' ')
+            .toStdString();
+    };
+    ASSERT_EQ(sent(1, 1), "2 1");
+    auto& page = OpenMusic();
+    settings::CommandRowsPanel& rows = *page.rowsZS->rows;
+    ASSERT_EQ(rows.Owner(), (settings::CommandOwner{music::kZoneSourceKind, {1, 1}}));
+    rows.btnSelAll->Click();
+    rows.btnCopy->Click();
+    // Zone 2, source 2 has a row (parameter 32): the pasted two follow it.
+    page.rowsZS->combo->setCurrentIndex(1);
+    SelectRow(page.rowsZS->list, 1);
+    ASSERT_EQ(rows.Owner(), (settings::CommandOwner{music::kZoneSourceKind, {2, 2}}));
+    rows.btnPaste->Click();
+    EXPECT_EQ(sent(2, 2), "32 2 1");
+}
+
 TEST_F(MusicSettings, TheSynchronousAddressIsCheckedAskedForAndWrittenEverywhere) {
     auto& page = OpenMusic();
     const QStringList before = Addresses();
