@@ -33,6 +33,11 @@ bool OpenLanguageFilesByName(const QString& fileName) {
     return true;
 }
 
+bool LanguageTextInstalled(const QString& fileName) {
+    const auto text = data::SafeJoin(data::RootPath("Language"), fileName.trimmed());
+    return text && QFileInfo(*text).isFile();
+}
+
 bool OpenLanguageFiles(QString* problem) {
     const IniFile defaults(data::RootPath("language/Default.ini"));
     LanguageFiles.LanguageID = defaults.ReadInteger("Language", "Language", 0);

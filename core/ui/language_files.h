@@ -31,6 +31,10 @@ namespace ui {
 bool OpenLanguageFiles(QString* problem = nullptr);
 // Opens the two files of a given file name directly (tests, tools).
 bool OpenLanguageFilesByName(const QString& fileName);
+// Whether the language text file of that name (a Define_language FileName) is
+// installed: a plain file name whose file exists in Language/. Start-up shows
+// no texts without it.
+bool LanguageTextInstalled(const QString& fileName);
 void CloseLanguageFiles();
 
 // A text of the language text file; default when missing.

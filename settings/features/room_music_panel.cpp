@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <algorithm>
@@ -154,9 +155,15 @@ void RoomMusicPanel::ConnectHandlers() {
     click("imgDelete_source", &RoomMusicPanel::imgDelete_sourceClick);
     click("imgCopyData", &RoomMusicPanel::imgCopyDataClick);
     click("imgSave_in_ZoneID", &RoomMusicPanel::imgSave_in_ZoneIDClick);
-    connect(imgPrevios_source, &ui::TImage::clicked, sources, &page::RecordList::MoveUp);
-    connect(imgNext_Source, &ui::TImage::clicked, sources, &page::RecordList::MoveDown);
-    connect(sources, &page::RecordList::rowChosen, this, &RoomMusicPanel::lsvSourceClick);
+    // The arrows move the list's choice only: the Modify group keeps the
+    // source it shows (the one Save and Delete act on) until a source is
+    // touched, or the lists are read again.
+    connect(imgPrevios_source, &ui::TImage::clicked, this, [this] { MoveSourceChoice(-1); });
+    connect(imgNext_Source, &ui::TImage::clicked, this, [this] { MoveSourceChoice(+1); });
+    connect(sources, &page::RecordList::rowChosen, this, [this] {
+        if (!movingByArrow_) lsvSourceClick();
+    });
+    connect(sources, &page::RecordList::rowTouched, this, &RoomMusicPanel::lsvSourceClick);
     connect(zoneSources, &page::RecordList::rowChosen, this, &RoomMusicPanel::LoadSourceObjects);
     connect(volumeTypes, &page::RecordList::rowChosen, this, &RoomMusicPanel::LoadVolumeObjects);
     connect(playTypes, &page::RecordList::rowChosen, this, &RoomMusicPanel::LoadPlayControlObjects);
@@ -265,6 +272,14 @@ void RoomMusicPanel::RefreshMusicPanel() {
     zoneSources->Refill();
 }
 
+void RoomMusicPanel::MoveSourceChoice(int step) {
+    const QScopedValueRollback arrow(movingByArrow_, true);
+    if (step < 0)
+        sources->MoveUp();
+    else
+        sources->MoveDown();
+}
+
 void RoomMusicPanel::lsvSourceClick() {
     const int id = sources->ChosenKey().value_or(0);
     lblSourceIDValue->setText(id > 0 ? QString::number(id) : QString());
@@ -318,10 +333,14 @@ void RoomMusicPanel::imgSave_SourceClick() {
 }
 
 void RoomMusicPanel::imgDelete_sourceClick() {
-    // The question names the chosen source.
-    if (sources->DeleteChosen(Text("00007", "Delete this source?"),
-                              [this](int id) { return DeleteMusicSource(Context().Database(), id); }))
-        RefreshMusicPanel();
+    // The source of the Modify group, which need not be the one the arrows
+    // chose in the list: the question names the source that goes.
+    const int id = lblSourceIDValue->text().toInt();
+    if (id <= 0) return;
+    if (Context().Notify().MsgDlg(
+            page::QuestionNaming(Text("00007", "Delete this source?"), SourceName(id))) != ui::kIdYes)
+        return;
+    if (DeleteMusicSource(Context().Database(), id)) RefreshMusicPanel();
 }
 
 void RoomMusicPanel::LoadRows(CommandRowsPanel* rows, int kind, const page::RecordList* list) {

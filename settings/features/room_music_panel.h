@@ -54,7 +54,9 @@ class RoomMusicPanel : public page::Panel {
 
     QTabWidget* pagemusic = nullptr;
     // The lists; each keeps its chosen row across a refill and shows it.
-    page::RecordList* sources = nullptr;     // lsvSource, its arrows wrap round
+    // lsvSource, its arrows wrap round; the Modify group shows the source
+    // last touched (or the chosen one after a refill), not the arrows' choice.
+    page::RecordList* sources = nullptr;
     page::RecordList* zoneSources = nullptr; // lsvSource_ZS
     page::RecordList* volumeTypes = nullptr; // lsvVolume_Type
     page::RecordList* playTypes = nullptr;   // lsvControlType
@@ -91,9 +93,12 @@ class RoomMusicPanel : public page::Panel {
     std::vector<ui::GridRow> SourceRows() const;
     std::vector<ui::GridRow> TypeRows(const std::vector<int>& ids, const char* section) const;
     void LoadRows(CommandRowsPanel* rows, int kind, const page::RecordList* list);
+    // The source arrows: the list's choice one up or down, wrapping round.
+    void MoveSourceChoice(int step);
 
     int roomID_ = 0;
     QString roomName_;
+    bool movingByArrow_ = false;
     std::vector<Named> sources_, onOffTypes_, zones_;
     std::vector<int> volumeTypeIDs_, playTypeIDs_;
     std::vector<ui::TouchButton*> buttons_;

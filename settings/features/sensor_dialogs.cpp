@@ -106,7 +106,7 @@ void SensorDialog::LoadTexts() {
                 label->setText(Context().Text("20100407", key, fallback));
     }
     lblTitle->setText(
-        Context().Text(objectName(), "lblTitle", fourInput_ ? "4 input sensor" : "8 in 1 Sensor  settings"));
+        Context().Text(objectName(), "lblTitle", fourInput_ ? "4 input sensor" : "8 in 1 Sensor settings"));
     if (lblClose) lblClose->setText(Context().Text("Public", "00002", "Back"));
 }
 

@@ -28,8 +28,8 @@ const std::vector<TfrmSettingsZone::Tile>& TfrmSettingsZone::Tiles() {
     static const std::vector<Tile> tiles{
         {"imgRoom", "lblRoom", "ByZone/Zone/master.jpg", "Rooms", true, id::kSettingsRooms, 0},
         {"imgDevice", "lblDevice", "ByMacro/Buttons/light.jpg", "Devices", true, id::kSettingsRoomDevices, 0},
-        {"imgDeviceConfig", "lblDeviceConfig", "ByMacro/MacroButtons/Manual.jpg", "Device configration", true,
-         id::kSettingsDeviceConfig, 0},
+        {"imgDeviceConfig", "lblDeviceConfig", "ByMacro/MacroButtons/Manual.jpg", "Device configuration",
+         true, id::kSettingsDeviceConfig, 0},
         {"imgMacro_Buttons", "lblMacro_Buttons", "ByMacro/Buttons/marco buttons.jpg", "Macro buttons", true,
          id::kSettingsMacroButtons, 1},
         {"imgMacro_Lighting", "lblMacro_Lighting", "ByMacro/Buttons/light.jpg", "Lighting", false,

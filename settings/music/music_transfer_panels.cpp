@@ -13,6 +13,7 @@
 #include "core/ui/touch_check.h"
 
 #include <QFileInfo>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,10 +43,22 @@ QGroupBox* MakeGroup(QWidget* parent, const QString& name, const QRect& place) {
     return group;
 }
 
-QLineEdit* PathField(QWidget* parent, const QString& name, const QRect& place) {
-    auto* field = ui::MakeTextField(parent, name, place, 15);
-    field->setReadOnly(true);
-    return field;
+// The chosen file: no field to type in (a white one would ask for typing)
+// but a framed line on the page's colour, which opens the file dialog when
+// touched, as its browse button does. The frame is a panel of its own
+// (named after the line, "pan" for "edit"); a touch on it reaches the line.
+QLabel* MakePathBox(QWidget* parent, const QString& name, const QRect& place) {
+    QFrame* frame = ui::MakePanel(parent, QString(name).replace(0, 4, QStringLiteral("pan")), place);
+    frame->setFrameShape(QFrame::Box);
+    return ui::MakeLabel(frame, name, {6, 1, place.width() - 12, place.height() - 2},
+                         ui::TextLook(15, false, Qt::AlignLeft | Qt::AlignVCenter));
+}
+
+// Shows a path in its box: the end of it, where the file's name is, when the
+// whole does not fit (all of it in the box's tip).
+void ShowPath(QLabel* box, const QString& path) {
+    box->setText(box->fontMetrics().elidedText(path, Qt::ElideLeft, box->contentsRect().width()));
+    box->setToolTip(path);
 }
 
 const ui::LabelLook& ButtonLook() {
@@ -75,7 +88,7 @@ MusicBackupPanel::MusicBackupPanel(page::Page* page, QWidget* parent, const QStr
 
 void MusicBackupPanel::CreateControls() {
     group = MakeGroup(this, QStringLiteral("grpMusicBackup"), {0, 0, 480, 176});
-    editSave_Path_Pexo = PathField(group, QStringLiteral("editSave_Path_Pexo"), {12, 40, 456, 40});
+    editSave_Path_Pexo = MakePathBox(group, QStringLiteral("editSave_Path_Pexo"), {12, 40, 456, 40});
     btnBrowse = ui::MakeTouchButton(group, QStringLiteral("imgSavePath_Pexo_backup"),
                                     QStringLiteral("Label83"), {12, 96, 200, 56}, ButtonLook());
     btnBackup = ui::MakeTouchButton(group, QStringLiteral("imgBackup_settings_Pexo"),
@@ -84,6 +97,7 @@ void MusicBackupPanel::CreateControls() {
 
 void MusicBackupPanel::ConnectHandlers() {
     btnBrowse->OnClick([this] { imgSavePath_Pexo_backupClick(); });
+    (new ui::TouchButton(nullptr, editSave_Path_Pexo))->OnClick([this] { imgSavePath_Pexo_backupClick(); });
     btnBackup->OnClick([this] { imgBackup_settings_PexoClick(); });
 }
 
@@ -105,11 +119,16 @@ void MusicBackupPanel::imgSavePath_Pexo_backupClick() {
     auto& page = MusicPage(*this);
     if (!page.ChooseFile) return;
     const QString chosen = page.ChooseFile(true).trimmed();
-    if (!chosen.isEmpty()) editSave_Path_Pexo->setText(chosen);
+    if (!chosen.isEmpty()) SetPath(chosen);
+}
+
+void MusicBackupPanel::SetPath(const QString& path) {
+    path_ = path;
+    ShowPath(editSave_Path_Pexo, path);
 }
 
 void MusicBackupPanel::imgBackup_settings_PexoClick() {
-    const QString path = editSave_Path_Pexo->text().trimmed();
+    const QString path = path_.trimmed();
     if (path.isEmpty()) {
         OwnerPage().AddMemo(Msg(*this, "00042", "Please choose the backup file first."));
         return;
@@ -136,7 +155,7 @@ MusicRestorePanel::MusicRestorePanel(page::Page* page, QWidget* parent, const QS
 
 void MusicRestorePanel::CreateControls() {
     group = MakeGroup(this, QStringLiteral("grpMusicRestore"), {0, 0, 480, 176});
-    editPath_Music_Restore = PathField(group, QStringLiteral("editPath_Music_Restore"), {12, 40, 456, 40});
+    editPath_Music_Restore = MakePathBox(group, QStringLiteral("editPath_Music_Restore"), {12, 40, 456, 40});
     btnBrowse = ui::MakeTouchButton(group, QStringLiteral("imgOpen_File_restore"), QStringLiteral("Label93"),
                                     {12, 96, 200, 56}, ButtonLook());
     btnRestore = ui::MakeTouchButton(group, QStringLiteral("imgRestore_music"), QStringLiteral("Label91"),
@@ -145,6 +164,7 @@ void MusicRestorePanel::CreateControls() {
 
 void MusicRestorePanel::ConnectHandlers() {
     btnBrowse->OnClick([this] { imgOpen_File_restoreClick(); });
+    (new ui::TouchButton(nullptr, editPath_Music_Restore))->OnClick([this] { imgOpen_File_restoreClick(); });
     btnRestore->OnClick([this] { imgRestore_musicClick(); });
 }
 
@@ -166,11 +186,16 @@ void MusicRestorePanel::imgOpen_File_restoreClick() {
     auto& page = MusicPage(*this);
     if (!page.ChooseFile) return;
     const QString chosen = page.ChooseFile(false).trimmed();
-    if (!chosen.isEmpty()) editPath_Music_Restore->setText(chosen);
+    if (!chosen.isEmpty()) SetPath(chosen);
+}
+
+void MusicRestorePanel::SetPath(const QString& path) {
+    path_ = path;
+    ShowPath(editPath_Music_Restore, path);
 }
 
 void MusicRestorePanel::imgRestore_musicClick() {
-    const QString path = editPath_Music_Restore->text().trimmed();
+    const QString path = path_.trimmed();
     if (path.isEmpty()) {
         OwnerPage().AddMemo(Msg(*this, "00052", "Please choose the file to restore from first."));
         return;

@@ -22,7 +22,8 @@ class Tfrmsettings_Music;
 
 namespace settings::music {
 
-// The music backup: a file name chosen, then the ten tables written to it.
+// The music backup: a file name chosen (the browse button, or a touch on the
+// path), then the ten tables written to it.
 class MusicBackupPanel : public page::Panel {
     Q_OBJECT
   public:
@@ -31,8 +32,13 @@ class MusicBackupPanel : public page::Panel {
     void imgSavePath_Pexo_backupClick();
     void imgBackup_settings_PexoClick();
 
+    // The file chosen (empty: none yet).
+    const QString& Path() const { return path_; }
+    void SetPath(const QString& path);
+
     QGroupBox* group = nullptr;
-    QLineEdit* editSave_Path_Pexo = nullptr;
+    // The chosen file, read-only: a touch opens the file dialog.
+    QLabel* editSave_Path_Pexo = nullptr;
     ui::TouchButton* btnBrowse = nullptr;
     ui::TouchButton* btnBackup = nullptr;
 
@@ -42,10 +48,13 @@ class MusicBackupPanel : public page::Panel {
     void CreateControls() override;
     void ConnectHandlers() override;
     void LoadTexts() override;
+
+  private:
+    QString path_;
 };
 
-// The music restore: a file chosen, then the ten tables replaced by its
-// content after a question.
+// The music restore: a file chosen (the browse button, or a touch on the
+// path), then the ten tables replaced by its content after a question.
 class MusicRestorePanel : public page::Panel {
     Q_OBJECT
   public:
@@ -54,8 +63,13 @@ class MusicRestorePanel : public page::Panel {
     void imgOpen_File_restoreClick();
     void imgRestore_musicClick();
 
+    // The file chosen (empty: none yet).
+    const QString& Path() const { return path_; }
+    void SetPath(const QString& path);
+
     QGroupBox* group = nullptr;
-    QLineEdit* editPath_Music_Restore = nullptr;
+    // The chosen file, read-only: a touch opens the file dialog.
+    QLabel* editPath_Music_Restore = nullptr;
     ui::TouchButton* btnBrowse = nullptr;
     ui::TouchButton* btnRestore = nullptr;
 
@@ -69,6 +83,9 @@ class MusicRestorePanel : public page::Panel {
     void CreateControls() override;
     void ConnectHandlers() override;
     void LoadTexts() override;
+
+  private:
+    QString path_;
 };
 
 // The NUVO default settings: the gateway's address, fast or full, and the

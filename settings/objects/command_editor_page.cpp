@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -137,6 +138,7 @@ void TfrmSettings_Object_Of_Scene_Setup::CreateControls() {
 
     strgrd = ui::MakeStringGrid(this, QStringLiteral("strgrd"), {12, 100, 1000, 420}, kColumns, 13);
     strgrd->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strgrd->viewport()->installEventFilter(this);
     QWidget* cells = strgrd->viewport();
     seOrderID = CellEdit(cells, "seOrderID");
     editRemark = CellEdit(cells, "editRemark", kRemarkLength);
@@ -246,22 +248,31 @@ void TfrmSettings_Object_Of_Scene_Setup::LoadTexts() {
         Context().Text(kSection, QStringLiteral("lblKeyboard"), QStringLiteral("Keyboard")));
     chkSynDelay->setText(Context().Text(QStringLiteral("MSG_New"), QStringLiteral("00100"),
                                         QStringLiteral("Modify delay synchronously")));
-    PlaceEditors();
+    LayOutGrid();
 }
 
-void TfrmSettings_Object_Of_Scene_Setup::resizeEvent(QResizeEvent* event) {
-    page::FormPage::resizeEvent(event);
-    PlaceEditors();
+// The cells' width is known only once the grid has its place on the screen
+// (the layout step's size reaches a hidden grid when it is first shown) and
+// changes when a scroll bar comes or goes: the columns follow it then, and
+// only then, so that a touch finds the columns it was aimed at.
+bool TfrmSettings_Object_Of_Scene_Setup::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == strgrd->viewport() && event->type() == QEvent::Resize) LayOutGrid();
+    return page::FormPage::eventFilter(watched, event);
 }
 
 // Column 0 hidden; columns 1-10 get 5, 7, 6, 6, 6, 20, 10, 12, 12 and 13 % of
-// the width, each rounded to the nearest whole pixel (halves to even).
-void TfrmSettings_Object_Of_Scene_Setup::PlaceEditors() {
+// the cells' width, each rounded to the nearest whole pixel (halves to even).
+void TfrmSettings_Object_Of_Scene_Setup::LayOutGrid() {
     static constexpr int kShares[kColumns] = {0, 5, 7, 6, 6, 6, 20, 10, 12, 12, 13};
     const double width = strgrd->viewport()->width();
     strgrd->setColumnWidth(0, 0);
     for (int c = 1; c < kColumns; ++c)
         strgrd->setColumnWidth(c, int(std::nearbyint(width * kShares[c] / 100.0)));
+    PlaceEditors();
+}
+
+// The editors over the current row's cells.
+void TfrmSettings_Object_Of_Scene_Setup::PlaceEditors() {
     if (current_ <= 0 || current_ > RowCount()) return;
     const auto place = [this](QWidget* w, int column) {
         w->setGeometry(strgrd->visualRect(strgrd->model()->index(current_, column)));

@@ -103,7 +103,7 @@ class TfrmSettings_Object_Of_Scene_Setup : public page::FormPage {
     void FormCreate() override;
     void LoadTexts() override;
     bool SaveRecord() override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // A touch beside the grid (the page's background, a caption) ends the
     // row's editing.
     void BackgroundClick() override { panMainClick(); }
@@ -112,6 +112,8 @@ class TfrmSettings_Object_Of_Scene_Setup : public page::FormPage {
     void SetEditorsVisible(bool visible);
     void ShowParameterEditors(int type);
     void CommitOpenEditors();
+    // The columns by their shares of the cells' width, then the editors.
+    void LayOutGrid();
     void PlaceEditors();
     void FillParameterEditors();
     // Writes a cell of the current row (grid and model) and marks the row.

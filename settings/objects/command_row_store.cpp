@@ -244,6 +244,11 @@ std::vector<TControlObject> CopyCommandRows(const QSqlDatabase& db, const Comman
                                             const std::vector<int>& checkedObjectIDs) {
     if (!IsValidOwner(owner)) return {};
     std::vector<TControlObject> rows;
+    // OrderID order for every kind, the music lists too (not their ObjectID
+    // order): a paste into a list with rows numbers the rows in the
+    // clipboard's order (each new OrderID is its new ObjectID), so rows an
+    // installer put in another order than their ObjectIDs would go out in
+    // ObjectID order after a copy and paste.
     for (const TControlObject& row : ReadRows(db, *FindObjectKind(owner.kind), owner, RowOrder::OrderID)
                                          .value_or(std::vector<TControlObject>{}))
         if (std::find(checkedObjectIDs.begin(), checkedObjectIDs.end(), row.ObjectID) !=

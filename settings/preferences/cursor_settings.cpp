@@ -78,19 +78,33 @@ void TfrmSettings_cursor::LoadTexts() {
 }
 
 bool TfrmSettings_cursor::SaveRecord() {
+    writeFailed_ = false;
     if (Context().Notify().YesNoCancel(
             this,
             Context().Text(kMessages, QStringLiteral("00162"), QStringLiteral("Change the cursor setting?")),
             QString()) != ui::kIdYes)
         return false;
     const bool show = chkShowCursor->isChecked();
+    // Applied only once the file holds it: the next start must show what
+    // the pages show now.
+    if (!preferences::WriteShowCursor(show)) {
+        writeFailed_ = true;
+        return false;
+    }
     SkinState.CursorValue = show ? 0 : -1;
-    if (!preferences::WriteShowCursor(show)) return false;
     // This page and the pages under it (the hub, the home page) take the new
     // cursor now; pages opened later take it when they are laid out.
     for (QWidget* w = this; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
         ui::ApplyFormDesignPosition(w);
     return true;
+}
+
+QString TfrmSettings_cursor::SaveFailedText() const {
+    if (!writeFailed_) return {};
+    return Context()
+        .Text(QStringLiteral("frmSettings_cursor"), QStringLiteral("NotWritten"),
+              QStringLiteral("The cursor setting was not changed: %1 cannot be written."))
+        .arg(QStringLiteral("Cursor/Cursor.ini"));
 }
 
 void TfrmSettings_cursor::accept() {

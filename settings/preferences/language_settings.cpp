@@ -29,17 +29,19 @@ std::vector<Language> ReadLanguages(const QSqlDatabase& db) {
         return languages;
     }
     while (query.next())
-        languages.push_back({query.value(0).toInt(), query.value(1).toString()});
+        languages.push_back({query.value(0).toInt(), query.value(1).toString(), {}});
     return languages;
 }
 
-std::optional<int> LanguageIDByName(const QSqlDatabase& db, const QString& name) {
+std::optional<Language> LanguageByName(const QSqlDatabase& db, const QString& name) {
     QSqlQuery query(db);
-    if (!data::PrepareExec(query, QStringLiteral("select ID from Define_language where LanguageName=?"),
+    if (!data::PrepareExec(query,
+                           QStringLiteral("select ID, LanguageName, FileName from Define_language "
+                                          "where LanguageName=?"),
                            {name}) ||
         !query.next())
         return std::nullopt;
-    return query.value(0).toInt();
+    return Language{query.value(0).toInt(), query.value(1).toString(), query.value(2).toString().trimmed()};
 }
 
 bool WriteDefaultLanguage(int id) {
@@ -108,7 +110,23 @@ void TfrmSettings_Language::LoadTexts() {
             Context().Text(QStringLiteral("Public"), QStringLiteral("00002"), QStringLiteral("Back")));
 }
 
+// A language whose text file is not installed would start the panel without
+// a single text (and the installer could not read this page to go back):
+// it is refused before anything is asked or written.
+QString TfrmSettings_Language::CheckInput() const {
+    const QString chosen = cboLanugage->currentText();
+    if (chosen == current_) return {};
+    const std::optional<preferences::Language> language =
+        preferences::LanguageByName(Context().Database(), chosen);
+    if (!language || ui::LanguageTextInstalled(language->FileName)) return {};
+    return Context()
+        .Text(kSection, QStringLiteral("NotInstalled"),
+              QStringLiteral("%1 cannot be chosen: its text file %2 is not installed."))
+        .arg(chosen, QStringLiteral("Language/") + language->FileName);
+}
+
 bool TfrmSettings_Language::SaveRecord() {
+    writeFailed_ = false;
     const QString chosen = cboLanugage->currentText();
     if (chosen == current_) return false;
     const QString question =
@@ -118,8 +136,19 @@ bool TfrmSettings_Language::SaveRecord() {
         Context().Text(QStringLiteral("MSG_New"), QStringLiteral("00159"),
                        QStringLiteral("End the program now?"));
     if (Context().Notify().YesNoCancel(this, question, QString()) != ui::kIdYes) return false;
-    const std::optional<int> id = preferences::LanguageIDByName(Context().Database(), chosen);
-    return id && preferences::WriteDefaultLanguage(*id);
+    const std::optional<preferences::Language> language =
+        preferences::LanguageByName(Context().Database(), chosen);
+    if (!language) return false;
+    writeFailed_ = !preferences::WriteDefaultLanguage(language->ID);
+    return !writeFailed_;
+}
+
+QString TfrmSettings_Language::SaveFailedText() const {
+    if (!writeFailed_) return {};
+    return Context()
+        .Text(kSection, QStringLiteral("NotWritten"),
+              QStringLiteral("The language was not changed: %1 cannot be written."))
+        .arg(QStringLiteral("language/Default.ini"));
 }
 
 void TfrmSettings_Language::accept() {

@@ -1,7 +1,8 @@
 // The language of all texts: the languages of Define_language in their
 // order, the current one chosen. Saving another one asks first, writes its ID
 // into language/Default.ini and ends the program; the new language holds from
-// the next start.
+// the next start. A language whose text file is not installed is refused, and
+// a Default.ini that cannot be written is said; the program then goes on.
 #pragma once
 
 #include "core/page/form_page.h"
@@ -17,12 +18,13 @@ namespace preferences {
 struct Language {
     int ID = 0;
     QString Name;
+    QString FileName; // of its text file in Language/ (LanguageByName only)
 };
 
 // The languages by OrderID; empty when they cannot be read.
 std::vector<Language> ReadLanguages(const QSqlDatabase& db);
-// The ID of the language of that name; nothing when there is none.
-std::optional<int> LanguageIDByName(const QSqlDatabase& db, const QString& name);
+// The language of that name; nothing when there is none.
+std::optional<Language> LanguageByName(const QSqlDatabase& db, const QString& name);
 // Writes [Language] Language of language/Default.ini, keeping its other lines.
 bool WriteDefaultLanguage(int id);
 
@@ -33,7 +35,8 @@ class TfrmSettings_Language : public page::FormPage {
   public:
     explicit TfrmSettings_Language(const page::PageContext& context, QWidget* parent = nullptr);
 
-    QString CheckInput() const override { return {}; }
+    // Another language whose text file is not installed: the line that says so.
+    QString CheckInput() const override;
     // The name of the language in use (empty when its ID has no row).
     QString CurrentName() const { return current_; }
 
@@ -49,9 +52,12 @@ class TfrmSettings_Language : public page::FormPage {
     // Asks first; false (and nothing written) when the language is the one
     // in use or the answer is not Yes.
     bool SaveRecord() override;
+    // Default.ini not written: the line that says so (nothing for a No).
+    QString SaveFailedText() const override;
     // Saved: the memo line, the page closes and the program ends.
     void accept() override;
 
   private:
     QString current_;
+    bool writeFailed_ = false;
 };

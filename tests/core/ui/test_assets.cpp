@@ -75,6 +75,11 @@ TEST(Assets, EnglishFileHasEveryKeyTheCoreReads) {
     EXPECT_TRUE(ini.ReadString("MSG_New", "00001").contains('Y'));
     EXPECT_TRUE(ini.ReadString("Msg", "00001").contains('%'));
     EXPECT_EQ(ini.ReadString("DBSystem", "00029"), "4 input sensor");
+    // No text carries a doubled blank (a caption would show a gap).
+    for (const QString& section : ini.ReadSections())
+        for (const QString& key : ini.ReadSection(section))
+            EXPECT_FALSE(ini.ReadString(section, key).contains("  "))
+                << "[" << section.toStdString() << "] " << key.toStdString();
 }
 
 TEST(Assets, GeneratedSkinHasEveryPictureThePagesLoad) {

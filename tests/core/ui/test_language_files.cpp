@@ -185,6 +185,26 @@ TEST_F(LanguageTest, MissingLanguageFileIsReportedAndNeverCreated) {
     EXPECT_EQ(ui::LangText("DBSystem", "00029"), "4 input sensor");
 }
 
+// What the language page asks before it lets a language be chosen.
+TEST_F(LanguageTest, ATextFileIsInstalledWhenItsPlainNameIsAFileInLanguage) {
+    QDir().mkpath(root.filePath("Language/Folder.ini"));
+    WriteAll(root.filePath("Language/ARABIC.INI"), "[Public]\n");
+    WriteAll(root.filePath("Database/Config/French.ini"), "[DBRoom]\n");
+    const struct {
+        const char* name;
+        bool installed;
+    } cases[] = {{"English.ini", true},
+                 {" English.ini ", true},
+                 {"arabic.ini", true},
+                 {"French.ini", false},
+                 {"Folder.ini", false},
+                 {"", false},
+                 {"../Language/English.ini", false},
+                 {"Language\\English.ini", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::LanguageTextInstalled(QString::fromUtf8(c.name)), c.installed) << c.name;
+}
+
 TEST_F(LanguageTest, Utf16FilesKeepTheirNames) {
     // As a Windows editor saves them: UTF-16 with its byte-order mark.
     auto utf16 = [](const char* text) {

@@ -172,16 +172,16 @@ TEST_F(RoomMusic, PanelListsSourcesTypesAndTheChosenOwnersRows) {
     EXPECT_EQ(Captions(m.lsvVolume_Type, 2).first(), "Up");
     EXPECT_EQ(m.lblSourceIDValue->text(), "1");
     EXPECT_EQ(m.editSourceName_modify->text(), "Radio");
-    // The arrows wrap round; the modify group shows the source they reach,
-    // the one Save and Delete act on.
+    // The arrows wrap round and move the list's choice only: the Modify
+    // group keeps its source (the one Save and Delete act on).
     Click(m.imgPrevios_source);
     EXPECT_EQ(m.lsvSource->currentRow(), 3);
-    EXPECT_EQ(m.lblSourceIDValue->text(), "3");
     Click(m.imgNext_Source);
     EXPECT_EQ(m.lsvSource->currentRow(), 1);
     Click(m.imgNext_Source);
     EXPECT_EQ(m.lsvSource->currentRow(), 2);
-    EXPECT_EQ(m.editSourceName_modify->text(), "CD");
+    EXPECT_EQ(m.lblSourceIDValue->text(), "1");
+    EXPECT_EQ(m.editSourceName_modify->text(), "Radio");
     // The first source's rows of this room; choosing another source shows its own.
     EXPECT_EQ(m.sourceRows->Owner(), (settings::CommandOwner{15, {1, 1}}));
     EXPECT_EQ(m.sourceRows->ListedIDs().size(), 1u);
@@ -240,6 +240,45 @@ TEST_F(RoomMusic, DeletingTheChosenSourceAsksFirst) {
     EXPECT_EQ(settings::ReadMusicSources(PanelDb()), (std::vector<int>{2, 3}));
     EXPECT_EQ(SqlValue("select count(*) from Address_Music_source_of_room where TypeID = 1").toInt(), 0);
     EXPECT_EQ(m.lblSourceIDValue->text(), "2");
+}
+
+// The arrows leave the Modify group as it is: Save renames and Delete
+// deletes the source it shows (the question names that one), not the one
+// the arrows reached; a touch on the reached row brings it into the group.
+TEST_F(RoomMusic, SaveAndDeleteActOnTheModifyGroupsSourceNotTheArrowsChoice) {
+    auto& p = ShowMusic();
+    settings::RoomMusicPanel& m = *p.panMusic;
+    ASSERT_EQ(m.lblSourceIDValue->text(), "1");
+    Click(m.imgNext_Source);
+    Click(m.imgNext_Source);
+    ASSERT_EQ(m.lsvSource->currentRow(), 3);
+    m.editSourceName_modify->setText("Tuner");
+    m.imgSave_SourceClick();
+    EXPECT_EQ(LanguageFiles.NamesIni.ReadString("MusicButton1To6", "00001", {}), "Tuner");
+    EXPECT_EQ(Captions(m.lsvSource, 2), QStringList({"Tuner", "CD", "3"}));
+    // The lists read again: the group shows the list's choice.
+    EXPECT_EQ(m.lblSourceIDValue->text(), "3");
+
+    Click(m.imgPrevios_source);
+    ASSERT_EQ(m.lsvSource->currentRow(), 2);
+    notifier.answer = ui::kIdNo;
+    m.imgDelete_sourceClick();
+    EXPECT_EQ(notifier.texts.last(), "Delete this source?(3)");
+    EXPECT_EQ(settings::ReadMusicSources(PanelDb()).size(), 3u);
+    notifier.answer = ui::kIdYes;
+    m.imgDelete_sourceClick();
+    EXPECT_EQ(settings::ReadMusicSources(PanelDb()), (std::vector<int>{1, 2}));
+    EXPECT_EQ(m.lsvSource->currentRow(), 2);
+    EXPECT_EQ(m.lblSourceIDValue->text(), "2");
+
+    // A touch on the row the arrows chose shows it in the group.
+    Click(m.imgPrevios_source);
+    ASSERT_EQ(m.lsvSource->currentRow(), 1);
+    EXPECT_EQ(m.lblSourceIDValue->text(), "2");
+    const QRect cell = m.lsvSource->visualRect(m.lsvSource->model()->index(1, 2));
+    Click(m.lsvSource->viewport(), cell.center());
+    EXPECT_EQ(m.lblSourceIDValue->text(), "1");
+    EXPECT_EQ(m.editSourceName_modify->text(), "Tuner");
 }
 
 TEST_F(RoomMusic, CopyNeedsAZoneAndReportsItsOutcome) {

@@ -4,6 +4,7 @@
 #include "core/data/password.h"
 #include "core/data/upgrade.h"
 #include "core/page/page_ids.h"
+#include "core/ui/ini_file.h"
 #include "core/ui/touch_button.h"
 #include "settings/hub/settings_hub_page.h"
 #include "settings/hub/settings_password_page.h"
@@ -270,6 +271,20 @@ TEST_F(SettingsHub, ThePowerMeterReloadsTheHomePagesMeterOnlyAfterASave) {
     saves = true;
     hub.TileClick(15);
     EXPECT_EQ(reloads, 1);
+}
+
+// A tile's design caption (shown where no language file has its text) is the
+// shipped English text of its caption.
+TEST(SettingsHubTiles, DesignCaptionsAreTheShippedEnglishOnes) {
+    const ui::IniFile english(QStringLiteral(TESSARO_SOURCE_DIR "/assets/language/English.ini"));
+    ASSERT_TRUE(english.SectionExists("frmSettingsZone"));
+    for (const TfrmSettingsZone::Tile& t : TfrmSettingsZone::Tiles()) {
+        const QString shipped = t.textSection ? english.ReadString(t.textSection, t.textKey)
+                                              : english.ReadString("frmSettingsZone", t.caption);
+        if (!shipped.isEmpty()) {
+            EXPECT_EQ(std::string(t.designCaption), shipped.toStdString()) << t.caption;
+        }
+    }
 }
 
 // The hub knows its tiles by name and page: a tile added before the others

@@ -11,6 +11,7 @@
 #include "core/bus/bus_state.h"
 #include "core/bus/rs232_gateway.h"
 #include "core/ui/drawn_tabs.h"
+#include "core/ui/keyboard.h"
 #include "core/ui/string_grid.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
@@ -20,6 +21,7 @@
 #include "settings/music/music_transfer_panels.h"
 #include "settings/music/rs232_panels.h"
 #include "settings/objects/command_rows_panel.h"
+#include "tests/support/touch.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -219,6 +221,36 @@ TEST_F(MusicSettings, CopiedRowsKeepTheirOrderInAnEmptyListAndFollowTheListOther
     EXPECT_EQ(rows.lblTotalObjectsValue->text(), "4");
 }
 
+// Rows an installer put in another order than their ObjectIDs go out in
+// that order again after a copy and a paste into a list with rows: the copy
+// takes them in the order they are sent in (OrderID), and the paste numbers
+// them in that order. (Read in ObjectID order, the copy would turn them round.)
+TEST_F(MusicSettings, PastedRowsGoOutInTheOrderTheCopiedRowsWentOutIn) {
+    // Zone 1, source 1 sends row 2 (parameter 2) before row 1 (parameter 1).
+    Sql("update Macro_Music_Zone_Source set OrderID = 3 - ObjectID where ZoneID=1 and TypeID=1");
+    // The first parameters of an owner's rows in the order they are sent in.
+    const auto sent = [this](int zone, int source) {
+        return SelectRows(QStringLiteral("Macro_Music_Zone_Source where ZoneID=%1 and TypeID=%2")
+                              .arg(zone)
+                              .arg(source),
+                          "FirstParameter", "OrderID")
+            .join(' ')
+            .toStdString();
+    };
+    ASSERT_EQ(sent(1, 1), "2 1");
+    auto& page = OpenMusic();
+    settings::CommandRowsPanel& rows = *page.rowsZS->rows;
+    ASSERT_EQ(rows.Owner(), (settings::CommandOwner{music::kZoneSourceKind, {1, 1}}));
+    rows.btnSelAll->Click();
+    rows.btnCopy->Click();
+    // Zone 2, source 2 has a row (parameter 32): the pasted two follow it.
+    page.rowsZS->combo->setCurrentIndex(1);
+    SelectRow(page.rowsZS->list, 1);
+    ASSERT_EQ(rows.Owner(), (settings::CommandOwner{music::kZoneSourceKind, {2, 2}}));
+    rows.btnPaste->Click();
+    EXPECT_EQ(sent(2, 2), "32 2 1");
+}
+
 TEST_F(MusicSettings, TheSynchronousAddressIsCheckedAskedForAndWrittenEverywhere) {
     auto& page = OpenMusic();
     const QStringList before = Addresses();
@@ -270,7 +302,7 @@ TEST_F(MusicSettings, BackupAndRestoreGroupsAskReportAndReload) {
     backup.btnBackup->Click();
     EXPECT_TRUE(Memo(page).startsWith("No backup file"));
     backup.btnBrowse->Click();
-    EXPECT_EQ(backup.editSave_Path_Pexo->text(), file);
+    EXPECT_EQ(backup.Path(), file);
     backup.btnBackup->Click();
     EXPECT_TRUE(Memo(page).startsWith("Backed up"));
     EXPECT_TRUE(music::CheckMusicFile(PanelDb(), file).isEmpty());
@@ -279,7 +311,7 @@ TEST_F(MusicSettings, BackupAndRestoreGroupsAskReportAndReload) {
     EXPECT_TRUE(Memo(page).startsWith("No restore file"));
     restore.btnBrowse->Click();
     EXPECT_EQ(asked, (QStringList{"save", "open"}));
-    EXPECT_EQ(restore.editPath_Music_Restore->text(), file);
+    EXPECT_EQ(restore.Path(), file);
     // A third zone comes and goes with the restore; No restores nothing.
     Sql("insert into Macro_Music_Zone_Define (ZoneID, Remark) values (3, '')");
     page.LoadData();
@@ -295,13 +327,52 @@ TEST_F(MusicSettings, BackupAndRestoreGroupsAskReportAndReload) {
     EXPECT_EQ(page.pageMusic->currentIndex(), 0);
 
     // The panel's own database is refused as either file.
-    backup.editSave_Path_Pexo->setText(Path("Database/DB.db"));
+    backup.SetPath(Path("Database/DB.db"));
     backup.btnBackup->Click();
     EXPECT_TRUE(Memo(page).startsWith("The panel's own database"));
-    restore.editPath_Music_Restore->setText(Path("Database/DB.db"));
+    restore.SetPath(Path("Database/DB.db"));
     restore.btnRestore->Click();
     EXPECT_TRUE(Memo(page).startsWith("Not restored"));
     EXPECT_EQ(music::ReadZoneIDs(PanelDb()).size(), 2u);
+}
+
+// The chosen files are read-only: each shows as a line on the page's colour
+// (no white field that asks for typing), and a touch on it opens the file
+// dialog as its browse button does; the line shows the file's name however
+// long its folder.
+TEST_F(MusicSettings, ATouchOnAChosenFileOpensTheFileDialog) {
+    auto& page = OpenMusic();
+    QStringList asked;
+    const QString file = Path(QString("a folder with a long name/").repeated(4) + "music backup.db");
+    page.ChooseFile = [&](bool save) {
+        asked << (save ? "save" : "open");
+        return file;
+    };
+    const struct {
+        QWidget* tab;
+        QLabel* box;
+        const page::Panel* panel;
+        const char* dialog;
+    } cases[] = {{page.TabSheet11, page.musicBackup->editSave_Path_Pexo, page.musicBackup, "save"},
+                 {page.TabSheet12, page.musicRestore->editPath_Music_Restore, page.musicRestore, "open"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString());
+        page.pageMusic->setCurrentWidget(c.tab);
+        ASSERT_TRUE(c.box->isVisible());
+        const QColor behind = page.grab().toImage().pixelColor(support::CentreInWindow(c.box));
+        EXPECT_LT(behind.lightness(), 128) << behind.name().toStdString();
+        EXPECT_EQ(ui::TypedField(c.box), nullptr); // no keyboard for it
+        const QString memo = Find<QPlainTextEdit>(&page, "memo")->toPlainText();
+        asked.clear();
+        support::TouchCentre(c.box);
+        EXPECT_EQ(asked, QStringList{c.dialog});
+        EXPECT_EQ(Find<QPlainTextEdit>(&page, "memo")->toPlainText(), memo); // nothing said
+        EXPECT_TRUE(c.box->text().endsWith("/music backup.db")) << c.box->text().toStdString();
+        EXPECT_LE(c.box->fontMetrics().horizontalAdvance(c.box->text()), c.box->contentsRect().width());
+        EXPECT_EQ(c.box->toolTip(), file);
+    }
+    EXPECT_EQ(page.musicBackup->Path(), file);
+    EXPECT_EQ(page.musicRestore->Path(), file);
 }
 
 // The NUVO defaults with a gateway stage that records what it was asked.
@@ -546,6 +617,8 @@ TEST_F(MusicScreenshot, EveryTab) {
     EXPECT_EQ(page.rowsZS->rows->objects->Count(), 1);
     const QRect tabs = page.pageMusic->tabBar()->geometry();
     EXPECT_LE(page.pageMusic->tabBar()->tabRect(10).right(), tabs.width()) << "every tab is in sight";
+    // A chosen file on the Restore tab, none yet on the Backup tab.
+    page.musicRestore->SetPath(Path("Backups/Music settings of the house, March/music.db"));
     for (int tab = 0; tab < page.pageMusic->count(); ++tab) {
         page.pageMusic->setCurrentIndex(tab);
         const QImage shot =

@@ -8,6 +8,7 @@
 #include "settings/objects/command_row_cells.h"
 
 #include "core/page/page_ids.h"
+#include "core/ui/form_layout.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 #include "tests/support/touch.h"
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTest>
+#include <numeric>
 
 using namespace settings;
 using settingstest::SettingsTest;
@@ -69,6 +71,53 @@ TEST_F(CommandEditor, ThreeTickedRowsOfTenInListOrder) {
     EXPECT_TRUE(p.editSubNetID->isVisible());
     EXPECT_TRUE(p.panRunTime->isVisible()); // a channel row
     EXPECT_FALSE(p.cboCurtainStatus->isVisible());
+}
+
+// The page opens as the program opens it (built, loaded, run modally, with
+// its design-position file) on the design screen and on a small one, with
+// twenty rows (a scroll bar): the columns are laid out before the first
+// touch, so the Delay column shows at once and a second touch at the same
+// place edits the cell the first one chose.
+TEST_F(CommandEditor, TheGridIsLaidOutWhenThePageOpens) {
+    WriteDesignPositionsOf<TfrmSettings_Object_Of_Scene_Setup>();
+    AddCommandRows("Macro_Lighting_Object", {"LightLevelID"}, {2},
+                   std::vector<CommandRow>(10, {1, 12, 4, 1, 50, 90, 0}), 11);
+    std::vector<int> ids(20);
+    std::iota(ids.begin(), ids.end(), 1);
+    for (const QSize screen : {QSize(1024, 768), QSize(800, 480)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()).toStdString());
+        ui::SetScreenSizeOverride(screen);
+        bool shown = false;
+        WhenShown<TfrmSettings_Object_Of_Scene_Setup>([&](TfrmSettings_Object_Of_Scene_Setup& p) {
+            shown = true;
+            const auto close = qScopeGuard([&p] { p.close(); });
+            EXPECT_EQ(p.size(), screen);
+            // "x+width" of each column's cell in row 2.
+            const auto columns = [&p] {
+                QStringList places;
+                for (int c = 1; c < TfrmSettings_Object_Of_Scene_Setup::kColumns; ++c) {
+                    const QRect cell = p.strgrd->visualRect(p.strgrd->model()->index(2, c));
+                    places << QStringLiteral("%1+%2").arg(cell.x()).arg(cell.width());
+                }
+                return places.join(' ').toStdString();
+            };
+            const std::string before = columns();
+            const QRect delay = p.strgrd->visualRect(p.strgrd->model()->index(2, 1 + kCellDelay));
+            EXPECT_TRUE(p.strgrd->viewport()->rect().contains(delay))
+                << before << " in a viewport of " << p.strgrd->viewport()->width();
+            const QPoint at = p.strgrd->viewport()->mapTo(&p, delay.center());
+            support::TouchAt(&p, at);
+            EXPECT_EQ(columns(), before);
+            EXPECT_EQ(p.CurrentRow(), 2);
+            ASSERT_TRUE(p.editDelay->isVisible());
+            EXPECT_EQ(p.editDelay->geometry(), delay);
+            EXPECT_EQ(support::WidgetAt(&p, at), p.editDelay);
+        });
+        registry.Open(page::id::kSettingsCommandEditor, Context(), nullptr,
+                      page::MakeArgs(CommandEditorArgs{level, {"Dimmed"}, ids}));
+        EXPECT_TRUE(shown);
+    }
+    ui::SetScreenSizeOverride(QSize(1024, 768));
 }
 
 TEST_F(CommandEditor, TheFirstParameterTakes1To255) {

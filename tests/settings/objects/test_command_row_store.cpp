@@ -95,7 +95,10 @@ TEST_F(CommandRowStore, AddingRowsToEveryKindsTable) {
 
 // A security mode's list shows its rows in ObjectID order, the order the
 // security page sends them in; every other list in OrderID order. A copy
-// takes the ticked rows in OrderID order for every kind.
+// takes the ticked rows in OrderID order for every kind, the music kinds
+// (10-13, 19, 20) too: a paste into a list with rows numbers the rows in the
+// clipboard's order, so a copy in ObjectID order would turn rows put in
+// another order round (the music settings' test shows it end to end).
 TEST_F(CommandRowStore, ListsAreOrderedAsTheirRowsAreSent) {
     for (const ObjectKind& kind : ObjectKinds()) {
         SCOPED_TRACE(kind.table.toStdString());
@@ -116,7 +119,7 @@ TEST_F(CommandRowStore, ListsAreOrderedAsTheirRowsAreSent) {
         std::vector<int> copied;
         for (const TControlObject& row : CopyCommandRows(db(), owner, {1, 3}))
             copied.push_back(row.ObjectID);
-        EXPECT_EQ(copied, (std::vector<int>{3, 1}));
+        EXPECT_EQ(copied, (std::vector<int>{3, 1})) << "copied in OrderID order, never in ObjectID order";
     }
 }
 

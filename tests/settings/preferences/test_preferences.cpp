@@ -1,6 +1,7 @@
 // The preference pages: which buttons the home page shows (the store without
 // widgets, then the page), the language (language/Default.ini, the program
 // ends) and the cursor (Cursor/Cursor.ini keeps its comments).
+#include "../../support/full_disk.h"
 #include "../../support/harness.h"
 #include "../../support/touch.h"
 
@@ -147,6 +148,7 @@ TEST_F(PreferencesTest, TheLanguageInUseIsChosenAndSavingItDoesNothing) {
 TEST_F(PreferencesTest, ChangingTheLanguageAsksWritesDefaultIniAndEndsTheProgram) {
     LanguageFiles.LanguageID = 1;
     WriteFile("language/Default.ini", "; the language of the texts\r\n[Language]\r\nLanguage=1\r\n");
+    WriteFile("Language/Arabic.ini", "[Public]\n00032=Save\n");
     auto& p = Open<TfrmSettings_Language>();
     int ended = 0;
     p.endProgram = [&ended] { ++ended; };
@@ -165,6 +167,92 @@ TEST_F(PreferencesTest, ChangingTheLanguageAsksWritesDefaultIniAndEndsTheProgram
               "; the language of the texts\r\n[Language]\r\nLanguage=4\r\n");
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(p.isVisible());
+}
+
+// 25 languages are offered and an installation holds the text files of a
+// few: choosing one without its file would start the panel with no texts at
+// all. Save says so, asks nothing, writes nothing and the program goes on.
+TEST_F(PreferencesTest, ALanguageWithoutItsTextFileIsRefused) {
+    LanguageFiles.LanguageID = 1;
+    const QByteArray defaults = "; the language of the texts\r\n[Language]\r\nLanguage=1\r\n";
+    WriteFile("language/Default.ini", defaults);
+    Sql("update Define_language set FileName='../Language/English.ini' where LanguageName='Farsi'");
+    const struct {
+        const char* language;
+        const char* said;
+    } cases[] = {
+        {"French", "French cannot be chosen: its text file Language/French.ini is not installed."},
+        // A name that leaves the folder is never looked for.
+        {"Farsi", "Farsi cannot be chosen: its text file Language/../Language/English.ini is not installed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        auto& p = Open<TfrmSettings_Language>();
+        int ended = 0;
+        p.endProgram = [&ended] { ++ended; };
+        p.cboLanugage->setCurrentIndex(p.cboLanugage->findText(c.language));
+        notifier.texts.clear();
+        notifier.answer = ui::kIdYes;
+        support::TouchCentre(Find<QLabel>(&p, "lblSave"));
+        EXPECT_EQ(LastMemo(p), c.said);
+        EXPECT_TRUE(notifier.texts.isEmpty()); // nothing asked
+        EXPECT_EQ(ReadFile("language/Default.ini"), defaults);
+        EXPECT_EQ(ended, 0);
+        EXPECT_TRUE(p.isVisible());
+    }
+
+    // Installed (another letter case, as a Windows copy may bring it), it is taken.
+    WriteFile("Language/FRENCH.INI", "[Public]\n00032=Enregistrer\n");
+    auto& p = Open<TfrmSettings_Language>();
+    int ended = 0;
+    p.endProgram = [&ended] { ++ended; };
+    p.cboLanugage->setCurrentIndex(p.cboLanugage->findText("French"));
+    support::TouchCentre(Find<QLabel>(&p, "lblSave"));
+    EXPECT_EQ(notifier.texts.size(), 1);
+    EXPECT_TRUE(ReadFile("language/Default.ini").endsWith("Language=6\r\n"));
+    EXPECT_EQ(ended, 1);
+}
+
+// A full disk: Save says that it failed, the file keeps every byte, and
+// nothing is applied (the program goes on, the cursor stays).
+TEST_F(PreferencesTest, AFileThatCannotBeWrittenIsSaidAndNothingChanges) {
+    notifier.answer = ui::kIdYes;
+    {
+        SCOPED_TRACE("language");
+        LanguageFiles.LanguageID = 1;
+        const QByteArray defaults = "; the language of the texts\r\n[Language]\r\nLanguage=1\r\n";
+        WriteFile("language/Default.ini", defaults);
+        WriteFile("Language/Arabic.ini", "[Public]\n00032=Save\n");
+        auto& p = Open<TfrmSettings_Language>();
+        int ended = 0;
+        p.endProgram = [&ended] { ++ended; };
+        p.cboLanugage->setCurrentIndex(p.cboLanugage->findText("Arabic"));
+        {
+            support::FullDisk full;
+            support::TouchCentre(Find<QLabel>(&p, "lblSave"));
+        }
+        EXPECT_EQ(notifier.texts.size(), 1); // asked, then the write failed
+        EXPECT_EQ(ReadFile("language/Default.ini"), defaults);
+        EXPECT_EQ(ended, 0);
+        EXPECT_TRUE(p.isVisible());
+        EXPECT_EQ(LastMemo(p), "The language was not changed: language/Default.ini cannot be written.");
+    }
+    {
+        SCOPED_TRACE("cursor");
+        const QByteArray ini = "; 1 shows the cursor, 0 hides it\n[Cursor]\nShowCursor=1\n";
+        WriteFile("Cursor/Cursor.ini", ini);
+        SkinState.CursorValue = 0;
+        auto& p = Open<TfrmSettings_cursor>();
+        p.chkShowCursor->setChecked(false);
+        {
+            support::FullDisk full;
+            support::TouchCentre(Find<QLabel>(&p, "lblSave"));
+        }
+        EXPECT_EQ(ReadFile("Cursor/Cursor.ini"), ini);
+        EXPECT_EQ(SkinState.CursorValue, 0);
+        EXPECT_EQ(p.cursor().shape(), Qt::ArrowCursor);
+        EXPECT_EQ(LastMemo(p), "The cursor setting was not changed: Cursor/Cursor.ini cannot be written.");
+    }
 }
 
 // ---- Cursor -------------------------------------------------------------------------------------
