@@ -148,7 +148,7 @@ QString TfrmSettings_Language::SaveFailedText() const {
     return Context()
         .Text(kSection, QStringLiteral("NotWritten"),
               QStringLiteral("The language was not changed: %1 cannot be written."))
-        .arg(QStringLiteral("language/Default.ini"));
+        .arg(QStringLiteral("Language/Default.ini"));
 }
 
 void TfrmSettings_Language::accept() {
