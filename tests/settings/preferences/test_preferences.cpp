@@ -235,7 +235,7 @@ TEST_F(PreferencesTest, AFileThatCannotBeWrittenIsSaidAndNothingChanges) {
         EXPECT_EQ(ReadFile("language/Default.ini"), defaults);
         EXPECT_EQ(ended, 0);
         EXPECT_TRUE(p.isVisible());
-        EXPECT_EQ(LastMemo(p), "The language was not changed: language/Default.ini cannot be written.");
+        EXPECT_EQ(LastMemo(p), "The language was not changed: Language/Default.ini cannot be written.");
     }
     {
         SCOPED_TRACE("cursor");
