@@ -16,11 +16,13 @@
 #include "tests/support/harness.h"
 #include "tools/busdev/player_model.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace playertest {
@@ -92,6 +94,19 @@ class PlayerPageTest : public support::Harness {
         ShowActive(page.get());
         EXPECT_TRUE(Until([&] { return page->Shown(); }, 15000));
         return *page;
+    }
+
+    // Silences players, then lets the page read what they answered before:
+    // every frame they had is answered by the time the marker of Flush is
+    // received, and the page reads every waiting answer at once. No late
+    // answer to the status poll can then end a wait that follows.
+    void Silence(std::initializer_list<busdev::MelvanePlayer*> players) {
+        Model([&] {
+            for (busdev::MelvanePlayer* p : players)
+                p->behaviour = busdev::Behaviour::Silent;
+        });
+        Flush();
+        QCoreApplication::processEvents();
     }
 
     // The players' state belongs to the simulator's thread.

@@ -317,14 +317,17 @@ TEST_F(PlayerPageTest, TheLastSliderPositionIsSentAfterAWait) {
     living->behaviour = busdev::Behaviour::Slow;
     p.tkBar1Enter();
     ClearSent();
-    // Two more moves while the first volume waits for its answer.
+    // Two more moves while the first volume waits for its answer (both at
+    // once: any status answer, the poll's too, ends that wait).
     int moves = 0;
     QTimer mover;
     mover.setInterval(5);
     QObject::connect(&mover, &QTimer::timeout, [&] {
         if (!player::MelvaneState.WaitingFlag) return;
-        Info().tkBar1->setValue(moves == 0 ? 60 : 70);
-        if (++moves == 2) mover.stop();
+        mover.stop();
+        Info().tkBar1->setValue(60);
+        Info().tkBar1->setValue(70);
+        moves = 2;
     });
     mover.start();
     Info().tkBar1->setValue(50);
@@ -339,7 +342,7 @@ TEST_F(PlayerPageTest, TheLastSliderPositionIsSentAfterAWait) {
 
 TEST_F(PlayerPageTest, ASilentPlayerGetsFourSendsThenTheFailurePanelCountsDown) {
     TfrmMelvaneMain& p = OpenPage(Fast());
-    living->behaviour = busdev::Behaviour::Silent;
+    Silence({living});
     ClearSent();
     QStringList countdown;
     QObject::connect(&p.tmrMsgBox, &QTimer::timeout, [&] { countdown << p.pnlMsgTips->lblTips->text(); });
@@ -368,7 +371,7 @@ TEST_F(PlayerPageTest, ASilentPlayerGetsFourSendsThenTheFailurePanelCountsDown) 
 
 TEST_F(PlayerPageTest, TheFailurePanelsOkClosesItAtOnce) {
     TfrmMelvaneMain& p = OpenPage(Fast());
-    living->behaviour = busdev::Behaviour::Silent;
+    Silence({living});
     QTimer ok;
     ok.setInterval(5);
     QObject::connect(&ok, &QTimer::timeout, [&] {

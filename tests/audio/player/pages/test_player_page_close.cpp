@@ -35,7 +35,7 @@ TEST_F(PlayerPageTest, ClosingWhileTheListsAreReadWhenOpening) {
 
 TEST_F(PlayerPageTest, ClosingWhileACommandWaitsForItsAnswer) {
     TfrmMelvaneMain& p = OpenPage();
-    living->behaviour = busdev::Behaviour::Silent;
+    Silence({living});
     CloseWhen([] { return player::MelvaneState.WaitingFlag; });
     Touch(p, "imgStop_Melvane");
     ExpectClosedCleanly();
@@ -45,7 +45,7 @@ TEST_F(PlayerPageTest, ClosingWhileACommandWaitsForItsAnswer) {
 
 TEST_F(PlayerPageTest, ClosingOnTheFailurePanel) {
     TfrmMelvaneMain& p = OpenPage(Fast());
-    living->behaviour = busdev::Behaviour::Silent;
+    Silence({living});
     CloseWhen([&] { return p.pnlMsgTips->isVisible(); });
     Touch(p, "imgNextSong_Melvane");
     ExpectClosedCleanly();
@@ -53,7 +53,7 @@ TEST_F(PlayerPageTest, ClosingOnTheFailurePanel) {
 
 TEST_F(PlayerPageTest, ClosingWhileTheVolumeWaits) {
     TfrmMelvaneMain& p = OpenPage();
-    living->behaviour = busdev::Behaviour::Silent;
+    Silence({living});
     p.tkBar1Enter();
     CloseWhen([] { return player::MelvaneState.WaitingFlag; });
     Info().tkBar1->setValue(40);
@@ -125,8 +125,7 @@ TEST_F(PlayerPageTest, ClosingWhileTheWorkersRunStopsThem) {
     });
     Touch(p, "imgZoneSelect_Melvane");
     ASSERT_TRUE(p.MultiZoneMode());
-    living->behaviour = busdev::Behaviour::Silent;
-    bedroom->behaviour = busdev::Behaviour::Silent;
+    Silence({living, bedroom});
     Touch(p, "imgStop_Melvane");
     ASSERT_GT(p.Pool()->BusyCount(), 0);
     closedWhile = true;

@@ -82,7 +82,7 @@ TEST_F(PlayerPageScreenshots, PageDialogsAndFailurePanel) {
         SaveDialog(&d, "player_mode_dialog.png");
     }
 
-    living->behaviour = busdev::Behaviour::Silent;
+    Silence({living});
     bool saved = false;
     QTimer watch;
     watch.setInterval(5);
