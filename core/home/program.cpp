@@ -7,7 +7,6 @@
 #include "core/home/about_page.h"
 #include "core/home/change_skin.h"
 #include "core/home/home_log.h"
-#include "core/home/home_sound.h"
 #include "core/home/main_pexo.h"
 #include "core/home/startup.h"
 #include "core/page/page_registry.h"
@@ -15,6 +14,7 @@
 #include "core/ui/form_layout.h"
 #include "core/ui/notifier.h"
 #include "core/ui/quit_signals.h"
+#include "core/ui/sound_player.h"
 #include "core/ui/startup_trace.h"
 #include "core/ui/ui_state.h"
 
@@ -300,7 +300,7 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
     std::unique_ptr<data::DatabaseCheck> databaseCheck = StartPanelDatabaseCheck();
     // Alarms and reminders play through Qt Multimedia; made before the home
     // page, which uses it until its end.
-    MediaSounds sounds;
+    ui::MediaSounds sounds;
     context.sound = &sounds;
     // The panel database is opened while the font thread reads fontconfig's
     // configuration (nothing here lays out text but a box, which waits for

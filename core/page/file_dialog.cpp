@@ -49,12 +49,12 @@ void FileNameDialog::CreateControls() {
     lstFiles->setSelectionMode(QAbstractItemView::SingleSelection);
     lstFiles->setUniformItemSizes(true);
     lstFiles->setIconSize(QSize(32, 32));
-    // Rows and a scroll bar a finger hits.
-    lstFiles->setStyleSheet(
-        QStringLiteral("QListWidget { font: 20px Arial; background: white; color: black; }"
-                       "QListWidget::item { height: 52px; }"
-                       "QListWidget::indicator { width: 32px; height: 32px; }"
-                       "QScrollBar:vertical { width: 44px; }"));
+    // Rows and a scroll bar a finger hits; the text scaled with the page
+    // (ticks are drawn for a finger by TickRowsOnTouch).
+    lstFiles->setStyleSheet(QStringLiteral("QListWidget { background: white; color: black; }"
+                                           "QListWidget::item { height: 52px; }"
+                                           "QScrollBar:vertical { width: 44px; }"));
+    ui::SetDesignFont(lstFiles, ui::DesignFont(20));
     ui::MakeTouchButton(this, QStringLiteral("imgUp"), QStringLiteral("lblUp"), {784, 118, 228, 64},
                         ui::TextLook(18, true, Qt::AlignCenter));
     ui::MakeLabel(this, QStringLiteral("lblName"), {784, 200, 228, 30},

@@ -8,4 +8,9 @@ void SilentSoundPlayer::PlayAlarm(const QString& path) { qCInfo(lcUi) << "alarm 
 
 void SilentSoundPlayer::PlayReminder(const QString& path) { qCInfo(lcUi) << "reminder sound" << path; }
 
+bool SilentSoundPlayer::PlayMessage(const QString& path, PlaybackEvents) {
+    qCInfo(lcUi) << "voice message not played:" << path;
+    return false;
+}
+
 } // namespace ui

@@ -1,12 +1,22 @@
-// The sound seam: alarm and reminder sounds, and the microphone the voice
-// messages are recorded from. The calls return at once; playing and recording
-// go on in the background.
+// The sound seam: alarm and reminder sounds, the voice messages played back,
+// and the microphone they are recorded from. The calls return at once;
+// playing and recording go on in the background.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace ui {
+
+// What a voice message's playback reports once it has started, on the GUI
+// thread: that it played to its end, or that it cannot be played after all
+// (a file the decoder refuses, the sound device failing). At most one of
+// them comes, and none after the message was stopped.
+struct PlaybackEvents {
+    std::function<void()> finished;
+    std::function<void(const QString& reason)> failed;
+};
 
 class SoundPlayer {
   public:
@@ -16,13 +26,22 @@ class SoundPlayer {
     // A reminder's sound on the home page's player: whatever it plays is
     // stopped and closed first (an existing file under "Reminder").
     virtual void PlayReminder(const QString& path) = 0;
+    // A voice message, on a player of its own: the message before is
+    // stopped. False (nothing playing, no event to come) when it cannot
+    // start: the file cannot be read, the sound module is missing, or the
+    // panel has no sound output device to hear it on.
+    virtual bool PlayMessage(const QString& path, PlaybackEvents events) = 0;
+    // Stops the voice message playing, if any.
+    virtual void StopMessage() = 0;
 };
 
-// Plays nothing; notes each request in the log.
+// Plays nothing; notes each request in the log. A voice message cannot start.
 class SilentSoundPlayer : public SoundPlayer {
   public:
     void PlayAlarm(const QString& path) override;
     void PlayReminder(const QString& path) override;
+    bool PlayMessage(const QString& path, PlaybackEvents events) override;
+    void StopMessage() override {}
 };
 
 // The microphone of the voice messages: 8-bit unsigned mono PCM at 11025

@@ -51,6 +51,7 @@ class MediaOutput : public SoundOutput {
         player_.setSource(QUrl());
     }
     bool IsPlaying() const override { return player_.playbackState() == QMediaPlayer::PlayingState; }
+    bool HasDevice() const override { return !QMediaDevices::audioOutputs().isEmpty(); }
 
   private:
     Events events_;

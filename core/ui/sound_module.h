@@ -23,6 +23,9 @@ class SoundOutput {
     // Stops and closes the file.
     virtual void Stop() = 0;
     virtual bool IsPlaying() const = 0;
+    // True when the system offers a sound output device; without one a file
+    // still plays to its end, silently.
+    virtual bool HasDevice() const = 0;
 };
 
 // The microphone in the voice messages' format (VoiceRecorder in sound.h).

@@ -54,8 +54,16 @@ bool MediaSoundPlayer::Play(const QString& path) {
         Fail(QStringLiteral("the sound module %1 is missing").arg(ModulePath(kSoundModule)));
         return false;
     }
+    if (deviceNeeded_ && !output_->HasDevice()) {
+        Fail(QStringLiteral("no sound output device"));
+        return false;
+    }
     output_->Play(info.absoluteFilePath());
     return true;
+}
+
+bool MediaSoundPlayer::HasOutputDevice() {
+    return EnsureOutput() && output_->HasDevice();
 }
 
 void MediaSoundPlayer::Stop() {
@@ -65,6 +73,35 @@ void MediaSoundPlayer::Stop() {
 
 bool MediaSoundPlayer::IsPlaying() const {
     return output_ && output_->IsPlaying();
+}
+
+// ---- The program's sounds ------------------------------------------------------------
+
+MediaSounds::MediaSounds() {
+    message_.SetDeviceNeeded(true);
+}
+
+bool MediaSounds::PlayMessage(const QString& path, PlaybackEvents events) {
+    StopMessage();
+    if (!message_.Play(path)) return false;
+    // Only the message started here reports to these events, once; a stop
+    // or the next message disconnects them.
+    QObject::connect(&message_, &MediaSoundPlayer::finished, &messageEvents_,
+                     [this, finished = events.finished](const QString&) {
+                         QObject::disconnect(&message_, nullptr, &messageEvents_, nullptr);
+                         if (finished) finished();
+                     });
+    QObject::connect(&message_, &MediaSoundPlayer::failed, &messageEvents_,
+                     [this, failed = events.failed](const QString&, const QString& reason) {
+                         QObject::disconnect(&message_, nullptr, &messageEvents_, nullptr);
+                         if (failed) failed(reason);
+                     });
+    return true;
+}
+
+void MediaSounds::StopMessage() {
+    QObject::disconnect(&message_, nullptr, &messageEvents_, nullptr);
+    message_.Stop();
 }
 
 // ---- Recorder ---------------------------------------------------------------------

@@ -6,8 +6,10 @@
 // when the first file plays, not at start-up.
 //
 // Without a sound device (a panel without speakers, a test machine) a file
-// still plays to its end, silently. A missing or unreadable file, or one
-// GStreamer cannot decode, gives one log line; nothing else happens.
+// still plays to its end, silently, unless the player is told that what it
+// plays must be heard (the voice messages): then it fails at once. A missing
+// or unreadable file, or one GStreamer cannot decode, gives one log line;
+// nothing else happens.
 #pragma once
 
 #include "sound.h"
@@ -36,6 +38,12 @@ class MediaSoundPlayer : public QObject {
     bool IsPlaying() const;
     // The file playing or last played; empty after Stop.
     QString Source() const { return current_; }
+    // What it plays must be heard: without a sound output device Play fails
+    // at once ("no sound output device").
+    void SetDeviceNeeded(bool needed) { deviceNeeded_ = needed; }
+    // True when the system offers a sound output device (false too without
+    // the sound module).
+    bool HasOutputDevice();
 
   signals:
     // The file played to its end.
@@ -50,6 +58,32 @@ class MediaSoundPlayer : public QObject {
     std::unique_ptr<SoundOutput> output_; // made at the first Play
     QString current_;
     bool reported_ = false; // the current file's failure is logged
+    bool deviceNeeded_ = false;
+};
+
+// The program's sounds: sensor alarms, reminders and voice messages each on a
+// player of their own, so a reminder never cuts an alarm short. A new alarm
+// stops the alarm before it, a new reminder the reminder before it, a new
+// message the message before it. Alarms and reminders play silently without
+// a sound output device; a voice message, which the user waits to hear,
+// does not start without one.
+class MediaSounds : public SoundPlayer {
+  public:
+    MediaSounds();
+    void PlayAlarm(const QString& path) override { alarm_.Play(path); }
+    void PlayReminder(const QString& path) override { reminder_.Play(path); }
+    bool PlayMessage(const QString& path, PlaybackEvents events) override;
+    void StopMessage() override;
+
+    MediaSoundPlayer& Alarm() { return alarm_; }
+    MediaSoundPlayer& Reminder() { return reminder_; }
+    MediaSoundPlayer& Message() { return message_; }
+
+  private:
+    MediaSoundPlayer alarm_;
+    MediaSoundPlayer reminder_;
+    MediaSoundPlayer message_;
+    QObject messageEvents_; // the receiver of the playing message's events
 };
 
 // Records the default microphone through Qt Multimedia (QAudioSource, loaded

@@ -2,6 +2,7 @@
 
 #include "form_layout.h"
 #include "skin_colours.h"
+#include "touch_check.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -35,6 +36,7 @@ QTableWidget* MakeStringGrid(QWidget* parent, const QString& name, const QRect& 
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setItemDelegate(new TickMarkDelegate(grid)); // a row's tick, for a finger
     QPalette p = grid->palette();
     p.setColor(QPalette::Base, SkinBackgroundColor());
     p.setColor(QPalette::Text, SurfaceTextColour());

@@ -1,6 +1,7 @@
 // The forms' string grids: a read-only table whose row 0 is the header and
 // whose column 0 is a narrow fixed column, white text on the skin's colour,
-// whole rows chosen one at a time. Lists of schedules, moods and curtains
+// whole rows chosen one at a time; a cell with a check state shows it as a
+// finger-sized tick mark (touch_check.h). Lists of schedules, moods and curtains
 // (and every settings list) are built on it.
 #pragma once
 

@@ -1,8 +1,10 @@
 #include "touch_check.h"
 
 #include "form_layout.h"
+#include "skin_colours.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -46,35 +48,99 @@ QColor Face(const QAbstractButton* b) {
     return b->isEnabled() ? (b->isDown() ? QColor(0xd8, 0xd8, 0xd8) : Qt::white) : QColor(0xb0, 0xb0, 0xb0);
 }
 
-// Draws rows as the view's own delegate does, but leaves the tick to the
-// touch on the row: a touch on the mark would otherwise tick it twice.
-class TickRowDelegate : public QStyledItemDelegate {
-  public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-  protected:
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-            return false;
-        default:
-            return QStyledItemDelegate::editorEvent(event, model, option, index);
-        }
-    }
-};
+// What lies behind a cell: a chosen row's highlight, the cell's own
+// background, or the view's colour.
+QColor BehindCell(const QStyleOptionViewItem& option) {
+    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (option.state & QStyle::State_Active) ? QPalette::Active
+                                                                               : QPalette::Inactive;
+    if (option.state & QStyle::State_Selected) return option.palette.color(group, QPalette::Highlight);
+    if (option.backgroundBrush.style() != Qt::NoBrush) return option.backgroundBrush.color();
+    return option.palette.color(group, QPalette::Base);
+}
 
 } // namespace
 
+QRect TickMarkRect(const QRect& cell, float fontScale) {
+    const int scaled = int(std::lround(kTouchMarkSize * fontScale));
+    const int side = std::max(8, std::min(scaled, cell.height() - 4));
+    const int margin = std::max(2, side / 7);
+    return QRect(cell.left() + margin, cell.top() + (cell.height() - side) / 2, side, side);
+}
+
+QColor TickMarkOutline(const QColor& behind) {
+    const QColor white(Qt::white), black(0x10, 0x10, 0x10);
+    return ContrastRatio(white, behind) >= ContrastRatio(black, behind) ? white : black;
+}
+
+void DrawTickMark(QPainter& painter, const QRect& mark, Qt::CheckState state, bool enabled,
+                  const QColor& behind) {
+    painter.save();
+    // Whole pixels: the outline is a ring of its colour, nothing blended.
+    const int line = std::max(2, mark.width() / 10);
+    painter.fillRect(mark, TickMarkOutline(behind));
+    const QRect inside = mark.adjusted(line, line, -line, -line);
+    painter.fillRect(inside, state == Qt::Unchecked ? behind : QColor(Qt::white));
+    const QColor ink = enabled ? QColor(0x10, 0x60, 0x10) : QColor(0x60, 0x60, 0x60);
+    if (state == Qt::Checked) {
+        QPainterPath tick;
+        tick.moveTo(mark.left() + mark.width() * 0.24, mark.top() + mark.height() * 0.52);
+        tick.lineTo(mark.left() + mark.width() * 0.43, mark.top() + mark.height() * 0.72);
+        tick.lineTo(mark.left() + mark.width() * 0.78, mark.top() + mark.height() * 0.30);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(ink, line * 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(tick);
+    } else if (state == Qt::PartiallyChecked) {
+        painter.fillRect(inside.adjusted(line, line, -line, -line), ink);
+    }
+    painter.restore();
+}
+
+void TickMarkDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+    const QVariant state = index.data(Qt::CheckStateRole);
+    if (!state.isValid()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    cell.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    const QWidget* view = cell.widget;
+    const QStyle* style = view ? view->style() : QApplication::style();
+    const QRect mark = TickMarkRect(cell.rect, view ? FontScaleOf(view) : 1.0f);
+    // The cell's background, then its text (and picture) after the mark.
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, view);
+    QStyleOptionViewItem content = cell;
+    content.rect.setLeft(mark.right() + 1 + mark.left() - cell.rect.left());
+    style->drawControl(QStyle::CE_ItemViewItem, &content, painter, view);
+    DrawTickMark(*painter, mark, state.value<Qt::CheckState>(), cell.state & QStyle::State_Enabled,
+                 BehindCell(cell));
+}
+
+QSize TickMarkDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (!index.data(Qt::CheckStateRole).isValid()) return size;
+    const int side = int(std::lround(kTouchMarkSize * (option.widget ? FontScaleOf(option.widget) : 1.0f)));
+    return QSize(size.width() + side, std::max(size.height(), side + 4));
+}
+
+bool TickMarkDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                   const QStyleOptionViewItem& option, const QModelIndex& index) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return false; // a touch on the mark would otherwise tick it twice
+    default:
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    }
+}
+
 void TickRowsOnTouch(QAbstractItemView* view) {
     if (!view) return;
-    view->setItemDelegate(new TickRowDelegate(view));
-    const int mark = int(std::lround(kTouchMarkSize * FontScaleOf(view)));
-    view->setStyleSheet(
-        view->styleSheet() +
-        QStringLiteral(" QAbstractItemView::indicator { width: %1px; height: %1px; }").arg(mark));
+    view->setItemDelegate(new TickMarkDelegate(view));
     QObject::connect(view, &QAbstractItemView::clicked, view, [view](const QModelIndex& index) {
         const QModelIndex first = index.siblingAtColumn(0);
         const QVariant state = first.data(Qt::CheckStateRole);

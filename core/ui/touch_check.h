@@ -8,8 +8,10 @@
 
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 
 class QAbstractItemView;
+class QPainter;
 
 namespace ui {
 
@@ -42,10 +44,42 @@ class TouchRadioButton : public QRadioButton {
     void paintEvent(QPaintEvent* event) override;
 };
 
+// ---- Ticks in lists ---------------------------------------------------------------
+// A row's tick (the check state of a list's or grid's cell) is a square mark
+// kTouchMarkSize wide (scaled with the page, never higher than the row)
+// before the cell's text. Its outline reads on what lies behind it (the
+// list's colour, a chosen row's highlight) at kLeastContrast or more, ticked
+// or not: white or black, whichever reads better there. An unticked mark is
+// its outline alone; a ticked one is filled white with a dark tick.
+
+// The mark's place in a cell of a view whose page is scaled by fontScale.
+QRect TickMarkRect(const QRect& cell, float fontScale);
+// The colour of the mark's outline on a background.
+QColor TickMarkOutline(const QColor& behind);
+// Draws a mark at its place on a background.
+void DrawTickMark(QPainter& painter, const QRect& mark, Qt::CheckState state, bool enabled,
+                  const QColor& behind);
+
+// Draws a view's cells with their ticks so (the kit's string grid takes it).
+// A touch on the mark toggles nothing by itself: the list that owns the
+// rows ticks them on a touch anywhere on the row.
+class TickMarkDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+  protected:
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+};
+
 // The ticked rows of a list or tree for a finger: a touch anywhere on a row
 // that carries a tick (its first column's check state) ticks or unticks it
-// once, the mark drawn kTouchMarkSize wide. The view's clicked signals still
-// come (a page may do more on a touch).
+// once, the marks drawn as above. The view's clicked signals still come (a
+// page may do more on a touch).
 void TickRowsOnTouch(QAbstractItemView* view);
 
 } // namespace ui

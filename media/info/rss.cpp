@@ -1,7 +1,10 @@
 #include "rss.h"
 
+#include <QHash>
 #include <QSet>
+#include <QStringList>
 #include <QXmlStreamReader>
+#include <vector>
 
 namespace info {
 
@@ -102,13 +105,43 @@ std::optional<QStringList> RssDescriptions(const QByteArray& bytes) {
 }
 
 QString SimpleMarkup(const QString& html) {
-    static const QSet<QString> kept = {"b",  "i",  "u",  "em", "strong", "p",    "br",    "ul", "ol", "li",
-                                       "h1", "h2", "h3", "h4", "div",    "span", "table", "tr", "td", "th"};
+    // The tags kept (br the one without content), and their places in the list.
+    static const QStringList names = {"b",  "i",  "u",  "em", "strong", "p",    "br",    "ul", "ol", "li",
+                                      "h1", "h2", "h3", "h4", "div",    "span", "table", "tr", "td", "th"};
+    static const QHash<QString, int> kept = [] {
+        QHash<QString, int> index;
+        for (int k = 0; k < names.size(); ++k)
+            index.insert(names[k], k);
+        return index;
+    }();
     static const QSet<QString> dropped = {"script",   "style", "iframe",   "object", "embed",    "noscript",
                                           "template", "svg",   "math",     "frame",  "frameset", "applet",
                                           "title",    "head",  "textarea", "select", "xmp",      "noembed"};
     QString out;
     out.reserve(html.size());
+    // The elements open at this point, outermost first, and how many of each
+    // name: an end tag closes its element and every element opened inside it
+    // (an end tag without an open element is dropped), so what comes out
+    // nests properly. The outermost `shown` of them keep their tags: no more
+    // than kMaxMarkupDepth levels, no more than kMaxTableDepth tables one in
+    // another; what lies deeper is shown as its text.
+    static const int table = kept.value(QStringLiteral("table"));
+    std::vector<int> open;
+    std::vector<int> openOf(size_t(kept.size()), 0);
+    size_t shown = 0;
+    int tablesShown = 0;
+    const auto closeTo = [&](size_t depth) {
+        while (open.size() > depth) {
+            const int tag = open.back();
+            open.pop_back();
+            --openOf[size_t(tag)];
+            if (open.size() < shown) {
+                shown = open.size();
+                if (tag == table) --tablesShown;
+                out += QStringLiteral("</") + names[tag] + QLatin1Char('>');
+            }
+        }
+    };
     const int n = int(html.size());
     // The first '>' at or after closeFrom (-1: none there), looked for
     // again only once the reading has passed it: the text is read once
@@ -169,12 +202,28 @@ QString SimpleMarkup(const QString& html) {
             i = endClose < 0 ? n : endClose + 1;
             continue;
         }
-        if (!kept.contains(name)) continue;
-        if (name == QLatin1String("br"))
+        const auto known = kept.constFind(name);
+        if (known == kept.constEnd()) continue;
+        const int index = known.value();
+        if (name == QLatin1String("br")) {
             out += QStringLiteral("<br>");
-        else
-            out += (ending ? QStringLiteral("</") : QStringLiteral("<")) + name + QLatin1Char('>');
+        } else if (!ending) {
+            if (shown == open.size() && shown < size_t(kMaxMarkupDepth) &&
+                (index != table || tablesShown < kMaxTableDepth)) {
+                out += QLatin1Char('<') + name + QLatin1Char('>');
+                ++shown;
+                if (index == table) ++tablesShown;
+            }
+            open.push_back(index);
+            ++openOf[size_t(index)];
+        } else if (openOf[size_t(index)] > 0) {
+            size_t depth = open.size();
+            while (open[depth - 1] != index)
+                --depth;
+            closeTo(depth - 1);
+        }
     }
+    closeTo(0);
     return out;
 }
 

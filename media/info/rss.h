@@ -20,10 +20,19 @@ namespace info {
 // depth.
 std::optional<QStringList> RssDescriptions(const QByteArray& xml);
 
+// The most levels of markup a description keeps, and the most tables one in
+// another (the text view's layout time grows fast with the nesting, with
+// tables' the fastest); deeper elements are shown as their text.
+inline constexpr int kMaxMarkupDepth = 32;
+inline constexpr int kMaxTableDepth = 4;
+
 // An HTML fragment reduced to simple markup: the tags b, i, u, em, strong,
-// p, br, ul, ol, li, h1-h4, div, span, table, tr, td, th without attributes;
-// script, style and the like dropped with their content; every other tag
-// dropped, its text kept. One pass over the text, whatever it holds.
+// p, br, ul, ol, li, h1-h4, div, span, table, tr, td, th without attributes,
+// nested properly (an end tag closes what was opened inside its element, a
+// stray end tag is dropped, what is still open is closed at the end) and no
+// deeper than the bounds above; script, style and the like dropped with
+// their content; every other tag dropped, its text kept. One pass over the
+// text, whatever it holds.
 QString SimpleMarkup(const QString& html);
 
 // The document the page shows: the items' descriptions in simple markup,

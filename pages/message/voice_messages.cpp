@@ -22,10 +22,12 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -40,6 +42,15 @@ QString MessageFileName(QSqlDatabase db, int id) {
     return q.next() ? q.value(0).toString().trimmed() : QString();
 }
 
+// The status of a message (0 when the read failed).
+int MessageStatusOf(QSqlDatabase db, int id) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!data::PrepareExec(q, QStringLiteral("select Status from Message where ID=?"), {id}) || !q.next())
+        return 0;
+    return q.value(0).toInt();
+}
+
 } // namespace
 
 // ---- Creation and closing ---------------------------------------------------
@@ -47,12 +58,13 @@ QString MessageFileName(QSqlDatabase db, int id) {
 TfrmMessage::TfrmMessage(const page::PageContext& context, QWidget* parent, ui::VoiceRecorder* recorder)
     : page::Page(context, QStringLiteral("frmMessage"), page::Chrome::FullPageWithClose().WithTitle(),
                  parent),
-      recorder_(recorder), player_(new ui::MediaSoundPlayer(this)) {
+      recorder_(recorder) {
     Build();
 }
 
 TfrmMessage::~TfrmMessage() {
     if (mode_ == kRecording) SaveRecording();
+    StopPlayback();
 }
 
 void TfrmMessage::CreateControls() {
@@ -90,9 +102,6 @@ void TfrmMessage::ConnectHandlers() {
     deleteButton->OnClick([this] { imgDeleteClick(); });
     (new ui::TouchButton(nullptr, lblTitle))->OnClick([this] { imgDeleteClick(); });
     BackButton()->SetFrame(touchFrame.get());
-    connect(player_, &ui::MediaSoundPlayer::failed, this, [this] {
-        if (mode_ == kPlaying) lblHint->setText(Context().Text("frmMessage", "00011"));
-    });
 }
 
 void TfrmMessage::FormCreate() {
@@ -127,7 +136,7 @@ QString TfrmMessage::StatusText(int status) const {
 
 void TfrmMessage::done(int result) {
     if (mode_ == kRecording) imgStopClick();
-    player_->Stop();
+    StopPlayback();
     page::Page::done(result);
 }
 
@@ -188,7 +197,7 @@ void TfrmMessage::imgRecordClick() {
     imgPlay->setEnabled(false);
     imgStop->setEnabled(true);
     buttonFrame->Show(imgRecord);
-    if (mode_ == kPlaying) player_->Stop(); // the speaker would be recorded
+    if (mode_ == kPlaying) StopPlayback(); // the speaker would be recorded
 
     const QString folder = MessageFolder();
     const QString name = QDir().mkpath(folder)
@@ -232,7 +241,7 @@ bool TfrmMessage::SaveRecording() {
 void TfrmMessage::imgStopClick() {
     if (mode_ == kPlaying) {
         buttonFrame->Show(imgStop);
-        player_->Stop();
+        StopPlayback();
         lblHint->setText(Context().Text("frmMessage", "00002"));
         EnableButtons();
     } else if (mode_ == kRecording && !current_.isEmpty()) {
@@ -253,7 +262,8 @@ void TfrmMessage::imgPlayClick() {
     QTreeWidgetItem* item = lsv->currentItem();
     if (!item) return;
     const int id = item->text(0).toInt();
-    const QString name = MessageFileName(Context().Database(), id);
+    const QSqlDatabase db = Context().Database();
+    const QString name = MessageFileName(db, id);
     if (name.isEmpty()) return;
     const std::optional<QString> path = data::SafeJoin(MessageFolder(), name);
     if (!path) {
@@ -261,18 +271,68 @@ void TfrmMessage::imgPlayClick() {
         return;
     }
     buttonFrame->Show(imgPlay);
-    if (!player_->Play(*path)) {
-        lblHint->setText(Context().Text("frmMessage", "00011")); // the message keeps its status
-        if (ui::ModuleMissing(ui::kSoundModule)) SayModuleMissing(ui::kSoundModule);
+    StopPlayback();
+    // The events come from the sound player, which outlives the page.
+    const QPointer<TfrmMessage> self(this);
+    ui::PlaybackEvents events{[self] {
+                                  if (self) self->PlaybackFinished();
+                              },
+                              [self](const QString& reason) {
+                                  if (self) self->PlaybackFailed(reason);
+                              }};
+    ui::SoundPlayer* sound = Context().sound;
+    if (!sound || !sound->PlayMessage(*path, std::move(events))) {
+        qCWarning(lcMessage) << "message" << id << "not played:" << *path;
+        SayNotPlayed(); // the message keeps its status
         return;
     }
     mode_ = kPlaying;
-    QSqlQuery q(Context().Database());
-    if (data::PrepareExec(q, QStringLiteral("update Message set Status=? where ID=?"), {1, id}))
-        item->setText(2, StatusText(1));
-    else
-        qCWarning(lcMessage) << "message status not written:" << q.lastError().text();
+    playing_ = {*path, id, MessageStatusOf(db, id)};
+    WriteStatus(id, 1);
     lblHint->setText(Context().Text("frmMessage", "00001"));
+}
+
+void TfrmMessage::StopPlayback() {
+    if (playing_.path.isEmpty()) return;
+    playing_ = {};
+    if (Context().sound) Context().sound->StopMessage();
+}
+
+void TfrmMessage::PlaybackFinished() {
+    if (mode_ != kPlaying || playing_.path.isEmpty()) return;
+    playing_ = {};
+    lblHint->setText(Context().Text("frmMessage", "00012"));
+}
+
+void TfrmMessage::PlaybackFailed(const QString& reason) {
+    if (mode_ != kPlaying || playing_.path.isEmpty()) return;
+    qCWarning(lcMessage).noquote() << "message" << playing_.id << "not played:" << reason;
+    // Not heard: the message keeps the status it had.
+    const Playing failed = std::exchange(playing_, {});
+    mode_ = kIdle;
+    if (failed.statusBefore > 0 && failed.statusBefore != 1) WriteStatus(failed.id, failed.statusBefore);
+    SayNotPlayed();
+}
+
+void TfrmMessage::SayNotPlayed() {
+    lblHint->setText(Context().Text("frmMessage", "00011"));
+    if (ui::ModuleMissing(ui::kSoundModule))
+        SayModuleMissing(ui::kSoundModule);
+    else
+        AddMemo(Context().Text("frmMessage", "00011"));
+}
+
+bool TfrmMessage::WriteStatus(int id, int status) {
+    QSqlQuery q(Context().Database());
+    if (!data::PrepareExec(q, QStringLiteral("update Message set Status=? where ID=?"), {status, id})) {
+        qCWarning(lcMessage) << "message status not written:" << q.lastError().text();
+        return false;
+    }
+    // The row changes at once, without the list read again.
+    for (int i = 0; i < lsv->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem* row = lsv->topLevelItem(i); row->text(0).toInt() == id)
+            row->setText(2, StatusText(status));
+    return true;
 }
 
 void TfrmMessage::imgDeleteClick() {
@@ -296,7 +356,7 @@ void TfrmMessage::imgDeleteClick() {
                           {name}) &&
         shared.next();
     if (path && !stillUsed && QFileInfo(*path).isFile()) {
-        if (player_->Source() == *path) player_->Stop();
+        if (playing_.path == *path) StopPlayback();
         if (!QFile::remove(*path)) qCWarning(lcMessage) << "message file not removed:" << *path;
     }
     FillList();

@@ -2,7 +2,9 @@
 // played back. A message is a wave file in the folder "Message" of the data
 // root plus one row of the table Message; the list shows the newest first.
 // Recording goes through the microphone seam (ui::VoiceRecorder), playback
-// through the sound player; the page sends nothing on the bus.
+// through the sound seam (the context's ui::SoundPlayer); a message that
+// cannot be played (no sound output, a file the player refuses) is one memo
+// line, and the hint leaves "Playing...". The page sends nothing on the bus.
 #pragma once
 
 #include "core/page/page.h"
@@ -15,7 +17,6 @@ namespace page {
 class PageRegistry;
 }
 namespace ui {
-class MediaSoundPlayer;
 class SelectionFrame;
 class TListView;
 class VoiceRecorder;
@@ -44,7 +45,8 @@ class TfrmMessage : public page::Page {
     QString CurrentRecordingFile() const { return current_; }
     // The message folder: "Message" under the data root.
     static QString MessageFolder();
-    ui::MediaSoundPlayer& Player() const { return *player_; }
+    // The file of the message playing; empty when none plays.
+    QString PlayingFile() const { return playing_.path; }
 
     // ---- Controls (named as in the form design) ----------------------------
     // imgBG, imgLogo, imgProjectLogo, memo, lblTitle and the close button
@@ -76,10 +78,23 @@ class TfrmMessage : public page::Page {
     // True when a file or a message already has the name.
     bool NameTaken(const QString& name) const;
     void EnableButtons();
+    // The playing message's end, or its failure after it started.
+    void PlaybackFinished();
+    void PlaybackFailed(const QString& reason);
+    void StopPlayback();
+    // Says that the message could not be played, in the hint and the memo.
+    void SayNotPlayed();
+    // Writes a message's status and shows it in its row.
+    bool WriteStatus(int id, int status);
 
     ui::VoiceRecorder* recorder_;
     std::unique_ptr<ui::VoiceRecorder> ownRecorder_;
-    ui::MediaSoundPlayer* player_;
     Mode mode_ = kIdle;
     QString current_;
+    // The message playing: its file, its row and the status it had before.
+    struct Playing {
+        QString path;
+        int id = 0;
+        int statusBefore = 0;
+    } playing_;
 };

@@ -326,7 +326,20 @@ int main(int argc, char** argv) {
             nested = "<d>" + nested + "</d>";
         for (int k = 0; k < 500; ++k)
             unclosed += "&lt;a";
-        for (const std::string& description : {nested, unclosed})
+        // Markup nested past what the reducer keeps, in character data:
+        // 100,000 levels of <b> (700 KB; the fuzzer reads its first bytes,
+        // still far past the bound) and tables in tables.
+        std::string bold = "<![CDATA[", tables = "<![CDATA[";
+        for (int level = 0; level < 100000; ++level)
+            bold += "<b>";
+        bold += "deep";
+        for (int level = 0; level < 100000; ++level)
+            bold += "</b>";
+        bold += "]]>";
+        for (int level = 0; level < 100; ++level)
+            tables += "<table><tr><td>";
+        tables += "cell]]>";
+        for (const std::string& description : {nested, unclosed, bold, tables})
             ok = Write(dir / "rss" / ("seed-" + std::to_string(++n)),
                        Text("<rss><channel><item><description>" + description +
                             "</description></item></channel></rss>")) &&

@@ -14,6 +14,7 @@
 #include "tools/busdev/busdev.h"
 
 #include <QColor>
+#include <QFileInfo>
 #include <QImage>
 #include <QPoint>
 #include <QSize>
@@ -27,6 +28,7 @@
 class QTableWidget;
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace support {
@@ -46,11 +48,38 @@ struct RecordingNotifier : ui::Notifier {
     void Error(const QString& text) override;
 };
 
-// Records the sounds asked for.
+// Records the sounds asked for. A voice message starts when its file exists,
+// unless messagesStart says otherwise; a test ends the one playing as the
+// player would, with MessageFinished() or MessageFailed(reason).
 struct RecordingSound : ui::SoundPlayer {
-    QStringList alarms, reminders;
+    QStringList alarms, reminders, messages;
+    bool messagesStart = true;
+    QString messagePlaying; // empty when none plays
+    ui::PlaybackEvents messageEvents;
+    void MessageFinished() {
+        const ui::PlaybackEvents events = std::exchange(messageEvents, {});
+        messagePlaying.clear();
+        if (events.finished) events.finished();
+    }
+    void MessageFailed(const QString& reason) {
+        const ui::PlaybackEvents events = std::exchange(messageEvents, {});
+        messagePlaying.clear();
+        if (events.failed) events.failed(reason);
+    }
     void PlayAlarm(const QString& path) override { alarms << path; }
     void PlayReminder(const QString& path) override { reminders << path; }
+    bool PlayMessage(const QString& path, ui::PlaybackEvents events) override {
+        StopMessage();
+        messages << path;
+        if (!messagesStart || !QFileInfo(path).isFile()) return false;
+        messagePlaying = path;
+        messageEvents = std::move(events);
+        return true;
+    }
+    void StopMessage() override {
+        messagePlaying.clear();
+        messageEvents = {};
+    }
 };
 
 class Harness : public ::testing::Test {

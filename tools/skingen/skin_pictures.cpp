@@ -401,7 +401,7 @@ std::vector<Picture> BuildList() {
                                                       {"energy", kPower},
                                                       {"TelLine", kPhone},
                                                       {"security", kShield},
-                                                      {"Internet", QStringLiteral("\u2316")},
+                                                      {"Internet", QStringLiteral("@")},
                                                       {"WaterFilter", QStringLiteral("\u2697")},
                                                       {"WaterPump", QStringLiteral("\u2699")}};
     for (const auto& [name, glyph] : status)
@@ -465,6 +465,12 @@ int FittingPixelSize(QFont font, const QString& text, const QSizeF& box, int lar
 
 } // namespace
 
+QFont PictureFont() {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    return font;
+}
+
 const std::vector<Picture>& SkinPictures() {
     static const std::vector<Picture> list = BuildList();
     return list;
@@ -516,8 +522,7 @@ QImage Render(const Picture& picture, int skin) {
         return image;
     }
 
-    QFont font("DejaVu Sans");
-    font.setBold(true);
+    QFont font = PictureFont();
     if (picture.look == Look::Photo) {
         // Fills the whole picture: no corners for a page of any skin to show.
         QPainter p(&image);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -55,6 +56,11 @@ QColor SkinColor(int skin);
 // An icon-only tile on a full page's body (an installer's picture drawn in
 // the skin's colours: the page writes its name under it).
 Picture BodyTile(const QString& glyph);
+
+// The font the glyphs and captions are drawn in (DejaVu Sans, bold); a
+// character it lacks comes from another installed font, and one no font has
+// would show as an empty box.
+QFont PictureFont();
 
 // Draws one picture for a skin.
 QImage Render(const Picture& picture, int skin);

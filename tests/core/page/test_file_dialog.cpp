@@ -3,6 +3,7 @@
 // leaves the folder shown, Save adds the file type and asks before it
 // replaces a file, Back chooses nothing.
 #include "core/page/file_dialog.h"
+#include "core/ui/form_layout.h"
 #include "core/ui/keyboard.h"
 #include "core/ui/touch_button.h"
 #include "tests/support/harness.h"
@@ -165,6 +166,23 @@ TEST_F(FileDialog, OpenManyTakesTheTickedFilesAndBackChoosesNothing) {
         });
     EXPECT_TRUE(none.isEmpty());
     EXPECT_EQ(page::FileTypesOf("Pictures (*.jpg *.JPEG *.bmp)"), QStringList({"jpg", "jpeg", "bmp"}));
+}
+
+// The list's text is scaled with the page as every font is, from its 20
+// pixels on the 1024x768 design.
+TEST_F(FileDialog, TheListsTextScalesWithTheScreen) {
+    struct Case {
+        QSize screen;
+        int pixels;
+    };
+    const Case cases[] = {{{1024, 768}, 20}, {{800, 480}, 12}, {{1920, 1080}, 28}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.width() << "x" << c.screen.height());
+        ui::SetScreenSizeOverride(c.screen);
+        page::FileNameDialog dialog(Context());
+        EXPECT_EQ(dialog.lstFiles->font().pixelSize(), c.pixels);
+        EXPECT_EQ(dialog.lstFiles->font().family(), "Arial");
+    }
 }
 
 } // namespace

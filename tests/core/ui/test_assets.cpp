@@ -7,7 +7,9 @@
 #include "tools/skingen/skin_pictures.h"
 
 #include <QFileInfo>
+#include <QGlyphRun>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -262,22 +264,47 @@ TEST(Assets, TilesShowTheirIconOnlyAndCornersShowWhatLiesBehind) {
     EXPECT_GT(rounded, tiles);
 }
 
+// Every glyph and caption of a picture is drawn by an installed font: none
+// shows as an empty box.
+TEST(Assets, EveryGlyphIsInAFont) {
+    const QFont font = skingen::PictureFont();
+    int glyphs = 0;
+    for (const skingen::Picture& p : skingen::SkinPictures())
+        for (const QString& text : {p.glyph, p.caption}) {
+            if (text.isEmpty()) continue;
+            QTextLayout layout(text, font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            const QList<QGlyphRun> runs = layout.glyphRuns();
+            EXPECT_FALSE(runs.isEmpty()) << p.path.toStdString();
+            for (const QGlyphRun& run : runs)
+                for (const quint32 index : run.glyphIndexes())
+                    EXPECT_NE(index, 0u) << p.path.toStdString() << ": no font has a glyph of \""
+                                         << text.toStdString() << "\"";
+            ++glyphs;
+        }
+    EXPECT_GT(glyphs, 200);
+}
+
 // Each kind of tile on a page has an icon of its own.
 TEST(Assets, EveryTileKindHasItsOwnIcon) {
-    std::map<QString, QString> home, systems;
+    std::map<QString, QString> home, systems, status;
     for (const skingen::Picture& p : skingen::SkinPictures()) {
         const bool onHome = p.path.startsWith("Communication/Buttons/") ||
                             p.path.startsWith("ByMacro/Buttons/") || p.path == "PublicPic/SETTING.jpg" ||
                             p.path == "PublicPic/SkinChange.jpg";
         // The system selector's tiles (the on/off buttons of a kind share its icon).
         const bool systemTile = p.path.startsWith("System/") && !p.path.startsWith("System/ONOFF/");
-        auto* icons = onHome ? &home : systemTile ? &systems : nullptr;
+        const bool statusTile = p.path.startsWith("Communication/HomeStatus/");
+        auto* icons = onHome ? &home : systemTile ? &systems : statusTile ? &status : nullptr;
         if (!icons) continue;
         const auto [it, added] = icons->emplace(p.glyph, p.path);
         EXPECT_TRUE(added) << p.path.toStdString() << " has the icon of " << it->second.toStdString();
     }
     EXPECT_EQ(home.size(), 17u);
     EXPECT_EQ(systems.size(), 13u);
+    EXPECT_EQ(status.size(), 9u) << "the home status board";
 }
 
 } // namespace

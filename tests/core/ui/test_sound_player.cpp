@@ -89,6 +89,36 @@ TEST_F(SoundPlayerTest, MissingOrUndecodableFileGivesOneLogLine) {
     }
 }
 
+// The voice messages' player: what it plays must be heard, so without a
+// sound output device it refuses a message at once (no event follows);
+// with one the message plays to its end and reports it once. Alarms play
+// either way.
+TEST_F(SoundPlayerTest, AVoiceMessageNeedsASoundOutputDevice) {
+    ASSERT_TRUE(testwav::WriteWave(Path("message.wav"), 300));
+    ui::MediaSounds sounds;
+    const bool device = sounds.Message().HasOutputDevice();
+    QSignalSpy ended(&sounds.Message(), &ui::MediaSoundPlayer::finished);
+    QSignalSpy refused(&sounds.Message(), &ui::MediaSoundPlayer::failed);
+    int finished = 0;
+    QStringList failures;
+    const bool started = sounds.PlayMessage(
+        Path("message.wav"), {[&] { ++finished; }, [&](const QString& reason) { failures << reason; }});
+    EXPECT_EQ(started, device);
+    if (device) {
+        ASSERT_TRUE(ended.wait(15000));
+        EXPECT_EQ(finished, 1);
+    } else {
+        ASSERT_EQ(refused.size(), 1);
+        EXPECT_EQ(refused.at(0).at(1).toString(), "no sound output device");
+        EXPECT_EQ(finished, 0);
+    }
+    EXPECT_TRUE(failures.isEmpty()) << "a refusal is the answer, not an event";
+
+    QSignalSpy alarm(&sounds.Alarm(), &ui::MediaSoundPlayer::finished);
+    sounds.PlayAlarm(Path("message.wav"));
+    ASSERT_TRUE(alarm.wait(15000)) << "alarms play with or without a device";
+}
+
 // The microphone of the voice messages: with one, a recording starts and its
 // samples come back at the stop; without one (no device, no sound server) it
 // fails at once. Either way nothing is left recording.

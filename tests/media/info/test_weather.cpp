@@ -7,9 +7,11 @@
 #include "media/info/rss.h"
 #include "media/info/weather.h"
 
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextFrame>
 
 using namespace infotest;
 
@@ -31,6 +33,43 @@ QByteArray Nested(int levels, const QByteArray& inner) {
 
 QByteArray FeedOf(const QByteArray& description) {
     return "<rss><channel><item><description>" + description + "</description></item></channel></rss>";
+}
+
+// A description of levels elements, each in the one before, around inner,
+// as markup a feed carries in character data: `open` and `close` are one
+// level's tags.
+QByteArray NestedMarkup(int levels, const QByteArray& open, const QByteArray& close,
+                        const QByteArray& inner) {
+    return "<![CDATA[" + open.repeated(levels) + inner + close.repeated(levels) + "]]>";
+}
+
+// How deep simple markup nests its elements, and its tables.
+struct Nesting {
+    int depth = 0;
+    int tables = 0;
+};
+
+Nesting NestingOf(const QString& simple) {
+    static const QRegularExpression tag(QStringLiteral("<(/?)([a-z0-9]+)>"));
+    Nesting most, now;
+    for (auto it = tag.globalMatch(simple); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(2) == QLatin1String("br")) continue;
+        const int step = m.captured(1).isEmpty() ? 1 : -1;
+        now.depth += step;
+        if (m.captured(2) == QLatin1String("table")) now.tables += step;
+        most.depth = std::max(most.depth, now.depth);
+        most.tables = std::max(most.tables, now.tables);
+    }
+    return most;
+}
+
+// How deep the text view nests its tables (frames).
+int FrameDepth(const QTextFrame* frame) {
+    int deepest = 0;
+    for (const QTextFrame* child : frame->childFrames())
+        deepest = std::max(deepest, 1 + FrameDepth(child));
+    return deepest;
 }
 
 TEST(Rss, DescriptionsAreFoundByNameWhateverNodesLieBetween) {
@@ -118,6 +157,61 @@ TEST(Rss, SimpleMarkupOfTextNearTheSizeCap) {
     };
     for (const Case& c : cases)
         EXPECT_TRUE(info::SimpleMarkup(c.html) == c.simple) << c.name;
+}
+
+// Markup comes out nested properly and no deeper than the text view lays
+// out at once: deeper elements are shown as their text.
+TEST(Rss, SimpleMarkupNestsProperlyAndNoDeeperThanItsBound) {
+    const int most = info::kMaxMarkupDepth;
+    struct Case {
+        const char* name;
+        QString html;
+        QString simple; // empty: not compared
+        Nesting nesting;
+    };
+    const Case cases[] = {
+        {"100,000 nested <b>",
+         QStringLiteral("<b>").repeated(100000) + "deep" + QStringLiteral("</b>").repeated(100000),
+         QStringLiteral("<b>").repeated(most) + "deep" + QStringLiteral("</b>").repeated(most),
+         {most, 0}},
+        {"100,000 <b> never closed", QStringLiteral("<b>x").repeated(100000), {}, {most, 0}},
+        {"20,000 nested tables",
+         QStringLiteral("<table><tr><td>").repeated(20000) + "cell" +
+             QStringLiteral("</td></tr></table>").repeated(20000),
+         {},
+         {3 * info::kMaxTableDepth, info::kMaxTableDepth}},
+        {"tables in lists in divs",
+         QStringLiteral("<div><ul><li><table><tr><td>").repeated(5000),
+         {},
+         {27, 4}},
+        {"elements opened inside closed with theirs", "<b><i>x</b>y</i>", "<b><i>x</i></b>y", {2, 0}},
+        {"an end tag without its element", "x</p></b>y<br></br>", "xy<br><br>", {0, 0}},
+        {"what is open at the end", "<p>Rain<b>!", "<p>Rain<b>!</b></p>", {2, 0}},
+        {"a few levels kept",
+         "<div><p><b><i>Sun</i></b></p></div>",
+         "<div><p><b><i>Sun</i></b></p></div>",
+         {4, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString simple = info::SimpleMarkup(c.html);
+        if (!c.simple.isEmpty()) {
+            EXPECT_TRUE(simple == c.simple) << simple.left(200).toStdString();
+        }
+        const Nesting nesting = NestingOf(simple);
+        EXPECT_EQ(nesting.depth, c.nesting.depth);
+        EXPECT_EQ(nesting.tables, c.nesting.tables);
+        EXPECT_TRUE(info::SimpleMarkup(simple) == simple) << "reduced again, nothing changes";
+    }
+    // A feed near the size cap with 100,000 levels in its description's
+    // markup (700 KB): what the page hands to its text view.
+    const QByteArray feed = FeedOf(NestedMarkup(100000, "<b>", "</b>", "deep"));
+    EXPECT_GT(feed.size(), 700000);
+    const std::optional<QStringList> items = info::RssDescriptions(feed);
+    ASSERT_TRUE(items);
+    const QString document = info::FeedDocument(*items);
+    EXPECT_EQ(NestingOf(document).depth, 2 + most); // in html and body
+    EXPECT_TRUE(document.contains("deep"));
 }
 
 class Weather : public InfoTest {
@@ -247,6 +341,32 @@ TEST_F(Weather, ADeeplyNestedFeedIsNoFeed) {
     EXPECT_EQ(p.LastResult, TfrmWeatherForecast::kNoFeed);
     EXPECT_EQ(p.memo->toPlainText(), "1.No feed file");
     EXPECT_TRUE(p.WebBrowser1->toPlainText().isEmpty());
+}
+
+// Markup nested 100,000 levels deep in a description is shown as far as it
+// is kept, its text in full: the text view gets tables no deeper than the
+// bound, and bold text stays bold.
+TEST_F(Weather, DeeplyNestedMarkupIsShownWithinItsBound) {
+    server.answers["/bold.xml"] = {"application/rss+xml",
+                                   FeedOf(NestedMarkup(100000, "<b>", "</b>", "deep"))};
+    server.answers["/tables.xml"] = {
+        "application/rss+xml", FeedOf(NestedMarkup(20000, "<table><tr><td>", "</td></tr></table>", "cell"))};
+    City("Bold", server.Url("/bold.xml"));
+    City("Tables", server.Url("/tables.xml"));
+    auto& p = Opened<TfrmWeatherForecast>();
+    ASSERT_TRUE(Fetched(p));
+    EXPECT_EQ(p.LastResult, TfrmWeatherForecast::kShown);
+    EXPECT_EQ(p.WebBrowser1->toPlainText().trimmed(), "deep");
+    const QTextBlock block = p.WebBrowser1->document()->begin();
+    ASSERT_TRUE(block.isValid() && !block.begin().atEnd());
+    EXPECT_GE(block.begin().fragment().charFormat().fontWeight(), QFont::Bold);
+
+    Click(p.imgCity[1]);
+    ASSERT_TRUE(Fetched(p));
+    EXPECT_EQ(p.LastResult, TfrmWeatherForecast::kShown);
+    EXPECT_TRUE(p.WebBrowser1->toPlainText().contains("cell"));
+    EXPECT_EQ(FrameDepth(p.WebBrowser1->document()->rootFrame()), info::kMaxTableDepth);
+    EXPECT_TRUE(p.memo->toPlainText().isEmpty());
 }
 
 TEST_F(Weather, AFeedThatTricklesEndsAfterTheTotalTime) {

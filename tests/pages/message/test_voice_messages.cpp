@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <memory>
 
 namespace {
@@ -201,22 +202,72 @@ TEST_F(VoiceMessagesTest, PlaySetsTheStatusAndStopEndsIt) {
     Select(1); // the first message
     Click(page->imgPlay);
     EXPECT_EQ(page->CurrentMode(), TfrmMessage::kPlaying);
-    EXPECT_EQ(page->Player().Source(), Path("Message/2012-3-5 9.7.3.wav"));
+    EXPECT_EQ(sound.messagePlaying, Path("Message/2012-3-5 9.7.3.wav"));
     EXPECT_EQ(Hint(), "Playing...");
     EXPECT_EQ(Listed(), (QStringList{"2|New", "1|Played"})) << "the row changes at once";
     EXPECT_EQ(Messages().first(), "1|1|2012-3-5 9.7.3.wav");
     EXPECT_TRUE(page->CurrentRecordingFile().isEmpty());
     Click(page->imgStop);
     EXPECT_EQ(Hint(), "Playback stopped.");
-    EXPECT_TRUE(page->Player().Source().isEmpty());
+    EXPECT_TRUE(sound.messagePlaying.isEmpty());
+    EXPECT_TRUE(page->PlayingFile().isEmpty());
+
+    // Played to its end: the hint says so.
+    Click(page->imgPlay);
+    EXPECT_EQ(Hint(), "Playing...");
+    sound.MessageFinished();
+    EXPECT_EQ(Hint(), "The message has been played.");
 
     // A message whose file is gone keeps its status.
     ASSERT_TRUE(QFile::remove(Path("Message/2012-3-5 9.8.3.wav")));
     Select(0);
     Click(page->imgPlay);
     EXPECT_EQ(Hint(), "The message could not be played.");
+    EXPECT_EQ(page->memo->toPlainText(), "1.The message could not be played.");
     EXPECT_EQ(Listed().first(), "2|New");
     EXPECT_EQ(Messages().last(), "2|2|2012-3-5 9.8.3.wav");
+}
+
+// Without a sound output the player refuses a message at once; a player
+// may also give up after it started (a file it cannot decode, a device that
+// fails). Either way the page leaves "Playing...", writes a memo line and
+// the message, not heard, stays new.
+TEST_F(VoiceMessagesTest, AMessageThatCannotBeHeardSaysSo) {
+    Open();
+    Record();
+    Select(0);
+    sound.messagesStart = false; // no sound output device
+    Click(page->imgPlay);
+    EXPECT_NE(page->CurrentMode(), TfrmMessage::kPlaying);
+    EXPECT_EQ(Hint(), "The message could not be played.");
+    EXPECT_EQ(page->memo->toPlainText(), "1.The message could not be played.");
+    EXPECT_EQ(Listed(), QStringList{"1|New"});
+    EXPECT_EQ(Messages(), QStringList{"1|2|2012-3-5 9.7.3.wav"});
+
+    sound.messagesStart = true;
+    Click(page->imgPlay);
+    EXPECT_EQ(Hint(), "Playing...");
+    EXPECT_EQ(Listed(), QStringList{"1|Played"});
+    sound.MessageFailed("no sound output device");
+    EXPECT_EQ(page->CurrentMode(), TfrmMessage::kIdle);
+    EXPECT_EQ(Hint(), "The message could not be played.");
+    EXPECT_EQ(page->memo->toPlainText().section('\n', 0, 0), "2.The message could not be played.");
+    EXPECT_EQ(Listed(), QStringList{"1|New"});
+    EXPECT_EQ(Messages(), QStringList{"1|2|2012-3-5 9.7.3.wav"});
+    EXPECT_TRUE(page->PlayingFile().isEmpty());
+    // Nothing plays: Stop does nothing.
+    Click(page->imgStop);
+    EXPECT_EQ(Hint(), "The message could not be played.");
+    EXPECT_TRUE(page->imgRecord->isEnabled() && page->imgPlay->isEnabled());
+
+    // A message already played stays played.
+    Sql("update Message set Status=1");
+    page->FillList();
+    Select(0);
+    Click(page->imgPlay);
+    sound.MessageFailed("cannot decode");
+    EXPECT_EQ(Listed(), QStringList{"1|Played"});
+    EXPECT_EQ(Messages(), QStringList{"1|1|2012-3-5 9.7.3.wav"});
 }
 
 TEST_F(VoiceMessagesTest, FileNamesNeverLeaveTheMessageFolder) {

@@ -3,6 +3,7 @@
 // be played or recorded, and the page says why in its memo box.
 #include "core/ui/language_files.h"
 #include "core/ui/modules.h"
+#include "core/ui/sound_player.h"
 #include "core/ui/widgets.h"
 #include "pages/message/voice_messages.h"
 #include "tests/support/harness.h"
@@ -34,13 +35,17 @@ class VoiceMessagesWithoutSound : public support::Harness {
             .arg(number)
             .arg(ui::ModulePath(ui::kSoundModule));
     }
+    ui::MediaSounds sounds;
     std::unique_ptr<TfrmMessage> page;
 };
 
 TEST_F(VoiceMessagesWithoutSound, PlayAndRecordSaySoundIsNotInstalled) {
     WriteFile("Message/Welcome home.wav", QByteArray(64, '\x80'));
     Sql("insert into Message(Status,VOLFileName) values(2,'Welcome home.wav')");
-    page = std::make_unique<TfrmMessage>(Context()); // the program's own microphone
+    // The program's own sounds and microphone.
+    page::PageContext context = Context();
+    context.sound = &sounds;
+    page = std::make_unique<TfrmMessage>(context);
     ShowActive(page.get());
     EXPECT_TRUE(page->memo->toPlainText().isEmpty()) << "nothing is said before it is needed";
 

@@ -1,7 +1,7 @@
 // Every text of the zone page reads on every skin the database defines (the
 // skins tools/skingen draws): the captions on the page's panels, the memo's
-// lines, the text of the kit's lists and the tabs, each at 4.5:1 or more
-// against the surface behind it. A caption that lies over a picture (a
+// lines, the text of the kit's lists, the outline of their ticks and the
+// tabs, each at 4.5:1 or more against the surface behind it. A caption that lies over a picture (a
 // button's face) is covered by the skin pictures' own test.
 #include "zone_test.h"
 
@@ -10,6 +10,7 @@
 #include "core/ui/form_layout.h"
 #include "core/ui/skin_colours.h"
 #include "core/ui/string_grid.h"
+#include "core/ui/touch_check.h"
 #include "tools/skingen/skin_pictures.h"
 
 #include <QPainter>
@@ -91,6 +92,33 @@ TEST_F(ZoneContrast, PanelCaptionsMemoListsAndTabsReadOnEverySkin) {
                                         view->palette().color(QPalette::Base)),
                       ui::kLeastContrast)
                 << view->objectName().toStdString();
+        // The ticks of the kit's lists (kinds to add, command rows): a
+        // finger's size, their outline reading on the list and on the chosen
+        // row, ticked or not.
+        QTableWidget* ticks = ui::MakeStringGrid(page.get(), "strgridTicks", {100, 320, 300, 200}, 3, 18, 44);
+        ui::ApplyFormDesignPosition(page.get());
+        ui::FillGridRows(ticks, {{1, {"Lighting", "1"}}, {2, {"Curtains", "2"}}, {3, {"Sensors", "3"}}});
+        const Qt::CheckState states[] = {Qt::Checked, Qt::Unchecked, Qt::Unchecked};
+        for (int row = 1; row <= 3; ++row)
+            ticks->item(row, 1)->setData(Qt::CheckStateRole, states[row - 1]);
+        ui::ChooseGridRow(ticks, 3);
+        const QImage shot = ticks->viewport()->grab().toImage();
+        for (int row = 1; row <= 3; ++row) {
+            SCOPED_TRACE(testing::Message() << "tick of row " << row);
+            const QRect mark =
+                ui::TickMarkRect(ticks->visualItemRect(ticks->item(row, 1)), ui::FontScaleOf(ticks));
+            EXPECT_EQ(mark.width(), ui::kTouchMarkSize);
+            const int y = mark.center().y();
+            const QColor behind = shot.pixelColor(mark.left() - 1, y);
+            EXPECT_EQ(behind, row == 3 ? ticks->palette().color(QPalette::Active, QPalette::Highlight)
+                                       : ticks->palette().color(QPalette::Base));
+            // The outline all round the mark.
+            for (const QPoint& edge :
+                 {QPoint(mark.left(), y), QPoint(mark.right(), y), QPoint(mark.center().x(), mark.top()),
+                  QPoint(mark.center().x(), mark.bottom())})
+                EXPECT_GE(ui::ContrastRatio(shot.pixelColor(edge), behind), ui::kLeastContrast)
+                    << shot.pixelColor(edge).name().toStdString() << " on " << behind.name().toStdString();
+        }
         // The drawn tabs: the active one and the others.
         for (const bool active : {true, false}) {
             QImage canvas(40, 20, QImage::Format_RGB32);

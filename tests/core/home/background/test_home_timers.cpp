@@ -1,11 +1,11 @@
 // The clock and date texts, the reminder check and the close-by-logo hold,
 // driven by a manual clock.
+#include "background_test.h"
 #include "core/bus/bus_state.h"
 #include "core/data/records.h"
 #include "core/home/background/home_lists.h"
 #include "core/home/background/home_timers.h"
-#include "background_test.h"
-#include "core/home/home_sound.h"
+#include "core/ui/sound_player.h"
 #include "tests/support/test_wav.h"
 
 #include <QDir>
@@ -108,7 +108,7 @@ TEST_F(HomeTimersTest, ReminderFiresOnceInItsMinute) {
 }
 
 TEST_F(HomeTimersTest, ReminderSoundPlaysThroughQtMultimedia) {
-    home::MediaSounds sounds;
+    ui::MediaSounds sounds;
     env.sound = &sounds;
     timers = std::make_unique<home::HomeTimers>(env, display);
     const QDate today(2026, 12, 16);

@@ -1,11 +1,11 @@
 // The sensor alarm poll against simulated dry-contact sensors: the contact
 // rules, what one alarm writes, and one status read per address.
-#include "core/bus/requests.h"
+#include "background_test.h"
 #include "core/bus/bus_state.h"
+#include "core/bus/requests.h"
 #include "core/home/background/home_lists.h"
 #include "core/home/background/sensor_alarms.h"
-#include "background_test.h"
-#include "core/home/home_sound.h"
+#include "core/ui/sound_player.h"
 #include "tests/support/test_wav.h"
 #include "tools/busdev/models.h"
 
@@ -133,7 +133,7 @@ TEST_F(SensorPollTest, OneAlarmWritesSoundLineAndHistory) {
 
 TEST_F(SensorPollTest, AlarmSoundPlaysThroughQtMultimediaAndABadFileStopsNothing) {
     AddSensor(3, 7, 1, 20, 2, 1, 1, 1, 1); // normally closed, every option
-    home::MediaSounds sounds;
+    ui::MediaSounds sounds;
     env.sound = &sounds;
     poll = std::make_unique<home::SensorAlarmPoll>(env);
     poll->LoadSensorAlarmList();
