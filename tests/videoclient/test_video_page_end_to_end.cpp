@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -130,6 +131,10 @@ TEST_F(VideoPageEndToEnd, AFileTheClientCannotOpenStopsItAndTheMonitorFollows) {
     p.cboTarget_machine_Remote->setCurrentIndex(0);
     p.cboTarget_machine_RemoteClick(0);
     p.pageCenter->setCurrentIndex(2);
+    // The two-second clip plays again at its end (with the list mode the
+    // file that is gone would come next).
+    p.rdoRepeat_one_video->setChecked(true);
+    p.imgChangeRepeatClick();
     const auto state = [&p] { return p.lblPlayState_remote->property("state").toInt(); };
     const auto watched = [&p] { return p.lblWatching_video_name_remote->text(); };
 
