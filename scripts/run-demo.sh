@@ -109,7 +109,7 @@ INSERT INTO CMD_of_control (PlayTypeID, OrderID, SubNetID, DeviceID, CommandType
 SQL
 printf '[SubnetID]\nSubnetID=1\n[DeviceID]\nDeviceID=80\n[ip]\nip=127.0.0.20\nRepeateVideo=2\nrepeate=2\n[SharedFolders]\n\\\\demo\\videos=%s\n' \
   "$vroot/videos" > "$vroot/config/System.ini"
-printf '[1]\nVideoName=Demo clip\nVideoPath=\\\\demo\\videos\\Demo clip.mp4\n' > "$vroot/config/Videolist.ini"
+printf '[1]\nVideoName=Demo clip\nVideoPath=\\\\demo\\videos\\Movies\\Drama\\Demo clip.mp4\n' > "$vroot/config/Videolist.ini"
 printf '[1]\nName=Demo channel\nURL=http://127.0.0.1:8092/6.ts\n' > "$vroot/config/OnlineTVList.ini"
 echo "Video client data root ready: $vroot"
 
@@ -134,7 +134,7 @@ printf '[SharedFolders]\n\\\\demo\\videos=%s\n' "$vroot/videos" > "$root/Video/S
 sim=$!
 
 # A clip for every video of the library, where its share path points
-# (\\demo\videos\NAME is demo/vidalko/videos/NAME), and a stream for every
+# (\\demo\videos\Movies\NAME is demo/vidalko/videos/Movies/NAME), and a stream for every
 # online-TV channel, served from demo/tv on 127.0.0.1:8092: made here by
 # ffmpeg, each with its name on the picture, ten seconds of test pictures and
 # a tone. Without ffmpeg there are no clips; without ffmpeg or Python the
@@ -161,7 +161,9 @@ clip() { # FILE TITLE then ffmpeg's output options: ten seconds of pictures and 
 if command -v ffmpeg >/dev/null; then
   while IFS='|' read -r name path; do
     file="${path#\\\\demo\\videos\\}"
-    [ "$file" != "$path" ] && [ -n "$file" ] && [[ "$file" != *[\\/]* ]] || continue
+    file="${file//\\//}" # the share's folders are folders below demo/vidalko/videos
+    [ "$file" != "$path" ] && [ -n "$file" ] && [[ "$file" != /* && "/$file/" != */../* ]] || continue
+    mkdir -p "$(dirname "$vroot/videos/$file")"
     clip "$vroot/videos/$file" "$name" -c:v mpeg4 -c:a aac
   done < <(sqlite3 -bail "$root/Database/Video/Video.db" \
              "SELECT VideoName, VideoNetPath FROM Video_Info ORDER BY VideoID")
