@@ -3,15 +3,19 @@
 # house of four rooms, answered by simulated devices on loopback. With no
 # display the panel runs under Xvfb, saves screenshots of its home page and of
 # the first room's zone page and exits. The video client Vidalko runs beside
-# it (demo/vidalko/). Only the programs the demo runs are built (the panel
-# with every module its pages load), no test.
+# it (demo/vidalko/); the library's videos and online-TV channels are clips
+# ffmpeg makes at set-up, the channels served on 127.0.0.1:8092. Only the
+# programs the demo runs are built (the panel with every module its pages
+# load), no test.
 set -euo pipefail
 usage() {
   cat <<'USAGE'
 usage: scripts/run-demo.sh [--help] [-j N | --jobs N]
 Sets up, builds and runs the panel on a fresh demo data root (demo/) with the
-demo house's simulated devices on 127.0.0.10. On a display the panel runs
-full screen (hold the project logo at the top right to leave it); without one
+demo house's simulated devices on 127.0.0.10 and the video client Vidalko on
+127.0.0.20; the media library's videos and channels are clips ffmpeg makes,
+the channels served on 127.0.0.1:8092. On a display the panel runs full
+screen (hold the project logo at the top right to leave it); without one
 it runs under Xvfb and saves demo/home.png, demo/zone-before.png,
 demo/zone.png and a picture of each macro, security, communication and
 settings page, of the multi-zone player page and its dialogs, and of the
@@ -44,10 +48,10 @@ done
 cd "$(dirname "$0")/.."
 # Qt wants a private runtime folder (mode 0700, owned by this user): the
 # session's own when it is one, else a fresh one, removed at the end.
-sim="" client="" cameras="" info="" runtime=""
+sim="" client="" cameras="" info="" tv="" runtime=""
 cleanup() {
   local pid
-  for pid in $sim $client $cameras $info; do kill "$pid" 2>/dev/null || true; done
+  for pid in $sim $client $cameras $info $tv; do kill "$pid" 2>/dev/null || true; done
   [ -z "$runtime" ] || rm -rf "$runtime"
 }
 trap cleanup EXIT
@@ -90,8 +94,9 @@ echo "Demo data root ready: $root"
 
 # The video client's own data root: its database, its settings (subnet 1,
 # device 80, address 127.0.0.20, the share \\demo\videos mounted at
-# demo/vidalko/videos), a clip and a channel already filed, and command rows
-# that dim the first light while a video plays and bring it back when it stops.
+# demo/vidalko/videos), a clip and a channel already filed (their files are
+# made below), and command rows that dim the first light while a video plays
+# and bring it back when it stops.
 vroot="$root/vidalko"
 mkdir -p "$vroot/config" "$vroot/videos"
 sqlite3 -bail "$vroot/config/DB.db" < core/data/schema/video_client.sql
@@ -104,12 +109,8 @@ INSERT INTO CMD_of_control (PlayTypeID, OrderID, SubNetID, DeviceID, CommandType
 SQL
 printf '[SubnetID]\nSubnetID=1\n[DeviceID]\nDeviceID=80\n[ip]\nip=127.0.0.20\nRepeateVideo=2\nrepeate=2\n[SharedFolders]\n\\\\demo\\videos=%s\n' \
   "$vroot/videos" > "$vroot/config/System.ini"
-printf '[1]\nVideoName=Demo clip\nVideoPath=\\\\demo\\videos\\Demo clip.mp4\n' > "$vroot/config/Videolist.ini"
-printf '[1]\nName=Demo channel\nURL=http://127.0.0.1:9/demo\n' > "$vroot/config/OnlineTVList.ini"
-if command -v ffmpeg >/dev/null; then
-  ffmpeg -v error -y -f lavfi -i testsrc=duration=10:size=640x360:rate=25 -f lavfi -i sine=frequency=440:duration=10 \
-    -pix_fmt yuv420p -c:v mpeg4 -c:a aac -shortest "$vroot/videos/Demo clip.mp4"
-fi
+printf '[1]\nVideoName=Demo clip\nVideoPath=\\\\demo\\videos\\Movies\\Drama\\Demo clip.mp4\n' > "$vroot/config/Videolist.ini"
+printf '[1]\nName=Demo channel\nURL=http://127.0.0.1:8092/6.ts\n' > "$vroot/config/OnlineTVList.ini"
 echo "Video client data root ready: $vroot"
 
 # The panel's media library: a few video folders with covers, online-TV
@@ -131,6 +132,60 @@ printf '[SharedFolders]\n\\\\demo\\videos=%s\n' "$vroot/videos" > "$root/Video/S
   --device meter:1:66:8100 \
   --device nuvo:1:75 >/dev/null &
 sim=$!
+
+# A clip for every video of the library, where its share path points
+# (\\demo\videos\Movies\NAME is demo/vidalko/videos/Movies/NAME), and a stream for every
+# online-TV channel, served from demo/tv on 127.0.0.1:8092: made here by
+# ffmpeg, each with its name on the picture, ten seconds of test pictures and
+# a tone. Without ffmpeg there are no clips; without ffmpeg or Python the
+# channels, which could not play, leave the demo.
+font="$(fc-match -f '%{file}' 'Liberation Sans' 2>/dev/null || true)"
+# (grep reads the whole list: grep -q would break ffmpeg's pipe, a failure under pipefail)
+ffmpeg -hide_banner -filters 2>/dev/null | grep ' drawtext ' >/dev/null || font=""
+pictures=(testsrc smptehdbars testsrc2 pal75bars rgbtestsrc yuvtestsrc)
+made=0
+clip() { # FILE TITLE then ffmpeg's output options: ten seconds of pictures and a tone
+  local file="$1" title="$2" text=()
+  shift 2
+  if [ -n "$font" ]; then
+    printf '%s' "$title" > "$file.title"
+    text=(-vf "drawtext=fontfile=$font:textfile=$file.title:fontsize=32:fontcolor=white:box=1"\
+":boxcolor=black@0.6:boxborderw=10:x=(w-text_w)/2:y=h-text_h-30")
+  fi
+  ffmpeg -nostdin -v error -y -f lavfi -i "${pictures[made % ${#pictures[@]}]}=duration=10:size=640x360:rate=25" \
+    -f lavfi -i "sine=frequency=$((330 + 55 * (made % 8))):duration=10" "${text[@]}" -pix_fmt yuv420p "$@" \
+    -shortest "$file"
+  rm -f "$file.title"
+  made=$((made + 1))
+}
+if command -v ffmpeg >/dev/null; then
+  while IFS='|' read -r name path; do
+    file="${path#\\\\demo\\videos\\}"
+    file="${file//\\//}" # the share's folders are folders below demo/vidalko/videos
+    [ "$file" != "$path" ] && [ -n "$file" ] && [[ "$file" != /* && "/$file/" != */../* ]] || continue
+    mkdir -p "$(dirname "$vroot/videos/$file")"
+    clip "$vroot/videos/$file" "$name" -c:v mpeg4 -c:a aac
+  done < <(sqlite3 -bail "$root/Database/Video/Video.db" \
+             "SELECT VideoName, VideoNetPath FROM Video_Info ORDER BY VideoID")
+else
+  echo "run-demo.sh: no ffmpeg: the library's videos have no clips and cannot play" >&2
+fi
+if command -v ffmpeg >/dev/null && command -v python3 >/dev/null; then
+  mkdir -p "$root/tv"
+  while IFS='|' read -r name url; do
+    file="${url#http://127.0.0.1:8092/}"
+    [ "$file" != "$url" ] && [[ "$file" =~ ^[A-Za-z0-9._-]+$ ]] || continue
+    clip "$root/tv/$file" "$name" -c:v mpeg2video -c:a mp2 -f mpegts
+  done < <(sqlite3 -bail "$root/Database/Video/Video.db" "SELECT TVName, URL FROM OnlineTV_Info ORDER BY ID")
+  python3 -m http.server 8092 --bind 127.0.0.1 --directory "$root/tv" >/dev/null 2>&1 &
+  tv=$!
+else
+  sqlite3 -bail "$root/Database/Video/Video.db" "DELETE FROM OnlineTV_Info"
+  sqlite3 -bail "$vroot/config/DB.db" "DELETE FROM OnlineTVListNeeded"
+  : > "$vroot/config/OnlineTVList.ini"
+  echo "run-demo.sh: no ffmpeg or no Python: the demo has no online-TV channels" >&2
+fi
+echo "Made $made clips with ffmpeg."
 
 # The video client beside the panel, at 127.0.0.20 on the same port; its
 # messages go to demo/vidalko/vidalko.log.

@@ -69,6 +69,7 @@ VideoClient::VideoClient(MediaPlayer* player, QObject* parent) : QObject(parent)
     connect(&commandTimer_, &QTimer::timeout, this, &VideoClient::SendNextCommand);
     connect(player_, &MediaPlayer::StateChanged, this, &VideoClient::OnPlayerState);
     connect(player_, &MediaPlayer::EndOfFile, this, &VideoClient::OnEndOfFile);
+    connect(player_, &MediaPlayer::CannotPlay, this, &VideoClient::OnCannotPlay);
 }
 
 VideoClient::~VideoClient() {

@@ -6,6 +6,7 @@
 #include "client_log.h"
 #include "core/ui/notifier.h"
 
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <climits>
@@ -27,6 +28,8 @@ void VideoClient::PlayEntry(ListKind kind, int index, bool paused) {
     }
     playingKind_ = kind;
     playingID_ = list.At(index).id;
+    // What could not be opened before is not said any more.
+    if (status_[kStateText] != QLatin1String("Normal")) ShowStatus(kStateText, QStringLiteral("Normal"));
     const int state = player_->State();
     const bool holds =
         player_->Target() == *target && state != kStopped && state != kMediaEnded && state != kReady;
@@ -73,6 +76,37 @@ void VideoClient::ClickOnlineTV() {
     videos_.Select(-1);
     emit SelectionChanged(ListKind::Video);
     EnableFullscreenTimer(true);
+}
+
+// What the player was given cannot be opened: nothing plays, and the client
+// says so. The player holds nothing (what played before it is gone too),
+// the entry is no longer the selected one, so no list, status bar or state
+// reply names it, and the player reports stopped, so the rows of the stopped
+// state run. The window leaves full screen, so that its status bar shows
+// which file (or address) it is.
+void VideoClient::OnCannotPlay(const QString& reported, const QString& reason) {
+    // A copy: the player's own, which unloading clears.
+    const QString target = reported;
+    if (target.isEmpty() || target != player_->Target()) return; // a later load replaced it
+    const ListKind kind = playingKind_;
+    MediaList& list = List(kind);
+    const int index = playingID_ != 0 ? list.IndexOfId(playingID_) : -1;
+    qCWarning(lcClient).noquote() << "cannot open" << target
+                                  << (index >= 0 ? QStringLiteral("(%1)").arg(list.Address(index))
+                                                 : QString())
+                                  << ":" << reason;
+    player_->Unload();
+    ForgetPlaying();
+    if (index >= 0 && list.Selected() == index) {
+        list.Select(-1);
+        emit SelectionChanged(kind);
+    }
+    ShowCurrentItem(list.MediaType(), {});
+    // The file's name (its folder is in the log), or the stream's address:
+    // what fits the status bar beside the address panels.
+    const bool file = target.startsWith(QLatin1Char('/'));
+    ShowStatus(kStateText, QStringLiteral("Cannot open ") + (file ? QFileInfo(target).fileName() : target));
+    if (host_) host_->LeavePlayerFullScreen();
 }
 
 void VideoClient::ActivateEntry(ListKind kind, int index) {

@@ -61,6 +61,10 @@ class MediaPlayer : public QObject {
     void EndOfFile();
     // The first decoded frame of a loaded media.
     void FirstFrame();
+    // The media last loaded cannot be played: the file or stream cannot be
+    // opened or holds nothing playable, or the player could not start. The
+    // player then holds nothing (state kReady); the reason is for the log.
+    void CannotPlay(const QString& target, const QString& reason);
 };
 
 } // namespace videoclient

@@ -45,6 +45,8 @@ class FullScreenHost {
     virtual bool PlayerFullScreen() const = 0;
     virtual void MaximizeAndFocusPlayer() = 0;
     virtual void MakePlayerFullScreen() = 0;
+    // Back from full screen, the lists and the status bar showing.
+    virtual void LeavePlayerFullScreen() = 0;
 };
 
 // One command row of CMD_of_control.
@@ -159,6 +161,7 @@ class VideoClient : public QObject {
     void ForgetPlaying();
     void OnPlayerState(int state);
     void OnEndOfFile();
+    void OnCannotPlay(const QString& reported, const QString& reason);
     void RunPlayStateCommands(int state);
     void SendNextCommand();
     void FullscreenTimerTimer();

@@ -134,6 +134,12 @@ JpegScale JpegScaleFor(QSize full, QSize target) {
 }
 
 std::optional<QSize> GetJpegSize(const QString& fileName) {
+    const std::optional<PictureHeader> header = ReadPictureHeader(fileName);
+    if (!header) return std::nullopt;
+    return header->size;
+}
+
+std::optional<PictureHeader> ReadPictureHeader(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     // The frame header is near the start; read more only when it is not.
@@ -141,13 +147,13 @@ std::optional<QSize> GetJpegSize(const QString& fileName) {
     int w = 0, h = 0;
     if (LooksLikeJpeg(head)) {
         if (JpegHeader(head, &w, &h) || (head += file.readAll(), JpegHeader(head, &w, &h)))
-            return QSize(w, h);
+            return PictureHeader{QSize(w, h), true};
         return std::nullopt;
     }
     QImageReader reader(fileName);
     const QSize size = reader.size();
     if (!size.isValid()) return std::nullopt;
-    return size;
+    return PictureHeader{size, false};
 }
 
 QImage DecodeJpeg(QByteArrayView data, QSize target) {

@@ -14,6 +14,15 @@ namespace ui {
 // nullopt when the file cannot be read.
 std::optional<QSize> GetJpegSize(const QString& fileName);
 
+// What a picture's header says, without decoding: its size, and whether it
+// is a JPEG, which is decoded at a reduced scale for a smaller target (any
+// other format is decoded whole). Nullopt when the header cannot be read.
+struct PictureHeader {
+    QSize size;
+    bool jpeg = false;
+};
+std::optional<PictureHeader> ReadPictureHeader(const QString& fileName);
+
 // A libjpeg-turbo decoding scale, num/denom of the full size.
 struct JpegScale {
     int num = 1, denom = 1;

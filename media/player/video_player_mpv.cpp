@@ -3,12 +3,18 @@
 #include "media/player/player_log.h"
 #include "media/player/video_player.h"
 
+#include "videoclient/mpv/mpv_log.h"
 #include "videoclient/mpv/mpv_player.h"
 
 #include <QGuiApplication>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <clocale>
+
+// The player writes under this library's category, as the rest of it does.
+const QLoggingCategory& lcMpvPlayer() {
+    return lcVideoPlayer();
+}
 
 namespace {
 
@@ -32,11 +38,10 @@ class MpvVideoPlayer : public mediaplayer::VideoPlayer {
         }
         // A load that failed (or waited for a libmpv that could not be had)
         // leaves the player ready for another one.
-        QObject::connect(player_.get(), &MpvPlayer::StateChanged, player_.get(), [this](int state) {
-            if (state == videoclient::kReady)
-                Failed(player_->Error().isEmpty() ? QStringLiteral("libmpv could not play it")
-                                                  : player_->Error());
-        });
+        QObject::connect(player_.get(), &MpvPlayer::CannotPlay, player_.get(),
+                         [this](const QString&, const QString& reason) {
+                             Failed(reason.isEmpty() ? QStringLiteral("libmpv could not play it") : reason);
+                         });
         player_->StartInBackground();
     }
     void SetUrl(const QString& url) override {

@@ -21,6 +21,8 @@ void TfrmPicOfVideoInfo::CreateControls() {
     lblMessage =
         ui::MakeLabel(this, "lblMessage", {112, 330, 800, 120}, ui::TextLook(18, true, Qt::AlignCenter));
     lblMessage->setWordWrap(true);
+    // A double touch on the message closes the page too, as on the picture.
+    lblMessage->setAttribute(Qt::WA_TransparentForMouseEvents);
     lblMessage->hide();
 }
 
@@ -37,21 +39,28 @@ void TfrmPicOfVideoInfo::ShowInfoPicture(const QString& fileName) {
     img->SetAutoSize(false);
     img->SetStretch(true);
     lblMessage->hide();
-    // The size from the header alone: a picture too large to decode is
-    // refused before any of it is read.
-    const std::optional<QSize> size = ui::GetJpegSize(fileName);
-    if (size && qint64(size->width()) * size->height() > kMaxInfoPicturePixels) {
+    const auto say = [this](const QString& text) {
         img->SetPicture({});
-        lblMessage->setText(Context()
-                                .Text("frmPicOfVideoInfo", "TooLarge",
-                                      QStringLiteral("This picture is too large to show: %1 x %2 pixels "
-                                                     "(at most %3 megapixels)."))
-                                .arg(size->width())
-                                .arg(size->height())
-                                .arg(kMaxInfoPicturePixels / 1'000'000));
+        lblMessage->setText(text);
         lblMessage->show();
         lblMessage->raise();
-        return;
-    }
-    img->SetPicture(ui::LoadPictureShownAt(fileName, img->size()));
+    };
+    const QString unreadable =
+        Context().Text("frmPicOfVideoInfo", "Unreadable", QStringLiteral("This picture cannot be shown."));
+    // The size from the header alone: a picture too large to decode, or one
+    // whose size cannot be told, is refused before any of it is read.
+    const std::optional<ui::PictureHeader> header = ui::ReadPictureHeader(fileName);
+    if (!header) return say(unreadable);
+    const qint64 cap = header->jpeg ? kMaxInfoPicturePixels : kMaxWholePicturePixels;
+    if (qint64(header->size.width()) * header->size.height() > cap)
+        return say(Context()
+                       .Text("frmPicOfVideoInfo", "TooLarge",
+                             QStringLiteral("This picture is too large to show: %1 x %2 pixels "
+                                            "(at most %3 megapixels)."))
+                       .arg(header->size.width())
+                       .arg(header->size.height())
+                       .arg(cap / 1'000'000));
+    const QImage picture = ui::LoadPictureShownAt(fileName, img->size());
+    if (picture.isNull()) return say(unreadable); // damaged past its header
+    img->SetPicture(picture);
 }

@@ -82,6 +82,25 @@ QSlider* VolumeBar(QWidget* parent, const char* name, const QRect& place) {
     return bar;
 }
 
+// Whether a client in a play state holds an item it plays, pauses or moves
+// through: not while it is stopped, its item has ended, it waits for one
+// (ready) or its state is unknown.
+bool HoldsMedia(int playState) {
+    switch (playState) {
+    case 2:  // paused
+    case 3:  // playing
+    case 4:  // fast forward
+    case 5:  // fast reverse
+    case 6:  // buffering
+    case 7:  // waiting
+    case 9:  // transitioning
+    case 11: // reconnecting
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Sets a bar's position without its change handler.
 void SetQuietly(QSlider* bar, int value) {
     const QSignalBlocker blocker(bar);
@@ -200,6 +219,8 @@ void TfrmVideo::CreateControls() {
     timerRead_Status_of_Remote_machine = new QTimer(this);
     timerRead_Status_of_Remote_machine->setObjectName("timerRead_Status_of_Remote_machine");
     timerRead_Status_of_Remote_machine->setInterval(kStatusIntervalMs);
+    // A coarse timer may fire up to 5 % early; the status is read every 2 s.
+    timerRead_Status_of_Remote_machine->setTimerType(Qt::PreciseTimer);
 
     clientControls_ = {btnSendAndQueue->Picture(),
                        btnSendAndQueue->Caption(),
@@ -247,11 +268,9 @@ void TfrmVideo::CreateLibraryTab(LibraryTab& tab, QWidget* s, const QString& suf
     tab.nextLetter = ui::MakeTileImage(tab.letterPanel, n("imgNext_letter"), {272, 4, 36, 36});
 
     tab.searchPanel = ui::MakePanel(s, n("pnlSearch"), {8, 48, 308, 150});
-    tab.search = new QLineEdit(tab.searchPanel);
-    tab.search->setObjectName(n("editSearch"));
-    tab.search->setGeometry(0, 2, 308, 30);
-    tab.search->setFont(FieldFont(15));
-    tab.search->setMaxLength(100);
+    // The kit's text field: white with black text, so that it stands out
+    // on the panel's deep skin surface and its text reads, on every skin.
+    tab.search = ui::MakeTextField(tab.searchPanel, n("editSearch"), {0, 2, 308, 30}, 15, 100, false);
     ui::MakeLabel(tab.searchPanel, n("lblCategory"), {0, 38, 100, 28}, ui::TextLook(13, true), "Category:");
     tab.category = new QComboBox(tab.searchPanel);
     tab.category->setObjectName(n("cboCategory"));
@@ -1081,6 +1100,7 @@ bool TfrmVideo::RefreshRemoteLists(bool showMessages) {
         lblTotalVideos->setText("0");
         lblWatching_video_name_remote->clear();
         lblPlayState_remote->clear();
+        lblPlayState_remote->setProperty("state", 0); // unknown until the client reports it
         const video::RemoteList videos = link_->ReadList(uint8_t(chosenSubnet_), uint8_t(chosenDevice_), 0);
         if (Closing()) return false;
         SetRemoteNames(lstVideo_remote, videos.names);
@@ -1147,24 +1167,35 @@ void TfrmVideo::UpdateRemoteButtons(int type, int playState) {
 
 void TfrmVideo::RemoteTransport(int code) {
     if (waiting_ || !HasChosenMachine()) return;
+    // The texts with the item's name, and those without it (keys of
+    // [VideoMonitor]) for a client that holds no item.
     struct Row {
         int code, playFlag;
         const char *ok, *okText, *failed, *failedText;
+        const char *okNameless, *okNamelessText, *failedNameless, *failedNamelessText;
     };
     static const Row rows[] = {
-        {3, 1, "00012", "% plays on @", "00013", "% failed to play on @"},
-        {2, 0, "00014", "% paused on @", "00015", "% failed to pause on @"},
-        {1, 0, "00016", "% stopped on @", "00017", "% failed to stop on @"},
-        {5, 0, "00018", "% runs back on @", "00019", "% failed to run back on @"},
-        {4, 0, "00020", "% runs forward on @", "00021", "% failed to run forward on @"},
-        {101, 0, "00022", "The previous item plays on @", "00023", "The previous item failed on @"},
-        {102, 0, "00024", "The next item plays on @", "00025", "The next item failed on @"},
+        {3, 1, "00012", "% plays on @", "00013", "% failed to play on @", "Plays", "Playing on @",
+         "PlayFailed", "Failed to play on @"},
+        {2, 0, "00014", "% paused on @", "00015", "% failed to pause on @", "Paused", "Paused on @",
+         "PauseFailed", "Failed to pause on @"},
+        {1, 0, "00016", "% stopped on @", "00017", "% failed to stop on @", "Stopped", "Stopped on @",
+         "StopFailed", "Failed to stop on @"},
+        {5, 0, "00018", "% runs back on @", "00019", "% failed to run back on @", "RunsBack",
+         "Running back on @", "RunBackFailed", "Failed to run back on @"},
+        {4, 0, "00020", "% runs forward on @", "00021", "% failed to run forward on @", "RunsForward",
+         "Running forward on @", "RunForwardFailed", "Failed to run forward on @"},
+        {101, 0, "00022", "The previous item plays on @", "00023", "The previous item failed on @", nullptr,
+         nullptr, nullptr, nullptr},
+        {102, 0, "00024", "The next item plays on @", "00025", "The next item failed on @", nullptr, nullptr,
+         nullptr, nullptr},
     };
     const Row* row = nullptr;
     for (const Row& r : rows)
         if (r.code == code) row = &r;
     if (!row) return;
     const QString name = lblWatching_video_name_remote->text();
+    const bool heldBefore = HoldsMedia(lblPlayState_remote->property("state").toInt());
     const QString machine = cboTarget_machine_Remote->currentText();
     bool ok = false;
     {
@@ -1173,8 +1204,24 @@ void TfrmVideo::RemoteTransport(int code) {
                             uint8_t(row->playFlag), 1, name, uint8_t(remoteType_), true, true);
     }
     if (Closing()) return;
+    // The line names the item the client acted on: the one its answer
+    // reports (shown by now), or the one watched when it did not answer;
+    // and only when the client held it before the command, holds it after
+    // it, or starts it (a play answered). A client that plays nothing
+    // (stopped, or it could not open what it was sent) has no item to name.
+    const QString item = ok ? lblWatching_video_name_remote->text() : name;
+    const bool heldAfter = ok && (code == 3 || HoldsMedia(lblPlayState_remote->property("state").toInt()));
+    if (row->okNameless && (item.isEmpty() || !(heldBefore || heldAfter))) {
+        AddMemo(
+            WithNames(ok ? Context().Text(QStringLiteral("VideoMonitor"), QLatin1String(row->okNameless),
+                                          QLatin1String(row->okNamelessText))
+                         : Context().Text(QStringLiteral("VideoMonitor"), QLatin1String(row->failedNameless),
+                                          QLatin1String(row->failedNamelessText)),
+                      {}, machine));
+        return;
+    }
     AddMemo(WithNames(ok ? Msg(row->ok, row->okText) : Msg(row->failed, row->failedText),
-                      QLatin1Char('\'') + name + QLatin1Char('\''), machine));
+                      QLatin1Char('\'') + item + QLatin1Char('\''), machine));
 }
 
 page::RecordList* TfrmVideo::ShownRemoteList() const {

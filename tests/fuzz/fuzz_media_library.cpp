@@ -2,7 +2,8 @@
 // as typed text (a share path, a folder or file name: checked, mapped to a
 // mount, cleaned), as a name a share's folder lists (which the import stores
 // only when its share path names the file again) and as the bytes of a
-// picture file found by an import (its shape read from the JPEG header).
+// picture file found by an import (its shape read from the JPEG header) or
+// shown as a video's information picture (its header read first).
 // Nothing may crash; a checked share path maps only below its mount, a
 // cleaned folder name holds no quote, a name the import takes reads back to
 // its bytes and holds no separator or control character, a picture name
@@ -10,6 +11,8 @@
 #include "media/video/library_import.h"
 #include "media/video/library_pictures.h"
 #include "media/video/library_store.h"
+
+#include "core/ui/pictures.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -53,6 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         file.write(data);
         file.close();
         (void)media::ShapeOf(picture);
+        // Its header as the information picture page reads it before any
+        // decoding: a JPEG only when the bytes begin as one.
+        if (const std::optional<ui::PictureHeader> header = ui::ReadPictureHeader(picture))
+            if (header->jpeg && !data.startsWith("\xFF\xD8")) __builtin_trap();
     }
     // The bytes as a picture of a name from the share, stored by an import's
     // picture store: the stored name stays in its folder and holds the bytes.

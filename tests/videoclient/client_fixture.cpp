@@ -26,6 +26,7 @@ void FakePlayer::Load(const QString& t, bool paused) {
     calls << QStringLiteral("load %1%2").arg(t, paused ? " paused" : "");
     target = t;
     SetState(videoclient::kTransitioning);
+    if (unopenable.contains(t)) return;
     SetState(paused ? videoclient::kPaused : videoclient::kPlaying);
 }
 
@@ -81,6 +82,11 @@ void FakePlayer::SetVolume(int v) {
 void FakePlayer::Finish() {
     SetState(videoclient::kMediaEnded);
     emit EndOfFile();
+}
+
+void FakePlayer::Fail(const QString& reason) {
+    SetState(videoclient::kReady);
+    emit CannotPlay(target, reason);
 }
 
 // ---- Notifier -------------------------------------------------------------------

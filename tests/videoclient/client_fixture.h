@@ -37,6 +37,9 @@ class FakePlayer : public videoclient::MediaPlayer {
 
     // The media plays to its end.
     void Finish();
+    // The player reports that it cannot play what it was given last, as
+    // libmpv does a moment after the load (the state goes to ready).
+    void Fail(const QString& reason = QStringLiteral("loading failed"));
     void SetState(int s);
 
     QStringList calls;
@@ -45,6 +48,9 @@ class FakePlayer : public videoclient::MediaPlayer {
     bool muted = false;
     int volume = 50;
     QString target;
+    // Targets that cannot be opened: their load stays in transition until
+    // the test says (Fail) that it failed.
+    QStringList unopenable;
 };
 
 // Boxes are recorded and answered at once, as in every other suite.

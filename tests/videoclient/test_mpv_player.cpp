@@ -12,6 +12,7 @@
 #include "tools/busdev/busdev.h"
 #include "videoclient/mpv/mpv_api.h"
 #include "videoclient/mpv/mpv_player.h"
+#include "videoclient/mpv/mpv_video_widget.h"
 
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -129,6 +130,38 @@ TEST(MpvPlayer, ALoadPausedHoldsTheFirstFrameAndTakesASeek) {
     EXPECT_EQ(player.Volume(), 100);
     player.SetMute(true);
     EXPECT_TRUE(player.Muted());
+}
+
+// The picture: shown from a load on; black (not the last frame drawn) once
+// the player holds nothing, after a stop or a file it cannot open, so that a
+// media that cannot be played does not seem to go on. The same picture is
+// the panel's preview.
+TEST(MpvPlayer, ThePictureGoesBlackWhenThePlayerHoldsNothing) {
+    REQUIRE_CLIP();
+    MpvPlayer player(MpvOptions{true, 4.0});
+    ASSERT_TRUE(player.Start());
+    videoclient::MpvVideoWidget picture(&player); // not shown: offscreen has no OpenGL
+    StateLog log(&player);
+    QSignalSpy first(&player, &MpvPlayer::FirstFrame);
+    QSignalSpy cannot(&player, &MpvPlayer::CannotPlay);
+    EXPECT_FALSE(picture.ShowsPicture());
+
+    player.Load(Clip(), false);
+    ASSERT_TRUE(first.wait(kEventMs));
+    EXPECT_TRUE(picture.ShowsPicture());
+
+    const QString missing = QStringLiteral("/nonexistent/clip.mp4");
+    player.Load(missing, false);
+    ASSERT_TRUE(log.WaitFor(videoclient::kReady));
+    EXPECT_FALSE(picture.ShowsPicture());
+    ASSERT_EQ(cannot.count(), 1);
+    EXPECT_EQ(cannot[0][0].toString(), missing);
+
+    player.Load(Clip(), false);
+    ASSERT_TRUE(first.wait(kEventMs));
+    EXPECT_TRUE(picture.ShowsPicture());
+    player.Stop();
+    EXPECT_FALSE(picture.ShowsPicture());
 }
 
 // ---- Calls that wait for libmpv's core ---------------------------------------------------

@@ -163,6 +163,10 @@ class FakeHost : public videoclient::FullScreenHost {
         calls << "full screen";
         fullScreen = true;
     }
+    void LeavePlayerFullScreen() override {
+        calls << "leave full screen";
+        fullScreen = false;
+    }
     bool maximized = false, fullScreen = false;
     QStringList calls;
 };
@@ -179,6 +183,74 @@ TEST_F(Playback, TheFullScreenTimerTakesTheScreenOnlyWhilePlaying) {
     client_->ActivateEntry(ListKind::Video, 0);
     EXPECT_TRUE(client_->FullscreenTimerOn());
     QTRY_COMPARE_WITH_TIMEOUT(host.calls, (QStringList{"maximize", "full screen"}), 2000);
+    client_->SetFullScreenHost(nullptr);
+}
+
+// ---- What cannot be opened -----------------------------------------------------------
+
+// A send-out to play a file the client cannot open: the panel is answered at
+// once (reply 8, done, as for any send-out), then the player's report that it
+// cannot open the file stops the client: what played is gone, nothing names
+// the entry, the status bar says which file, the window leaves full screen,
+// the stopped state's rows run once and the state replies say stopped.
+TEST_F(Playback, AFileThatCannotBeOpenedStopsTheClientWhichSaysSo) {
+    namespace so = bus::sendout;
+    FakeHost host;
+    client_->SetFullScreenHost(&host);
+    File(ListKind::Video, {"A", "Gone"});
+    Row(1, 1, 1, 0);
+    Row(3, 1, 1, 100);
+    client_->ActivateEntry(ListKind::Video, 0);
+    host.fullScreen = true;
+    WaitForQueue();
+    sent_.clear();
+    const QString gone = share_ + "/Gone.mp4";
+    player_.unopenable << gone;
+
+    ReceiveSendOut(so::Encode(so::SendItemRequest{7, so::kActionPlay, 1, "\\\\nas\\videos\\Gone.mp4", "Gone",
+                                                  0, 0, 0, 0, 0, so::kVideo}));
+    ASSERT_FALSE(sent_.empty());
+    EXPECT_FALSE(sent_[0].longFrame);
+    EXPECT_EQ(sent_[0].payload, (std::vector<uint8_t>{0, 11, 0, 8, 0, 0, 0, 7, 0xF8, so::kActionPlay, 0}));
+    EXPECT_EQ(player_.calls.last(), "load " + gone);
+    EXPECT_EQ(client_->List(ListKind::Video).Selected(), 1);
+
+    player_.Fail();
+    EXPECT_EQ(player_.calls.last(), "unload");
+    EXPECT_EQ(player_.state, videoclient::kStopped);
+    EXPECT_TRUE(player_.target.isEmpty());
+    EXPECT_EQ(client_->List(ListKind::Video).Selected(), -1);
+    EXPECT_EQ(client_->StatusText(videoclient::kCurrentItem), "Current Name:");
+    EXPECT_EQ(client_->StatusText(videoclient::kStateText), "Cannot open Gone.mp4");
+    EXPECT_EQ(host.calls.last(), "leave full screen");
+    EXPECT_FALSE(host.fullScreen);
+    WaitForQueue();
+    EXPECT_EQ(RowsSent(), QStringList{"1:0"});
+
+    sent_.clear();
+    ReceiveSendOut(so::EncodeStatusRequest());
+    ASSERT_EQ(sent_.size(), 1u);
+    const auto status = so::DecodeStatusReply(sent_[0].payload.data(), sent_[0].payload.size());
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->state, videoclient::kStopped);
+    EXPECT_TRUE(status->name.isEmpty());
+
+    // The next item plays; a late report about the file before it changes nothing.
+    client_->ActivateEntry(ListKind::Video, 0);
+    EXPECT_EQ(client_->StatusText(videoclient::kStateText), "Normal");
+    emit player_.CannotPlay(gone, QStringLiteral("late"));
+    EXPECT_EQ(player_.state, videoclient::kPlaying);
+    EXPECT_EQ(client_->List(ListKind::Video).Selected(), 0);
+    EXPECT_EQ(client_->StatusText(videoclient::kStateText), "Normal");
+
+    // A channel whose stream does not answer: the same, its address said.
+    File(ListKind::OnlineTV, {"News"});
+    player_.unopenable << "http://tv.example/News";
+    client_->ActivateEntry(ListKind::OnlineTV, 0);
+    player_.Fail(QStringLiteral("connection refused"));
+    EXPECT_EQ(player_.state, videoclient::kStopped);
+    EXPECT_EQ(client_->List(ListKind::OnlineTV).Selected(), -1);
+    EXPECT_EQ(client_->StatusText(videoclient::kStateText), "Cannot open http://tv.example/News");
     client_->SetFullScreenHost(nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include "core/bus/handoffs.h"
 #include "core/page/record_list.h"
 #include "core/ui/drawn_tabs.h"
+#include "core/ui/language_files.h"
 #include "tests/support/harness.h"
 #include "vidalko_process.h"
 
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -51,7 +53,7 @@ class VideoPageEndToEnd : public support::Harness {
         RegisterVideoPages(registry);
         croot_ = Path("vidalko");
         ASSERT_EQ(clienttest::MakeClientRoot(croot_), QString());
-        clienttest::MakeClip(croot_ + "/mnt");
+        clip_ = clienttest::MakeClip(croot_ + "/mnt");
 
         MediaSql("insert into Video_Info(VideoID,TypeID,CategoryID,VideoName,StartLetter,VideoNetPath) "
                  "values(11,0,0,'Clip one','C','\\\\nas\\videos\\clip.mp4')");
@@ -69,7 +71,11 @@ class VideoPageEndToEnd : public support::Harness {
         video::Timing() = {};
         Harness::TearDown();
     }
-    QString croot_;
+    // The last line of the page's message box, without its number.
+    static QString MemoTop(const TfrmVideo& p) {
+        return p.memo->toPlainText().section('\n', 0, 0).section('.', 1);
+    }
+    QString croot_, clip_;
     clienttest::VidalkoProcess client_;
 };
 
@@ -106,6 +112,56 @@ TEST_F(VideoPageEndToEnd, BrowseSendAndSeeTheClientsStateComeBack) {
     EXPECT_TRUE(p.memo->toPlainText().contains("stopped on Vidalko")) << p.memo->toPlainText().toStdString();
     ASSERT_TRUE(Until([&] { return p.lblPlayState_remote->property("state").toInt() == 1; }, 10000));
     EXPECT_TRUE(p.timerRead_Status_of_Remote_machine->isActive());
+}
+
+// A video whose file the client cannot open, sent with "Send and Play" while
+// the clip plays: the client answers at once (the page says sent), then stops
+// and says which file it cannot open; the Monitor shows it stopped with no
+// item, and its lines name no item the client does not play. Its play then
+// starts the client's first entry, which the line names.
+TEST_F(VideoPageEndToEnd, AFileTheClientCannotOpenStopsItAndTheMonitorFollows) {
+    if (clip_.isEmpty()) GTEST_SKIP() << "ffmpeg is missing or failed: no clip to play";
+    CreateLanguageFiles(); // the page's texts as users read them
+    ASSERT_TRUE(ui::OpenLanguageFilesByName(QStringLiteral("English.ini")));
+    MediaSql("insert into Video_Info(VideoID,TypeID,CategoryID,VideoName,StartLetter,VideoNetPath) "
+             "values(12,0,0,'Gone','G','\\\\nas\\videos\\gone.mp4')");
+    TfrmVideo& p = Open<TfrmVideo>();
+    p.SetPreviewPlayer(std::make_unique<NoPreview>());
+    p.targets->SetTicked(p.targets->Keys().at(0), true);
+    p.cboTarget_machine_Remote->setCurrentIndex(0);
+    p.cboTarget_machine_RemoteClick(0);
+    p.pageCenter->setCurrentIndex(2);
+    // The two-second clip plays again at its end (with the list mode the
+    // file that is gone would come next).
+    p.rdoRepeat_one_video->setChecked(true);
+    p.imgChangeRepeatClick();
+    const auto state = [&p] { return p.lblPlayState_remote->property("state").toInt(); };
+    const auto watched = [&p] { return p.lblWatching_video_name_remote->text(); };
+
+    p.ChooseName(p.video, 1);
+    ASSERT_EQ(p.lblCurVideoName_sendout->text(), "Clip one");
+    p.SendOutClick(3);
+    ASSERT_TRUE(Until([&] { return watched() == "Clip one" && state() == 3; }, 10000));
+
+    p.ChooseName(p.video, 2);
+    ASSERT_EQ(p.lblCurVideoName_sendout->text(), "Gone");
+    p.SendOutClick(3);
+    EXPECT_EQ(MemoTop(p), "Sent and playing(Vidalko)");
+    ASSERT_TRUE(Until([&] { return state() == 1 && watched().isEmpty(); }, 10000))
+        << watched().toStdString() << " " << state();
+    EXPECT_EQ(p.lblPlayState_remote->text(), "Stopped");
+    EXPECT_TRUE(p.lblTypeNote->text().isEmpty());
+    EXPECT_TRUE(
+        Until([&] { return client_.Log().contains("cannot open " + croot_ + "/mnt/gone.mp4"); }, 10000))
+        << client_.Log().toStdString();
+
+    p.RemoteTransport(1);
+    EXPECT_EQ(MemoTop(p), "Stopped on Vidalko");
+    p.RemoteTransport(2); // a stopped client refuses a pause
+    EXPECT_EQ(MemoTop(p), "Failed to pause on Vidalko");
+    p.RemoteTransport(3); // with nothing loaded it plays its first entry
+    EXPECT_EQ(MemoTop(p), "'Clip one' plays on Vidalko");
+    EXPECT_TRUE(Until([&] { return watched() == "Clip one" && state() == 3; }, 10000));
 }
 
 } // namespace

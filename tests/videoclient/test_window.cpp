@@ -75,6 +75,34 @@ TEST_F(Window, ListsTotalsAndStatusFollowTheClient) {
     EXPECT_EQ(Find<QLabel>("lblTotal_OnlineTV")->text(), "1");
 }
 
+// A file the player cannot open: the window leaves full screen, its list
+// chooses nothing, and the status bar says which file, whole.
+TEST_F(Window, AFileThatCannotBeOpenedIsSaidInTheStatusBar) {
+    File(ListKind::Video, {"A", "A long name of a video that is gone"});
+    window_->show();
+    auto* videos = Find<QTreeWidget>("lsvVideo");
+    emit videos->itemClicked(videos->topLevelItem(0), 0);
+    window_->MakePlayerFullScreen();
+    ASSERT_FALSE(window_->statusBar()->isVisible());
+
+    const QString gone = share_ + "/A long name of a video that is gone.mp4";
+    player_.unopenable << gone;
+    emit videos->itemClicked(videos->topLevelItem(1), 0);
+    player_.Fail();
+    EXPECT_FALSE(window_->PlayerFullScreen());
+    EXPECT_TRUE(window_->statusBar()->isVisible());
+    EXPECT_TRUE(videos->selectedItems().isEmpty());
+    QLabel* state = nullptr;
+    for (QLabel* l : window_->statusBar()->findChildren<QLabel*>())
+        if (l->text().startsWith("Cannot open")) state = l;
+    ASSERT_TRUE(state) << StatusTexts().join(" | ").toStdString();
+    EXPECT_EQ(state->text(), "Cannot open A long name of a video that is gone.mp4");
+    // Shown whole once laid out (the panels after it give way).
+    EXPECT_TRUE(QTest::qWaitFor([state] { return state->width() >= state->sizeHint().width(); }, 5000))
+        << state->width() << " of " << state->sizeHint().width();
+    EXPECT_TRUE(StatusTexts().contains("Current Name:"));
+}
+
 TEST_F(Window, ThePlayModeMenuFollowsAndSetsTheMode) {
     QMenu* popup = window_->PopupMenu();
     QMenu* modes = popup->findChild<QMenu*>("menuRepeateMode_video");

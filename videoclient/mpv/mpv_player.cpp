@@ -1,7 +1,7 @@
 #include "mpv_player.h"
 
+#include "mpv_log.h"
 #include "mpv_video_widget.h"
-#include "videoclient/client_log.h"
 
 #include "mpv_api.h"
 
@@ -47,10 +47,11 @@ void MpvPlayer::StartInBackground() {
 void MpvPlayer::TakeLoaded() {
     if (tried_) return;
     if (!Adopt(std::exchange(loaded_, nullptr), loadError_)) {
-        qCWarning(lcClient).noquote() << "player:" << error_;
+        qCWarning(lcMpvPlayer).noquote() << "player:" << error_;
         if (loadPending_) { // what waited for the player cannot play
             loadPending_ = false;
             SetState(kReady);
+            emit CannotPlay(target_, error_);
         }
         emit StartFailed(error_);
         return;
@@ -347,8 +348,10 @@ void MpvPlayer::DrainEvents() {
                 if (duration_ > 0) emit EndOfFile();
             } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
                 fileLoaded_ = false;
-                qCInfo(lcClient) << "player: cannot play" << target_ << Mpv()->error_string(end->error);
+                const QString reason = QString::fromUtf8(Mpv()->error_string(end->error));
+                qCInfo(lcMpvPlayer).noquote() << "player: cannot play" << target_ << ":" << reason;
                 SetState(kReady);
+                emit CannotPlay(target_, reason);
             }
             break;
         }
@@ -369,7 +372,8 @@ void MpvPlayer::DrainEvents() {
         }
         case MPV_EVENT_LOG_MESSAGE: {
             const auto* m = static_cast<mpv_event_log_message*>(event->data);
-            qCWarning(lcClient).noquote() << "libmpv:" << m->prefix << QString::fromUtf8(m->text).trimmed();
+            qCWarning(lcMpvPlayer).noquote()
+                << "libmpv:" << m->prefix << QString::fromUtf8(m->text).trimmed();
             break;
         }
         default:

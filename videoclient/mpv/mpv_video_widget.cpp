@@ -1,14 +1,15 @@
 #include "mpv_video_widget.h"
 
 #include "mpv_api.h"
+#include "mpv_log.h"
 #include "mpv_player.h"
-#include "videoclient/client_log.h"
 
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <mpv/render_gl.h>
+#include <utility>
 
 namespace videoclient {
 
@@ -57,6 +58,15 @@ bool MpvVideoWidget::OpenGLWorks(QString* why) {
 MpvVideoWidget::MpvVideoWidget(MpvPlayer* player, QWidget* parent) : QOpenGLWidget(parent), player_(player) {
     setObjectName(QStringLiteral("wmp"));
     setMinimumSize(64, 48);
+    // A stop, or a media that cannot be played, leaves libmpv with no video
+    // and nothing to draw: the last frame drawn would stay. The widget goes
+    // black then, and shows libmpv's picture again from the next load on.
+    blank_ = player->State() == kStopped || player->State() == kReady || player->State() == kUndefined;
+    connect(player, &MediaPlayer::StateChanged, this, [this](int state) {
+        const bool blank = state == kStopped || state == kReady;
+        if (state != kTransitioning && !blank) return;
+        if (std::exchange(blank_, blank) != blank) update();
+    });
 }
 
 MpvVideoWidget::~MpvVideoWidget() {
@@ -85,11 +95,11 @@ void MpvVideoWidget::AttachRenderContext() {
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     if (Mpv()->render_context_create(&render_, player_->Handle(), params) < 0) {
-        qCWarning(lcClient) << "player: no OpenGL picture";
+        qCWarning(lcMpvPlayer) << "player: no OpenGL picture";
         render_ = nullptr;
     } else {
         Mpv()->render_context_set_update_callback(render_, OnRenderUpdate, this);
-        qCInfo(lcClient) << "player: the picture is drawn with OpenGL";
+        qCInfo(lcMpvPlayer) << "player: the picture is drawn with OpenGL";
     }
     doneCurrent();
 }
@@ -101,7 +111,17 @@ void MpvVideoWidget::initializeGL() {
 void MpvVideoWidget::paintGL() {
     QOpenGLContext* context = QOpenGLContext::currentContext();
     if (!context) return;
-    if (!render_) {
+    if (render_ && blank_) {
+        // A frame libmpv may still hand over while it stops is taken and
+        // not drawn, so that it does not wait for it.
+        int skip = 1;
+        mpv_render_param params[] = {
+            {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
+            {MPV_RENDER_PARAM_INVALID, nullptr},
+        };
+        Mpv()->render_context_render(render_, params);
+    }
+    if (!render_ || blank_) {
         context->functions()->glClearColor(0, 0, 0, 1);
         context->functions()->glClear(GL_COLOR_BUFFER_BIT);
         return;

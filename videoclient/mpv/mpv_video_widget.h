@@ -32,6 +32,10 @@ class MpvVideoWidget : public QOpenGLWidget {
     // Frees the render context; the player calls it before its libmpv
     // handle ends, when the widget outlives it.
     void ReleaseRenderContext();
+    // Whether the widget shows the player's picture: not while the player
+    // holds nothing (stopped, or what it was given cannot be played), when
+    // the widget is black instead of keeping the last frame it drew.
+    bool ShowsPicture() const { return !blank_; }
 
   protected:
     void initializeGL() override;
@@ -40,6 +44,7 @@ class MpvVideoWidget : public QOpenGLWidget {
   private:
     QPointer<MpvPlayer> player_;
     mpv_render_context* render_ = nullptr;
+    bool blank_ = true;
 };
 
 } // namespace videoclient

@@ -24,6 +24,8 @@ namespace {
 
 const QString kTitle = QStringLiteral("LumoraQorv Video Streaming Client  V1.4(build May 12,2010)");
 const QString kTip = QStringLiteral("LumoraQorv Video Streaming Client ");
+// The status bar's six panels, at least this wide.
+constexpr int kStatusWidths[6] = {50, 200, 150, 100, 300, 50};
 
 // The program's icon: a light play sign on a dark blue tile.
 QIcon ProgramIcon() {
@@ -107,11 +109,10 @@ TfrmMainVideoClient::TfrmMainVideoClient(VideoClient& client, QWidget* parent)
 
     // The status bar's six panels.
     statusBar()->setObjectName(QStringLiteral("statusbar"));
-    const int widths[6] = {50, 200, 150, 100, 300, 50};
     for (int i = 0; i < 6; ++i) {
         statusPanels_[size_t(i)] = new QLabel;
         statusPanels_[size_t(i)]->setTextFormat(Qt::PlainText); // names from the network stay text
-        statusPanels_[size_t(i)]->setMinimumWidth(widths[i]);
+        statusPanels_[size_t(i)]->setMinimumWidth(kStatusWidths[i]);
         statusBar()->addWidget(statusPanels_[size_t(i)], i == 4 ? 1 : 0);
     }
 
@@ -235,7 +236,12 @@ void TfrmMainVideoClient::ShowSelection(ListKind kind) {
 }
 
 void TfrmMainVideoClient::ShowStatusPanel(int panel) {
-    if (panel >= 0 && panel < 6) statusPanels_[size_t(panel)]->setText(client_.StatusText(panel));
+    if (panel < 0 || panel >= 6) return;
+    QLabel* label = statusPanels_[size_t(panel)];
+    label->setText(client_.StatusText(panel));
+    // The state text shows whole (the file that cannot be opened, say): the
+    // other panels give way, down to their widths.
+    if (panel == kStateText) label->setMinimumWidth(std::max(kStatusWidths[0], label->sizeHint().width()));
 }
 
 void TfrmMainVideoClient::CheckRepeatMode(int mode) {

@@ -50,7 +50,7 @@ class TfrmMainVideoClient : public QMainWindow, public FullScreenHost {
     bool PlayerFullScreen() const override { return playerFullScreen_; }
     void MaximizeAndFocusPlayer() override;
     void MakePlayerFullScreen() override;
-    void LeavePlayerFullScreen();
+    void LeavePlayerFullScreen() override;
 
     QMenu* PopupMenu() const { return popupmenu1_; }
 

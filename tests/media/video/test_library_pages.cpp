@@ -173,7 +173,7 @@ TEST_F(LibraryPage, SavingAVideoCopiesTheNewCoverFirstAndAsksBeforeLeavingEdits)
     p.editVideoPath->setText("C:\\films\\x.avi");
     p.imgSave_videoClick();
     EXPECT_EQ(MediaRows("Video_Info", {"VideoNetPath"}, "VideoID").first(),
-              "\\\\demo\\videos\\Demo clip.mp4");
+              "\\\\demo\\videos\\Movies\\Drama\\Demo clip.mp4");
 }
 
 TEST_F(LibraryPage, ChannelsAreAddedThroughTheDialogAndSaved) {
@@ -269,6 +269,32 @@ TEST_F(LibraryPage, ImportDialogFillsTheChosenFolderFromTheMountedShare) {
     EXPECT_TRUE(MediaRows("Video_Info", {"VideoName", "VideoNetPath"})
                     .contains("Making of|\\\\nas\\series\\Extras\\Making of.mp4"));
     EXPECT_EQ(MediaRows("Video_Info", {"VideoName"}).filter("Shares").size(), 0);
+}
+
+// The demo's share holds its videos in the library's own folders: imported
+// into the top of the library, it files none of them a second time.
+TEST_F(LibraryPage, TheDemoShareImportedIntoTheTopFilesNothingTwice) {
+    const QStringList paths = MediaRows("Video_Info", {"VideoNetPath"}, "VideoID");
+    ASSERT_EQ(paths.size(), 5);
+    for (QString path : paths) {
+        ASSERT_TRUE(path.startsWith("\\\\demo\\videos\\")) << path.toStdString();
+        WriteFile("share/" + path.mid(QString("\\\\demo\\videos\\").size()).replace('\\', '/'), "video");
+    }
+    WriteFile("Video/Shares.ini", "[SharedFolders]\n\\\\demo\\videos=" + Path("share").toUtf8() + "\n");
+    const QStringList before = MediaRows("Video_Info", {"VideoID", "CategoryID", "VideoName"}, "VideoID");
+    auto& p = Open<TfrmSettings_Video_new>();
+    WhenShown<TfrmImportVideo>([&](TfrmImportVideo& d) {
+        EXPECT_EQ(d.lblDst->text(), "Media library");
+        d.editFrom->setText("\\\\demo\\videos");
+        d.imgStartImportClick();
+        EXPECT_TRUE(d.LastReport.Saved());
+        EXPECT_EQ(d.LastReport.Videos, 0);
+        EXPECT_EQ(d.LastReport.Folders, 0);
+        d.close();
+    });
+    p.imgImportVideosClick();
+    EXPECT_EQ(MediaRows("Video_Info", {"VideoID", "CategoryID", "VideoName"}, "VideoID"), before);
+    EXPECT_EQ(MediaRows("Video_Category_def", {"Remark"}, "ID").filter("Others").size(), 0);
 }
 
 TEST_F(LibraryPage, AnImportClosedOrNotSavedSaysNothingWasImported) {

@@ -10,10 +10,12 @@
 #include "media/video/video_pages.h"
 #include "tests/support/build_paths.h"
 
+#include "core/data/upgrade.h"
 #include "core/page/page_ids.h"
 #include "core/page/record_list.h"
 #include "core/ui/drawn_tabs.h"
 #include "core/ui/language_files.h"
+#include "core/ui/skin_colours.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/ui_state.h"
 #include "tests/support/harness.h"
@@ -30,12 +32,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -536,6 +540,9 @@ TEST_F(VideoPageTest, TheStatusTimerIsOffDuringEveryWaitAndOnAgainOnEveryPath) {
              p.StatusTimerTick();
          }},
     };
+    // A precise timer: a coarse one may come up to 5 % (100 ms) early.
+    EXPECT_EQ(p.timerRead_Status_of_Remote_machine->timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(p.timerRead_Status_of_Remote_machine->interval(), 2000);
     for (bool answer : {true, false}) {
         for (const auto& [name, action] : actions) {
             link->calls.clear();
@@ -561,6 +568,49 @@ TEST_F(VideoPageTest, TheStatusTimerIsOffDuringEveryWaitAndOnAgainOnEveryPath) {
             EXPECT_TRUE(p.btnSendAndPlay->Picture()->isEnabled()) << name;
             EXPECT_FALSE(p.Waiting()) << name;
         }
+    }
+}
+
+// The Monitor's lines name the item the client acted on only while it holds
+// one: the item its answer reports, the one watched when it did not answer,
+// and none for a client that plays nothing (stopped, or it could not open
+// what it was sent and reports no item).
+TEST_F(VideoPageTest, TheMonitorsLinesNameOnlyAnItemTheClientHolds) {
+    struct Case {
+        const char* what;
+        int code;
+        QString watched;
+        int stateBefore;
+        std::optional<std::pair<QString, int>> answer; // the reported name and state; none: no answer
+        const char* line;
+    };
+    const Case cases[] = {
+        {"stop while playing", 1, "Clip one", 3, {{"Clip one", 1}}, "'Clip one' stopped on Hall"},
+        {"pause while playing", 2, "Clip one", 3, {{"Clip one", 2}}, "'Clip one' paused on Hall"},
+        {"no answer while playing", 2, "Clip one", 3, std::nullopt, "'Clip one' failed to pause on Hall"},
+        {"stop with nothing held", 1, "", 1, {{"", 1}}, "Stopped on Hall"},
+        {"pause refused with nothing held", 2, "", 1, std::nullopt, "Failed to pause on Hall"},
+        {"fast forward refused", 4, "", 1, std::nullopt, "Failed to run forward on Hall"},
+        {"play starts the first entry", 3, "", 1, {{"Clip one", 1}}, "'Clip one' plays on Hall"},
+        // A client that names what it could not open, ready for another.
+        {"stop after a failed open", 1, "Gone", 10, {{"Gone", 1}}, "Stopped on Hall"},
+        {"stop after the end", 1, "Clip one", 8, {{"Clip one", 1}}, "Stopped on Hall"},
+        {"next", 102, "Clip one", 3, {{"Clip two", 1}}, "The next item plays on Hall"},
+    };
+    TfrmVideo& p = OpenPage();
+    p.cboTarget_machine_Remote->setCurrentIndex(0);
+    p.cboTarget_machine_RemoteClick(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p.ShowRemoteStatus(2, c.stateBefore, c.watched, 0, 1, 0, 50);
+        link->answers = {c.answer.has_value()};
+        // The answer shows its state as the bus's reply handler shows it.
+        if (c.answer)
+            link->during = [&p, &c] { p.ShowRemoteStatus(2, c.answer->second, c.answer->first, 0, 0, 0, 0); };
+        p.RemoteTransport(c.code);
+        EXPECT_EQ(link->calls.back().what.section(' ', 2, 2), QString::number(c.code));
+        EXPECT_EQ(MemoTop(p).section('.', 1), QLatin1String(c.line)); // after the line's number
+        link->during = nullptr;
     }
 }
 
@@ -695,10 +745,30 @@ TEST_F(VideoPageTest, ThePreviewSaysWhatItCannotPlay) {
     EXPECT_TRUE(MemoTop(p).endsWith("The video player is missing.")) << MemoTop(p).toStdString();
 }
 
+// The messages written while one lives, by category.
+class LogLines {
+  public:
+    LogLines() { previous_ = qInstallMessageHandler(&LogLines::Note); }
+    ~LogLines() { qInstallMessageHandler(previous_); }
+    static QStringList& Lines() {
+        static QStringList lines;
+        return lines;
+    }
+
+  private:
+    static void Note(QtMsgType, const QMessageLogContext& context, const QString& text) {
+        Lines() << QString::fromLatin1(context.category) + QStringLiteral(": ") + text;
+    }
+    QtMessageHandler previous_;
+};
+
 // The panel's libmpv player (its library loaded as the panel loads it) in the
 // page, with no picture or sound offscreen: a library clip plays from where
-// its share is mounted; a file libmpv cannot read is said to be unplayable.
+// its share is mounted; a file libmpv cannot read is said to be unplayable,
+// and the player's messages are the panel's, under its player's category.
 TEST_F(VideoPageTest, ThePanelsPlayerPlaysALibraryClipAndSaysWhatItCannotPlay) {
+    LogLines log;
+    LogLines::Lines().clear();
     QDir().mkpath(Path("mnt/v"));
     if (clienttest::MakeClip(Path("mnt/v")).isEmpty()) GTEST_SKIP() << "ffmpeg is missing or failed: no clip";
     WriteFile("mnt/v/broken.mp4", "not a video");
@@ -725,6 +795,13 @@ TEST_F(VideoPageTest, ThePanelsPlayerPlaysALibraryClipAndSaysWhatItCannotPlay) {
     EXPECT_EQ(p.Player()->Url(), Path("mnt/v/clip.mp4"));
     EXPECT_TRUE(Until([&] { return p.Player()->Playing(); }, 30000));
     EXPECT_EQ(p.memo->toPlainText(), memo);
+
+    const QStringList lines = LogLines::Lines();
+    EXPECT_FALSE(
+        lines.filter(QRegularExpression("^tessaro\\.video\\.player: player: cannot play .*broken\\.mp4"))
+            .isEmpty())
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.filter("tessaro.videoclient").isEmpty()) << lines.join('\n').toStdString();
 }
 
 TEST_F(VideoPageTest, TheOnlineTvTabHidesWhatAChannelCannotDo) {
@@ -774,6 +851,38 @@ TEST_F(VideoPageTest, MoreInformationWithoutAPictureSaysSo) {
     TfrmVideo& p = OpenPage();
     p.imgPicClick();
     EXPECT_TRUE(p.memo->toPlainText().contains("Do not have more information about this video!"));
+}
+
+// The search field of both library tabs stands out from its panel and its
+// text reads in it, at the kit's least contrast, on every skin.
+TEST_F(VideoPageTest, TheSearchFieldAndItsTextReadOnEverySkin) {
+    const QStringList skins = Rows("SkinDefine", {"BackgroundColor"}, "SkinID");
+    ASSERT_EQ(skins.size(), 10);
+    for (const QString& skin : skins) {
+        SCOPED_TRACE(skin.toStdString());
+        SkinState.BackgroundColor = int32_t(data::ParseSkinColor(skin));
+        TfrmVideo& p = OpenPage();
+        for (TfrmVideo::LibraryTab* tab : {&p.video, &p.online}) {
+            p.pageLeft->setCurrentIndex(tab == &p.online ? 1 : 0);
+            p.BySearchClick(*tab);
+            QLineEdit* field = tab->search;
+            ASSERT_TRUE(field->isVisibleTo(&p));
+            field->setText("Harbour");
+            // What is painted: the field's face, its text, and the panel beside it.
+            const QImage shot = tab->searchPanel->grab().toImage();
+            const QColor face =
+                shot.pixelColor(field->geometry().right() - 4, field->geometry().center().y());
+            const QColor beside =
+                shot.pixelColor(field->geometry().center().x(), field->geometry().bottom() + 3);
+            double text = 1;
+            for (int x = field->x(); x < field->x() + field->width() / 2; ++x)
+                for (int y = field->y() + 4; y < field->geometry().bottom() - 4; ++y)
+                    text = std::max(text, ui::ContrastRatio(shot.pixelColor(x, y), face));
+            EXPECT_GE(ui::ContrastRatio(face, beside), ui::kLeastContrast)
+                << face.name().toStdString() << " beside " << beside.name().toStdString();
+            EXPECT_GE(text, ui::kLeastContrast) << "the text on " << face.name().toStdString();
+        }
+    }
 }
 
 // ---- Pictures ----------------------------------------------------------------------------
