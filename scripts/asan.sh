@@ -20,7 +20,8 @@ A memory error, a leak or undefined behaviour fails the run: each report is writ
 build-asan/sanitizer-reports/ (also those of the programs the tests start)
 and printed at the end.
 
-  -j N, --jobs N  build and test jobs (default: the number of CPUs)
+  -j N, --jobs N  build jobs (default: the number of CPUs); twice as many
+                  tests run at once, eight at least (most of them wait)
   --all           build and run every test
   --build-only    build, run no test
   --target NAME   build only this target (repeatable; implies no test run
@@ -141,7 +142,11 @@ mkdir -p "$reports"
 export ASAN_OPTIONS="$ASAN_OPTIONS:log_path=$reports/report:log_exe_name=1"
 export UBSAN_OPTIONS="$UBSAN_OPTIONS:log_path=$reports/report:log_exe_name=1"
 
-args=(--output-on-failure -j"$jobs" --timeout 600)
+# Most tests wait more than they compute: twice as many run at once as
+# there are build jobs, eight at least.
+test_jobs=$((jobs * 2))
+[ "$test_jobs" -ge 8 ] || test_jobs=8
+args=(--output-on-failure -j"$test_jobs" --timeout 600)
 [ -n "$regex" ] && args+=(-R "$regex")
 [ "$all" -eq 1 ] || args+=(-L "$suite")
 patterns=()
@@ -158,7 +163,7 @@ status=0
 (cd "$out" && ctest "${args[@]}") || status=1
 selected=""
 [ -z "$regex" ] || selected=$(cd "$out" && ctest -N -R "$regex" | sed -n 's/^ *Test *#[0-9]*: //p')
-args=(--output-on-failure -j"$jobs" --timeout 600)
+args=(--output-on-failure -j"$test_jobs" --timeout 600)
 [ "$all" -eq 1 ] || args+=(-L "$suite")
 for ((i = 0; i < ${#relaxed[@]}; i += 3)); do
   # With -R: the whole group when -R selects one of its tests.
@@ -171,7 +176,7 @@ for ((i = 0; i < ${#relaxed[@]}; i += 3)); do
 done
 # With -R: the whole group when -R selects one of its tests.
 if [ -z "$regex" ] || grep -Eq -- "$gl_tests" <<<"$selected"; then
-  gl_args=(--output-on-failure -j"$jobs" --timeout 600 -R "$gl_tests")
+  gl_args=(--output-on-failure -j"$test_jobs" --timeout 600 -R "$gl_tests")
   [ "$all" -eq 1 ] || gl_args+=(-L "$suite")
   (cd "$out" && LD_PRELOAD="$gl_driver${LD_PRELOAD:+:$LD_PRELOAD}" ctest "${gl_args[@]}") || status=1
 fi

@@ -11,7 +11,8 @@ usage() {
 usage: scripts/test.sh [--help]
 Checks the top-level entries (.ci/check-top-level) and the format of the
 changed lines (scripts/check-format.sh), sets up, builds (scripts/build.sh)
-and runs every test with ctest, widgets offscreen, then the worker suite under
+and runs every test with ctest (twice as many at once as there are CPUs,
+eight at least), widgets offscreen, then the worker suite under
 ThreadSanitizer (scripts/tsan.sh), the sanitized suite built with clang under
 AddressSanitizer and UndefinedBehaviorSanitizer (scripts/asan.sh) and the fuzz
 targets, linked against that build, 20 s each, several at once
@@ -39,7 +40,12 @@ if [ -z "${XDG_RUNTIME_DIR-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ] || [ ! -O "$XDG_R
 fi
 chmod 700 "$XDG_RUNTIME_DIR"
 bash scripts/build.sh -DTESSARO_BENCHMARKS=ON -DTESSARO_WERROR=ON
-(cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)
+# Most tests wait (for a device's answer, a timer, a program they started)
+# more than they compute: twice as many run at once as there are CPUs, eight
+# at least, so that the CPUs stay busy.
+test_jobs=$(($(nproc) * 2))
+[ "$test_jobs" -ge 8 ] || test_jobs=8
+(cd build && ctest --output-on-failure -j"$test_jobs" --timeout 300)
 # The player's worker suite under ThreadSanitizer (build-tsan/).
 bash scripts/tsan.sh
 # The programs and the tests of what reads the bus, files and typed text with

@@ -129,7 +129,10 @@ protected:
         savedTiming = bus::Timing();
         savedBatch = bus::Batch();
         bus::Timing().ReplyTimeoutMs = 60;
-        bus::Batch().ReplyWaitPerRowMs = 15;
+        // Long enough for a device's answer on a busy machine: a row the
+        // device answered is never sent again, and a batch whose rows are all
+        // answered ends at once, so only silent devices make a test wait it.
+        bus::Batch().ReplyWaitPerRowMs = 100;
     }
     void TearDown() override {
         sim->Stop();
