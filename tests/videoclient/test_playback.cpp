@@ -41,7 +41,7 @@ class Playback : public ClientTest {
         return rows;
     }
     void WaitForQueue() {
-        QTRY_COMPARE_WITH_TIMEOUT(client_->QueuedCommands(), size_t(0), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return client_->QueuedCommands() == 0; }, 5000));
         QTest::qWait(1);
     }
 };
@@ -73,7 +73,7 @@ TEST_F(Playback, RowsRunInOrderWithTheirDelaysWhileReceptionGoesOn) {
     Row(3, 1, 1, 10, 2); // waits two "seconds" (80 ms here) before the next row
     Row(3, 3, 3, 70);
     client_->ActivateEntry(ListKind::Video, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(RowsSent().size(), 1, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RowsSent().size() == 1; }, 2000));
     QElapsedTimer clock;
     clock.start();
     // A request in the meantime is answered at once.
@@ -182,7 +182,8 @@ TEST_F(Playback, TheFullScreenTimerTakesTheScreenOnlyWhilePlaying) {
     EXPECT_TRUE(host.calls.isEmpty());
     client_->ActivateEntry(ListKind::Video, 0);
     EXPECT_TRUE(client_->FullscreenTimerOn());
-    QTRY_COMPARE_WITH_TIMEOUT(host.calls, (QStringList{"maximize", "full screen"}), 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host.calls.size() >= 2; }, 2000));
+    EXPECT_EQ(host.calls, (QStringList{"maximize", "full screen"}));
     client_->SetFullScreenHost(nullptr);
 }
 

@@ -295,7 +295,7 @@ TEST(TouchTyping, TheKeysLandInTheTouchedFieldWhenItsWindowWasNotTheActiveOne) {
     QApplication::setActiveWindow(&dialog);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     dialog.hide();
-    QTRY_VERIFY(!window.widget.isActiveWindow());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.widget.isActiveWindow(); }));
     TouchCentre(field);
     ASSERT_NE(ui::ShownTouchKeyboard(), nullptr);
     ASSERT_TRUE(TypeOnKeyboard("12"));
