@@ -241,6 +241,10 @@ args=(--root "$root" --port "$port")
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   "$bin/apps/tessaro/tessaro" "${args[@]}"
 else
+  # A display of its own for each picture, and no desktop session: no D-Bus
+  # session bus is asked for either (Qt would ask D-Bus to launch one on each
+  # display, which can hang).
+  [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || export DBUS_SESSION_BUS_ADDRESS=disabled:
   echo "No display: running the panel under Xvfb for a screenshot of the home page."
   xvfb-run -a -s "-screen 0 1024x768x24" \
     "$bin/apps/tessaro/tessaro" "${args[@]}" --no-dialogs --screenshot "$root/home.png"

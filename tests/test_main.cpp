@@ -24,6 +24,12 @@ class DesignFont : public ::testing::Environment {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No test needs a D-Bus session bus. Where none runs, a program a test
+    // starts on an X display of its own (Xvfb) has Qt's accessibility bridge
+    // ask D-Bus for one on that display, and that can block the program's
+    // start for good; the programs started inherit this.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     ::testing::InitGoogleTest(&argc, argv);
