@@ -4,6 +4,7 @@
 #include "audio/player/player_cache.h"
 #include "audio/player/player_records.h"
 #include "audio/player/player_transfer.h"
+#include "tests/support/full_disk.h"
 #include "worker_fixture.h"
 
 #include <QDir>
@@ -256,6 +257,24 @@ TEST_F(Cache, WriteFailsWithoutTheFolder) {
     EXPECT_FALSE(missing.StoreSongs(1, '2', 1, {QStringLiteral("a")}));
     EXPECT_TRUE(missing.CreateCacheFolder());
     EXPECT_TRUE(missing.StoreSongs(1, '2', 1, {QStringLiteral("a")}));
+}
+
+// On a full disk a store fails, and the files it would have grown stay byte
+// for byte, with nothing left beside them; the categories and sequence files
+// stay line for line.
+TEST_F(Cache, OnAFullDiskAStoreFailsAndTheOldFilesStayByteForByte) {
+    ASSERT_TRUE(cache->StoreCategories(1, '2', {{1, QStringLiteral("Rock")}}));
+    ASSERT_TRUE(cache->StoreSongs(1, '2', 1, {QStringLiteral("a")}));
+    const QStringList before = Files();
+    {
+        const support::FullDisk full;
+        EXPECT_FALSE(cache->StoreCategories(1, '2', {{2, QStringLiteral("Jazz")}}));
+        EXPECT_FALSE(cache->StoreSongs(1, '2', 1, {QStringLiteral("b")}));
+    }
+    EXPECT_EQ(Bytes(cache->CategoriesPath(1, '2')), "Rock\r\n");
+    EXPECT_EQ(Bytes(cache->SequencePath(1, '2')), "1\r\n");
+    EXPECT_EQ(Bytes(cache->SongsPath(1, '2', 1)), "a\r\n");
+    EXPECT_EQ(QDir(cache->Folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
 }
 
 // Songs files of categories 0..48 go with a zone's cache; 49 stays, and so
