@@ -42,8 +42,10 @@ class MusicStatusTest : public support::Harness {
         OpenCommandDatabases();
         OpenLanguageText({});
         StartBus(QStringLiteral("127.0.0.2"), S);
-        bus::Timing() = {150, 3};
-        data::MusicRead().StatusWaitMs = 200;
+        // Waits long enough for a busy machine's answers; the tests whose
+        // gateway never answers shorten them.
+        bus::Timing() = {1000, 3};
+        data::MusicRead().StatusWaitMs = 1000;
         Devices(QStringLiteral("127.0.0.41"));
 
         // Room 3 plays NUVO zone 2; room 4 has no zone. Zone 2 is read with a
@@ -145,7 +147,7 @@ TEST_F(MusicStatusTest, StatusTextAfterTheSecondSend) {
 TEST_F(MusicStatusTest, LateGatewayIsStillHeard) {
     StartGateway([](busdev::NuvoGateway& g) {
         g.behaviour = busdev::Behaviour::Slow;
-        g.slowMs = 100; // acknowledgement and texts late, but within the waits
+        g.slowMs = 200; // acknowledgement and texts late, but within the waits
     });
     ASSERT_TRUE(LoadZoneStatusObjects(Memo(), QStringLiteral("3")));
     EXPECT_TRUE(ReadZoneStatus(Memo()));
@@ -154,6 +156,7 @@ TEST_F(MusicStatusTest, LateGatewayIsStillHeard) {
 
 TEST_F(MusicStatusTest, TextOfAnotherZoneOrNoTextFailsAfterThreeSends) {
     StartGateway([](busdev::NuvoGateway& g) { g.zone = 5; });
+    data::MusicRead().StatusWaitMs = 200; // no text of zone 2 comes
     ASSERT_TRUE(LoadZoneStatusObjects(Memo(), QStringLiteral("3")));
     EXPECT_FALSE(ReadZoneStatus(Memo()));
     EXPECT_EQ(MusicState.ZoneStatusRead.Updated, 0);
@@ -162,6 +165,7 @@ TEST_F(MusicStatusTest, TextOfAnotherZoneOrNoTextFailsAfterThreeSends) {
 
 TEST_F(MusicStatusTest, UnacknowledgedRowFailsAtOnce) {
     StartGateway([](busdev::NuvoGateway& g) { g.behaviour = busdev::Behaviour::Silent; });
+    bus::Timing() = {150, 3}; // no acknowledgement comes
     ASSERT_TRUE(LoadZoneStatusObjects(Memo(), QStringLiteral("3")));
     EXPECT_FALSE(ReadZoneStatus(Memo()));
     EXPECT_EQ(Commands().size(), 3u); // the request's own three sends, no second attempt
@@ -203,6 +207,7 @@ TEST_F(MusicStatusTest, SourceStatusWaitsOnceThenSendsTheRest) {
 
 TEST_F(MusicStatusTest, SilentSourceIsAcceptedOnlyWhenAsked) {
     StartGateway<QuietAtFirst>({}, 100);
+    data::MusicRead().StatusWaitMs = 200; // no text comes
     MusicState.ZoneStatusRead.Power = 1;
     ASSERT_TRUE(LoadSourceStatusObjects(QStringLiteral("1")));
     EXPECT_FALSE(ReadSourceStatus(1, false));

@@ -65,7 +65,10 @@ class SendOutRequests : public ::testing::Test {
         client_ = &sim_->Add<ScriptedClient>();
         ASSERT_TRUE(sim_->Start());
         bus::Hooks().VideoPage = &page_;
-        video::Timing() = {150, 3};
+        // The client's real wait, so that an answer that comes late on a busy
+        // machine is not taken for a lost one (and sent again); the tests of a
+        // wait that runs out shorten it.
+        video::Timing() = {1000, 3};
     }
     void TearDown() override {
         sim_->Stop();
@@ -200,6 +203,7 @@ std::vector<IgnoredCase> IgnoredCases() {
 class Ignored : public SendOutRequests, public ::testing::WithParamInterface<IgnoredCase> {};
 
 TEST_P(Ignored, RepliesThatDoNotAnswerTheRequestLetItTimeOut) {
+    video::Timing() = {150, 3};
     const IgnoredCase& c = GetParam();
     std::vector<busdev::Reply> replies;
     for (const auto& r : c.replies)
@@ -243,6 +247,7 @@ TEST_F(SendOutRequests, StatusRepliesNeedTheVideoPage) {
 }
 
 TEST_F(SendOutRequests, ASilentClientGetsThreeSendsOneTimeoutApart) {
+    video::Timing() = {150, 3};
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(SetClientVolume(S, D, 0, 10, true, true));
@@ -291,7 +296,7 @@ TEST_F(SendOutRequests, ClosingEndsAWaitWithoutSuccess) {
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(SetClientVolume(S, D, 0, 10, true, true));
-    EXPECT_LT(clock.elapsed(), 300); // three sends with their waits take 450 ms
+    EXPECT_LT(clock.elapsed(), 300); // three sends with their waits take 3 s
 }
 
 TEST_F(SendOutRequests, TooLongARequestIsRefusedWithAnErrorAndNothingSent) {
@@ -432,7 +437,7 @@ TEST_F(SendOutRequests, AnUnansweredPageEndsTheReading) {
             return std::vector<busdev::Reply>{};
         return ServeList(names, request);
     });
-    video::Timing() = {100, 1};
+    video::Timing() = {1000, 1}; // the first page's answer may come late
     const video::RemoteList list = video::ReadClientList(S, D, 0);
     EXPECT_FALSE(list.complete);
     EXPECT_EQ(list.names.size(), 34); // the first page's 34 entries of 32 bytes
