@@ -12,6 +12,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace busdev {
@@ -19,6 +20,24 @@ namespace busdev {
 int64_t MonotonicMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// When the kernel took in a datagram (its SO_TIMESTAMPNS stamp, on the wall
+// clock), on the monotonic clock: the simulator's thread may read it much
+// later on a busy machine, and the tests time sends by their arrival. Now when
+// the message carries no stamp.
+int64_t ArrivalMs(msghdr& message) {
+    const int64_t now = MonotonicMs();
+    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS) continue;
+        timespec stamp{}, wall{};
+        std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
+        ::clock_gettime(CLOCK_REALTIME, &wall);
+        const int64_t ageMs =
+            (int64_t(wall.tv_sec) - stamp.tv_sec) * 1000 + (wall.tv_nsec - stamp.tv_nsec) / 1000000;
+        return now - std::max<int64_t>(ageMs, 0);
+    }
+    return now;
 }
 
 // ---- Dimmer ----------------------------------------------------------------
@@ -68,6 +87,7 @@ bool Simulator::Start() {
     const int on = 1;
     ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     ::setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    ::setsockopt(fd_, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
     const int receiveBuffer = 4 << 20;  // bursts from tests and benchmarks; the kernel caps it
     ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in any{};
@@ -124,22 +144,31 @@ void Simulator::Run() {
         if (::poll(fds, 2, timeout) <= 0 || !(fds[0].revents & POLLIN)) continue;
         for (;;) {
             sockaddr_in from{};
-            socklen_t fromLength = sizeof from;
-            const ssize_t got = ::recvfrom(fd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+            iovec data{buffer, sizeof buffer};
+            alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+            msghdr message{};
+            message.msg_name = &from;
+            message.msg_namelen = sizeof from;
+            message.msg_iov = &data;
+            message.msg_iovlen = 1;
+            message.msg_control = control;
+            message.msg_controllen = sizeof control;
+            const ssize_t got = ::recvmsg(fd_, &message, 0);
             if (got <= 0) break;
             bus::Ipv4 sender;
             std::memcpy(sender.data(), &from.sin_addr, 4);
-            HandleDatagram(buffer, size_t(got), sender);
+            HandleDatagram(buffer, size_t(got), sender, ArrivalMs(message));
         }
     }
 }
 
-void Simulator::HandleDatagram(const uint8_t* data, size_t length, const bus::Ipv4& sender) {
+void Simulator::HandleDatagram(const uint8_t* data, size_t length, const bus::Ipv4& sender,
+                               int64_t arrivedMs) {
     const auto view = bus::AcceptDatagram(data, length, sender, ip_);
     if (!view || view->size() < bus::view::Payload) return;
     const auto& v = *view;
     Received r;
-    r.ms = MonotonicMs();
+    r.ms = arrivedMs;
     r.sender = sender;
     r.senderSubnet = v[1];
     r.senderDevice = v[2];

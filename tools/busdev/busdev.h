@@ -25,7 +25,7 @@
 namespace busdev {
 
 struct Received {
-    int64_t ms = 0;  // monotonic time of arrival
+    int64_t ms = 0; // monotonic time the kernel took the datagram in
     bus::Ipv4 sender{};
     uint8_t senderSubnet = 0, senderDevice = 0;
     uint16_t deviceType = 0;
@@ -131,7 +131,7 @@ public:
 
 private:
     void Run();
-    void HandleDatagram(const uint8_t* data, size_t length, const bus::Ipv4& sender);
+    void HandleDatagram(const uint8_t* data, size_t length, const bus::Ipv4& sender, int64_t arrivedMs);
     void Transmit(const std::vector<uint8_t>& datagram);
     // A datagram from this simulator's address, as the given device.
     std::vector<uint8_t> Datagram(uint8_t subnet, uint8_t device, uint16_t deviceType, uint16_t op,

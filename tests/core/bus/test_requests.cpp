@@ -435,7 +435,7 @@ TEST_F(Requests, SilentDeviceGetsThreeIdenticalSendsThenFalse) {
     for (size_t i = 1; i < sent.size(); ++i) {
         EXPECT_EQ(sent[i].payload, sent[0].payload);
         EXPECT_EQ(sent[i].op, 0x0031);
-        EXPECT_GE(sent[i].ms - sent[i - 1].ms, 30);  // a resend waits for the timeout (receive times jitter)
+        EXPECT_GE(sent[i].ms - sent[i - 1].ms, 50); // a resend waits for the timeout
     }
 }
 
