@@ -128,10 +128,11 @@ protected:
         sim = std::make_unique<busdev::Simulator>(QStringLiteral("127.0.0.50"), port);
         savedTiming = bus::Timing();
         savedBatch = bus::Batch();
-        bus::Timing().ReplyTimeoutMs = 60;
-        // Long enough for a device's answer on a busy machine: a row the
+        // Both long enough for a device's answer on a busy machine: a row the
         // device answered is never sent again, and a batch whose rows are all
-        // answered ends at once, so only silent devices make a test wait it.
+        // answered ends at once, so only silent devices make a test wait them.
+        // A test of a device that never answers shortens the reply timeout.
+        bus::Timing().ReplyTimeoutMs = 1000;
         bus::Batch().ReplyWaitPerRowMs = 100;
     }
     void TearDown() override {
@@ -172,6 +173,7 @@ TEST_F(CommandLists, RowRunsItsTypesOperation) {
 }
 
 TEST_F(CommandLists, SilentDeviceStopsAWaitingListButNotAnUnwaitedOne) {
+    bus::Timing().ReplyTimeoutMs = 60; // the silent device's three waits
     sim->Add<busdev::Dimmer>(1, 12, 4).behaviour = busdev::Behaviour::Silent;
     sim->Add<busdev::Dimmer>(1, 13, 4);
     ASSERT_TRUE(sim->Start());
