@@ -312,13 +312,15 @@ TEST_F(PlayerPageTest, TheVolumeFollowsThePlayerUntilTheUserTakesIt) {
 }
 
 TEST_F(PlayerPageTest, TheLastSliderPositionIsSentAfterAWait) {
-    TfrmMelvaneMain& p = OpenPage();
-    living->slowMs = 100; // answers within a round, but not at once
-    living->behaviour = busdev::Behaviour::Slow;
+    // The player keeps still until both later moves are made, so they fall
+    // inside the first volume's wait however late this process gets the CPU;
+    // it answers the next send of that volume.
+    player::MelvanePageTiming timing = Fast();
+    timing.ReplyMs = 400;
+    TfrmMelvaneMain& p = OpenPage(timing);
     p.tkBar1Enter();
+    Silence({living});
     ClearSent();
-    // Two more moves while the first volume waits for its answer (both at
-    // once: any status answer, the poll's too, ends that wait).
     int moves = 0;
     QTimer mover;
     mover.setInterval(5);
@@ -328,6 +330,7 @@ TEST_F(PlayerPageTest, TheLastSliderPositionIsSentAfterAWait) {
         Info().tkBar1->setValue(60);
         Info().tkBar1->setValue(70);
         moves = 2;
+        Model([&] { living->behaviour = busdev::Behaviour::Normal; });
     });
     mover.start();
     Info().tkBar1->setValue(50);
