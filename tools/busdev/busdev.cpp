@@ -22,6 +22,8 @@ int64_t MonotonicMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+namespace {
+
 // When the kernel took in a datagram (its SO_TIMESTAMPNS stamp, on the wall
 // clock), on the monotonic clock: the simulator's thread may read it much
 // later on a busy machine, and the tests time sends by their arrival. Now when
@@ -39,6 +41,8 @@ int64_t ArrivalMs(msghdr& message) {
     }
     return now;
 }
+
+}  // namespace
 
 // ---- Dimmer ----------------------------------------------------------------
 
