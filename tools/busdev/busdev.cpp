@@ -42,7 +42,7 @@ int64_t ArrivalMs(msghdr& message) {
     return now;
 }
 
-}  // namespace
+} // namespace
 
 // ---- Dimmer ----------------------------------------------------------------
 
