@@ -111,6 +111,7 @@ void DecodeText(Bytes p, char s) {
     if (const auto update = ParseDispUpdate(p, s)) {
         MelvaneState.WaitingFlag = false;
         MelvaneState.UpdatingFlag = *update == 1;
+        if (*update == 2) ++MelvaneState.UpdateEnds;
         FlagsChanged();
         if (*update == 2) return;
     }

@@ -88,6 +88,7 @@ struct TMelvaneState {
     MelvanePageView* Page = nullptr; // set while the page is open
     bool WaitingFlag = false;        // a single-zone command awaits its acknowledgement
     bool UpdatingFlag = false;       // the player is rebuilding its play list
+    int UpdateEnds = 0;              // the player's reports that an update has ended, counted
     TPlayerInfo Info;
     TPlayerListResults Lists;
 };

@@ -844,19 +844,23 @@ void TfrmMelvaneMain::lblUpdateMelvaneClick() {
         return;
     }
     WaitScope scope(this);
+    const int endsBefore = MelvaneState.UpdateEnds;
     if (!ControlZone(cmdUpdate, 0, -1) || Stopping()) return;
     ui::BusyCursor cursor;
     panMelvane->setEnabled(false);
     const auto finally = qScopeGuard([this] { panMelvane->setEnabled(true); });
-    if (!WaitUpdateDone() || Stopping()) return;
+    if (!WaitUpdateDone(endsBefore) || Stopping()) return;
     bus::WaitUntil([this] { return Stopping(); }, 100);
     if (Stopping()) return;
     cache_.DeleteCache(GetZoneID(), SourceCode());
     ShowZoneInfo();
 }
 
-bool TfrmMelvaneMain::WaitUpdateDone() {
+bool TfrmMelvaneMain::WaitUpdateDone(int endsBefore) {
     WaitScope scope(this);
+    // A quick player may have reported the end together with the start,
+    // read in the same turn as the acknowledgement: that end counts.
+    if (MelvaneState.UpdateEnds != endsBefore) return true;
     MelvaneState.UpdatingFlag = true;
     pnlUpdating->raise();
     pnlUpdating->show();

@@ -184,7 +184,8 @@ class TfrmMelvaneMain : public page::Page, public MelvanePageView, public Melvan
     void RunCommand(int command, int modeSteps, int volume);
     bool ControlZoneOnce(int command, int modeSteps, int volume);
     void SendPendingVolume();
-    bool WaitUpdateDone();
+    // endsBefore: MelvaneState.UpdateEnds before the update was sent.
+    bool WaitUpdateDone(int endsBefore);
     void StartUpdatingTimer();
     void HideUpdatingPanel();
     void tmrMsgBoxTimer();

@@ -24,6 +24,8 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace playertest {
 
@@ -107,6 +109,20 @@ class PlayerPageTest : public support::Harness {
         });
         Flush();
         QCoreApplication::processEvents();
+    }
+
+    // The player reports its play-list update (status 1: running, 2: ended)
+    // to the panel, as it does unasked.
+    void ReportUpdate(const busdev::MelvanePlayer& player, int status) {
+        for (const busdev::Received& r : Sent(player::opPlayerTextCommand)) {
+            if (r.targetDevice != player.DeviceID()) continue;
+            const std::string text = "#S1DISPUPDATE,STATUS" + std::to_string(status) + "\r";
+            Devices().SendFrom(player.Subnet(), player.DeviceID(), player.DeviceType(),
+                               player::opPlayerTextReply, r.senderSubnet, r.senderDevice,
+                               std::vector<uint8_t>(text.begin(), text.end()));
+            return;
+        }
+        ADD_FAILURE() << "the player was sent nothing";
     }
 
     // The players' state belongs to the simulator's thread.

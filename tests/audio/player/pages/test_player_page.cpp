@@ -7,17 +7,37 @@
 #include "audio/player/pages/melvane_source_select.h"
 #include "audio/player/pages/melvane_zone_select.h"
 #include "core/ui/selection_frame.h"
+#include "tests/support/when_true.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QTest>
+
+#include <functional>
+#include <utility>
 
 using namespace playertest;
 using player::TfrmMelvaneMain;
 
 namespace {
+
+// Runs an action each time a widget is shown, at that moment.
+class OnShow : public QObject {
+  public:
+    OnShow(QWidget* widget, std::function<void()> action) : action_(std::move(action)) {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) action_();
+        return false;
+    }
+
+  private:
+    std::function<void()> action_;
+};
 
 void Touch(TfrmMelvaneMain& page, const char* name) {
     ui::TouchButton* button = ui::FindTouchButton(&page, QString::fromLatin1(name));
@@ -344,23 +364,31 @@ TEST_F(PlayerPageTest, TheLastSliderPositionIsSentAfterAWait) {
 }
 
 TEST_F(PlayerPageTest, ASilentPlayerGetsFourSendsThenTheFailurePanelCountsDown) {
-    TfrmMelvaneMain& p = OpenPage(Fast());
+    // The test ticks the countdown itself: the panel's own timer would not
+    // tick for a minute, and a busy machine cannot make ticks late.
+    player::MelvanePageTiming timing = Fast();
+    timing.MessageTickMs = 60000;
+    TfrmMelvaneMain& p = OpenPage(timing);
     Silence({living});
     ClearSent();
     QStringList countdown;
     QObject::connect(&p.tmrMsgBox, &QTimer::timeout, [&] { countdown << p.pnlMsgTips->lblTips->text(); });
     bool panelShown = false;
-    QTimer watch;
-    watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (p.pnlMsgTips->isVisible()) {
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (!p.pnlMsgTips->isVisible()) return;
+        if (!panelShown) {
             panelShown = true;
             EXPECT_FALSE(p.panMelvane->isEnabled());
             EXPECT_EQ(p.pnlMsgTips->lblMsgTips->text(), "The player did not answer. Please try again.");
-            watch.stop();
+            EXPECT_EQ(p.pnlMsgTips->lblTips->text(), "Automatic close at 5 second(s)");
+            EXPECT_TRUE(p.tmrMsgBox.isActive());
+            EXPECT_EQ(p.tmrMsgBox.interval(), timing.MessageTickMs);
         }
+        QMetaObject::invokeMethod(&p.tmrMsgBox, "timeout");
     });
-    watch.start();
+    tick.start();
     Touch(p, "imgStop_Melvane");
     EXPECT_TRUE(panelShown);
     EXPECT_EQ(Texts(kLiving).count("*S1STOP"), 4);
@@ -368,6 +396,7 @@ TEST_F(PlayerPageTest, ASilentPlayerGetsFourSendsThenTheFailurePanelCountsDown) 
                                       "Automatic close at 2 second(s)", "Automatic close at 1 second(s)",
                                       "Automatic close at 0 second(s)", "Automatic close at -1 second(s)"}));
     EXPECT_FALSE(p.pnlMsgTips->isVisible());
+    EXPECT_FALSE(p.tmrMsgBox.isActive());
     EXPECT_TRUE(p.panMelvane->isEnabled());
     EXPECT_FALSE(player::MelvaneState.WaitingFlag);
 }
@@ -391,23 +420,49 @@ TEST_F(PlayerPageTest, TheFailurePanelsOkClosesItAtOnce) {
 TEST_F(PlayerPageTest, TheUpdateWaitsForItsEndThenRebuildsTheCache) {
     TfrmMelvaneMain& p = OpenPage();
     Model([&] {
-        living->updateMs = 300;
+        living->updateMs = 600000; // the player reports the end when the test says
         living->sources['1'].categories = Library({1, 2, 3}, {1, 1, 1});
     });
     const size_t reads = Sent(0x02E0).size();
+    // The panel comes up while the page waits for the end; then the player
+    // reports it, as it would after a few minutes.
     bool updating = false;
-    QTimer watch;
-    watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout,
-                     [&] { updating |= p.pnlUpdating->isVisible() && player::MelvaneState.UpdatingFlag; });
-    watch.start();
+    OnShow spy(p.pnlUpdating, [&] { updating |= player::MelvaneState.UpdatingFlag; });
+    support::WhenTrue end([&] { return p.pnlUpdating->isVisible(); },
+                          [&] {
+                              EXPECT_FALSE(p.panMelvane->isEnabled());
+                              ReportUpdate(*living, 2);
+                          });
     Touch(p, "imgUpdateMelvane");
+    EXPECT_TRUE(end.Done());
     EXPECT_TRUE(updating);
     EXPECT_TRUE(Texts(kLiving).contains("*S1UPDATELIST"));
     EXPECT_GT(Sent(0x02E0).size(), reads);
     EXPECT_EQ(ShownCategories(), (QStringList{"List 1", "List 2", "List 3"}));
     EXPECT_FALSE(p.pnlUpdating->isVisible());
     EXPECT_TRUE(p.panMelvane->isEnabled());
+    EXPECT_TRUE(notifier.texts.isEmpty());
+}
+
+TEST_F(PlayerPageTest, AnUpdateEndReadWithItsStartStillCounts) {
+    TfrmMelvaneMain& p = OpenPage();
+    Model([&] { living->sources['1'].categories = Library({1, 2, 3}, {1, 1, 1}); });
+    Silence({living});
+    // A quick player reports the start and the end of its update back to
+    // back, and the page reads both in one turn.
+    support::WhenTrue quick([&] { return player::MelvaneState.WaitingFlag; },
+                            [&] {
+                                Model([&] { living->behaviour = busdev::Behaviour::Normal; });
+                                ReportUpdate(*living, 1);
+                                ReportUpdate(*living, 2);
+                                QCoreApplication::processEvents();
+                            });
+    Touch(p, "imgUpdateMelvane");
+    EXPECT_TRUE(quick.Done());
+    EXPECT_TRUE(notifier.texts.isEmpty()) << notifier.texts.join('|').toStdString(); // no "Connect time out."
+    EXPECT_EQ(ShownCategories(), (QStringList{"List 1", "List 2", "List 3"}));
+    EXPECT_FALSE(p.pnlUpdating->isVisible());
+    EXPECT_FALSE(player::MelvaneState.UpdatingFlag);
 }
 
 TEST_F(PlayerPageTest, ChoosingAZoneMovesThePageToItsPlayer) {
