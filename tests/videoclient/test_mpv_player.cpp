@@ -115,6 +115,33 @@ TEST(MpvPlayer, AMissingFileEndsReadyWithoutAnEndOfFile) {
     EXPECT_EQ(ended.count(), 0);
 }
 
+// A load that replaces one libmpv has not started yet (a send-out as the
+// repeated clip starts again): only the last one starts, and what happens to
+// it is told, a file that cannot be opened too.
+TEST(MpvPlayer, ALoadReplacingOneNotYetStartedIsTheOneReported) {
+    REQUIRE_CLIP();
+    MpvPlayer player(MpvOptions{true, 1.0});
+    ASSERT_TRUE(player.Start()) << player.Error().toStdString();
+    StateLog log(&player);
+    QSignalSpy cannot(&player, &MpvPlayer::CannotPlay);
+    player.Load(Clip(), false);
+    player.Load(QStringLiteral("/nonexistent/clip.mp4"), false);
+    ASSERT_TRUE(log.WaitFor(videoclient::kReady)) << log.states.size();
+    ASSERT_EQ(cannot.count(), 1);
+    EXPECT_EQ(cannot.at(0).at(0).toString(), "/nonexistent/clip.mp4");
+
+    // And the other way round: the clip replaces the missing file and plays.
+    log.states.clear();
+    QSignalSpy first(&player, &MpvPlayer::FirstFrame);
+    player.Load(QStringLiteral("/nonexistent/clip.mp4"), false);
+    player.Load(Clip(), false);
+    ASSERT_TRUE(first.wait(kEventMs));
+    ASSERT_TRUE(log.WaitFor(videoclient::kMediaEnded));
+    EXPECT_EQ(log.states,
+              (QList<int>{videoclient::kTransitioning, videoclient::kPlaying, videoclient::kMediaEnded}));
+    EXPECT_EQ(cannot.count(), 1);
+}
+
 TEST(MpvPlayer, ALoadPausedHoldsTheFirstFrameAndTakesASeek) {
     REQUIRE_CLIP();
     MpvPlayer player(MpvOptions{true, 1.0});

@@ -234,9 +234,12 @@ void MpvPlayer::Load(const QString& target, bool paused) {
 void MpvPlayer::IssueLoad() {
     SetFlag("pause", paused_);
     SetDouble("speed", options_.speed);
-    ++pendingStarts_;
-    // One argument: nothing in the target is read as an option.
-    Command({"loadfile", target_.toUtf8(), "replace"});
+    loadEntry_ = -1;
+    // One argument: nothing in the target is read as an option. The reply
+    // names the entry the load made.
+    const QByteArray target = target_.toUtf8();
+    const char* argv[] = {"loadfile", target.constData(), "replace", nullptr};
+    Mpv()->command_async(mpv_, ++loadSerial_, argv);
 }
 
 void MpvPlayer::Unload() {
@@ -314,16 +317,43 @@ void MpvPlayer::SetVolume(int volume) {
 
 // ---- Events ---------------------------------------------------------------------------
 
+namespace {
+
+// The entry a load made, from libmpv's reply to it; -1 when it names none.
+int64_t EntryOf(const mpv_node& result) {
+    if (result.format != MPV_FORMAT_NODE_MAP || !result.u.list) return -1;
+    const mpv_node_list& map = *result.u.list;
+    for (int i = 0; i < map.num; ++i)
+        if (qstrcmp(map.keys[i], "playlist_entry_id") == 0 && map.values[i].format == MPV_FORMAT_INT64)
+            return map.values[i].u.int64;
+    return -1;
+}
+
+} // namespace
+
 void MpvPlayer::DrainEvents() {
     while (mpv_) {
         mpv_event* event = Mpv()->wait_event(mpv_, 0);
         if (event->event_id == MPV_EVENT_NONE) break;
         switch (event->event_id) {
+        case MPV_EVENT_COMMAND_REPLY: {
+            if (event->reply_userdata == 0 || event->reply_userdata != loadSerial_) break;
+            const auto* reply = static_cast<mpv_event_command*>(event->data);
+            loadEntry_ = event->error < 0 ? -1 : EntryOf(reply->result);
+            if (event->error < 0) {
+                // libmpv refused the load itself: nothing of it will start.
+                const QString reason = QString::fromUtf8(Mpv()->error_string(event->error));
+                qCInfo(lcMpvPlayer).noquote() << "player: cannot play" << target_ << ":" << reason;
+                SetState(kReady);
+                emit CannotPlay(target_, reason);
+            }
+            break;
+        }
         case MPV_EVENT_START_FILE:
-            if (pendingStarts_ > 0) --pendingStarts_;
+            startedEntry_ = static_cast<mpv_event_start_file*>(event->data)->playlist_entry_id;
             break;
         case MPV_EVENT_FILE_LOADED:
-            if (pendingStarts_ > 0) break;
+            if (!LoadStarted()) break;
             fileLoaded_ = true;
             if (pendingSeek_) {
                 Command({"seek", QByteArray::number(*pendingSeek_), "absolute"});
@@ -331,7 +361,7 @@ void MpvPlayer::DrainEvents() {
             }
             break;
         case MPV_EVENT_PLAYBACK_RESTART:
-            if (pendingStarts_ > 0) break;
+            if (!LoadStarted()) break;
             if (firstFramePending_) {
                 firstFramePending_ = false;
                 emit FirstFrame();
@@ -340,8 +370,8 @@ void MpvPlayer::DrainEvents() {
             break;
         case MPV_EVENT_END_FILE: {
             // The end of a media that is being replaced, or that a stop ended, changes nothing.
-            if (pendingStarts_ > 0) break;
             const auto* end = static_cast<mpv_event_end_file*>(event->data);
+            if (loadEntry_ < 0 || end->playlist_entry_id != loadEntry_) break;
             if (end->reason == MPV_END_FILE_REASON_EOF) {
                 fileLoaded_ = false;
                 SetState(kMediaEnded);

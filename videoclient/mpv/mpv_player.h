@@ -119,7 +119,13 @@ class MpvPlayer : public MediaPlayer {
     bool paused_ = false;
     bool fileLoaded_ = false;
     bool firstFramePending_ = false;
-    int pendingStarts_ = 0; // loads whose start has not been seen yet
+    // The last load, followed by its playlist entry: libmpv starts only the
+    // last of loads given in a row, and the events of an entry it ended or
+    // never started change nothing.
+    uint64_t loadSerial_ = 0;   // the reply tag of the last load
+    int64_t loadEntry_ = -1;    // its entry, once libmpv has answered the load
+    int64_t startedEntry_ = -1; // the entry libmpv started last
+    bool LoadStarted() const { return loadEntry_ >= 0 && startedEntry_ == loadEntry_; }
     std::optional<int> pendingSeek_;
     QTimer reverse_; // fast reverse: steps back while paused
 };
