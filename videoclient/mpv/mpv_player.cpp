@@ -198,13 +198,13 @@ void MpvPlayer::SetString(const char* name, const char* value) {
     Mpv()->set_property_async(mpv_, 0, name, MPV_FORMAT_STRING, &value);
 }
 
-void MpvPlayer::Command(std::initializer_list<QByteArray> args) {
+void MpvPlayer::Command(std::initializer_list<QByteArray> args, uint64_t tag) {
     if (!mpv_) return;
     std::vector<const char*> argv;
     for (const QByteArray& a : args)
         argv.push_back(a.constData());
     argv.push_back(nullptr);
-    Mpv()->command_async(mpv_, 0, argv.data());
+    Mpv()->command_async(mpv_, tag, argv.data());
 }
 
 void MpvPlayer::SetState(int state) {
@@ -237,9 +237,7 @@ void MpvPlayer::IssueLoad() {
     loadEntry_ = -1;
     // One argument: nothing in the target is read as an option. The reply
     // names the entry the load made.
-    const QByteArray target = target_.toUtf8();
-    const char* argv[] = {"loadfile", target.constData(), "replace", nullptr};
-    Mpv()->command_async(mpv_, ++loadSerial_, argv);
+    Command({"loadfile", target_.toUtf8(), "replace"}, ++loadSerial_);
 }
 
 void MpvPlayer::Unload() {
@@ -331,6 +329,14 @@ int64_t EntryOf(const mpv_node& result) {
 
 } // namespace
 
+void MpvPlayer::ReportCannotPlay(int error) {
+    fileLoaded_ = false;
+    const QString reason = QString::fromUtf8(Mpv()->error_string(error));
+    qCInfo(lcMpvPlayer).noquote() << "player: cannot play" << target_ << ":" << reason;
+    SetState(kReady);
+    emit CannotPlay(target_, reason);
+}
+
 void MpvPlayer::DrainEvents() {
     while (mpv_) {
         mpv_event* event = Mpv()->wait_event(mpv_, 0);
@@ -340,13 +346,7 @@ void MpvPlayer::DrainEvents() {
             if (event->reply_userdata == 0 || event->reply_userdata != loadSerial_) break;
             const auto* reply = static_cast<mpv_event_command*>(event->data);
             loadEntry_ = event->error < 0 ? -1 : EntryOf(reply->result);
-            if (event->error < 0) {
-                // libmpv refused the load itself: nothing of it will start.
-                const QString reason = QString::fromUtf8(Mpv()->error_string(event->error));
-                qCInfo(lcMpvPlayer).noquote() << "player: cannot play" << target_ << ":" << reason;
-                SetState(kReady);
-                emit CannotPlay(target_, reason);
-            }
+            if (event->error < 0) ReportCannotPlay(event->error); // refused: nothing of it will start
             break;
         }
         case MPV_EVENT_START_FILE:
@@ -377,11 +377,7 @@ void MpvPlayer::DrainEvents() {
                 SetState(kMediaEnded);
                 if (duration_ > 0) emit EndOfFile();
             } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
-                fileLoaded_ = false;
-                const QString reason = QString::fromUtf8(Mpv()->error_string(end->error));
-                qCInfo(lcMpvPlayer).noquote() << "player: cannot play" << target_ << ":" << reason;
-                SetState(kReady);
-                emit CannotPlay(target_, reason);
+                ReportCannotPlay(end->error);
             }
             break;
         }

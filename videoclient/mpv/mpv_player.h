@@ -98,7 +98,10 @@ class MpvPlayer : public MediaPlayer {
     void SetFlag(const char* name, bool value);
     void SetDouble(const char* name, double value);
     void SetString(const char* name, const char* value);
-    void Command(std::initializer_list<QByteArray> args);
+    // tag: the reply's tag (0: no reply is looked at).
+    void Command(std::initializer_list<QByteArray> args, uint64_t tag = 0);
+    // What was loaded cannot be played: said, and the player holds nothing.
+    void ReportCannotPlay(int error);
 
     mpv_handle* mpv_ = nullptr;
     bool tried_ = false;
