@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QXmlStreamReader>
+#include <array>
 #include <vector>
 
 namespace info {
@@ -77,6 +78,237 @@ QString ItemDescription(FeedReader& reader) {
     return description;
 }
 
+// The tags simple markup keeps, in the order of their names below (br the
+// one without content).
+enum MarkupTag : int {
+    kTagB,
+    kTagI,
+    kTagU,
+    kTagEm,
+    kTagStrong,
+    kTagP,
+    kTagBr,
+    kTagUl,
+    kTagOl,
+    kTagLi,
+    kTagH1,
+    kTagH2,
+    kTagH3,
+    kTagH4,
+    kTagDiv,
+    kTagSpan,
+    kTagTable,
+    kTagTr,
+    kTagTd,
+    kTagTh,
+    kMarkupTagCount
+};
+constexpr std::array<const char*, kMarkupTagCount> kMarkupTagNames = {
+    "b",  "i",  "u",  "em", "strong", "p",    "br",    "ul", "ol", "li",
+    "h1", "h2", "h3", "h4", "div",    "span", "table", "tr", "td", "th"};
+
+constexpr unsigned TagBit(MarkupTag tag) {
+    return 1u << unsigned(tag);
+}
+
+constexpr unsigned kHeadingTags = TagBit(kTagH1) | TagBit(kTagH2) | TagBit(kTagH3) | TagBit(kTagH4);
+constexpr unsigned kCellTags = TagBit(kTagTd) | TagBit(kTagTh);
+constexpr unsigned kTableTags = TagBit(kTagTable) | TagBit(kTagTr) | kCellTags;
+constexpr unsigned kListTags = TagBit(kTagUl) | TagBit(kTagOl);
+// Elements that start a line and end one.
+constexpr unsigned kBlockTags = TagBit(kTagP) | TagBit(kTagUl) | TagBit(kTagOl) | TagBit(kTagLi) |
+                                kHeadingTags | TagBit(kTagDiv) | kTableTags;
+// A start of these closes the paragraph open in the same cell.
+constexpr unsigned kClosesParagraphTags = TagBit(kTagP) | TagBit(kTagDiv) | TagBit(kTagUl) | TagBit(kTagOl) |
+                                          TagBit(kTagLi) | kHeadingTags | TagBit(kTagTable);
+// A table keeps its tags only with room for a row and a cell in it.
+constexpr size_t kTableLevels = 3;
+
+// Markup reduced as it is read: the elements open at this point, outermost
+// first, and how many of each name. An end tag closes its element and every
+// element opened inside it (an end tag without an open element is dropped),
+// and a start tag closes what HTML leaves implied: a cell closes the open
+// cell of its row, a row the open row of its table, an item the open item of
+// its list, a paragraph or block the open paragraph; so what comes out nests
+// properly. The outermost `shown_` of them keep their tags: no more than
+// kMaxMarkupDepth levels, no more than kMaxTableDepth tables one in another,
+// a table only with room for its rows and cells (the text view drops text a
+// table or row holds outside a cell), no more than kMaxListItems items in a
+// list; what lies past these bounds is shown as its text, each of its blocks
+// on a line of its own.
+class MarkupReducer {
+  public:
+    explicit MarkupReducer(qsizetype size) { out_.reserve(size); }
+
+    void Text(QChar c) {
+        const bool blank = c == QLatin1Char(' ') || c == QLatin1Char('\n') || c == QLatin1Char('\t') ||
+                           c == QLatin1Char('\r') || c == QLatin1Char('\f');
+        if (!blank) {
+            if (InTableOutsideCell()) OpenCell();
+            if (lineBreak_) out_ += QLatin1String("<br>");
+            lineBreak_ = false;
+            lineHasText_ = true;
+        }
+        if (c == QLatin1Char('<'))
+            out_ += QLatin1String("&lt;");
+        else if (c == QLatin1Char('>'))
+            out_ += QLatin1String("&gt;");
+        else
+            out_ += c;
+    }
+
+    // <br>; between a table's rows and cells it has no line to break.
+    void LineBreak() {
+        if (InTableOutsideCell()) return;
+        out_ += QLatin1String("<br>");
+        lineBreak_ = false;
+        lineHasText_ = false;
+    }
+
+    void Start(MarkupTag tag, bool selfClosing) {
+        if (TagBit(tag) & (TagBit(kTagTr) | kCellTags)) {
+            // A row or cell outside a table is no element (as in HTML); its
+            // text is still a line of its own.
+            if (tableScope_.at.empty()) {
+                MarkLine();
+                return;
+            }
+            if (const auto cell = InnermostOf(tableScope_, kCellTags)) CloseTo(*cell);
+            if (tag == kTagTr)
+                if (const auto row = InnermostOf(tableScope_, TagBit(kTagTr))) CloseTo(*row);
+            CloseTo(tableScope_.at.back() + 1);
+            if (tag != kTagTr && InnermostOf(tableScope_, TagBit(kTagTable))) Open(kTagTr);
+        } else {
+            if (tag == kTagLi)
+                if (const auto item = InnermostOf(itemScope_, TagBit(kTagLi))) CloseTo(*item);
+            if (TagBit(tag) & kClosesParagraphTags)
+                if (const auto paragraph = InnermostOf(paragraphScope_, TagBit(kTagP))) CloseTo(*paragraph);
+            if (InTableOutsideCell()) OpenCell();
+        }
+        Open(tag);
+        if (selfClosing) CloseTo(open_.size() - 1); // <div/> ends where it starts
+    }
+
+    void End(MarkupTag tag) {
+        if (openOf_[size_t(tag)] == 0) {
+            if ((TagBit(tag) & (TagBit(kTagTr) | kCellTags)) && tableScope_.at.empty()) MarkLine();
+            return;
+        }
+        size_t depth = open_.size();
+        while (open_[depth - 1] != tag)
+            --depth;
+        CloseTo(depth - 1);
+    }
+
+    QString Finish() {
+        CloseTo(0);
+        return std::move(out_);
+    }
+
+  private:
+    // Where a start tag looks for the open element it closes (HTML's
+    // scopes): the places in open_ of the open elements of some names,
+    // innermost last. A row or cell looks at the innermost table, row or
+    // cell; an item at the innermost item, or the list, heading or table
+    // part that holds it; a block at the innermost paragraph, or the table
+    // or cell that holds it.
+    struct Scope {
+        unsigned tags;
+        std::vector<size_t> at;
+    };
+
+    // The place of the scope's innermost open element, when its tag is one
+    // of tags.
+    std::optional<size_t> InnermostOf(const Scope& scope, unsigned tags) const {
+        if (scope.at.empty() || !(TagBit(open_[scope.at.back()]) & tags)) return std::nullopt;
+        return scope.at.back();
+    }
+
+    // Where text or an element would go straight into a table or row that
+    // keeps its tags.
+    bool InTableOutsideCell() const {
+        return !open_.empty() && shown_ == open_.size() &&
+               (TagBit(open_.back()) & (TagBit(kTagTable) | TagBit(kTagTr)));
+    }
+
+    // A cell (in a row) for what a kept table or row holds outside one; the
+    // table kept room for both.
+    void OpenCell() {
+        if (open_.back() == kTagTable) Open(kTagTr);
+        Open(kTagTd);
+    }
+
+    // What comes next starts a line of its own, if this one holds text.
+    void MarkLine() {
+        if (lineHasText_) lineBreak_ = true;
+    }
+
+    void Open(MarkupTag tag) {
+        const size_t depth = open_.size();
+        bool keep = shown_ == depth && depth < size_t(kMaxMarkupDepth);
+        if (tag == kTagTable)
+            keep = keep && depth + kTableLevels <= size_t(kMaxMarkupDepth) && tablesShown_ < kMaxTableDepth;
+        else if (tag == kTagLi)
+            keep = keep && (listItems_.empty() || listItems_.back() < kMaxListItems);
+        if (keep) {
+            out_ += QLatin1Char('<') + QLatin1String(kMarkupTagNames[size_t(tag)]) + QLatin1Char('>');
+            ++shown_;
+            if (tag == kTagTable) ++tablesShown_;
+            if (tag == kTagLi && !listItems_.empty()) ++listItems_.back();
+            if (TagBit(tag) & kBlockTags) NewLine();
+        } else if (TagBit(tag) & kBlockTags) {
+            MarkLine();
+        }
+        open_.push_back(tag);
+        ++openOf_[size_t(tag)];
+        for (Scope* scope : {&tableScope_, &itemScope_, &paragraphScope_})
+            if (scope->tags & TagBit(tag)) scope->at.push_back(depth);
+        if (TagBit(tag) & kListTags) listItems_.push_back(0);
+    }
+
+    // Closes the elements opened at depth and deeper.
+    void CloseTo(size_t depth) {
+        while (open_.size() > depth) {
+            const MarkupTag tag = open_.back();
+            open_.pop_back();
+            --openOf_[size_t(tag)];
+            for (Scope* scope : {&tableScope_, &itemScope_, &paragraphScope_})
+                if (!scope->at.empty() && scope->at.back() == open_.size()) scope->at.pop_back();
+            if (TagBit(tag) & kListTags) listItems_.pop_back();
+            if (open_.size() < shown_) {
+                shown_ = open_.size();
+                if (tag == kTagTable) --tablesShown_;
+                out_ += QLatin1String("</") + QLatin1String(kMarkupTagNames[size_t(tag)]) + QLatin1Char('>');
+                if (TagBit(tag) & kBlockTags) NewLine();
+            } else if (TagBit(tag) & kBlockTags) {
+                MarkLine();
+            }
+        }
+    }
+
+    // A kept block's tag started a line.
+    void NewLine() {
+        lineBreak_ = false;
+        lineHasText_ = false;
+    }
+
+    QString out_;
+    std::vector<MarkupTag> open_;
+    std::array<int, kMarkupTagCount> openOf_{};
+    size_t shown_ = 0;
+    int tablesShown_ = 0;
+    // For each open list, innermost last: how many of its items kept their
+    // tags.
+    std::vector<int> listItems_;
+    Scope tableScope_{kTableTags, {}};
+    Scope itemScope_{TagBit(kTagLi) | kListTags | kHeadingTags | kTableTags, {}};
+    Scope paragraphScope_{TagBit(kTagP) | TagBit(kTagTable) | kCellTags, {}};
+    // Text was written since the last line began; a block shown as its
+    // text ended or started after it, so the next text begins a new line.
+    bool lineHasText_ = false;
+    bool lineBreak_ = false;
+};
+
 } // namespace
 
 std::optional<QStringList> RssDescriptions(const QByteArray& bytes) {
@@ -105,43 +337,16 @@ std::optional<QStringList> RssDescriptions(const QByteArray& bytes) {
 }
 
 QString SimpleMarkup(const QString& html) {
-    // The tags kept (br the one without content), and their places in the list.
-    static const QStringList names = {"b",  "i",  "u",  "em", "strong", "p",    "br",    "ul", "ol", "li",
-                                      "h1", "h2", "h3", "h4", "div",    "span", "table", "tr", "td", "th"};
-    static const QHash<QString, int> kept = [] {
-        QHash<QString, int> index;
-        for (int k = 0; k < names.size(); ++k)
-            index.insert(names[k], k);
+    static const QHash<QString, MarkupTag> kept = [] {
+        QHash<QString, MarkupTag> index;
+        for (int k = 0; k < kMarkupTagCount; ++k)
+            index.insert(QLatin1String(kMarkupTagNames[size_t(k)]), MarkupTag(k));
         return index;
     }();
     static const QSet<QString> dropped = {"script",   "style", "iframe",   "object", "embed",    "noscript",
                                           "template", "svg",   "math",     "frame",  "frameset", "applet",
                                           "title",    "head",  "textarea", "select", "xmp",      "noembed"};
-    QString out;
-    out.reserve(html.size());
-    // The elements open at this point, outermost first, and how many of each
-    // name: an end tag closes its element and every element opened inside it
-    // (an end tag without an open element is dropped), so what comes out
-    // nests properly. The outermost `shown` of them keep their tags: no more
-    // than kMaxMarkupDepth levels, no more than kMaxTableDepth tables one in
-    // another; what lies deeper is shown as its text.
-    static const int table = kept.value(QStringLiteral("table"));
-    std::vector<int> open;
-    std::vector<int> openOf(size_t(kept.size()), 0);
-    size_t shown = 0;
-    int tablesShown = 0;
-    const auto closeTo = [&](size_t depth) {
-        while (open.size() > depth) {
-            const int tag = open.back();
-            open.pop_back();
-            --openOf[size_t(tag)];
-            if (open.size() < shown) {
-                shown = open.size();
-                if (tag == table) --tablesShown;
-                out += QStringLiteral("</") + names[tag] + QLatin1Char('>');
-            }
-        }
-    };
+    MarkupReducer reducer(html.size());
     const int n = int(html.size());
     // The first '>' at or after closeFrom (-1: none there), looked for
     // again only once the reading has passed it: the text is read once
@@ -159,10 +364,7 @@ QString SimpleMarkup(const QString& html) {
     while (i < n) {
         const QChar c = html.at(i);
         if (c != QLatin1Char('<')) {
-            if (c == QLatin1Char('>'))
-                out += QLatin1String("&gt;");
-            else
-                out += c;
+            reducer.Text(c);
             ++i;
             continue;
         }
@@ -176,13 +378,14 @@ QString SimpleMarkup(const QString& html) {
                               next == QLatin1Char('?');
         const int close = opensTag ? closeAfter(i + 1) : -1;
         if (close < 0) { // a '<' that opens no tag is text
-            out += QStringLiteral("&lt;");
+            reducer.Text(c);
             ++i;
             continue;
         }
         QStringView tag = QStringView(html).mid(i + 1, close - i - 1).trimmed();
         const bool ending = tag.startsWith(QLatin1Char('/'));
         if (ending) tag = tag.mid(1).trimmed();
+        const bool selfClosing = tag.endsWith(QLatin1Char('/'));
         int nameLength = 0;
         while (nameLength < tag.size() && tag.at(nameLength).isLetterOrNumber())
             ++nameLength;
@@ -190,7 +393,7 @@ QString SimpleMarkup(const QString& html) {
         i = close + 1;
         if (name.isEmpty()) continue; // <!doctype>, <?xml?>, stray punctuation
         if (dropped.contains(name)) {
-            if (ending || tag.endsWith(QLatin1Char('/'))) continue;
+            if (ending || selfClosing) continue;
             // Everything up to the element's end tag goes with it.
             const QString endTag = QStringLiteral("</") + name;
             const int end = html.indexOf(endTag, i, Qt::CaseInsensitive);
@@ -204,27 +407,14 @@ QString SimpleMarkup(const QString& html) {
         }
         const auto known = kept.constFind(name);
         if (known == kept.constEnd()) continue;
-        const int index = known.value();
-        if (name == QLatin1String("br")) {
-            out += QStringLiteral("<br>");
-        } else if (!ending) {
-            if (shown == open.size() && shown < size_t(kMaxMarkupDepth) &&
-                (index != table || tablesShown < kMaxTableDepth)) {
-                out += QLatin1Char('<') + name + QLatin1Char('>');
-                ++shown;
-                if (index == table) ++tablesShown;
-            }
-            open.push_back(index);
-            ++openOf[size_t(index)];
-        } else if (openOf[size_t(index)] > 0) {
-            size_t depth = open.size();
-            while (open[depth - 1] != index)
-                --depth;
-            closeTo(depth - 1);
-        }
+        if (known.value() == kTagBr)
+            reducer.LineBreak();
+        else if (ending)
+            reducer.End(known.value());
+        else
+            reducer.Start(known.value(), selfClosing);
     }
-    closeTo(0);
-    return out;
+    return reducer.Finish();
 }
 
 QString FeedDocument(const QStringList& descriptions) {

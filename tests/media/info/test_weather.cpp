@@ -43,21 +43,33 @@ QByteArray NestedMarkup(int levels, const QByteArray& open, const QByteArray& cl
     return "<![CDATA[" + open.repeated(levels) + inner + close.repeated(levels) + "]]>";
 }
 
-// How deep simple markup nests its elements, and its tables.
+// How deep simple markup nests its elements, and its tables; and the most
+// items one list holds.
 struct Nesting {
     int depth = 0;
     int tables = 0;
+    int items = 0;
 };
 
 Nesting NestingOf(const QString& simple) {
     static const QRegularExpression tag(QStringLiteral("<(/?)([a-z0-9]+)>"));
     Nesting most, now;
+    std::vector<int> items; // of each open list, innermost last
     for (auto it = tag.globalMatch(simple); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        if (m.captured(2) == QLatin1String("br")) continue;
+        const QString name = m.captured(2);
+        if (name == QLatin1String("br")) continue;
         const int step = m.captured(1).isEmpty() ? 1 : -1;
         now.depth += step;
-        if (m.captured(2) == QLatin1String("table")) now.tables += step;
+        if (name == QLatin1String("table")) now.tables += step;
+        if (name == QLatin1String("ul") || name == QLatin1String("ol")) {
+            if (step > 0)
+                items.push_back(0);
+            else if (!items.empty())
+                items.pop_back();
+        }
+        if (name == QLatin1String("li") && step > 0 && !items.empty())
+            most.items = std::max(most.items, ++items.back());
         most.depth = std::max(most.depth, now.depth);
         most.tables = std::max(most.tables, now.tables);
     }
@@ -70,6 +82,36 @@ int FrameDepth(const QTextFrame* frame) {
     for (const QTextFrame* child : frame->childFrames())
         deepest = std::max(deepest, 1 + FrameDepth(child));
     return deepest;
+}
+
+// A description as the weather page shows it: its feed document laid out by
+// the text view, each line of text without the blanks around it (empty
+// lines left out), and how deep the view nests its tables.
+struct Shown {
+    std::string lines; // one a line
+    int tables = 0;
+};
+
+Shown ShownOf(const QString& description) {
+    QTextDocument document;
+    document.setHtml(info::FeedDocument({description}));
+    QStringList lines;
+    for (const QString& line : document.toPlainText().split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty()) lines << line.trimmed();
+    return {lines.join(QLatin1Char('\n')).toStdString(), FrameDepth(document.rootFrame())};
+}
+
+// inner in levels <div>, each in the one before.
+QString InDivs(int levels, const QString& inner) {
+    return QStringLiteral("<div>").repeated(levels) + inner + QStringLiteral("</div>").repeated(levels);
+}
+
+// count texts made from pattern (its %1 the number, from 1).
+QStringList Numbered(int count, const char* pattern) {
+    QStringList texts;
+    for (int k = 1; k <= count; ++k)
+        texts << QString::fromLatin1(pattern).arg(k);
+    return texts;
 }
 
 TEST(Rss, DescriptionsAreFoundByNameWhateverNodesLieBetween) {
@@ -191,6 +233,32 @@ TEST(Rss, SimpleMarkupNestsProperlyAndNoDeeperThanItsBound) {
          "<div><p><b><i>Sun</i></b></p></div>",
          "<div><p><b><i>Sun</i></b></p></div>",
          {4, 0}},
+        {"cells and rows without end tags",
+         "<table><td>a<th>b<tr><td>c</table>",
+         "<table><tr><td>a</td><th>b</th></tr><tr><td>c</td></tr></table>",
+         {3, 1}},
+        {"items and paragraphs without end tags",
+         "<ul><li>a<ul><li>b<li>c</ul><li><p>d<p>e<li>f</ul>",
+         "<ul><li>a<ul><li>b</li><li>c</li></ul></li><li><p>d</p><p>e</p></li><li>f</li></ul>",
+         {4, 0}},
+        {"a block closes the paragraph, inline elements do not",
+         "<p>a<b>b<div>c<p>d<i>e<table>",
+         "<p>a<b>b</b></p><div>c<p>d<i>e</i></p><table></table></div>",
+         {3, 1}},
+        {"written as ending where it starts",
+         "a<div/>b<br/>c<td/>d<b />e",
+         "a<div></div>b<br>c<br>d<b></b>e",
+         {1, 0}},
+        {"text a table or row holds outside a cell",
+         "<table>Mon<tr> <td>1</td>\nTue</tr></table>",
+         "<table><tr><td>Mon</td></tr><tr> <td>1</td>\n<td>Tue</td></tr></table>",
+         {3, 1}},
+        {"rows and cells outside a table", "<tr><td>a<td>b</tr>c", "a<br>b<br>c", {0, 0}},
+        {"blocks past the bound, each on a line",
+         QStringLiteral("<div>").repeated(most) + "a<p>b<li>c</li><table><tr><td>d<td>e</table>f",
+         QStringLiteral("<div>").repeated(most) + "a<br>b<br>c<br>d<br>e<br>f" +
+             QStringLiteral("</div>").repeated(most),
+         {most, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,6 +269,7 @@ TEST(Rss, SimpleMarkupNestsProperlyAndNoDeeperThanItsBound) {
         const Nesting nesting = NestingOf(simple);
         EXPECT_EQ(nesting.depth, c.nesting.depth);
         EXPECT_EQ(nesting.tables, c.nesting.tables);
+        EXPECT_LE(nesting.items, info::kMaxListItems);
         EXPECT_TRUE(info::SimpleMarkup(simple) == simple) << "reduced again, nothing changes";
     }
     // A feed near the size cap with 100,000 levels in its description's
@@ -212,6 +281,96 @@ TEST(Rss, SimpleMarkupNestsProperlyAndNoDeeperThanItsBound) {
     const QString document = info::FeedDocument(*items);
     EXPECT_EQ(NestingOf(document).depth, 2 + most); // in html and body
     EXPECT_TRUE(document.contains("deep"));
+}
+
+// Markup at and past the bounds loses none of its text: every text of the
+// description is shown, on a line of its own where its markup made one, with
+// HTML's end tags left out or not. A table keeps its tags only with its
+// cells (the text view drops a table's or row's text outside a cell) and is
+// shown as lines of text otherwise.
+TEST(Rss, SimpleMarkupShowsEveryTextAtItsBounds) {
+    const QString twoDays = "<table><tr><td>Mon 20C</td><td>Tue 21C</td></tr></table>";
+    const QStringList twoDayLines = {"Mon 20C", "Tue 21C"};
+    // Seven rows of five cells, without </td> and </tr>.
+    QString week = "<table>";
+    QStringList weekLines;
+    for (int row = 1; row <= 7; ++row) {
+        week += "<tr>";
+        for (int cell = 1; cell <= 5; ++cell) {
+            weekLines << QStringLiteral("day %1 col %2").arg(row).arg(cell);
+            week += "<td>" + weekLines.last();
+        }
+    }
+    week += "</table>";
+    const QStringList lines40 = Numbered(40, "Line %1");
+    const QStringList items150 = Numbered(150, "Item %1");
+    const QString mixed =
+        "<h2>Dubai</h2><p>Today: sunny<p>Tonight: clear<ul><li>Wind 10 km/h<li>Humidity 40%</ul>"
+        "<table><tr><th>Day<th>High<tr><td>Mon<td>30C<tr><td>Tue<td>31C</table>"
+        "<div/>Updated 6:00<br/>Source: met office";
+    const QStringList mixedLines = {"Dubai",
+                                    "Today: sunny",
+                                    "Tonight: clear",
+                                    "Wind 10 km/h",
+                                    "Humidity 40%",
+                                    "Day",
+                                    "High",
+                                    "Mon",
+                                    "30C",
+                                    "Tue",
+                                    "31C",
+                                    "Updated 6:00",
+                                    "Source: met office"};
+    QString nestedTables, deepDivs;
+    for (int k = 1; k <= 5; ++k)
+        nestedTables += QStringLiteral("<table><tr><td>Table %1").arg(k);
+    for (int k = 1; k <= 40; ++k)
+        deepDivs += QStringLiteral("<div>Level %1").arg(k);
+    const QString tableInCell = "<table><tr><td>Out<table><tr><td>In 1<td>In 2</table></table>";
+    struct Case {
+        const char* name;
+        QString html;
+        QStringList lines;
+        int tables; // how deep the text view nests them
+    };
+    const Case cases[] = {
+        {"a table in 28 divs", InDivs(28, twoDays), twoDayLines, 1},
+        {"a table in 29 divs: its cells at the bound", InDivs(29, twoDays), twoDayLines, 1},
+        {"a table in 30 divs: its cells past the bound", InDivs(30, twoDays), twoDayLines, 0},
+        {"a table in 40 divs", InDivs(40, twoDays), twoDayLines, 0},
+        {"7x5 cells without </td></tr>", week, weekLines, 1},
+        {"7x5 cells without </td></tr> in 29 divs", InDivs(29, week), weekLines, 1},
+        {"7x5 cells without </td></tr> in 30 divs", InDivs(30, week), weekLines, 0},
+        {"40 <p> without </p>", "<p>" + lines40.join("<p>"), lines40, 0},
+        {"40 <li> without </li>", "<ul><li>" + lines40.join("<li>") + "</ul>", lines40, 0},
+        {"40 <li> without </li> or </ul>", "<ol><li>" + lines40.join("<li>"), lines40, 0},
+        {"40 <div/>", lines40.join("<div/>"), lines40, 0},
+        {"40 divs, each in the one before, each with a line", deepDivs, Numbered(40, "Level %1"), 0},
+        {"150 items in a list", "<ul><li>" + items150.join("<li>") + "</ul>", items150, 0},
+        {"5 tables, each in a cell of the one before", nestedTables, Numbered(5, "Table %1"), 4},
+        {"a table in a cell at the bound", InDivs(26, tableInCell), {"Out", "In 1", "In 2"}, 2},
+        {"a table in a cell past the bound", InDivs(27, tableInCell), {"Out", "In 1", "In 2"}, 1},
+        {"text in a table outside its cells",
+         "<table>Forecast<tr>Mon<td>20C<td>21C</table>",
+         {"Forecast", "Mon", "20C", "21C"},
+         1},
+        {"rows and cells outside a table", "<tr><td>Mon<td>Tue</tr>Wed", {"Mon", "Tue", "Wed"}, 0},
+        {"a forecast of every kind", mixed, mixedLines, 1},
+        {"a forecast of every kind in 29 divs", InDivs(29, mixed), mixedLines, 1},
+        {"a forecast of every kind in 30 divs", InDivs(30, mixed), mixedLines, 0},
+        {"a forecast of every kind in 40 divs", InDivs(40, mixed), mixedLines, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Shown shown = ShownOf(c.html);
+        EXPECT_EQ(shown.lines, c.lines.join('\n').toStdString());
+        EXPECT_EQ(shown.tables, c.tables);
+        const QString simple = info::SimpleMarkup(c.html);
+        const Nesting nesting = NestingOf(simple);
+        EXPECT_LE(nesting.depth, info::kMaxMarkupDepth);
+        EXPECT_LE(nesting.items, info::kMaxListItems);
+        EXPECT_TRUE(info::SimpleMarkup(simple) == simple) << "reduced again, nothing changes";
+    }
 }
 
 class Weather : public InfoTest {
@@ -345,14 +504,19 @@ TEST_F(Weather, ADeeplyNestedFeedIsNoFeed) {
 
 // Markup nested 100,000 levels deep in a description is shown as far as it
 // is kept, its text in full: the text view gets tables no deeper than the
-// bound, and bold text stays bold.
+// bound, and bold text stays bold. 20,000 items without their end tags are
+// 20,000 lines, laid out at once (a list of them all would take the text
+// view minutes).
 TEST_F(Weather, DeeplyNestedMarkupIsShownWithinItsBound) {
     server.answers["/bold.xml"] = {"application/rss+xml",
                                    FeedOf(NestedMarkup(100000, "<b>", "</b>", "deep"))};
     server.answers["/tables.xml"] = {
         "application/rss+xml", FeedOf(NestedMarkup(20000, "<table><tr><td>", "</td></tr></table>", "cell"))};
+    server.answers["/items.xml"] = {"application/rss+xml",
+                                    FeedOf("<![CDATA[<ul>" + QByteArray("<li>Item").repeated(20000) + "]]>")};
     City("Bold", server.Url("/bold.xml"));
     City("Tables", server.Url("/tables.xml"));
+    City("Items", server.Url("/items.xml"));
     auto& p = Opened<TfrmWeatherForecast>();
     ASSERT_TRUE(Fetched(p));
     EXPECT_EQ(p.LastResult, TfrmWeatherForecast::kShown);
@@ -366,6 +530,13 @@ TEST_F(Weather, DeeplyNestedMarkupIsShownWithinItsBound) {
     EXPECT_EQ(p.LastResult, TfrmWeatherForecast::kShown);
     EXPECT_TRUE(p.WebBrowser1->toPlainText().contains("cell"));
     EXPECT_EQ(FrameDepth(p.WebBrowser1->document()->rootFrame()), info::kMaxTableDepth);
+
+    Click(p.imgCity[2]);
+    ASSERT_TRUE(Fetched(p));
+    EXPECT_EQ(p.LastResult, TfrmWeatherForecast::kShown);
+    const QStringList items = p.WebBrowser1->toPlainText().split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(items.size(), 20000);
+    EXPECT_EQ(items.count("Item"), items.size());
     EXPECT_TRUE(p.memo->toPlainText().isEmpty());
 }
 
