@@ -2,8 +2,10 @@
 // as it arrives. Its item descriptions are read, and each (and the input
 // itself, as text) is reduced to simple markup: the result holds only the
 // plain tags without attributes, never a script, its elements nested
-// properly and no deeper than the bounds, and reducing it again changes
-// nothing.
+// properly and no deeper than the bounds, its tables whole (rows only in
+// tables, cells only in rows, no text or other element in a table or row
+// outside a cell, and room for a table's cells within the depth bound), and
+// reducing it again changes nothing.
 #include "media/info/rss.h"
 
 #include <QRegularExpression>
@@ -19,19 +21,44 @@ void Check(const QString& html) {
     static const QRegularExpression tag(QStringLiteral("<(/?)([^>]*)>"));
     static const QRegularExpression plain(
         QStringLiteral("^(b|i|u|em|strong|p|br|ul|ol|li|h1|h2|h3|h4|div|span|table|tr|td|th)$"));
+    const auto isRow = [](const QString& name) { return name == QLatin1String("tr"); };
+    const auto isCell = [](const QString& name) {
+        return name == QLatin1String("td") || name == QLatin1String("th");
+    };
+    const auto isTable = [](const QString& name) { return name == QLatin1String("table"); };
     std::vector<QString> open;
+    std::vector<int> items; // of each open list
     int tables = 0;
+    qsizetype textFrom = 0;
     for (auto it = tag.globalMatch(simple); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         const QString name = m.captured(2);
         if (!plain.match(name).hasMatch()) std::abort();
-        if (name == QLatin1String("br")) continue;
+        // Text between tags, or a line break, in a table or row outside a
+        // cell (the text view drops it).
+        const bool outsideCell = !open.empty() && (isTable(open.back()) || isRow(open.back()));
+        if (outsideCell &&
+            !QStringView(simple).mid(textFrom, m.capturedStart() - textFrom).trimmed().isEmpty())
+            std::abort();
+        textFrom = m.capturedEnd();
+        if (name == QLatin1String("br")) {
+            if (outsideCell) std::abort();
+            continue;
+        }
         const int step = m.captured(1).isEmpty() ? 1 : -1;
         if (step > 0) {
+            const QString parent = open.empty() ? QString() : open.back();
+            // Rows are the elements of a table, cells those of a row.
+            if (isRow(name) != isTable(parent) || isCell(name) != isRow(parent)) std::abort();
+            if (isTable(name) && int(open.size()) + 3 > info::kMaxMarkupDepth) std::abort();
+            if (name == QLatin1String("ul") || name == QLatin1String("ol")) items.push_back(0);
+            if (name == QLatin1String("li") && !items.empty() && ++items.back() > info::kMaxListItems)
+                std::abort();
             open.push_back(name);
         } else {
             if (open.empty() || open.back() != name) std::abort(); // an end tag of another element
             open.pop_back();
+            if (name == QLatin1String("ul") || name == QLatin1String("ol")) items.pop_back();
         }
         if (name == QLatin1String("table")) tables += step;
         if (int(open.size()) > info::kMaxMarkupDepth || tables > info::kMaxTableDepth) std::abort();

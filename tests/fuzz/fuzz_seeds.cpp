@@ -339,7 +339,20 @@ int main(int argc, char** argv) {
         for (int level = 0; level < 100; ++level)
             tables += "<table><tr><td>";
         tables += "cell]]>";
-        for (const std::string& description : {nested, unclosed, bold, tables})
+        // End tags HTML lets out, at the depth bound: a forecast table
+        // without </td></tr> in 30 divs, items and paragraphs never closed,
+        // elements written as <div/>, text in a table outside its cells.
+        std::string implied = "<![CDATA[";
+        for (int level = 0; level < 30; ++level)
+            implied += "<div>";
+        implied += "<table>Week<tr><th>Day<th>High";
+        for (int row = 0; row < 7; ++row)
+            implied += "<tr><td>Mon<td>20C<td>21C<td>-<td>x";
+        implied += "</table><ul>";
+        for (int item = 0; item < 120; ++item)
+            implied += "<li>Item<p>a<p>b";
+        implied += "</ul><div/>end<tr><td>c<br/></tr>]]>";
+        for (const std::string& description : {nested, unclosed, bold, tables, implied})
             ok = Write(dir / "rss" / ("seed-" + std::to_string(++n)),
                        Text("<rss><channel><item><description>" + description +
                             "</description></item></channel></rss>")) &&
