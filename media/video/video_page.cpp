@@ -39,6 +39,10 @@ using media::ListMode;
 namespace {
 
 constexpr int kStatusIntervalMs = 2000;
+// A play sent out is followed by reading its client's status with the
+// status timer, at most eight reads (some sixteen seconds): a file that is
+// not there, or a stream whose server refuses, fails before the first.
+constexpr int kSentPlayReads = 8;
 // The names and letters in gold, the chosen one white: both read on the
 // skin's surface of the tabs.
 const QColor kNameColour = ui::CaptionGold();
@@ -109,26 +113,31 @@ void SetQuietly(QSlider* bar, int value) {
 
 } // namespace
 
-// While a request to a client waits: the status timer off, the page's client
-// controls disabled, the hourglass; all back when the wait ends, whatever
-// the path.
+// While a request to a client waits: the status timer off, the hourglass
+// (not for the page's own status reads), the controls that started it
+// disabled; all back when the wait ends, whatever the path. Every other
+// control stays live: a touch on a client control meanwhile is remembered,
+// and taken once the wait has ended.
 class ClientWait {
   public:
-    // The status read every two seconds shows no hourglass.
-    explicit ClientWait(TfrmVideo* page, bool hourglass = true) : page_(page) {
+    explicit ClientWait(TfrmVideo* page, bool hourglass = true, std::initializer_list<QWidget*> started = {})
+        : page_(page) {
         if (hourglass) cursor_.emplace();
         page_->waiting_ = true;
         page_->SetStatusTimer(false);
-        for (QWidget* w : page_->clientControls_)
-            if (w) w->setEnabled(false);
+        for (QWidget* w : started)
+            if (w && w->isEnabled()) {
+                w->setEnabled(false);
+                disabled_.emplace_back(w);
+            }
     }
     ~ClientWait() {
-        for (QWidget* w : page_->clientControls_)
+        for (const QPointer<QWidget>& w : disabled_)
             if (w) w->setEnabled(true);
-        // The client's volume bar stays disabled while the client is muted.
-        page_->scrVOL->setEnabled(page_->remoteMute_ != 1);
         page_->waiting_ = false;
         page_->SetStatusTimer(true);
+        if (!page_->queued_.empty())
+            QTimer::singleShot(0, page_, [page = page_] { page->TakeQueuedTouches(); });
     }
     ClientWait(const ClientWait&) = delete;
     ClientWait& operator=(const ClientWait&) = delete;
@@ -136,6 +145,7 @@ class ClientWait {
   private:
     TfrmVideo* page_;
     std::optional<ui::BusyCursor> cursor_;
+    std::vector<QPointer<QWidget>> disabled_;
 };
 
 TfrmVideo::TfrmVideo(const page::PageContext& context, QWidget* parent)
@@ -221,33 +231,6 @@ void TfrmVideo::CreateControls() {
     timerRead_Status_of_Remote_machine->setInterval(kStatusIntervalMs);
     // A coarse timer may fire up to 5 % early; the status is read every 2 s.
     timerRead_Status_of_Remote_machine->setTimerType(Qt::PreciseTimer);
-
-    clientControls_ = {btnSendAndQueue->Picture(),
-                       btnSendAndQueue->Caption(),
-                       btnSendAndPlay->Picture(),
-                       btnSendAndPlay->Caption(),
-                       btnSendAndPause->Picture(),
-                       btnSendAndPause->Caption(),
-                       btnSendAndStop->Picture(),
-                       btnSendAndStop->Caption(),
-                       cboTarget_machine_Remote,
-                       btnRefresh_remote->Picture(),
-                       btnRefresh_remote->Caption(),
-                       btnPlaySelected->Picture(),
-                       btnPlaySelected->Caption(),
-                       btnDelete_remote->Picture(),
-                       btnDelete_remote->Caption(),
-                       btnPlay_Remote->Picture(),
-                       btnPause_Remote->Picture(),
-                       btnStop_Remote->Picture(),
-                       btnFastReverse_Remote->Picture(),
-                       btnFastForward_remote->Picture(),
-                       btnPre_video_Remote->Picture(),
-                       btnNext_video_Remote->Picture(),
-                       btnChangeRepeat->Picture(),
-                       btnChangeRepeat->Caption(),
-                       imgIsMute,
-                       scrVOL};
 }
 
 void TfrmVideo::CreateLibraryTab(LibraryTab& tab, QWidget* s, const QString& suffix) {
@@ -468,13 +451,16 @@ void TfrmVideo::ConnectHandlers() {
     btnSelectAll->OnClick([this] { targets->SetAllTicked(true); });
     btnDeselectAll->OnClick([this] { targets->SetAllTicked(false); });
 
-    btnSendAndQueue->OnClick([this] { SendOutClick(100); });
-    btnSendAndPlay->OnClick([this] { SendOutClick(3); });
-    btnSendAndPause->OnClick([this] { SendOutClick(2); });
-    btnSendAndStop->OnClick([this] { SendOutClick(1); });
+    // The send-out buttons set their own enabled state: a button is
+    // disabled while its item goes out and takes touches again while the
+    // Monitor's lists are read afterwards.
+    connect(btnSendAndQueue, &ui::TouchButton::clicked, this, [this] { SendOutClick(100); });
+    connect(btnSendAndPlay, &ui::TouchButton::clicked, this, [this] { SendOutClick(3); });
+    connect(btnSendAndPause, &ui::TouchButton::clicked, this, [this] { SendOutClick(2); });
+    connect(btnSendAndStop, &ui::TouchButton::clicked, this, [this] { SendOutClick(1); });
 
     connect(cboTarget_machine_Remote, &QComboBox::activated, this, &TfrmVideo::cboTarget_machine_RemoteClick);
-    btnRefresh_remote->OnClick([this] { RefreshRemoteLists(true); });
+    btnRefresh_remote->OnClick([this] { RefreshClick(); });
     btnPlay_Remote->OnClick([this] { RemoteTransport(3); });
     btnPause_Remote->OnClick([this] { RemoteTransport(2); });
     btnStop_Remote->OnClick([this] { RemoteTransport(1); });
@@ -573,6 +559,9 @@ void TfrmVideo::LoadTexts() {
 
 void TfrmVideo::done(int result) {
     SetStatusTimer(false);
+    // What was touched or sent is not followed past the page.
+    sentPlays_.clear();
+    queued_.clear();
     if (player_) {
         player_->Stop();
         player_->SetUrl({});
@@ -1016,14 +1005,33 @@ bool TfrmVideo::HasChosenMachine() {
     return false;
 }
 
+ui::TouchButton* TfrmVideo::SendButton(int action) const {
+    switch (action) {
+    case 3:
+        return btnSendAndPlay;
+    case 2:
+        return btnSendAndPause;
+    case 1:
+        return btnSendAndStop;
+    default:
+        return btnSendAndQueue;
+    }
+}
+
 void TfrmVideo::SendOutClick(int action) {
-    if (waiting_ || !HasCheckedTarget()) return;
+    if (!HasCheckedTarget()) return;
+    if (QueueTouch(
+            QStringLiteral("send %1").arg(action), [this] { return SendChoice(); },
+            [this, action] { SendOutClick(action); }))
+        return;
     bool sent = false;
     {
-        ClientWait wait(this);
+        ui::TouchButton* button = SendButton(action);
+        ClientWait wait(this, true, {button->Picture(), button->Caption()});
         if (action == 2 && player_ && player_->Playing()) player_->Pause();
         sent = SendOutToTargets(action);
     }
+    if (Closing()) return;
     if (sent && action != 1 && cboTarget_machine_Remote->currentIndex() >= 0 &&
         chosenSubnet_ + chosenDevice_ > 0)
         RefreshRemoteLists(false);
@@ -1061,13 +1069,139 @@ bool TfrmVideo::SendOutToTargets(int action) {
                             ? Texts{"00149", "Stopped", "00145", "Failed to stop"}
                             : Texts{"00150", "Sent to the queue", "00146", "Failed to send to the queue"};
     for (const Target& t : CheckedTargets()) {
+        // What the client plays now follows this send, not an earlier one:
+        // an item queued leaves the player as it was.
+        if (action != 100) ForgetSentPlay(t.subnet, t.device);
+        NoteAsked(t.subnet, t.device);
         const bool ok = link_->SendItem(t.subnet, t.device, item, true, true);
         AddMemo((ok ? Msg(texts.done, texts.doneText) : Msg(texts.failed, texts.failedText)) +
                 QStringLiteral("(") + t.name + QStringLiteral(")"));
         if (!ok) return false;
         if (Closing()) return false;
+        if (action == 3) WatchSentPlay(t, item.Name);
     }
     return true;
+}
+
+// ---- What a play sent out became ---------------------------------------------------------
+
+// The client answers a send-out before it opens the item; what it then
+// reports tells whether it could. Vidalko, when it cannot open a file or a
+// stream, stops, holds nothing, and no longer has the item selected, so its
+// status names another item or none.
+void TfrmVideo::WatchSentPlay(const Target& target, const QString& item) {
+    ForgetSentPlay(target.subnet, target.device);
+    sentPlays_.push_back({target.subnet, target.device, target.name, item, kSentPlayReads});
+}
+
+void TfrmVideo::ForgetSentPlay(uint8_t subnet, uint8_t device) {
+    std::erase_if(sentPlays_, [&](const SentPlay& s) { return s.subnet == subnet && s.device == device; });
+}
+
+// One status read, with the status timer, of a client a play was sent to,
+// the clients in turn; a client the Monitor has just read is not read again.
+void TfrmVideo::ReadSentPlay(std::optional<std::pair<uint8_t, uint8_t>> justRead) {
+    if (justRead)
+        for (SentPlay& s : sentPlays_)
+            if (s.subnet == justRead->first && s.device == justRead->second) --s.readsLeft;
+    std::vector<size_t> order;
+    for (size_t i = 0; i < sentPlays_.size(); ++i) {
+        const SentPlay& s = sentPlays_[(nextSentPlay_ + i) % sentPlays_.size()];
+        if (!justRead || s.subnet != justRead->first || s.device != justRead->second)
+            order.push_back((nextSentPlay_ + i) % sentPlays_.size());
+    }
+    if (!order.empty() && !Closing()) {
+        SentPlay& s = sentPlays_[order.front()];
+        nextSentPlay_ = order.front() + 1;
+        --s.readsLeft;
+        const uint8_t subnet = s.subnet, device = s.device;
+        ClientWait wait(this, false);
+        NoteAsked(subnet, device);
+        link_->Status(subnet, device, true, false);
+    }
+    // Not decided within its reads (a client that does not answer, an item
+    // still opening): nothing more is said of it.
+    std::erase_if(sentPlays_, [](const SentPlay& s) { return s.readsLeft <= 0; });
+}
+
+void TfrmVideo::FollowSentPlay(std::pair<uint8_t, uint8_t> client, int playState, const QString& name) {
+    const auto it = std::find_if(sentPlays_.begin(), sentPlays_.end(), [&](const SentPlay& s) {
+        return s.subnet == client.first && s.device == client.second;
+    });
+    if (it == sentPlays_.end()) return;
+    const bool sameItem = bus::sendout::FiledName(name) == bus::sendout::FiledName(it->item);
+    bool decided = false;
+    if (sameItem) {
+        // Paused, playing or moving through it: the client opened it. While
+        // it opens (transitioning, buffering, waiting) it is watched on.
+        decided = playState >= 2 && playState <= 5;
+    } else {
+        // Another item, or none. Stopped or ready, holding nothing: the
+        // item could not be played. Anything else plays another item (one
+        // sent since by someone else): not this page's to say.
+        decided = playState != 0;
+        if (playState == 1 || playState == 10)
+            AddMemo(WithNames(Context().Text(QStringLiteral("VideoSendOut"), QStringLiteral("NotPlayed"),
+                                             QStringLiteral("% could not be played on @")),
+                              QLatin1Char('\'') + it->item + QLatin1Char('\''), it->machine));
+    }
+    if (decided) sentPlays_.erase(it);
+}
+
+// ---- Touches while a request waits -------------------------------------------------------
+
+bool TfrmVideo::QueueTouch(const QString& control, std::function<QString()> choice,
+                           std::function<void()> take) {
+    if (!waiting_) return false;
+    std::erase_if(queued_, [&](const QueuedTouch& t) { return t.control == control; });
+    QString now = choice ? choice() : QString();
+    queued_.push_back({control, std::move(now), std::move(choice), std::move(take)});
+    return true;
+}
+
+void TfrmVideo::TakeQueuedTouches() {
+    // One at a time: a touch whose request waits leaves the others for the
+    // end of its wait.
+    while (!waiting_ && !Closing() && !queued_.empty()) {
+        QueuedTouch touch = std::move(queued_.front());
+        queued_.erase(queued_.begin());
+        if (touch.choiceNow && touch.choiceNow() != touch.choice) {
+            AddMemo(Context().Text(QStringLiteral("VideoSendOut"), QStringLiteral("NotTaken"),
+                                   QStringLiteral("A touch made while the page was busy was not taken: "
+                                                  "the choice changed meanwhile.")));
+            continue;
+        }
+        touch.take();
+    }
+}
+
+// The item and the machines a send-out touch acts on.
+QString TfrmVideo::SendChoice() {
+    const LibraryTab& tab = ShownTab();
+    QStringList parts{QString::number(int(tab.kind)), QString::number(tab.currentID), tab.currentName,
+                      keptUrl_};
+    for (const int key : targets->TickedKeys())
+        parts << QString::number(key);
+    return parts.join(QLatin1Char('\n'));
+}
+
+// The Monitor's machine and the entry of its list shown that a touch acts on.
+QString TfrmVideo::RemoteEntryChoice() const {
+    const std::optional<int> key = ShownRemoteList()->ChosenKey();
+    return MachineChoice() + QStringLiteral(" %1 %2").arg(ShownRemoteType()).arg(key ? *key : 0);
+}
+
+// The Monitor's machine a Monitor touch acts on.
+QString TfrmVideo::MachineChoice() const {
+    return QStringLiteral("%1 %2 %3")
+        .arg(cboTarget_machine_Remote->currentIndex())
+        .arg(chosenSubnet_)
+        .arg(chosenDevice_);
+}
+
+bool TfrmVideo::IsMonitorMachine(std::pair<uint8_t, uint8_t> client) const {
+    return cboTarget_machine_Remote->currentIndex() >= 0 && chosenSubnet_ + chosenDevice_ > 0 &&
+           client.first == chosenSubnet_ && client.second == chosenDevice_;
 }
 
 // ---- Monitor ------------------------------------------------------------------------
@@ -1077,13 +1211,33 @@ bool TfrmVideo::MonitorShown() const {
 }
 
 void TfrmVideo::cboTarget_machine_RemoteClick(int index) {
-    if (waiting_) return;
+    if (QueueTouch(QStringLiteral("machine"), nullptr,
+                   [this, index] { cboTarget_machine_RemoteClick(index); }))
+        return;
     chosenSubnet_ = chosenDevice_ = 0;
     if (index >= 0 && index < int(machines_.size())) {
         // The machine by its row, not looked up by its name.
         chosenSubnet_ = machines_[index].subnetID;
         chosenDevice_ = machines_[index].deviceID;
     }
+    // The machine list takes no touch while its lists are read.
+    cboTarget_machine_Remote->setEnabled(false);
+    const QPointer<QComboBox> box = cboTarget_machine_Remote;
+    const auto enable = qScopeGuard([box] {
+        if (box) box->setEnabled(true);
+    });
+    RefreshRemoteLists(true);
+}
+
+void TfrmVideo::RefreshClick() {
+    if (cboTarget_machine_Remote->currentIndex() < 0) {
+        AddMemo(Msg("00009", "Please choose a machine first!"));
+        return;
+    }
+    if (QueueTouch(
+            QStringLiteral("refresh"), [this] { return MachineChoice(); },
+            [this] { btnRefresh_remote->Click(); }))
+        return;
     RefreshRemoteLists(true);
 }
 
@@ -1096,6 +1250,7 @@ bool TfrmVideo::RefreshRemoteLists(bool showMessages) {
     bool ok = false;
     {
         ClientWait wait(this);
+        NoteAsked(uint8_t(chosenSubnet_), uint8_t(chosenDevice_));
         SetRemoteNames(lstVideo_remote, {});
         lblTotalVideos->setText("0");
         lblWatching_video_name_remote->clear();
@@ -1124,6 +1279,13 @@ bool TfrmVideo::RefreshRemoteLists(bool showMessages) {
 
 void TfrmVideo::ShowRemoteStatus(int repeatMode, int playState, const QString& name, int mediaType,
                                  int volumeValid, int mute, int volume) {
+    // The client asked last sent it. Its status (not a transport's answer,
+    // which reports the state before an entry it chose starts) tells what
+    // became of a play sent to it; the Monitor shows only its own machine.
+    if (asked_) {
+        if (volumeValid == 1) FollowSentPlay(*asked_, playState, name);
+        if (!IsMonitorMachine(*asked_)) return;
+    }
     if (repeatMode == 0) rdoRepeat_Off->setChecked(true);
     if (repeatMode == 1) rdoRepeat_one_video->setChecked(true);
     if (repeatMode == 2) rdoRepeat_video_list->setChecked(true);
@@ -1139,7 +1301,7 @@ void TfrmVideo::ShowRemoteStatus(int repeatMode, int playState, const QString& n
             SetMuteLook(imgIsMute, false);
             // A reported volume is shown, never sent back.
             SetQuietly(scrVOL, volume);
-            scrVOL->setEnabled(!waiting_);
+            scrVOL->setEnabled(true);
         }
     }
     scrVOL->setProperty("muted", volumeValid == 1 ? mute == 1 : scrVOL->property("muted").toBool());
@@ -1166,7 +1328,7 @@ void TfrmVideo::UpdateRemoteButtons(int type, int playState) {
 }
 
 void TfrmVideo::RemoteTransport(int code) {
-    if (waiting_ || !HasChosenMachine()) return;
+    if (!HasChosenMachine()) return;
     // The texts with the item's name, and those without it (keys of
     // [VideoMonitor]) for a client that holds no item.
     struct Row {
@@ -1194,12 +1356,27 @@ void TfrmVideo::RemoteTransport(int code) {
     for (const Row& r : rows)
         if (r.code == code) row = &r;
     if (!row) return;
+    ui::TouchButton* const button = code == 3     ? btnPlay_Remote
+                                    : code == 2   ? btnPause_Remote
+                                    : code == 1   ? btnStop_Remote
+                                    : code == 5   ? btnFastReverse_Remote
+                                    : code == 4   ? btnFastForward_remote
+                                    : code == 101 ? btnPre_video_Remote
+                                                  : btnNext_video_Remote;
+    if (QueueTouch(
+            QStringLiteral("transport %1").arg(code), [this] { return MachineChoice(); },
+            [button] { button->Click(); }))
+        return;
     const QString name = lblWatching_video_name_remote->text();
     const bool heldBefore = HoldsMedia(lblPlayState_remote->property("state").toInt());
     const QString machine = cboTarget_machine_Remote->currentText();
+    // The user drives the client now: what it reports is no longer about a
+    // play this page sent.
+    ForgetSentPlay(uint8_t(chosenSubnet_), uint8_t(chosenDevice_));
     bool ok = false;
     {
         ClientWait wait(this);
+        NoteAsked(uint8_t(chosenSubnet_), uint8_t(chosenDevice_));
         ok = link_->Control(uint8_t(chosenSubnet_), uint8_t(chosenDevice_), uint8_t(code),
                             uint8_t(row->playFlag), 1, name, uint8_t(remoteType_), true, true);
     }
@@ -1245,18 +1422,24 @@ int TfrmVideo::ShownRemoteType() const {
 }
 
 void TfrmVideo::PlaySelectionClick() {
-    if (waiting_ || !HasChosenMachine()) return;
+    if (!HasChosenMachine()) return;
     page::RecordList* list = ShownRemoteList();
     if (list->Count() == 0) return;
     if (!list->ChosenKey()) {
         AddMemo(Msg("00032", "Please choose an item of the list first!"));
         return;
     }
+    if (QueueTouch(
+            QStringLiteral("play selection"), [this] { return RemoteEntryChoice(); },
+            [this] { btnPlaySelected->Click(); }))
+        return;
     const QString name = list->ChosenName();
     const int type = ShownRemoteType();
+    ForgetSentPlay(uint8_t(chosenSubnet_), uint8_t(chosenDevice_));
     bool ok = false;
     {
         ClientWait wait(this);
+        NoteAsked(uint8_t(chosenSubnet_), uint8_t(chosenDevice_));
         ok = link_->Control(uint8_t(chosenSubnet_), uint8_t(chosenDevice_), 3, 1, 2, name, uint8_t(type),
                             true, true);
     }
@@ -1267,7 +1450,6 @@ void TfrmVideo::PlaySelectionClick() {
 }
 
 void TfrmVideo::DeleteRemoteClick() {
-    if (waiting_) return;
     page::RecordList* list = ShownRemoteList();
     if (list->Count() == 0) return;
     const std::optional<int> key = list->ChosenKey();
@@ -1275,13 +1457,20 @@ void TfrmVideo::DeleteRemoteClick() {
         AddMemo(Msg("00028", "Please choose an item of the list first!"));
         return;
     }
+    if (QueueTouch(
+            QStringLiteral("delete"), [this] { return RemoteEntryChoice(); },
+            [this] { btnDelete_remote->Click(); }))
+        return;
     const QString name = list->ChosenName();
     if (Context().Notify().MsgDlg(WithNames(Msg("00029", "Delete % from the machine's list?"),
                                             QLatin1Char('\'') + name + QLatin1Char('\''), {})) != ui::kIdYes)
         return;
+    // Deleting what the client plays stops it: not a play that failed.
+    ForgetSentPlay(uint8_t(chosenSubnet_), uint8_t(chosenDevice_));
     bool ok = false;
     {
         ClientWait wait(this);
+        NoteAsked(uint8_t(chosenSubnet_), uint8_t(chosenDevice_));
         ok = link_->Delete(uint8_t(chosenSubnet_), uint8_t(chosenDevice_), name, uint8_t(ShownRemoteType()),
                            true, true);
     }
@@ -1305,11 +1494,16 @@ void TfrmVideo::MoveRemoteSelection(int step) {
 }
 
 void TfrmVideo::imgChangeRepeatClick() {
-    if (waiting_ || !HasChosenMachine()) return;
+    if (!HasChosenMachine()) return;
+    if (QueueTouch(
+            QStringLiteral("repeat"), [this] { return MachineChoice(); },
+            [this] { btnChangeRepeat->Click(); }))
+        return;
     const uint8_t mode = rdoRepeat_one_video->isChecked() ? 1 : rdoRepeat_video_list->isChecked() ? 2 : 0;
     bool ok = false;
     {
         ClientWait wait(this);
+        NoteAsked(uint8_t(chosenSubnet_), uint8_t(chosenDevice_));
         ok = link_->Repeat(uint8_t(chosenSubnet_), uint8_t(chosenDevice_), mode, true, true);
     }
     if (Closing()) return;
@@ -1318,15 +1512,18 @@ void TfrmVideo::imgChangeRepeatClick() {
 }
 
 void TfrmVideo::imgIsMuteClick() {
-    if (waiting_) return;
     if (cboTarget_machine_Remote->currentText().isEmpty()) {
         AddMemo(Msg("00151", "Please choose a machine first!"));
         return;
     }
+    if (QueueTouch(
+            QStringLiteral("mute"), [this] { return MachineChoice(); }, [this] { imgIsMuteClick(); }))
+        return;
     const bool wasMuted = remoteMute_ == 1;
     bool ok = false;
     {
-        ClientWait wait(this);
+        ClientWait wait(this, true, {imgIsMute});
+        NoteAsked(uint8_t(chosenSubnet_), uint8_t(chosenDevice_));
         ok = link_->Volume(uint8_t(chosenSubnet_), uint8_t(chosenDevice_), wasMuted ? 0 : 1,
                            uint8_t(scrVOL->value()), true, true);
     }
@@ -1355,8 +1552,15 @@ void TfrmVideo::SetStatusTimer(bool on) {
 void TfrmVideo::StatusTimerTick() {
     if (waiting_) return;
     if (player_ && player_->Playing() && lblDuration_PRE->text().isEmpty()) UpdatePreviewDuration();
-    if (cboTarget_machine_Remote->currentIndex() < 0 || chosenSubnet_ + chosenDevice_ == 0 || !MonitorShown())
-        return;
-    ClientWait wait(this, false);
-    link_->Status(uint8_t(chosenSubnet_), uint8_t(chosenDevice_), true, false);
+    std::optional<std::pair<uint8_t, uint8_t>> monitorRead;
+    if (cboTarget_machine_Remote->currentIndex() >= 0 && chosenSubnet_ + chosenDevice_ > 0 &&
+        MonitorShown()) {
+        // A short read: no hourglass, and every control takes touches meanwhile.
+        ClientWait wait(this, false);
+        monitorRead.emplace(uint8_t(chosenSubnet_), uint8_t(chosenDevice_));
+        NoteAsked(monitorRead->first, monitorRead->second);
+        link_->Status(monitorRead->first, monitorRead->second, true, false);
+    }
+    if (Closing() || sentPlays_.empty()) return;
+    ReadSentPlay(monitorRead);
 }

@@ -6,8 +6,14 @@
 // mute, kept current by the status timer.
 //
 // One request to the clients is in flight at a time: while one waits, the
-// status timer is off and the page's client controls take no touch.
-// Fire-and-forget sends (a volume bar moving) never touch the awaited reply.
+// status timer is off, the control that started it takes no touch, and a
+// touch on another client control is remembered and taken once the wait
+// ends. Fire-and-forget sends (a volume bar moving) never touch the awaited
+// reply.
+//
+// A play a client acknowledged is followed: the page reads that client's
+// status for a while and says so when the client stopped without the item
+// (what a client reports for media it cannot open).
 #pragma once
 
 #include "media/player/video_player.h"
@@ -20,8 +26,10 @@
 
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -169,6 +177,18 @@ class TfrmVideo : public page::Page, public bus::VideoPageView {
     void scrVOLChange(int volume);
     void StatusTimerTick();
     void SetStatusTimer(bool on);
+    void RefreshClick();
+
+    // A play a client acknowledged, followed until the client's status
+    // shows whether it plays the item; the latest per client.
+    struct SentPlay {
+        uint8_t subnet = 0, device = 0;
+        QString machine, item;
+        int readsLeft = 0; // status reads still to make
+    };
+    const std::vector<SentPlay>& SentPlays() const { return sentPlays_; }
+    // Touches made while a request waited, not taken yet.
+    int QueuedTouches() const { return int(queued_.size()); }
 
     // The library tab shown, and whether the Monitor tab is the centre tab shown.
     LibraryTab& ShownTab();
@@ -211,6 +231,31 @@ class TfrmVideo : public page::Page, public bus::VideoPageView {
         uint8_t subnet = 0, device = 0;
     };
     std::vector<Target> CheckedTargets() const;
+    ui::TouchButton* SendButton(int action) const;
+
+    // The client the page asked last: a status reply comes from it.
+    void NoteAsked(uint8_t subnet, uint8_t device) { asked_ = {subnet, device}; }
+    bool IsMonitorMachine(std::pair<uint8_t, uint8_t> client) const;
+    void WatchSentPlay(const Target& target, const QString& item);
+    void ForgetSentPlay(uint8_t subnet, uint8_t device);
+    void ReadSentPlay(std::optional<std::pair<uint8_t, uint8_t>> justRead);
+    void FollowSentPlay(std::pair<uint8_t, uint8_t> client, int playState, const QString& name);
+
+    // While a request waits, a touch on a client control is remembered
+    // (true) and taken once the wait ends: as the latest touch on that
+    // control, and only while what it acts on, as choice() tells it, is
+    // what it was when touched. Not waiting: false, the handler goes on.
+    bool QueueTouch(const QString& control, std::function<QString()> choice, std::function<void()> take);
+    void TakeQueuedTouches();
+    QString SendChoice();
+    QString MachineChoice() const;
+    QString RemoteEntryChoice() const;
+    struct QueuedTouch {
+        QString control, choice;
+        std::function<QString()> choiceNow;
+        std::function<void()> take;
+    };
+    std::vector<QueuedTouch> queued_;
 
     std::unique_ptr<video::ClientLink> link_;
     // What the preview plays for the kept URL: a video's share path
@@ -236,5 +281,7 @@ class TfrmVideo : public page::Page, public bus::VideoPageView {
     // given when it is read.
     std::vector<ui::GridRow> remoteVideos_, remoteChannels_;
     int nextRemoteKey_ = 1;
-    QList<QWidget*> clientControls_;
+    std::optional<std::pair<uint8_t, uint8_t>> asked_;
+    std::vector<SentPlay> sentPlays_;
+    size_t nextSentPlay_ = 0;
 };

@@ -2,7 +2,8 @@
 // this process with the page open on a library of one clip, Vidalko at
 // 127.0.0.20 on a free port. The page lists the clip, sends it with "Send and
 // Play", reads the client's lists into its Monitor and shows the client's
-// state as the status timer brings it.
+// state as the status timer brings it; what the client could not play is
+// said after its "Sent and playing".
 #include "media/video/video_page.h"
 #include "media/video/video_pages.h"
 
@@ -10,6 +11,7 @@
 #include "core/page/record_list.h"
 #include "core/ui/drawn_tabs.h"
 #include "core/ui/language_files.h"
+#include "core/ui/touch_button.h"
 #include "tests/support/harness.h"
 #include "vidalko_process.h"
 
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -154,6 +157,9 @@ TEST_F(VideoPageEndToEnd, AFileTheClientCannotOpenStopsItAndTheMonitorFollows) {
     EXPECT_TRUE(
         Until([&] { return client_.Log().contains("cannot open " + croot_ + "/mnt/gone.mp4"); }, 10000))
         << client_.Log().toStdString();
+    // The Monitor's reads of the client tell the page what became of its play.
+    EXPECT_TRUE(Until([&] { return MemoTop(p) == "'Gone' could not be played on Vidalko"; }, 10000))
+        << p.memo->toPlainText().toStdString();
 
     p.RemoteTransport(1);
     EXPECT_EQ(MemoTop(p), "Stopped on Vidalko");
@@ -162,6 +168,49 @@ TEST_F(VideoPageEndToEnd, AFileTheClientCannotOpenStopsItAndTheMonitorFollows) {
     p.RemoteTransport(3); // with nothing loaded it plays its first entry
     EXPECT_EQ(MemoTop(p), "'Clip one' plays on Vidalko");
     EXPECT_TRUE(Until([&] { return watched() == "Clip one" && state() == 3; }, 10000));
+}
+
+// Items the client cannot play, sent by a touch on "Send and Play" with no
+// Monitor machine chosen: a video whose file is not on the share, and a
+// channel whose server refuses. The client acknowledges each at once, so
+// the memo first says "Sent and playing"; the page then reads the client's
+// status and says, naming item and client, that it could not be played.
+TEST_F(VideoPageEndToEnd, AnItemTheClientCannotPlayIsSaidAfterSentAndPlaying) {
+    CreateLanguageFiles();
+    ASSERT_TRUE(ui::OpenLanguageFilesByName(QStringLiteral("English.ini")));
+    // A port nothing listens on any more.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    const quint16 refusing = server.serverPort();
+    server.close();
+    MediaSql("insert into Video_Info(VideoID,TypeID,CategoryID,VideoName,StartLetter,VideoNetPath) "
+             "values(12,0,0,'Gone','G','\\\\nas\\videos\\gone.mp4')");
+    MediaSql("delete from OnlineTV_Info");
+    MediaSql("insert into OnlineTV_Info(ID,TVName,StartLetter,URL,CategoryID) values(1,'Dead air','D',?,0)",
+             {QStringLiteral("http://127.0.0.1:%1/live").arg(refusing)});
+    TfrmVideo& p = Open<TfrmVideo>();
+    p.SetPreviewPlayer(std::make_unique<NoPreview>());
+    p.targets->SetTicked(p.targets->Keys().at(0), true);
+    struct Case {
+        const char* what;
+        int tab, position;
+        const char* item;
+    };
+    for (const Case& c :
+         {Case{"a file that is not there", 0, 2, "Gone"}, Case{"a refused stream", 1, 1, "Dead air"}}) {
+        SCOPED_TRACE(c.what);
+        p.pageLeft->setCurrentIndex(c.tab);
+        p.ChooseName(p.ShownTab(), c.position);
+        ASSERT_EQ(p.lblCurVideoName_sendout->text(), c.item);
+        QLabel* caption = p.btnSendAndPlay->Caption();
+        TouchAt(&p, caption->mapTo(&p, caption->rect().center()));
+        EXPECT_EQ(MemoTop(p), "Sent and playing(Vidalko)");
+        const QString line = QStringLiteral("'%1' could not be played on Vidalko").arg(c.item);
+        EXPECT_TRUE(Until([&] { return MemoTop(p) == line; }, 30000))
+            << p.memo->toPlainText().toStdString() << "\n"
+            << client_.Log().toStdString();
+        EXPECT_TRUE(p.SentPlays().empty());
+    }
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // the start letters, the search (quotes and LIKE wildcards typed as text, the
 // chosen sub-category), the "same time" position, the target machines ticked
 // by touch, the send-out to several machines, the reported client state in
-// words and the status timer around every wait, the preview of a video on
+// words and the status timer around every wait, a touch made while a client
+// is read (taken when the read ends), what became of a play sent out (the
+// client's status read after "Sent and playing"), the preview of a video on
 // its share (with the panel's libmpv player too); pictures of the page beside
 // the test for looking at.
 #include "media/video/video_browser_store.h"
@@ -39,6 +41,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <deque>
+#include <map>
 #include <optional>
 
 QT_BEGIN_NAMESPACE
@@ -92,7 +96,15 @@ class FakeClients : public video::ClientLink {
                     wait, retry);
     }
     bool Status(uint8_t s, uint8_t d, bool wait, bool retry) override {
-        return Note(QStringLiteral("status %1-%2").arg(s).arg(d), wait, retry);
+        const QString what = QStringLiteral("status %1-%2").arg(s).arg(d);
+        auto scripted = reports.find(d);
+        if (scripted == reports.end() || scripted->second.empty()) return Note(what, wait, retry);
+        // The client's next report, shown as the bus's reply handler shows it.
+        const std::optional<Report> report = scripted->second.front();
+        scripted->second.pop_front();
+        Note(what, wait, retry);
+        if (report) (*page_)->ShowRemoteStatus(2, report->second, report->first, 0, 1, 0, 50);
+        return report.has_value();
     }
     bool Repeat(uint8_t s, uint8_t d, uint8_t mode, bool wait, bool retry) override {
         return Note(QStringLiteral("repeat %1-%2 %3").arg(s).arg(d).arg(mode), wait, retry);
@@ -119,16 +131,26 @@ class FakeClients : public video::ClientLink {
     std::vector<video::ItemToSend> sent;
     // The answers in order (true when the list runs out).
     std::vector<bool> answers;
-    // Runs during the next request, as the bus wait would run a timer or a touch.
+    // Runs during the next request (whose call starts with duringCall, when
+    // given), as the bus wait would run a timer or a touch.
     std::function<void()> during;
+    QString duringCall;
+    // What a client (by device) reports to its next status reads, in order:
+    // a name and a play state, or no answer. Without reports it answers
+    // as the answers say and reports nothing.
+    using Report = std::pair<QString, int>;
+    std::map<int, std::deque<std::optional<Report>>> reports;
 
   private:
     bool Note(const QString& what, bool wait, bool retry) {
         TfrmVideo* p = *page_;
         calls.push_back({what, wait, retry, p->timerRead_Status_of_Remote_machine->isActive(), p->Waiting(),
                          p->btnSendAndPlay->Picture()->isEnabled()});
-        // Once, during the first request of an action.
-        if (auto run = std::exchange(during, nullptr)) run();
+        // Once, during the first request of an action (of that call).
+        if (during && what.startsWith(duringCall)) {
+            duringCall.clear();
+            std::exchange(during, nullptr)();
+        }
         if (answers.empty()) return true;
         const bool answer = answers.front();
         answers.erase(answers.begin());
@@ -547,7 +569,8 @@ TEST_F(VideoPageTest, TheStatusTimerIsOffDuringEveryWaitAndOnAgainOnEveryPath) {
         for (const auto& [name, action] : actions) {
             link->calls.clear();
             link->answers = std::vector<bool>(8, answer);
-            // A touch on another client control during the wait does nothing.
+            // A touch on another client control during the wait starts no
+            // request of its own: it is taken once the wait has ended.
             int nested = 0;
             link->during = [&] {
                 const size_t before = link->calls.size();
@@ -558,17 +581,224 @@ TEST_F(VideoPageTest, TheStatusTimerIsOffDuringEveryWaitAndOnAgainOnEveryPath) {
             };
             action();
             ASSERT_FALSE(link->calls.empty()) << name;
+            const size_t own = link->calls.size();
             for (const auto& call : link->calls) {
                 EXPECT_FALSE(call.timerOn) << name << ": " << call.what.toStdString();
                 EXPECT_TRUE(call.waiting) << name;
-                EXPECT_FALSE(call.sendEnabled) << name;
+                // A send-out's own button takes no touch while its item goes
+                // out; every other control does.
+                EXPECT_EQ(call.sendEnabled,
+                          !(std::string(name) == "send and play" && call.what.startsWith("send")))
+                    << name << ": " << call.what.toStdString();
             }
             EXPECT_EQ(nested, 0) << name;
             EXPECT_TRUE(p.timerRead_Status_of_Remote_machine->isActive()) << name << " answered " << answer;
             EXPECT_TRUE(p.btnSendAndPlay->Picture()->isEnabled()) << name;
             EXPECT_FALSE(p.Waiting()) << name;
+
+            // The two touches are taken in the order made, each in a wait of its own.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return p.QueuedTouches() == 0 && !p.Waiting(); })) << name;
+            QStringList taken;
+            for (size_t i = own; i < link->calls.size(); ++i)
+                taken << link->calls[i].what;
+            ASSERT_GE(taken.size(), 2) << name;
+            EXPECT_EQ(taken.front(), "send 1-60") << name << ": " << taken.join(", ").toStdString();
+            EXPECT_TRUE(taken.contains("control 1-60 1 1 "))
+                << name << ": " << taken.join(", ").toStdString();
+            EXPECT_TRUE(p.timerRead_Status_of_Remote_machine->isActive()) << name;
         }
     }
+}
+
+// A touch on "Send and Play" is never lost: made while the Monitor's status
+// read, or the lists' re-read after a send, waits for the client, it goes
+// out as soon as that wait ends and the memo says so; when another item was
+// chosen meanwhile, the page says that the touch was not taken.
+TEST_F(VideoPageTest, ATouchOnSendAndPlayWhileTheClientIsReadGoesOutWhenTheReadEnds) {
+    AddVideo(1, "Clip");
+    AddVideo(2, "Other");
+    TfrmVideo& p = OpenPage();
+    p.targets->SetTicked(p.targets->Keys().at(0), true);
+    p.cboTarget_machine_Remote->setCurrentIndex(0);
+    p.cboTarget_machine_RemoteClick(0);
+    p.pageCenter->setCurrentIndex(2);
+    const auto plays = [&] {
+        return std::count_if(link->sent.begin(), link->sent.end(),
+                             [](const video::ItemToSend& item) { return item.Action == 3; });
+    };
+    struct Case {
+        const char* what;
+        const char* during; // the request during which the finger comes
+        std::function<void()> start;
+        bool otherChosen; // another item is chosen after the touch
+        const char* line;
+    };
+    const Case cases[] = {
+        {"status read", "status", [&] { p.StatusTimerTick(); }, false, "Sent and playing(Hall)"},
+        {"re-read after a send", "list", [&] { p.btnSendAndQueue->Click(); }, false,
+         "Sent and playing(Hall)"},
+        {"another item chosen meanwhile", "status", [&] { p.StatusTimerTick(); }, true,
+         "A touch made while the page was busy was not taken: the choice changed meanwhile."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p.ChooseName(p.video, 1);
+        link->calls.clear();
+        const long before = plays();
+        bool touched = false;
+        link->duringCall = c.during;
+        link->during = [&] {
+            // Where the finger lands: the caption over the button's picture.
+            QLabel* caption = p.btnSendAndPlay->Caption();
+            TouchAt(&p, caption->mapTo(&p, caption->rect().center()));
+            touched = true;
+            EXPECT_EQ(plays(), before); // not inside the wait
+            if (c.otherChosen) p.ChooseName(p.video, 2);
+        };
+        c.start();
+        ASSERT_TRUE(touched);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p.QueuedTouches() == 0 && !p.Waiting(); }));
+        EXPECT_EQ(plays(), before + (c.otherChosen ? 0 : 1));
+        if (!c.otherChosen) {
+            EXPECT_EQ(link->sent.back().Name, "Clip");
+            EXPECT_EQ(link->calls.back().what, "list 1-60 3"); // the lists are read after it
+        }
+        EXPECT_EQ(MemoTop(p).section('.', 1), QLatin1String(c.line));
+    }
+}
+
+// After "Sent and playing" the page reads the client's status with its
+// status timer. A client that then reports itself stopped (or ready) with
+// another item or none could not play what it was sent: the page says so
+// once, naming item and client. A client that plays it, has since taken
+// another item, or never answers gets no further line, and no client is
+// read past the item's reads.
+TEST_F(VideoPageTest, AfterSentAndPlayingAPlayTheClientCouldNotOpenIsSaid) {
+    AddVideo(1, "Gone");
+    using R = std::optional<FakeClients::Report>;
+    struct Case {
+        const char* what;
+        std::vector<R> reports;
+        const char* line; // none: nullptr
+        int reads;        // the status reads made before it is decided
+    };
+    const std::vector<R> noAnswer(8, R{});
+    const std::vector<R> stoppedWithIt(8, R{{"Gone", 1}});
+    const Case cases[] = {
+        {"the file is not there", {R{{"Gone", 9}}, R{{"", 1}}}, "'Gone' could not be played on Hall", 2},
+        {"ready, holding nothing", {R{{"", 10}}}, "'Gone' could not be played on Hall", 1},
+        {"the other item it played before", {R{{"Clip", 1}}}, "'Gone' could not be played on Hall", 1},
+        {"it opens and plays", {R{{"Gone", 9}}, R{{"Gone", 6}}, R{{"Gone", 3}}}, nullptr, 3},
+        {"another item since", {R{{"Other", 3}}}, nullptr, 1},
+        {"no answer", noAnswer, nullptr, 8},
+        {"stopped, still holding it", stoppedWithIt, nullptr, 8},
+    };
+    TfrmVideo& p = OpenPage();
+    p.targets->SetTicked(p.targets->Keys().at(0), true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p.memo->clear();
+        link->calls.clear();
+        link->reports[60] = {c.reports.begin(), c.reports.end()};
+        p.btnSendAndPlay->Click();
+        EXPECT_EQ(MemoTop(p).section('.', 1), "Sent and playing(Hall)");
+        ASSERT_EQ(p.SentPlays().size(), 1u);
+        for (int tick = 1; tick <= 10; ++tick) {
+            p.StatusTimerTick();
+            EXPECT_EQ(p.SentPlays().empty(), tick >= c.reads) << "tick " << tick;
+        }
+        const QStringList lines = p.memo->toPlainText().split('\n');
+        ASSERT_EQ(lines.size(), c.line ? 2 : 1) << p.memo->toPlainText().toStdString();
+        if (c.line) {
+            EXPECT_EQ(lines[0].section('.', 1), QLatin1String(c.line));
+        }
+        EXPECT_EQ(std::count_if(link->calls.begin(), link->calls.end(),
+                                [](const FakeClients::Call& call) { return call.what == "status 1-60"; }),
+                  c.reads);
+        // No Monitor machine is chosen: the reports are not shown there.
+        EXPECT_TRUE(p.lblWatching_video_name_remote->text().isEmpty());
+    }
+}
+
+// What is followed: the latest play to each client, each client's own
+// reports, only plays (a queue leaves the player as it was, a stop or pause
+// ends it), and nothing after the user drives the client from the Monitor
+// or the page closes.
+TEST_F(VideoPageTest, TheLatestPlayToEachClientIsFollowedByItsOwnReports) {
+    AddVideo(1, "Clip");
+    AddVideo(2, "Gone");
+    using R = std::optional<FakeClients::Report>;
+    TfrmVideo& p = OpenPage();
+    const auto notPlayed = [&p] {
+        QStringList lines;
+        for (const QString& line : p.memo->toPlainText().split('\n'))
+            if (line.contains("could not be played")) lines << line.section('.', 1);
+        return lines;
+    };
+    p.btnSelectAll->Click();
+
+    // Two clients: Hall cannot open it, Den plays it; each read in turn.
+    p.ChooseName(p.video, 2);
+    link->reports[60] = {R{{"", 1}}};
+    link->reports[61] = {R{{"Gone", 3}}};
+    p.btnSendAndPlay->Click();
+    ASSERT_EQ(p.SentPlays().size(), 2u);
+    p.StatusTimerTick();
+    p.StatusTimerTick();
+    EXPECT_EQ(notPlayed(), QStringList{"'Gone' could not be played on Hall"});
+    EXPECT_TRUE(p.SentPlays().empty());
+
+    // A second play to Hall before the first is decided: the latest counts.
+    p.targets->SetAllTicked(false);
+    p.targets->SetTicked(p.targets->Keys().at(0), true);
+    p.memo->clear();
+    p.btnSendAndPlay->Click();
+    p.ChooseName(p.video, 1);
+    p.btnSendAndPlay->Click();
+    ASSERT_EQ(p.SentPlays().size(), 1u);
+    EXPECT_EQ(p.SentPlays()[0].item, "Clip");
+    link->reports[60] = {R{{"", 1}}};
+    p.StatusTimerTick();
+    EXPECT_EQ(notPlayed(), QStringList{"'Clip' could not be played on Hall"});
+
+    // A queue keeps the play followed; a stop, or a pause, ends it.
+    const std::pair<ui::TouchButton*, size_t> others[] = {
+        {p.btnSendAndQueue, 1u}, {p.btnSendAndStop, 0u}, {p.btnSendAndPause, 0u}};
+    for (const auto& [button, followed] : others) {
+        p.btnSendAndPlay->Click();
+        button->Click();
+        EXPECT_EQ(p.SentPlays().size(), followed) << button->Picture()->objectName().toStdString();
+    }
+
+    // The Monitor shows Den: Hall's report is not shown there, Den's is.
+    p.cboTarget_machine_Remote->setCurrentIndex(1);
+    p.cboTarget_machine_RemoteClick(1);
+    p.pageCenter->setCurrentIndex(2);
+    p.memo->clear();
+    p.btnSendAndPlay->Click();
+    link->calls.clear();
+    link->reports[60] = {R{{"Gone from Hall", 1}}};
+    link->reports[61] = {R{{"Den's own", 3}}};
+    p.StatusTimerTick();
+    ASSERT_EQ(link->calls.size(), 2u);
+    EXPECT_EQ(link->calls[0].what, "status 1-61");
+    EXPECT_EQ(link->calls[1].what, "status 1-60");
+    EXPECT_EQ(p.lblWatching_video_name_remote->text(), "Den's own");
+    EXPECT_EQ(notPlayed(), QStringList{"'Clip' could not be played on Hall"});
+
+    // Driving the client from the Monitor ends its play's follow-up.
+    p.targets->SetTicked(p.targets->Keys().at(0), false);
+    p.targets->SetTicked(p.targets->Keys().at(1), true);
+    p.btnSendAndPlay->Click();
+    ASSERT_EQ(p.SentPlays().size(), 1u);
+    p.RemoteTransport(1);
+    EXPECT_TRUE(p.SentPlays().empty());
+
+    // Closing the page ends every follow-up.
+    p.btnSendAndPlay->Click();
+    ASSERT_EQ(p.SentPlays().size(), 1u);
+    p.reject();
+    EXPECT_TRUE(p.SentPlays().empty());
 }
 
 // The Monitor's lines name the item the client acted on only while it holds
