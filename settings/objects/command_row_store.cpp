@@ -17,8 +17,8 @@ namespace {
 const std::vector<ObjectKind>& KindMap() {
     static const std::vector<ObjectKind> kinds = [] {
         const auto k = [](int kind, const char* table, QStringList owner, bool all,
-                          RowOrder listed = RowOrder::OrderID) {
-            return ObjectKind{kind, QString::fromLatin1(table), std::move(owner), all, listed};
+                          RowOrder listed = RowOrder::OrderID, RowOrder copied = RowOrder::OrderID) {
+            return ObjectKind{kind, QString::fromLatin1(table), std::move(owner), all, listed, copied};
         };
         return std::vector<ObjectKind>{
             k(1, "Scene_Control_Objects", {"RoomID", "SceneID"}, true),
@@ -39,8 +39,11 @@ const std::vector<ObjectKind>& KindMap() {
             k(16, "Address_Music_VOL_Of_Room", {"RoomID", "TypeID"}, false),
             k(17, "Address_Music_PlayControl_of_Room", {"RoomID", "TypeID"}, false),
             k(18, "Address_Music_onoff_of_Room", {"RoomID", "TypeID"}, false),
-            k(19, "Macro_Music_Read_Zone_Status", {"ZoneID"}, false),
-            k(20, "Macro_Music_Read_Source_Status", {"SourceID"}, false),
+            // The status reads go out in ObjectID order, so they are copied so;
+            // their lists show them by OrderID.
+            k(19, "Macro_Music_Read_Zone_Status", {"ZoneID"}, false, RowOrder::OrderID, RowOrder::ObjectID),
+            k(20, "Macro_Music_Read_Source_Status", {"SourceID"}, false, RowOrder::OrderID,
+              RowOrder::ObjectID),
         };
     }();
     return kinds;
@@ -244,13 +247,14 @@ std::vector<TControlObject> CopyCommandRows(const QSqlDatabase& db, const Comman
                                             const std::vector<int>& checkedObjectIDs) {
     if (!IsValidOwner(owner)) return {};
     std::vector<TControlObject> rows;
-    // OrderID order for every kind, the music lists too (not their ObjectID
-    // order): a paste into a list with rows numbers the rows in the
-    // clipboard's order (each new OrderID is its new ObjectID), so rows an
-    // installer put in another order than their ObjectIDs would go out in
-    // ObjectID order after a copy and paste.
-    for (const TControlObject& row : ReadRows(db, *FindObjectKind(owner.kind), owner, RowOrder::OrderID)
-                                         .value_or(std::vector<TControlObject>{}))
+    // In the kind's copiedBy order, the order the music lists go out in: a
+    // paste numbers the rows in the clipboard's order (into a list with rows
+    // each new OrderID is its new ObjectID), so the pasted rows go out as the
+    // copied ones did: the source, volume, play-control and all on/off rows
+    // by OrderID, the zone and source status reads by ObjectID.
+    const ObjectKind kind = *FindObjectKind(owner.kind);
+    for (const TControlObject& row :
+         ReadRows(db, kind, owner, kind.copiedBy).value_or(std::vector<TControlObject>{}))
         if (std::find(checkedObjectIDs.begin(), checkedObjectIDs.end(), row.ObjectID) !=
             checkedObjectIDs.end())
             rows.push_back(row);

@@ -28,12 +28,17 @@ enum class RowOrder { OrderID, ObjectID };
 // the keys, ObjectID, OrderID and the command type and leave the rest to the
 // table's column defaults. The list of a security mode (kind 2) shows its
 // rows by ObjectID, the order they are sent in; every other list by OrderID.
+// A copy takes the ticked rows in copiedBy order: OrderID, but ObjectID for
+// the status reads of a music zone or source (kinds 19 and 20), which go out
+// in ObjectID order. A paste numbers the rows in the clipboard's order, so
+// the pasted rows go out in the order the copied ones did.
 struct ObjectKind {
     int kind = 0;
     QString table;
     QStringList ownerColumns;
     bool writesAllColumns = true;
     RowOrder listedBy = RowOrder::OrderID;
+    RowOrder copiedBy = RowOrder::OrderID;
 };
 
 // The kind's entry; nothing for 9 and numbers outside 1-20.
@@ -80,8 +85,8 @@ bool UpdateCommandRows(const QSqlDatabase& db, const CommandOwner& owner,
 bool DeleteCommandRows(const QSqlDatabase& db, const CommandOwner& owner, const std::vector<int>& objectIDs);
 
 // The rows to copy: those of the owner whose ObjectID is among the checked
-// ones, in OrderID order (then ObjectID). Exactly the rows found (a checked
-// ID without a row adds nothing).
+// ones, in the kind's copiedBy order (OrderID then ObjectID, or ObjectID).
+// Exactly the rows found (a checked ID without a row adds nothing).
 std::vector<TControlObject> CopyCommandRows(const QSqlDatabase& db, const CommandOwner& owner,
                                             const std::vector<int>& checkedObjectIDs);
 

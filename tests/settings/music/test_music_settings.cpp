@@ -35,6 +35,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 
 using musictest::MusicTest;
 namespace music = settings::music;
@@ -222,33 +223,89 @@ TEST_F(MusicSettings, CopiedRowsKeepTheirOrderInAnEmptyListAndFollowTheListOther
 }
 
 // Rows an installer put in another order than their ObjectIDs go out in
-// that order again after a copy and a paste into a list with rows: the copy
-// takes them in the order they are sent in (OrderID), and the paste numbers
-// them in that order. (Read in ObjectID order, the copy would turn them round.)
+// the order they went out in again after a copy and a paste into a list with
+// rows (the paste numbers them in the clipboard's order): the general music
+// page sends a source's rows by OrderID, the zone and source status reads by
+// ObjectID, and each tab copies its rows in that order.
 TEST_F(MusicSettings, PastedRowsGoOutInTheOrderTheCopiedRowsWentOutIn) {
     // Zone 1, source 1 sends row 2 (parameter 2) before row 1 (parameter 1).
     Sql("update Macro_Music_Zone_Source set OrderID = 3 - ObjectID where ZoneID=1 and TypeID=1");
-    // The first parameters of an owner's rows in the order they are sent in.
-    const auto sent = [this](int zone, int source) {
-        return SelectRows(QStringLiteral("Macro_Music_Zone_Source where ZoneID=%1 and TypeID=%2")
-                              .arg(zone)
-                              .arg(source),
-                          "FirstParameter", "OrderID")
-            .join(' ')
-            .toStdString();
-    };
-    ASSERT_EQ(sent(1, 1), "2 1");
+    // Zone 2's and source 1's status rows: ObjectID 1 (parameter 1, OrderID 2),
+    // ObjectID 2 (parameter 2, OrderID 1), sent "1 2".
+    AddCommandRows("Macro_Music_Read_Zone_Status", {"ZoneID"}, {2}, {{1, 75, 9, 1}, {1, 75, 9, 2}});
+    AddCommandRows("Macro_Music_Read_Source_Status", {"SourceID"}, {1}, {{1, 75, 9, 1}, {1, 75, 9, 2}});
+    Sql("update Macro_Music_Read_Zone_Status set OrderID = 3 - ObjectID where ZoneID=2");
+    Sql("update Macro_Music_Read_Source_Status set OrderID = 3 - ObjectID where SourceID=1");
+    Sql("update Macro_Music_NUVO set IsNUVO=1");
     auto& page = OpenMusic();
-    settings::CommandRowsPanel& rows = *page.rowsZS->rows;
-    ASSERT_EQ(rows.Owner(), (settings::CommandOwner{music::kZoneSourceKind, {1, 1}}));
-    rows.btnSelAll->Click();
-    rows.btnCopy->Click();
-    // Zone 2, source 2 has a row (parameter 32): the pasted two follow it.
-    page.rowsZS->combo->setCurrentIndex(1);
-    SelectRow(page.rowsZS->list, 1);
-    ASSERT_EQ(rows.Owner(), (settings::CommandOwner{music::kZoneSourceKind, {2, 2}}));
-    rows.btnPaste->Click();
-    EXPECT_EQ(sent(2, 2), "32 2 1");
+    struct Case {
+        const char* name;
+        music::MusicRowsTab* tab;
+        const char* table;
+        const char* sentBy;
+        const char* source; // the owner copied from, then the owner pasted into
+        const char* target;
+        std::function<void()> chooseSource, chooseTarget;
+        settings::CommandOwner targetOwner;
+        std::string sourceSent, targetSent;
+    };
+    const Case cases[] = {
+        {"source control",
+         page.rowsZS,
+         "Macro_Music_Zone_Source",
+         "OrderID, ObjectID",
+         "ZoneID=1 and TypeID=1",
+         "ZoneID=2 and TypeID=2",
+         [] {},
+         [&] {
+             page.rowsZS->combo->setCurrentIndex(1);
+             SelectRow(page.rowsZS->list, 1);
+         },
+         {music::kZoneSourceKind, {2, 2}},
+         "2 1",
+         "32 2 1"},
+        {"zone status",
+         page.rowsReadZone,
+         "Macro_Music_Read_Zone_Status",
+         "ObjectID",
+         "ZoneID=2",
+         "ZoneID=1",
+         [&] { SelectRow(page.rowsReadZone->list, 1); },
+         [&] { SelectRow(page.rowsReadZone->list, 0); },
+         {music::kReadZoneStatusKind, {1}},
+         "1 2",
+         "16 1 2"},
+        {"source status",
+         page.rowsReadSource,
+         "Macro_Music_Read_Source_Status",
+         "ObjectID",
+         "SourceID=1",
+         "SourceID=2",
+         [&] { SelectRow(page.rowsReadSource->list, 0); },
+         [&] { SelectRow(page.rowsReadSource->list, 1); },
+         {music::kReadSourceStatusKind, {2}},
+         "1 2",
+         "192 1 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The first parameters of an owner's rows in the order they are sent in.
+        const auto sent = [&](const char* owner) {
+            return SelectRows(QStringLiteral("%1 where %2").arg(c.table, owner), "FirstParameter", c.sentBy)
+                .join(' ')
+                .toStdString();
+        };
+        ASSERT_EQ(sent(c.source), c.sourceSent);
+        settings::CommandRowsPanel& rows = *c.tab->rows;
+        c.chooseSource();
+        ASSERT_EQ(rows.objects->Count(), 2);
+        rows.btnSelAll->Click();
+        rows.btnCopy->Click();
+        c.chooseTarget();
+        ASSERT_EQ(rows.Owner(), c.targetOwner);
+        rows.btnPaste->Click();
+        EXPECT_EQ(sent(c.target), c.targetSent);
+    }
 }
 
 TEST_F(MusicSettings, TheSynchronousAddressIsCheckedAskedForAndWrittenEverywhere) {

@@ -95,10 +95,9 @@ TEST_F(CommandRowStore, AddingRowsToEveryKindsTable) {
 
 // A security mode's list shows its rows in ObjectID order, the order the
 // security page sends them in; every other list in OrderID order. A copy
-// takes the ticked rows in OrderID order for every kind, the music kinds
-// (10-13, 19, 20) too: a paste into a list with rows numbers the rows in the
-// clipboard's order, so a copy in ObjectID order would turn rows put in
-// another order round (the music settings' test shows it end to end).
+// takes the ticked rows in the order their sender reads them: ObjectID for
+// the status reads of a music zone or source (kinds 19 and 20), OrderID for
+// every other kind (the music controls, kinds 10-13, too).
 TEST_F(CommandRowStore, ListsAreOrderedAsTheirRowsAreSent) {
     for (const ObjectKind& kind : ObjectKinds()) {
         SCOPED_TRACE(kind.table.toStdString());
@@ -119,7 +118,60 @@ TEST_F(CommandRowStore, ListsAreOrderedAsTheirRowsAreSent) {
         std::vector<int> copied;
         for (const TControlObject& row : CopyCommandRows(db(), owner, {1, 3}))
             copied.push_back(row.ObjectID);
-        EXPECT_EQ(copied, (std::vector<int>{3, 1})) << "copied in OrderID order, never in ObjectID order";
+        const bool statusRead = kind.kind == 19 || kind.kind == 20;
+        EXPECT_EQ(copied, statusRead ? (std::vector<int>{1, 3}) : (std::vector<int>{3, 1}))
+            << "copied in the order the rows are sent in";
+    }
+}
+
+// Rows whose OrderIDs run against their ObjectIDs, copied and pasted into an
+// empty list and into a list holding one row (parameter 32): the pasted rows
+// go out in the order the copied ones went out in, for the status reads
+// (sent in ObjectID order) and the music controls (sent in OrderID order).
+TEST_F(CommandRowStore, PastedRowsGoOutInTheOrderTheCopiedRowsWentOutIn) {
+    struct Case {
+        const char* name;
+        int kind;
+        bool targetHasRow;
+        std::string sent; // the target's first parameters in the order they are sent in
+    };
+    const Case cases[] = {
+        {"zone status into a list with a row", 19, true, "32 1 2"},
+        {"zone status into an empty list", 19, false, "1 2"},
+        {"source status into a list with a row", 20, true, "32 1 2"},
+        {"source status into an empty list", 20, false, "1 2"},
+        {"source control into a list with a row", 10, true, "32 2 1"},
+        {"source control into an empty list", 10, false, "2 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ObjectKind kind = *FindObjectKind(c.kind);
+        Sql("delete from " + kind.table);
+        // The order the bus senders read the rows in: the zone and source
+        // status readers by ObjectID, the general music page's controls by OrderID.
+        const QString sentBy = c.kind == 10 ? "OrderID, ObjectID" : "ObjectID";
+        const auto sent = [&](const CommandOwner& owner) {
+            QStringList where;
+            for (int k = 0; k < kind.ownerColumns.size(); ++k)
+                where << QString("%1=%2").arg(kind.ownerColumns[k]).arg(owner.keys[size_t(k)]);
+            return SelectRows(kind.table + " where " + where.join(" and "), "FirstParameter", sentBy)
+                .join(' ')
+                .toStdString();
+        };
+        // Source: ObjectID 1 (parameter 1, OrderID 2), ObjectID 2 (parameter 2, OrderID 1).
+        const CommandOwner source = OwnerOf(kind);
+        AddRows(kind, source, {{1, 75, 9, 1}, {1, 75, 9, 2}}, 1);
+        std::vector<TControlObject> rows = ReadCommandRowsByID(db(), source, {1, 2});
+        ASSERT_EQ(rows.size(), 2u);
+        rows[0].OrderID = 2;
+        rows[1].OrderID = 1;
+        ASSERT_TRUE(UpdateCommandRows(db(), source, rows));
+        ASSERT_EQ(sent(source), c.kind == 10 ? "2 1" : "1 2");
+
+        const CommandOwner target = OwnerOf(kind, 40);
+        if (c.targetHasRow) AddRows(kind, target, {{1, 75, 9, 32}}, 1);
+        ASSERT_TRUE(PasteCommandRows(db(), target, CopyCommandRows(db(), source, {1, 2})));
+        EXPECT_EQ(sent(target), c.sent);
     }
 }
 
