@@ -53,6 +53,7 @@ RecordList::RecordList(const Page& page, QWidget* parent, const QString& name, c
                        int columns, int pixelSize, ListRules rules, int rowHeight)
     : QObject(parent), page_(page), rules_(rules) {
     grid_ = ui::MakeStringGrid(parent, name, place, columns, pixelSize, rowHeight);
+    if (rules_.ticks) ui::SetGridTicks(grid_); // rows as high as the whole mark needs
     new HeaderGuard(grid_);
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
         if (!filling_ && row != previous) emit rowChosen();

@@ -76,7 +76,8 @@ class RecordList : public QObject {
 
     // A grid of that many columns (column 0, the narrow fixed one, included)
     // named name at place in parent, its text pixelSize high in rows of
-    // rowHeight; page is the page it belongs to (its notifier and memo box).
+    // rowHeight (with ticks, never lower than the whole mark needs); page is
+    // the page it belongs to (its notifier and memo box).
     RecordList(const Page& page, QWidget* parent, const QString& name, const QRect& place, int columns,
                int pixelSize = 13, ListRules rules = {}, int rowHeight = ui::kGridRowHeight);
 

@@ -6,6 +6,7 @@
 #include "core/ui/keyboard.h"
 #include "core/ui/notifier.h"
 #include "core/ui/skin_colours.h"
+#include "core/ui/string_grid.h"
 #include "core/ui/ui_log.h"
 #include "core/ui/ui_state.h"
 #include "core/ui/up_down.h"
@@ -397,11 +398,15 @@ void PlaceControl(QWidget* w, ControlClass c, const QRect& design, float fx, flo
         break; // the page control places its pages
     case ControlClass::StringGrid: {
         w->setGeometry(left, top, width, height);
-        // Rows as high as the design's, scaled like the text in them.
-        QHeaderView* rows = static_cast<QTableWidget*>(w)->verticalHeader();
+        // Rows as high as the design's, scaled like the text in them; rows
+        // with ticks no lower than the whole mark (scaled as every control).
+        auto* grid = static_cast<QTableWidget*>(w);
+        QHeaderView* rows = grid->verticalHeader();
         if (!w->property(kDesignRowHeight).isValid())
             w->setProperty(kDesignRowHeight, rows->defaultSectionSize());
-        rows->setDefaultSectionSize(std::max(1, ScaleDesignValue(w->property(kDesignRowHeight).toInt(), fy)));
+        int height = std::max(1, ScaleDesignValue(w->property(kDesignRowHeight).toInt(), fy));
+        if (GridHasTicks(grid)) height = std::max(height, GridTickRowHeight(grid));
+        rows->setDefaultSectionSize(height);
         break;
     }
     default:

@@ -14,6 +14,7 @@ namespace ui {
 namespace {
 const QColor kHeaderColour(0x40, 0x40, 0x40);
 constexpr int kKeyRole = Qt::UserRole + 1;
+const char* const kGridTicks = "tessaroGridTicks";
 } // namespace
 
 QTableWidgetItem* GridCell(const QString& text, bool fixed) {
@@ -63,6 +64,21 @@ void SizeGridColumns(QTableWidget* grid, const std::vector<double>& shares) {
         grid->setColumnHidden(c, share <= 0.0);
         if (share > 0.0) grid->setColumnWidth(c, int(std::lround(free * share)));
     }
+}
+
+void SetGridTicks(QTableWidget* grid) {
+    grid->setProperty(kGridTicks, true);
+    QHeaderView* rows = grid->verticalHeader();
+    rows->setDefaultSectionSize(std::max(rows->defaultSectionSize(), GridTickRowHeight(grid)));
+}
+
+bool GridHasTicks(const QTableWidget* grid) {
+    return grid->property(kGridTicks).toBool();
+}
+
+int GridTickRowHeight(const QTableWidget* grid) {
+    // A cell is its row less the grid line below it.
+    return TickCellHeight(FontScaleOf(grid)) + (grid->showGrid() ? 1 : 0);
 }
 
 void FillGridRows(QTableWidget* grid, const std::vector<GridRow>& rows) {

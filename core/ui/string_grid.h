@@ -36,6 +36,14 @@ void SetGridHeader(QTableWidget* grid, const QStringList& headers);
 // after the design positions are applied, since it reads the grid's width.
 void SizeGridColumns(QTableWidget* grid, const std::vector<double>& shares);
 
+// A grid whose rows carry ticks (command rows, kinds to add): its rows are
+// high enough for the whole tick mark, here and on every screen the layout
+// scales the page to (it never lowers them below that).
+void SetGridTicks(QTableWidget* grid);
+bool GridHasTicks(const QTableWidget* grid);
+// The least row height of a grid with ticks on its page as scaled now.
+int GridTickRowHeight(const QTableWidget* grid);
+
 // Rows 1..: the texts of columns 1.. of each row, and one empty row when
 // there is none. Each row's item data (Qt::UserRole of column 1) is its key.
 struct GridRow {

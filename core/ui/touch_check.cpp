@@ -61,9 +61,16 @@ QColor BehindCell(const QStyleOptionViewItem& option) {
 
 } // namespace
 
+int TickMarkSide(float fontScale) {
+    return std::max(8, int(std::lround(kTouchMarkSize * fontScale)));
+}
+
+int TickCellHeight(float fontScale) {
+    return TickMarkSide(fontScale) + 4;
+}
+
 QRect TickMarkRect(const QRect& cell, float fontScale) {
-    const int scaled = int(std::lround(kTouchMarkSize * fontScale));
-    const int side = std::max(8, std::min(scaled, cell.height() - 4));
+    const int side = std::max(8, std::min(TickMarkSide(fontScale), cell.height() - 4));
     const int margin = std::max(2, side / 7);
     return QRect(cell.left() + margin, cell.top() + (cell.height() - side) / 2, side, side);
 }
@@ -122,8 +129,8 @@ void TickMarkDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 QSize TickMarkDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     if (!index.data(Qt::CheckStateRole).isValid()) return size;
-    const int side = int(std::lround(kTouchMarkSize * (option.widget ? FontScaleOf(option.widget) : 1.0f)));
-    return QSize(size.width() + side, std::max(size.height(), side + 4));
+    const float scale = option.widget ? FontScaleOf(option.widget) : 1.0f;
+    return QSize(size.width() + TickMarkSide(scale), std::max(size.height(), TickCellHeight(scale)));
 }
 
 bool TickMarkDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,

@@ -46,12 +46,18 @@ class TouchRadioButton : public QRadioButton {
 
 // ---- Ticks in lists ---------------------------------------------------------------
 // A row's tick (the check state of a list's or grid's cell) is a square mark
-// kTouchMarkSize wide (scaled with the page, never higher than the row)
-// before the cell's text. Its outline reads on what lies behind it (the
+// kTouchMarkSize wide (scaled with the page, never higher than the row; the
+// kit's grids with ticks have rows high enough for it, SetGridTicks) before
+// the cell's text. Its outline reads on what lies behind it (the
 // list's colour, a chosen row's highlight) at kLeastContrast or more, ticked
 // or not: white or black, whichever reads better there. An unticked mark is
 // its outline alone; a ticked one is filled white with a dark tick.
 
+// The mark's side on a page scaled by fontScale (as the page's fonts are).
+int TickMarkSide(float fontScale);
+// The least height of a cell that shows the whole mark (a pixel or more of
+// the cell above and below it).
+int TickCellHeight(float fontScale);
 // The mark's place in a cell of a view whose page is scaled by fontScale.
 QRect TickMarkRect(const QRect& cell, float fontScale);
 // The colour of the mark's outline on a background.

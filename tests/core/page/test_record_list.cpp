@@ -2,11 +2,14 @@
 // (or the first row, or the added row, where the rules say so), the row
 // arrows that stop or wrap round, the delete question naming the chosen entry
 // and the nothing-chosen line, and the ticks of command-row lists, driven by
-// touches on the grid as a finger would.
+// touches on the grid as a finger would, their marks whole on every screen.
 #include "tests/support/harness.h"
 
 #include "core/page/page.h"
 #include "core/page/record_list.h"
+#include "core/ui/drawn_tabs.h"
+#include "core/ui/form_layout.h"
+#include "core/ui/touch_check.h"
 
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -50,6 +53,59 @@ class ListHost : public page::Page {
   private:
     page::ListRules rules_;
 };
+
+// A page with two lists of ticked rows as the pages have them: one of low
+// rows on the page (the send-out targets), one of design rows on a tab sheet
+// that is lower on screen than its design (the command rows of the music tabs).
+class TickedListsHost : public page::Page {
+  public:
+    explicit TickedListsHost(const page::PageContext& context)
+        : page::Page(context, QStringLiteral("frmTickedListsHost"), page::Chrome::FullPage(), nullptr) {
+        Build();
+    }
+    page::RecordList* low = nullptr;
+    page::RecordList* onSheet = nullptr;
+
+  protected:
+    void CreateControls() override {
+        low = new page::RecordList(*this, this, QStringLiteral("lsvTarget"), {10, 560, 420, 150}, 2, 14,
+                                   {.ticks = true}, 26);
+        auto* tabs = new ui::DrawnTabWidget(this);
+        tabs->setObjectName(QStringLiteral("pageRows"));
+        tabs->setGeometry(450, 72, 560, 330);
+        onSheet = new page::RecordList(*this, tabs->AddSheet(QStringLiteral("TabSheet1")),
+                                       QStringLiteral("lsvObject"), {0, 0, 540, 320}, 3, 14, {.ticks = true});
+        for (page::RecordList* list : {low, onSheet})
+            list->SetReader([] {
+                return std::vector<ui::GridRow>{
+                    {1, {"1", "Hall"}}, {2, {"2", "Porch"}}, {3, {"3", "Stairs"}}};
+            });
+    }
+    void LoadTexts() override {
+        for (page::RecordList* list : {low, onSheet}) {
+            list->SetColumns({"ID", "Name"}, {0, 0.3, 0.69}, true);
+            list->Refill();
+        }
+    }
+};
+
+// The mark a grid paints in a row's first shown cell, measured in the
+// picture: the box of the pixels that differ from the cell's background, from
+// the cell's left up to the first column of background after them.
+QRect PaintedMark(QTableWidget* grid, int row) {
+    const QImage shot = grid->viewport()->grab().toImage();
+    const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+    const QColor background = shot.pixelColor(cell.left() + 1, cell.top() + 1);
+    QRect mark;
+    for (int x = cell.left(); x <= cell.right(); ++x) {
+        QRect column;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            if (shot.pixelColor(x, y) != background) column |= QRect(x, y, 1, 1);
+        if (column.isEmpty() && !mark.isEmpty()) break;
+        mark |= column;
+    }
+    return mark;
+}
 
 using RowList = std::vector<std::pair<int, QString>>;
 
@@ -319,6 +375,38 @@ TEST_F(RecordListTest, ATouchOnAnyCellTogglesItsTickAndADoubleTouchTicksAndActiv
     TouchCell(plain.list->Grid(), 2, 2);
     EXPECT_TRUE(plain.list->TickedKeys().empty());
     EXPECT_EQ(plain.list->ChosenKey(), 2);
+}
+
+// A row's tick mark is its design size (28 pixels of the 1024x768 design),
+// scaled as every control, whole on its row: in a list of low rows and in a
+// list on a tab sheet lower than its design, on the design screen and on a
+// small one.
+TEST_F(RecordListTest, TickMarksAreTheirDesignSizeOnEveryScreen) {
+    struct Case {
+        QSize screen;
+        int side;
+    };
+    const Case cases[] = {{{1024, 768}, 28}, {{800, 480}, 18}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.width() << "x" << c.screen.height());
+        ui::SetScreenSizeOverride(c.screen);
+        TickedListsHost& host = OpenPage(new TickedListsHost(Context()));
+        host.setGeometry(QRect(QPoint(0, 0), c.screen)); // the screen it was laid out for
+        EXPECT_EQ(ui::TickMarkSide(ui::FontScaleOf(&host)), c.side);
+        for (page::RecordList* list : {host.low, host.onSheet}) {
+            SCOPED_TRACE(list->Grid()->objectName().toStdString());
+            list->SetTicked(2, true);
+            QTableWidget* grid = list->Grid();
+            EXPECT_GE(grid->rowHeight(2), ui::GridTickRowHeight(grid));
+            for (int row : {1, 2}) { // chosen and not ticked, ticked
+                const QRect painted = PaintedMark(grid, row);
+                EXPECT_EQ(painted.size(), QSize(c.side, c.side)) << "row " << row;
+                EXPECT_TRUE(grid->visualRect(grid->model()->index(row, 1)).contains(painted))
+                    << "row " << row;
+            }
+        }
+    }
+    ui::SetScreenSizeOverride(QSize(1024, 768));
 }
 
 } // namespace
