@@ -4,6 +4,7 @@
 #include "client_fixture.h"
 
 #include "core/bus/sendout_codec.h"
+#include "videoclient/client_log.h"
 #include "videoclient/ui/address_dialog.h"
 #include "videoclient/ui/main_window.h"
 
@@ -75,32 +76,101 @@ TEST_F(Window, ListsTotalsAndStatusFollowTheClient) {
     EXPECT_EQ(Find<QLabel>("lblTotal_OnlineTV")->text(), "1");
 }
 
-// A file the player cannot open: the window leaves full screen, its list
-// chooses nothing, and the status bar says which file, whole.
-TEST_F(Window, AFileThatCannotBeOpenedIsSaidInTheStatusBar) {
-    File(ListKind::Video, {"A", "A long name of a video that is gone"});
-    window_->show();
-    auto* videos = Find<QTreeWidget>("lsvVideo");
-    emit videos->itemClicked(videos->topLevelItem(0), 0);
-    window_->MakePlayerFullScreen();
-    ASSERT_FALSE(window_->statusBar()->isVisible());
+// The client's messages written while one lives (all are written on as before).
+class ClientLog {
+  public:
+    ClientLog() {
+        Lines().clear();
+        Previous() = qInstallMessageHandler(&ClientLog::Note);
+    }
+    ~ClientLog() { qInstallMessageHandler(Previous()); }
+    static QStringList& Lines() {
+        static QStringList lines;
+        return lines;
+    }
 
-    const QString gone = share_ + "/A long name of a video that is gone.mp4";
-    player_.unopenable << gone;
-    emit videos->itemClicked(videos->topLevelItem(1), 0);
-    player_.Fail();
-    EXPECT_FALSE(window_->PlayerFullScreen());
-    EXPECT_TRUE(window_->statusBar()->isVisible());
-    EXPECT_TRUE(videos->selectedItems().isEmpty());
-    QLabel* state = nullptr;
-    for (QLabel* l : window_->statusBar()->findChildren<QLabel*>())
-        if (l->text().startsWith("Cannot open")) state = l;
-    ASSERT_TRUE(state) << StatusTexts().join(" | ").toStdString();
-    EXPECT_EQ(state->text(), "Cannot open A long name of a video that is gone.mp4");
-    // Shown whole once laid out (the panels after it give way).
-    EXPECT_TRUE(QTest::qWaitFor([state] { return state->width() >= state->sizeHint().width(); }, 5000))
-        << state->width() << " of " << state->sizeHint().width();
-    EXPECT_TRUE(StatusTexts().contains("Current Name:"));
+  private:
+    static QtMessageHandler& Previous() {
+        static QtMessageHandler previous = nullptr;
+        return previous;
+    }
+    static void Note(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (QLatin1String(context.category) == QLatin1String(lcClient().categoryName())) Lines() << text;
+        if (Previous()) Previous()(type, context, text);
+    }
+};
+
+// A file or stream the player cannot open, on a window 800 pixels wide: the
+// window leaves full screen, its list chooses nothing, and the status bar
+// says which: cut short to its panel, the panels side by side within the
+// bar, the whole text in the panel's tooltip and, once, in the log. A wider
+// window shows the text whole.
+TEST_F(Window, AFileOrStreamThatCannotBeOpenedIsSaidInTheStatusBar) {
+    const QString film = "A long name of a video that is gone and will not come back from the archive";
+    const QString channel = "city-news-in-high-definition-from-the-archive-server-of-the-old-studio";
+    struct Case {
+        const char* what;
+        ListKind kind;
+        QString name;   // of the entry
+        QString target; // what the player is given
+        QString said;
+    };
+    const Case cases[] = {
+        {"a file", ListKind::Video, film, share_ + "/" + film + ".mp4", "Cannot open " + film + ".mp4"},
+        {"a stream", ListKind::OnlineTV, channel, "http://tv.example/" + channel,
+         "Cannot open http://tv.example/" + channel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window_->LayoutLists(QSize(800, 600));
+        File(c.kind, {"A", c.name});
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        auto* list = Find<QTreeWidget>(c.kind == ListKind::Video ? "lsvVideo" : "lsvOnlineTV");
+        emit list->itemClicked(list->topLevelItem(0), 0);
+        window_->MakePlayerFullScreen();
+        ASSERT_FALSE(window_->statusBar()->isVisible());
+
+        ClientLog log;
+        player_.unopenable << c.target;
+        emit list->itemClicked(list->topLevelItem(1), 0);
+        player_.Fail();
+        EXPECT_FALSE(window_->PlayerFullScreen());
+        EXPECT_TRUE(window_->statusBar()->isVisible());
+        EXPECT_TRUE(list->selectedItems().isEmpty());
+        EXPECT_EQ(client_->StatusText(videoclient::kStateText), c.said);
+        window_->resize(800, 600);
+        QStatusBar* bar = window_->statusBar();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window_->width() == 800 && bar->width() == 800; }, 5000))
+            << window_->width();
+        const QList<QLabel*> panels = bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(panels.size(), 6);
+        QLabel* state = panels[videoclient::kStateText];
+        // Cut short to its panel; each panel beside the one before, none past the bar's end.
+        EXPECT_NE(state->text(), c.said);
+        EXPECT_TRUE(state->text().endsWith(QChar(0x2026))) << state->text().toStdString();
+        EXPECT_TRUE(c.said.startsWith(state->text().chopped(1))) << state->text().toStdString();
+        EXPECT_LE(state->fontMetrics().horizontalAdvance(state->text()), state->contentsRect().width());
+        EXPECT_EQ(state->toolTip(), c.said);
+        for (int i = 1; i < 6; ++i)
+            EXPECT_LT(panels[i - 1]->geometry().right(), panels[i]->geometry().left()) << "panel " << i;
+        EXPECT_LE(panels[5]->geometry().right(), bar->contentsRect().right());
+        // The client's own short texts stay whole.
+        EXPECT_EQ(panels[videoclient::kAddress]->text(), "Subnet ID:1 Device ID:60");
+        EXPECT_EQ(panels[videoclient::kLocalAddress]->text(), "IP:127.0.0.20");
+        EXPECT_EQ(panels[videoclient::kPlayMode]->text(), "Play mode:Repeat list");
+        EXPECT_EQ(panels[videoclient::kCurrentItem]->text(), "Current Name:");
+
+        // Wider, the text shows whole.
+        window_->resize(1600, 600);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return state->text() == c.said; }, 5000))
+            << state->text().toStdString();
+        EXPECT_TRUE(state->toolTip().isEmpty());
+        // Said once in the log, with the whole target.
+        EXPECT_EQ(ClientLog::Lines().filter("cannot open").size(), 1)
+            << ClientLog::Lines().join('\n').toStdString();
+        EXPECT_TRUE(ClientLog::Lines().filter("cannot open").value(0).contains(c.target));
+    }
 }
 
 TEST_F(Window, ThePlayModeMenuFollowsAndSetsTheMode) {

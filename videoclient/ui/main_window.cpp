@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "address_dialog.h"
+#include "status_bar_panel.h"
 #include "videoclient/client_log.h"
 
 #include <QActionGroup>
@@ -24,8 +25,13 @@ namespace {
 
 const QString kTitle = QStringLiteral("LumoraQorv Video Streaming Client  V1.4(build May 12,2010)");
 const QString kTip = QStringLiteral("LumoraQorv Video Streaming Client ");
-// The status bar's six panels, at least this wide.
+// The status bar's six panels: their design widths, and whether a panel
+// keeps its whole text where the bar is narrow (the client's own short
+// texts: its address, its network address, the play mode). The state text
+// and the current item's name (a file, a stream's address) give way, cut
+// short.
 constexpr int kStatusWidths[6] = {50, 200, 150, 100, 300, 50};
+constexpr bool kStatusKeepsWhole[6] = {false, true, true, false, false, true};
 
 // The program's icon: a light play sign on a dark blue tile.
 QIcon ProgramIcon() {
@@ -110,9 +116,7 @@ TfrmMainVideoClient::TfrmMainVideoClient(VideoClient& client, QWidget* parent)
     // The status bar's six panels.
     statusBar()->setObjectName(QStringLiteral("statusbar"));
     for (int i = 0; i < 6; ++i) {
-        statusPanels_[size_t(i)] = new QLabel;
-        statusPanels_[size_t(i)]->setTextFormat(Qt::PlainText); // names from the network stay text
-        statusPanels_[size_t(i)]->setMinimumWidth(kStatusWidths[i]);
+        statusPanels_[size_t(i)] = new StatusBarPanel(kStatusWidths[i], kStatusKeepsWhole[i]);
         statusBar()->addWidget(statusPanels_[size_t(i)], i == 4 ? 1 : 0);
     }
 
@@ -237,11 +241,10 @@ void TfrmMainVideoClient::ShowSelection(ListKind kind) {
 
 void TfrmMainVideoClient::ShowStatusPanel(int panel) {
     if (panel < 0 || panel >= 6) return;
-    QLabel* label = statusPanels_[size_t(panel)];
-    label->setText(client_.StatusText(panel));
-    // The state text shows whole (the file that cannot be opened, say): the
-    // other panels give way, down to their widths.
-    if (panel == kStateText) label->setMinimumWidth(std::max(kStatusWidths[0], label->sizeHint().width()));
+    // A text longer than its panel is cut short (the file that cannot be
+    // opened, a stream's address), whole in its tooltip; the client has
+    // logged what it could not open.
+    statusPanels_[size_t(panel)]->SetWholeText(client_.StatusText(panel));
 }
 
 void TfrmMainVideoClient::CheckRepeatMode(int mode) {

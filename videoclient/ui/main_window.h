@@ -19,6 +19,8 @@ class QTreeWidget;
 
 namespace videoclient {
 
+class StatusBarPanel;
+
 class TfrmMainVideoClient : public QMainWindow, public FullScreenHost {
     Q_OBJECT
   public:
@@ -80,7 +82,7 @@ class TfrmMainVideoClient : public QMainWindow, public FullScreenHost {
     QTreeWidget* lsvMusic_ = nullptr;
     QLabel* lblTotal_Video_ = nullptr;
     QLabel* lblTotal_OnlineTV_ = nullptr;
-    std::array<QLabel*, 6> statusPanels_{};
+    std::array<StatusBarPanel*, 6> statusPanels_{};
     QMenu* popupmenu1_ = nullptr;
     std::array<QAction*, 3> videoModes_{};
     QSystemTrayIcon* tray_ = nullptr;
