@@ -1,5 +1,6 @@
 #include "database.h"
 #include "data_log.h"
+#include "failure_note.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -25,6 +26,16 @@ QString ErrorText(const QSqlError& error) {
     QString text = error.text().trimmed();
     return text.isEmpty() ? QStringLiteral("Unknown database error") : text;
 }
+
+} // namespace
+
+QString ErrorReason(const QSqlError& error) {
+    QString reason = error.databaseText().trimmed();
+    if (reason.isEmpty()) reason = error.driverText().trimmed();
+    return reason.isEmpty() ? QStringLiteral("unknown database error") : reason;
+}
+
+namespace {
 
 void BindAll(QSqlQuery& query, const QVariantList& values) {
     for (int i = 0; i < values.size(); ++i)
@@ -172,9 +183,13 @@ void CloseDatabase() {
 
 bool PrepareExec(QSqlQuery& query, const QString& sql, const QVariantList& values) {
     query.finish();
-    if (!query.prepare(sql)) return false;
-    BindAll(query, values);
-    return query.exec();
+    bool ok = query.prepare(sql);
+    if (ok) {
+        BindAll(query, values);
+        ok = query.exec();
+    }
+    if (!ok && FailureWatched()) NoteFailure(ErrorReason(query.lastError()));
+    return ok;
 }
 
 bool PrepareExecChanges(QSqlQuery& query, const QString& sql, const QVariantList& values) {
@@ -454,29 +469,45 @@ QHash<QString, int>& TransactionDepths() {
     return depths;
 }
 
-bool ExecSavepoint(const QSqlDatabase& db, const QString& statement) {
+// Runs a savepoint statement; false (with the database's reason, when asked
+// for) when it failed.
+bool ExecSavepoint(const QSqlDatabase& db, const QString& statement, QString* reason = nullptr) {
     QSqlQuery q(db);
     if (q.exec(statement)) return true;
     qCWarning(lcData).noquote() << statement << "failed:" << ErrorText(q.lastError());
+    if (reason) *reason = ErrorReason(q.lastError());
     return false;
 }
 
 } // namespace
 
 Transaction::Transaction(QSqlDatabase db) : db_(std::move(db)) {
-    if (!db_.isOpen()) return;
+    if (!db_.isOpen()) {
+        Fail(QStringLiteral("the database is not open"));
+        return;
+    }
     int& depth = TransactionDepths()[db_.connectionName()];
+    QString reason;
     if (depth == 0) {
         active_ = db_.transaction();
+        if (!active_) reason = ErrorReason(db_.lastError());
     } else {
         savepoint_ = QStringLiteral("nested_%1").arg(depth);
-        active_ = ExecSavepoint(db_, QStringLiteral("savepoint ") + savepoint_);
+        active_ = ExecSavepoint(db_, QStringLiteral("savepoint ") + savepoint_, &reason);
     }
-    if (active_) ++depth;
+    if (active_)
+        ++depth;
+    else
+        Fail(reason);
 }
 
 Transaction::~Transaction() {
     rollback();
+}
+
+void Transaction::Fail(const QString& reason) {
+    error_ = reason;
+    NoteFailure(reason);
 }
 
 void Transaction::End() {
@@ -489,13 +520,16 @@ bool Transaction::commit() {
     if (!active_) return false;
     End();
     if (!savepoint_.isEmpty()) {
-        if (ExecSavepoint(db_, QStringLiteral("release ") + savepoint_)) return true;
+        QString reason;
+        if (ExecSavepoint(db_, QStringLiteral("release ") + savepoint_, &reason)) return true;
+        Fail(reason);
         ExecSavepoint(db_, QStringLiteral("rollback to ") + savepoint_);
         ExecSavepoint(db_, QStringLiteral("release ") + savepoint_);
         return false;
     }
     if (db_.commit()) return true;
     qCWarning(lcData).noquote() << "Commit failed:" << ErrorText(db_.lastError());
+    Fail(ErrorReason(db_.lastError()));
     db_.rollback();
     return false;
 }

@@ -10,6 +10,7 @@
 
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -154,8 +155,14 @@ bool QueryHasRecords(QSqlQuery& query, const QString& sql, const QVariantList& v
 // digit.
 bool IsPlainName(const QString& name);
 
+// The database's own words for an error ("database or disk is full"), or
+// Qt's where the database gave none; "unknown database error" when neither
+// did. For a line the user reads; the log takes the whole error.
+QString ErrorReason(const QSqlError& error);
+
 // Prepares sql on query, binds values to its '?' in order and executes it.
-// False on failure; query.lastError() tells why.
+// False on failure; query.lastError() tells why (and a FailureWatch that
+// lives is told the database's reason, failure_note.h).
 bool PrepareExec(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
 // PrepareExec for a write that names its rows (update, delete): true only
 // when it ran and changed at least one row. A row deleted meanwhile is a
@@ -167,7 +174,8 @@ bool PrepareExecChanges(QSqlQuery& query, const QString& sql, const QVariantList
 // savepoint): its commit keeps its changes for the outer one to commit, its
 // rollback undoes only its own changes, and the outer rollback undoes them
 // all. So a store's write can run inside a caller's transaction that also
-// covers a file written with it.
+// covers a file written with it. A transaction that cannot begin or commit
+// keeps the database's reason (error()) and tells a FailureWatch that lives.
 class Transaction {
   public:
     explicit Transaction(QSqlDatabase db);
@@ -178,12 +186,17 @@ class Transaction {
     bool active() const { return active_; }
     bool commit();
     void rollback();
+    // Why it could not begin or commit ("database is locked"); empty while
+    // nothing failed.
+    const QString& error() const { return error_; }
 
   private:
     void End();
+    void Fail(const QString& reason);
 
     QSqlDatabase db_;
     QString savepoint_; // empty for the outermost transaction
+    QString error_;
     bool active_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "ui_log.h"
 
+#include "core/data/failure_note.h"
 #include "core/data/file_save.h"
 
 #include <QFile>
@@ -271,6 +272,7 @@ bool IniFile::Save() {
     QString error;
     if (!data::SaveFile(path_, bytes, &error)) {
         qCWarning(lcUi).noquote() << error;
+        data::NoteFailure(error);
         return false;
     }
     encodingKnown_ = true;

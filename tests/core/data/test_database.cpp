@@ -9,6 +9,7 @@
 #include "core/data/database.h"
 #include "core/data/database_check.h"
 #include "core/data/db_dump.h"
+#include "core/data/failure_note.h"
 #include "core/data/schema.h"
 #include "core/data/upgrade.h"
 
@@ -250,6 +251,59 @@ TEST_F(DatabaseServices, NestedTransactionIsAPartOfTheOuterOne) {
     SqlAll({"insert into Mood values(1, 5, 'e')"});
     EXPECT_TRUE(next.commit());
     EXPECT_EQ(Rows("Mood", {"MoodID"}), (QStringList{"4", "5"}));
+}
+
+// A failed save says why: a watch keeps the database's own words for the
+// first step that failed (what failed after it follows from it), nested
+// watches each see what failed while they live, and a transaction whose
+// commit is refused keeps the reason.
+TEST_F(DatabaseServices, AFailureWatchKeepsTheFirstReasonOfWhatFailed) {
+    QSqlQuery q(PanelDb());
+    EXPECT_FALSE(data::PrepareExec(q, "insert into Nothing values(1)")); // no watch: nothing kept
+    {
+        const data::FailureWatch outer;
+        EXPECT_TRUE(data::PrepareExec(q, "insert into Mood values(1, 1, 'a')"));
+        EXPECT_TRUE(outer.Reason().isEmpty());
+        {
+            const data::FailureWatch inner;
+            EXPECT_FALSE(data::PrepareExec(q, "insert into Mood values(1, 1, 'again')"));
+            EXPECT_FALSE(data::PrepareExec(q, "select * from Nothing"));
+            EXPECT_EQ(inner.Reason(), "UNIQUE constraint failed: Mood.RoomID, Mood.MoodID");
+        }
+        EXPECT_EQ(outer.Reason(), "UNIQUE constraint failed: Mood.RoomID, Mood.MoodID");
+        const data::FailureWatch later;
+        data::NoteFailure("cannot write Settings.ini: it is a folder");
+        EXPECT_EQ(later.Reason(), "cannot write Settings.ini: it is a folder");
+        EXPECT_EQ(outer.Reason(), "UNIQUE constraint failed: Mood.RoomID, Mood.MoodID");
+    }
+
+    // A reader holds the file: the commit, which must write it, is refused
+    // at once (no busy wait), the transaction says why and rolls back.
+    Sql("pragma busy_timeout=0");
+    {
+        QSqlDatabase reader = QSqlDatabase::addDatabase("QSQLITE", "reader");
+        reader.setDatabaseName(Path("Database/DB.db"));
+        ASSERT_TRUE(reader.open());
+        QSqlQuery read(reader);
+        ASSERT_TRUE(read.exec("begin"));
+        ASSERT_TRUE(read.exec("select count(*) from Mood") && read.next());
+        const data::FailureWatch watch;
+        data::Transaction tx(PanelDb());
+        ASSERT_TRUE(tx.active());
+        EXPECT_TRUE(tx.error().isEmpty());
+        SqlAll({"insert into Mood values(1, 2, 'b')"});
+        EXPECT_FALSE(tx.commit());
+        EXPECT_EQ(tx.error(), "database is locked");
+        EXPECT_EQ(watch.Reason(), "database is locked");
+        read.finish();
+        ASSERT_TRUE(read.exec("commit"));
+    }
+    QSqlDatabase::removeDatabase("reader");
+    EXPECT_EQ(Rows("Mood", {"MoodID"}), QStringList{"1"});
+    data::Transaction next(PanelDb());
+    SqlAll({"insert into Mood values(1, 3, 'c')"});
+    EXPECT_TRUE(next.commit());
+    EXPECT_TRUE(next.error().isEmpty());
 }
 
 TEST_F(DatabaseServices, MissingFileIsAnErrorAndNoFileIsCreated) {

@@ -1,0 +1,41 @@
+// Why a save failed, in the words of what refused it, for the line the page
+// where the user acted shows: the database's own ("database or disk is
+// full"), or a file writer's ("cannot write <path>: <reason>").
+//
+//   data::FailureWatch watch;
+//   if (!store.Save(...)) AddMemo(... + watch.Reason());
+//
+// While a watch lives, the steps that fail note their reason to it: a
+// statement run by PrepareExec, a transaction that cannot begin or commit,
+// an ini file that cannot be written, and whatever calls NoteFailure. The
+// watch keeps the first reason: what fails after it mostly follows from it
+// (a rollback after a refused write). Watches nest, each seeing what failed
+// while it lives; they belong to their thread.
+#pragma once
+
+#include <QString>
+
+namespace data {
+
+class FailureWatch {
+  public:
+    FailureWatch();
+    ~FailureWatch();
+    FailureWatch(const FailureWatch&) = delete;
+    FailureWatch& operator=(const FailureWatch&) = delete;
+
+    // The first reason noted while the watch lives; empty when none was.
+    const QString& Reason() const { return reason_; }
+
+  private:
+    friend void NoteFailure(const QString& reason);
+    FailureWatch* outer_;
+    QString reason_;
+};
+
+// True while a watch lives on this thread (a reason worth making).
+bool FailureWatched();
+// Gives the reason to the watches of this thread that have none yet.
+void NoteFailure(const QString& reason);
+
+} // namespace data
