@@ -4,6 +4,7 @@
 #include "page_registry.h"
 
 #include "core/data/database.h"
+#include "core/data/failure_note.h"
 #include "core/ui/language_files.h"
 #include "core/ui/notifier.h"
 
@@ -36,6 +37,8 @@ bool PageContext::SaveWithNames(const std::function<bool()>& write,
                                 : LanguageFiles.NamesIni.WriteString(n.section, n.key, n.value);
         if (!ok) {
             qCWarning(lcPage) << "the name" << n.section << n.key << "could not be written";
+            data::NoteFailure(QStringLiteral("the name %1/%2 cannot be written into %3")
+                                  .arg(n.section, n.key, LanguageFiles.NamesIni.FileName()));
             return false; // both roll back
         }
     }

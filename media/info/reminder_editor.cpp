@@ -150,5 +150,6 @@ bool Tfrmsettings_reminder_setup::SaveRecord() {
 
 // Also when the reminder was deleted meanwhile: nothing was written.
 QString Tfrmsettings_reminder_setup::SaveFailedText() const {
-    return Context().Text(QStringLiteral("Public"), QStringLiteral("00004"), QStringLiteral("Failed."));
+    return WithSaveFailureReason(
+        Context().Text(QStringLiteral("Public"), QStringLiteral("00004"), QStringLiteral("Failed.")));
 }

@@ -172,7 +172,7 @@ bool TfrmSetupSchedule::SaveRecord() {
     schedule.Enabled = chkEnabled->isChecked();
     schedule.Start = StartMoment();
     schedule.End = EndMoment();
-    // A failed insert or update leaves the editor open without a message.
+    // A failed insert or update leaves the editor open (the kit says why).
     if (Mode == kAdd) return appliance::InsertSchedule(Context().Database(), schedule).has_value();
     return appliance::UpdateSchedule(Context().Database(), schedule, Context().Now());
 }

@@ -237,5 +237,6 @@ bool TfrmSettings_Community_Link::SaveRecord() {
 }
 
 QString TfrmSettings_Community_Link::SaveFailedText() const {
-    return Context().Text(QStringLiteral("Public"), QStringLiteral("00004"), QStringLiteral("Failed."));
+    return WithSaveFailureReason(
+        Context().Text(QStringLiteral("Public"), QStringLiteral("00004"), QStringLiteral("Failed.")));
 }

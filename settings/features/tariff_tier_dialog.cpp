@@ -109,7 +109,8 @@ bool Tfrmsettings_Setup_Formula_of_Electric_Charge::SaveRecord() {
 
 QString Tfrmsettings_Setup_Formula_of_Electric_Charge::SaveFailedText() const {
     if (exists_) return Text("00015", "This tier exists already.");
-    return Context().Text(QStringLiteral("Public"), QStringLiteral("00004"), QStringLiteral("Failed."));
+    return WithSaveFailureReason(
+        Context().Text(QStringLiteral("Public"), QStringLiteral("00004"), QStringLiteral("Failed.")));
 }
 
 void Tfrmsettings_Setup_Formula_of_Electric_Charge::accept() {

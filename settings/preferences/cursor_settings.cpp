@@ -101,10 +101,11 @@ bool TfrmSettings_cursor::SaveRecord() {
 
 QString TfrmSettings_cursor::SaveFailedText() const {
     if (!writeFailed_) return {};
-    return Context()
-        .Text(QStringLiteral("frmSettings_cursor"), QStringLiteral("NotWritten"),
-              QStringLiteral("The cursor setting was not changed: %1 cannot be written."))
-        .arg(QStringLiteral("Cursor/Cursor.ini"));
+    return WithSaveFailureReason(
+        Context()
+            .Text(QStringLiteral("frmSettings_cursor"), QStringLiteral("NotWritten"),
+                  QStringLiteral("The cursor setting was not changed: %1 cannot be written."))
+            .arg(QStringLiteral("Cursor/Cursor.ini")));
 }
 
 void TfrmSettings_cursor::accept() {

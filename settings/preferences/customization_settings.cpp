@@ -126,7 +126,8 @@ bool TfrmSettings_of_Customization::SaveRecord() {
 }
 
 QString TfrmSettings_of_Customization::SaveFailedText() const {
-    return Context().Text(QStringLiteral("Public"), QStringLiteral("00004"), QStringLiteral("Failed."));
+    return WithSaveFailureReason(
+        Context().Text(QStringLiteral("Public"), QStringLiteral("00004"), QStringLiteral("Failed.")));
 }
 
 void TfrmSettings_of_Customization::accept() {

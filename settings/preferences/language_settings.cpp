@@ -145,10 +145,11 @@ bool TfrmSettings_Language::SaveRecord() {
 
 QString TfrmSettings_Language::SaveFailedText() const {
     if (!writeFailed_) return {};
-    return Context()
-        .Text(kSection, QStringLiteral("NotWritten"),
-              QStringLiteral("The language was not changed: %1 cannot be written."))
-        .arg(QStringLiteral("Language/Default.ini"));
+    return WithSaveFailureReason(
+        Context()
+            .Text(kSection, QStringLiteral("NotWritten"),
+                  QStringLiteral("The language was not changed: %1 cannot be written."))
+            .arg(QStringLiteral("Language/Default.ini")));
 }
 
 void TfrmSettings_Language::accept() {

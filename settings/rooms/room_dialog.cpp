@@ -262,9 +262,13 @@ QString TfrmSettings_Setup_Room::CheckInput() const {
 }
 
 bool TfrmSettings_Setup_Room::SaveRecord() {
+    nothingUploaded_ = false;
     if (rdobtnUploadPic->isChecked()) {
         const QString path = editPicPath->text();
-        if (path.isEmpty()) return false; // nothing uploaded: nothing happens
+        if (path.isEmpty()) {
+            nothingUploaded_ = true; // nothing uploaded: nothing happens
+            return false;
+        }
         const QString name = QFileInfo(path).fileName();
         // The name is saved only once the picture is where the pages look for it.
         if (!CopyUploadedPicture(path, name)) {
@@ -293,10 +297,15 @@ bool TfrmSettings_Setup_Room::SaveRecord() {
         roomName);
     if (!saved) {
         RoomID = before;
-        AddMemo(Context().Text(QStringLiteral("Public"), QStringLiteral("00004"), QStringLiteral("Failed.")));
         return false;
     }
     MarkDataChanged();
     SettingsFlags.RoomsChanged = true;
     return true;
+}
+
+QString TfrmSettings_Setup_Room::SaveFailedText() const {
+    if (nothingUploaded_) return {};
+    return WithSaveFailureReason(
+        Context().Text(QStringLiteral("Public"), QStringLiteral("00004"), QStringLiteral("Failed.")));
 }

@@ -90,6 +90,9 @@ class TfrmSettings_Setup_Room : public page::FormPage {
     void FormCreate() override;
     void LoadTexts() override;
     bool SaveRecord() override;
+    // [Public] 00004 with the reason, for a write that failed; nothing when
+    // there was nothing to upload.
+    QString SaveFailedText() const override;
 
   private:
     void ChoosePicture(const QString& picName, const QString& file);
@@ -98,6 +101,7 @@ class TfrmSettings_Setup_Room : public page::FormPage {
     QStringList icons_;
     int iconPage_ = 1;
     QString chosenPicture_;
+    bool nothingUploaded_ = false; // the last save had no file to upload
     std::unique_ptr<ui::SelectionFrame> frame_;
 };
 Q_DECLARE_METATYPE(settings::RoomDialogArgs)

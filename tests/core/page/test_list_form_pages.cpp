@@ -2,9 +2,11 @@
 // button and typed page arguments, on a small store of named numbers.
 #include "tests/support/harness.h"
 
+#include "core/data/database.h"
 #include "core/page/form_page.h"
 #include "core/page/list_page.h"
 #include "core/page/page_ids.h"
+#include "core/ui/ini_file.h"
 #include "core/ui/keyboard.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/string_grid.h"
@@ -12,11 +14,13 @@
 #include "core/ui/widgets.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
 #include <map>
@@ -78,6 +82,25 @@ class NumberForm : public page::FormPage {
   private:
     NumberStore& store_;
     int id_ = 0;
+};
+
+// A form whose save runs what the test gives it, with the kit's line for a
+// failed save.
+class PlainForm : public page::FormPage {
+  public:
+    PlainForm(const page::PageContext& context, std::function<bool(PlainForm&)> save)
+        : page::FormPage(context, QStringLiteral("frmPlain"), page::Chrome::FullPageWithClose(), nullptr),
+          save_(std::move(save)) {
+        Build();
+    }
+    QString CheckInput() const override { return {}; }
+
+  protected:
+    void CreateControls() override {}
+    bool SaveRecord() override { return save_(*this); }
+
+  private:
+    std::function<bool(PlainForm&)> save_;
 };
 
 class NumberList : public page::ListPage {
@@ -198,6 +221,65 @@ TEST_F(ListFormPages, AFormSavesOnlyCheckedInputAndClosesOnlyWhenTheStoreSaved) 
     Click(form.save->Picture());
     EXPECT_EQ(store.rows[4], "Vier");
     EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+// A failed save of a page without a line of its own says so with the reason
+// of the step that failed: the database's own words, the file writer's, the
+// first of several; without one it says that the save failed. A page that
+// said why itself gets no second line.
+TEST_F(ListFormPages, AFailedSaveSaysWhyUnlessThePageSaidIt) {
+    OpenDatabases();
+    Sql("create table Numbers(ID integer primary key, Name text)");
+    const QString blocked = Path("Config/Numbers.ini");
+    ASSERT_TRUE(QDir().mkpath(blocked)); // a folder stands where the file goes
+    const auto statement = [](const QString& sql) {
+        QSqlQuery q(data::SharedDatabase.PanelConnection());
+        return data::PrepareExec(q, sql);
+    };
+    struct Case {
+        const char* name;
+        std::function<bool(PlainForm&)> save;
+        QString line;
+    };
+    const Case cases[] = {
+        {"a statement the database refuses",
+         [&](PlainForm&) { return statement("insert into Numbers values(1, 'One', 'extra')"); },
+         "The save failed: table Numbers has 2 columns but 3 values were supplied"},
+        {"the first of two failed steps",
+         [&](PlainForm&) {
+             data::Transaction transaction(data::SharedDatabase.PanelConnection());
+             return statement("insert into Missing values(1)") || statement("select * from Other");
+         },
+         "The save failed: no such table: Missing"},
+        {"a file that cannot be written",
+         [&](PlainForm&) { return ui::IniFile(blocked).WriteString("Number", "1", "One"); },
+         "The save failed: cannot write " + blocked + ": it is a folder"},
+        {"nothing said why", [](PlainForm&) { return false; }, "The save failed."},
+        {"the page said why itself",
+         [&](PlainForm& form) {
+             form.AddMemo("The picture could not be copied.");
+             return statement("insert into Missing values(1)");
+         },
+         "The picture could not be copied."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlainForm form(Context(), c.save);
+        ShowActive(&form);
+        EXPECT_FALSE(form.Save());
+        EXPECT_EQ(form.memo->toPlainText().toStdString(), ("1." + c.line).toStdString());
+        EXPECT_NE(form.result(), QDialog::Accepted);
+    }
+    // A save that goes through after a failed one closes the page.
+    bool fail = true;
+    PlainForm form(Context(),
+                   [&](PlainForm&) { return !fail && statement("insert into Numbers values(2, 'Two')"); });
+    ShowActive(&form);
+    EXPECT_FALSE(form.Save());
+    fail = false;
+    EXPECT_TRUE(form.Save());
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(Rows("Numbers", {"ID", "Name"}), QStringList{"2|Two"});
 }
 
 TEST_F(ListFormPages, TheKeyboardButtonSaysSoWhereNoKeyboardCanBeShown) {

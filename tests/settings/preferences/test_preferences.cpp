@@ -115,7 +115,7 @@ TEST_F(PreferencesTest, ABoxWithoutARowIsNeverWrittenAndAFailedSaveSaysSo) {
     Sql("alter table MacroButtons_define rename to MacroButtons_gone");
     p.chkLeft[0]->setChecked(false);
     EXPECT_FALSE(p.Save());
-    EXPECT_EQ(LastMemo(p), "Failed.");
+    EXPECT_EQ(LastMemo(p), "Failed: no such table: MacroButtons_define"); // with the database's reason
     EXPECT_FALSE(SettingsFlags.HomeButtonsChanged);
     EXPECT_EQ(SqlValue("select NeededID from Communication_buttons_define where ID=0").toInt(), 1);
 }
@@ -235,7 +235,9 @@ TEST_F(PreferencesTest, AFileThatCannotBeWrittenIsSaidAndNothingChanges) {
         EXPECT_EQ(ReadFile("language/Default.ini"), defaults);
         EXPECT_EQ(ended, 0);
         EXPECT_TRUE(p.isVisible());
-        EXPECT_EQ(LastMemo(p), "The language was not changed: Language/Default.ini cannot be written.");
+        EXPECT_EQ(LastMemo(p),
+                  "The language was not changed: Language/Default.ini cannot be written: cannot write " +
+                      Path("language/Default.ini") + ": File too large");
     }
     {
         SCOPED_TRACE("cursor");
@@ -251,7 +253,10 @@ TEST_F(PreferencesTest, AFileThatCannotBeWrittenIsSaidAndNothingChanges) {
         EXPECT_EQ(ReadFile("Cursor/Cursor.ini"), ini);
         EXPECT_EQ(SkinState.CursorValue, 0);
         EXPECT_EQ(p.cursor().shape(), Qt::ArrowCursor);
-        EXPECT_EQ(LastMemo(p), "The cursor setting was not changed: Cursor/Cursor.ini cannot be written.");
+        EXPECT_EQ(LastMemo(p),
+                  "The cursor setting was not changed: Cursor/Cursor.ini cannot be written: cannot "
+                  "write " +
+                      Path("Cursor/Cursor.ini") + ": File too large");
     }
 }
 

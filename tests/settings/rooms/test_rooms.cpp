@@ -271,7 +271,9 @@ TEST_F(Rooms, ARoomWhoseNameCannotBeWrittenIsNotSaved) {
     ASSERT_TRUE(QDir().mkpath(names));
     EXPECT_FALSE(d.Save());
     EXPECT_TRUE(d.isVisible());
-    EXPECT_TRUE(Memo(&d).contains("Failed.")) << Memo(&d).toStdString();
+    // The line says why: the names file's writer's reason.
+    EXPECT_TRUE(Memo(&d).contains("Failed: cannot write " + names + ": it is a folder"))
+        << Memo(&d).toStdString();
     EXPECT_FALSE(d.DataChangedMarked());
     EXPECT_EQ(Rows("Room", {"ID", "PicName", "OrderID", "RemarkLanguage1"}, "ID"), before);
     EXPECT_EQ(Context().Name("DBRoom", "00002"), "Kitchen");
