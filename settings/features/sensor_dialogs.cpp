@@ -229,11 +229,21 @@ bool SensorDialog::SaveRecord() {
     s.DeviceRemark = editControlledDeviceName->text();
     s.OKRemark = editOKRemark->text();
     s.NotOKRemark = editNotOKRemark->text();
-    // The chosen sound goes into "wav" whether or not the alarm plays it: a
-    // new sensor replaces a file of that name, a modified one keeps it.
-    if (!editVOLPath->text().isEmpty() && !SoundFileName.isEmpty())
-        settings::CopySoundFile(editVOLPath->text(), data::RootPath(QStringLiteral("wav")), SoundFileName,
-                                Mode == kAdd);
+    // The sound's name is stored only once its file is in "wav": a sound
+    // chosen here is copied there first, whether or not the alarm plays it (a
+    // new sensor replaces a file of that name, a modified one keeps it). When
+    // it cannot be, nothing is stored. The sound loaded with the sensor is the
+    // file in "wav" itself. A copy made for a write that then fails stays,
+    // named by no sensor.
+    if (!editVOLPath->text().isEmpty() && !SoundFileName.isEmpty()) {
+        const QString wav = data::RootPath(QStringLiteral("wav"));
+        const bool loaded = data::SafeJoin(wav, SoundFileName) == editVOLPath->text();
+        if (!loaded && !settings::CopySoundFile(editVOLPath->text(), wav, SoundFileName, Mode == kAdd)) {
+            AddMemo(Context().Text(objectName(), QStringLiteral("SoundNotCopied"),
+                                   QStringLiteral("The sound could not be copied.")));
+            return false;
+        }
+    }
     std::vector<page::NameWrite> names;
     const int before = SensorID;
     const bool saved = Context().SaveWithNames(

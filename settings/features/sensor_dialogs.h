@@ -2,7 +2,8 @@
 // with its NC choice and the contact-number hints) or an input of a
 // four-input module (TfrmSetup_4_input_sensor). Each adds or modifies one
 // sensor row and its four names-file texts; a chosen alarm sound is copied
-// into the "wav" folder (its name never leaves it). Marks its data changed
+// into the "wav" folder (its name never leaves it) before anything is
+// stored, and a copy that fails stores nothing. Marks its data changed
 // (result::kDataChanged) and closes after it saved.
 #pragma once
 

@@ -20,15 +20,21 @@
 #include "core/ui/definition_lists.h"
 #include "core/ui/language_files.h"
 #include "core/ui/string_grid.h"
+#include "tests/support/full_disk.h"
+#include "tests/support/touch.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <optional>
 
 using settings::Curtain;
 using settings::CurtainCommand;
@@ -442,6 +448,76 @@ TEST_F(DeviceKinds, ASoundNameThatWouldLeaveWavIsNotTaken) {
     m.InitDialog(SensorDialog::kModify, 1, 2, "Sensor", "Hall", 21);
     EXPECT_TRUE(m.editVOLPath->text().isEmpty());
     EXPECT_TRUE(m.SoundFileName.isEmpty());
+}
+
+// A sensor that cannot be stored says why, stores nothing (neither its row
+// nor its names) and the dialog stays open: with the data root full the
+// database refuses the row and the memo gives its reason; a chosen sound
+// that cannot be copied (wav full, or a folder where the copy goes) is said
+// before anything is written. Once there is room, the same save goes
+// through with the sound in place.
+TEST_F(DeviceKinds, ASensorThatCannotBeStoredSaysWhyAndStoresNothing) {
+    WriteFile("in/siren.wav", "siren");
+    struct Case {
+        const char* name;
+        bool fullDisk;
+        bool sound;         // a sound is chosen
+        bool folderInPlace; // a folder stands where the sound's copy goes
+        const char* said;   // the memo's line begins so
+    };
+    const Case cases[] = {
+        {"the data root full", true, false, false, "1.The save failed: "},
+        {"wav full", true, true, false, "1.The sound could not be copied."},
+        {"a folder where the sound goes", false, true, true, "1.The sound could not be copied."},
+    };
+    const QStringList columns{"RoomID", "ID", "SubNetID", "DeviceID", "ContactNo", "EnabledVOLAlarm"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.folderInPlace) {
+            ASSERT_TRUE(QDir().mkpath(Path("wav/siren.wav")));
+        }
+        const QStringList rows = Rows("Address_Sensor_Of_Room", columns, "RoomID, ID");
+        const QByteArray names = ReadFile("Database/Config/English.ini");
+        auto& d = Open<TfrmSetupSensor>();
+        d.InitDialog(SensorDialog::kAdd, 3, 0, "Sensor", "Empty", 21);
+        d.editControlledDeviceName->setText("Back door");
+        for (QLineEdit* e : {d.editSubnetID, d.editDeviceID, d.editContactNo})
+            e->setText("1");
+        if (c.sound) {
+            d.chkEnabledVOLAlarm->setChecked(true);
+            d.ChooseFile = [this] { return Path("in/siren.wav"); };
+            d.imgOpenFileClick();
+        }
+        {
+            std::optional<support::FullDisk> full;
+            if (c.fullDisk) full.emplace();
+            support::TouchCentre(d.lblSave);
+        }
+        const QString memo = Memo(&d);
+        EXPECT_TRUE(memo.startsWith(c.said)) << memo.toStdString();
+        // The database's own words: "database or disk is full" on a full
+        // disk, "disk I/O error" where a file may grow no further.
+        if (!c.sound) {
+            EXPECT_TRUE(memo.contains("disk")) << memo.toStdString();
+        }
+        EXPECT_EQ(memo.count('\n'), 0) << "one line";
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_FALSE(d.DataChangedMarked());
+        EXPECT_EQ(Rows("Address_Sensor_Of_Room", columns, "RoomID, ID"), rows);
+        EXPECT_EQ(ReadFile("Database/Config/English.ini"), names);
+        EXPECT_FALSE(QFileInfo(Path("wav/siren.wav")).isFile());
+
+        if (c.folderInPlace) {
+            ASSERT_TRUE(QDir(Path("wav/siren.wav")).removeRecursively());
+        }
+        EXPECT_TRUE(d.Save()) << Memo(&d).toStdString();
+        EXPECT_EQ(SelectRows("Address_Sensor_Of_Room where RoomID = 3", "ID, EnabledVOLAlarm, DeviceRemark"),
+                  QStringList{c.sound ? "1|1|Back door" : "1|0|Back door"});
+        EXPECT_EQ(Context().Name("alarm_vol_file_name_five_in_one", "3-1"), c.sound ? "siren.wav" : "");
+        EXPECT_EQ(ReadFile("wav/siren.wav"), c.sound ? "siren" : "");
+        Sql("delete from Address_Sensor_Of_Room where RoomID = 3");
+        QFile::remove(Path("wav/siren.wav"));
+    }
 }
 
 TEST_F(DeviceKinds, AFourInputSensorIsWrittenAsOneWithoutNC) {
