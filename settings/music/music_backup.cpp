@@ -164,7 +164,9 @@ QString CheckAttachedSource(const QSqlDatabase& db) {
 // (both emptied first), in a transaction of its own.
 bool CopyTables(const QSqlDatabase& db, const QString& from, const QString& to, QString* error) {
     data::Transaction transaction(db);
-    if (!transaction.active()) return SetError(error, QStringLiteral("no transaction could be started"));
+    if (!transaction.active())
+        return SetError(error,
+                        QStringLiteral("no transaction could be started: %1").arg(transaction.error()));
     QSqlQuery query(db);
     for (const MusicTable& table : MusicTables())
         if (!query.exec(QStringLiteral("delete from %1.%2").arg(to, table.name)))
@@ -181,7 +183,9 @@ bool CopyTables(const QSqlDatabase& db, const QString& from, const QString& to, 
                 QStringLiteral("%1 could not be copied: %2").arg(table.name, query.lastError().text()));
     }
     query.finish();
-    if (!transaction.commit()) return SetError(error, QStringLiteral("the copy could not be committed"));
+    if (!transaction.commit())
+        return SetError(error,
+                        QStringLiteral("the copy could not be committed: %1").arg(transaction.error()));
     return true;
 }
 

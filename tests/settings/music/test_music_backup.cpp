@@ -223,6 +223,33 @@ TEST_F(MusicBackup, AStatementFailingHalfWayRollsTheWholeRestoreBack) {
     EXPECT_EQ(MusicContent(), before);
 }
 
+// A restore whose commit the database refuses (a reader holds the panel
+// database, as a full disk refuses the pages the commit writes) names the
+// database's reason and leaves the tables as they were.
+TEST_F(MusicBackup, ARefusedCommitSaysWhy) {
+    const QString target = Path("backups/music.db");
+    ASSERT_TRUE(music::BackupMusicTables(PanelDb(), Blank(), target));
+    Sql("insert into Macro_Music_Zone_Define (ZoneID, Remark) values (9, 'Garden')");
+    const QStringList before = MusicContent();
+    Sql("pragma busy_timeout=0"); // refused at once, not after a wait
+    QString error;
+    {
+        QSqlDatabase reader = QSqlDatabase::addDatabase("QSQLITE", "reader");
+        reader.setDatabaseName(Path("Database/DB.db"));
+        ASSERT_TRUE(reader.open());
+        QSqlQuery read(reader);
+        ASSERT_TRUE(read.exec("begin"));
+        ASSERT_TRUE(read.exec("select count(*) from Macro_Music_Zone_Define") && read.next());
+        EXPECT_FALSE(music::RestoreMusicTablesFromFile(PanelDb(), target, &error));
+        read.finish();
+        ASSERT_TRUE(read.exec("commit"));
+    }
+    QSqlDatabase::removeDatabase("reader");
+    EXPECT_EQ(error, "the copy could not be committed: database is locked");
+    EXPECT_EQ(MusicContent(), before);
+    EXPECT_TRUE(music::RestoreMusicTablesFromFile(PanelDb(), target, &error)) << error.toStdString();
+}
+
 TEST_F(MusicBackup, ABackupThatCannotBeCompletedKeepsTheOldFileAndLeavesNoPartialOne) {
     WriteFile("backups/music.db", "the old backup");
     // A blank database that lacks a table, one whose last table refuses its
