@@ -342,6 +342,9 @@ WorkFolder::WorkFolder(const QString& prefix, const QString& base) {
         }
         const QByteArray name = made.mid(folder.size() + 1);
         const int fd = ::openat(baseFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        // Gone before it could be opened: another run making a folder of
+        // this name took it for a leftover; another name is made.
+        if (fd < 0 && errno == ENOENT) continue;
         if (fd < 0) {
             error_ =
                 QStringLiteral("cannot open %1: %2").arg(QFile::decodeName(made), qt_error_string(errno));

@@ -15,12 +15,15 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <atomic>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -387,6 +390,27 @@ TEST_F(FileSave, MakingAWorkFolderRemovesOnlyTheFoldersKilledRunsLeft) {
     expected.sort();
     EXPECT_EQ(Entries(), expected);
     EXPECT_EQ(ReadAll(live.FilePath("music.db")), "live");
+}
+
+// Runs that make work folders of one name side by side each take the
+// others' new folders for leftovers until those are locked: a folder taken
+// away before it was even opened is another run's doing, and another name
+// is made, never a failure.
+TEST_F(FileSave, WorkFoldersMadeSideBySideAreAllMade) {
+    constexpr int kRuns = 4, kFoldersEach = 400;
+    std::atomic<int> failed{0};
+    std::vector<std::thread> runs;
+    for (int r = 0; r < kRuns; ++r)
+        runs.emplace_back([&] {
+            for (int i = 0; i < kFoldersEach; ++i) {
+                const data::WorkFolder work("tessaro-test", dir.path());
+                if (!work.IsValid() || !QFileInfo(work.Path()).isDir()) ++failed;
+            }
+        });
+    for (std::thread& run : runs)
+        run.join();
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_TRUE(Entries().isEmpty()) << Entries().join(' ').toStdString();
 }
 
 } // namespace
