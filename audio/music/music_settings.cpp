@@ -94,8 +94,13 @@ int TfrmMusiceSettingSelect::ChosenOption() const {
 
 void TfrmMusiceSettingSelect::imgGoToDetailSettingClick() {
     const int system = rbMelvaneSetting->isChecked() ? 2 : 1;
+    // The choice holds once it is stored; one that is not says why and the
+    // dialog stays.
+    if (!Write([system] {
+            return LanguageFiles.AudioIni.WriteString("MusicSystem", "MusicSystem", QString::number(system));
+        }))
+        return;
     MusicState.MusicSystem = uint8_t(system);
-    LanguageFiles.AudioIni.WriteString("MusicSystem", "MusicSystem", QString::number(system));
     accept();
 }
 

@@ -20,6 +20,15 @@ QString DataRoot() {
 
 void ResetDataRoot() { g_root.clear(); }
 
+QString ShownPath(const QString& path) {
+    const QString root = DataRoot();
+    const QString clean = QDir::cleanPath(path);
+    if (root.size() > 1 && clean.size() > root.size() + 1 && clean.startsWith(root) &&
+        clean.at(root.size()) == QLatin1Char('/'))
+        return clean.mid(root.size() + 1);
+    return path;
+}
+
 void SetDataRoot(const QString& root) {
     QString clean = QDir::cleanPath(QDir(root).absolutePath());
     while (clean.size() > 1 && clean.endsWith('/')) clean.chop(1);

@@ -14,6 +14,10 @@ void SetDataRoot(const QString& root);
 // Back to the default (the executable's folder).
 void ResetDataRoot();
 
+// A path as a user reads it in a line of the page: relative to the data root
+// when it lies under it ("Database/Config/English.ini"), else as given.
+QString ShownPath(const QString& path);
+
 // Joins a relative path written with '\' or '/' (a fixed path of the
 // program, e.g. "Database\\DB.mdb" style) under the data root. Each part is
 // matched without letter case against what exists on disk, so a file named

@@ -6,10 +6,15 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QStringList>
 #include <QUrl>
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
+#include <sqlite3.h>
 
 namespace data {
 
@@ -147,6 +152,11 @@ bool OpenConnection(const QString& connectionName, const QString& path, OpenChec
         NotifyError(error);
         return false;
     }
+    // Whether the program may use a connection's SQLite handle is learnt
+    // once, here: learning it takes the dynamic loader's lock, which a
+    // library loading on another thread may hold for long (the video
+    // client's receive path rolls a transaction back while libmpv loads).
+    NativeHandle(QSqlDatabase::database(connectionName, false));
     return true;
 }
 
@@ -188,6 +198,20 @@ bool PrepareExec(QSqlQuery& query, const QString& sql, const QVariantList& value
         BindAll(query, values);
         ok = query.exec();
     }
+    if (!ok && FailureWatched()) NoteFailure(ErrorReason(query.lastError()));
+    return ok;
+}
+
+bool Prepare(QSqlQuery& query, const QString& sql) {
+    query.finish();
+    const bool ok = query.prepare(sql);
+    if (!ok && FailureWatched()) NoteFailure(ErrorReason(query.lastError()));
+    return ok;
+}
+
+bool ExecPrepared(QSqlQuery& query, const QVariantList& values) {
+    BindAll(query, values);
+    const bool ok = query.exec();
     if (!ok && FailureWatched()) NoteFailure(ErrorReason(query.lastError()));
     return ok;
 }
@@ -445,6 +469,30 @@ bool QueryHasRecords(QSqlQuery& query, const QString& sql, const QVariantList& v
     return has;
 }
 
+sqlite3* NativeHandle(const QSqlDatabase& db) {
+    if (!db.driver()) return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    static const bool shared = [] {
+        QByteArray plugin;
+        ::dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* found) {
+                if (info->dlpi_name && std::strstr(info->dlpi_name, "libqsqlite"))
+                    *static_cast<QByteArray*>(found) = info->dlpi_name;
+                return 0;
+            },
+            &plugin);
+        if (plugin.isEmpty()) return false;
+        void* library = ::dlopen(plugin.constData(), RTLD_LAZY | RTLD_NOLOAD);
+        if (!library) return false;
+        const bool same = ::dlsym(library, "sqlite3_step") == ::dlsym(RTLD_DEFAULT, "sqlite3_step") &&
+                          ::dlsym(RTLD_DEFAULT, "sqlite3_step") != nullptr;
+        ::dlclose(library);
+        return same;
+    }();
+    return shared ? *static_cast<sqlite3* const*>(handle.constData()) : nullptr;
+}
+
 bool IsPlainName(const QString& name) {
     // Checked by hand: a program's first regular-expression match on a thread
     // sets up a per-thread stack with the dynamic loader's lock, which a
@@ -467,6 +515,14 @@ namespace {
 QHash<QString, int>& TransactionDepths() {
     static QHash<QString, int> depths;
     return depths;
+}
+
+// False once SQLite itself ended the connection's transaction: after a full
+// disk or an I/O error it rolls the whole transaction back, savepoints and
+// all, and what is left to undo is nothing.
+bool TransactionOpen(const QSqlDatabase& db) {
+    sqlite3* native = NativeHandle(db);
+    return !native || ::sqlite3_get_autocommit(native) == 0;
 }
 
 // Runs a savepoint statement; false (with the database's reason, when asked
@@ -519,24 +575,35 @@ void Transaction::End() {
 bool Transaction::commit() {
     if (!active_) return false;
     End();
+    if (!TransactionOpen(db_)) {
+        // SQLite ended it after a write that failed: nothing is kept.
+        Fail(QStringLiteral("the database rolled the changes back"));
+        return false;
+    }
     if (!savepoint_.isEmpty()) {
         QString reason;
         if (ExecSavepoint(db_, QStringLiteral("release ") + savepoint_, &reason)) return true;
         Fail(reason);
-        ExecSavepoint(db_, QStringLiteral("rollback to ") + savepoint_);
-        ExecSavepoint(db_, QStringLiteral("release ") + savepoint_);
+        Undo();
         return false;
     }
     if (db_.commit()) return true;
     qCWarning(lcData).noquote() << "Commit failed:" << ErrorText(db_.lastError());
     Fail(ErrorReason(db_.lastError()));
-    db_.rollback();
+    if (TransactionOpen(db_)) db_.rollback();
     return false;
 }
 
 void Transaction::rollback() {
     if (!active_) return;
     End();
+    Undo();
+}
+
+void Transaction::Undo() {
+    // SQLite rolls a transaction back itself after a full disk or an I/O
+    // error; then there is nothing left to undo.
+    if (!TransactionOpen(db_)) return;
     if (savepoint_.isEmpty()) {
         db_.rollback();
         return;

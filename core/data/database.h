@@ -21,6 +21,7 @@
 #include <stdexcept>
 
 class QDate;
+struct sqlite3;
 
 namespace data {
 
@@ -151,6 +152,12 @@ bool QueryHasRecords(QSqlQuery& query, const QString& sql, const QVariantList& v
 
 // ---- Helpers beyond the classic services ----------------------------------
 
+// The SQLite handle of a connection, when the program may use it: the driver
+// is Qt's SQLite driver and its plugin resolves SQLite's functions to the very
+// library this program is linked with (a plugin with a SQLite of its own keeps
+// its handle to itself); null otherwise.
+sqlite3* NativeHandle(const QSqlDatabase& db);
+
 // A name that may enter SQL text: letters, digits and '_', not starting with a
 // digit.
 bool IsPlainName(const QString& name);
@@ -164,6 +171,12 @@ QString ErrorReason(const QSqlError& error);
 // False on failure; query.lastError() tells why (and a FailureWatch that
 // lives is told the database's reason, failure_note.h).
 bool PrepareExec(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
+// The two halves of PrepareExec, for one statement run for many rows:
+// Prepare once, then ExecPrepared with each row's values for its '?' in
+// order. Each is false on failure (query.lastError() tells why, and so is a
+// FailureWatch that lives).
+bool Prepare(QSqlQuery& query, const QString& sql);
+bool ExecPrepared(QSqlQuery& query, const QVariantList& values);
 // PrepareExec for a write that names its rows (update, delete): true only
 // when it ran and changed at least one row. A row deleted meanwhile is a
 // failed write, not a saved one; query.lastError() is then empty.
@@ -192,6 +205,7 @@ class Transaction {
 
   private:
     void End();
+    void Undo();
     void Fail(const QString& reason);
 
     QSqlDatabase db_;

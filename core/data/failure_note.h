@@ -6,8 +6,11 @@
 //   if (!store.Save(...)) AddMemo(... + watch.Reason());
 //
 // While a watch lives, the steps that fail note their reason to it: a
-// statement run by PrepareExec, a transaction that cannot begin or commit,
-// an ini file that cannot be written, and whatever calls NoteFailure. The
+// statement run by PrepareExec or ExecPrepared, a transaction that cannot
+// begin or commit, a file the file writer cannot write (an ini file, a
+// copied picture or sound, a backup: the path relative to the data root),
+// and whatever calls NoteFailure. Pages run the writes a user starts under
+// one through Page::Write. The
 // watch keeps the first reason: what fails after it mostly follows from it
 // (a rollback after a refused write). Watches nest, each seeing what failed
 // while it lives; they belong to their thread.

@@ -1,5 +1,8 @@
 #include "file_save.h"
 
+#include "data_root.h"
+#include "failure_note.h"
+
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
@@ -111,7 +114,8 @@ FileWriter::~FileWriter() {
 }
 
 bool FileWriter::Fail(const QString& why) {
-    error_ = QStringLiteral("cannot write %1: %2").arg(path_, why);
+    error_ = QStringLiteral("cannot write %1: %2").arg(ShownPath(path_), why);
+    NoteFailure(error_);
     Cancel();
     return false;
 }
@@ -203,7 +207,10 @@ bool FileWriter::CreateNamedTemporary() {
 
 bool FileWriter::Write(QByteArrayView bytes) {
     if (fd_ < 0) {
-        if (error_.isEmpty()) error_ = QStringLiteral("cannot write %1: it is not open").arg(path_);
+        if (error_.isEmpty()) {
+            error_ = QStringLiteral("cannot write %1: it is not open").arg(ShownPath(path_));
+            NoteFailure(error_);
+        }
         return false;
     }
     const char* next = bytes.data();
@@ -229,7 +236,9 @@ bool FileWriter::WriteFrom(QIODevice& source) {
         const qint64 read = source.read(buffer.data(), buffer.size());
         if (read < 0 || (file && file->error() != QFileDevice::NoError)) {
             error_ = QStringLiteral("cannot read %1: %2")
-                         .arg(file ? file->fileName() : QStringLiteral("the source"), source.errorString());
+                         .arg(file ? ShownPath(file->fileName()) : QStringLiteral("the source"),
+                              source.errorString());
+            NoteFailure(error_);
             Cancel();
             return false;
         }
@@ -284,7 +293,9 @@ bool SaveFile(const QString& path, const QByteArray& bytes, QString* error) {
 bool CopyFile(const QString& source, const QString& path, QString* error) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
-        if (error) *error = QStringLiteral("cannot read %1: %2").arg(source, in.errorString());
+        const QString why = QStringLiteral("cannot read %1: %2").arg(ShownPath(source), in.errorString());
+        NoteFailure(why);
+        if (error) *error = why;
         return false;
     }
     FileWriter out(path);
@@ -331,6 +342,7 @@ WorkFolder::WorkFolder(const QString& prefix, const QString& base) {
     const int baseFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (baseFd < 0) {
         error_ = QStringLiteral("cannot use %1: %2").arg(base, qt_error_string(errno));
+        NoteFailure(error_);
         return;
     }
     RemoveLeftovers(baseFd, base, namePrefix, true);
@@ -363,6 +375,7 @@ WorkFolder::WorkFolder(const QString& prefix, const QString& base) {
     }
     ::close(baseFd);
     if (fd_ < 0 && error_.isEmpty()) error_ = QStringLiteral("no free folder name in %1").arg(base);
+    if (fd_ < 0) NoteFailure(error_);
 }
 
 WorkFolder::~WorkFolder() {

@@ -64,7 +64,9 @@ class FileWriter {
 
     bool IsOpen() const { return fd_ >= 0; }
     // Why the last step failed: "cannot write <path>: <reason>" (or "cannot
-    // read <source>: <reason>"); empty while nothing failed.
+    // read <source>: <reason>"), the path relative to the data root where it
+    // lies under it (ShownPath); empty while nothing failed. A step that
+    // fails also tells a FailureWatch that lives (failure_note.h).
     const QString& ErrorString() const { return error_; }
 
   private:

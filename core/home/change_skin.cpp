@@ -1,5 +1,7 @@
 #include "change_skin.h"
 
+#include "core/data/database.h"
+
 #include "core/home/home_log.h"
 #include "core/home/startup.h"
 #include "core/ui/controls.h"
@@ -119,13 +121,15 @@ void TfrmChangeSkin::ShowPanelSelectionFrame(QFrame* panel) {
 }
 
 void TfrmChangeSkin::imgSaveClick() {
-    QSqlQuery q(QSqlDatabase::database(QStringLiteral("PanelConnection"), false));
-    q.prepare(QStringLiteral("update SkinUsing set SkinID=?"));
-    q.addBindValue(chosen_);
-    if (!q.exec()) {
+    // A skin that cannot be stored says why (in a box: the chooser has no
+    // memo box) and the panel keeps the skin it has.
+    const bool stored = Write([this] {
+        QSqlQuery q(Context().Database());
+        if (data::PrepareExec(q, QStringLiteral("update SkinUsing set SkinID=?"), {chosen_})) return true;
         qCWarning(lcHome) << "SkinUsing:" << q.lastError().text();
-        return;
-    }
+        return false;
+    });
+    if (!stored) return;
     SkinState.SkinNumber = uint8_t(chosen_);
     SkinState.BackgroundColor = ReadSkinBackgroundColor(chosen_);
     LoadSkinPage();

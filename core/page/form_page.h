@@ -46,7 +46,7 @@ class FormPage : public Page {
     // Why the last save failed, as the failing step said it (a statement run
     // by data::PrepareExec, a transaction, an ini file, data::NoteFailure);
     // empty when none said why.
-    const QString& SaveFailureReason() const { return saveFailureReason_; }
+    const QString& SaveFailureReason() const { return WriteFailureReason(); }
     // The line followed by the reason ("Failed: database or disk is full",
     // a full stop at the line's end dropped); the line alone when there is
     // no reason.
@@ -57,9 +57,6 @@ class FormPage : public Page {
 
     // Makes the picture and caption the save button.
     void WireSave(ui::TouchButton* button);
-
-  private:
-    QString saveFailureReason_;
 };
 
 } // namespace page

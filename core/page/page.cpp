@@ -4,6 +4,7 @@
 #include "page_log.h"
 
 #include "core/bus/bus_state.h"
+#include "core/data/failure_note.h"
 #include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/keyboard.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <exception>
 
 namespace page {
 
@@ -81,6 +83,68 @@ bool Page::Closing() const {
 
 void Page::AddMemo(const QString& text) const {
     if (memo) ui::AddMemoLine(memo, text);
+}
+
+bool Page::Write(const std::function<bool()>& write, const QString& failedLine) const {
+    return WriteSaying(write, [this, &failedLine] {
+        return WithFailureReason(failedLine.isEmpty() ? SaveFailedLine() : failedLine, writeFailureReason_);
+    });
+}
+
+bool Page::WriteWithNames(const std::function<bool()>& write, const std::vector<NameWrite>& names,
+                          const QString& failedLine) const {
+    return Write([&] { return Context().SaveWithNames(write, names); }, failedLine);
+}
+
+bool Page::WriteSaying(const std::function<bool()>& write, const std::function<QString()>& failedText) const {
+    const QString memoBefore = memo ? memo->toPlainText() : QString();
+    bool written = false;
+    {
+        const data::FailureWatch watch;
+        try {
+            written = write();
+        } catch (const std::exception& e) {
+            qCWarning(lcPage) << objectName() << "write failed:" << e.what();
+            data::NoteFailure(QString::fromLocal8Bit(e.what()));
+        }
+        writeFailureReason_ = written ? QString() : watch.Reason();
+    }
+    if (written) return true;
+    qCWarning(lcPage).noquote() << objectName() << "did not store what was asked:"
+                                << (writeFailureReason_.isEmpty() ? QStringLiteral("no reason given")
+                                                                  : writeFailureReason_);
+    // A page that said why itself while writing gets no second line.
+    if (memo && memo->toPlainText() != memoBefore) return false;
+    if (const QString line = failedText(); !line.isEmpty()) SayWriteFailed(line);
+    return false;
+}
+
+void Page::SayWriteFailed(const QString& line) const {
+    if (memo)
+        AddMemo(line);
+    else
+        Context().Notify().Error(line);
+}
+
+QString Page::SaveFailedLine() const {
+    return Context().Text(QStringLiteral("Public"), QStringLiteral("SaveFailed"),
+                          QStringLiteral("The save failed."));
+}
+
+QString Page::DeleteFailedLine() const {
+    return Context().Text(QStringLiteral("Public"), QStringLiteral("DeleteFailed"),
+                          QStringLiteral("The delete failed."));
+}
+
+QString Page::FailedLine() const {
+    return Context().Text(QStringLiteral("Public"), QStringLiteral("00004"), QStringLiteral("Failed."));
+}
+
+QString WithFailureReason(const QString& line, const QString& reason) {
+    if (reason.isEmpty()) return line;
+    QString head = line.trimmed();
+    if (head.endsWith(QLatin1Char('.')) || head.endsWith(QLatin1Char('!'))) head.chop(1);
+    return head + QStringLiteral(": ") + reason;
 }
 
 void Page::SayModuleMissing(const char* fileName) const {

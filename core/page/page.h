@@ -102,6 +102,36 @@ class Page : public QDialog {
     // A numbered line on top of the memo box (nothing without a memo box).
     void AddMemo(const QString& text) const;
 
+    // Runs a write the user started (a save, an add, a modify, a delete, a
+    // paste, an import, a restore, an upload) and says on the page when it
+    // failed, and why. write answers whether everything was stored; a store
+    // writes all of it or nothing (its transaction). While it runs, a
+    // data::FailureWatch keeps the reason of the first step that failed (a
+    // statement, a transaction, a file that cannot be written); when write
+    // answers false, the page says failedLine with the reason after it ("The
+    // delete failed: database or disk is full", SayWriteFailed), unless it
+    // wrote a line of its own into the memo box while it ran. An empty
+    // failedLine is [Public] SaveFailed. Returns what write returned; why it
+    // failed is WriteFailureReason().
+    bool Write(const std::function<bool()>& write, const QString& failedLine = {}) const;
+    // Write over PageContext::SaveWithNames: the rows write writes and the
+    // names, both or neither.
+    bool WriteWithNames(const std::function<bool()>& write, const std::vector<NameWrite>& names,
+                        const QString& failedLine = {}) const;
+    // The same with the whole line made once the write failed (empty: no
+    // line), for a page whose line depends on what failed; it reads the
+    // reason from WriteFailureReason().
+    bool WriteSaying(const std::function<bool()>& write, const std::function<QString()>& failedText) const;
+    // The reason of the last write that failed (empty when it gave none or
+    // the last write succeeded).
+    const QString& WriteFailureReason() const { return writeFailureReason_; }
+    // The kit's failure lines: [Public] SaveFailed ("The save failed."),
+    // [Public] DeleteFailed ("The delete failed.") and the short [Public]
+    // 00004 ("Failed.") of the settings pages' address and name forms.
+    QString SaveFailedLine() const;
+    QString DeleteFailedLine() const;
+    QString FailedLine() const;
+
     // Says in the memo box that a part of the page cannot work because a
     // module it loads (core/ui/modules.h, ui::ModuleMissing) is missing,
     // naming the library where it was looked for.
@@ -167,6 +197,9 @@ class Page : public QDialog {
     // grid ends the editing of its row); the background picture stays a
     // picture, and a finger just beside a small button still reaches it.
     virtual void BackgroundClick() {}
+    // Says that a write failed: the memo box, or a box on a page without
+    // one; a dialog with a hint line of its own says it there.
+    virtual void SayWriteFailed(const QString& line) const;
 
     void done(int result) override;
     void showEvent(QShowEvent* event) override;
@@ -184,7 +217,13 @@ class Page : public QDialog {
     bool backgroundPressed_ = false;
     bool closing_ = false;
     bool dataChanged_ = false;
+    mutable QString writeFailureReason_;
 };
+
+// A failure line followed by its reason: "The save failed: database or disk
+// is full" (a full stop or "!" at the line's end dropped); the line alone
+// when there is no reason.
+QString WithFailureReason(const QString& line, const QString& reason);
 
 // A part of a page in a class of its own (a panel of the zone page ...). Its
 // controls and handlers are built when the page adds it (AddPanel), its texts

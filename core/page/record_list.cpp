@@ -321,7 +321,7 @@ bool RecordList::DeleteChosen(const QString& question, const std::function<bool(
         return false;
     }
     if (page_.Context().Notify().MsgDlg(NamedQuestion(question)) != ui::kIdYes) return false;
-    if (!remove(*key)) return false;
+    if (!page_.Write([&] { return remove(*key); }, page_.DeleteFailedLine())) return false;
     Refill();
     return true;
 }

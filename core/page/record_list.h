@@ -144,8 +144,10 @@ class RecordList : public QObject {
     // after it when the text has no "%").
     QString NamedQuestion(const QString& question) const;
     // With a chosen row: asks NamedQuestion(question); on Yes runs remove
-    // with its key and, when that answers true, reads the rows again (the
-    // row now at the deleted row's place is chosen) and answers true. With
+    // with its key (a write of the page, Page::Write: a delete that fails
+    // says "The delete failed: <reason>") and, when that answers true, reads
+    // the rows again (the row now at the deleted row's place is chosen) and
+    // answers true. With
     // none: writes nothingChosen (when given) into the page's memo box and
     // answers false, as it does after No.
     bool DeleteChosen(const QString& question, const std::function<bool(int key)>& remove,

@@ -2,7 +2,6 @@
 
 #include "ui_log.h"
 
-#include "core/data/failure_note.h"
 #include "core/data/file_save.h"
 
 #include <QFile>
@@ -271,8 +270,7 @@ bool IniFile::Save() {
     }
     QString error;
     if (!data::SaveFile(path_, bytes, &error)) {
-        qCWarning(lcUi).noquote() << error;
-        data::NoteFailure(error);
+        qCWarning(lcUi).noquote() << error; // the writer told a failure watch
         return false;
     }
     encodingKnown_ = true;

@@ -3,6 +3,7 @@
 #include "ui_log.h"
 
 #include "core/data/data_root.h"
+#include "core/data/failure_note.h"
 #include "core/data/file_save.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@ UploadCopy CopyUpload(const QString& source, const QString& folder, const QStrin
     const std::optional<QString> target = data::SafeJoin(folder, fileName);
     if (!target) {
         qCWarning(lcUi) << "an uploaded file name that leaves its folder was refused:" << fileName;
+        data::NoteFailure(QStringLiteral("the file name %1 cannot be used").arg(fileName));
         return UploadCopy::Failed;
     }
     const QFileInfo targetInfo(*target);
@@ -28,10 +30,13 @@ UploadCopy CopyUpload(const QString& source, const QString& folder, const QStrin
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
         qCWarning(lcUi) << "the uploaded file could not be read:" << source << in.errorString();
+        data::NoteFailure(
+            QStringLiteral("cannot read %1: %2").arg(data::ShownPath(source), in.errorString()));
         return UploadCopy::Failed;
     }
     if (!QDir().mkpath(folder)) {
         qCWarning(lcUi) << "the folder for an uploaded file could not be made:" << folder;
+        data::NoteFailure(QStringLiteral("cannot make the folder %1").arg(data::ShownPath(folder)));
         return UploadCopy::Failed;
     }
     // The target is replaced only when the whole content was written and is

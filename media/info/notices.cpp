@@ -130,7 +130,8 @@ void TfrmNotice::lsvClick() {
     lblSubject->setText(notices->ChosenText(kSubject));
     if (const std::optional<QString> content = info::ReadNoticeContent(Context().Database(), *id))
         memoContent->setPlainText(*content);
-    if (info::MarkNotice(Context().Database(), *id, true)) notices->SetMark(*id, kRead);
+    if (Write([&] { return info::MarkNotice(Context().Database(), *id, true); }))
+        notices->SetMark(*id, kRead);
 }
 
 void TfrmNotice::imgPRE_SubjectClick() {
@@ -148,7 +149,8 @@ void TfrmNotice::imgNext_SubjectClick() {
 void TfrmNotice::imgMakeAsUnreadClick() {
     const std::optional<int> id = notices->ChosenKey();
     if (!id || notices->Mark(*id) != kRead) return;
-    if (info::MarkNotice(Context().Database(), *id, false)) notices->SetMark(*id, kUnread);
+    if (Write([&] { return info::MarkNotice(Context().Database(), *id, false); }))
+        notices->SetMark(*id, kUnread);
 }
 
 void TfrmNotice::imgDeleteClick() {

@@ -144,7 +144,9 @@ void TfrmRequests::imgSendRequestClick() {
             Context().Text("Requests", "NoKind", QStringLiteral("Please select what you want to request.")));
         return;
     }
-    info::InsertRequest(Context().Database(), member_.tables, cbo->currentData().toInt());
+    const int kind = cbo->currentData().toInt();
+    if (!Write([&] { return info::InsertRequest(Context().Database(), member_.tables, kind).has_value(); }))
+        return;
     ShowRequests();
 }
 
@@ -161,6 +163,6 @@ void TfrmRequests::imgCancelRequestClick() {
     if (Context().Notify().YesNoCancel(this, question, windowTitle()) != ui::kIdYes) return;
     // A cancel that fails leaves the row as it was; one that succeeded shows
     // the row as stored, still chosen.
-    if (!info::CancelRequest(Context().Database(), member_.tables, *id)) return;
+    if (!Write([&] { return info::CancelRequest(Context().Database(), member_.tables, *id); })) return;
     requests->RefillChoosing(*id);
 }

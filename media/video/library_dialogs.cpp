@@ -110,12 +110,23 @@ void TfrmAddFolder_Video::SetupFolderDialog(const media::FolderDialogArgs& args)
     }
 }
 
+void TfrmAddFolder_Video::SayWriteFailed(const QString& line) const {
+    lblHint->setText(line);
+}
+
 void TfrmAddFolder_Video::btnConfirmClick() {
     const auto kind = static_cast<media::Kind>(args_.kind);
     const QSqlDatabase db = data::SharedDatabase.MediaConnection();
-    const media::FolderOutcome out =
-        args_.mode == kRename ? media::RenameFolder(db, kind, args_.folderID, editFolderName->text())
-                              : media::AddFolder(db, kind, args_.folderID, editFolderName->text());
+    media::FolderOutcome out;
+    const QString failed = Context().Text("20091010", "00002", "Failed. Please try again.");
+    Write(
+        [&] {
+            out = args_.mode == kRename
+                      ? media::RenameFolder(db, kind, args_.folderID, editFolderName->text())
+                      : media::AddFolder(db, kind, args_.folderID, editFolderName->text());
+            return out.Result != media::FolderResult::Failed && out.Result != media::FolderResult::NotFound;
+        },
+        failed);
     switch (out.Result) {
     case media::FolderResult::Done:
         SavedID = out.ID;
@@ -133,8 +144,7 @@ void TfrmAddFolder_Video::btnConfirmClick() {
         return;
     case media::FolderResult::NotFound:
     case media::FolderResult::Failed:
-        lblHint->setText(Context().Text("20091010", "00002", "Failed. Please try again."));
-        return;
+        return; // said with its reason
     }
 }
 
@@ -203,7 +213,14 @@ void TfrmAddURL::btnAddClick() {
     channel.StartLetter = cboStartLetter->currentIndex() < 0 ? media::StartLetterOf(channel.TVName)
                                                              : cboStartLetter->currentText();
     channel.CategoryID = args_.folderID;
-    switch (media::AddChannel(data::SharedDatabase.MediaConnection(), channel)) {
+    auto result = media::ItemResult::Failed;
+    Write(
+        [&] {
+            result = media::AddChannel(data::SharedDatabase.MediaConnection(), channel);
+            return !media::WriteFailed(result);
+        },
+        Context().Text("20091010", "00002", "Failed. Please try again."));
+    switch (result) {
     case media::ItemResult::Saved:
         ++Added;
         editTVName->clear();
@@ -218,8 +235,12 @@ void TfrmAddURL::btnAddClick() {
         lblHint->setText(Context().Text("MSG_New", "00060", "That name is in use already."));
         return;
     default:
-        lblHint->setText(Context().Text("20091010", "00002", "Failed. Please try again."));
+        return; // said with its reason
     }
+}
+
+void TfrmAddURL::SayWriteFailed(const QString& line) const {
+    lblHint->setText(line);
 }
 
 void TfrmAddURL::done(int result) {

@@ -62,6 +62,7 @@ class TfrmAddFolder_Video : public page::Page {
     int SavedID = 0; // the folder added or renamed
 
   protected:
+    void SayWriteFailed(const QString& line) const override; // in the hint line
     void CreateControls() override;
     void ConnectHandlers() override;
     void LoadTexts() override;
@@ -89,6 +90,7 @@ class TfrmAddURL : public page::Page {
     int Added = 0;
 
   protected:
+    void SayWriteFailed(const QString& line) const override; // in the hint line
     void CreateControls() override;
     void ConnectHandlers() override;
     void FormCreate() override;

@@ -221,13 +221,16 @@ void TfrmSettings_Video_new::imgSave_videoClick() {
     if (!picture(editPicPath, coverHint_, v->PicNetPath) ||
         !picture(editPicOfInfo, infoHint_, v->PicNameOfInfo))
         return;
-    switch (media::UpdateVideo(Media(), *v)) {
+    auto result = media::ItemResult::Failed;
+    Write([&] { return !media::WriteFailed(result = media::UpdateVideo(Media(), *v)); },
+          Context().Text("20091010", "00002", "Failed. Please try again."));
+    switch (result) {
     case media::ItemResult::Saved:
         break;
     case media::ItemResult::NameInUse:
         return AddMemo(T("00060", "That name is in use already."));
     default:
-        return AddMemo(Context().Text("20091010", "00002", "Failed. Please try again."));
+        return; // said with its reason
     }
     if (QTreeWidgetItem* node = FindNode(trvVideo->topLevelItem(0), shownVideo_, true))
         if (node->text(0) != v->VideoName) node->setText(0, v->VideoName);
@@ -291,7 +294,10 @@ void TfrmSettings_Video_new::imgSave_onlineTVClick() {
     c->TVName = editTVName->text();
     c->URL = editURL_onlineTV->text();
     c->StartLetter = cboStartLetter_onlineTV->currentText();
-    switch (media::UpdateChannel(Media(), *c)) {
+    auto result = media::ItemResult::Failed;
+    Write([&] { return !media::WriteFailed(result = media::UpdateChannel(Media(), *c)); },
+          Context().Text("20091010", "00002", "Failed. Please try again."));
+    switch (result) {
     case media::ItemResult::Saved:
         break;
     case media::ItemResult::EmptyName:
@@ -299,7 +305,7 @@ void TfrmSettings_Video_new::imgSave_onlineTVClick() {
     case media::ItemResult::NameInUse:
         return AddMemo(T("00060", "That name is in use already."));
     default:
-        return AddMemo(Context().Text("20091010", "00002", "Failed. Please try again."));
+        return; // said with its reason
     }
     if (QTreeWidgetItem* node = FindNode(trvOnlineTV->topLevelItem(0), shownChannel_, true))
         node->setText(0, c->TVName);

@@ -17,11 +17,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <cstring>
 #include <dirent.h>
-#include <dlfcn.h>
 #include <fcntl.h>
-#include <link.h>
 #include <set>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -237,34 +234,6 @@ class Statement {
     sqlite3_stmt* statement_ = nullptr;
     bool row_ = false;
 };
-
-// The SQLite handle of a connection, when the program may use it: the driver
-// is Qt's SQLite driver and its plugin resolves SQLite's functions to the very
-// library this program is linked with (a plugin with a SQLite of its own keeps
-// its handle to itself).
-sqlite3* NativeHandle(const QSqlDatabase& db) {
-    if (!db.driver()) return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
-    static const bool shared = [] {
-        QByteArray plugin;
-        ::dl_iterate_phdr(
-            [](dl_phdr_info* info, size_t, void* found) {
-                if (info->dlpi_name && std::strstr(info->dlpi_name, "libqsqlite"))
-                    *static_cast<QByteArray*>(found) = info->dlpi_name;
-                return 0;
-            },
-            &plugin);
-        if (plugin.isEmpty()) return false;
-        void* library = ::dlopen(plugin.constData(), RTLD_LAZY | RTLD_NOLOAD);
-        if (!library) return false;
-        const bool same = ::dlsym(library, "sqlite3_step") == ::dlsym(RTLD_DEFAULT, "sqlite3_step") &&
-                          ::dlsym(RTLD_DEFAULT, "sqlite3_step") != nullptr;
-        ::dlclose(library);
-        return same;
-    }();
-    return shared ? *static_cast<sqlite3* const*>(handle.constData()) : nullptr;
-}
 
 enum class EntryType { File, Folder, Other };
 
@@ -736,7 +705,7 @@ ImportReport VideoImporter::Run(const QString& localRoot, const QString& share, 
 }
 
 ImportReport VideoImporter::Run(const MountedShare& local, const QString& share, const ImportTarget& target) {
-    sqlite3* native = NativeStatements ? NativeHandle(db_) : nullptr;
+    sqlite3* native = NativeStatements ? data::NativeHandle(db_) : nullptr;
     qCDebug(lcLibrary) << "import statements on" << (native ? "the SQLite handle" : "QSqlQuery");
     Impl impl(*this, db_, native, pictureFolder_);
     impl.share = share;

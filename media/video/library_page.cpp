@@ -402,10 +402,9 @@ void TfrmSettings_Video_new::imgDeleteFolderClick() {
     QString question = T("00059", "Delete the folder % with everything in it?");
     question.replace(QLatin1Char('%'), node->text(0));
     if (Context().Notify().MsgDlg(question) != ui::kIdYes) return;
-    if (!media::DeleteFolder(Media(), ActiveKind(), NodeID(node))) {
-        AddMemo(Context().Text("20091010", "00002", "Failed. Please try again."));
+    if (!Write([&] { return media::DeleteFolder(Media(), ActiveKind(), NodeID(node)); },
+               Context().Text("20091010", "00002", "Failed. Please try again.")))
         return;
-    }
     MarkChanged();
     if (tree == trvVideo) {
         VideoChanged = false;
@@ -437,7 +436,11 @@ void TfrmSettings_Video_new::imgAddVideoClick() {
     const std::vector<media::ShareMount> mounts = media::ReadShareMounts(media::ShareMountsFile());
     for (QString& file : files)
         file = media::SharePathOf(mounts, file).value_or(file);
-    const media::AddFilesOutcome out = media::AddVideoFiles(Media(), folderID, files);
+    media::AddFilesOutcome out;
+    Write([&] {
+        out = media::AddVideoFiles(Media(), folderID, files);
+        return out.Failed == 0;
+    });
     if (!out.Refused.isEmpty())
         AddMemo(T("00160", "The video file must lie on a network share (\\\\computer\\share\\...)."));
     if (out.Added > 0) {
@@ -455,7 +458,12 @@ void TfrmSettings_Video_new::imgDeleteVideoClick() {
     question.replace(QLatin1Char('%'), node->text(0));
     if (Context().Notify().MsgDlg(question) != ui::kIdYes) return;
     const bool video = tree == trvVideo;
-    if (!(video ? media::DeleteVideo(Media(), NodeID(node)) : media::DeleteChannel(Media(), NodeID(node))))
+    if (!Write(
+            [&] {
+                return video ? media::DeleteVideo(Media(), NodeID(node))
+                             : media::DeleteChannel(Media(), NodeID(node));
+            },
+            DeleteFailedLine()))
         return;
     MarkChanged();
     if (video) {

@@ -106,6 +106,11 @@ QString StartLetterOf(const QString& name);
 bool VideoPathAccepted(const QString& path);
 
 enum class ItemResult { Saved, EmptyName, NameInUse, BadPath, NotFound, Failed };
+// True for the outcome of a write that failed (the database refused it, or
+// the item went meanwhile), false for a saved one or an input refused.
+inline bool WriteFailed(ItemResult result) {
+    return result == ItemResult::Failed || result == ItemResult::NotFound;
+}
 
 std::optional<Video> ReadVideo(const QSqlDatabase& db, int videoID);
 // Saves every editable field of the video of video.VideoID (the picture names
@@ -119,7 +124,8 @@ bool DeleteVideo(const QSqlDatabase& db, int videoID);
 // library is skipped.
 struct AddFilesOutcome {
     int Added = 0;
-    int Skipped = 0;
+    int Skipped = 0; // named in the library already
+    int Failed = 0;  // could not be written (each file is written whole or not at all)
     QString Refused; // the first path that is not on a share, empty when none
 };
 AddFilesOutcome AddVideoFiles(const QSqlDatabase& db, int folderID, const QStringList& paths);

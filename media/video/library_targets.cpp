@@ -100,7 +100,7 @@ void TfrmSettings_Video_new::imgAdd_Target_MachineClick() {
     const media::TargetCheck check = media::CheckTargetMachine(
         editTargetMachine_add->text(), editSubnetID_add->text(), editDeviceID_add->text(), &m);
     if (check != media::TargetCheck::Ok) return AddMemo(TargetMessage(Context(), check));
-    if (!media::InsertTargetMachine(Media(), m)) return;
+    if (!Write([&] { return media::InsertTargetMachine(Media(), m).has_value(); })) return;
     MarkChanged();
     LoadTargetMachines();
 }
@@ -113,7 +113,7 @@ void TfrmSettings_Video_new::imgSave_target_machineClick() {
         editTargetMachine_modify->text(), editSubnetID_modify->text(), editDeviceID_modify->text(), &m);
     if (check != media::TargetCheck::Ok) return AddMemo(TargetMessage(Context(), check));
     m.ID = *chosen;
-    if (!media::UpdateTargetMachine(Media(), m)) return;
+    if (!Write([&] { return media::UpdateTargetMachine(Media(), m); })) return;
     MarkChanged();
     LoadTargetMachines();
 }

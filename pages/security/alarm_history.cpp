@@ -151,8 +151,11 @@ void TfrmAlarmHistory::imgSearchClick() {
         outcome = DownloadLog(guard, false, logs.AlarmLogFirst, logs.AlarmLogLast, total, counter);
     if (outcome == Outcome::Done && logs.AlarmLog2Count != 0 && logs.AlarmLog2Last >= logs.AlarmLog2First)
         outcome = DownloadLog(guard, true, logs.AlarmLog2First, logs.AlarmLog2Last, total, counter);
-    // What arrived before a failure or a stop is kept.
-    StoreDownloaded();
+    // What arrived before a failure or a stop is kept: all of it, or none
+    // when it cannot be stored (which the page says, with why).
+    Write([this] { return StoreDownloaded(); },
+          Context().Text(QStringLiteral("frmAlarmHistory"), QStringLiteral("NotStored"),
+                         QStringLiteral("The alarm records could not be stored.")));
     if (outcome == Outcome::Stopped) return;
     if (outcome == Outcome::Failed) {
         AddMemo(Msg(Context(), "00033"));
@@ -184,17 +187,16 @@ TfrmAlarmHistory::Outcome TfrmAlarmHistory::DownloadLog(const page::PageGuard& g
     return Outcome::Done;
 }
 
-int TfrmAlarmHistory::StoreDownloaded() {
+bool TfrmAlarmHistory::StoreDownloaded() {
     const auto clear = qScopeGuard([this] { downloaded_.clear(); });
-    if (downloaded_.empty()) return 0;
+    if (downloaded_.empty()) return true;
     const QSqlDatabase db = Context().Database();
     data::Transaction transaction(db);
     if (!transaction.active()) {
         qCWarning(lcSecurity) << "alarm records not stored: no transaction";
-        return 0;
+        return false;
     }
     QSqlQuery query(db);
-    int inserted = 0;
     for (const bus::AlarmRecord& r : downloaded_) {
         const QVariantList key{r.date.toString(Qt::ISODate),
                                r.hour,
@@ -213,27 +215,28 @@ int TfrmAlarmHistory::StoreDownloaded() {
                                " limit 1"),
                 key)) {
             qCWarning(lcSecurity) << "alarm history:" << query.lastError().text();
-            continue;
+            return false;
         }
         const bool known = query.next();
         query.finish();
         if (known) continue;
         QVariantList values = key;
         values << r.remark;
-        if (data::PrepareExec(query,
-                              QStringLiteral("insert into Macro_Security_Alarm_History(AlarmDate,AlarmHour,"
-                                             "AlarmMinute,AlarmSecond,ZoneID,SubnetID,DeviceID,ChannelNo,"
-                                             "AlarmTypeID,Remark) values(?,?,?,?,?,?,?,?,?,?)"),
-                              values))
-            ++inserted;
-        else
+        // One record that cannot be stored stores none of this download.
+        if (!data::PrepareExec(query,
+                               QStringLiteral("insert into Macro_Security_Alarm_History(AlarmDate,AlarmHour,"
+                                              "AlarmMinute,AlarmSecond,ZoneID,SubnetID,DeviceID,ChannelNo,"
+                                              "AlarmTypeID,Remark) values(?,?,?,?,?,?,?,?,?,?)"),
+                               values)) {
             qCWarning(lcSecurity) << "alarm record not stored:" << query.lastError().text();
+            return false;
+        }
     }
     if (!transaction.commit()) {
-        qCWarning(lcSecurity) << "alarm records not stored:" << db.lastError().text();
-        return 0;
+        qCWarning(lcSecurity) << "alarm records not stored:" << transaction.error();
+        return false;
     }
-    return inserted;
+    return true;
 }
 
 // ---- The stored history ----------------------------------------------------------------------

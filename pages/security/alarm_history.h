@@ -64,8 +64,8 @@ class TfrmAlarmHistory : public page::Page {
     Outcome DownloadLog(const page::PageGuard& guard, bool second, int first, int last, int total,
                         int& counter);
     // Inserts the downloaded records the table does not hold yet, in one
-    // transaction; the number inserted.
-    int StoreDownloaded();
+    // transaction: all of them, or none (false).
+    bool StoreDownloaded();
 
     std::optional<security::ModuleAddress> module_;
     std::vector<bus::AlarmRecord> downloaded_;

@@ -188,7 +188,14 @@ void TfrmEditMood::imgSaveClick() {
     const int row = strgrd->currentRow();
     int moodID = 0;
     if (!ui::GridRowKey(strgrd, row, &moodID)) return; // no mood
-    switch (zone::moods::RenameMood(Context().Database(), roomID_, moodID, name)) {
+    auto result = zone::moods::RenameResult::Failed;
+    Write(
+        [&] {
+            result = zone::moods::RenameMood(Context().Database(), roomID_, moodID, name);
+            return result != zone::moods::RenameResult::Failed;
+        },
+        QStringLiteral("Fail!"));
+    switch (result) {
     case zone::moods::RenameResult::Taken:
         AddMemo(QStringLiteral("Current mood name has already existed!"));
         break;
@@ -200,8 +207,7 @@ void TfrmEditMood::imgSaveClick() {
         break;
     case zone::moods::RenameResult::NotFound: // deleted meanwhile: nothing to say
         break;
-    case zone::moods::RenameResult::Failed:
-        AddMemo(QStringLiteral("Fail!"));
+    case zone::moods::RenameResult::Failed: // said, with why
         break;
     }
 }
@@ -220,7 +226,9 @@ void TfrmEditMood::DeleteCurrentMood(int roomID) {
         return;
     // The mood, its music record and its rows, all or nothing; a failure
     // leaves the grid as it is.
-    if (!zone::moods::DeleteMood(Context().Database(), roomID, moodID)) return;
+    if (!Write([&] { return zone::moods::DeleteMood(Context().Database(), roomID, moodID); },
+               DeleteFailedLine()))
+        return;
     MarkDataChanged();
     LoadMoodGrid(roomID);
 }

@@ -126,7 +126,14 @@ void TfrmChangeMoodName::SaveName() {
         lblHint->setText(QStringLiteral("Mood name can not be null!"));
         return;
     }
-    switch (zone::moods::RenameMood(Context().Database(), roomID_, moodID_, name)) {
+    auto result = zone::moods::RenameResult::Failed;
+    Write(
+        [&] {
+            result = zone::moods::RenameMood(Context().Database(), roomID_, moodID_, name);
+            return result != zone::moods::RenameResult::Failed;
+        },
+        QStringLiteral("Fail!"));
+    switch (result) {
     case zone::moods::RenameResult::Taken:
         lblHint->setText(QStringLiteral("Current mood name has already existed!"));
         break;
@@ -136,8 +143,11 @@ void TfrmChangeMoodName::SaveName() {
         break;
     case zone::moods::RenameResult::NotFound: // deleted meanwhile: nothing to say
         break;
-    case zone::moods::RenameResult::Failed:
-        lblHint->setText(QStringLiteral("Fail!"));
+    case zone::moods::RenameResult::Failed: // said in the hint line, with why
         break;
     }
+}
+
+void TfrmChangeMoodName::SayWriteFailed(const QString& line) const {
+    lblHint->setText(line);
 }

@@ -42,6 +42,7 @@ class TfrmChangeMoodName : public page::Page {
     void imgCloseClick(); // imgClose and lblClose: close
 
   protected:
+    void SayWriteFailed(const QString& line) const override;
     void CreateControls() override;
     void ConnectHandlers() override;
     void FormCreate() override;

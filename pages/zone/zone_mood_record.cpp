@@ -351,12 +351,16 @@ void TfrmSaveCurrentMood::Record() {
         if (Ticked(chkLighting)) ok = CaptureLightLevels(roomID_);
         if (ok && Ticked(chkAC)) ok = CaptureACState(roomID_);
         if (ok && Ticked(chkMusic)) ok = CaptureMusicState(roomID_);
-        ok = ok && guard.Holds() && SaveMood(roomID_);
     } catch (const std::exception& e) {
         qCWarning(lcZone) << "recording a mood:" << e.what();
         ok = false;
     }
-    finish(ok);
+    if (!ok || !guard.Holds()) {
+        finish(false);
+        return;
+    }
+    // A mood that cannot be stored says why.
+    if (Write([this] { return SaveMood(roomID_); }, QStringLiteral("Unsuccessfully Record!"))) finish(true);
 }
 
 bool TfrmSaveCurrentMood::CaptureLightLevels(int roomID) {

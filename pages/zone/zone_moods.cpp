@@ -328,7 +328,10 @@ void MoodPanel::DeleteMood(int tile) {
         OwnerPage().AddMemo(kNoMoodID);
         return;
     }
-    if (!moods::DeleteMood(db, roomID, *moodID)) return; // nothing was deleted; the tiles stay
+    // Nothing deleted: the tiles stay.
+    if (!OwnerPage().Write([&] { return moods::DeleteMood(db, roomID, *moodID); },
+                           OwnerPage().DeleteFailedLine()))
+        return;
     LoadMoodPage(roomID, ui::Tag(imgPgUp_of_mood));
 }
 

@@ -181,7 +181,9 @@ void TfrmSettings_AC::imgAddAddressClick() {
     if (!subnet) return;
     const auto device = Checked(seDeviceID_Add, true);
     if (!device) return;
-    ShowListResult(climate::AddAcAddress(Context().Database(), {*subnet, *device}));
+    ShowListResult(WriteList([&] {
+        return climate::AddAcAddress(Context().Database(), {*subnet, *device});
+    }));
 }
 
 void TfrmSettings_AC::imgSave_addressClick() {
@@ -193,11 +195,22 @@ void TfrmSettings_AC::imgSave_addressClick() {
     if (!old) return;
     // The changed pair stays chosen under its new address.
     const climate::AcAddress changed{*subnet, *device};
-    ShowListResult(climate::UpdateAcAddress(Context().Database(), *old, changed), changed);
+    ShowListResult(WriteList([&] { return climate::UpdateAcAddress(Context().Database(), *old, changed); }),
+                   changed);
+}
+
+climate::AcListResult TfrmSettings_AC::WriteList(const std::function<climate::AcListResult()>& write) {
+    climate::AcListResult result = climate::AcListResult::Failed;
+    Write([&] {
+        result = write();
+        return result != climate::AcListResult::Failed;
+    });
+    return result;
 }
 
 void TfrmSettings_AC::ShowListResult(climate::AcListResult result, std::optional<climate::AcAddress> chosen) {
-    // A refused or failed write has said so already (range message, log).
+    // A refused or failed write has said so already (range message, the
+    // failure line of WriteList).
     if (result == climate::AcListResult::Exists)
         AddMemo(Text("00003", "This address exists already."));
     else if (result == climate::AcListResult::Saved && chosen)
@@ -224,8 +237,6 @@ void TfrmSettings_AC::imgSaveTempClick() {
         *value = *v;
     }
     const auto unit = cboDegree->currentIndex() == 1 ? climate::AcUnit::Fahrenheit : climate::AcUnit::Celsius;
-    if (climate::SaveAcPresets(Context().Database(), unit, t))
+    if (Write([&] { return climate::SaveAcPresets(Context().Database(), unit, t); }, FailedLine()))
         AddMemo(Text("00004", "Saved."));
-    else
-        AddMemo(Context().Text(QStringLiteral("Public"), QStringLiteral("00004"), QStringLiteral("Failed.")));
 }

@@ -57,7 +57,9 @@ void AcPanel::imgSave_ACClick() {
     if (roomID_ <= 0) return;
     const auto values = CheckedAddress(OwnerPage(), {seSubnetID_AC, seDeviceID_AC});
     if (!values) return;
-    if (SaveAcPanelAddress(Context().Database(), roomID_, {(*values)[0], (*values)[1]}))
+    if (OwnerPage().Write([&] {
+            return SaveAcPanelAddress(Context().Database(), roomID_, {(*values)[0], (*values)[1]});
+        }))
         OwnerPage().AddMemo(Context().Text("Schedule", "00020", "Saved."));
 }
 

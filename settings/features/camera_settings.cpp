@@ -187,16 +187,14 @@ void Tfrmsettings_camera::AddClick(int sheet) {
     camera.CityName = s.addName->text();
     camera.CameraURL = s.addAddress->text();
     std::vector<page::NameWrite> cameraName{{kNames, {}, camera.CityName}};
-    if (!Context().SaveWithNames(
+    if (!WriteWithNames(
             [&] {
                 const auto id = settings::InsertCamera(Context().Database(), camera);
                 if (id) cameraName.front().key = QString::number(*id);
                 return id.has_value();
             },
-            cameraName)) {
-        AddMemo(Context().Text(QStringLiteral("Public"), QStringLiteral("00004"), QStringLiteral("Failed.")));
+            cameraName, FailedLine()))
         return;
-    }
     s.addName->clear();
     s.addAddress->clear();
     LoadList(sheet);
@@ -213,11 +211,9 @@ void Tfrmsettings_camera::SaveClick(int sheet) {
         s.application && s.application->isChecked() ? settings::kApplicationCamera : settings::kWebCamera;
     camera.CityName = s.name->text();
     camera.CameraURL = s.address->text();
-    if (!Context().SaveWithNames([&] { return settings::UpdateCamera(Context().Database(), camera); },
-                                 {{kNames, QString::number(id), camera.CityName}})) {
-        AddMemo(Context().Text(QStringLiteral("Public"), QStringLiteral("00004"), QStringLiteral("Failed.")));
+    if (!WriteWithNames([&] { return settings::UpdateCamera(Context().Database(), camera); },
+                        {{kNames, QString::number(id), camera.CityName}}, FailedLine()))
         return;
-    }
     LoadList(sheet);
 }
 

@@ -3,6 +3,7 @@
 #include "features_log.h"
 
 #include "core/data/data_root.h"
+#include "core/data/failure_note.h"
 #include "core/page/file_dialog.h"
 #include "core/ui/controls.h"
 #include "core/ui/shared_pictures.h"
@@ -186,19 +187,27 @@ QString IconButtonDialog::UploadMissing() const {
     return {};
 }
 
+QString IconButtonDialog::SaveFailedText() const {
+    if (!iconNotCopied_) return FormPage::SaveFailedText();
+    return WithSaveFailureReason(Text("00011", "The picture could not be copied."));
+}
+
 QString IconButtonDialog::IconToStore() {
+    iconNotCopied_ = false;
     if (!rdobtnUploadPic->isChecked()) return CurrentIcon;
     const QString path = editPicPath->text().trimmed();
     const QString name = QFileInfo(path).fileName();
     if (name.isEmpty()) return {};
     // The name is stored only once the picture is where the pages look for it.
+    if (!QFileInfo(path).isFile())
+        data::NoteFailure(QStringLiteral("cannot read %1: the file is not there").arg(data::ShownPath(path)));
     if (!QFileInfo(path).isFile() ||
         !ui::Uploaded(ui::CopyUpload(path, ui::SkinFolder() + QLatin1Char('/') + source_.skinFolder, name)) ||
         (!source_.myIconsFolder.isEmpty() &&
          !ui::Uploaded(ui::CopyUpload(
              path, data::RootPath(QStringLiteral("Database/My Icons/") + source_.myIconsFolder), name)))) {
         qCWarning(lcFeatures) << "the icon could not be copied:" << name;
-        AddMemo(Text("00011", "The picture could not be copied."));
+        iconNotCopied_ = true;
         return {};
     }
     if (!AddIcon(Context().Database(), source_.table, name)) return {};

@@ -78,8 +78,10 @@ class IconButtonDialog : public page::FormPage {
     void ShowCurrentIcon(const QString& name);
     // The icon to store: the chosen one, or the uploaded file's name after
     // it was copied and added to the offered icons; empty when the upload
-    // failed (a failed copy is a memo line, and what was there stays).
+    // failed (what was there stays; the save's failure line then says the
+    // picture could not be copied, and why).
     QString IconToStore();
+    QString SaveFailedText() const override;
     // An upload without a file or with a file name longer than the icon
     // tables keep: the message, else empty.
     QString UploadMissing() const;
@@ -91,6 +93,7 @@ class IconButtonDialog : public page::FormPage {
     std::array<QString, kIconsPerPage> shownIcons_;
     ui::TouchButton* save_ = nullptr;
     QLabel* lblPicHint_ = nullptr;
+    bool iconNotCopied_ = false; // the last save stopped at the uploaded picture
 };
 
 } // namespace settings

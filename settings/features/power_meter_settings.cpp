@@ -210,10 +210,7 @@ void Tfrmsettings_power_meter::imgSaveClick() {
         AddMemo(Text("frmSettings_Channel_Setup", "00008", "Please enter a whole number."));
         return;
     }
-    if (!data::SaveMeterAddress(Context().Database(), meter)) {
-        AddMemo(Text("Public", "00004", "Failed."));
-        return;
-    }
+    if (!Write([&] { return data::SaveMeterAddress(Context().Database(), meter); }, FailedLine())) return;
     MarkDataChanged();
     MeterState.MeterSubnet = uint8_t(meter.SubnetID);
     MeterState.MeterDevice = uint8_t(meter.DeviceID);
@@ -238,10 +235,12 @@ void Tfrmsettings_power_meter::imgSaveCurrencyAndBaseChargeClick() {
         AddMemo(Text("20091020", "00011", "The base charge must be a number."));
         return;
     }
-    if (!data::SaveCurrencyAndBasicCharge(Context().Database(), editCurrency->text(), charge)) {
-        AddMemo(Text("Public", "00004", "Failed."));
+    if (!Write(
+            [&] {
+                return data::SaveCurrencyAndBasicCharge(Context().Database(), editCurrency->text(), charge);
+            },
+            FailedLine()))
         return;
-    }
     AddMemo(Text("Public", "00011", "Saved."));
 }
 
@@ -278,8 +277,6 @@ QString Tfrmsettings_power_meter::DeleteQuestion() const {
 void Tfrmsettings_power_meter::imgDeleteDataClick() {
     if (Context().Notify().MsgDlg(Text("20091020", "00027", "Delete all consumption data?")) != ui::kIdYes)
         return;
-    if (data::DeleteAllConsumption(Context().Database()))
+    if (Write([this] { return data::DeleteAllConsumption(Context().Database()); }, FailedLine()))
         AddMemo(Text("Public", "00003", "Deleted."));
-    else
-        AddMemo(Text("Public", "00004", "Failed."));
 }

@@ -300,17 +300,14 @@ void RoomMusicPanel::imgAdd_SourceClick() {
         return;
     }
     std::vector<page::NameWrite> sourceName{{kSourceNames, {}, name}};
-    if (!Context().SaveWithNames(
+    if (!OwnerPage().WriteWithNames(
             [&] {
                 const std::optional<int> id = InsertMusicSource(Context().Database());
                 if (id) sourceName.front().key = MusicNameKey(*id);
                 return id.has_value();
             },
-            sourceName)) {
-        OwnerPage().AddMemo(
-            Context().Text(QStringLiteral("Public"), QStringLiteral("00004"), QStringLiteral("Failed.")));
+            sourceName, OwnerPage().FailedLine()))
         return;
-    }
     editSourceName_add->clear();
     RefreshMusicPanel();
 }
@@ -324,11 +321,9 @@ void RoomMusicPanel::imgSave_SourceClick() {
         return;
     }
     // Only the name changes: no row is written.
-    if (!Context().SaveWithNames([] { return true; }, {{kSourceNames, MusicNameKey(id), name}})) {
-        OwnerPage().AddMemo(
-            Context().Text(QStringLiteral("Public"), QStringLiteral("00004"), QStringLiteral("Failed.")));
+    if (!OwnerPage().WriteWithNames([] { return true; }, {{kSourceNames, MusicNameKey(id), name}},
+                                    OwnerPage().FailedLine()))
         return;
-    }
     RefreshMusicPanel();
 }
 
@@ -340,7 +335,9 @@ void RoomMusicPanel::imgDelete_sourceClick() {
     if (Context().Notify().MsgDlg(
             page::QuestionNaming(Text("00007", "Delete this source?"), SourceName(id))) != ui::kIdYes)
         return;
-    if (DeleteMusicSource(Context().Database(), id)) RefreshMusicPanel();
+    if (OwnerPage().Write([&] { return DeleteMusicSource(Context().Database(), id); },
+                          OwnerPage().DeleteFailedLine()))
+        RefreshMusicPanel();
 }
 
 void RoomMusicPanel::LoadRows(CommandRowsPanel* rows, int kind, const page::RecordList* list) {
@@ -385,11 +382,12 @@ void RoomMusicPanel::imgCopyDataClick() {
         return;
     }
     const int zone = cboZone_of_copy->currentData().toInt();
-    if (zone > 0 && CopyMusicFromZone(Context().Database(), roomID_, zone))
+    if (zone <= 0)
+        OwnerPage().AddMemo(failed);
+    else if (OwnerPage().Write([&] { return CopyMusicFromZone(Context().Database(), roomID_, zone); },
+                               failed))
         OwnerPage().AddMemo(
             Context().Text(QStringLiteral("MSG_New"), QStringLiteral("00037"), QStringLiteral("Copied.")));
-    else
-        OwnerPage().AddMemo(failed);
     RefreshMusicPanel();
 }
 
@@ -403,10 +401,10 @@ void RoomMusicPanel::imgSave_in_ZoneIDClick() {
                                            QStringLiteral("Please enter a whole number.")));
         return;
     }
-    const bool ok = SaveNuvoZone(Context().Database(), roomID_, *zone);
-    OwnerPage().AddMemo(
-        ok ? Context().Text(QStringLiteral("Public"), QStringLiteral("00011"), QStringLiteral("Saved."))
-           : Context().Text(QStringLiteral("Public"), QStringLiteral("00004"), QStringLiteral("Failed.")));
+    if (OwnerPage().Write([&] { return SaveNuvoZone(Context().Database(), roomID_, *zone); },
+                          OwnerPage().FailedLine()))
+        OwnerPage().AddMemo(
+            Context().Text(QStringLiteral("Public"), QStringLiteral("00011"), QStringLiteral("Saved.")));
 }
 
 } // namespace settings

@@ -221,9 +221,8 @@ void TfrmSettings_Security_Show::imgSaveClick() {
     if (!ui::CheckIntInput(seSubnetID->text(), true, 0, 254, false) ||
         !ui::CheckIntInput(seDeviceID->text(), true, 0, 254, false))
         return;
-    if (!settings::SaveSecurityAddress(Context().Database(),
-                                       {seSubnetID->text().toInt(), seDeviceID->text().toInt()}))
-        return;
+    const settings::SecurityAddress address{seSubnetID->text().toInt(), seDeviceID->text().toInt()};
+    if (!Write([&] { return settings::SaveSecurityAddress(Context().Database(), address); })) return;
     AddMemo(Text("00001", "The module address was saved."));
     strgrdModeClick();
 }
@@ -250,7 +249,9 @@ void TfrmSettings_Security_Show::imgSavePSWClick() {
         AddMemo(Text("00004", "The new password and its confirmation differ."));
         return;
     }
-    if (!data::StorePassword(Context().Database(), data::PasswordTable::Security, fresh)) return;
+    if (!Write(
+            [&] { return data::StorePassword(Context().Database(), data::PasswordTable::Security, fresh); }))
+        return;
     AddMemo(Text("00005", "The password was saved."));
     for (QLineEdit* field : {editcurpsw, editNewpsw, editconfirmpsw})
         field->clear();

@@ -5,6 +5,7 @@
 #include "sensor_store.h"
 
 #include "core/data/data_root.h"
+#include "core/data/failure_note.h"
 #include "core/page/file_dialog.h"
 #include "core/ui/language_files.h"
 #include "core/ui/shared_pictures.h"
@@ -210,6 +211,12 @@ QString SensorDialog::CheckInput() const {
     return Context().Text("frmSettings_Channel_Setup", "00008", "Please enter a whole number.");
 }
 
+QString SensorDialog::SaveFailedText() const {
+    if (!soundNotCopied_) return FormPage::SaveFailedText();
+    return WithSaveFailureReason(Context().Text(objectName(), QStringLiteral("SoundNotCopied"),
+                                                QStringLiteral("The sound could not be copied.")));
+}
+
 bool SensorDialog::SaveRecord() {
     if (RoomID <= 0) return false; // opened without a room: nothing to write
     if (editOrderID->text().trimmed().isEmpty()) editOrderID->setText("0");
@@ -233,14 +240,20 @@ bool SensorDialog::SaveRecord() {
     // chosen here is copied there first, whether or not the alarm plays it (a
     // new sensor replaces a file of that name, a modified one keeps it). When
     // it cannot be, nothing is stored. The sound loaded with the sensor is the
-    // file in "wav" itself. A copy made for a write that then fails stays,
-    // named by no sensor.
+    // file in "wav" itself, which must still be there. A copy made for a
+    // write that then fails stays, named by no sensor.
+    soundNotCopied_ = false;
     if (!editVOLPath->text().isEmpty() && !SoundFileName.isEmpty()) {
         const QString wav = data::RootPath(QStringLiteral("wav"));
         const bool loaded = data::SafeJoin(wav, SoundFileName) == editVOLPath->text();
+        if (loaded && !QFileInfo(editVOLPath->text()).isFile()) {
+            data::NoteFailure(QStringLiteral("cannot read %1: the file is not there")
+                                  .arg(data::ShownPath(editVOLPath->text())));
+            soundNotCopied_ = true;
+            return false;
+        }
         if (!loaded && !settings::CopySoundFile(editVOLPath->text(), wav, SoundFileName, Mode == kAdd)) {
-            AddMemo(Context().Text(objectName(), QStringLiteral("SoundNotCopied"),
-                                   QStringLiteral("The sound could not be copied.")));
+            soundNotCopied_ = true;
             return false;
         }
     }

@@ -82,9 +82,13 @@ class SensorDialog : public page::FormPage {
     void FormCreate() override;
     void LoadTexts() override;
     bool SaveRecord() override;
+    // "The sound could not be copied." with the reason when the sound was
+    // not in "wav", the kit's line otherwise.
+    QString SaveFailedText() const override;
 
   private:
     bool fourInput_;
+    bool soundNotCopied_ = false; // the last save stopped at the sound
 };
 
 class TfrmSetupSensor : public SensorDialog {

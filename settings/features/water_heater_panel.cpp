@@ -64,7 +64,10 @@ void WaterHeaterPanel::imgSave_WaterHeaterClick() {
     const auto values =
         CheckedAddress(OwnerPage(), {seSubnetID_WaterHeater, seDeviceID_WaterHeater, seCH_WaterHeater});
     if (!values) return;
-    if (SaveWaterHeaterAddress(Context().Database(), roomID_, {(*values)[0], (*values)[1], (*values)[2]}))
+    if (OwnerPage().Write([&] {
+            return SaveWaterHeaterAddress(Context().Database(), roomID_,
+                                          {(*values)[0], (*values)[1], (*values)[2]});
+        }))
         OwnerPage().AddMemo(Context().Text("Schedule", "00020", "Saved."));
 }
 

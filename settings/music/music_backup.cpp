@@ -67,7 +67,7 @@ class Attached {
         // with options of its own, even on a connection opened by URI.
         const QString absolute = QFileInfo(path).absoluteFilePath();
         ok_ = data::PrepareExec(query, QStringLiteral("attach database ? as %1").arg(kAlias), {absolute});
-        if (!ok_) error_ = query.lastError().text();
+        if (!ok_) error_ = data::ErrorReason(query.lastError());
     }
     ~Attached() {
         if (!ok_) return;
@@ -94,7 +94,7 @@ QString CheckAttached(const QSqlDatabase& db) {
     QStringList problems;
     for (const MusicTable& table : MusicTables()) {
         if (!query.exec(QStringLiteral("pragma %1.table_info(%2)").arg(kAlias, table.name)))
-            return QStringLiteral("the file cannot be read: %1").arg(query.lastError().text());
+            return QStringLiteral("the file cannot be read: %1").arg(data::ErrorReason(query.lastError()));
         QSet<QString> present;
         while (query.next())
             present.insert(query.value(1).toString().toLower());
@@ -143,7 +143,7 @@ QString CheckAttachedValues(const QSqlDatabase& db) {
         const QString sql =
             QStringLiteral("select %1 from %2.%3").arg(counts.join(QLatin1Char(',')), kAlias, table.name);
         if (!query.exec(sql) || !query.next())
-            return QStringLiteral("the file cannot be read: %1").arg(query.lastError().text());
+            return QStringLiteral("the file cannot be read: %1").arg(data::ErrorReason(query.lastError()));
         for (qsizetype i = 0; i < table.columns.size(); ++i)
             if (const qint64 refused = query.value(int(i)).toLongLong(); refused > 0)
                 problems << QStringLiteral("%1.%2 holds %3 value(s) the music settings refuse")
@@ -170,17 +170,15 @@ bool CopyTables(const QSqlDatabase& db, const QString& from, const QString& to, 
     QSqlQuery query(db);
     for (const MusicTable& table : MusicTables())
         if (!query.exec(QStringLiteral("delete from %1.%2").arg(to, table.name)))
-            return SetError(
-                error,
-                QStringLiteral("%1 could not be emptied: %2").arg(table.name, query.lastError().text()));
+            return SetError(error, QStringLiteral("%1 could not be emptied: %2")
+                                       .arg(table.name, data::ErrorReason(query.lastError())));
     for (const MusicTable& table : MusicTables()) {
         const QString columns = table.columns.join(QLatin1Char(','));
         const QString sql =
             QStringLiteral("insert into %1.%2(%3) select %3 from %4.%2").arg(to, table.name, columns, from);
         if (!query.exec(sql))
-            return SetError(
-                error,
-                QStringLiteral("%1 could not be copied: %2").arg(table.name, query.lastError().text()));
+            return SetError(error, QStringLiteral("%1 could not be copied: %2")
+                                       .arg(table.name, data::ErrorReason(query.lastError())));
     }
     query.finish();
     if (!transaction.commit())

@@ -184,18 +184,15 @@ void MusicNamesPanel::imgAddClick() {
         return;
     }
     std::vector<page::NameWrite> added{{NameSection(), {}, name}};
-    if (!Context().SaveWithNames(
+    if (!OwnerPage().WriteWithNames(
             [&] {
                 const auto id =
                     zones ? InsertZone(Context().Database(), typed) : InsertSource(Context().Database());
                 if (id) added.front().key = QString::asprintf("%.5d", *id);
                 return id.has_value();
             },
-            added)) {
-        OwnerPage().AddMemo(
-            Context().Text(QStringLiteral("Public"), QStringLiteral("00004"), QStringLiteral("Failed.")));
+            added, OwnerPage().FailedLine()))
         return;
-    }
     editName_add->clear();
     emit changed();
 }
@@ -212,12 +209,10 @@ void MusicNamesPanel::imgSaveClick() {
         return;
     }
     // Only the name changes: no row is written.
-    if (!Context().SaveWithNames([] { return true; },
-                                 {{NameSection(), QString::asprintf("%.5d", item->first), name}})) {
-        OwnerPage().AddMemo(
-            Context().Text(QStringLiteral("Public"), QStringLiteral("00004"), QStringLiteral("Failed.")));
+    if (!OwnerPage().WriteWithNames([] { return true; },
+                                    {{NameSection(), QString::asprintf("%.5d", item->first), name}},
+                                    OwnerPage().FailedLine()))
         return;
-    }
     emit changed();
 }
 

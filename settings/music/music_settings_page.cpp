@@ -291,8 +291,12 @@ void Tfrmsettings_Music::pageMusicChange(int index) {
 
 void Tfrmsettings_Music::chkIsNUVOClick() {
     const bool on = chkIsNUVO->isChecked();
+    if (!Write([&] { return settings::music::WriteStatusRequest(Context().Database(), on); })) {
+        // Not stored: the box shows what is stored.
+        chkIsNUVO->setChecked(!on);
+        return;
+    }
     pageNUVO->setVisible(on);
-    settings::music::WriteStatusRequest(Context().Database(), on);
     if (on) {
         rowsReadZone->Refresh();
         rowsReadSource->Refresh();
@@ -307,8 +311,8 @@ void Tfrmsettings_Music::imgSave_SYN_addressClick() {
     const QString question = Context().Text(QStringLiteral("MSG_New"), QStringLiteral("00041"),
                                             QStringLiteral("Change the address of all music command rows?"));
     if (Context().Notify().MsgDlg(question) != ui::kIdYes) return;
-    if (!settings::music::SetMusicObjectsAddress(Context().Database(),
-                                                 {seSubnetID->text().toInt(), seDeviceID->text().toInt()}))
+    const settings::music::BusAddress address{seSubnetID->text().toInt(), seDeviceID->text().toInt()};
+    if (!Write([&] { return settings::music::SetMusicObjectsAddress(Context().Database(), address); }))
         return;
     RefreshRows();
     AddMemo(Context().Text(QStringLiteral("frmSettings_Security_Show"), QStringLiteral("00001"),

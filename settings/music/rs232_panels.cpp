@@ -4,6 +4,7 @@
 
 #include "core/bus/bus_state.h"
 #include "core/bus/rs232_backup.h"
+#include "core/data/failure_note.h"
 #include "core/page/file_dialog.h"
 #include "core/page/page_context.h"
 #include "core/ui/controls.h"
@@ -198,16 +199,22 @@ void RS232BackupPanel::imgBackup_RS232Click() {
 
     ShowProgress(0, bus::kGatewaySteps);
     QString error, partial;
-    const bool ok = bus::BackupRS232ToIni(
-        subnet, device, path, rdobtnFastBackup->isChecked(),
-        [this](int done, int total) { ShowProgress(done, total); }, [this] { return Stopping(); }, &error,
-        &partial);
+    // The file is the write; why it failed is the file's, or the gateway's.
+    const bool ok = OwnerPage().Write(
+        [&] {
+            const bool done = bus::BackupRS232ToIni(
+                subnet, device, path, rdobtnFastBackup->isChecked(),
+                [this](int step, int total) { ShowProgress(step, total); }, [this] { return Stopping(); },
+                &error, &partial);
+            if (!done) data::NoteFailure(error);
+            return done;
+        },
+        Message("00045", "The backup failed."));
     if (!ok) qCInfo(lcRS232Panels) << "backup failed:" << error;
     if (!partial.isEmpty())
         OwnerPage().AddMemo(Text("00011", "What was read before the failure is kept in %.")
                                 .replace(QLatin1Char('%'), partial));
-    OwnerPage().AddMemo(ok ? Message("00044", "The backup is done.")
-                           : Message("00045", "The backup failed."));
+    if (ok) OwnerPage().AddMemo(Message("00044", "The backup is done."));
     HideProgress();
 }
 
@@ -248,7 +255,7 @@ void RS232RestorePanel::imgRestore232Click() {
         OwnerPage().AddMemo(Message("00048", "The restore is done."));
     } else {
         qCInfo(lcRS232Panels) << "restore failed:" << error;
-        OwnerPage().AddMemo(Message("00049", "The restore failed."));
+        OwnerPage().AddMemo(page::WithFailureReason(Message("00049", "The restore failed."), error));
     }
     HideProgress();
 }

@@ -4,6 +4,7 @@
 
 #include "core/data/command_rows.h"
 #include "core/data/database.h"
+#include "core/data/failure_note.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -184,7 +185,7 @@ bool AddBlankRows(const QSqlDatabase& db, const CommandOwner& owner, int count) 
                           "CommandTypeID", "FirstParameter", "SecondParameter", "ThirdParameter"}
             : QStringList{"ObjectID", "OrderID", "CommandTypeID"};
     const QString sql = InsertStatement(kind, columns);
-    if (!query.prepare(sql)) return Fail(query, "blank rows could not be added:");
+    if (!data::Prepare(query, sql)) return Fail(query, "blank rows could not be added:");
     for (int i = 0; i < count; ++i) {
         const int id = *first + i;
         QVariantList values = KeyValues(owner);
@@ -193,9 +194,7 @@ bool AddBlankRows(const QSqlDatabase& db, const CommandOwner& owner, int count) 
             values << 0 << 0 << 3 << 0 << 0 << 0;
         else
             values << 3;
-        for (int v = 0; v < values.size(); ++v)
-            query.bindValue(v, values[v]);
-        if (!query.exec()) return Fail(query, "a blank row could not be added:");
+        if (!data::ExecPrepared(query, values)) return Fail(query, "a blank row could not be added:");
     }
     return transaction.commit();
 }
@@ -211,15 +210,14 @@ bool UpdateCommandRows(const QSqlDatabase& db, const CommandOwner& owner,
         QStringLiteral("update %1 set OrderID=?,Remark=?,SubNetID=?,DeviceID=?,CommandTypeID=?,"
                        "FirstParameter=?,SecondParameter=?,ThirdParameter=?,DelayMS=?%2 and ObjectID=?")
             .arg(kind.table, OwnerClause(kind));
-    if (!query.prepare(sql)) return Fail(query, "command rows could not be saved:");
+    if (!data::Prepare(query, sql)) return Fail(query, "command rows could not be saved:");
     for (const TControlObject& row : rows) {
         QVariantList values = RowValues(row).mid(1);
         values << KeyValues(owner) << row.ObjectID;
-        for (int v = 0; v < values.size(); ++v)
-            query.bindValue(v, values[v]);
-        if (!query.exec()) return Fail(query, "a command row could not be saved:");
+        if (!data::ExecPrepared(query, values)) return Fail(query, "a command row could not be saved:");
         if (query.numRowsAffected() != 1) {
             qCWarning(lcObjects) << "command row" << row.ObjectID << "is no longer in" << kind.table;
+            data::NoteFailure(QStringLiteral("row %1 is no longer in the list").arg(row.ObjectID));
             return false;
         }
     }
@@ -271,16 +269,15 @@ bool PasteCommandRows(const QSqlDatabase& db, const CommandOwner& owner,
     const auto first = NextID(query, kind, owner);
     if (!first) return false;
     const bool ownerHasRows = *first > 1;
-    if (!query.prepare(InsertStatement(kind, kAllColumns))) return Fail(query, "rows could not be pasted:");
+    if (!data::Prepare(query, InsertStatement(kind, kAllColumns)))
+        return Fail(query, "rows could not be pasted:");
     for (size_t i = 0; i < rows.size(); ++i) {
         TControlObject row = rows[i];
         row.ObjectID = *first + int(i);
         if (ownerHasRows) row.OrderID = row.ObjectID;
         QVariantList values = KeyValues(owner);
         values << RowValues(row);
-        for (int v = 0; v < values.size(); ++v)
-            query.bindValue(v, values[v]);
-        if (!query.exec()) return Fail(query, "a row could not be pasted:");
+        if (!data::ExecPrepared(query, values)) return Fail(query, "a row could not be pasted:");
     }
     return transaction.commit();
 }

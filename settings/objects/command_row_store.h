@@ -30,8 +30,11 @@ enum class RowOrder { OrderID, ObjectID };
 // rows by ObjectID, the order they are sent in; every other list by OrderID.
 // A copy takes the ticked rows in copiedBy order: OrderID, but ObjectID for
 // the status reads of a music zone or source (kinds 19 and 20), which go out
-// in ObjectID order. A paste numbers the rows in the clipboard's order, so
-// the pasted rows go out in the order the copied ones did.
+// in ObjectID order. A paste numbers the rows in the clipboard's order. So
+// where a kind is copied in the order it is sent in (every kind sent by
+// OrderID, and the status reads), the pasted rows go out in the order the
+// copied ones did; a security mode's rows (kind 2) go out by ObjectID but
+// are copied by OrderID, so theirs go out in the copied rows' OrderID order.
 struct ObjectKind {
     int kind = 0;
     QString table;

@@ -161,7 +161,9 @@ void CommandRowsPanel::imgDeleteInObjectClick() {
     QString question = ZoneText("00002", "Delete the % ticked rows?");
     question.replace(QLatin1Char('%'), QString::number(checked.size()));
     if (Context().Notify().MsgDlg(question) != ui::kIdYes) return;
-    if (DeleteCommandRows(Context().Database(), *owner_, checked)) Reload();
+    if (OwnerPage().Write([&] { return DeleteCommandRows(Context().Database(), *owner_, checked); },
+                          OwnerPage().DeleteFailedLine()))
+        Reload();
 }
 
 void CommandRowsPanel::imgSelAllObjectClick() {
@@ -182,7 +184,8 @@ void CommandRowsPanel::imgCopyClick() {
 
 void CommandRowsPanel::imgPasteClick() {
     if (!owner_ || CommandClipboard.empty()) return;
-    if (PasteCommandRows(Context().Database(), *owner_, CommandClipboard)) Reload();
+    if (OwnerPage().Write([&] { return PasteCommandRows(Context().Database(), *owner_, CommandClipboard); }))
+        Reload();
 }
 
 } // namespace settings

@@ -101,11 +101,15 @@ bool TfrmSettings_cursor::SaveRecord() {
 
 QString TfrmSettings_cursor::SaveFailedText() const {
     if (!writeFailed_) return {};
-    return WithSaveFailureReason(
-        Context()
-            .Text(QStringLiteral("frmSettings_cursor"), QStringLiteral("NotWritten"),
-                  QStringLiteral("The cursor setting was not changed: %1 cannot be written."))
-            .arg(QStringLiteral("Cursor/Cursor.ini")));
+    // The reason names the file; without one the line does.
+    if (!SaveFailureReason().isEmpty())
+        return WithSaveFailureReason(Context().Text(QStringLiteral("frmSettings_cursor"),
+                                                    QStringLiteral("NotChanged"),
+                                                    QStringLiteral("The cursor setting was not changed.")));
+    return Context()
+        .Text(QStringLiteral("frmSettings_cursor"), QStringLiteral("NotWritten"),
+              QStringLiteral("The cursor setting was not changed: %1 cannot be written."))
+        .arg(QStringLiteral("Cursor/Cursor.ini"));
 }
 
 void TfrmSettings_cursor::accept() {

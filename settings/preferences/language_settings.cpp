@@ -145,11 +145,14 @@ bool TfrmSettings_Language::SaveRecord() {
 
 QString TfrmSettings_Language::SaveFailedText() const {
     if (!writeFailed_) return {};
-    return WithSaveFailureReason(
-        Context()
-            .Text(kSection, QStringLiteral("NotWritten"),
-                  QStringLiteral("The language was not changed: %1 cannot be written."))
-            .arg(QStringLiteral("Language/Default.ini")));
+    // The reason names the file; without one the line does.
+    if (!SaveFailureReason().isEmpty())
+        return WithSaveFailureReason(Context().Text(kSection, QStringLiteral("NotChanged"),
+                                                    QStringLiteral("The language was not changed.")));
+    return Context()
+        .Text(kSection, QStringLiteral("NotWritten"),
+              QStringLiteral("The language was not changed: %1 cannot be written."))
+        .arg(QStringLiteral("Language/Default.ini"));
 }
 
 void TfrmSettings_Language::accept() {

@@ -263,6 +263,7 @@ QString TfrmSettings_Setup_Room::CheckInput() const {
 
 bool TfrmSettings_Setup_Room::SaveRecord() {
     nothingUploaded_ = false;
+    pictureNotCopied_ = false;
     if (rdobtnUploadPic->isChecked()) {
         const QString path = editPicPath->text();
         if (path.isEmpty()) {
@@ -272,7 +273,7 @@ bool TfrmSettings_Setup_Room::SaveRecord() {
         const QString name = QFileInfo(path).fileName();
         // The name is saved only once the picture is where the pages look for it.
         if (!CopyUploadedPicture(path, name)) {
-            AddMemo(Context().Text(kRoomSection, "00012", "The picture could not be copied."));
+            pictureNotCopied_ = true;
             return false;
         }
         chosenPicture_ = name;
@@ -306,6 +307,9 @@ bool TfrmSettings_Setup_Room::SaveRecord() {
 
 QString TfrmSettings_Setup_Room::SaveFailedText() const {
     if (nothingUploaded_) return {};
+    if (pictureNotCopied_)
+        return WithSaveFailureReason(
+            Context().Text(kRoomSection, "00012", "The picture could not be copied."));
     return WithSaveFailureReason(
         Context().Text(QStringLiteral("Public"), QStringLiteral("00004"), QStringLiteral("Failed.")));
 }

@@ -101,7 +101,8 @@ class TfrmSettings_Setup_Room : public page::FormPage {
     QStringList icons_;
     int iconPage_ = 1;
     QString chosenPicture_;
-    bool nothingUploaded_ = false; // the last save had no file to upload
+    bool nothingUploaded_ = false;  // the last save had no file to upload
+    bool pictureNotCopied_ = false; // the last save stopped at the picture
     std::unique_ptr<ui::SelectionFrame> frame_;
 };
 Q_DECLARE_METATYPE(settings::RoomDialogArgs)

@@ -86,9 +86,13 @@ void TfrmMelvaneModeSelect::SelectModeAndOk(int mode) {
 }
 
 void TfrmMelvaneModeSelect::lblOkClick() {
+    // The choice is taken either way; a default that cannot be kept for the
+    // next time says why.
     if (lastTouched_)
-        LanguageFiles.AudioIni.WriteString(QStringLiteral("MusicSystem"), QStringLiteral("ZoneMode_Default"),
-                                           lastTouched_->text());
+        Write([this] {
+            return LanguageFiles.AudioIni.WriteString(
+                QStringLiteral("MusicSystem"), QStringLiteral("ZoneMode_Default"), lastTouched_->text());
+        });
     accept();
 }
 

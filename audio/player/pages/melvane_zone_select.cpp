@@ -158,9 +158,13 @@ void TfrmMelvaneZoneSelect::lblOkClick() {
         reject();
         return;
     }
+    // The choice is taken either way; a default that cannot be kept for the
+    // next time says why.
     if (lastTouched_)
-        LanguageFiles.AudioIni.WriteString(QStringLiteral("MusicSystem"), QStringLiteral("ZoneName_Default"),
-                                           lastTouched_->text());
+        Write([this] {
+            return LanguageFiles.AudioIni.WriteString(
+                QStringLiteral("MusicSystem"), QStringLiteral("ZoneName_Default"), lastTouched_->text());
+        });
     accept();
 }
 

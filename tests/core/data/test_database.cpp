@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QScopeGuard>
+#include <QSqlQuery>
 
 #include "tests/support/harness.h"
 
@@ -304,6 +306,61 @@ TEST_F(DatabaseServices, AFailureWatchKeepsTheFirstReasonOfWhatFailed) {
     SqlAll({"insert into Mood values(1, 3, 'c')"});
     EXPECT_TRUE(next.commit());
     EXPECT_TRUE(next.error().isEmpty());
+}
+
+// A full disk makes SQLite roll the whole transaction back itself,
+// savepoints and all. What the program's transactions then undo is nothing:
+// no savepoint is asked for that is no longer there (no "no such savepoint"
+// in the log to hide the real line), the outer commit fails with a reason
+// and nothing is kept.
+TEST_F(DatabaseServices, ATransactionTheDatabaseEndedItselfIsNotUndoneAgain) {
+    QStringList warnings;
+    static QStringList* seen = nullptr;
+    seen = &warnings;
+    const QtMessageHandler old =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
+            if (type >= QtWarningMsg && seen) *seen << m;
+        });
+    const auto restore = qScopeGuard([old] {
+        qInstallMessageHandler(old);
+        seen = nullptr;
+    });
+    const auto MoodsOfRoom7 = [this] {
+        QSqlQuery q(PanelDb());
+        QStringList ids;
+        if (q.exec("select MoodID from Mood where RoomID=7 order by MoodID"))
+            while (q.next())
+                ids << q.value(0).toString();
+        return ids;
+    };
+    for (const bool innerCommits : {false, true}) {
+        SCOPED_TRACE(innerCommits ? "the inner part commits" : "the inner part rolls back");
+        warnings.clear();
+        const data::FailureWatch watch;
+        data::Transaction outer(PanelDb());
+        ASSERT_TRUE(outer.active());
+        {
+            data::Transaction inner(PanelDb());
+            ASSERT_TRUE(inner.active());
+            SqlAll({"insert into Mood values(7, 1, 'lost')"});
+            // What SQLite does after a write the full disk refused.
+            QSqlQuery end(PanelDb());
+            ASSERT_TRUE(end.exec("rollback"));
+            if (innerCommits) {
+                EXPECT_FALSE(inner.commit());
+            }
+        }
+        EXPECT_FALSE(outer.commit());
+        EXPECT_FALSE(outer.error().isEmpty());
+        EXPECT_FALSE(watch.Reason().isEmpty());
+        EXPECT_TRUE(warnings.filter("no such savepoint").isEmpty()) << warnings.join('\n').toStdString();
+        EXPECT_EQ(MoodsOfRoom7(), QStringList{});
+    }
+    // The connection goes on as before.
+    data::Transaction next(PanelDb());
+    SqlAll({"insert into Mood values(7, 2, 'kept')"});
+    EXPECT_TRUE(next.commit());
+    EXPECT_EQ(MoodsOfRoom7(), QStringList{"2"});
 }
 
 TEST_F(DatabaseServices, MissingFileIsAnErrorAndNoFileIsCreated) {

@@ -3,6 +3,8 @@
 // leave it byte for byte), keep its permissions, follow links, never replace
 // a database the program has open, and clean up after killed runs only what
 // no live writer holds. The private work folders likewise.
+#include "core/data/data_root.h"
+#include "core/data/failure_note.h"
 #include "core/data/file_save.h"
 
 #include "tests/support/full_disk.h"
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -158,6 +161,42 @@ TEST_F(FileSave, OnAFullDiskEveryWayFailsAndTheOldFileStaysByteForByte) {
         EXPECT_TRUE(way.write(Path("backup.ini"), fresh, &error)) << error.toStdString();
         EXPECT_EQ(ReadAll(Path("backup.ini")), fresh);
     }
+}
+
+// A write that fails says which file, named from the data root where it
+// lies under it (the line a user reads names it once, and not by the
+// machine's whole path), and tells a failure watch why.
+TEST_F(FileSave, AFailedWriteNamesItsFileFromTheDataRootAndTellsAFailureWatch) {
+    ASSERT_TRUE(QDir().mkpath(Path("root/Config")));
+    ASSERT_TRUE(QDir().mkpath(Path("elsewhere")));
+    data::SetDataRoot(Path("root"));
+    const auto reset = qScopeGuard([] { data::ResetDataRoot(); });
+    struct Case {
+        const char* name;
+        QString path;
+        QString said;
+    };
+    const Case cases[] = {
+        {"under the data root", Path("root/Config/Numbers.ini"),
+         "cannot write Config/Numbers.ini: File too large"},
+        {"outside it", Path("elsewhere/Numbers.ini"),
+         "cannot write " + Path("elsewhere/Numbers.ini") + ": File too large"},
+        {"beside it, with its name as the start of another's", Path("root2.ini"),
+         "cannot write " + Path("root2.ini") + ": File too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const data::FailureWatch watch;
+        QString error;
+        {
+            const support::FullDisk full;
+            EXPECT_FALSE(data::SaveFile(c.path, "[Number]\n1=One\n", &error));
+        }
+        EXPECT_EQ(error, c.said);
+        EXPECT_EQ(watch.Reason(), c.said);
+    }
+    EXPECT_EQ(data::ShownPath(Path("root")), Path("root"));
+    EXPECT_EQ(data::ShownPath(Path("root/a/../Config/x.ini")), "Config/x.ini");
 }
 
 TEST_F(FileSave, AFileThatCannotBeWrittenIsRefusedAtOpenAndStays) {

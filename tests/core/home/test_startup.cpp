@@ -120,7 +120,8 @@ TEST_F(HomeTest, StartupFilesThatCannotBeWrittenAreReportedAndNeverLeftEmpty) {
     const QStringList reports = notifier.texts.filter("start-up files");
     ASSERT_EQ(reports.size(), 1) << notifier.texts.join('|').toStdString();
     for (const char* file : files)
-        EXPECT_TRUE(reports[0].contains(Path(file))) << reports[0].toStdString();
+        EXPECT_TRUE(reports[0].contains(QStringLiteral("cannot write %1: ").arg(file)))
+            << reports[0].toStdString();
     EXPECT_EQ(MusicState.MusicSystem, 1);
     EXPECT_EQ(MusicState.Generation, 4);
     EXPECT_EQ(SkinState.CursorValue, 0);

@@ -2,7 +2,9 @@
 // button and typed page arguments, on a small store of named numbers.
 #include "tests/support/harness.h"
 
+#include "core/data/data_root.h"
 #include "core/data/database.h"
+#include "core/data/failure_note.h"
 #include "core/page/form_page.h"
 #include "core/page/list_page.h"
 #include "core/page/page_ids.h"
@@ -31,16 +33,21 @@ namespace {
 struct NumberStore {
     std::map<int, QString> rows;
     bool failWrites = false;
+    QString reason; // why a refused write failed, told to a failure watch
     int writes = 0;
     bool Save(int id, const QString& name) {
         ++writes;
-        if (failWrites) return false;
+        if (Refused()) return false;
         rows[id] = name;
         return true;
     }
     bool Delete(int id) {
         ++writes;
-        return !failWrites && rows.erase(id) == 1;
+        return !Refused() && rows.erase(id) == 1;
+    }
+    bool Refused() const {
+        if (failWrites && !reason.isEmpty()) data::NoteFailure(reason);
+        return failWrites;
     }
 };
 
@@ -253,7 +260,7 @@ TEST_F(ListFormPages, AFailedSaveSaysWhyUnlessThePageSaidIt) {
          "The save failed: no such table: Missing"},
         {"a file that cannot be written",
          [&](PlainForm&) { return ui::IniFile(blocked).WriteString("Number", "1", "One"); },
-         "The save failed: cannot write " + blocked + ": it is a folder"},
+         "The save failed: cannot write " + data::ShownPath(blocked) + ": it is a folder"},
         {"nothing said why", [](PlainForm&) { return false; }, "The save failed."},
         {"the page said why itself",
          [&](PlainForm& form) {
@@ -280,6 +287,110 @@ TEST_F(ListFormPages, AFailedSaveSaysWhyUnlessThePageSaidIt) {
     EXPECT_TRUE(form.Save());
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(Rows("Numbers", {"ID", "Name"}), QStringList{"2|Two"});
+}
+
+// A page of no kind in particular, with or without a memo box.
+class PlainPage : public page::Page {
+  public:
+    PlainPage(const page::PageContext& context, bool withMemo)
+        : page::Page(context, QStringLiteral("frmPlainPage"), Chrome(withMemo), nullptr) {
+        Build();
+    }
+
+  protected:
+    void CreateControls() override {}
+
+  private:
+    static page::Chrome Chrome(bool withMemo) {
+        page::Chrome c = page::Chrome::FullPage();
+        if (!withMemo) c.memo.reset();
+        return c;
+    }
+};
+
+// Every write a page runs through the kit says when it failed, and why, where
+// the user acted: a delete of the kit's list, a page's own write with its own
+// line (a full stop or "!" at its end gives way to the reason), a write with
+// no reason, a page without a memo box (a box says it); a page that said why
+// itself gets no second line.
+TEST_F(ListFormPages, AWriteOfAnyPageSaysWhyItFailedWhereTheUserActed) {
+    OpenDatabases();
+    Sql("create table Numbers(ID integer primary key, Name text)");
+    Sql("create trigger refuse before insert on Numbers begin select raise(abort, 'disk full'); end");
+    const auto refused = [] {
+        QSqlQuery q(data::SharedDatabase.PanelConnection());
+        return data::PrepareExec(q, QStringLiteral("insert into Numbers values(1, 'One')"));
+    };
+    struct Case {
+        const char* name;
+        bool withMemo;
+        std::function<bool(PlainPage&)> write;
+        QString memo;      // the memo box afterwards
+        QStringList boxes; // the boxes shown
+    };
+    const Case cases[] = {
+        {"the kit's line",
+         true,
+         [&](PlainPage& p) { return p.Write(refused); },
+         "1.The save failed: disk full",
+         {}},
+        {"a line of the page's own",
+         true,
+         [&](PlainPage& p) { return p.Write(refused, QStringLiteral("Unsuccessfully Record!")); },
+         "1.Unsuccessfully Record: disk full",
+         {}},
+        {"the kit's delete line",
+         true,
+         [&](PlainPage& p) { return p.Write(refused, p.DeleteFailedLine()); },
+         "1.The delete failed: disk full",
+         {}},
+        {"no reason given",
+         true,
+         [](PlainPage& p) { return p.Write([] { return false; }); },
+         "1.The save failed.",
+         {}},
+        {"the page said why",
+         true,
+         [&](PlainPage& p) {
+             return p.Write([&] {
+                 p.AddMemo(QStringLiteral("The picture could not be copied."));
+                 return refused();
+             });
+         },
+         "1.The picture could not be copied.",
+         {}},
+        {"no memo box",
+         false,
+         [&](PlainPage& p) { return p.Write(refused); },
+         {},
+         {"The save failed: disk full"}},
+        {"a write that went through",
+         true,
+         [](PlainPage& p) { return !p.Write([] { return true; }); },
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        notifier.texts.clear();
+        PlainPage page(Context(), c.withMemo);
+        EXPECT_FALSE(c.write(page));
+        EXPECT_EQ(page.memo ? page.memo->toPlainText() : QString(), c.memo);
+        EXPECT_EQ(notifier.texts, c.boxes);
+    }
+
+    // The kit's list: a delete the store refuses says so, with the store's
+    // reason, and the row stays.
+    store.rows = {{1, "One"}};
+    store.reason = QStringLiteral("database or disk is full");
+    store.failWrites = true;
+    NumberList list(Context(), store);
+    ShowActive(&list);
+    notifier.answer = ui::kIdYes;
+    Click(list.imgDelete);
+    EXPECT_EQ(list.memo->toPlainText(), "1.The delete failed: database or disk is full");
+    EXPECT_EQ(store.rows.size(), 1u);
+    EXPECT_FALSE(list.Changed);
 }
 
 TEST_F(ListFormPages, TheKeyboardButtonSaysSoWhereNoKeyboardCanBeShown) {

@@ -189,7 +189,7 @@ TEST_F(ZoneMoodRecord, AFailureInTheMiddleLeavesNothing) {
     Tick({dialog->chkLighting, dialog->chkAC, dialog->chkMusic});
     dialog->editMoodName->setText("Evening");
     dialog->imgStartToRecordClick();
-    EXPECT_EQ(Lines(), QStringList{"1.Unsuccessfully Record!"});
+    EXPECT_EQ(Lines(), QStringList{"1.Unsuccessfully Record: disk full"});
     EXPECT_FALSE(dialog->DataChangedMarked());
     EXPECT_EQ(MoodKeys(), QStringList{"Mood_Commands:1|1"});
     EXPECT_TRUE(dialog->imgStartToRecord->isEnabled());

@@ -467,8 +467,9 @@ TEST_F(DeviceKinds, ASensorThatCannotBeStoredSaysWhyAndStoresNothing) {
     };
     const Case cases[] = {
         {"the data root full", true, false, false, "1.The save failed: "},
-        {"wav full", true, true, false, "1.The sound could not be copied."},
-        {"a folder where the sound goes", false, true, true, "1.The sound could not be copied."},
+        {"wav full", true, true, false, "1.The sound could not be copied: cannot write wav/siren.wav: "},
+        {"a folder where the sound goes", false, true, true,
+         "1.The sound could not be copied: cannot write wav/siren.wav: it is a folder"},
     };
     const QStringList columns{"RoomID", "ID", "SubNetID", "DeviceID", "ContactNo", "EnabledVOLAlarm"};
     for (const Case& c : cases) {

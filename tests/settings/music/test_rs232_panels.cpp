@@ -225,11 +225,11 @@ TEST_F(RS232Panels, AGatewayThatDoesNotAnswerFails) {
     host->backup->SetAddress("1", "76");
     host->backup->PathField()->setText(Path("out.ini"));
     Click(host->backup, "imgBackup_RS232");
-    EXPECT_TRUE(Memo().contains("Backup failed."));
+    EXPECT_TRUE(Memo().contains("Backup failed: "));
     host->restore->SetAddress("1", "76");
     host->restore->PathField()->setText(Path("in.ini"));
     Click(host->restore, "imgRestore232");
-    EXPECT_TRUE(Memo().contains("Restore failed."));
+    EXPECT_TRUE(Memo().contains("Restore failed: "));
     EXPECT_TRUE(host->restore->Gauge()->isHidden());
     EXPECT_EQ(Requests(), 6u); // three sends each
 }
@@ -267,7 +267,7 @@ TEST_F(RS232Panels, AFailedBackupKeepsTheOldFileAndNamesThePartItRead) {
     host->backup->SetAddress("1", "76");
     host->backup->PathField()->setText(Path("gw.ini"));
     Click(host->backup, "imgBackup_RS232");
-    EXPECT_TRUE(Memo().contains("Backup failed."));
+    EXPECT_TRUE(Memo().contains("Backup failed: "));
     EXPECT_TRUE(
         Memo().contains("What was read before the failure is kept in " + Path("gw.partial.ini") + "."))
         << Memo().toStdString();
@@ -286,7 +286,8 @@ TEST_F(RS232Panels, OnAFullDiskTheBackupSaysItFailedAndKeepsTheOldFile) {
         const support::FullDisk full;
         Click(host->backup, "imgBackup_RS232");
     }
-    EXPECT_TRUE(Memo().contains("Backup failed.")) << Memo().toStdString();
+    EXPECT_TRUE(Memo().contains("Backup failed: cannot write gw.ini: File too large"))
+        << Memo().toStdString();
     EXPECT_FALSE(Memo().contains("Backup done."));
     EXPECT_FALSE(Memo().contains("is kept in"));
     EXPECT_EQ(ReadFile("gw.ini"), old);
@@ -299,7 +300,7 @@ TEST_F(RS232Panels, ClosingThePageStopsTheRunWithFailure) {
     // The page closes once the run is under way.
     QTimer::singleShot(0, [&] { host->reject(); });
     Click(host->backup, "imgBackup_RS232");
-    EXPECT_TRUE(Memo().contains("Backup failed."));
+    EXPECT_TRUE(Memo().contains("Backup failed: "));
     EXPECT_FALSE(Memo().contains("Backup done."));
     EXPECT_LT(Requests(), 10u);
 }

@@ -95,9 +95,11 @@ TEST_F(CommandRowStore, AddingRowsToEveryKindsTable) {
 
 // A security mode's list shows its rows in ObjectID order, the order the
 // security page sends them in; every other list in OrderID order. A copy
-// takes the ticked rows in the order their sender reads them: ObjectID for
-// the status reads of a music zone or source (kinds 19 and 20), OrderID for
-// every other kind (the music controls, kinds 10-13, too).
+// takes the ticked rows by ObjectID for the status reads of a music zone or
+// source (kinds 19 and 20), the order their reader sends them in, and by
+// OrderID for every other kind: the music controls (kinds 10-13) go out in
+// that order, a security mode's rows (kind 2) go out by ObjectID but are
+// copied by OrderID all the same.
 TEST_F(CommandRowStore, ListsAreOrderedAsTheirRowsAreSent) {
     for (const ObjectKind& kind : ObjectKinds()) {
         SCOPED_TRACE(kind.table.toStdString());
@@ -120,7 +122,7 @@ TEST_F(CommandRowStore, ListsAreOrderedAsTheirRowsAreSent) {
             copied.push_back(row.ObjectID);
         const bool statusRead = kind.kind == 19 || kind.kind == 20;
         EXPECT_EQ(copied, statusRead ? (std::vector<int>{1, 3}) : (std::vector<int>{3, 1}))
-            << "copied in the order the rows are sent in";
+            << "copied by ObjectID for the status reads, by OrderID for every other kind";
     }
 }
 

@@ -235,9 +235,9 @@ TEST_F(PreferencesTest, AFileThatCannotBeWrittenIsSaidAndNothingChanges) {
         EXPECT_EQ(ReadFile("language/Default.ini"), defaults);
         EXPECT_EQ(ended, 0);
         EXPECT_TRUE(p.isVisible());
+        // The file is named once, relative to the data root.
         EXPECT_EQ(LastMemo(p),
-                  "The language was not changed: Language/Default.ini cannot be written: cannot write " +
-                      Path("language/Default.ini") + ": File too large");
+                  "The language was not changed: cannot write language/Default.ini: File too large");
     }
     {
         SCOPED_TRACE("cursor");
@@ -254,9 +254,7 @@ TEST_F(PreferencesTest, AFileThatCannotBeWrittenIsSaidAndNothingChanges) {
         EXPECT_EQ(SkinState.CursorValue, 0);
         EXPECT_EQ(p.cursor().shape(), Qt::ArrowCursor);
         EXPECT_EQ(LastMemo(p),
-                  "The cursor setting was not changed: Cursor/Cursor.ini cannot be written: cannot "
-                  "write " +
-                      Path("Cursor/Cursor.ini") + ": File too large");
+                  "The cursor setting was not changed: cannot write Cursor/Cursor.ini: File too large");
     }
 }
 

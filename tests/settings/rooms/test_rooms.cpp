@@ -272,7 +272,7 @@ TEST_F(Rooms, ARoomWhoseNameCannotBeWrittenIsNotSaved) {
     EXPECT_FALSE(d.Save());
     EXPECT_TRUE(d.isVisible());
     // The line says why: the names file's writer's reason.
-    EXPECT_TRUE(Memo(&d).contains("Failed: cannot write " + names + ": it is a folder"))
+    EXPECT_TRUE(Memo(&d).contains("Failed: cannot write Database/Config/English.ini: it is a folder"))
         << Memo(&d).toStdString();
     EXPECT_FALSE(d.DataChangedMarked());
     EXPECT_EQ(Rows("Room", {"ID", "PicName", "OrderID", "RemarkLanguage1"}, "ID"), before);
