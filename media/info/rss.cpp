@@ -118,6 +118,10 @@ constexpr unsigned kListTags = TagBit(kTagUl) | TagBit(kTagOl);
 // Elements that start a line and end one.
 constexpr unsigned kBlockTags = TagBit(kTagP) | TagBit(kTagUl) | TagBit(kTagOl) | TagBit(kTagLi) |
                                 kHeadingTags | TagBit(kTagDiv) | kTableTags;
+// Of these, the ones whose start tag makes the text view begin a line: a
+// list begins one only at its first item, a table only at its first cell
+// (a table without cells is not shown at all).
+constexpr unsigned kLineTags = TagBit(kTagP) | TagBit(kTagLi) | kHeadingTags | TagBit(kTagDiv) | kCellTags;
 // A start of these closes the paragraph open in the same cell.
 constexpr unsigned kClosesParagraphTags = TagBit(kTagP) | TagBit(kTagDiv) | TagBit(kTagUl) | TagBit(kTagOl) |
                                           TagBit(kTagLi) | kHeadingTags | TagBit(kTagTable);
@@ -136,6 +140,14 @@ constexpr size_t kTableLevels = 3;
 // table or row holds outside a cell), no more than kMaxListItems items in a
 // list; what lies past these bounds is shown as its text, each of its blocks
 // on a line of its own.
+//
+// Text after a block starts a line of its own, as in HTML, also where the
+// text view would carry the block's last line on (after a div that holds
+// only text, after an empty inline element, after a table without cells,
+// in a list before its first item): an empty <div> is put right after the
+// block, or before the list, where it nests no deeper than the block. Text
+// after a block shown as its text gets a <br>. An end tag </p> without its
+// paragraph is an empty one, as in HTML.
 class MarkupReducer {
   public:
     explicit MarkupReducer(qsizetype size) { out_.reserve(size); }
@@ -145,8 +157,11 @@ class MarkupReducer {
                            c == QLatin1Char('\r') || c == QLatin1Char('\f');
         if (!blank) {
             if (InTableOutsideCell()) OpenCell();
-            if (lineBreak_) out_ += QLatin1String("<br>");
-            lineBreak_ = false;
+            if (blockBreakAt_ >= 0)
+                out_.insert(blockBreakAt_, QLatin1String("<div></div>"));
+            else if (lineBreak_)
+                out_ += QLatin1String("<br>");
+            NewLine();
             lineHasText_ = true;
         }
         if (c == QLatin1Char('<'))
@@ -161,9 +176,12 @@ class MarkupReducer {
     void LineBreak() {
         if (InTableOutsideCell()) return;
         out_ += QLatin1String("<br>");
-        lineBreak_ = false;
-        lineHasText_ = false;
+        NewLine();
     }
+
+    // The start or end of a block that keeps no tag of its own (blockquote,
+    // pre, h5 ...): its text is on a line of its own.
+    void Boundary() { MarkLine(); }
 
     void Start(MarkupTag tag, bool selfClosing) {
         if (TagBit(tag) & (TagBit(kTagTr) | kCellTags)) {
@@ -191,7 +209,10 @@ class MarkupReducer {
 
     void End(MarkupTag tag) {
         if (openOf_[size_t(tag)] == 0) {
-            if ((TagBit(tag) & (TagBit(kTagTr) | kCellTags)) && tableScope_.at.empty()) MarkLine();
+            if (tag == kTagP) // as in HTML: an empty paragraph
+                Start(kTagP, true);
+            else if ((TagBit(tag) & (TagBit(kTagTr) | kCellTags)) && tableScope_.at.empty())
+                MarkLine();
             return;
         }
         size_t depth = open_.size();
@@ -243,6 +264,15 @@ class MarkupReducer {
         if (lineHasText_) lineBreak_ = true;
     }
 
+    // A kept block ended, or a list or table started, here: text coming
+    // next starts a line with an empty block put here, if this line holds
+    // text (the text view would carry the line on).
+    void MarkBlockLine() {
+        if (!lineHasText_) return;
+        lineBreak_ = true;
+        blockBreakAt_ = out_.size();
+    }
+
     void Open(MarkupTag tag) {
         const size_t depth = open_.size();
         bool keep = shown_ == depth && depth < size_t(kMaxMarkupDepth);
@@ -251,11 +281,17 @@ class MarkupReducer {
         else if (tag == kTagLi)
             keep = keep && (listItems_.empty() || listItems_.back() < kMaxListItems);
         if (keep) {
+            // Before a list or table that holds no line yet.
+            if ((TagBit(tag) & kBlockTags & ~kLineTags) && blockBreakAt_ < 0) MarkBlockLine();
             out_ += QLatin1Char('<') + QLatin1String(kMarkupTagNames[size_t(tag)]) + QLatin1Char('>');
             ++shown_;
-            if (tag == kTagTable) ++tablesShown_;
+            if (tag == kTagTable) {
+                ++tablesShown_;
+                tableHasCell_.push_back(false);
+            }
             if (tag == kTagLi && !listItems_.empty()) ++listItems_.back();
-            if (TagBit(tag) & kBlockTags) NewLine();
+            if (TagBit(tag) & kCellTags) tableHasCell_.back() = true;
+            if (TagBit(tag) & kLineTags) NewLine();
         } else if (TagBit(tag) & kBlockTags) {
             MarkLine();
         }
@@ -277,19 +313,27 @@ class MarkupReducer {
             if (TagBit(tag) & kListTags) listItems_.pop_back();
             if (open_.size() < shown_) {
                 shown_ = open_.size();
-                if (tag == kTagTable) --tablesShown_;
                 out_ += QLatin1String("</") + QLatin1String(kMarkupTagNames[size_t(tag)]) + QLatin1Char('>');
-                if (TagBit(tag) & kBlockTags) NewLine();
+                const bool shownTable = tag == kTagTable && tableHasCell_.back();
+                if (tag == kTagTable) {
+                    --tablesShown_;
+                    tableHasCell_.pop_back();
+                }
+                if (shownTable) // the text view goes on below it
+                    NewLine();
+                else if (TagBit(tag) & kBlockTags)
+                    MarkBlockLine();
             } else if (TagBit(tag) & kBlockTags) {
                 MarkLine();
             }
         }
     }
 
-    // A kept block's tag started a line.
+    // A line began: a kept block's tag, a <br> or text starting one.
     void NewLine() {
         lineBreak_ = false;
         lineHasText_ = false;
+        blockBreakAt_ = -1;
     }
 
     QString out_;
@@ -303,10 +347,16 @@ class MarkupReducer {
     Scope tableScope_{kTableTags, {}};
     Scope itemScope_{TagBit(kTagLi) | kListTags | kHeadingTags | kTableTags, {}};
     Scope paragraphScope_{TagBit(kTagP) | TagBit(kTagTable) | kCellTags, {}};
-    // Text was written since the last line began; a block shown as its
-    // text ended or started after it, so the next text begins a new line.
+    // Of each kept table, innermost last: whether it has a cell (the text
+    // view shows no table without one).
+    std::vector<bool> tableHasCell_;
+    // Text was written since the last line began; a block ended or started
+    // after it, so the next text begins a new line: after a <br>, or (where
+    // a kept block ended or a list or table started) an empty block put at
+    // blockBreakAt_.
     bool lineHasText_ = false;
     bool lineBreak_ = false;
+    qsizetype blockBreakAt_ = -1;
 };
 
 } // namespace
@@ -346,6 +396,12 @@ QString SimpleMarkup(const QString& html) {
     static const QSet<QString> dropped = {"script",   "style", "iframe",   "object", "embed",    "noscript",
                                           "template", "svg",   "math",     "frame",  "frameset", "applet",
                                           "title",    "head",  "textarea", "select", "xmp",      "noembed"};
+    // Blocks of HTML that keep no tag here: their text still starts a line.
+    static const QSet<QString> blocks = {
+        "address", "article", "aside", "blockquote", "caption",  "center",     "dd",     "details",
+        "dialog",  "dir",     "dl",    "dt",         "fieldset", "figcaption", "figure", "footer",
+        "form",    "h5",      "h6",    "header",     "hgroup",   "hr",         "legend", "listing",
+        "main",    "menu",    "nav",   "pre",        "section",  "summary"};
     MarkupReducer reducer(html.size());
     const int n = int(html.size());
     // The first '>' at or after closeFrom (-1: none there), looked for
@@ -406,7 +462,10 @@ QString SimpleMarkup(const QString& html) {
             continue;
         }
         const auto known = kept.constFind(name);
-        if (known == kept.constEnd()) continue;
+        if (known == kept.constEnd()) {
+            if (blocks.contains(name)) reducer.Boundary();
+            continue;
+        }
         if (known.value() == kTagBr)
             reducer.LineBreak();
         else if (ending)

@@ -34,16 +34,19 @@ inline constexpr int kMaxListItems = 100;
 // An HTML fragment reduced to simple markup: the tags b, i, u, em, strong,
 // p, br, ul, ol, li, h1-h4, div, span, table, tr, td, th without attributes,
 // nested properly and no deeper than the bounds above. An end tag closes
-// what was opened inside its element, a stray end tag is dropped, what is
-// still open is closed at the end; end tags HTML lets out are implied (a
-// cell ends at the next cell or row of its table, a row at the next row, an
-// item at the next item of its list, a paragraph at the next paragraph or
-// block), an element written as <div/> ends where it starts, and rows and cells
-// outside a table are no elements. Text a kept table or row holds outside a
-// cell gets a cell of its own (the text view would drop it). Markup past
-// the bounds is shown as its text, each of its blocks (paragraphs, items,
-// rows, cells ...) on a line of its own. Script, style and the like are
-// dropped with their content; every other tag is dropped, its text kept.
+// what was opened inside its element, a stray end tag is dropped (a stray
+// </p> is an empty paragraph, as in HTML), what is still open is closed at
+// the end; end tags HTML lets out are implied (a cell ends at the next cell
+// or row of its table, a row at the next row, an item at the next item of
+// its list, a paragraph at the next paragraph or block), an element written
+// as <div/> ends where it starts, and rows and cells outside a table are no
+// elements. Text a kept table or row holds outside a cell gets a cell of
+// its own (the text view would drop it). Markup past the bounds is shown as
+// its text, each of its blocks (paragraphs, items, rows, cells ...) on a
+// line of its own. Text after a block starts a line of its own, as in HTML.
+// Script, style and the like are dropped with their content; every other
+// tag is dropped, its text kept (a block among them, such as blockquote,
+// pre or h5, still on a line of its own).
 // One pass over the text, whatever it holds.
 QString SimpleMarkup(const QString& html);
 
