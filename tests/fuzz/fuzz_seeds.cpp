@@ -352,7 +352,17 @@ int main(int argc, char** argv) {
         for (int item = 0; item < 120; ++item)
             implied += "<li>Item<p>a<p>b";
         implied += "</ul><div/>end<tr><td>c<br/></tr>]]>";
-        for (const std::string& description : {nested, unclosed, bold, tables, implied})
+        // Text right after a block, an empty element or an empty table, in
+        // a list before its first item, and around blocks that keep no tag,
+        // also at the depth bound.
+        std::string lines = "<![CDATA[<div>Sunny</div>21 C x<div>a<div>b</div>c</div><p>Today</p><b/>Sunny"
+                            "Forecast<table></table>Updated<table/>up<table><tr></tr></table>a</p>b"
+                            "Today<ul><b>Week:</b><li>Mon</ul><h5>Wind</h5>10<blockquote>Rain</blockquote>"
+                            "<dl><dt>Mon<dd>20C</dl><hr>end";
+        for (int level = 0; level < 31; ++level)
+            lines += "<div>";
+        lines += "<div>Sunny</div>21 C<ul><b>Week:</b><li>Mon</ul>]]>";
+        for (const std::string& description : {nested, unclosed, bold, tables, implied, lines})
             ok = Write(dir / "rss" / ("seed-" + std::to_string(++n)),
                        Text("<rss><channel><item><description>" + description +
                             "</description></item></channel></rss>")) &&
