@@ -35,6 +35,8 @@ class ClientLink {
     virtual bool Status(uint8_t subnet, uint8_t device, bool wait, bool retry) {
         return ReadClientStatus(subnet, device, wait, retry);
     }
+    // A status read whose reply comes when it comes, with no wait.
+    virtual void AskStatus(uint8_t subnet, uint8_t device) { AskClientStatus(subnet, device); }
     virtual bool Repeat(uint8_t subnet, uint8_t device, uint8_t mode, bool wait, bool retry) {
         return SetClientRepeatMode(subnet, device, mode, wait, retry);
     }

@@ -130,6 +130,14 @@ bool ReadClientStatus(uint8_t subnet, uint8_t device, bool wait, bool retry) {
     return SendAndWait("ReadClientStatus", subnet, device, sendout::EncodeStatusRequest(), wait, retry);
 }
 
+void AskClientStatus(uint8_t subnet, uint8_t device) {
+    ClearVideoReply();
+    BusReplyState.PendingSubnet = subnet;
+    BusReplyState.PendingDevice = device;
+    SendOutState.AwaitedReply = 0;
+    pblSendBUF(sendout::EncodeStatusRequest(), sendout::kOperation, subnet, device, true);
+}
+
 bool SetClientVolume(uint8_t subnet, uint8_t device, uint8_t mute, uint8_t volume, bool wait, bool retry) {
     return SendAndWait("SetClientVolume", subnet, device,
                        sendout::Encode(sendout::VolumeRequest{mute, volume}), wait, retry);

@@ -51,6 +51,10 @@ bool SendClientControl(uint8_t subnet, uint8_t device, uint8_t code, uint8_t pla
                        const QString& name, uint8_t listType, bool wait, bool retry);
 // 13: the client's status; the reported state goes to the video page.
 bool ReadClientStatus(uint8_t subnet, uint8_t device, bool wait, bool retry);
+// 13 sent once without a wait, its reply taken whenever it comes: the
+// client becomes the one whose replies are taken, until the next request.
+// Only while no request waits (it takes the reply state).
+void AskClientStatus(uint8_t subnet, uint8_t device);
 // 16: mute (1), or unmute and set the volume (0).
 bool SetClientVolume(uint8_t subnet, uint8_t device, uint8_t mute, uint8_t volume, bool wait, bool retry);
 

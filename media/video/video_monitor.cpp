@@ -406,6 +406,7 @@ void TfrmVideo::SetStatusTimer(bool on) {
 void TfrmVideo::StatusTimerTick() {
     if (waiting_) return;
     if (player_ && player_->Playing() && lblDuration_PRE->text().isEmpty()) UpdatePreviewDuration();
+    EndUndecidedSentPlays();
     std::optional<std::pair<uint8_t, uint8_t>> monitorRead;
     if (cboTarget_machine_Remote->currentIndex() >= 0 && chosenSubnet_ + chosenDevice_ > 0 &&
         MonitorShown()) {

@@ -13,7 +13,9 @@
 //
 // A play a client acknowledged is followed: the page reads that client's
 // status for a while and says so when the client stopped without the item
-// (what a client reports for media it cannot open).
+// (what a client reports for media it cannot open). Those reads wait for
+// nothing, so a client that does not answer holds neither the Monitor's
+// reads nor a touch; its reply is taken whenever it comes.
 #pragma once
 
 #include "media/player/video_player.h"
@@ -239,6 +241,7 @@ class TfrmVideo : public page::Page, public bus::VideoPageView {
     void WatchSentPlay(const Target& target, const QString& item);
     void ForgetSentPlay(uint8_t subnet, uint8_t device);
     void ReadSentPlay(std::optional<std::pair<uint8_t, uint8_t>> justRead);
+    void EndUndecidedSentPlays();
     void FollowSentPlay(std::pair<uint8_t, uint8_t> client, int playState, const QString& name);
 
     // While a request waits, a touch on a client control is remembered

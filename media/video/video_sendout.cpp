@@ -18,8 +18,9 @@ using video::parts::Media;
 namespace {
 
 // A play sent out is followed by reading its client's status with the
-// status timer, at most eight reads (some sixteen seconds): a file that is
-// not there, or a stream whose server refuses, fails before the first.
+// status timer, at most eight reads, one a tick (some sixteen seconds): a
+// file that is not there, or a stream whose server refuses, fails before the
+// first.
 constexpr int kSentPlayReads = 8;
 
 } // namespace
@@ -147,27 +148,31 @@ void TfrmVideo::ForgetSentPlay(uint8_t subnet, uint8_t device) {
 
 // One status read, with the status timer, of a client a play was sent to,
 // the clients in turn; a client the Monitor has just read is not read again.
+// The read waits for nothing: its reply is followed whenever it comes before
+// the next tick, so a client that does not answer holds neither the status
+// timer (the Monitor's next read) nor a touch.
 void TfrmVideo::ReadSentPlay(std::optional<std::pair<uint8_t, uint8_t>> justRead) {
-    if (justRead)
-        for (SentPlay& s : sentPlays_)
-            if (s.subnet == justRead->first && s.device == justRead->second) --s.readsLeft;
-    std::vector<size_t> order;
+    const auto wasJustRead = [&justRead](const SentPlay& s) {
+        return justRead && s.subnet == justRead->first && s.device == justRead->second;
+    };
+    for (SentPlay& s : sentPlays_)
+        if (wasJustRead(s)) --s.readsLeft;
     for (size_t i = 0; i < sentPlays_.size(); ++i) {
-        const SentPlay& s = sentPlays_[(nextSentPlay_ + i) % sentPlays_.size()];
-        if (!justRead || s.subnet != justRead->first || s.device != justRead->second)
-            order.push_back((nextSentPlay_ + i) % sentPlays_.size());
-    }
-    if (!order.empty() && !Closing()) {
-        SentPlay& s = sentPlays_[order.front()];
-        nextSentPlay_ = order.front() + 1;
+        const size_t at = (nextSentPlay_ + i) % sentPlays_.size();
+        SentPlay& s = sentPlays_[at];
+        if (wasJustRead(s)) continue;
+        nextSentPlay_ = at + 1;
         --s.readsLeft;
-        const uint8_t subnet = s.subnet, device = s.device;
-        ClientWait wait(this, false);
-        NoteAsked(subnet, device);
-        link_->Status(subnet, device, true, false);
+        NoteAsked(s.subnet, s.device);
+        link_->AskStatus(s.subnet, s.device);
+        return;
     }
-    // Not decided within its reads (a client that does not answer, an item
-    // still opening): nothing more is said of it.
+}
+
+// A play whose reads are all made, the last one with a tick to be answered,
+// and still not decided (a client that does not answer, an item still
+// opening): nothing more is said of it.
+void TfrmVideo::EndUndecidedSentPlays() {
     std::erase_if(sentPlays_, [](const SentPlay& s) { return s.readsLeft <= 0; });
 }
 

@@ -246,6 +246,25 @@ TEST_F(SendOutRequests, StatusRepliesNeedTheVideoPage) {
     EXPECT_FALSE(ReadClientStatus(S, D, true, false));
 }
 
+// A status asked without a wait (a play's follow-up) goes out once; nothing
+// waits for it, and its reply, whenever it comes, reaches the page: the
+// client asked is the one whose replies are taken, whichever was before.
+TEST_F(SendOutRequests, AStatusAskedWithoutAWaitReachesThePageWhenItsReplyComes) {
+    Answer([](const sendout::Bytes&) {
+        return std::vector<busdev::Reply>{
+            R(sendout::Encode(sendout::StatusReply{14, sendout::kDone, 1, 3, "Snow?man", 0, 20, 5}))};
+    });
+    BusReplyState.PendingSubnet = 2; // the client of an earlier request
+    BusReplyState.PendingDevice = 9;
+    AskClientStatus(S, D);
+    EXPECT_TRUE(page_.shown.isEmpty());
+    ASSERT_TRUE(bus::WaitUntil([this] { return !page_.shown.isEmpty(); }, 10000));
+    EXPECT_EQ(page_.shown, QStringList{"1 3 Snow?man 0 1 0 20"});
+    const auto sent = Requests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].payload, sendout::EncodeStatusRequest());
+}
+
 TEST_F(SendOutRequests, ASilentClientGetsThreeSendsOneTimeoutApart) {
     video::Timing() = {150, 3};
     QElapsedTimer clock;

@@ -106,6 +106,21 @@ class FakeClients : public video::ClientLink {
         if (report) (*page_)->ShowRemoteStatus(2, report->second, report->first, 0, 1, 0, 50);
         return report.has_value();
     }
+    // Nothing waits: the client's next report comes later, from the event
+    // loop, as the bus's reply handler shows it.
+    void AskStatus(uint8_t s, uint8_t d) override {
+        std::optional<Report> report;
+        if (auto scripted = reports.find(d); scripted != reports.end() && !scripted->second.empty()) {
+            report = scripted->second.front();
+            scripted->second.pop_front();
+        }
+        Record(QStringLiteral("status %1-%2").arg(s).arg(d), false, false);
+        if (!report) return;
+        QMetaObject::invokeMethod(
+            *page_,
+            [page = page_, r = *report] { (*page)->ShowRemoteStatus(2, r.second, r.first, 0, 1, 0, 50); },
+            Qt::QueuedConnection);
+    }
     bool Repeat(uint8_t s, uint8_t d, uint8_t mode, bool wait, bool retry) override {
         return Note(QStringLiteral("repeat %1-%2 %3").arg(s).arg(d).arg(mode), wait, retry);
     }
@@ -142,7 +157,7 @@ class FakeClients : public video::ClientLink {
     std::map<int, std::deque<std::optional<Report>>> reports;
 
   private:
-    bool Note(const QString& what, bool wait, bool retry) {
+    void Record(const QString& what, bool wait, bool retry) {
         TfrmVideo* p = *page_;
         calls.push_back({what, wait, retry, p->timerRead_Status_of_Remote_machine->isActive(), p->Waiting(),
                          p->btnSendAndPlay->Picture()->isEnabled()});
@@ -151,6 +166,9 @@ class FakeClients : public video::ClientLink {
             duringCall.clear();
             std::exchange(during, nullptr)();
         }
+    }
+    bool Note(const QString& what, bool wait, bool retry) {
+        Record(what, wait, retry);
         if (answers.empty()) return true;
         const bool answer = answers.front();
         answers.erase(answers.begin());
@@ -211,6 +229,12 @@ class VideoPageTest : public support::Harness {
         WriteFile("Video/Shares.ini", "[SharedFolders]\n\\\\nas\\v=" + Path("mnt/v").toUtf8() + "\n");
     }
     static QString MemoTop(const TfrmVideo& p) { return p.memo->toPlainText().section('\n', 0, 0); }
+    // One tick of the status timer, and the replies to its reads that come
+    // after it (a play's follow-up read waits for none).
+    static void Tick(TfrmVideo& p) {
+        p.StatusTimerTick();
+        QCoreApplication::sendPostedEvents(&p, QEvent::MetaCall);
+    }
     static QStringList Names(const TfrmVideo::LibraryTab& tab) {
         QStringList names;
         for (QLabel* l : tab.names)
@@ -583,6 +607,8 @@ TEST_F(VideoPageTest, TheStatusTimerIsOffDuringEveryWaitAndOnAgainOnEveryPath) {
             ASSERT_FALSE(link->calls.empty()) << name;
             const size_t own = link->calls.size();
             for (const auto& call : link->calls) {
+                // A play's follow-up read waits for nothing (see below).
+                if (!call.wait && call.what.startsWith("status")) continue;
                 EXPECT_FALSE(call.timerOn) << name << ": " << call.what.toStdString();
                 EXPECT_TRUE(call.waiting) << name;
                 // A send-out's own button takes no touch while its item goes
@@ -681,17 +707,20 @@ TEST_F(VideoPageTest, AfterSentAndPlayingAPlayTheClientCouldNotOpenIsSaid) {
         std::vector<R> reports;
         const char* line; // none: nullptr
         int reads;        // the status reads made before it is decided
+        int followed;     // the ticks it is followed for
     };
     const std::vector<R> noAnswer(8, R{});
     const std::vector<R> stoppedWithIt(8, R{{"Gone", 1}});
+    // Undecided, a play is followed one tick past its last read: that read's
+    // answer may come until then.
     const Case cases[] = {
-        {"the file is not there", {R{{"Gone", 9}}, R{{"", 1}}}, "'Gone' could not be played on Hall", 2},
-        {"ready, holding nothing", {R{{"", 10}}}, "'Gone' could not be played on Hall", 1},
-        {"the other item it played before", {R{{"Clip", 1}}}, "'Gone' could not be played on Hall", 1},
-        {"it opens and plays", {R{{"Gone", 9}}, R{{"Gone", 6}}, R{{"Gone", 3}}}, nullptr, 3},
-        {"another item since", {R{{"Other", 3}}}, nullptr, 1},
-        {"no answer", noAnswer, nullptr, 8},
-        {"stopped, still holding it", stoppedWithIt, nullptr, 8},
+        {"the file is not there", {R{{"Gone", 9}}, R{{"", 1}}}, "'Gone' could not be played on Hall", 2, 2},
+        {"ready, holding nothing", {R{{"", 10}}}, "'Gone' could not be played on Hall", 1, 1},
+        {"the other item it played before", {R{{"Clip", 1}}}, "'Gone' could not be played on Hall", 1, 1},
+        {"it opens and plays", {R{{"Gone", 9}}, R{{"Gone", 6}}, R{{"Gone", 3}}}, nullptr, 3, 3},
+        {"another item since", {R{{"Other", 3}}}, nullptr, 1, 1},
+        {"no answer", noAnswer, nullptr, 8, 9},
+        {"stopped, still holding it", stoppedWithIt, nullptr, 8, 9},
     };
     TfrmVideo& p = OpenPage();
     p.targets->SetTicked(p.targets->Keys().at(0), true);
@@ -704,8 +733,8 @@ TEST_F(VideoPageTest, AfterSentAndPlayingAPlayTheClientCouldNotOpenIsSaid) {
         EXPECT_EQ(MemoTop(p).section('.', 1), "Sent and playing(Hall)");
         ASSERT_EQ(p.SentPlays().size(), 1u);
         for (int tick = 1; tick <= 10; ++tick) {
-            p.StatusTimerTick();
-            EXPECT_EQ(p.SentPlays().empty(), tick >= c.reads) << "tick " << tick;
+            Tick(p);
+            EXPECT_EQ(p.SentPlays().empty(), tick >= c.followed) << "tick " << tick;
         }
         const QStringList lines = p.memo->toPlainText().split('\n');
         ASSERT_EQ(lines.size(), c.line ? 2 : 1) << p.memo->toPlainText().toStdString();
@@ -743,8 +772,8 @@ TEST_F(VideoPageTest, TheLatestPlayToEachClientIsFollowedByItsOwnReports) {
     link->reports[61] = {R{{"Gone", 3}}};
     p.btnSendAndPlay->Click();
     ASSERT_EQ(p.SentPlays().size(), 2u);
-    p.StatusTimerTick();
-    p.StatusTimerTick();
+    Tick(p);
+    Tick(p);
     EXPECT_EQ(notPlayed(), QStringList{"'Gone' could not be played on Hall"});
     EXPECT_TRUE(p.SentPlays().empty());
 
@@ -758,7 +787,7 @@ TEST_F(VideoPageTest, TheLatestPlayToEachClientIsFollowedByItsOwnReports) {
     ASSERT_EQ(p.SentPlays().size(), 1u);
     EXPECT_EQ(p.SentPlays()[0].item, "Clip");
     link->reports[60] = {R{{"", 1}}};
-    p.StatusTimerTick();
+    Tick(p);
     EXPECT_EQ(notPlayed(), QStringList{"'Clip' could not be played on Hall"});
 
     // A queue keeps the play followed; a stop, or a pause, ends it.
@@ -779,7 +808,7 @@ TEST_F(VideoPageTest, TheLatestPlayToEachClientIsFollowedByItsOwnReports) {
     link->calls.clear();
     link->reports[60] = {R{{"Gone from Hall", 1}}};
     link->reports[61] = {R{{"Den's own", 3}}};
-    p.StatusTimerTick();
+    Tick(p);
     ASSERT_EQ(link->calls.size(), 2u);
     EXPECT_EQ(link->calls[0].what, "status 1-61");
     EXPECT_EQ(link->calls[1].what, "status 1-60");
@@ -799,6 +828,55 @@ TEST_F(VideoPageTest, TheLatestPlayToEachClientIsFollowedByItsOwnReports) {
     ASSERT_EQ(p.SentPlays().size(), 1u);
     p.reject();
     EXPECT_TRUE(p.SentPlays().empty());
+}
+
+// A followed client that does not answer holds nothing: each tick the
+// Monitor's machine is read (waited for, as before) and the followed client
+// is asked once, with no wait; the status timer runs on through that read and
+// a touch made meanwhile is taken at once. Eight reads take eight ticks, and
+// the play is let go one tick after the last.
+TEST_F(VideoPageTest, AFollowedClientThatDoesNotAnswerHoldsNeitherTheMonitorsReadsNorATouch) {
+    AddVideo(1, "Clip");
+    TfrmVideo& p = OpenPage();
+    p.cboTarget_machine_Remote->setCurrentIndex(0); // Hall answers
+    p.cboTarget_machine_RemoteClick(0);
+    p.pageCenter->setCurrentIndex(2);
+    p.targets->SetTicked(p.targets->Keys().at(1), true); // Den took the play, then falls silent
+    p.btnSendAndPlay->Click();
+    ASSERT_EQ(p.SentPlays().size(), 1u);
+    link->reports[61] = std::deque<std::optional<FakeClients::Report>>(8, std::nullopt);
+    int queuedAtTouch = -1;
+    link->duringCall = "status 1-61";
+    link->during = [&] {
+        p.btnStop_Remote->Click();
+        queuedAtTouch = p.QueuedTouches();
+    };
+    for (int tick = 1; tick <= 10; ++tick) {
+        SCOPED_TRACE(tick);
+        link->calls.clear();
+        Tick(p);
+        ASSERT_FALSE(link->calls.empty());
+        EXPECT_EQ(link->calls[0].what, "status 1-60"); // the Monitor's read, every tick
+        EXPECT_TRUE(link->calls[0].wait);
+        QStringList silent;
+        for (const FakeClients::Call& call : link->calls)
+            if (call.what == "status 1-61") {
+                silent << call.what;
+                EXPECT_FALSE(call.wait);
+                EXPECT_TRUE(call.timerOn);
+                EXPECT_FALSE(call.waiting);
+            }
+        EXPECT_EQ(silent.size(), tick <= 8 ? 1 : 0);
+        EXPECT_EQ(p.SentPlays().empty(), tick >= 9);
+        EXPECT_TRUE(p.timerRead_Status_of_Remote_machine->isActive());
+        if (tick == 1) {
+            // The Stop touched during Den's read went out then, not queued.
+            EXPECT_EQ(queuedAtTouch, 0);
+            ASSERT_EQ(link->calls.size(), 3u);
+            EXPECT_TRUE(link->calls[2].what.startsWith("control 1-60 1 "))
+                << link->calls[2].what.toStdString();
+        }
+    }
 }
 
 // The Monitor's lines name the item the client acted on only while it holds
