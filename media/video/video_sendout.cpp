@@ -181,7 +181,10 @@ void TfrmVideo::FollowSentPlay(std::pair<uint8_t, uint8_t> client, int playState
         return s.subnet == client.first && s.device == client.second;
     });
     if (it == sentPlays_.end()) return;
-    const bool sameItem = bus::sendout::FiledName(name) == bus::sendout::FiledName(it->item);
+    // The client names the item as it came over the wire (a character
+    // outside Latin-1 as "?"): the item sent is compared in that form.
+    const bool sameItem =
+        bus::sendout::FiledName(name) == bus::sendout::FiledName(bus::sendout::NameBytes(it->item));
     bool decided = false;
     if (sameItem) {
         // Paused, playing or moving through it: the client opened it. While

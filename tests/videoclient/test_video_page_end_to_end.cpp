@@ -213,4 +213,70 @@ TEST_F(VideoPageEndToEnd, AnItemTheClientCannotPlayIsSaidAfterSentAndPlaying) {
     }
 }
 
+// Names outside Latin-1 travel with "?" for such a character, and the client
+// reports them so: the page follows a play in the form its name travels in.
+// A file that is not there gets its line (read by the follow-up alone); a
+// one-second clip that played to its end, which the client then holds
+// stopped (repeat off), gets none (read by the Monitor too).
+TEST_F(VideoPageEndToEnd, APlayOfANameOutsideLatin1IsSaidOnlyWhenItCouldNotBePlayed) {
+    if (clip_.isEmpty()) GTEST_SKIP() << "ffmpeg is missing or failed: no clip to play";
+    ASSERT_FALSE(clienttest::MakeClip(croot_ + "/mnt", 1, QStringLiteral("short.mp4")).isEmpty());
+    CreateLanguageFiles();
+    ASSERT_TRUE(ui::OpenLanguageFilesByName(QStringLiteral("English.ini")));
+    const QString gone = QString::fromUtf8("Gone \u2603"), snowman = QString::fromUtf8("Snow\u2603man");
+    MediaSql("insert into Video_Info(VideoID,TypeID,CategoryID,VideoName,StartLetter,VideoNetPath) "
+             "values(12,0,0,?,'G','\\\\nas\\videos\\gone.mp4'),(13,0,0,?,'S','\\\\nas\\videos\\short.mp4')",
+             {gone, snowman});
+    TfrmVideo& p = Open<TfrmVideo>();
+    p.SetPreviewPlayer(std::make_unique<NoPreview>());
+    p.targets->SetTicked(p.targets->Keys().at(0), true);
+    const auto state = [&p] { return p.lblPlayState_remote->property("state").toInt(); };
+    const auto watched = [&p] { return p.lblWatching_video_name_remote->text(); };
+    struct Case {
+        const char* what;
+        QString item;
+        bool monitor; // the Monitor shows the client
+        bool plays;
+    };
+    for (const Case& c : {Case{"a file that is not there", gone, false, false},
+                          Case{"a clip that plays to its end", snowman, true, true}}) {
+        SCOPED_TRACE(c.what);
+        if (c.monitor) {
+            p.cboTarget_machine_Remote->setCurrentIndex(0);
+            p.cboTarget_machine_RemoteClick(0);
+            p.pageCenter->setCurrentIndex(2);
+            // At its end the clip stops (with the list mode the next entry
+            // would play).
+            p.rdoRepeat_Off->setChecked(true);
+            p.imgChangeRepeatClick();
+            ASSERT_EQ(MemoTop(p), "The repeat mode was saved.");
+        }
+        int position = 0;
+        for (int i = 0; i < int(p.video.names.size()); ++i)
+            if (p.video.names[size_t(i)]->text() == c.item) position = i + 1;
+        ASSERT_GT(position, 0);
+        p.ChooseName(p.video, position);
+        ASSERT_EQ(p.lblCurVideoName_sendout->text(), c.item);
+        p.memo->clear();
+        QLabel* caption = p.btnSendAndPlay->Caption();
+        TouchAt(&p, caption->mapTo(&p, caption->rect().center()));
+        EXPECT_EQ(MemoTop(p), "Sent and playing(Vidalko)");
+        if (c.plays) {
+            // Opened (a client that cannot open an item holds none), played
+            // and stopped at its end: the client holds it under its name as
+            // it travelled, and every report so far was followed.
+            ASSERT_TRUE(Until([&] { return watched() == "Snow?man" && state() == 1; }, 30000))
+                << watched().toStdString() << " " << state() << "\n"
+                << client_.Log().toStdString();
+            EXPECT_FALSE(p.memo->toPlainText().contains("could not be played"))
+                << p.memo->toPlainText().toStdString();
+        } else {
+            const QString line = "'" + c.item + "' could not be played on Vidalko";
+            EXPECT_TRUE(Until([&] { return MemoTop(p) == line; }, 30000))
+                << p.memo->toPlainText().toStdString() << "\n"
+                << client_.Log().toStdString();
+        }
+    }
+}
+
 } // namespace

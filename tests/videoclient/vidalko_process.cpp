@@ -27,14 +27,15 @@ QString MakeClientRoot(const QString& root) {
     return {};
 }
 
-QString MakeClip(const QString& folder) {
+QString MakeClip(const QString& folder, int seconds, const QString& name) {
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     if (ffmpeg.isEmpty()) return {};
-    const QString out = folder + QStringLiteral("/clip.mp4");
-    const int rc = QProcess::execute(ffmpeg, {"-v", "error", "-y", "-f", "lavfi", "-i",
-                                              "testsrc=duration=2:size=160x120:rate=25", "-f", "lavfi", "-i",
-                                              "sine=frequency=440:duration=2", "-pix_fmt", "yuv420p", "-c:v",
-                                              "mpeg4", "-c:a", "aac", "-shortest", out});
+    const QString out = folder + QLatin1Char('/') + name;
+    const int rc = QProcess::execute(
+        ffmpeg, {"-v", "error", "-y", "-f", "lavfi", "-i",
+                 QStringLiteral("testsrc=duration=%1:size=160x120:rate=25").arg(seconds), "-f", "lavfi", "-i",
+                 QStringLiteral("sine=frequency=440:duration=%1").arg(seconds), "-pix_fmt", "yuv420p", "-c:v",
+                 "mpeg4", "-c:a", "aac", "-shortest", out});
     return rc == 0 && QFile::exists(out) ? out : QString();
 }
 

@@ -13,9 +13,10 @@ namespace clienttest {
 // is made too). Empty when made, else what failed.
 QString MakeClientRoot(const QString& root);
 
-// A two-second clip, picture and sound, made by ffmpeg as folder/clip.mp4;
-// empty when ffmpeg is missing or fails.
-QString MakeClip(const QString& folder);
+// A clip of some seconds (two unless told), picture and sound, made by
+// ffmpeg as folder/clip.mp4 (or the name given); empty when ffmpeg is
+// missing or fails.
+QString MakeClip(const QString& folder, int seconds = 2, const QString& name = QStringLiteral("clip.mp4"));
 
 // Vidalko on a data root, offscreen with null output, at 127.0.0.20 on a
 // given port, with its messages on standard error.

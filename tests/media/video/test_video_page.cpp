@@ -830,6 +830,63 @@ TEST_F(VideoPageTest, TheLatestPlayToEachClientIsFollowedByItsOwnReports) {
     EXPECT_TRUE(p.SentPlays().empty());
 }
 
+// A client names an item as it came over the wire, one byte a character: a
+// character outside Latin-1 went out as "?". A play of such a name is
+// followed in that form: no line while the client opens it, plays it or holds
+// it after its end, the line when it holds nothing.
+TEST_F(VideoPageTest, APlayOfANameOutsideLatin1IsFollowedInTheFormTheNameTravelsIn) {
+    using R = std::optional<FakeClients::Report>;
+    const QString snowman = QString::fromUtf8("Snow\u2603man"), film = QString::fromUtf8("Film \U0001F3AC"),
+                  cafe = QString::fromUtf8("Caf\u00E9");
+    AddVideo(1, snowman);
+    AddVideo(2, film);
+    AddVideo(3, cafe);
+    struct Case {
+        const char* what;
+        QString item;
+        std::vector<R> reports;
+        QString line; // none: empty
+        int followed; // the ticks it is followed for
+    };
+    const std::vector<R> heldAfterItsEnd(8, R{{"Snow?man", 1}});
+    const Case cases[] = {
+        {"it opens and plays", snowman, {R{{"Snow?man", 9}}, R{{"Snow?man", 3}}}, {}, 2},
+        {"it played to its end", snowman, heldAfterItsEnd, {}, 9},
+        {"it could not be opened",
+         snowman,
+         {R{{"Snow?man", 9}}, R{{"", 1}}},
+         QString::fromUtf8("'Snow\u2603man' could not be played on Hall"),
+         2},
+        {"a character of two units goes as one", film, {R{{"Film ?", 3}}}, {}, 1},
+        {"Latin-1 goes as it is",
+         cafe,
+         {R{{cafe, 6}}, R{{"", 10}}},
+         "'" + cafe + "' could not be played on Hall",
+         2},
+    };
+    TfrmVideo& p = OpenPage();
+    p.targets->SetTicked(p.targets->Keys().at(0), true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype at = Names(p.video).indexOf(c.item);
+        ASSERT_GE(at, 0);
+        p.ChooseName(p.video, int(at) + 1);
+        p.memo->clear();
+        link->reports[60] = {c.reports.begin(), c.reports.end()};
+        p.btnSendAndPlay->Click();
+        ASSERT_EQ(link->sent.back().Name, c.item);
+        for (int tick = 1; tick <= 10; ++tick) {
+            Tick(p);
+            EXPECT_EQ(p.SentPlays().empty(), tick >= c.followed) << "tick " << tick;
+        }
+        const QStringList lines = p.memo->toPlainText().split('\n');
+        ASSERT_EQ(lines.size(), c.line.isEmpty() ? 1 : 2) << p.memo->toPlainText().toStdString();
+        if (!c.line.isEmpty()) {
+            EXPECT_EQ(lines[0].section('.', 1), c.line);
+        }
+    }
+}
+
 // A followed client that does not answer holds nothing: each tick the
 // Monitor's machine is read (waited for, as before) and the followed client
 // is asked once, with no wait; the status timer runs on through that read and
