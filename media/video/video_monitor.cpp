@@ -265,6 +265,7 @@ std::vector<ui::GridRow>& TfrmVideo::RemoteRows(const page::RecordList* list) {
 
 void TfrmVideo::SetRemoteNames(page::RecordList* list, const QStringList& names) {
     std::vector<ui::GridRow>& rows = RemoteRows(list);
+    ++(list == lstOnlineTV_remote ? remoteChannelFills_ : remoteVideoFills_);
     rows.clear();
     for (const QString& name : names)
         rows.push_back({nextRemoteKey_++, {name}});
@@ -277,16 +278,17 @@ int TfrmVideo::ShownRemoteType() const {
 
 void TfrmVideo::PlaySelectionClick() {
     if (!HasChosenMachine()) return;
+    // Before the list is looked at: a re-read empties it while it waits.
+    if (QueueTouch(
+            QStringLiteral("play selection"), [this] { return RemoteEntryChoice(); },
+            [this] { btnPlaySelected->Click(); }))
+        return;
     page::RecordList* list = ShownRemoteList();
     if (list->Count() == 0) return;
     if (!list->ChosenKey()) {
         AddMemo(Msg("00032", "Please choose an item of the list first!"));
         return;
     }
-    if (QueueTouch(
-            QStringLiteral("play selection"), [this] { return RemoteEntryChoice(); },
-            [this] { btnPlaySelected->Click(); }))
-        return;
     const QString name = list->ChosenName();
     const int type = ShownRemoteType();
     ForgetSentPlay(uint8_t(chosenSubnet_), uint8_t(chosenDevice_));
@@ -304,6 +306,11 @@ void TfrmVideo::PlaySelectionClick() {
 }
 
 void TfrmVideo::DeleteRemoteClick() {
+    // Before the list is looked at: a re-read empties it while it waits.
+    if (QueueTouch(
+            QStringLiteral("delete"), [this] { return RemoteEntryChoice(); },
+            [this] { btnDelete_remote->Click(); }))
+        return;
     page::RecordList* list = ShownRemoteList();
     if (list->Count() == 0) return;
     const std::optional<int> key = list->ChosenKey();
@@ -311,10 +318,6 @@ void TfrmVideo::DeleteRemoteClick() {
         AddMemo(Msg("00028", "Please choose an item of the list first!"));
         return;
     }
-    if (QueueTouch(
-            QStringLiteral("delete"), [this] { return RemoteEntryChoice(); },
-            [this] { btnDelete_remote->Click(); }))
-        return;
     const QString name = list->ChosenName();
     if (Context().Notify().MsgDlg(WithNames(Msg("00029", "Delete % from the machine's list?"),
                                             QLatin1Char('\'') + name + QLatin1Char('\''), {})) != ui::kIdYes)

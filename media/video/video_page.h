@@ -284,6 +284,7 @@ class TfrmVideo : public page::Page, public bus::VideoPageView {
     // given when it is read.
     std::vector<ui::GridRow> remoteVideos_, remoteChannels_;
     int nextRemoteKey_ = 1;
+    int remoteVideoFills_ = 0, remoteChannelFills_ = 0; // how often each list was filled
     std::optional<std::pair<uint8_t, uint8_t>> asked_;
     std::vector<SentPlay> sentPlays_;
     size_t nextSentPlay_ = 0;

@@ -44,10 +44,16 @@ QString TfrmVideo::SendChoice() {
     return parts.join(QLatin1Char('\n'));
 }
 
-// The Monitor's machine and the entry of its list shown that a touch acts on.
+// The Monitor's machine and the entry of its list shown that a touch acts on,
+// as that list was filled: a touch made while the list is read again (emptied
+// first, then filled with the entries read) acts on none of the entries read.
 QString TfrmVideo::RemoteEntryChoice() const {
-    const std::optional<int> key = ShownRemoteList()->ChosenKey();
-    return MachineChoice() + QStringLiteral(" %1 %2").arg(ShownRemoteType()).arg(key ? *key : 0);
+    const page::RecordList* list = ShownRemoteList();
+    const std::optional<int> key = list->ChosenKey();
+    return MachineChoice() + QStringLiteral(" %1 %2 %3")
+                                 .arg(ShownRemoteType())
+                                 .arg(key ? *key : 0)
+                                 .arg(list == lstOnlineTV_remote ? remoteChannelFills_ : remoteVideoFills_);
 }
 
 // The Monitor's machine a Monitor touch acts on.

@@ -693,6 +693,70 @@ TEST_F(VideoPageTest, ATouchOnSendAndPlayWhileTheClientIsReadGoesOutWhenTheReadE
     }
 }
 
+// "Play selection" and "Delete" touched while the client is read are never
+// lost. Made while the status is read, the touch acts on the entry chosen
+// once the read ends. Made while the lists are read again after a send (the
+// list emptied, then filled with the entries read), it acts on none of the
+// entries read: the page says it was not taken.
+TEST_F(VideoPageTest, PlaySelectionAndDeleteTouchedWhileTheClientIsReadAreTakenOrSaidNotTaken) {
+    AddVideo(1, "Clip");
+    TfrmVideo& p = OpenPage();
+    p.targets->SetTicked(p.targets->Keys().at(0), true);
+    p.cboTarget_machine_Remote->setCurrentIndex(0);
+    p.cboTarget_machine_RemoteClick(0);
+    p.pageCenter->setCurrentIndex(2);
+    notifier.answer = ui::kIdYes; // the delete question
+    const QString notTaken =
+        "A touch made while the page was busy was not taken: the choice changed meanwhile.";
+    struct Case {
+        const char* what;
+        ui::TouchButton* button;
+        const char* during; // the request during which the finger comes
+        std::function<void()> start;
+        const char* taken; // the request the touch makes, before the entry's name; none: nullptr
+    };
+    const Case cases[] = {
+        {"play selection while the status is read", p.btnPlaySelected, "status", [&] { p.StatusTimerTick(); },
+         "control 1-60 3 2 "},
+        {"delete while the status is read", p.btnDelete_remote, "status", [&] { p.StatusTimerTick(); },
+         "delete 1-60 "},
+        {"play selection while the lists are read again", p.btnPlaySelected, "list",
+         [&] { p.btnSendAndQueue->Click(); }, nullptr},
+        {"delete while the lists are read again", p.btnDelete_remote, "list",
+         [&] { p.btnSendAndQueue->Click(); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p.lstVideo_remote->ChooseFirst();
+        const QString chosen = p.lstVideo_remote->ChosenName();
+        ASSERT_FALSE(chosen.isEmpty());
+        link->calls.clear();
+        notifier.texts.clear();
+        bool touched = false;
+        link->duringCall = c.during;
+        link->during = [&] {
+            QLabel* caption = c.button->Caption();
+            TouchAt(&p, caption->mapTo(&p, caption->rect().center()));
+            touched = true;
+        };
+        c.start();
+        ASSERT_TRUE(touched);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p.QueuedTouches() == 0 && !p.Waiting(); }));
+        QStringList made;
+        for (const FakeClients::Call& call : link->calls)
+            made << call.what;
+        if (c.taken) {
+            EXPECT_TRUE(made.contains(c.taken + chosen)) << made.join(", ").toStdString();
+            EXPECT_NE(MemoTop(p).section('.', 1), notTaken);
+        } else {
+            EXPECT_EQ(MemoTop(p).section('.', 1), notTaken);
+            EXPECT_TRUE(made.filter(QRegularExpression("^(control 1-60 3 2|delete) ")).isEmpty())
+                << made.join(", ").toStdString();
+            EXPECT_TRUE(notifier.texts.isEmpty());
+        }
+    }
+}
+
 // After "Sent and playing" the page reads the client's status with its
 // status timer. A client that then reports itself stopped (or ready) with
 // another item or none could not play what it was sent: the page says so
