@@ -373,20 +373,28 @@ void TfrmVideo::imgIsMuteClick() {
         AddMemo(Msg("00151", "Please choose a machine first!"));
         return;
     }
+    // What the touch asks for is the other of the state shown as it is made,
+    // also when it is taken later: a report meanwhile does not turn it round.
+    const bool mute = remoteMute_ != 1;
     if (QueueTouch(
-            QStringLiteral("mute"), [this] { return MachineChoice(); }, [this] { imgIsMuteClick(); }))
+            QStringLiteral("mute"), [this] { return MachineChoice(); },
+            [this, mute] { SetRemoteMute(mute); }))
         return;
-    const bool wasMuted = remoteMute_ == 1;
+    SetRemoteMute(mute);
+}
+
+void TfrmVideo::SetRemoteMute(bool mute) {
     bool ok = false;
     {
         ClientWait wait(this, true, {imgIsMute});
         NoteAsked(uint8_t(chosenSubnet_), uint8_t(chosenDevice_));
-        ok = link_->Volume(uint8_t(chosenSubnet_), uint8_t(chosenDevice_), wasMuted ? 0 : 1,
+        ok = link_->Volume(uint8_t(chosenSubnet_), uint8_t(chosenDevice_), mute ? 1 : 0,
                            uint8_t(scrVOL->value()), true, true);
     }
     if (Closing() || !ok) return;
-    SetMuteLook(imgIsMute, !wasMuted);
-    if (!wasMuted) scrVOL->setEnabled(false);
+    remoteMute_ = mute ? 1 : 0;
+    SetMuteLook(imgIsMute, mute);
+    if (mute) scrVOL->setEnabled(false);
 }
 
 void TfrmVideo::scrVOLChange(int volume) {

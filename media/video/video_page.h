@@ -176,6 +176,7 @@ class TfrmVideo : public page::Page, public bus::VideoPageView {
     void MoveRemoteSelection(int step);
     void imgChangeRepeatClick();
     void imgIsMuteClick();
+    void SetRemoteMute(bool mute);
     void scrVOLChange(int volume);
     void StatusTimerTick();
     void SetStatusTimer(bool on);

@@ -757,6 +757,44 @@ TEST_F(VideoPageTest, PlaySelectionAndDeleteTouchedWhileTheClientIsReadAreTakenO
     }
 }
 
+// A touch on the Monitor's mute asks for the other of the state shown as it
+// is made, also when it is taken after a wait: a report meanwhile (the client
+// muted or unmuted at the client) does not turn it round. Once the client
+// took it, the next touch asks for the other again.
+TEST_F(VideoPageTest, AMuteTouchedWhileTheClientIsReadKeepsWhatItAskedFor) {
+    TfrmVideo& p = OpenPage();
+    p.cboTarget_machine_Remote->setCurrentIndex(0);
+    p.cboTarget_machine_RemoteClick(0);
+    p.pageCenter->setCurrentIndex(2);
+    struct Case {
+        const char* what;
+        int shown;                   // the client's mute as shown at the touch
+        std::optional<int> reported; // and as reported meanwhile
+        const char *sent, *next;     // what the touch sends, and a touch after it
+    };
+    const Case cases[] = {
+        {"mute, reported muted meanwhile", 0, 1, "volume 1-60 1 50", "volume 1-60 0 50"},
+        {"unmute, reported unmuted meanwhile", 1, 0, "volume 1-60 0 50", "volume 1-60 1 50"},
+        {"mute, nothing reported meanwhile", 0, std::nullopt, "volume 1-60 1 50", "volume 1-60 0 50"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p.ShowRemoteStatus(2, 3, "Clip one", 0, 1, c.shown, 50);
+        link->calls.clear();
+        link->duringCall = "status";
+        link->during = [&] {
+            Click(p.imgIsMute);
+            if (c.reported) p.ShowRemoteStatus(2, 3, "Clip one", 0, 1, *c.reported, 50); // the read's report
+        };
+        p.StatusTimerTick();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p.QueuedTouches() == 0 && !p.Waiting(); }));
+        ASSERT_EQ(link->calls.size(), 2u);
+        EXPECT_EQ(link->calls[1].what, c.sent);
+        Click(p.imgIsMute);
+        EXPECT_EQ(link->calls.back().what, c.next);
+    }
+}
+
 // After "Sent and playing" the page reads the client's status with its
 // status timer. A client that then reports itself stopped (or ready) with
 // another item or none could not play what it was sent: the page says so
