@@ -9,7 +9,6 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <algorithm>
-#include <cmath>
 
 namespace page {
 
@@ -68,13 +67,7 @@ void RecordList::SetReader(Reader reader) {
 
 void RecordList::SetColumns(const QStringList& headers, const std::vector<double>& shares, bool hideColumn0) {
     ui::SetGridHeader(grid_, headers);
-    ui::SizeGridColumns(grid_, shares);
-    if (!hideColumn0) return;
-    // Without column 0 the shares are of the whole width.
-    grid_->setColumnWidth(0, 0);
-    const int free = grid_->width() - 2 * grid_->frameWidth();
-    for (int c = 1; c < grid_->columnCount() && size_t(c) < shares.size(); ++c)
-        if (shares[size_t(c)] > 0.0) grid_->setColumnWidth(c, int(std::lround(free * shares[size_t(c)])));
+    ui::SizeGridColumns(grid_, shares, hideColumn0); // without column 0, shares of the whole width
 }
 
 void RecordList::SetNameColumn(int column) {

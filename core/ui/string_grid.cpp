@@ -5,6 +5,9 @@
 #include "touch_check.h"
 
 #include <QHeaderView>
+#include <QResizeEvent>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <algorithm>
 #include <cmath>
@@ -56,14 +59,84 @@ void SetGridHeader(QTableWidget* grid, const QStringList& headers) {
         grid->setItem(0, c, GridCell(c >= 1 ? headers.value(c - 1) : QString(), true));
 }
 
-void SizeGridColumns(QTableWidget* grid, const std::vector<double>& shares) {
-    grid->setColumnWidth(0, kGridFixedColumnWidth);
-    const int free = grid->width() - 2 * grid->frameWidth() - kGridFixedColumnWidth;
-    for (int c = 1; c < grid->columnCount(); ++c) {
-        const double share = size_t(c) < shares.size() ? shares[size_t(c)] : 0.0;
-        grid->setColumnHidden(c, share <= 0.0);
-        if (share > 0.0) grid->setColumnWidth(c, int(std::lround(free * share)));
+namespace {
+
+// The room a grid's rows have: the width inside its frame, less the vertical
+// scroll bar while it is shown. A grid not shown yet has no laid-out
+// viewport: its own width (set at once) tells the room.
+int RowRoom(const QTableWidget* grid) {
+    if (grid->isVisible()) return grid->viewport()->width();
+    const QScrollBar* bar = grid->verticalScrollBar();
+    return grid->contentsRect().width() - (bar->isVisibleTo(grid) ? bar->sizeHint().width() : 0);
+}
+
+// A grid's columns sized to fit (SizeGridColumns), sized again whenever the
+// room of its rows changes, until the page sizes a column after column 0 by
+// itself (a column fitted to its numbers): then the columns are the page's.
+class ColumnFit : public QObject {
+  public:
+    static ColumnFit* Of(QTableWidget* grid) {
+        // (Found by its name: without a meta-object of its own, every
+        // child would pass for it.)
+        if (auto* fit = grid->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly))
+            return static_cast<ColumnFit*>(fit);
+        return new ColumnFit(grid);
     }
+
+    void Size(const std::vector<double>& shares, bool hideColumn0) {
+        shares_ = shares;
+        pageSized_ = false;
+        grid_->setColumnWidth(0, hideColumn0 ? 0 : kGridFixedColumnWidth);
+        Fit();
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize && !pageSized_) {
+            const auto* resize = static_cast<QResizeEvent*>(event);
+            if (resize->size().width() != resize->oldSize().width()) Fit();
+        }
+        return false;
+    }
+
+  private:
+    static constexpr QLatin1StringView kName{"tessaroColumnFit"};
+
+    explicit ColumnFit(QTableWidget* grid) : QObject(grid), grid_(grid) {
+        setObjectName(kName);
+        grid->viewport()->installEventFilter(this);
+        connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+            if (!fitting_ && column >= 1) pageSized_ = true;
+        });
+    }
+
+    // The columns after column 0 share the room it leaves, each its running
+    // share rounded, so that together they never pass the room.
+    void Fit() {
+        fitting_ = true;
+        const auto fitted = qScopeGuard([this] { fitting_ = false; });
+        const int free = std::max(0, RowRoom(grid_) - grid_->columnWidth(0));
+        double before = 0.0;
+        for (int c = 1; c < grid_->columnCount(); ++c) {
+            const double share = size_t(c) < shares_.size() ? shares_[size_t(c)] : 0.0;
+            grid_->setColumnHidden(c, share <= 0.0);
+            if (share <= 0.0) continue;
+            const long left = std::lround(free * before);
+            before += share;
+            grid_->setColumnWidth(c, int(std::lround(free * before) - left));
+        }
+    }
+
+    QTableWidget* grid_;
+    std::vector<double> shares_;
+    bool fitting_ = false;
+    bool pageSized_ = false;
+};
+
+} // namespace
+
+void SizeGridColumns(QTableWidget* grid, const std::vector<double>& shares, bool hideColumn0) {
+    ColumnFit::Of(grid)->Size(shares, hideColumn0);
 }
 
 void SetGridTicks(QTableWidget* grid) {

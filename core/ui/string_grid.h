@@ -31,10 +31,18 @@ QTableWidget* MakeStringGrid(QWidget* parent, const QString& name, const QRect& 
 // Row 0: the header texts of columns 1.. (column 0 stays empty).
 void SetGridHeader(QTableWidget* grid, const QStringList& headers);
 
-// Column 0 keeps its fixed width; each other column gets its share of the
-// width left (shares[0] is not used; a column of share 0 is hidden). Run it
-// after the design positions are applied, since it reads the grid's width.
-void SizeGridColumns(QTableWidget* grid, const std::vector<double>& shares);
+// Column 0 keeps its fixed width (none with hideColumn0); each other column
+// gets its share of the room the rows have left of it (shares[0] is not
+// used; a column of share 0 is hidden): the width inside the frame, less the
+// vertical scroll bar while the rows need it. The columns follow that room
+// from then on (the layout's size reaching a hidden grid when it is first
+// shown, the bar coming with more rows than fit and going with fewer), so
+// that columns whose shares fill the width never reach under the bar and
+// the grid never scrolls sideways to a touched cell. Column 0 keeps the
+// width a page gives it later; a page that sizes another column by itself
+// keeps its own widths from then on. Run it after the design positions are
+// applied, since it reads the grid's width.
+void SizeGridColumns(QTableWidget* grid, const std::vector<double>& shares, bool hideColumn0 = false);
 
 // A grid whose rows carry ticks (command rows, kinds to add): its rows are
 // high enough for the whole tick mark, here and on every screen the layout

@@ -4,6 +4,7 @@
 // and the nothing-chosen line, and the ticks of command-row lists, driven by
 // touches on the grid as a finger would, their marks whole on every screen.
 #include "tests/support/harness.h"
+#include "tests/support/touch.h"
 
 #include "core/page/page.h"
 #include "core/page/record_list.h"
@@ -11,8 +12,10 @@
 #include "core/ui/form_layout.h"
 #include "core/ui/touch_check.h"
 
+#include <QHeaderView>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <algorithm>
@@ -55,12 +58,14 @@ class ListHost : public page::Page {
 };
 
 // A page with two lists of ticked rows as the pages have them: one of low
-// rows on the page (the send-out targets), one of design rows on a tab sheet
-// that is lower on screen than its design (the command rows of the music tabs).
+// rows on the page (the send-out targets, one column the whole width), one of
+// design rows on a tab sheet that is lower on screen than its design (the
+// command rows of the music tabs); each lists rows rows.
 class TickedListsHost : public page::Page {
   public:
-    explicit TickedListsHost(const page::PageContext& context)
-        : page::Page(context, QStringLiteral("frmTickedListsHost"), page::Chrome::FullPage(), nullptr) {
+    explicit TickedListsHost(const page::PageContext& context, int rows = 3)
+        : page::Page(context, QStringLiteral("frmTickedListsHost"), page::Chrome::FullPage(), nullptr),
+          rows_(rows) {
         Build();
     }
     page::RecordList* low = nullptr;
@@ -75,18 +80,28 @@ class TickedListsHost : public page::Page {
         tabs->setGeometry(450, 72, 560, 330);
         onSheet = new page::RecordList(*this, tabs->AddSheet(QStringLiteral("TabSheet1")),
                                        QStringLiteral("lsvObject"), {0, 0, 540, 320}, 3, 14, {.ticks = true});
-        for (page::RecordList* list : {low, onSheet})
-            list->SetReader([] {
-                return std::vector<ui::GridRow>{
-                    {1, {"1", "Hall"}}, {2, {"2", "Porch"}}, {3, {"3", "Stairs"}}};
-            });
+        low->SetReader([this] {
+            std::vector<ui::GridRow> rows;
+            for (int key = 1; key <= rows_; ++key)
+                rows.push_back({key, {QStringLiteral("Machine %1 (1-%2)").arg(key).arg(59 + key)}});
+            return rows;
+        });
+        onSheet->SetReader([this] {
+            std::vector<ui::GridRow> rows;
+            for (int key = 1; key <= rows_; ++key)
+                rows.push_back({key, {QString::number(key), QStringLiteral("Light %1").arg(key)}});
+            return rows;
+        });
     }
     void LoadTexts() override {
-        for (page::RecordList* list : {low, onSheet}) {
-            list->SetColumns({"ID", "Name"}, {0, 0.3, 0.69}, true);
+        low->SetColumns({"Target machines"}, {0, 1.0}, true);
+        onSheet->SetColumns({"ID", "Name"}, {0, 0.3, 0.69}, true);
+        for (page::RecordList* list : {low, onSheet})
             list->Refill();
-        }
     }
+
+  private:
+    int rows_;
 };
 
 // The mark a grid paints in a row's first shown cell, measured in the
@@ -95,9 +110,10 @@ class TickedListsHost : public page::Page {
 QRect PaintedMark(QTableWidget* grid, int row) {
     const QImage shot = grid->viewport()->grab().toImage();
     const QRect cell = grid->visualRect(grid->model()->index(row, 1));
-    const QColor background = shot.pixelColor(cell.left() + 1, cell.top() + 1);
+    const QColor background = shot.pixelColor(std::max(0, cell.left()) + 1, cell.top() + 1);
     QRect mark;
-    for (int x = cell.left(); x <= cell.right(); ++x) {
+    // (Only what the viewport shows of the cell.)
+    for (int x = std::max(0, cell.left()); x <= std::min(cell.right(), shot.width() - 1); ++x) {
         QRect column;
         for (int y = cell.top(); y <= cell.bottom(); ++y)
             if (shot.pixelColor(x, y) != background) column |= QRect(x, y, 1, 1);
@@ -403,6 +419,50 @@ TEST_F(RecordListTest, TickMarksAreTheirDesignSizeOnEveryScreen) {
                 EXPECT_EQ(painted.size(), QSize(c.side, c.side)) << "row " << row;
                 EXPECT_TRUE(grid->visualRect(grid->model()->index(row, 1)).contains(painted))
                     << "row " << row;
+            }
+        }
+    }
+    ui::SetScreenSizeOverride(QSize(1024, 768));
+}
+
+// A list with more rows than fit has a vertical scroll bar: its columns share
+// the room left beside the bar, so that neither the list shown with a row
+// chosen nor a touch on a row (on its last column, the one that would reach
+// under the bar) moves it sideways: the touched row is ticked, the header and
+// the tick marks whole, on the design screen and on a small one.
+TEST_F(RecordListTest, ATouchOnAListThatScrollsLeavesItsColumnsAndMarksInPlace) {
+    struct Case {
+        QSize screen;
+        int side;
+    };
+    const Case cases[] = {{{1024, 768}, 28}, {{800, 480}, 18}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.width() << "x" << c.screen.height());
+        ui::SetScreenSizeOverride(c.screen);
+        TickedListsHost& host = OpenPage(new TickedListsHost(Context(), 14));
+        host.setGeometry(QRect(QPoint(0, 0), c.screen));
+        for (page::RecordList* list : {host.low, host.onSheet}) {
+            SCOPED_TRACE(list->Grid()->objectName().toStdString());
+            QTableWidget* grid = list->Grid();
+            ASSERT_TRUE(Until([grid] { return grid->verticalScrollBar()->isVisible(); }))
+                << "more rows than fit";
+            const int last = grid->columnCount() - 1;
+            EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width())
+                << "the columns end before the scroll bar";
+            const QRect cell = grid->visualRect(grid->model()->index(2, last));
+            ASSERT_TRUE(grid->viewport()->rect().contains(cell.center()));
+            support::TouchAt(&host, grid->viewport()->mapTo(&host, cell.center()));
+            EXPECT_EQ(list->TickedKeys(), std::vector<int>{2});
+            // A moment after a touch (once it cannot be a double touch) the
+            // view brings the touched cell into view: that, asked at once.
+            ASSERT_EQ(grid->currentIndex(), grid->model()->index(2, last));
+            grid->scrollTo(grid->currentIndex());
+            EXPECT_EQ(grid->horizontalScrollBar()->value(), 0) << "the list stays in place";
+            EXPECT_EQ(grid->visualRect(grid->model()->index(0, 1)).left(), 0) << "the header starts whole";
+            for (int row : {1, 2}) { // not ticked, ticked
+                const QRect painted = PaintedMark(grid, row);
+                EXPECT_EQ(painted.size(), QSize(c.side, c.side)) << "row " << row;
+                EXPECT_TRUE(grid->viewport()->rect().contains(painted)) << "row " << row;
             }
         }
     }

@@ -21,6 +21,7 @@
 #include "core/ui/touch_button.h"
 #include "core/ui/ui_state.h"
 #include "tests/support/harness.h"
+#include "tests/support/touch.h"
 #include "tools/skingen/skin_pictures.h"
 
 #include "../../videoclient/vidalko_process.h"
@@ -29,12 +30,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLibrary>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -485,6 +488,31 @@ TEST_F(VideoPageTest, ATouchOnATargetsBoxOrRowTicksItOnceAndTheSendOutReachesIt)
     ASSERT_EQ(link->calls.size(), 2u);
     EXPECT_EQ(link->calls[0].what, "send 1-60");
     EXPECT_EQ(link->calls[1].what, "send 1-61");
+}
+
+// More machines than the list shows (a scroll bar beside them): a touch on
+// one ticks it and leaves the list where it was, its header and the marks of
+// its ticks whole.
+TEST_F(VideoPageTest, ATouchOnAMachineOfAListThatScrollsLeavesTheListInPlace) {
+    for (int i = 3; i <= 8; ++i)
+        MediaSql("insert into Video_TargetMachine(Remark,subnetID,deviceID,OrderID) values(?,1,?,?)",
+                 {QStringLiteral("Bedroom %1").arg(i - 2), 59 + i, i});
+    AddVideo(1, "Clip");
+    TfrmVideo& p = OpenPage();
+    QTableWidget* list = p.lsvTarget;
+    ASSERT_EQ(p.targets->Count(), 8);
+    ASSERT_TRUE(Until([list] { return list->verticalScrollBar()->isVisible(); })) << "more than fit";
+    const QRect cell = list->visualRect(list->model()->index(2, 1));
+    support::TouchAt(&p, list->viewport()->mapTo(&p, cell.center()));
+    EXPECT_EQ(p.targets->TickedKeys(), std::vector<int>{p.targets->Keys().at(1)});
+    // A moment after a touch the view brings the touched cell into view:
+    // that, asked at once.
+    ASSERT_EQ(list->currentRow(), 2);
+    list->scrollTo(list->currentIndex());
+    EXPECT_EQ(list->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(list->visualRect(list->model()->index(0, 1)).left(), 0) << "the header starts whole";
+    EXPECT_LE(list->horizontalHeader()->length(), list->viewport()->width()) << "nothing under the bar";
+    SaveScreenshot(&p, support::BuildPath(VIDEO_ARTIFACT_DIR), "video_page_targets_touched.png");
 }
 
 TEST_F(VideoPageTest, StopGoesOutWithoutAPathAndQueueDoesNot) {
