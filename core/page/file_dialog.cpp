@@ -125,6 +125,23 @@ void FileNameDialog::ShowFolder(const QString& folder) {
         item->setData(kIsFolder, false);
         if (choice_.mode == FileChoice::OpenMany) item->setCheckState(Qt::Unchecked);
     }
+    ShowFirstOrChosen();
+}
+
+void FileNameDialog::ShowFirstOrChosen() {
+    // The list keeps no place of the folder shown before it (one opened by a
+    // touch far down its parent would show its own end): it starts at its
+    // first entry, or at the file chosen already, chosen again.
+    for (int i = 0; i < lstFiles->count(); ++i) {
+        QListWidgetItem* item = lstFiles->item(i);
+        if (!editFileName->text().isEmpty() && !item->data(kIsFolder).toBool() &&
+            item->text() == editFileName->text()) {
+            lstFiles->setCurrentItem(item);
+            lstFiles->scrollToItem(item);
+            return;
+        }
+    }
+    lstFiles->scrollToTop();
 }
 
 void FileNameDialog::imgUpClick() {

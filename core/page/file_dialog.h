@@ -65,6 +65,7 @@ class FileNameDialog : public Page {
   private:
     QString Text(const char* key, const char* fallback) const;
     void ShowModeTexts();
+    void ShowFirstOrChosen();
     QStringList TickedFiles() const;
 
     FileChoice choice_;

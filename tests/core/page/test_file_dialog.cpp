@@ -6,6 +6,7 @@
 #include "core/ui/form_layout.h"
 #include "core/ui/keyboard.h"
 #include "core/ui/touch_button.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/harness.h"
 #include "tests/support/touch.h"
 
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <functional>
 
 namespace {
@@ -166,6 +168,58 @@ TEST_F(FileDialog, OpenManyTakesTheTickedFilesAndBackChoosesNothing) {
         });
     EXPECT_TRUE(none.isEmpty());
     EXPECT_EQ(page::FileTypesOf("Pictures (*.jpg *.JPEG *.bmp)"), QStringList({"jpg", "jpeg", "bmp"}));
+}
+
+// A folder with more entries than fit opens at its first entry, however far
+// down the folder before it was when one of its rows was touched; one whose
+// file is chosen (the name field holds it, back from a subfolder) opens at
+// that file, chosen.
+TEST_F(FileDialog, AFolderOpensAtItsFirstEntryOrAtTheChosenFile) {
+    const auto name = [](const char* kind, int i) {
+        return QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(i, 2, 10, QLatin1Char('0'));
+    };
+    for (int i = 1; i <= 13; ++i) {
+        QDir().mkpath(Path("Backups/Many/" + name("Folder", i)));
+        QDir().mkpath(Path("Backups/Many/Folder 13/" + name("Sub", i)));
+    }
+    for (int i = 1; i <= 6; ++i)
+        WriteFile("Backups/Many/" + name("backup", i) + ".db", "db");
+    const auto shown = [](page::FileNameDialog& d, const QString& text) {
+        const QRect rect = d.lstFiles->visualItemRect(Row(d, text));
+        return d.lstFiles->viewport()->rect().contains(rect);
+    };
+    const auto atTop = [&shown](page::FileNameDialog& d, const QString& first) {
+        EXPECT_TRUE(shown(d, first)) << first.toStdString();
+        EXPECT_EQ(d.lstFiles->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(d.lstFiles->currentItem(), nullptr) << "nothing chosen";
+    };
+    Run({page::FileChoice::Open, Path("Backups/Many"), {"db"}, {}}, [&](page::FileNameDialog& d) {
+        ASSERT_EQ(d.lstFiles->count(), 19);
+        EXPECT_FALSE(shown(d, "backup 06.db")) << "more entries than fit";
+        atTop(d, "Folder 01");
+        // A folder far down the list, of more entries than fit.
+        TouchRow(d, "Folder 13");
+        ASSERT_EQ(d.Folder(), Path("Backups/Many/Folder 13"));
+        EXPECT_FALSE(shown(d, "Sub 13")) << "more entries than fit";
+        atTop(d, "Sub 01");
+        SaveScreenshot(&d, support::BuildPath(FILE_DIALOG_ARTIFACT_DIR), "file_dialog_folder.png");
+        TouchCentre(d.findChild<QLabel*>("lblUp"));
+        atTop(d, "Folder 01");
+
+        // Its last file chosen, into a folder and back: the folder opens at it.
+        TouchRow(d, "backup 06.db");
+        TouchRow(d, "Folder 01");
+        ASSERT_EQ(d.Folder(), Path("Backups/Many/Folder 01"));
+        TouchCentre(d.findChild<QLabel*>("lblUp"));
+        EXPECT_TRUE(shown(d, "backup 06.db"));
+        EXPECT_EQ(d.lstFiles->currentItem(), Row(d, "backup 06.db"));
+        EXPECT_EQ(d.lstFiles->selectedItems(), QList<QListWidgetItem*>{Row(d, "backup 06.db")});
+        SaveScreenshot(&d, support::BuildPath(FILE_DIALOG_ARTIFACT_DIR), "file_dialog_chosen.png");
+        // Up once more: a folder without it opens at the top.
+        TouchCentre(d.findChild<QLabel*>("lblUp"));
+        ASSERT_EQ(d.Folder(), Path("Backups"));
+        atTop(d, "Many");
+    });
 }
 
 // The list's text is scaled with the page as every font is, from its 20
