@@ -114,11 +114,13 @@ TEST_F(Window, AFileOrStreamThatCannotBeOpenedIsSaidInTheStatusBar) {
         QString name;   // of the entry
         QString target; // what the player is given
         QString said;
+        QString end; // what tells it from another of its folder or server
     };
     const Case cases[] = {
-        {"a file", ListKind::Video, film, share_ + "/" + film + ".mp4", "Cannot open " + film + ".mp4"},
+        {"a file", ListKind::Video, film, share_ + "/" + film + ".mp4", "Cannot open " + film + ".mp4",
+         "archive.mp4"},
         {"a stream", ListKind::OnlineTV, channel, "http://tv.example/" + channel,
-         "Cannot open http://tv.example/" + channel},
+         "Cannot open http://tv.example/" + channel, "old-studio"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,11 +148,21 @@ TEST_F(Window, AFileOrStreamThatCannotBeOpenedIsSaidInTheStatusBar) {
         const QList<QLabel*> panels = bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
         ASSERT_EQ(panels.size(), 6);
         QLabel* state = panels[videoclient::kStateText];
-        // Cut short to its panel; each panel beside the one before, none past the bar's end.
-        EXPECT_NE(state->text(), c.said);
-        EXPECT_TRUE(state->text().endsWith(QChar(0x2026))) << state->text().toStdString();
-        EXPECT_TRUE(c.said.startsWith(state->text().chopped(1))) << state->text().toStdString();
-        EXPECT_LE(state->fontMetrics().horizontalAdvance(state->text()), state->contentsRect().width());
+        // Cut short to its panel in the middle: its start and its end (the
+        // file's type) both shown, one "…" between; each panel beside the
+        // one before, none past the bar's end.
+        const QString shown = state->text();
+        EXPECT_NE(shown, c.said);
+        EXPECT_EQ(shown.count(QChar(0x2026)), 1) << shown.toStdString();
+        const qsizetype cut = shown.indexOf(QChar(0x2026));
+        const QString start = shown.left(cut), end = shown.mid(cut + 1);
+        EXPECT_TRUE(start.startsWith("Cannot open ")) << shown.toStdString();
+        EXPECT_TRUE(c.said.startsWith(start)) << shown.toStdString();
+        EXPECT_TRUE(end.endsWith(c.end)) << shown.toStdString();
+        EXPECT_TRUE(c.said.endsWith(end)) << shown.toStdString();
+        EXPECT_GE(start.size(), shown.size() / 3) << "the cut is in the middle: " << shown.toStdString();
+        EXPECT_GE(end.size(), shown.size() / 3) << "the cut is in the middle: " << shown.toStdString();
+        EXPECT_LE(state->fontMetrics().horizontalAdvance(shown), state->contentsRect().width());
         EXPECT_EQ(state->toolTip(), c.said);
         for (int i = 1; i < 6; ++i)
             EXPECT_LT(panels[i - 1]->geometry().right(), panels[i]->geometry().left()) << "panel " << i;

@@ -29,9 +29,13 @@ const QString kTip = QStringLiteral("LumoraQorv Video Streaming Client ");
 // keeps its whole text where the bar is narrow (the client's own short
 // texts: its address, its network address, the play mode). The state text
 // and the current item's name (a file, a stream's address) give way, cut
-// short.
+// short. A panel that names a file or an address (the state "Cannot open
+// <file>", the addresses, the current item) is cut in the middle, so that
+// the file's end and type still show.
 constexpr int kStatusWidths[6] = {50, 200, 150, 100, 300, 50};
 constexpr bool kStatusKeepsWhole[6] = {false, true, true, false, false, true};
+constexpr Qt::TextElideMode kStatusElide[6] = {Qt::ElideMiddle, Qt::ElideMiddle, Qt::ElideMiddle,
+                                               Qt::ElideRight,  Qt::ElideMiddle, Qt::ElideRight};
 
 // The program's icon: a light play sign on a dark blue tile.
 QIcon ProgramIcon() {
@@ -116,7 +120,8 @@ TfrmMainVideoClient::TfrmMainVideoClient(VideoClient& client, QWidget* parent)
     // The status bar's six panels.
     statusBar()->setObjectName(QStringLiteral("statusbar"));
     for (int i = 0; i < 6; ++i) {
-        statusPanels_[size_t(i)] = new StatusBarPanel(kStatusWidths[i], kStatusKeepsWhole[i]);
+        statusPanels_[size_t(i)] =
+            new StatusBarPanel(kStatusWidths[i], kStatusKeepsWhole[i], kStatusElide[i]);
         statusBar()->addWidget(statusPanels_[size_t(i)], i == 4 ? 1 : 0);
     }
 

@@ -7,8 +7,8 @@
 
 namespace videoclient {
 
-StatusBarPanel::StatusBarPanel(int designWidth, bool keepWhole, QWidget* parent)
-    : QLabel(parent), designWidth_(designWidth), keepWhole_(keepWhole) {
+StatusBarPanel::StatusBarPanel(int designWidth, bool keepWhole, Qt::TextElideMode elide, QWidget* parent)
+    : QLabel(parent), designWidth_(designWidth), keepWhole_(keepWhole), elide_(elide) {
     setTextFormat(Qt::PlainText); // names from the network stay text
 }
 
@@ -59,7 +59,7 @@ void StatusBarPanel::Elide() {
         return;
     }
     const int room = std::max(0, contentsRect().width() - 2 * margin());
-    const QString shown = fontMetrics().elidedText(whole_, Qt::ElideRight, room);
+    const QString shown = fontMetrics().elidedText(whole_, elide_, room);
     if (shown != text()) setText(shown);
     setToolTip(shown == whole_ ? QString() : whole_);
 }
