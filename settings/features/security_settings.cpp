@@ -90,8 +90,12 @@ void TfrmSettings_Security_Show::CreateControls() {
     Move(lblModify, TabSheet2, {121, 392, 104, 56});
     Move(imgDelete, TabSheet2, {234, 392, 104, 56});
     Move(lblDelete, TabSheet2, {234, 392, 104, 56});
-    Move(Image3, TabSheet2, {90, 456, 70, 40});
-    Move(Image4, TabSheet2, {190, 456, 70, 40});
+    // The modes' grid is chosen from by touch alone: the kit's row arrows
+    // have no place on this page.
+    Image3->setParent(TabSheet2);
+    Image4->setParent(TabSheet2);
+    Image3->hide();
+    Image4->hide();
     ui::MakeLabel(TabSheet2, QStringLiteral("lblTotalMode"), {8, 504, 150, 24}, ui::TextLook(13),
                   QStringLiteral("Total modes:"));
     lblTotalModeValue = ui::MakeLabel(TabSheet2, QStringLiteral("lblTotalModeValue"), {160, 504, 60, 24},

@@ -5,6 +5,7 @@
 #include "core/data/password.h"
 #include "core/page/page_ids.h"
 #include "core/ui/drawn_tabs.h"
+#include "core/ui/form_layout.h"
 #include "core/ui/language_files.h"
 #include "core/ui/widgets.h"
 #include "settings/features/security_mode_dialog.h"
@@ -116,6 +117,31 @@ TEST_F(SecuritySettings, ThePageListsModesAndTheChosenModesRows) {
     p.imgDeleteClick();
     EXPECT_TRUE(p.rows->ListedIDs().empty());
     EXPECT_TRUE(p.lblRemark_Alarm->text().isEmpty());
+}
+
+// The modes' tab shows only its own controls, each whole, as installed: no
+// row arrow of the kit lies under the command rows (the modes are chosen by
+// touch), and the centre of every picture shown is that picture's or its
+// caption's.
+TEST_F(SecuritySettings, TheModesTabShowsEveryControlWholeAndNoRowArrows) {
+    for (const QSize screen : {QSize(1024, 768), QSize(800, 480)}) {
+        SCOPED_TRACE(screen.width());
+        ui::SetScreenSizeOverride(screen);
+        auto& p = OpenAsInstalled<TfrmSettings_Security_Show>();
+        ShowActive(&p);
+        p.pageModeAndAlarm->setCurrentIndex(1);
+        EXPECT_FALSE(p.Image3->isVisible());
+        EXPECT_FALSE(p.Image4->isVisible());
+        for (ui::TImage* image : p.TabSheet2->findChildren<ui::TImage*>()) {
+            if (!image->isVisible()) continue;
+            QWidget* there = p.childAt(image->mapTo(&p, image->rect().center()));
+            const bool own =
+                there == image || (there && there->parentWidget() == image) || qobject_cast<QLabel*>(there);
+            EXPECT_TRUE(own) << image->objectName().toStdString() << " lies under "
+                             << (there ? there->objectName().toStdString() : "nothing");
+        }
+        p.close();
+    }
 }
 
 TEST_F(SecuritySettings, TheModuleAddressIsSavedFromItsTab) {
