@@ -463,6 +463,20 @@ TEST_F(HomePageTest, SwatchesAreColouredBySkinIDWhateverTheRowOrder) {
     EXPECT_FALSE(chooser.findChild<QWidget*>("shapeTop")->isVisible());
 }
 
+// A skin that cannot be stored says why in a box (the chooser has no memo
+// box) and the panel keeps its skin.
+TEST_F(HomePageTest, ASkinThatCannotBeStoredSaysWhyAndTheSkinStays) {
+    auto page = Start();
+    home::TfrmChangeSkin chooser(Context(), page.get());
+    Sql("create trigger refuse before update on SkinUsing begin select raise(abort, 'disk full'); end");
+    QTest::mousePress(chooser.pan[5], Qt::LeftButton);
+    notifier.texts.clear();
+    chooser.imgSaveClick();
+    EXPECT_EQ(notifier.texts, QStringList{"The save failed: disk full"});
+    EXPECT_EQ(SqlValue("select SkinID from SkinUsing").toInt(), 0);
+    EXPECT_EQ(SkinState.SkinNumber, 0);
+}
+
 TEST_F(HomePageTest, BackLeavesTheSkinAsItWas) {
     auto page = Start();
     home::TfrmChangeSkin chooser(Context(), page.get());

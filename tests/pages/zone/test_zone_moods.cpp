@@ -421,6 +421,19 @@ TEST_F(ZoneMoodsTest, DeleteRemovesTheMoodWithItsRowsAndMusicAndReloadsItsPage) 
     EXPECT_EQ(VisibleMoods().last(), "Mood 20");
 }
 
+// A mood the database will not delete says why, and its tile stays.
+TEST_F(ZoneMoodsTest, AMoodThatCannotBeDeletedSaysWhyAndStays) {
+    AddMood(1, 1, "Relax");
+    AddMoodRow(1, 1, 1, {.device = 12, .type = 4, .p1 = 1, .p2 = 30});
+    OpenMoods();
+    Sql("create trigger refuse before delete on Mood_Commands begin select raise(abort, 'disk full'); end");
+    notifier.answer = ui::kIdYes;
+    Moods().DeleteMood(1);
+    EXPECT_EQ(page->memo->toPlainText(), "1.The delete failed: disk full");
+    EXPECT_EQ(VisibleMoods(), QStringList{"Relax"});
+    EXPECT_TRUE(MoodKeys().contains("Mood_Commands:1|1"));
+}
+
 TEST_F(ZoneMoodsTest, DeleteAndRenameOfAMoodNoLongerThereStopAfterTheirLine) {
     AddMood(1, 1, "Relax");
     AddMood(1, 2, "Party");
