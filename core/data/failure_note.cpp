@@ -17,6 +17,14 @@ FailureWatch::~FailureWatch() {
     innermostFailureWatch = outer_;
 }
 
+UnwatchedStep::UnwatchedStep() : hidden_(innermostFailureWatch) {
+    innermostFailureWatch = nullptr;
+}
+
+UnwatchedStep::~UnwatchedStep() {
+    innermostFailureWatch = hidden_;
+}
+
 bool FailureWatched() {
     return innermostFailureWatch != nullptr;
 }

@@ -36,6 +36,21 @@ class FailureWatch {
     QString reason_;
 };
 
+// A step done on the way, not asked for by the user (an index made, names
+// seeded into a language file when a page opens): while it lives, what fails
+// tells no watch around it, so that it is not taken for the failure of a
+// write the user started (its own log line says it).
+class UnwatchedStep {
+  public:
+    UnwatchedStep();
+    ~UnwatchedStep();
+    UnwatchedStep(const UnwatchedStep&) = delete;
+    UnwatchedStep& operator=(const UnwatchedStep&) = delete;
+
+  private:
+    FailureWatch* hidden_;
+};
+
 // True while a watch lives on this thread (a reason worth making).
 bool FailureWatched();
 // Gives the reason to the watches of this thread that have none yet.

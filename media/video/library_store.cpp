@@ -3,6 +3,7 @@
 #include "library_log.h"
 
 #include "core/data/database.h"
+#include "core/data/failure_note.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -485,19 +486,16 @@ std::vector<VideoRow> SearchVideos(const QSqlDatabase& db, const QString& text,
 
 bool EnsureLibraryIndexes(const QSqlDatabase& db) {
     // Made on the way, not asked for: an index that cannot be made (a full
-    // disk) slows the searches down and fails no write of the user's, so no
-    // failure watch is told.
+    // disk) slows the searches down and fails no write of the user's.
+    const data::UnwatchedStep onTheWay;
     QSqlQuery query(db);
     bool ok = true;
     for (const char* sql :
          {"create index if not exists Video_Info_Name on Video_Info(TypeID,VideoName)",
           "create index if not exists Video_Info_Category on Video_Info(CategoryID,VideoName)",
           "create index if not exists Video_Info_Letter on Video_Info(StartLetter)",
-          "create index if not exists Video_Category_Level on Video_Category_def(LayerID,Remark)"}) {
-        if (query.exec(S(sql))) continue;
-        qCWarning(lcLibrary) << "creating an index failed:" << query.lastError().text();
-        ok = false;
-    }
+          "create index if not exists Video_Category_Level on Video_Category_def(LayerID,Remark)"})
+        ok &= Exec(query, S(sql), {}, "creating an index");
     return ok;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/data/community_links.h"
 #include "core/data/database.h"
+#include "core/data/failure_note.h"
 #include "core/page/page_ids.h"
 #include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
@@ -102,6 +103,9 @@ void TfrmSettings_Community::LoadCommunityCategories() {
             name = LanguageFiles.TextIni.ReadString(kNames, QString::number(id));
         } else {
             name = query.value(1).toString();
+            // Seeded on the way: a name that cannot be written is shown
+            // from the database all the same.
+            const data::UnwatchedStep onTheWay;
             ui::WriteLanguageText(kNames, QString::number(id), name);
         }
         cboType->addItem(name);

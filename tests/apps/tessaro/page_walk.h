@@ -87,6 +87,9 @@ struct Family {
     const char* name;
     void (*add)(page::PageRegistry&);
 };
+inline void PrintTo(const Family& family, std::ostream* os) {
+    *os << family.name;
+}
 inline const Family kFamilies[] = {
     {"RegisterZonePages", RegisterZonePages},
     {"RegisterMacroPages", RegisterMacroPages},

@@ -133,7 +133,7 @@ std::vector<std::pair<QPointer<QLabel>, QString>> LabelTexts(QWidget* page) {
     return texts;
 }
 
-class WriteWalk : public PageWalker {
+class WriteWalk : public PageWalker, public ::testing::WithParamInterface<Family> {
   protected:
     void SetUp() override {
         PageWalker::SetUp();
@@ -355,8 +355,9 @@ class WriteWalk : public PageWalker {
     QStringList writes_; // every touch that tried to write, for the log
 };
 
-// The writes the walk must reach: each of these touches tries to write on
-// the demo house (so a walk that stopped reaching them would be seen).
+// Writes the walk must reach on the demo house, among them those a user found
+// unsaid: each of these touches tries to write (so a walk that stopped
+// reaching one would be seen).
 struct KnownWrite {
     const char* page;
     const char* control; // the end of the control's path
@@ -366,13 +367,39 @@ const KnownWrite kKnownWrites[] = {
     {page::id::kSettingsSecurity, "TabSheet4/imgSavePSW"},
     {page::id::kSettingsSecurity, "panObjects/imgDeleteInObject"},
     {page::id::kSettingsSecurity, "panObjects/imgPaste"},
+    {page::id::kSettingsAc, "imgAddAddress"},
+    {page::id::kSettingsAc, "imgSave_address"},
+    {page::id::kSettingsAc, "imgDelete_Address"},
+    {page::id::kSettingsAc, "imgSaveTemp"},
+    {page::id::kSettingsPowerMeter, "panGeneral/imgSave"},
+    {page::id::kSettingsPowerMeter, "panCurrency/imgSaveCurrencyAndBaseCharge"},
+    {page::id::kSettingsCameras, "TabSheet1/imgSave_local"},
+    {page::id::kSettingsAddRows, "imgAdd"},
+    {page::id::kSettingsDeviceConfig, "panAC/imgSave_AC"},
+    {page::id::kSettingsDeviceConfig, "panWaterHeater/imgSave_WaterHeater"},
+    {page::id::kSettingsMusic, "panZoneNames/imgAdd_Zone"},
+    {page::id::kSettingsMusic, "TabSheet7/chkIsNUVO"},
+    {page::id::kSettingsMusic, "grpMusicBackup/imgBackup_settings_Pexo"},
+    {page::id::kSettingsMusic, "grpMusicRestore/imgRestore_music"},
+    {page::id::kSettingsVideo, "grpAdd/imgAdd_Target_Machine"},
+    {page::id::kSettingsVideo, "imgDeleteFolder"},
+    {page::id::kSettingsLanguage, "imgSave"},
+    {page::id::kSettingsRoomDialog, "imgSave"},
+    {page::id::kSettingsSensorDialog, "imgSave"},
+    {page::id::kAlarmHistory, "imgSearch"},
+    {zone::id::kMoodRecord, "panMain/imgStartToRecord"},
+    {page::id::kNotices, "imgDelete"},
 };
 
-TEST_F(WriteWalk, EveryWriteATouchStartsSaysWhyItFailedAndStoresNothing) {
+// The walk of the pages one family registers (the others are there for the
+// pages they open).
+TEST_P(WriteWalk, EveryWriteATouchStartsSaysWhyItFailedAndStoresNothing) {
     ui::SetScreenSizeOverride(QSize(1024, 768));
     const std::map<QString, page::PageArgs> args = DemoArgs();
-    const QStringList ids = registry.Ids();
-    ASSERT_GT(ids.size(), 60);
+    page::PageRegistry family;
+    GetParam().add(family);
+    const QStringList ids = family.Ids();
+    ASSERT_FALSE(ids.isEmpty());
     for (const QString& id : ids) {
         SCOPED_TRACE(id.toStdString());
         const auto found = args.find(id);
@@ -382,6 +409,7 @@ TEST_F(WriteWalk, EveryWriteATouchStartsSaysWhyItFailedAndStoresNothing) {
               << writes_.join('\n').toStdString() << "\n";
     for (const KnownWrite& known : kKnownWrites) {
         const QString page = QString::fromLatin1(known.page), control = QString::fromLatin1(known.control);
+        if (!ids.contains(page)) continue;
         EXPECT_TRUE(std::any_of(writes_.begin(), writes_.end(),
                                 [&](const QString& w) {
                                     return w.startsWith(page + ' ') && w.section(':', 0, 0).endsWith(control);
@@ -391,5 +419,10 @@ TEST_F(WriteWalk, EveryWriteATouchStartsSaysWhyItFailedAndStoresNothing) {
     EXPECT_TRUE(failures_.isEmpty()) << failures_.size() << " writes that fail unsaid or half:\n"
                                      << failures_.join('\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Families, WriteWalk, ::testing::ValuesIn(kFamilies),
+                         [](const ::testing::TestParamInfo<Family>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

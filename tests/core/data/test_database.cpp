@@ -274,6 +274,13 @@ TEST_F(DatabaseServices, AFailureWatchKeepsTheFirstReasonOfWhatFailed) {
         }
         EXPECT_EQ(outer.Reason(), "UNIQUE constraint failed: Mood.RoomID, Mood.MoodID");
         const data::FailureWatch later;
+        {
+            // A step on the way tells no watch around it.
+            const data::UnwatchedStep onTheWay;
+            EXPECT_FALSE(data::PrepareExec(q, "insert into Nothing values(2)"));
+            data::NoteFailure("cannot write Names.ini: File too large");
+        }
+        EXPECT_TRUE(later.Reason().isEmpty());
         data::NoteFailure("cannot write Settings.ini: it is a folder");
         EXPECT_EQ(later.Reason(), "cannot write Settings.ini: it is a folder");
         EXPECT_EQ(outer.Reason(), "UNIQUE constraint failed: Mood.RoomID, Mood.MoodID");
