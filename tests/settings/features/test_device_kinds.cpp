@@ -433,6 +433,31 @@ TEST_F(DeviceKinds, ModifyingASensorShowsItsSoundAndKeepsTheFileInWav) {
         QStringList{"4|1|1|1|bell.wav|0"});
 }
 
+// A sensor saved again with the sound it was loaded with is checked as a
+// newly chosen sound is: its file must still be in "wav". One removed since
+// says so, with the file, and nothing is stored; put back, the save goes
+// through.
+TEST_F(DeviceKinds, ASensorsOwnSoundMustStillBeInWavWhenItIsSavedAgain) {
+    WriteFile("wav/bell.wav", "kept");
+    Sql("update Address_Sensor_Of_Room set EnabledVOLAlarm = 1, AlarmVOLFile = 'bell.wav' "
+        "where RoomID = 1 and ID = 2");
+    LanguageFiles.NamesIni.WriteString("alarm_vol_file_name_five_in_one", "1-2", "bell.wav");
+    auto& d = Open<TfrmSetupSensor>();
+    d.InitDialog(SensorDialog::kModify, 1, 2, "Sensor", "Hall", 21);
+    ASSERT_EQ(d.editVOLPath->text(), Path("wav/bell.wav"));
+    ASSERT_TRUE(QFile::remove(Path("wav/bell.wav")));
+    d.editContactNo->setText("4");
+    const QStringList before = SelectRows("Address_Sensor_Of_Room where RoomID = 1 and ID = 2", "ContactNo");
+    EXPECT_FALSE(d.Save());
+    EXPECT_EQ(Memo(&d), "1.The sound could not be copied: cannot read wav/bell.wav: the file is not there");
+    EXPECT_EQ(SelectRows("Address_Sensor_Of_Room where RoomID = 1 and ID = 2", "ContactNo"), before);
+    EXPECT_TRUE(d.isVisible());
+    WriteFile("wav/bell.wav", "kept");
+    EXPECT_TRUE(d.Save()) << Memo(&d).toStdString();
+    EXPECT_EQ(SelectRows("Address_Sensor_Of_Room where RoomID = 1 and ID = 2", "ContactNo, AlarmVOLFile"),
+              QStringList{"4|bell.wav"});
+}
+
 TEST_F(DeviceKinds, ASoundNameThatWouldLeaveWavIsNotTaken) {
     auto& d = Open<TfrmSetupSensor>();
     d.InitDialog(SensorDialog::kAdd, 3, 0, "Sensor", "Empty", 21);
