@@ -192,14 +192,7 @@ void CloseDatabase() {
 // ---- Statements ------------------------------------------------------------------
 
 bool PrepareExec(QSqlQuery& query, const QString& sql, const QVariantList& values) {
-    query.finish();
-    bool ok = query.prepare(sql);
-    if (ok) {
-        BindAll(query, values);
-        ok = query.exec();
-    }
-    if (!ok && FailureWatched()) NoteFailure(ErrorReason(query.lastError()));
-    return ok;
+    return Prepare(query, sql) && ExecPrepared(query, values);
 }
 
 bool Prepare(QSqlQuery& query, const QString& sql) {

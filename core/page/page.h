@@ -114,6 +114,21 @@ class Page : public QDialog {
     // failedLine is [Public] SaveFailed. Returns what write returned; why it
     // failed is WriteFailureReason().
     bool Write(const std::function<bool()>& write, const QString& failedLine = {}) const;
+    // Write for a store that answers an outcome other than yes or no:
+    // write's outcome (failed when write threw), which is a failed write
+    // when failedWhen says so (an input the store refused is no failure).
+    template <class Outcome, class Fn, class FailedWhen>
+    Outcome WriteOutcome(Fn&& write, Outcome failed, FailedWhen&& failedWhen,
+                         const QString& failedLine = {}) const {
+        Outcome outcome = std::move(failed);
+        Write(
+            [&] {
+                outcome = write();
+                return !failedWhen(outcome);
+            },
+            failedLine);
+        return outcome;
+    }
     // Write over PageContext::SaveWithNames: the rows write writes and the
     // names, both or neither.
     bool WriteWithNames(const std::function<bool()>& write, const std::vector<NameWrite>& names,

@@ -117,16 +117,17 @@ void TfrmAddFolder_Video::SayWriteFailed(const QString& line) const {
 void TfrmAddFolder_Video::btnConfirmClick() {
     const auto kind = static_cast<media::Kind>(args_.kind);
     const QSqlDatabase db = data::SharedDatabase.MediaConnection();
-    media::FolderOutcome out;
-    const QString failed = Context().Text("20091010", "00002", "Failed. Please try again.");
-    Write(
+    const media::FolderOutcome out = WriteOutcome(
         [&] {
-            out = args_.mode == kRename
-                      ? media::RenameFolder(db, kind, args_.folderID, editFolderName->text())
-                      : media::AddFolder(db, kind, args_.folderID, editFolderName->text());
-            return out.Result != media::FolderResult::Failed && out.Result != media::FolderResult::NotFound;
+            return args_.mode == kRename
+                       ? media::RenameFolder(db, kind, args_.folderID, editFolderName->text())
+                       : media::AddFolder(db, kind, args_.folderID, editFolderName->text());
         },
-        failed);
+        media::FolderOutcome{},
+        [](const media::FolderOutcome& o) {
+            return o.Result == media::FolderResult::Failed || o.Result == media::FolderResult::NotFound;
+        },
+        Context().Text("20091010", "00002", "Failed. Please try again."));
     switch (out.Result) {
     case media::FolderResult::Done:
         SavedID = out.ID;
@@ -213,14 +214,9 @@ void TfrmAddURL::btnAddClick() {
     channel.StartLetter = cboStartLetter->currentIndex() < 0 ? media::StartLetterOf(channel.TVName)
                                                              : cboStartLetter->currentText();
     channel.CategoryID = args_.folderID;
-    auto result = media::ItemResult::Failed;
-    Write(
-        [&] {
-            result = media::AddChannel(data::SharedDatabase.MediaConnection(), channel);
-            return !media::WriteFailed(result);
-        },
-        Context().Text("20091010", "00002", "Failed. Please try again."));
-    switch (result) {
+    switch (WriteOutcome([&] { return media::AddChannel(data::SharedDatabase.MediaConnection(), channel); },
+                         media::ItemResult::Failed, media::WriteFailed,
+                         Context().Text("20091010", "00002", "Failed. Please try again."))) {
     case media::ItemResult::Saved:
         ++Added;
         editTVName->clear();

@@ -221,10 +221,9 @@ void TfrmSettings_Video_new::imgSave_videoClick() {
     if (!picture(editPicPath, coverHint_, v->PicNetPath) ||
         !picture(editPicOfInfo, infoHint_, v->PicNameOfInfo))
         return;
-    auto result = media::ItemResult::Failed;
-    Write([&] { return !media::WriteFailed(result = media::UpdateVideo(Media(), *v)); },
-          Context().Text("20091010", "00002", "Failed. Please try again."));
-    switch (result) {
+    switch (WriteOutcome([&] { return media::UpdateVideo(Media(), *v); }, media::ItemResult::Failed,
+                         media::WriteFailed,
+                         Context().Text("20091010", "00002", "Failed. Please try again."))) {
     case media::ItemResult::Saved:
         break;
     case media::ItemResult::NameInUse:
@@ -294,10 +293,9 @@ void TfrmSettings_Video_new::imgSave_onlineTVClick() {
     c->TVName = editTVName->text();
     c->URL = editURL_onlineTV->text();
     c->StartLetter = cboStartLetter_onlineTV->currentText();
-    auto result = media::ItemResult::Failed;
-    Write([&] { return !media::WriteFailed(result = media::UpdateChannel(Media(), *c)); },
-          Context().Text("20091010", "00002", "Failed. Please try again."));
-    switch (result) {
+    switch (WriteOutcome([&] { return media::UpdateChannel(Media(), *c); }, media::ItemResult::Failed,
+                         media::WriteFailed,
+                         Context().Text("20091010", "00002", "Failed. Please try again."))) {
     case media::ItemResult::Saved:
         break;
     case media::ItemResult::EmptyName:

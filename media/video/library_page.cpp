@@ -436,11 +436,9 @@ void TfrmSettings_Video_new::imgAddVideoClick() {
     const std::vector<media::ShareMount> mounts = media::ReadShareMounts(media::ShareMountsFile());
     for (QString& file : files)
         file = media::SharePathOf(mounts, file).value_or(file);
-    media::AddFilesOutcome out;
-    Write([&] {
-        out = media::AddVideoFiles(Media(), folderID, files);
-        return out.Failed == 0;
-    });
+    const media::AddFilesOutcome out =
+        WriteOutcome([&] { return media::AddVideoFiles(Media(), folderID, files); }, media::AddFilesOutcome{},
+                     [](const media::AddFilesOutcome& o) { return o.Failed > 0; });
     if (!out.Refused.isEmpty())
         AddMemo(T("00160", "The video file must lie on a network share (\\\\computer\\share\\...)."));
     if (out.Added > 0) {

@@ -188,14 +188,10 @@ void TfrmEditMood::imgSaveClick() {
     const int row = strgrd->currentRow();
     int moodID = 0;
     if (!ui::GridRowKey(strgrd, row, &moodID)) return; // no mood
-    auto result = zone::moods::RenameResult::Failed;
-    Write(
-        [&] {
-            result = zone::moods::RenameMood(Context().Database(), roomID_, moodID, name);
-            return result != zone::moods::RenameResult::Failed;
-        },
-        QStringLiteral("Fail!"));
-    switch (result) {
+    using zone::moods::RenameResult;
+    switch (WriteOutcome([&] { return zone::moods::RenameMood(Context().Database(), roomID_, moodID, name); },
+                         RenameResult::Failed, [](RenameResult r) { return r == RenameResult::Failed; },
+                         QStringLiteral("Fail!"))) {
     case zone::moods::RenameResult::Taken:
         AddMemo(QStringLiteral("Current mood name has already existed!"));
         break;

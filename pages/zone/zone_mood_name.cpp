@@ -126,14 +126,11 @@ void TfrmChangeMoodName::SaveName() {
         lblHint->setText(QStringLiteral("Mood name can not be null!"));
         return;
     }
-    auto result = zone::moods::RenameResult::Failed;
-    Write(
-        [&] {
-            result = zone::moods::RenameMood(Context().Database(), roomID_, moodID_, name);
-            return result != zone::moods::RenameResult::Failed;
-        },
-        QStringLiteral("Fail!"));
-    switch (result) {
+    using zone::moods::RenameResult;
+    switch (
+        WriteOutcome([&] { return zone::moods::RenameMood(Context().Database(), roomID_, moodID_, name); },
+                     RenameResult::Failed, [](RenameResult r) { return r == RenameResult::Failed; },
+                     QStringLiteral("Fail!"))) {
     case zone::moods::RenameResult::Taken:
         lblHint->setText(QStringLiteral("Current mood name has already existed!"));
         break;

@@ -18,6 +18,11 @@
 
 namespace {
 
+// An address list outcome that is a failed write.
+bool AcListWriteFailed(climate::AcListResult result) {
+    return result == climate::AcListResult::Failed;
+}
+
 const QString kSection = QStringLiteral("frmSettings_AC");
 
 QLineEdit* Field(QWidget* parent, const QString& name, const QRect& place) {
@@ -181,9 +186,11 @@ void TfrmSettings_AC::imgAddAddressClick() {
     if (!subnet) return;
     const auto device = Checked(seDeviceID_Add, true);
     if (!device) return;
-    ShowListResult(WriteList([&] {
-        return climate::AddAcAddress(Context().Database(), {*subnet, *device});
-    }));
+    ShowListResult(WriteOutcome(
+        [&] {
+            return climate::AddAcAddress(Context().Database(), {*subnet, *device});
+        },
+        climate::AcListResult::Failed, AcListWriteFailed));
 }
 
 void TfrmSettings_AC::imgSave_addressClick() {
@@ -195,22 +202,14 @@ void TfrmSettings_AC::imgSave_addressClick() {
     if (!old) return;
     // The changed pair stays chosen under its new address.
     const climate::AcAddress changed{*subnet, *device};
-    ShowListResult(WriteList([&] { return climate::UpdateAcAddress(Context().Database(), *old, changed); }),
+    ShowListResult(WriteOutcome([&] { return climate::UpdateAcAddress(Context().Database(), *old, changed); },
+                                climate::AcListResult::Failed, AcListWriteFailed),
                    changed);
-}
-
-climate::AcListResult TfrmSettings_AC::WriteList(const std::function<climate::AcListResult()>& write) {
-    climate::AcListResult result = climate::AcListResult::Failed;
-    Write([&] {
-        result = write();
-        return result != climate::AcListResult::Failed;
-    });
-    return result;
 }
 
 void TfrmSettings_AC::ShowListResult(climate::AcListResult result, std::optional<climate::AcAddress> chosen) {
     // A refused or failed write has said so already (range message, the
-    // failure line of WriteList).
+    // failure line of the write).
     if (result == climate::AcListResult::Exists)
         AddMemo(Text("00003", "This address exists already."));
     else if (result == climate::AcListResult::Saved && chosen)

@@ -11,7 +11,6 @@
 #include "core/page/page.h"
 #include "core/page/record_list.h"
 
-#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -66,7 +65,4 @@ class TfrmSettings_AC : public page::Page {
     // What an add or modify of the list ended with, shown: the list read
     // again (choosing chosen when given), or the "exists" line.
     void ShowListResult(climate::AcListResult result, std::optional<climate::AcAddress> chosen = {});
-    // Runs an add or change of the address list as the page's write: a
-    // failed one says why.
-    climate::AcListResult WriteList(const std::function<climate::AcListResult()>& write);
 };
