@@ -9,8 +9,22 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <atomic>
+#include <sqlite3.h>
 
 namespace data {
+
+namespace {
+
+// A read that a read-only connection cannot make: SQLite found a journal left
+// by a write that was cut off (SQLITE_READONLY_ROLLBACK), or a write-ahead log
+// to recover, and only a connection that may write can put the file right.
+bool NeedsRollback(const QSqlError& error) {
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric);
+    return numeric && (code & 0xff) == SQLITE_READONLY;
+}
+
+} // namespace
 
 DatabaseCheck::DatabaseCheck(const QString& path, SchemaKind kind)
     : path_(path), running_(std::async(std::launch::async, &DatabaseCheck::Run, path, kind)) {}
@@ -50,7 +64,8 @@ DatabaseCheck::Verdict DatabaseCheck::Run(const QString& path, SchemaKind kind) 
             q.setForwardOnly(true);
             // Reading the schema proves the file is a database at all.
             if (!q.exec(QStringLiteral("select name from sqlite_master where type in ('table','view')"))) {
-                verdict.problem = Verdict::Unreadable;
+                verdict.problem =
+                    NeedsRollback(q.lastError()) ? Verdict::JournalPending : Verdict::Unreadable;
                 verdict.text = q.lastError().text().trimmed() + QStringLiteral(": ") + path;
             } else {
                 while (q.next())

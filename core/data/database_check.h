@@ -4,6 +4,12 @@
 // meanwhile) and waits for the verdict before its first write. A file is
 // refused when it is no SQLite database, fails SQLite's quick check, or lacks
 // tables of its base schema. Nothing is ever written by the checks.
+//
+// A write cut off (a power cut, a kill) leaves its journal beside the file,
+// and the file is sound only once the journal has been rolled back, which a
+// read-only connection cannot do: such a file gets the verdict
+// JournalPending, and the program checks it again once its own read-write
+// connection has opened the file (which rolls the journal back).
 #pragma once
 
 #include "core/data/schema.h"
@@ -17,9 +23,9 @@ namespace data {
 class DatabaseCheck {
   public:
     struct Verdict {
-        enum Problem { None, Unreadable, Damaged, MissingTables };
+        enum Problem { None, Unreadable, Damaged, MissingTables, JournalPending };
         Problem problem = None;
-        QString text;        // Unreadable, Damaged: the message for the user
+        QString text;        // Unreadable, Damaged, JournalPending: the message for the user
         QStringList missing; // MissingTables: the base tables the file lacks, in schema order
         int baseTables = 0;  // the number of base tables of the kind
     };

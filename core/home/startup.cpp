@@ -112,7 +112,13 @@ bool OpenPanelDatabase(std::unique_ptr<data::DatabaseCheck> started, const std::
     // OpenDatabase shows why a file cannot be opened at all.
     if (!data::OpenDatabase(path, data::OpenCheck::Probe)) return false;
     if (meanwhile) meanwhile();
-    const data::DatabaseCheck::Verdict& verdict = check->Wait();
+    data::DatabaseCheck::Verdict verdict = check->Wait();
+    // A file left with the journal of a write that was cut off (a power cut)
+    // could not be read by the check's read-only connection; OpenDatabase's
+    // read-write one has rolled the journal back, so the file is checked
+    // again as it is now.
+    if (verdict.problem == data::DatabaseCheck::Verdict::JournalPending)
+        verdict = data::DatabaseCheck::Run(path, data::SchemaKind::Panel);
     if (verdict.problem == data::DatabaseCheck::Verdict::None) return true;
     data::CloseDatabase();
     if (verdict.problem != data::DatabaseCheck::Verdict::MissingTables) {

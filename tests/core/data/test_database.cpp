@@ -6,6 +6,7 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 
+#include "tests/support/cut_write.h"
 #include "tests/support/harness.h"
 
 #include "core/data/database.h"
@@ -452,7 +453,9 @@ TEST_F(DatabaseServices, BaseTablesOfEmptyAndFreshFiles) {
 
 // The start-up's checks of a database file on their own thread: each kind of
 // unusable file gets its verdict, a sound one none, and the checks leave the
-// file and its folder exactly as they were (they open it read-only).
+// file and its folder exactly as they were (they open it read-only): a file
+// whose last write was cut off keeps its journal for the program's own
+// read-write connection to roll back.
 TEST_F(DatabaseServices, DatabaseCheckGivesEachFileItsVerdictAndWritesNothing) {
     using Verdict = data::DatabaseCheck::Verdict;
     const QString folder = dir.filePath("Checked");
@@ -497,6 +500,10 @@ TEST_F(DatabaseServices, DatabaseCheckGivesEachFileItsVerdictAndWritesNothing) {
                     .arg(QString(500, 'x'));
     const QString damaged = fileWith("Damaged.db", rows);
     overwrite(damaged, QFileInfo(damaged).size() - 3 * 4096, QByteArray(64, '\x7f'));
+    // A save cut off by a power cut: its journal is left beside the file.
+    const QString cut = fileWith("Cut.db", rows);
+    support::CutOffWrite(cut, {"update Reminder set ReminderName = 'cut ' || ReminderName",
+                               "insert into Reminder(ReminderName) select ReminderName from Reminder"});
 
     const int all = int(data::BaseTables(data::SchemaKind::Panel).size());
     struct Case {
@@ -514,6 +521,7 @@ TEST_F(DatabaseServices, DatabaseCheckGivesEachFileItsVerdictAndWritesNothing) {
         {"zero bytes", empty, Verdict::MissingTables, data::BaseTables(data::SchemaKind::Panel), ""},
         {"no database", garbage, Verdict::Unreadable, {}, "Garbage.db"},
         {"damaged pages", damaged, Verdict::Damaged, {}, "damaged"},
+        {"a journal left by a cut-off write", cut, Verdict::JournalPending, {}, "Cut.db"},
     };
     QMap<QString, QByteArray> before;
     for (const QString& name : QDir(folder).entryList(QDir::Files)) {

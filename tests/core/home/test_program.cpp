@@ -1,6 +1,7 @@
 // The panel program as a process: start-up to the home page and exit, the
 // early exits' statuses, and a second copy on the same data root.
 #include "tests/support/build_paths.h"
+#include "tests/support/cut_write.h"
 #include "tests/support/harness.h"
 
 #include "core/data/database.h"
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <sched.h>
 
 namespace {
 
@@ -98,6 +100,91 @@ TEST_F(ProgramTest, DamagedDatabaseIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(out, "") << "no home page";
     EXPECT_EQ(ReadFile("Database/DB.db"), bytes);
     EXPECT_EQ(RootListing(), before);
+}
+
+// A power cut during a save leaves the journal of the cut write beside the
+// database. The panel comes up on such a root every time, also on one CPU
+// (where the database check's thread and the start-up's own connection take
+// turns), with the rows committed before the cut and nothing of the cut
+// write: the panel database and the media library's alike.
+TEST_F(ProgramTest, AfterAWriteWasCutOffEveryStartComesUpWithTheCommittedRows) {
+    CreateDatabaseFiles();
+    CreateLanguageFiles();
+    struct Database {
+        QString path, table, column;
+    };
+    const Database databases[] = {{Path("Database/DB.db"), "Reminder", "ReminderName"},
+                                  {Path("Database/Video/Video.db"), "Video_Info", "VideoName"}};
+    // Read-only, as the start-up's check reads: a journal still hot makes it fail.
+    const auto read = [](const Database& d, const QString& what) {
+        const QString name = "read-" + d.path;
+        QVariant value;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+            db.setDatabaseName("file:" + d.path + "?mode=ro");
+            db.setConnectOptions("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY");
+            EXPECT_TRUE(db.open());
+            QSqlQuery q(db);
+            EXPECT_TRUE(q.exec(QString("select %1 from %2").arg(what, d.table)) && q.next())
+                << d.path.toStdString() << ": " << q.lastError().text().toStdString();
+            value = q.value(0);
+        }
+        QSqlDatabase::removeDatabase(name);
+        return value.toString();
+    };
+    QMap<QString, QByteArray> cut;
+    for (const Database& d : databases) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "commit");
+            db.setDatabaseName(d.path);
+            ASSERT_TRUE(db.open());
+            ASSERT_TRUE(db.transaction());
+            QSqlQuery q(db);
+            for (int i = 1; i <= 100; ++i)
+                ASSERT_TRUE(q.exec(QString("insert into %1(%2) values('%3')").arg(d.table, d.column).arg(i)));
+            q.finish();
+            ASSERT_TRUE(db.commit());
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("commit");
+        support::CutOffWrite(
+            d.path,
+            {QString("update %1 set %2 = 'cut %2 ' || %2 || '%3'").arg(d.table, d.column, QString(1000, 'x')),
+             QString("insert into %1(%2) select 'cut' from %1").arg(d.table, d.column)});
+        for (const QString& file : {d.path, d.path + "-journal"})
+            cut[file] = ReadFile(QDir(root).relativeFilePath(file));
+    }
+    // The CPU this test may run on first, for the starts pinned to one.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(::sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    int cpu = 0;
+    while (!CPU_ISSET(cpu, &allowed))
+        ++cpu;
+    for (const bool pinned : {false, true}) {
+        for (int run = 0; run < 10; ++run) {
+            SCOPED_TRACE((pinned ? "pinned to one CPU, start " : "start ") + std::to_string(run + 1));
+            for (auto it = cut.begin(); it != cut.end(); ++it)
+                WriteFile(QDir(root).relativeFilePath(it.key()), it.value());
+            QProcess p;
+            if (pinned)
+                p.setChildProcessModifier([cpu] {
+                    cpu_set_t one;
+                    CPU_ZERO(&one);
+                    CPU_SET(cpu, &one);
+                    ::sched_setaffinity(0, sizeof one, &one);
+                });
+            p.start(support::BuildPath(TESSARO_PATH), Args({"--quit-after-startup"}));
+            ASSERT_TRUE(p.waitForFinished(30000));
+            const QString err = QString::fromUtf8(p.readAllStandardError());
+            ASSERT_EQ(p.exitCode(), 0) << err.toStdString();
+            for (const Database& d : databases) {
+                EXPECT_FALSE(QFileInfo(d.path + "-journal").size() > 0) << "the journal was rolled back";
+                EXPECT_EQ(read(d, QString("count(*) || ' ' || sum(%1 like 'cut%')").arg(d.column)), "100 0")
+                    << d.path.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(ProgramTest, ASecondCopyIsRefusedWhileTheFirstKeepsRunning) {
