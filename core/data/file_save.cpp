@@ -213,6 +213,7 @@ bool FileWriter::Write(QByteArrayView bytes) {
         }
         return false;
     }
+    if (!bytes.isEmpty()) flushed_ = false;
     const char* next = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -247,8 +248,9 @@ bool FileWriter::WriteFrom(QIODevice& source) {
     }
 }
 
-bool FileWriter::Commit() {
+bool FileWriter::Flush() {
     if (fd_ < 0) return Write({});
+    if (flushed_) return true;
     // A file system that allocates late reports a full disk only here.
     if (::fsync(fd_) != 0) return FailErrno();
     if (temp_.isEmpty()) {
@@ -261,6 +263,12 @@ bool FileWriter::Commit() {
                 return FailErrno();
         }
     }
+    flushed_ = true;
+    return true;
+}
+
+bool FileWriter::Commit() {
+    if (!Flush()) return false;
     // Renamed while still locked: no cleaner takes it meanwhile.
     if (::renameat(folderFd_, temp_.constData(), folderFd_, name_.constData()) != 0) return FailErrno();
     temp_.clear();
@@ -275,6 +283,7 @@ void FileWriter::Cancel() {
         fd_ = -1;
     }
     temp_.clear();
+    flushed_ = false;
     if (folderFd_ >= 0) {
         ::close(folderFd_);
         folderFd_ = -1;

@@ -57,7 +57,13 @@ class FileWriter {
     // Appends everything source (open for reading) still holds, read in
     // chunks; false when a read or a write fails.
     bool WriteFrom(QIODevice& source);
-    // Flushes the new content to the disk and renames it over the old file.
+    // Flushes the new content to the disk and gives it its temporary name
+    // beside the old file: all that a full disk can stop is done, and only
+    // the rename of Commit is left (for a file that must change together
+    // with something else, a database commit between the two).
+    bool Flush();
+    // Flushes the new content to the disk (when Flush has not) and renames it
+    // over the old file.
     bool Commit();
     // Drops the new content; the old file stays. Nothing when not open.
     void Cancel();
@@ -82,6 +88,7 @@ class FileWriter {
     QByteArray temp_;   // the temporary file's name; empty while it has none
     int folderFd_ = -1;
     int fd_ = -1;
+    bool flushed_ = false; // by Flush, since the last Write
     QString error_;
 };
 

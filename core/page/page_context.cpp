@@ -36,18 +36,24 @@ bool PageContext::SaveWithNames(const std::function<bool()>& write,
         const bool ok = n.erase ? LanguageFiles.NamesIni.DeleteKey(n.section, n.key)
                                 : LanguageFiles.NamesIni.WriteString(n.section, n.key, n.value);
         if (!ok) {
+            // The names file said why (a failure watch has it).
             qCWarning(lcPage) << "the name" << n.section << n.key << "could not be written";
-            data::NoteFailure(QStringLiteral("the name %1/%2 cannot be written into %3")
-                                  .arg(n.section, n.key, LanguageFiles.NamesIni.FileName()));
             return false; // both roll back
         }
     }
-    if (!batch.commit()) {
+    // The names file's new text is written whole and flushed before the rows
+    // commit, and put in its place after them: a full disk stops either
+    // before anything changed (the commit is where the database file grows),
+    // and what is left once the rows are kept is a rename, which needs no
+    // room. So the rows and their names change together or not at all.
+    if (!batch.prepare()) {
         qCWarning(lcPage) << "the names file could not be written";
         return false;
     }
-    // The names file is written; a failed commit is not expected after it.
-    return transaction.commit();
+    if (!transaction.commit()) return false; // the names' new text is dropped
+    if (batch.commit()) return true;
+    qCWarning(lcPage) << "the rows were saved, but the names file could not be put in place";
+    return false;
 }
 
 ui::Notifier& PageContext::Notify() const {

@@ -90,10 +90,10 @@ struct PageContext {
     QString Name(const QString& section, const QString& key) const;
     // Saves rows and their names as one: runs write (a store's write, which
     // joins this transaction of the panel database), then writes the names
-    // into the names file in one go, and commits the rows only after the
-    // names file was written. True only when both were written; when either
-    // failed, neither the rows nor the names change, and a data::FailureWatch
-    // that lives (the form page's) is told why. The names are read after
+    // file's new text whole beside it, commits the rows, and only then puts
+    // the names file in place (a rename). True only when both were written;
+    // when either failed, neither the rows nor the names change, and a
+    // data::FailureWatch that lives (the form page's) is told why. The names are read after
     // write ran (a new row's key may be filled in by it).
     bool SaveWithNames(const std::function<bool()>& write, const std::vector<NameWrite>& names) const;
     ui::Notifier& Notify() const;

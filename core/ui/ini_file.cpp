@@ -2,6 +2,8 @@
 
 #include "ui_log.h"
 
+#include "core/data/data_root.h"
+#include "core/data/failure_note.h"
 #include "core/data/file_save.h"
 
 #include <QFile>
@@ -149,27 +151,31 @@ QStringList IniFile::ReadSection(const QString& section) const {
     return out;
 }
 
-bool IniFile::CanStore(const QString& section, const QString& key, const QString& value) const {
+QString IniFile::WhyNotStored(const QString& section, const QString& key, const QString& value) const {
     auto hasBreak = [](const QString& t) { return t.contains('\n') || t.contains('\r'); };
-    if (hasBreak(section) || hasBreak(key) || hasBreak(value)) return false;
+    if (hasBreak(value)) return QStringLiteral("\"%1\" holds a line break").arg(value.simplified());
     // A header is read up to its first ']' and trimmed.
-    if (section.contains(']') || section != section.trimmed()) return false;
+    if (hasBreak(section) || section.contains(']') || section != section.trimmed())
+        return QStringLiteral("the section name \"%1\" would not read back").arg(section.simplified());
     // A key line is split at its first '=' and trimmed; ';' starts a comment
     // and '[' a header.
-    if (key.isEmpty() || key.contains('=') || key != key.trimmed() || key.startsWith(';') ||
+    if (hasBreak(key) || key.isEmpty() || key.contains('=') || key != key.trimmed() || key.startsWith(';') ||
         key.startsWith('['))
-        return false;
+        return QStringLiteral("the key name \"%1\" would not read back").arg(key.simplified());
     if (encoding_ == Encoding::Latin1) {
-        for (const QString* t : {&section, &key, &value})
+        for (const QString* t : {&value, &key, &section})
             for (const QChar c : *t)
-                if (c.unicode() > 0xFF) return false;
+                if (c.unicode() > 0xFF)
+                    return QStringLiteral("\"%1\" has characters outside Latin-1, the file's encoding")
+                        .arg(*t);
     }
-    return true;
+    return {};
 }
 
 bool IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-    if (!CanStore(section, key, value)) {
+    if (const QString why = WhyNotStored(section, key, value); !why.isEmpty()) {
         qCWarning(lcUi) << "refused a write that would not read back:" << path_ << section << key;
+        data::NoteFailure(QStringLiteral("cannot write %1: %2").arg(data::ShownPath(path_), why));
         return false;
     }
     const QStringList before = lines_;
@@ -217,21 +223,41 @@ void IniFile::BeginBatch() {
 
 bool IniFile::CommitBatch() {
     if (!batch_) return false;
+    const std::shared_ptr<data::FileWriter> prepared = std::exchange(prepared_, nullptr);
     batch_ = false;
-    if (Save()) {
+    if (prepared ? prepared->Commit() : Save()) {
+        if (prepared) encodingKnown_ = true;
         beforeBatch_.clear();
         return true;
     }
-    lines_ = std::move(beforeBatch_);
-    beforeBatch_.clear();
+    if (prepared) qCWarning(lcUi).noquote() << prepared->ErrorString();
+    UndoBatch();
     return false;
 }
 
 void IniFile::RollbackBatch() {
     if (!batch_) return;
+    prepared_.reset(); // its text is dropped; the file stays
     batch_ = false;
+    UndoBatch();
+}
+
+void IniFile::UndoBatch() {
     lines_ = std::move(beforeBatch_);
     beforeBatch_.clear();
+}
+
+bool IniFile::PrepareBatch() {
+    if (!batch_ || path_.isEmpty()) return false;
+    auto writer = std::make_shared<data::FileWriter>(path_);
+    if (writer->Open() && writer->Write(Bytes()) && writer->Flush()) {
+        prepared_ = std::move(writer);
+        return true;
+    }
+    qCWarning(lcUi).noquote() << writer->ErrorString(); // the writer told a failure watch
+    batch_ = false;
+    UndoBatch();
+    return false;
 }
 
 bool IniFile::SaveChange(QStringList before) {
@@ -244,6 +270,16 @@ bool IniFile::SaveChange(QStringList before) {
 bool IniFile::Save() {
     if (batch_) return true; // saved once by CommitBatch
     if (path_.isEmpty()) return false;
+    QString error;
+    if (!data::SaveFile(path_, Bytes(), &error)) {
+        qCWarning(lcUi).noquote() << error; // the writer told a failure watch
+        return false;
+    }
+    encodingKnown_ = true;
+    return true;
+}
+
+QByteArray IniFile::Bytes() const {
     const QString eol = crlf_ ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QString text;
     for (const QString& l : std::as_const(lines_))
@@ -268,13 +304,7 @@ bool IniFile::Save() {
         break;
     }
     }
-    QString error;
-    if (!data::SaveFile(path_, bytes, &error)) {
-        qCWarning(lcUi).noquote() << error; // the writer told a failure watch
-        return false;
-    }
-    encodingKnown_ = true;
-    return true;
+    return bytes;
 }
 
 } // namespace ui

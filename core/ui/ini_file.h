@@ -20,6 +20,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+namespace data {
+class FileWriter;
+}
 
 namespace ui {
 
@@ -50,7 +55,13 @@ class IniFile {
     bool DeleteKey(const QString& section, const QString& key);
     bool EraseSection(const QString& section);
     // Whether a write of the value would be taken (see above).
-    bool CanStore(const QString& section, const QString& key, const QString& value) const;
+    bool CanStore(const QString& section, const QString& key, const QString& value) const {
+        return WhyNotStored(section, key, value).isEmpty();
+    }
+    // Why a write of the value would be refused ("\"Ночь\" has characters
+    // outside Latin-1, the file's encoding"); empty when it would be taken.
+    // A refused write tells a failure watch "cannot write <file>: <why>".
+    QString WhyNotStored(const QString& section, const QString& key, const QString& value) const;
 
     // Several changes saved as one: after BeginBatch the writes change the
     // text in memory only; CommitBatch saves it once (to a temporary file
@@ -60,6 +71,13 @@ class IniFile {
     void BeginBatch();
     bool CommitBatch();
     void RollbackBatch();
+    // For a file that must change together with something else (a database
+    // commit between the two): writes the batch's text whole beside the file
+    // and flushes it to the disk (data::FileWriter::Flush), so that all a
+    // full disk can stop is done; CommitBatch then only puts it in place,
+    // RollbackBatch drops it. False, the text back as BeginBatch found it,
+    // when it cannot be written.
+    bool PrepareBatch();
 
   private:
     struct Found {
@@ -75,6 +93,10 @@ class IniFile {
     // only once the new text is written whole; false, the file unchanged,
     // when it cannot be.
     bool Save();
+    // The whole text in the file's encoding and line ending.
+    QByteArray Bytes() const;
+    // Ends a batch that could not be saved: the text as BeginBatch found it.
+    void UndoBatch();
     // Save after a change in memory; when it fails the text goes back to
     // before, as the file still has it.
     bool SaveChange(QStringList before);
@@ -88,6 +110,7 @@ class IniFile {
     bool encodingKnown_ = false; // read from the file, or fixed by its first write
     bool batch_ = false;
     QStringList beforeBatch_;
+    std::shared_ptr<data::FileWriter> prepared_; // the batch's text, by PrepareBatch
 };
 
 // A batch of an ini file's writes for a scope: saved by commit(), undone in
@@ -100,6 +123,12 @@ class IniBatch {
     }
     IniBatch(const IniBatch&) = delete;
     IniBatch& operator=(const IniBatch&) = delete;
+    // IniFile::PrepareBatch; commit() then puts the text in place.
+    bool prepare() {
+        if (ini_.PrepareBatch()) return true;
+        done_ = true;
+        return false;
+    }
     bool commit() {
         done_ = true;
         return ini_.CommitBatch();

@@ -79,21 +79,22 @@ class HeldLock {
 };
 
 // The ways a file is written: whole, streamed in many pieces (both kinds of
-// temporary file), and copied from another file.
+// temporary file, and flushed before it is put in place), and copied from
+// another file.
 struct WriteWay {
     const char* name;
     std::function<bool(const QString& path, const QByteArray& bytes, QString* error)> write;
 };
 
 std::vector<WriteWay> WriteWays(const QString& copySource) {
-    auto streamed = [](Temporary temporary) {
-        return [temporary](const QString& path, const QByteArray& bytes, QString* error) {
+    auto streamed = [](Temporary temporary, bool flushedFirst = false) {
+        return [temporary, flushedFirst](const QString& path, const QByteArray& bytes, QString* error) {
             data::FileWriter out(path, temporary);
             bool ok = out.Open();
             for (qsizetype at = 0; ok && at < bytes.size(); at += 1000)
                 ok =
                     out.Write(QByteArrayView(bytes).sliced(at, std::min<qsizetype>(1000, bytes.size() - at)));
-            ok = ok && out.Commit();
+            ok = ok && (!flushedFirst || out.Flush()) && out.Commit();
             *error = out.ErrorString();
             return ok;
         };
@@ -103,6 +104,7 @@ std::vector<WriteWay> WriteWays(const QString& copySource) {
                      QString* error) { return data::SaveFile(path, bytes, error); }},
         {"streamed", streamed(Temporary::Unnamed)},
         {"streamed, named from the start", streamed(Temporary::Named)},
+        {"streamed and flushed, then put in place", streamed(Temporary::Unnamed, true)},
         {"copied",
          [copySource](const QString& path, const QByteArray& bytes, QString* error) {
              QFile source(copySource);
@@ -262,6 +264,15 @@ TEST_F(FileSave, UntilTheCommitTheOldFileStaysAndACancelLeavesNothing) {
         ASSERT_TRUE(cancelled.Write("new"));
         cancelled.Cancel();
         EXPECT_FALSE(cancelled.Commit());
+        EXPECT_EQ(ReadAll(Path("gw.ini")), "old");
+        EXPECT_EQ(Entries(), QStringList{"gw.ini"});
+        // Flushed (named beside the old file), then dropped: nothing is left.
+        {
+            data::FileWriter flushed(Path("gw.ini"), temporary);
+            ASSERT_TRUE(flushed.Open() && flushed.Write("new") && flushed.Flush());
+            EXPECT_EQ(ReadAll(Path("gw.ini")), "old");
+            EXPECT_EQ(Entries().size(), 2);
+        }
         EXPECT_EQ(ReadAll(Path("gw.ini")), "old");
         EXPECT_EQ(Entries(), QStringList{"gw.ini"});
     }

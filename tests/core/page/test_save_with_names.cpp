@@ -1,9 +1,10 @@
 // Rows and their names saved as one through the page context: the rows are
 // kept only when the names file was written, and the names only when the
-// rows were. A page that wrote tells its opener by its result.
+// rows were (also when the rows' commit is what fails). A page that wrote tells its opener by its result.
 #include "tests/support/harness.h"
 
 #include "core/data/database.h"
+#include "core/data/failure_note.h"
 #include "core/page/page.h"
 #include "core/page/page_context.h"
 #include "core/page/page_ids.h"
@@ -40,28 +41,77 @@ class SaveWithNames : public support::Harness {
 };
 
 TEST_F(SaveWithNames, RowsAndNamesAreWrittenTogetherOrNotAtAll) {
+    enum class Trouble {
+        None,
+        NamesFileBlocked, // the names file cannot be replaced
+        LatinNamesFile,   // a Latin-1 names file, and a name it cannot hold
+        CommitFails,      // the rows' commit fails after the names' new text was written
+    };
     struct Case {
         const char* name;
-        int id;            // the row written (2: none such)
-        bool blockNames;   // the names file cannot be written
-        bool saved;        // what the save answers
-        const char* row;   // the row afterwards
+        int id; // the row written (2: none such)
+        Trouble trouble;
+        const char* written; // the name saved
+        bool saved;          // what the save answers
+        const char* row;     // the row afterwards
         const char* named; // the name afterwards
+        const char* reason; // what a failure watch is told ("": nothing)
     };
-    for (const Case& c : {Case{"both written", 1, false, true, "1|Kitchen", "Kitchen"},
-                          Case{"no row changed", 2, false, false, "1|Hall", "Hall"},
-                          Case{"names file not written", 1, true, false, "1|Hall", "Hall"}}) {
+    const Case cases[] = {
+        {"both written", 1, Trouble::None, "Kitchen", true, "1|Kitchen", "Kitchen", ""},
+        {"no row changed", 2, Trouble::None, "Kitchen", false, "1|Hall", "Hall", ""},
+        {"names file not written", 1, Trouble::NamesFileBlocked, "Kitchen", false, "1|Hall", "Hall",
+         "cannot write Database/Config/English.ini: "},
+        {"a name the names file cannot hold", 1, Trouble::LatinNamesFile, "Кухня", false, "1|Hall", "Hall",
+         "cannot write Database/Config/English.ini: \"Кухня\" has characters outside Latin-1, the file's "
+         "encoding"},
+        {"the commit fails after the names were written", 1, Trouble::CommitFails, "Kitchen", false, "1|Hall",
+         "Hall", "database is locked"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Sql("update Named set Name='Hall'");
-        WriteFile("Database/Config/English.ini", "[DBRoom]\n00001=Hall\n");
+        const QByteArray names = c.trouble == Trouble::LatinNamesFile
+                                     ? QByteArray("[DBRoom]\n00001=Hall\n; caf\xe9\n")
+                                     : QByteArray("[DBRoom]\n00001=Hall\n");
+        WriteFile("Database/Config/English.ini", names);
         ASSERT_TRUE(ui::OpenLanguageFilesByName("English.ini"));
-        if (c.blockNames) BlockNamesFile();
-        const bool saved = Context().SaveWithNames([&c] { return Rename(c.id, "Kitchen"); },
-                                                   {{"DBRoom", "00001", "Kitchen"}});
+        if (c.trouble == Trouble::NamesFileBlocked) BlockNamesFile();
+        // Another program reading the database keeps the rows from being
+        // committed: the commit finds the file in use and fails at once.
+        QSqlDatabase reader = QSqlDatabase::addDatabase("QSQLITE", "reader");
+        if (c.trouble == Trouble::CommitFails) {
+            reader.setDatabaseName(Path("Database/DB.db"));
+            ASSERT_TRUE(reader.open());
+            ASSERT_TRUE(reader.transaction());
+            QSqlQuery read(reader);
+            ASSERT_TRUE(read.exec("select count(*) from Named") && read.next());
+            ASSERT_TRUE(QSqlQuery(PanelDb()).exec("pragma busy_timeout=0"));
+        }
+        const QString written = QString::fromUtf8(c.written);
+        bool saved = false;
+        QString reason;
+        {
+            const data::FailureWatch watch;
+            saved = Context().SaveWithNames([&] { return Rename(c.id, written); },
+                                            {{"DBRoom", "00001", written}});
+            reason = watch.Reason();
+        }
+        if (c.trouble == Trouble::CommitFails) {
+            reader.rollback();
+            reader.close();
+            ASSERT_TRUE(QSqlQuery(PanelDb()).exec("pragma busy_timeout=2000"));
+        }
+        reader = QSqlDatabase();
+        QSqlDatabase::removeDatabase("reader");
         EXPECT_EQ(saved, c.saved);
         EXPECT_EQ(Rows("Named", {"ID", "Name"}), QStringList{c.row});
         EXPECT_EQ(LanguageFiles.NamesIni.ReadString("DBRoom", "00001"), c.named);
-        if (c.blockNames) {
+        if (*c.reason)
+            EXPECT_TRUE(reason.startsWith(QString::fromUtf8(c.reason))) << reason.toStdString();
+        else
+            EXPECT_EQ(reason, "");
+        if (c.trouble == Trouble::NamesFileBlocked) {
             // Nothing else of the run's names changed, and the next save,
             // with the file back, writes both.
             ASSERT_TRUE(QDir(Path("Database/Config/English.ini")).removeRecursively());
@@ -71,6 +121,12 @@ TEST_F(SaveWithNames, RowsAndNamesAreWrittenTogetherOrNotAtAll) {
                 Context().SaveWithNames([] { return Rename(1, "Porch"); }, {{"DBRoom", "00001", "Porch"}}));
             EXPECT_EQ(Rows("Named", {"Name"}), QStringList{"Porch"});
             EXPECT_EQ(ui::NameText("DBRoom", "00001"), "Porch");
+        } else {
+            // The file holds what was kept, and nothing was left beside it.
+            EXPECT_EQ(ReadFile("Database/Config/English.ini"),
+                      c.saved ? QByteArray("[DBRoom]\n00001=Kitchen\n") : names);
+            EXPECT_EQ(QDir(Path("Database/Config")).entryList(QDir::Files | QDir::Hidden),
+                      QStringList{"English.ini"});
         }
     }
 }
