@@ -7,6 +7,7 @@
 #include "core/data/database.h"
 #include "core/data/file_save.h"
 #include "core/ui/notifier.h"
+#include "core/data/failure_note.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -97,6 +98,7 @@ bool VideoClient::OpenDatabase() {
 }
 
 void VideoClient::OpenIniFiles() {
+    const data::UnwatchedStep startUp; // a file that cannot be made is said here
     auto open = [](const char* relative, bool create) {
         const QString path = data::RootPath(QString::fromLatin1(relative));
         if (create && !QFile::exists(path) && !data::SaveFile(path, {}))
@@ -113,6 +115,7 @@ void VideoClient::OpenIniFiles() {
 
 void VideoClient::CreateOnlineTVTable() {
     if (data::TableExists(db_, QStringLiteral("OnlineTVListNeeded"))) return;
+    const data::UnwatchedStep startUp; // a start-up step; a failure is logged
     QSqlQuery q(db_);
     if (!q.exec(QStringLiteral(
             "create table OnlineTVListNeeded(ID Integer ,Status byte default 0 not null,primary key(ID))")))

@@ -3,6 +3,7 @@
 #include "video_client.h"
 
 #include "client_log.h"
+#include "core/data/failure_note.h"
 
 #include <algorithm>
 #include <array>
@@ -43,6 +44,9 @@ void VideoClient::HandleReceivedFrame(const FrameView& v) {
     if (!bus::ReceivedWhole(v)) return;
     const auto sub = sendout::SubCommandOf(p, n);
     if (!sub) return;
+    // What the panel asks is carried out on the client's own: a write that
+    // fails is answered as failed (0xF5) and logged, nobody waits at a page.
+    const data::BackgroundWork forThePanel;
     switch (*sub) {
     case sendout::kReadPageCount:
         return ReplyListPageCount(p, n, subnet, device);

@@ -27,6 +27,23 @@ ErrorNotifier& Notifier() {
     return notifier;
 }
 
+ChangeObserver& Observer() {
+    static ChangeObserver observer;
+    return observer;
+}
+
+// A statement SQLite starts on a connection whose writes are checked: one
+// that changes the database is a write (a pragma that sets something too;
+// beginning and ending a transaction is none).
+int TracedStatement(unsigned, void*, void* statement, void*) {
+    auto* stmt = static_cast<sqlite3_stmt*>(statement);
+    if (::sqlite3_stmt_readonly(stmt)) return 0;
+    const QString sql = QString::fromUtf8(::sqlite3_sql(stmt)).simplified();
+    CheckWriteAccounted(QStringLiteral("the statement \"%1\"").arg(sql));
+    if (const ChangeObserver& observer = Observer()) observer(sql);
+    return 0;
+}
+
 QString ErrorText(const QSqlError& error) {
     QString text = error.text().trimmed();
     return text.isEmpty() ? QStringLiteral("Unknown database error") : text;
@@ -132,6 +149,10 @@ QSqlQuery& TSharedDatabase::MediaQuery(int n) {
 
 // ---- Error boxes -------------------------------------------------------------
 
+void SetChangeObserver(ChangeObserver observer) {
+    Observer() = std::move(observer);
+}
+
 void SetErrorNotifier(ErrorNotifier notifier) {
     Notifier() = std::move(notifier);
 }
@@ -156,7 +177,9 @@ bool OpenConnection(const QString& connectionName, const QString& path, OpenChec
     // once, here: learning it takes the dynamic loader's lock, which a
     // library loading on another thread may hold for long (the video
     // client's receive path rolls a transaction back while libmpv loads).
-    NativeHandle(QSqlDatabase::database(connectionName, false));
+    sqlite3* native = NativeHandle(QSqlDatabase::database(connectionName, false));
+    // Where writes are checked (the tests), each change is seen as it starts.
+    if (native && UnaccountedWriteHookSet()) ::sqlite3_trace_v2(native, SQLITE_TRACE_STMT, &TracedStatement, nullptr);
     return true;
 }
 

@@ -51,8 +51,38 @@ class UnwatchedStep {
     FailureWatch* hidden_;
 };
 
+// Work the program does on its own, not for a touch of the user: the home
+// page's timers (sensor alarms, schedules, meter totals), the playlist cache
+// the player's lists fill, the video client carrying out what the panel
+// sends. Its failures go to the log (or back to the panel), as nobody waits
+// at a page for them. While one lives, a write needs no watch (below).
+class BackgroundWork {
+  public:
+    BackgroundWork();
+    ~BackgroundWork();
+    BackgroundWork(const BackgroundWork&) = delete;
+    BackgroundWork& operator=(const BackgroundWork&) = delete;
+
+  private:
+    FailureWatch* hidden_;
+};
+
 // True while a watch lives on this thread (a reason worth making).
 bool FailureWatched();
+
+// Every write of the programs runs on a failure path: under a FailureWatch
+// (a write the user started: its page says why it failed), an UnwatchedStep
+// (a step done on the way) or a BackgroundWork. The test programs set a hook
+// that is called, on the writing thread, for each write made while none of
+// them lives: each statement that changes a database opened by
+// OpenConnection (database.h) and each file the file writer starts. Without
+// a hook (the programs themselves) nothing is checked.
+using UnaccountedWriteHook = void (*)(const QString& what);
+void SetUnaccountedWriteHook(UnaccountedWriteHook hook);
+bool UnaccountedWriteHookSet();
+// Calls the hook with what (the statement, the file) when a hook is set and
+// no watch, step or background work lives on this thread.
+void CheckWriteAccounted(const QString& what);
 // Gives the reason to the watches of this thread that have none yet.
 void NoteFailure(const QString& reason);
 

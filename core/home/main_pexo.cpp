@@ -22,6 +22,7 @@
 #include "core/ui/startup_trace.h"
 #include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
+#include "core/data/failure_note.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -135,6 +136,9 @@ void TfrmMain_Pexo::SetDatabaseCheck(std::unique_ptr<data::DatabaseCheck> check)
 }
 
 StartupOutcome TfrmMain_Pexo::FormCreate() {
+    // What start-up writes (the upgrade, the start-up files, the panel's own
+    // address) is done on the way; what fails is said by start-up itself.
+    const data::UnwatchedStep onTheWay;
     QElapsedTimer clock;
     clock.start();
     auto step = [&clock](const char* done) {

@@ -1,6 +1,7 @@
 #include "video_browser_store.h"
 
 #include "library_log.h"
+#include "core/data/failure_note.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -197,6 +198,8 @@ QString CategoryName(const QSqlDatabase& db, Kind kind, int id) {
 }
 
 bool StoreVideoTime(const QSqlDatabase& db, int videoID, const QString& time) {
+    // Learnt on the way while the preview plays; a failure is logged.
+    const data::UnwatchedStep onTheWay;
     QSqlQuery query(db);
     return Exec(query, QStringLiteral("update Video_Info set VideoTime=? where VideoID=?"), {time, videoID},
                 "storing the running time");

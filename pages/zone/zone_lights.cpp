@@ -18,6 +18,7 @@
 #include "core/ui/ui_state.h"
 #include "core/ui/up_down.h"
 #include "core/ui/widgets.h"
+#include "core/data/failure_note.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -152,8 +153,10 @@ void LightsPanel::ShowLightIcon(int tile, bool on) {
 }
 
 void LightsPanel::StoreLightLevel(int lightID, int level) {
+    // Remembered on the way as the level to switch the light on at; a failed
+    // update is not reported: the light was dimmed and the level shown stays.
+    const data::UnwatchedStep onTheWay;
     QSqlQuery query(Context().Database());
-    // A failed update is not reported: the level shown stays.
     if (!data::ExecSQLText(query,
                            "update Address_Light_Of_Room set LightLevel=? where RoomID=? and LightID=?",
                            {level, Zone().RoomID(), lightID}))

@@ -14,6 +14,7 @@
 #include "core/ui/shared_pictures.h"
 #include "core/ui/sound.h"
 #include "core/ui/widgets.h"
+#include "core/data/failure_note.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -219,6 +220,9 @@ void SensorsPanel::RaiseAlarm(const SensorHint& sensor, bool numbered) {
         else
             OwnerPage().AddMemo(line);
     }
+    // The alarm's history row is the program's own record, not a write the
+    // user asked for: a failure is logged.
+    const data::BackgroundWork background;
     if (sensor.HistoryAlarm && !AddAlarmHistory(Zone().RoomID(), sensor.Name))
         qCWarning(lcZone) << "alarm history row not added for" << sensor.Name;
 }

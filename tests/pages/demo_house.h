@@ -7,6 +7,7 @@
 #include "core/data/upgrade.h"
 #include "core/ui/language_files.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/harness.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,7 @@ inline QString SourceFile(const QString& relative) {
 // statement (a statement ends with ';' at the end of a line; comment lines
 // are dropped).
 inline void ApplyHouse() {
+    const support::TestsOwnWrite own;
     data::UpgradeDatabase(); // the whole start-up upgrade, as tessaro-mkdb makes it
     QStringList lines;
     for (const QString& line : SourceFile(QStringLiteral("assets/demo/house.sql")).split('\n'))

@@ -1,4 +1,6 @@
 #include "harness.h"
+
+#include "core/data/failure_note.h"
 #include "tests/support/build_paths.h"
 
 #include "core/bus/bus_state.h"
@@ -89,6 +91,7 @@ QString Harness::Path(const QString& relative) const {
 }
 
 void Harness::WriteFile(const QString& relative, const QByteArray& content) {
+    const TestsOwnWrite own;
     const QString path = Path(relative);
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
@@ -102,6 +105,7 @@ QByteArray Harness::ReadFile(const QString& relative) const {
 }
 
 void Harness::WritePicture(const QString& relative, const QColor& colour, QSize size) {
+    const TestsOwnWrite own;
     const QString path = Path(relative);
     QDir().mkpath(QFileInfo(path).path());
     QImage image(size, QImage::Format_RGB32);
@@ -114,6 +118,7 @@ void Harness::WritePicture(const QString& relative, const QColor& colour, QSize 
 // ---- Databases -------------------------------------------------------------------
 
 void Harness::OpenDatabases(Schema schema) {
+    const TestsOwnWrite own;
     const QString panel = Path(QStringLiteral("Database/DB.db")),
                   media = Path(QStringLiteral("Database/Video/Video.db"));
     QString error;
@@ -125,6 +130,7 @@ void Harness::OpenDatabases(Schema schema) {
 }
 
 void Harness::OpenCommandDatabases() {
+    const TestsOwnWrite own;
     OpenDatabases();
     ASSERT_TRUE(data::UpgradeSecurityModes());
     ASSERT_TRUE(data::UpgradeCommandDelays());
@@ -132,6 +138,7 @@ void Harness::OpenCommandDatabases() {
 }
 
 void Harness::CreateDatabaseFiles() {
+    const TestsOwnWrite own;
     // One fresh pair per test program (base schema and upgrade), copied into
     // each test's data root.
     static QTemporaryDir templ;
@@ -181,12 +188,14 @@ void RunOn(QSqlDatabase db, const QString& statement, const QVariantList& values
 } // namespace
 
 void Harness::Sql(const QString& statement, const QVariantList& values) {
+    const TestsOwnWrite own;
     QSqlDatabase db = PanelOrFile(Path(QStringLiteral("Database/DB.db")));
     RunOn(db, statement, values);
     if (db.connectionName() == QLatin1String("harness")) db.close();
 }
 
 void Harness::MediaSql(const QString& statement, const QVariantList& values) {
+    const TestsOwnWrite own;
     RunOn(MediaDb(), statement, values);
 }
 
@@ -241,6 +250,7 @@ QStringList Harness::SelectRows(const QString& table, const QString& columns, co
 // ---- Texts ---------------------------------------------------------------------------
 
 void Harness::CreateLanguageFiles(const QString& names) {
+    const TestsOwnWrite own;
     QFile english(support::BuildPath(TESSARO_SOURCE_DIR "/assets/language/English.ini"));
     ASSERT_TRUE(english.open(QIODevice::ReadOnly));
     WriteFile(QStringLiteral("Language/English.ini"), english.readAll());
@@ -249,18 +259,26 @@ void Harness::CreateLanguageFiles(const QString& names) {
 }
 
 void Harness::OpenLanguageText(const QByteArray& texts, const QByteArray& names) {
+    const TestsOwnWrite own;
     WriteFile(QStringLiteral("Language/English.ini"), texts);
     WriteFile(QStringLiteral("Database/Config/English.ini"), names);
     ASSERT_TRUE(ui::OpenLanguageFilesByName(QStringLiteral("English.ini")));
 }
 
 void Harness::SetText(const QString& section, const QString& key, const QString& text) {
+    const TestsOwnWrite own;
     ASSERT_TRUE(LanguageFiles.TextIni.WriteString(section, key, text));
+}
+
+void Harness::SetName(const QString& section, const QString& key, const QString& name) {
+    const TestsOwnWrite own;
+    ASSERT_TRUE(LanguageFiles.NamesIni.WriteString(section, key, name));
 }
 
 // ---- Start-up ---------------------------------------------------------------------------
 
 void Harness::PrepareStartup() {
+    const TestsOwnWrite own;
     ChoosePort();
     bus::SetLocalAddressOverride({QStringLiteral("127.0.0.1")});
     ui::SetScreenSizeOverride(QSize(1024, 768));
@@ -349,6 +367,7 @@ void Harness::WhenModalShown(std::function<bool(QWidget*)> fn) {
 }
 
 void Harness::WriteDesignPositions(const std::function<QWidget*()>& make) {
+    const TestsOwnWrite own;
     ui::SetScreenSizeOverride(QSize(1024, 768));
     std::unique_ptr<QWidget> design(make());
     QString error;
@@ -369,6 +388,7 @@ QImage Harness::SaveScreenshot(QWidget* page, const QString& artifactDir, const 
 
 void Harness::AddCommandRows(const QString& table, const QStringList& ownerColumns, const QVariantList& owner,
                              const std::vector<CommandRow>& rows, int firstObjectID) {
+    const TestsOwnWrite own;
     QStringList columns = ownerColumns;
     columns << "ObjectID"
             << "OrderID"

@@ -6,6 +6,7 @@
 // state back.
 #pragma once
 
+#include "core/data/failure_note.h"
 #include "core/page/clock.h"
 #include "core/page/page_context.h"
 #include "core/page/page_registry.h"
@@ -32,6 +33,12 @@ class QTableWidget;
 #include <vector>
 
 namespace support {
+
+// What a test writes itself to set up its case (rows, files, settings) is no
+// write of the program's: while one lives, a write needs no failure watch
+// (tests/test_main.cpp checks every write of the program has one). The
+// harness's own helpers hold one.
+using TestsOwnWrite = data::UnwatchedStep;
 
 // Records every box and answers at once (a modal box would hang an offscreen
 // test).
@@ -144,6 +151,8 @@ class Harness : public ::testing::Test {
     void OpenLanguageText(const QByteArray& texts, const QByteArray& names = {});
     // Writes one text into the open language file.
     void SetText(const QString& section, const QString& key, const QString& text);
+    // Writes one name into the open names file.
+    void SetName(const QString& section, const QString& key, const QString& name);
 
     // ---- Start-up ----------------------------------------------------------------------------
     // The seams a start-up of the panel reads: a free bus port, the

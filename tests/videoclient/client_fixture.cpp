@@ -166,6 +166,7 @@ void ClientTest::File(videoclient::ListKind kind, const QStringList& names) {
     const bool video = kind == videoclient::ListKind::Video;
     ui::IniFile ini(Path(video ? "config/Videolist.ini" : "config/OnlineTVList.ini"));
     {
+        const support::TestsOwnWrite own;
         QSqlDatabase db = QSqlDatabase::database(videoclient::kConnection, false);
         QSqlQuery q(db);
         int id = Ids(video ? "VideoListNeeded" : "OnlineTVListNeeded").size() + 1;

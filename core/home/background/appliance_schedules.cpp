@@ -4,6 +4,7 @@
 #include "core/home/background/home_lists.h"
 
 #include "core/bus/commands.h"
+#include "core/data/failure_note.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -111,6 +112,7 @@ void ApplianceScheduler::RunApplianceSchedules() {
 }
 
 void ApplianceScheduler::MarkDone(int id, bool start) {
+    const data::BackgroundWork background; // a failure is logged below
     QSqlQuery q(env_.Database());
     q.prepare(start ? QStringLiteral("update Macro_Appliance_Schedule set StartStatus=1 where ID=?")
                     : QStringLiteral("update Macro_Appliance_Schedule set EndStatus=1 where ID=?"));

@@ -3,6 +3,7 @@
 #include "core/bus/requests.h"
 #include "core/bus/bus_state.h"
 #include "core/data/database.h"
+#include "core/data/failure_note.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -126,6 +127,7 @@ bool MeterTotals::UpdateElectricityMeterTotals() {
 
 bool MeterTotals::WriteTotals(const QDate& day, double total) {
     if (BusCloseFlags.AppClosing) return false;
+    const data::BackgroundWork background; // a failure is logged
     QSqlDatabase db = env_.Database();
     data::Transaction transaction(db);
     if (!transaction.active()) {

@@ -8,6 +8,7 @@
 #include "core/bus/sensor_states.h"
 #include "core/data/data_root.h"
 #include "core/data/definition_helpers.h"
+#include "core/data/failure_note.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -150,7 +151,10 @@ void SensorAlarmPoll::RaiseAlarm(const TSensorContactNo& c) {
         env_.Memo(AlarmStamp(env_.Now()) + QLatin1Char(',') + c.RoomName + QLatin1Char(',') + c.SensorName +
                   QLatin1Char(':') + c.NotOKRemark);
     }
-    if (c.EnabledSaveAlarmLogToDB == 1) env_.AddAlarmHistory(c.RoomID, c.SensorName);
+    if (c.EnabledSaveAlarmLogToDB == 1) {
+        const data::BackgroundWork background; // the program's own record of the alarm
+        env_.AddAlarmHistory(c.RoomID, c.SensorName);
+    }
 }
 
 } // namespace home

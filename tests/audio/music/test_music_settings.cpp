@@ -63,7 +63,10 @@ TEST_F(MusicSettings, TheChoiceReadsAudioIniAndNextWritesTheOtherNumbering) {
         bool melvaneChecked;
     };
     for (const Case c : {Case{"2", true}, Case{"1", false}, Case{"7", false}, Case{"x", false}}) {
-        LanguageFiles.AudioIni.WriteString("MusicSystem", "MusicSystem", c.stored);
+        {
+            const support::TestsOwnWrite own;
+            LanguageFiles.AudioIni.WriteString("MusicSystem", "MusicSystem", c.stored);
+        }
         auto& p = Open<TfrmMusiceSettingSelect>();
         EXPECT_EQ(p.rbMelvaneSetting->isChecked(), c.melvaneChecked) << c.stored;
         EXPECT_EQ(p.rbOtherMusicSetting->isChecked(), !c.melvaneChecked) << c.stored;

@@ -253,7 +253,7 @@ TEST_F(HomePageTest, SettingsStayClosedWithoutTheRightPin) {
     registry.Add(page::id::kSettingsHub, [&](const page::PageContext&, QWidget*, const page::PageArgs&) {
         ++hubOpened;
         SettingsFlags.RoomsChanged = true;
-        QSqlQuery(QSqlDatabase::database("PanelConnection")).exec("insert into Room (ID, PicName, OrderID) values (9, '', 1)");
+        Sql("insert into Room (ID, PicName, OrderID) values (9, '', 1)");
         return 0;
     });
     QTest::mouseClick(page->imgSettings, Qt::LeftButton);
@@ -305,7 +305,7 @@ TEST_F(HomePageTest, CaptionsShareOneSizeThatFitsAndTheClockClearsTheDate) {
     EXPECT_LE(page->lblDate->geometry().bottom(), page->height() - 1);
 
     // The settings rename room 2; the reloaded tiles fit again.
-    LanguageFiles.NamesIni.WriteString("DBRoom", "00002", "Guest bedroom and bathroom");
+    SetName("DBRoom", "00002", "Guest bedroom and bathroom");
     registry.Add(page::id::kSettingsPin,
                  [](const page::PageContext&, QWidget*, const page::PageArgs&) { return int(QDialog::Accepted); });
     registry.Add(page::id::kSettingsHub, [](const page::PageContext&, QWidget*, const page::PageArgs&) {
@@ -389,7 +389,7 @@ TEST_F(HomePageTest, HomeTextSizesAreFittedOnceAndKept) {
     EXPECT_EQ(page->lblDate->font(), date);
 
     // (A caption no other test shows: the sizes are kept for the process.)
-    LanguageFiles.NamesIni.WriteString("DBRoom", "00002", "Guest room by the garden door");
+    SetName("DBRoom", "00002", "Guest room by the garden door");
     page->LoadRoomTiles();
     page->LoadMainPictures();
     EXPECT_EQ(home::FittedSizeComputations(), fitted + 1) << "the captions only";
@@ -491,7 +491,10 @@ TEST_F(HomePageTest, TheSkinChooserStaysWholeAfterSaveAndBackClosesIt) {
     auto page = Start();
     // The home page's own design positions, as an installation has them: Save
     // reloads the home page (and its design positions) under the open chooser.
-    ASSERT_TRUE(ui::SaveFormDesignPosition(page.get(), Path("FormsDesignPosition")));
+    {
+        const support::TestsOwnWrite own;
+        ASSERT_TRUE(ui::SaveFormDesignPosition(page.get(), Path("FormsDesignPosition")));
+    }
 
     struct Case {
         const char* back;

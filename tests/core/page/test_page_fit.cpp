@@ -237,6 +237,7 @@ TEST_F(PageFit, APageWithoutItsDesignFileIsScaledAndSkinColoured) {
         {
             ui::SetScreenSizeOverride(QSize(1024, 768));
             FitPage design(Context());
+            const support::TestsOwnWrite own;
             ASSERT_TRUE(ui::SaveFormDesignPosition(&design, Path("FormsDesignPosition")));
         }
         auto installed = Open(s);

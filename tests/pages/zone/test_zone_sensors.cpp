@@ -50,10 +50,10 @@ class ZoneSensors : public ZoneTest {
             " values (1, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?)",
             {s.id, s.device, s.contact, s.nc, s.id, int(s.message), int(s.history), int(s.sound), s.type});
         const QString key = QString("1-%1").arg(s.id);
-        ASSERT_TRUE(LanguageFiles.NamesIni.WriteString("SensorNameOfRoom", key, s.name));
-        ASSERT_TRUE(LanguageFiles.NamesIni.WriteString("SensorOKRemark", key, s.name + " OK"));
-        ASSERT_TRUE(LanguageFiles.NamesIni.WriteString("SensorNotOKRemark", key, s.name + " alarm"));
-        ASSERT_TRUE(LanguageFiles.NamesIni.WriteString("alarm_vol_file_name_five_in_one", key, "alarm.wav"));
+        SetName("SensorNameOfRoom", key, s.name);
+        SetName("SensorOKRemark", key, s.name + " OK");
+        SetName("SensorNotOKRemark", key, s.name + " alarm");
+        SetName("alarm_vol_file_name_five_in_one", key, "alarm.wav");
     }
 
     // The page for a room, its status timer left to the test.

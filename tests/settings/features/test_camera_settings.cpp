@@ -24,6 +24,7 @@ class CameraSettings : public SettingsTest {
         Sql("insert into Camera (ID, LocationTypeID, TypeID, CityName, CameraURL, RemoteIPAddr) values "
             "(1, 1, 0, 'Door', 'http://127.0.0.30/', ''), (2, 1, 1, 'Yard', '', '127.0.0.31'), "
             "(3, 0, 0, 'Harbour', 'http://example.invalid/cam', '')");
+        const support::TestsOwnWrite own;
         LanguageFiles.NamesIni.WriteString("CameraCityName", "1", "Front door");
         LanguageFiles.NamesIni.WriteString("CameraCityName", "2", "Yard");
         LanguageFiles.NamesIni.WriteString("CameraCityName", "3", "Harbour");
@@ -93,6 +94,7 @@ TEST_F(CameraSettings, DeletingAsksThenChoosesTheNewLastEntryAndTheIDIsGivenAgai
     EXPECT_EQ(s.list->currentRow(), 1);
     EXPECT_EQ(s.idValue->text(), "1");
     Sql("delete from Camera where ID = 3");
+    const support::TestsOwnWrite own;
     EXPECT_EQ(settings::InsertCamera(PanelDb(), {}), 2);
 }
 

@@ -468,7 +468,10 @@ TEST_F(DeviceKinds, ASoundNameThatWouldLeaveWavIsNotTaken) {
     EXPECT_TRUE(d.editVOLPath->text().isEmpty());
     // A stored name with a folder in it is not shown as a path either.
     Sql("update Address_Sensor_Of_Room set EnabledVOLAlarm = 1 where RoomID = 1 and ID = 2");
-    LanguageFiles.NamesIni.WriteString("alarm_vol_file_name_five_in_one", "1-2", "../../Database/DB.db");
+    {
+        const support::TestsOwnWrite own;
+        LanguageFiles.NamesIni.WriteString("alarm_vol_file_name_five_in_one", "1-2", "../../Database/DB.db");
+    }
     auto& m = Open<TfrmSetupSensor>();
     m.InitDialog(SensorDialog::kModify, 1, 2, "Sensor", "Hall", 21);
     EXPECT_TRUE(m.editVOLPath->text().isEmpty());

@@ -32,6 +32,7 @@ class HomeToSettings : public support::Harness {
         auto page = std::make_unique<home::TfrmMain_Pexo>(context);
         EXPECT_EQ(page->FormCreate(), home::StartupOutcome::Started);
         page->show();
+        const support::TestsOwnWrite own;
         EXPECT_TRUE(data::StorePassword(PanelDb(), data::PasswordTable::Settings, "2580", 10));
         return page;
     }

@@ -27,10 +27,10 @@ class MusicTest : public settingstest::SettingsTest {
         SqlAll({"delete from Macro_Music_Zone_Define", "delete from Define_Source_of_music",
                 "insert into Macro_Music_Zone_Define (ZoneID, Remark) values (1, 'Lounge'), (2, 'Kitchen')",
                 "insert into Define_Source_of_music (SourceID) values (1), (2)"});
-        LanguageFiles.NamesIni.WriteString("MacroMusic_ZoneName", "00001", "Lounge");
-        LanguageFiles.NamesIni.WriteString("MacroMusic_ZoneName", "00002", "Kitchen");
-        LanguageFiles.NamesIni.WriteString("MusicButton1To6", "00001", "Radio");
-        LanguageFiles.NamesIni.WriteString("MusicButton1To6", "00002", "CD");
+        SetName("MacroMusic_ZoneName", "00001", "Lounge");
+        SetName("MacroMusic_ZoneName", "00002", "Kitchen");
+        SetName("MusicButton1To6", "00001", "Radio");
+        SetName("MusicButton1To6", "00002", "CD");
         AddCommandRows("Macro_Music_Zone_Source", {"ZoneID", "TypeID"}, {1, 1},
                        {{1, 75, 9, 1}, {1, 75, 9, 2}});
         AddCommandRows("Macro_Music_Zone_Source", {"ZoneID", "TypeID"}, {2, 2}, {{1, 75, 9, 32}});

@@ -75,7 +75,10 @@ TEST_F(PlayerPageScreenshots, PageDialogsAndFailurePanel) {
         SaveDialog(&d, "player_source_dialog.png");
     }
     {
-        ASSERT_TRUE(LanguageFiles.AudioIni.WriteString("MusicSystem", "ZoneMode_Default", "Repeat all"));
+        {
+            const support::TestsOwnWrite own;
+            ASSERT_TRUE(LanguageFiles.AudioIni.WriteString("MusicSystem", "ZoneMode_Default", "Repeat all"));
+        }
         player::TfrmMelvaneModeSelect d(Context(), &p);
         ShowActive(&d);
         d.SelectMode(3);
