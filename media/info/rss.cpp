@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 #include <array>
+#include <limits>
 #include <vector>
 
 namespace info {
@@ -62,6 +63,12 @@ class FeedReader {
     QXmlStreamReader xml_;
     int depth_ = 0;
 };
+
+// HTML's blanks.
+bool IsBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\n') || c == QLatin1Char('\t') ||
+           c == QLatin1Char('\r') || c == QLatin1Char('\f');
+}
 
 // Within an item: its description's text.
 QString ItemDescription(FeedReader& reader) {
@@ -145,16 +152,23 @@ constexpr size_t kTableLevels = 3;
 // text view would carry the block's last line on (after a div that holds
 // only text, after an empty inline element, after a table without cells,
 // in a list before its first item): an empty <div> is put right after the
-// block, or before the list, where it nests no deeper than the block. Text
-// after a block shown as its text gets a <br>. An end tag </p> without its
-// paragraph is an empty one, as in HTML.
+// block, or before the list, where it nests no deeper than the block. The
+// same empty <div> keeps inline words after a block on one line where the
+// block's line holds no text (the text view would otherwise begin a line at
+// each inline element nested in another). Text after a block shown as its
+// text gets a <br>, and so do the lines of preformatted text. An end tag
+// </p> without its paragraph is an empty one, as in HTML. A feed's items
+// are reduced one after the other: each starts a line of its own, and what
+// one left open is closed at its end.
 class MarkupReducer {
   public:
     explicit MarkupReducer(qsizetype size) { out_.reserve(size); }
 
     void Text(QChar c) {
-        const bool blank = c == QLatin1Char(' ') || c == QLatin1Char('\n') || c == QLatin1Char('\t') ||
-                           c == QLatin1Char('\r') || c == QLatin1Char('\f');
+        const bool blank = IsBlank(c);
+        // In preformatted text a line feed or carriage return ends the line
+        // (blank lines are not kept, as between blocks).
+        if (preformatted_ > 0 && (c == QLatin1Char('\n') || c == QLatin1Char('\r'))) MarkLine();
         if (!blank) {
             if (InTableOutsideCell()) OpenCell();
             if (blockBreakAt_ >= 0)
@@ -182,6 +196,22 @@ class MarkupReducer {
     // The start or end of a block that keeps no tag of its own (blockquote,
     // pre, h5 ...): its text is on a line of its own.
     void Boundary() { MarkLine(); }
+
+    // Preformatted text (pre, listing) starts or ends: the line feeds in it
+    // end lines.
+    void Preformatted(bool start) {
+        if (start)
+            ++preformatted_;
+        else if (preformatted_ > 0)
+            --preformatted_;
+    }
+    // One item of a feed ended: what it left open is closed, and the next
+    // item's text starts a line of its own.
+    void EndItem() {
+        CloseTo(0);
+        preformatted_ = 0;
+        MarkLine();
+    }
 
     void Start(MarkupTag tag, bool selfClosing) {
         if (TagBit(tag) & (TagBit(kTagTr) | kCellTags)) {
@@ -265,11 +295,16 @@ class MarkupReducer {
     }
 
     // A kept block ended, or a list or table started, here: text coming
-    // next starts a line with an empty block put here, if this line holds
-    // text (the text view would carry the line on).
-    void MarkBlockLine() {
-        if (!lineHasText_) return;
-        lineBreak_ = true;
+    // next goes after an empty block put here. The block starts the next
+    // text's line where this one holds text (the text view would carry the
+    // line on); after a block that ended, also where it holds none, as it
+    // keeps the inline words coming next on one line (the text view would
+    // begin a line at each element nested in another among them).
+    void MarkBlockLine(bool ended) {
+        if (lineHasText_)
+            lineBreak_ = true;
+        else if (!ended)
+            return;
         blockBreakAt_ = out_.size();
     }
 
@@ -282,7 +317,7 @@ class MarkupReducer {
             keep = keep && (listItems_.empty() || listItems_.back() < kMaxListItems);
         if (keep) {
             // Before a list or table that holds no line yet.
-            if ((TagBit(tag) & kBlockTags & ~kLineTags) && blockBreakAt_ < 0) MarkBlockLine();
+            if ((TagBit(tag) & kBlockTags & ~kLineTags) && blockBreakAt_ < 0) MarkBlockLine(false);
             out_ += QLatin1Char('<') + QLatin1String(kMarkupTagNames[size_t(tag)]) + QLatin1Char('>');
             ++shown_;
             if (tag == kTagTable) {
@@ -319,10 +354,13 @@ class MarkupReducer {
                     --tablesShown_;
                     tableHasCell_.pop_back();
                 }
+                // After an empty div the text view begins a line and keeps
+                // the words together of itself.
+                const bool emptyDiv = tag == kTagDiv && out_.endsWith(QLatin1String("<div></div>"));
                 if (shownTable) // the text view goes on below it
                     NewLine();
-                else if (TagBit(tag) & kBlockTags)
-                    MarkBlockLine();
+                else if ((TagBit(tag) & kBlockTags) && !emptyDiv)
+                    MarkBlockLine(true);
             } else if (TagBit(tag) & kBlockTags) {
                 MarkLine();
             }
@@ -350,6 +388,8 @@ class MarkupReducer {
     // Of each kept table, innermost last: whether it has a cell (the text
     // view shows no table without one).
     std::vector<bool> tableHasCell_;
+    // How many preformatted blocks (pre, listing) are open.
+    int preformatted_ = 0;
     // Text was written since the last line began; a block ended or started
     // after it, so the next text begins a new line: after a <br>, or (where
     // a kept block ended or a list or table started) an empty block put at
@@ -358,6 +398,147 @@ class MarkupReducer {
     bool lineBreak_ = false;
     qsizetype blockBreakAt_ = -1;
 };
+
+// The first place of a character at or after a place (-1: none), looked
+// for again only once the reading has passed it: the text is read once
+// however many places ask.
+class NextOf {
+  public:
+    NextOf(const QString& text, QChar c) : text_(text), c_(c) {}
+
+    int After(int from) {
+        if (from < from_ || (next_ >= 0 && next_ < from)) {
+            from_ = from;
+            next_ = int(text_.indexOf(c_, from));
+        }
+        return next_;
+    }
+
+  private:
+    const QString& text_;
+    QChar c_;
+    int from_ = std::numeric_limits<int>::max();
+    int next_ = -1;
+};
+
+// The '>' that ends the tag whose '<' is at start (-1: no '>' follows): the
+// first one outside an attribute's value in quotes, as HTML reads a tag (a
+// '>' in href="x?a>b" ends nothing). In <!...> and <?...>, and where a
+// quote is never closed or no '>' follows it, the first '>'.
+int TagEnd(const QString& html, int start, NextOf& close, NextOf& doubleQuote, NextOf& singleQuote) {
+    const int first = close.After(start + 1);
+    if (first < 0 || html.at(start + 1) == QLatin1Char('!') || html.at(start + 1) == QLatin1Char('?'))
+        return first;
+    int end = first;
+    int at = start + 1;
+    while (at < end) {
+        if (html.at(at) != QLatin1Char('=')) {
+            ++at;
+            continue;
+        }
+        // A value starts after the '=' and its blanks (the '>' at end
+        // stops the look for them).
+        int value = at + 1;
+        while (IsBlank(html.at(value)))
+            ++value;
+        const QChar quote = html.at(value);
+        if (quote != QLatin1Char('"') && quote != QLatin1Char('\'')) {
+            at = value;
+            continue;
+        }
+        const int quoteEnd = (quote == QLatin1Char('"') ? doubleQuote : singleQuote).After(value + 1);
+        if (quoteEnd < 0) return first;
+        if (quoteEnd > end) {
+            end = close.After(quoteEnd + 1);
+            if (end < 0) return first;
+        }
+        at = quoteEnd + 1;
+    }
+    return end;
+}
+
+// Reads html into the reducer: its text, and its tags by name.
+void ReduceMarkup(const QString& html, MarkupReducer& reducer) {
+    static const QHash<QString, MarkupTag> kept = [] {
+        QHash<QString, MarkupTag> index;
+        for (int k = 0; k < kMarkupTagCount; ++k)
+            index.insert(QLatin1String(kMarkupTagNames[size_t(k)]), MarkupTag(k));
+        return index;
+    }();
+    static const QSet<QString> dropped = {"script",   "style", "iframe",   "object", "embed",    "noscript",
+                                          "template", "svg",   "math",     "frame",  "frameset", "applet",
+                                          "title",    "head",  "textarea", "select", "xmp",      "noembed"};
+    // Blocks of HTML that keep no tag here: their text still starts a line.
+    static const QSet<QString> blocks = {
+        "address", "article", "aside", "blockquote", "caption",  "center",     "dd",     "details",
+        "dialog",  "dir",     "dl",    "dt",         "fieldset", "figcaption", "figure", "footer",
+        "form",    "h5",      "h6",    "header",     "hgroup",   "hr",         "legend", "listing",
+        "main",    "menu",    "nav",   "pre",        "section",  "summary"};
+    // Preformatted blocks: their line feeds end lines.
+    static const QSet<QString> preformatted = {"pre", "listing"};
+    const int n = int(html.size());
+    NextOf close(html, QLatin1Char('>'));
+    NextOf doubleQuote(html, QLatin1Char('"'));
+    NextOf singleQuote(html, QLatin1Char('\''));
+    int i = 0;
+    while (i < n) {
+        const QChar c = html.at(i);
+        if (c != QLatin1Char('<')) {
+            reducer.Text(c);
+            ++i;
+            continue;
+        }
+        if (QStringView(html).mid(i, 4) == QLatin1String("<!--")) { // a comment: gone
+            const int end = int(html.indexOf(QLatin1String("-->"), i + 4));
+            i = end < 0 ? n : end + 3;
+            continue;
+        }
+        const QChar next = i + 1 < n ? html.at(i + 1) : QChar();
+        const bool opensTag = next.isLetter() || next == QLatin1Char('/') || next == QLatin1Char('!') ||
+                              next == QLatin1Char('?');
+        const int end = opensTag ? TagEnd(html, i, close, doubleQuote, singleQuote) : -1;
+        if (end < 0) { // a '<' that opens no tag is text
+            reducer.Text(c);
+            ++i;
+            continue;
+        }
+        QStringView tag = QStringView(html).mid(i + 1, end - i - 1).trimmed();
+        const bool ending = tag.startsWith(QLatin1Char('/'));
+        if (ending) tag = tag.mid(1).trimmed();
+        const bool selfClosing = tag.endsWith(QLatin1Char('/'));
+        int nameLength = 0;
+        while (nameLength < tag.size() && tag.at(nameLength).isLetterOrNumber())
+            ++nameLength;
+        const QString name = tag.left(nameLength).toString().toLower();
+        i = end + 1;
+        if (name.isEmpty()) continue; // <!doctype>, <?xml?>, stray punctuation
+        if (dropped.contains(name)) {
+            if (ending || selfClosing) continue;
+            // Everything up to the element's end tag goes with it.
+            const QString endTag = QStringLiteral("</") + name;
+            const int endTagAt = html.indexOf(endTag, i, Qt::CaseInsensitive);
+            if (endTagAt < 0) {
+                i = n;
+                break;
+            }
+            const int endClose = html.indexOf(QLatin1Char('>'), endTagAt);
+            i = endClose < 0 ? n : endClose + 1;
+            continue;
+        }
+        const auto known = kept.constFind(name);
+        if (known == kept.constEnd()) {
+            if (blocks.contains(name)) reducer.Boundary();
+            if (preformatted.contains(name) && !selfClosing) reducer.Preformatted(!ending);
+            continue;
+        }
+        if (known.value() == kTagBr)
+            reducer.LineBreak();
+        else if (ending)
+            reducer.End(known.value());
+        else
+            reducer.Start(known.value(), selfClosing);
+    }
+}
 
 } // namespace
 
@@ -387,100 +568,21 @@ std::optional<QStringList> RssDescriptions(const QByteArray& bytes) {
 }
 
 QString SimpleMarkup(const QString& html) {
-    static const QHash<QString, MarkupTag> kept = [] {
-        QHash<QString, MarkupTag> index;
-        for (int k = 0; k < kMarkupTagCount; ++k)
-            index.insert(QLatin1String(kMarkupTagNames[size_t(k)]), MarkupTag(k));
-        return index;
-    }();
-    static const QSet<QString> dropped = {"script",   "style", "iframe",   "object", "embed",    "noscript",
-                                          "template", "svg",   "math",     "frame",  "frameset", "applet",
-                                          "title",    "head",  "textarea", "select", "xmp",      "noembed"};
-    // Blocks of HTML that keep no tag here: their text still starts a line.
-    static const QSet<QString> blocks = {
-        "address", "article", "aside", "blockquote", "caption",  "center",     "dd",     "details",
-        "dialog",  "dir",     "dl",    "dt",         "fieldset", "figcaption", "figure", "footer",
-        "form",    "h5",      "h6",    "header",     "hgroup",   "hr",         "legend", "listing",
-        "main",    "menu",    "nav",   "pre",        "section",  "summary"};
     MarkupReducer reducer(html.size());
-    const int n = int(html.size());
-    // The first '>' at or after closeFrom (-1: none there), looked for
-    // again only once the reading has passed it: the text is read once
-    // however many '<' lack their '>'.
-    int closeFrom = n + 1;
-    int nextClose = -1;
-    const auto closeAfter = [&](int from) {
-        if (from < closeFrom || (nextClose >= 0 && nextClose < from)) {
-            closeFrom = from;
-            nextClose = int(html.indexOf(QLatin1Char('>'), from));
-        }
-        return nextClose;
-    };
-    int i = 0;
-    while (i < n) {
-        const QChar c = html.at(i);
-        if (c != QLatin1Char('<')) {
-            reducer.Text(c);
-            ++i;
-            continue;
-        }
-        if (QStringView(html).mid(i, 4) == QLatin1String("<!--")) { // a comment: gone
-            const int end = int(html.indexOf(QLatin1String("-->"), i + 4));
-            i = end < 0 ? n : end + 3;
-            continue;
-        }
-        const QChar next = i + 1 < n ? html.at(i + 1) : QChar();
-        const bool opensTag = next.isLetter() || next == QLatin1Char('/') || next == QLatin1Char('!') ||
-                              next == QLatin1Char('?');
-        const int close = opensTag ? closeAfter(i + 1) : -1;
-        if (close < 0) { // a '<' that opens no tag is text
-            reducer.Text(c);
-            ++i;
-            continue;
-        }
-        QStringView tag = QStringView(html).mid(i + 1, close - i - 1).trimmed();
-        const bool ending = tag.startsWith(QLatin1Char('/'));
-        if (ending) tag = tag.mid(1).trimmed();
-        const bool selfClosing = tag.endsWith(QLatin1Char('/'));
-        int nameLength = 0;
-        while (nameLength < tag.size() && tag.at(nameLength).isLetterOrNumber())
-            ++nameLength;
-        const QString name = tag.left(nameLength).toString().toLower();
-        i = close + 1;
-        if (name.isEmpty()) continue; // <!doctype>, <?xml?>, stray punctuation
-        if (dropped.contains(name)) {
-            if (ending || selfClosing) continue;
-            // Everything up to the element's end tag goes with it.
-            const QString endTag = QStringLiteral("</") + name;
-            const int end = html.indexOf(endTag, i, Qt::CaseInsensitive);
-            if (end < 0) {
-                i = n;
-                break;
-            }
-            const int endClose = html.indexOf(QLatin1Char('>'), end);
-            i = endClose < 0 ? n : endClose + 1;
-            continue;
-        }
-        const auto known = kept.constFind(name);
-        if (known == kept.constEnd()) {
-            if (blocks.contains(name)) reducer.Boundary();
-            continue;
-        }
-        if (known.value() == kTagBr)
-            reducer.LineBreak();
-        else if (ending)
-            reducer.End(known.value());
-        else
-            reducer.Start(known.value(), selfClosing);
-    }
+    ReduceMarkup(html, reducer);
     return reducer.Finish();
 }
 
 QString FeedDocument(const QStringList& descriptions) {
-    QString body;
+    qsizetype size = 0;
     for (const QString& d : descriptions)
-        body += SimpleMarkup(d);
-    return QStringLiteral("<html><body>%1</body></html>").arg(body);
+        size += d.size();
+    MarkupReducer reducer(size);
+    for (const QString& d : descriptions) {
+        ReduceMarkup(d, reducer);
+        reducer.EndItem();
+    }
+    return QStringLiteral("<html><body>%1</body></html>").arg(reducer.Finish());
 }
 
 } // namespace info

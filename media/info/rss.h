@@ -43,15 +43,18 @@ inline constexpr int kMaxListItems = 100;
 // elements. Text a kept table or row holds outside a cell gets a cell of
 // its own (the text view would drop it). Markup past the bounds is shown as
 // its text, each of its blocks (paragraphs, items, rows, cells ...) on a
-// line of its own. Text after a block starts a line of its own, as in HTML.
-// Script, style and the like are dropped with their content; every other
-// tag is dropped, its text kept (a block among them, such as blockquote,
-// pre or h5, still on a line of its own).
-// One pass over the text, whatever it holds.
+// line of its own. Text after a block starts a line of its own, as in HTML,
+// and words with only inline markup between them stay on one line, also
+// after an empty block. Script, style and the like are dropped with their
+// content; every other tag is dropped, its text kept (a block among them,
+// such as blockquote, pre or h5, still on a line of its own, and each line
+// of preformatted text too). A '>' in a quoted attribute value does not end
+// its tag. One pass over the text, whatever it holds.
 QString SimpleMarkup(const QString& html);
 
 // The document the page shows: the items' descriptions in simple markup,
-// one after the other.
+// each item starting a line of its own; what an item leaves open ends with
+// it.
 QString FeedDocument(const QStringList& descriptions);
 
 } // namespace info

@@ -12,6 +12,9 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <algorithm>
+#include <array>
+#include <random>
 
 using namespace infotest;
 
@@ -92,13 +95,309 @@ struct Shown {
     int tables = 0;
 };
 
-Shown ShownOf(const QString& description) {
+Shown ShownOf(const QStringList& descriptions) {
     QTextDocument document;
-    document.setHtml(info::FeedDocument({description}));
+    document.setHtml(info::FeedDocument(descriptions));
     QStringList lines;
     for (const QString& line : document.toPlainText().split(QLatin1Char('\n')))
         if (!line.trimmed().isEmpty()) lines << line.trimmed();
     return {lines.join(QLatin1Char('\n')).toStdString(), FrameDepth(document.rootFrame())};
+}
+
+Shown ShownOf(const QString& description) {
+    return ShownOf(QStringList{description});
+}
+
+// Feeds made at random from a seed: numbered words in markup of the kinds a
+// feed carries (kept and dropped tags, blocks in inline elements, end tags
+// HTML lets out, stray end tags, quoted attributes with a '>' in them,
+// preformatted text, elements nested past the depth bound), with where a
+// block boundary lies between two words. The markup nests as HTML reads it
+// (a paragraph or heading holds inline content only, a list its items, a
+// table its rows and cells), so the boundaries are those a browser shows.
+class RandomFeeds {
+  public:
+    explicit RandomFeeds(quint32 seed) : random_(seed) {}
+
+    struct Feed {
+        QStringList items;
+        QStringList words;         // in document order
+        std::vector<bool> newLine; // of each word: a block boundary lies between it and the word before
+    };
+
+    Feed Next(int items) {
+        feed_ = {};
+        for (int k = 0; k < items; ++k) {
+            html_.clear();
+            Boundary(); // an item starts a line of its own
+            Flow(Pick(1, 4));
+            if (Chance(4)) { // what is open at the end left open
+                static const QRegularExpression trailing(QStringLiteral("(</[a-z0-9]+>\\s*)+$"));
+                html_.remove(trailing);
+            }
+            feed_.items << html_;
+        }
+        return feed_;
+    }
+
+  private:
+    enum class Content { Flow, Inline };
+
+    int Pick(int from, int to) { return std::uniform_int_distribution<int>(from, to)(random_); }
+    bool Chance(int oneIn) { return Pick(1, oneIn) == 1; }
+    template <size_t n> const char* OneOf(const std::array<const char*, n>& names) {
+        return names[size_t(Pick(0, int(n) - 1))];
+    }
+
+    void Boundary() { boundary_ = true; }
+    void Word() {
+        feed_.words << QStringLiteral("w%1x").arg(feed_.words.size());
+        feed_.newLine.push_back(boundary_);
+        boundary_ = false;
+        html_ += feed_.words.last();
+    }
+    // Blanks; in preformatted text a line feed is a boundary.
+    void Blank() {
+        static const std::array<const char*, 4> blanks = {" ", "  ", "\t", "\n"};
+        const char* blank = OneOf(blanks);
+        html_ += QLatin1String(blank);
+        if (pre_ > 0 && blank[0] == '\n') Boundary();
+    }
+    void Text() {
+        if (Chance(3)) Blank();
+        Word();
+        if (Chance(3)) Blank();
+    }
+    void StartTag(const char* name) {
+        static const std::array<const char*, 6> attributes = {" class=\"a>b\"",  " title='c>d'",
+                                                              " href=\"x?a>b\"", " data-x=y",
+                                                              " id = \"q>'\"",   " lang='a\"b'"};
+        html_ += QLatin1Char('<') + QLatin1String(name);
+        if (Chance(4)) html_ += QLatin1String(OneOf(attributes));
+        html_ += QLatin1Char('>');
+    }
+    void EndTag(const char* name) { html_ += QStringLiteral("</%1>").arg(QLatin1String(name)); }
+    bool IsOpen(const char* name) const {
+        return std::find(path_.begin(), path_.end(), QLatin1String(name)) != path_.end();
+    }
+
+    // An element with its content; a block's start and end are boundaries.
+    void Element(const char* name, bool block, Content content, int pieces, bool omitEnd = false) {
+        StartTag(name);
+        if (block) Boundary();
+        path_.push_back(QString::fromLatin1(name));
+        if (content == Content::Flow)
+            Flow(pieces);
+        else
+            Inline(pieces);
+        path_.pop_back();
+        if (!omitEnd) EndTag(name);
+        if (block) Boundary();
+    }
+    void InlineElement(Content content) {
+        static const std::array<const char*, 10> names = {"b",    "i", "u",    "em",    "strong",
+                                                          "span", "a", "font", "small", "sup"};
+        Element(OneOf(names), false, content, Pick(1, 3));
+    }
+
+    // What ends no line: void and dropped tags, empty elements, comments,
+    // scripts, end tags of elements not open.
+    void Quiet() {
+        switch (Pick(0, 5)) {
+        case 0:
+            html_ += QStringLiteral("<img src=\"a>b.gif\">");
+            break;
+        case 1:
+            html_ += QStringLiteral("<!-- <p>x</p> -->");
+            break;
+        case 2:
+            html_ += QStringLiteral("<script>if (a<b) x('</p>')</script>");
+            break;
+        case 3:
+            html_ += Chance(2) ? QStringLiteral("<b/>") : QStringLiteral("<span></span>");
+            break;
+        default: {
+            const char* name = OneOf(std::array<const char*, 6>{"b", "i", "span", "div", "li", "ul"});
+            if (!IsOpen(name)) EndTag(name);
+        }
+        }
+    }
+
+    void Inline(int pieces) {
+        for (int k = 0; k < pieces && html_.size() < kMostSize; ++k) {
+            switch (Pick(0, 9)) {
+            case 0:
+            case 1:
+                InlineElement(Content::Inline);
+                break;
+            case 2:
+                html_ += Chance(2) ? QStringLiteral("<br>") : QStringLiteral("<br/>");
+                Boundary();
+                break;
+            case 3:
+                Quiet();
+                break;
+            case 4:
+                if (IsOpen("p")) break;
+                EndTag("p"); // an empty paragraph
+                Boundary();
+                break;
+            default:
+                Text();
+            }
+        }
+    }
+
+    void Flow(int pieces) {
+        static const std::array<const char*, 6> blocks = {"div", "h1", "h3", "blockquote", "center", "h5"};
+        for (int k = 0; k < pieces && html_.size() < kMostSize; ++k) {
+            switch (Pick(0, 13)) {
+            case 0:
+                Element("div", true, Content::Flow, Pick(1, 3));
+                break;
+            case 1:
+                InlineElement(Content::Flow);
+                break;
+            case 2: // paragraphs, one's end left out before the next
+                for (int n = Pick(1, 3); n > 0; --n)
+                    Element("p", true, Content::Inline, Pick(0, 3), n > 1 && Chance(2));
+                break;
+            case 3: {
+                const char* name = OneOf(blocks);
+                Element(name, true, name[0] == 'h' ? Content::Inline : Content::Flow, Pick(0, 3));
+                break;
+            }
+            case 4:
+                List();
+                break;
+            case 5:
+                Table();
+                break;
+            case 6:
+                ++pre_;
+                Element("pre", true, Content::Inline, Pick(1, 4));
+                --pre_;
+                break;
+            case 7:
+                html_ += Chance(2) ? QStringLiteral("<div/>") : QStringLiteral("<hr>");
+                Boundary();
+                break;
+            case 8:
+                Chain();
+                break;
+            default:
+                Inline(1);
+            }
+        }
+    }
+
+    // Elements each in the one before, past the depth bound or near it,
+    // around some content.
+    void Chain() {
+        static const std::array<const char*, 5> names = {"div", "b", "span", "em", "blockquote"};
+        std::vector<const char*> chain;
+        for (int n = Pick(20, 40); n > 0; --n) {
+            chain.push_back(OneOf(names));
+            OpenElement(chain.back());
+        }
+        Flow(Pick(1, 3));
+        for (; !chain.empty(); chain.pop_back())
+            CloseElement(chain.back());
+    }
+
+    // An element's start and end tags, each a boundary when it is a block.
+    static bool IsBlock(const char* name) {
+        static const std::array<const char*, 6> blocks = {"div", "blockquote", "ul", "ol", "table", "tr"};
+        return std::any_of(blocks.begin(), blocks.end(),
+                           [name](const char* b) { return qstrcmp(b, name) == 0; });
+    }
+    void OpenElement(const char* name) {
+        StartTag(name);
+        if (IsBlock(name)) Boundary();
+        path_.push_back(QString::fromLatin1(name));
+    }
+    void CloseElement(const char* name, bool omitEnd = false) {
+        path_.pop_back();
+        if (!omitEnd) EndTag(name);
+        if (IsBlock(name)) Boundary();
+    }
+
+    // Items (maybe inline content before the first), their ends left out or
+    // not.
+    void List() {
+        const char* name = Chance(2) ? "ul" : "ol";
+        OpenElement(name);
+        if (Chance(4)) Inline(1);
+        for (int n = Pick(0, 3); n > 0; --n)
+            Element("li", true, Content::Flow, Pick(0, 3), Chance(2));
+        CloseElement(name);
+    }
+    // Rows of cells, their ends left out or not.
+    void Table() {
+        OpenElement("table");
+        for (int rows = Pick(0, 2); rows > 0; --rows) {
+            OpenElement("tr");
+            for (int cells = Pick(0, 3); cells > 0; --cells)
+                Element(Chance(3) ? "th" : "td", true, Content::Flow, Pick(0, 3), Chance(2));
+            CloseElement("tr", Chance(2));
+        }
+        CloseElement("table");
+    }
+
+    static constexpr qsizetype kMostSize = 4000;
+    std::mt19937 random_;
+    Feed feed_;
+    QString html_;
+    std::vector<QString> path_; // the elements open where the generator writes
+    int pre_ = 0;
+    bool boundary_ = true;
+};
+
+// What a feed shows against what its words' markup says: words run into the
+// line of the word before across a block boundary, or put on a line of their
+// own where only inline markup lay between; a word not shown; text shown
+// that is no word (markup shown as text); markup deeper than its bound, or
+// changed when reduced again.
+struct Broken {
+    int joined = 0;
+    int split = 0;
+    int lost = 0;
+    bool leaked = false;
+    bool tooDeep = false;
+    bool changedAgain = false;
+    bool Any() const { return joined || split || lost || leaked || tooDeep || changedAgain; }
+};
+
+Broken BrokenIn(const RandomFeeds::Feed& feed, QString* shown) {
+    Broken broken;
+    QTextDocument document;
+    document.setHtml(info::FeedDocument(feed.items));
+    const QString text = document.toPlainText();
+    *shown = text;
+    QString rest = text;
+    qsizetype at = 0;
+    int line = 0;
+    for (int k = 0; k < feed.words.size(); ++k) {
+        const qsizetype found = text.indexOf(feed.words[k], at);
+        if (found < 0) {
+            ++broken.lost;
+            continue;
+        }
+        const int before = line;
+        line += int(QStringView(text).mid(at, found - at).count(QLatin1Char('\n')));
+        at = found + feed.words[k].size();
+        rest.replace(feed.words[k], QStringLiteral(" "));
+        if (k == 0) continue;
+        if (feed.newLine[size_t(k)] && line == before) ++broken.joined;
+        if (!feed.newLine[size_t(k)] && line != before) ++broken.split;
+    }
+    broken.leaked = !rest.trimmed().isEmpty();
+    for (const QString& item : feed.items) {
+        const QString simple = info::SimpleMarkup(item);
+        broken.tooDeep = broken.tooDeep || NestingOf(simple).depth > info::kMaxMarkupDepth;
+        broken.changedAgain = broken.changedAgain || info::SimpleMarkup(simple) != simple;
+    }
+    return broken;
 }
 
 // inner in levels <div>, each in the one before.
@@ -174,10 +473,18 @@ TEST(Rss, SimpleMarkupKeepsPlainTagsAndDropsScriptsAndAttributes) {
         {"a < b > c", "a &lt; b &gt; c"},
         {"<!-- hidden -->shown", "shown"},
         {"<div style=\"x\"><span>x</span></div>", "<div><span>x</span></div>"},
+        // A '>' in a quoted value ends no tag; in a quote never closed, and
+        // in <!...> or <?...>, the first '>' does.
+        {"<a href=\"x?a>b\">Rain</a>", "Rain"},
+        {"<b title='1 > 0' class = \"a>b\">Hot</b>", "<b>Hot</b>"},
+        {"<img alt=\"<b>\" src=x>Sun", "Sun"},
+        {"<a href=\"x>Rain</a>", "Rain"},
+        {"<!x a=\"b>c\">", "c\"&gt;"},
+        {"<?xml a=\"b>c\"?>", "c\"?&gt;"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(info::SimpleMarkup(QString::fromUtf8(c.html)), QString::fromUtf8(c.simple)) << c.html;
-    EXPECT_EQ(info::FeedDocument({"<b>a</b>", "b"}), "<html><body><b>a</b>b</body></html>");
+    EXPECT_EQ(info::FeedDocument({"<b>a</b>", "b"}), "<html><body><b>a</b><br>b</body></html>");
 }
 
 TEST(Rss, SimpleMarkupOfTextNearTheSizeCap) {
@@ -196,6 +503,12 @@ TEST(Rss, SimpleMarkupOfTextNearTheSizeCap) {
         {"'<b' and text, no '>'", QStringLiteral("<b x").repeated(n / 2),
          QStringLiteral("&lt;b x").repeated(n / 2)},
         {"comments never closed", QStringLiteral("<!--").repeated(n / 2), QString()},
+        {"'<a b=\"' without '>'", QStringLiteral("<a b=\"").repeated(n / 2),
+         QStringLiteral("&lt;a b=\"").repeated(n / 2)},
+        {"'<a b=\"' and '\">' at the end",
+         QStringLiteral("<a b=\"").repeated(n / 2) + QStringLiteral("\">ok"), QStringLiteral("ok")},
+        {"'<a b=\"x>', each quote closed by the next", QStringLiteral("<a b=\"x>").repeated(n / 4),
+         QString()},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(info::SimpleMarkup(c.html) == c.simple) << c.name;
@@ -227,7 +540,7 @@ TEST(Rss, SimpleMarkupNestsProperlyAndNoDeeperThanItsBound) {
          {},
          {27, 4}},
         {"elements opened inside closed with theirs", "<b><i>x</b>y</i>", "<b><i>x</i></b>y", {2, 0}},
-        {"an end tag without its element", "x</p></b>y<br></br>", "x<p></p>y<br><br>", {1, 0}},
+        {"an end tag without its element", "x</p></b>y<br></br>", "x<p></p><div></div>y<br><br>", {1, 0}},
         {"what is open at the end", "<p>Rain<b>!", "<p>Rain<b>!</b></p>", {2, 0}},
         {"a few levels kept",
          "<div><p><b><i>Sun</i></b></p></div>",
@@ -386,6 +699,34 @@ TEST(Rss, SimpleMarkupShowsEveryTextAtItsBounds) {
          {"Today", "Week:", "Mon"},
          0},
         {"inline elements keep their words together", "Sun<b>ny</b> day<span>!</span>", {"Sunny day!"}, 0},
+        {"inline words together after an empty block",
+         "Today</p><b>is<i> sunny</i></b>",
+         {"Today", "is sunny"},
+         0},
+        {"the same after an empty paragraph, list or heading",
+         "<div>Mon<p></p><b>20<i> C</i></b></div><div>Tue<ul></ul><b>21<i> C</i></b></div>"
+         "<div>Wed<h2></h2><b>22<i> C</i></b></div>",
+         {"Mon", "20 C", "Tue", "21 C", "Wed", "22 C"},
+         0},
+        {"the same after a div whose last line is empty",
+         "<div>Today<div></div></div><b>is<i> sunny</i></b>",
+         {"Today", "is sunny"},
+         0},
+        {"the same at the bound", InDivs(31, "Today</p><b>is<i> sunny</i></b>"), {"Today", "is sunny"}, 0},
+        {"a '>' in a quoted attribute",
+         "<a href=\"x?a>b\">Rain</a> <span title='>'>today</span>",
+         {"Rain today"},
+         0},
+        {"preformatted lines", "<pre>Mon 20\nTue 21</pre>", {"Mon 20", "Tue 21"}, 0},
+        {"preformatted lines in markup, ended by CR LF",
+         "Week<pre>\r\n<b>Mon</b> 20\r\n<i>Tue</i> 21\r\n\r\nWed 22\n</pre>Updated",
+         {"Week", "Mon 20", "Tue 21", "Wed 22", "Updated"},
+         0},
+        {"a listing, and line feeds outside",
+         "<listing>Mon\nTue</listing>Wed\nThu",
+         {"Mon", "Tue", "Wed Thu"},
+         0},
+        {"preformatted lines at the bound", InDivs(40, "<pre>Mon 20\nTue 21</pre>"), {"Mon 20", "Tue 21"}, 0},
         {"blocks that keep no tag",
          "<h1>Dubai</h1>Sunny<h5>Wind</h5>10 km/h<blockquote>Rain</blockquote>later<pre>30 C</pre>"
          "<center>Dubai</center><hr>Updated<address>met office</address>",
@@ -411,6 +752,72 @@ TEST(Rss, SimpleMarkupShowsEveryTextAtItsBounds) {
         EXPECT_LE(nesting.items, info::kMaxListItems);
         EXPECT_TRUE(info::SimpleMarkup(simple) == simple) << "reduced again, nothing changes";
     }
+}
+
+// Each item of a feed starts a line of its own, whatever the item before
+// ended with or left open; the markup of an item keeps its words together
+// and ends with it.
+TEST(Rss, EachItemStartsALineOfItsOwn) {
+    struct Case {
+        const char* name;
+        QStringList items;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"plain-text items",
+         {"Monday sunny, 21 C", "Tuesday rain, 15 C", "Wednesday cloudy, 18 C"},
+         {"Monday sunny, 21 C", "Tuesday rain, 15 C", "Wednesday cloudy, 18 C"}},
+        {"a div, then text", {"<div>Sunny</div>", "21 C"}, {"Sunny", "21 C"}},
+        {"inline markup in both", {"<b>Mon</b>", "Sun<i>ny</i> 20 C"}, {"Mon", "Sunny 20 C"}},
+        {"a paragraph, then words in markup", {"<p>Mon</p>", "<b>Tue<i> 21 C</i></b>"}, {"Mon", "Tue 21 C"}},
+        {"elements left open", {"<b>Mon<ul><li>20 C", "<i>Tue", "21 C"}, {"Mon", "20 C", "Tue", "21 C"}},
+        {"a table without its end tags",
+         {"<table><tr><td>Mon<td>20 C", "Tue 21 C"},
+         {"Mon", "20 C", "Tue 21 C"}},
+        {"preformatted text left open", {"<pre>Mon", "Tue\nWed"}, {"Mon", "Tue Wed"}},
+        {"an item of lines between", {"Mon", "<p>Tue<br>rain</p>", "Wed"}, {"Mon", "Tue", "rain", "Wed"}},
+        {"empty items between", {"Mon", "", " ", "<b></b>", "Tue"}, {"Mon", "Tue"}},
+        {"items past the bound", {InDivs(40, "Mon"), InDivs(40, "<b>Tue"), "Wed"}, {"Mon", "Tue", "Wed"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ShownOf(c.items).lines, c.lines.join('\n').toStdString());
+        EXPECT_LE(NestingOf(info::FeedDocument(c.items)).depth, 2 + info::kMaxMarkupDepth);
+    }
+    EXPECT_EQ(info::FeedDocument({"<b>Mon", "Tue"}), "<html><body><b>Mon</b><br>Tue</body></html>");
+    EXPECT_EQ(info::FeedDocument({"<div>Mon</div>", "Tue"}),
+              "<html><body><div>Mon</div><div></div>Tue</body></html>");
+}
+
+// 10,000 feeds made at random from a fixed seed, half of them of one item:
+// every word is shown, on a line after the word before where a block
+// boundary lies between them and on the same line where only inline markup
+// does; no markup is shown as text, none nests deeper than the bound, and
+// reducing the reduced markup again changes nothing.
+TEST(Rss, RandomFeedsKeepEachWordOnItsLine) {
+    RandomFeeds random(20240510);
+    int joined = 0, split = 0, lost = 0, leaked = 0, tooDeep = 0, changedAgain = 0, reported = 0;
+    for (int n = 0; n < 10000; ++n) {
+        const RandomFeeds::Feed feed = random.Next(n % 2 == 0 ? 1 : 3);
+        QString shown;
+        const Broken broken = BrokenIn(feed, &shown);
+        joined += broken.joined > 0;
+        split += broken.split > 0;
+        lost += broken.lost > 0;
+        leaked += broken.leaked;
+        tooDeep += broken.tooDeep;
+        changedAgain += broken.changedAgain;
+        if (broken.Any() && ++reported <= 3)
+            ADD_FAILURE() << "feed " << n << ": " << feed.items.join("\n--- next item ---\n").toStdString()
+                          << "\nshows:\n"
+                          << shown.toStdString();
+    }
+    EXPECT_EQ(joined, 0) << "feeds with words joined across a block boundary";
+    EXPECT_EQ(split, 0) << "feeds with words split where only inline markup lay between";
+    EXPECT_EQ(lost, 0) << "feeds with a word not shown";
+    EXPECT_EQ(leaked, 0) << "feeds showing markup as text";
+    EXPECT_EQ(tooDeep, 0) << "feeds nested deeper than the bound";
+    EXPECT_EQ(changedAgain, 0) << "feeds whose markup changes when reduced again";
 }
 
 class Weather : public InfoTest {
@@ -530,6 +937,42 @@ TEST_F(Weather, FailuresWriteALineAndKeepWhatWasShown) {
     ASSERT_TRUE(Fetched(p));
     EXPECT_EQ(p.LastResult, TfrmWeatherForecast::kDownloadFailed);
     EXPECT_FALSE(server.asked.contains("/etc/hostname"));
+}
+
+// A forecast of plain-text items, and one of items that end in a block or
+// leave markup open, touched: each item on a line of its own.
+TEST_F(Weather, EachItemOfATouchedFeedIsALineOfItsOwn) {
+    const QStringList days = {"Monday sunny, 21 C", "Tuesday rain, 15 C", "Wednesday cloudy, 18 C"};
+    QByteArray plain = "<rss><channel>";
+    for (const QString& day : days)
+        plain += "<item><title>x</title><description>" + day.toUtf8() + "</description></item>";
+    plain += "</channel></rss>";
+    server.answers["/plain.xml"] = {"application/rss+xml", plain};
+    server.answers["/blocks.xml"] = {
+        "application/rss+xml",
+        "<rss><channel><item><description>&lt;div&gt;Sunny&lt;/div&gt;</description></item>"
+        "<item><description>21 C</description></item>"
+        "<item><description><![CDATA[<b>Mon<ul><li>20 C]]></description></item>"
+        "<item><description><![CDATA[Sun<i>ny</i> 20 C]]></description></item></channel></rss>"};
+    City("Dubai", server.Url("/city1.xml"));
+    City("Plain", server.Url("/plain.xml"));
+    City("Blocks", server.Url("/blocks.xml"));
+    auto& p = Opened<TfrmWeatherForecast>();
+    ASSERT_TRUE(Fetched(p));
+    const auto shownLines = [&p] {
+        QStringList lines;
+        for (const QString& line : p.WebBrowser1->toPlainText().split('\n'))
+            if (!line.trimmed().isEmpty()) lines << line.trimmed();
+        return lines;
+    };
+    Click(p.imgCity[1]);
+    ASSERT_TRUE(Fetched(p));
+    EXPECT_EQ(p.LastResult, TfrmWeatherForecast::kShown);
+    EXPECT_EQ(shownLines(), days);
+    Click(p.lblCity[2]);
+    ASSERT_TRUE(Fetched(p));
+    EXPECT_EQ(shownLines(), QStringList({"Sunny", "21 C", "Mon", "20 C", "Sunny 20 C"}));
+    EXPECT_TRUE(p.memo->toPlainText().isEmpty());
 }
 
 TEST_F(Weather, ADeeplyNestedFeedIsNoFeed) {
