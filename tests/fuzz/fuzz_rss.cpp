@@ -5,10 +5,13 @@
 // properly and no deeper than the bounds, its tables whole (rows only in
 // tables, cells only in rows, no text or other element in a table or row
 // outside a cell, and room for a table's cells within the depth bound), and
-// reducing it again changes nothing.
+// reducing it again changes nothing. The same holds for the document the
+// page shows of all the items (each item's markup ends with it), and of the
+// input as text cut into items at each record separator (0x1E).
 #include "media/info/rss.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,8 +19,9 @@
 
 namespace {
 
-void Check(const QString& html) {
-    const QString simple = info::SimpleMarkup(html);
+// simple is reduced markup: a description's, or the body of a feed's
+// document.
+void CheckSimple(const QString& simple) {
     static const QRegularExpression tag(QStringLiteral("<(/?)([^>]*)>"));
     static const QRegularExpression plain(
         QStringLiteral("^(b|i|u|em|strong|p|br|ul|ol|li|h1|h2|h3|h4|div|span|table|tr|td|th)$"));
@@ -69,13 +73,28 @@ void Check(const QString& html) {
     if (info::SimpleMarkup(simple) != simple) std::abort();
 }
 
+void Check(const QString& html) {
+    CheckSimple(info::SimpleMarkup(html));
+}
+
+void CheckFeed(const QStringList& descriptions) {
+    const QString document = info::FeedDocument(descriptions);
+    const QLatin1String head("<html><body>"), tail("</body></html>");
+    if (!document.startsWith(head) || !document.endsWith(tail)) std::abort();
+    CheckSimple(document.mid(head.size(), document.size() - head.size() - tail.size()));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    if (const std::optional<QStringList> items = info::RssDescriptions(bytes))
+    if (const std::optional<QStringList> items = info::RssDescriptions(bytes)) {
         for (const QString& d : *items)
             Check(d);
-    Check(QString::fromUtf8(bytes));
+        CheckFeed(*items);
+    }
+    const QString text = QString::fromUtf8(bytes);
+    Check(text);
+    CheckFeed(text.split(QChar(0x1E)));
     return 0;
 }

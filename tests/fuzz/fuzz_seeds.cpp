@@ -316,7 +316,17 @@ int main(int argc, char** argv) {
           " </channel>\n</rss>\n",
           "<rss><channel><!-- c --><item/><item><description><p style='x'>Rain<br/></p></description></item>"
           "</channel></rss>",
-          "<html><body><p>not a feed</p></body></html>"})
+          "<html><body><p>not a feed</p></body></html>",
+          // Items of every shape one after the other, each on a line of its
+          // own; a '>' in quoted attributes, preformatted lines, inline words
+          // after an empty block; and the same as text cut into items.
+          "<rss><channel><item><description>Monday sunny, 21 C</description></item>"
+          "<item><description>&lt;div&gt;Sunny&lt;/div&gt;</description></item>"
+          "<item><description><![CDATA[<b>Mon<ul><li>20 C<pre>Tue]]></description></item>"
+          "<item><description><![CDATA[Today</p><b>is<i> sunny</i></b> <a href=\"x?a>b\" title='>'>Rain</a>"
+          "<pre>\r\nMon 20\nTue 21</pre>]]></description></item></channel></rss>",
+          "Monday sunny\x1e<div>Sunny</div>\x1e"
+          "21 C\x1e<table><tr><td>Mon<td>20\x1e<pre>a\nb"})
         ok = Write(dir / "rss" / ("seed-" + std::to_string(++n)), Text(feed)) && ok;
     {
         // Elements nested past the reader's depth, and a description of
