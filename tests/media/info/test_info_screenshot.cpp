@@ -1,7 +1,7 @@
 // Renders the info pages of the demo house with the generated skin and keeps
 // the pictures beside the test for looking at them: reminders.png,
 // reminder_editor.png, photos.png, notices.png, community.png,
-// home_status.png, service.png, weather.png.
+// home_status.png, service.png, weather.png, weather_coast.png.
 #include "feed_server.h"
 #include "info_test.h"
 #include "tests/support/build_paths.h"
@@ -91,14 +91,29 @@ TEST_F(InfoScreenshot, NoticesCommunityHomeStatusAndService) {
 TEST_F(InfoScreenshot, WeatherFromTheDemosFeed) {
     FeedServer server;
     ASSERT_TRUE(server.Start());
-    server.answers["/weather-city.xml"] = {"application/rss+xml",
-                                           SourceBytes("assets/demo/info/weather-city.xml")};
+    for (const char* city : {"city", "coast"}) {
+        const QString file = QStringLiteral("weather-%1.xml").arg(QLatin1String(city));
+        server.answers[("/" + file).toUtf8()] = {"application/rss+xml",
+                                                 SourceBytes("assets/demo/info/" + file)};
+    }
     Sql("update Community_Weather set URL=? where Remark='Demo city'", {server.Url("/weather-city.xml")});
+    Sql("update Community_Weather set URL=? where Remark='Coast'", {server.Url("/weather-coast.xml")});
     auto& p = Opened<TfrmWeatherForecast>();
     ASSERT_TRUE(Until([&p] { return !p.Fetching(); }, 20000));
     EXPECT_EQ(p.LastResult, TfrmWeatherForecast::kShown);
     EXPECT_FALSE(p.WebBrowser1->toPlainText().contains("never runs"));
     Save(&p, "weather.png");
+    // The coast's forecast of plain-text items, touched: one item a line.
+    ASSERT_EQ(p.lblCity[1]->text(), "Coast");
+    Click(p.imgCity[1]);
+    ASSERT_TRUE(Until([&p] { return !p.Fetching(); }, 20000));
+    EXPECT_EQ(p.LastResult, TfrmWeatherForecast::kShown);
+    const QStringList lines = p.WebBrowser1->toPlainText().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << p.WebBrowser1->toPlainText().toStdString();
+    EXPECT_TRUE(lines[0].startsWith("Today:"));
+    EXPECT_TRUE(lines[1].startsWith("Tomorrow:"));
+    EXPECT_TRUE(lines[2].startsWith("Weekend:"));
+    Save(&p, "weather_coast.png");
 }
 
 } // namespace
