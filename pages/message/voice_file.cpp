@@ -1,8 +1,12 @@
 #include "voice_file.h"
 
+#include "core/data/data_root.h"
+#include "core/data/failure_note.h"
+#include "core/data/file_save.h"
 #include "core/ui/sound.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 namespace message {
@@ -10,8 +14,6 @@ namespace message {
 namespace {
 
 constexpr qint64 kHeaderBytes = 44;
-constexpr qint64 kRiffSizeAt = 4;
-constexpr qint64 kDataSizeAt = 40;
 
 void Append32(QByteArray& out, quint32 value) {
     char bytes[4];
@@ -23,12 +25,6 @@ void Append16(QByteArray& out, quint16 value) {
     char bytes[2];
     qToLittleEndian(value, bytes);
     out.append(bytes, 2);
-}
-
-bool WriteAt(QFile& file, qint64 at, quint32 value) {
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    return file.seek(at) && file.write(bytes, 4) == 4;
 }
 
 } // namespace
@@ -85,14 +81,25 @@ bool CreateWaveFile(const QString& path) {
 }
 
 bool FinishWaveFile(const QString& path, const QByteArray& samples) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite) || file.size() != kHeaderBytes) return false;
-    QByteArray data = samples;
-    if (data.size() % 2) data.append('\0'); // the data part ends on an even byte
-    const auto dataBytes = quint32(samples.size());
-    return file.seek(kHeaderBytes) && file.write(data) == data.size() &&
-           WriteAt(file, kRiffSizeAt, quint32(36 + data.size())) && WriteAt(file, kDataSizeAt, dataBytes) &&
-           file.flush();
+    // Only the file this recording began: still there, and still its header
+    // alone.
+    const QFileInfo begun(path);
+    if (!begun.isFile()) {
+        data::NoteFailure(QStringLiteral("cannot read %1: the file is not there").arg(data::ShownPath(path)));
+        return false;
+    }
+    if (begun.size() != kHeaderBytes) {
+        data::NoteFailure(
+            QStringLiteral("cannot write %1: it is no longer a new recording").arg(data::ShownPath(path)));
+        return false;
+    }
+    QByteArray body = WaveHeader(ui::VoiceRecorder::kChannels, ui::VoiceRecorder::kSampleRate,
+                                 ui::VoiceRecorder::kBitsPerSample, quint32(samples.size())) +
+                      samples;
+    if (samples.size() % 2) body.append('\0'); // the data part ends on an even byte
+    // The whole file goes in place of the header in one step: a disk that
+    // fills up leaves the header as it was, and the writer says why.
+    return data::SaveFile(path, body);
 }
 
 } // namespace message

@@ -21,8 +21,10 @@ QString UniqueRecordingFileName(const QDateTime& when, const std::function<bool(
 QByteArray WaveHeader(int channels, int sampleRate, int bitsPerSample, quint32 dataBytes);
 // Creates (or replaces) the file with the header of an empty recording.
 bool CreateWaveFile(const QString& path);
-// Appends the samples (and the pad byte an odd data part needs) and writes
-// the sizes into the header; false when the file could not be completed.
+// Completes the file Create made with the samples (and the pad byte an odd
+// data part needs) and the sizes in its header, in one step through the file
+// writer; false when the file is gone or no longer a new recording, or could
+// not be written (a FailureWatch that lives is told why).
 bool FinishWaveFile(const QString& path, const QByteArray& samples);
 
 } // namespace message

@@ -42,6 +42,20 @@ QString MessageFileName(QSqlDatabase db, int id) {
     return q.next() ? q.value(0).toString().trimmed() : QString();
 }
 
+// Deletes a message's row; false (the watch of the page's write told why)
+// when the database refused it or the row was gone already.
+bool DeleteMessageRow(const QSqlDatabase& db, int id) {
+    data::Transaction transaction(db);
+    QSqlQuery del(db);
+    if (!transaction.active() ||
+        !data::PrepareExecChanges(del, QStringLiteral("delete from Message where ID=?"), {id}) ||
+        !transaction.commit()) {
+        qCWarning(lcMessage) << "message" << id << "not deleted:" << del.lastError().text();
+        return false;
+    }
+    return true;
+}
+
 // The status of a message (0 when the read failed).
 int MessageStatusOf(QSqlDatabase db, int id) {
     QSqlQuery q(db);
@@ -228,9 +242,13 @@ bool TfrmMessage::SaveRecording() {
         QFile::remove(*path);
         return false;
     }
-    QSqlQuery q(Context().Database());
-    if (!data::PrepareExec(q, QStringLiteral("insert into Message(Status,VOLFileName) values(?,?)"),
-                           {2, current_})) {
+    const QSqlDatabase db = Context().Database();
+    data::Transaction transaction(db);
+    QSqlQuery q(db);
+    if (!transaction.active() ||
+        !data::PrepareExec(q, QStringLiteral("insert into Message(Status,VOLFileName) values(?,?)"),
+                           {2, current_}) ||
+        !transaction.commit()) {
         qCWarning(lcMessage) << "message not stored:" << q.lastError().text();
         QFile::remove(*path);
         return false;
@@ -248,7 +266,9 @@ void TfrmMessage::imgStopClick() {
         imgStop->setEnabled(false);
         buttonFrame->Show(imgStop);
         lblHint->setText(Context().Text("frmMessage", "00003"));
-        const bool saved = SaveRecording();
+        // A recording that cannot be kept says why in the memo box (the
+        // file or the row, whichever failed first).
+        const bool saved = Write([this] { return SaveRecording(); }, Context().Text("frmMessage", "00009"));
         mode_ = kSaved;
         if (saved) FillList();
         lblHint->setText(Context().Text("frmMessage", saved ? "00005" : "00009"));
@@ -342,12 +362,10 @@ void TfrmMessage::imgDeleteClick() {
     const int id = item->text(0).toInt();
     QSqlDatabase db = Context().Database();
     const QString name = MessageFileName(db, id);
-    // The row first: a file left behind is harmless, a row without its file is not.
-    QSqlQuery del(db);
-    if (!data::PrepareExec(del, QStringLiteral("delete from Message where ID=?"), {id})) {
-        qCWarning(lcMessage) << "message not deleted:" << del.lastError().text();
-        return;
-    }
+    // The row first: a file left behind is harmless, a row without its file
+    // is not. A row that cannot be deleted keeps its file, and the page says
+    // why.
+    if (!Write([&] { return DeleteMessageRow(db, id); }, DeleteFailedLine())) return;
     const std::optional<QString> path = name.isEmpty() ? std::nullopt : data::SafeJoin(MessageFolder(), name);
     QSqlQuery shared(db);
     const bool stillUsed =

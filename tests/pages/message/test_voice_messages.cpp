@@ -1,12 +1,14 @@
 // The voice messages page with a manual clock and a fake microphone: the
-// wave file's header and contents, the rows, playback and deletion, and file
-// names from the database that try to leave the message folder.
+// wave file's header and contents, the rows, playback and deletion, saves
+// and deletes that fail and say why, and file names from the database that
+// try to leave the message folder.
 #include "core/ui/language_files.h"
 #include "core/ui/sound.h"
 #include "core/ui/sound_player.h"
 #include "core/ui/widgets.h"
 #include "pages/message/voice_file.h"
 #include "pages/message/voice_messages.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/harness.h"
 
 #include <QDir>
@@ -14,6 +16,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -185,6 +189,53 @@ TEST_F(VoiceMessagesTest, FailuresToRecordAndToSaveAreReported) {
     EXPECT_TRUE(Hint().isEmpty());
 }
 
+// A recording that cannot be kept says so in the hint and, with the reason
+// of the step that failed first (the file or the row), in the memo box; it
+// leaves neither a row nor a file behind.
+TEST_F(VoiceMessagesTest, ARecordingThatCannotBeSavedSaysWhy) {
+    enum class Fault { FileGone, FullDisk, DatabaseRefuses };
+    struct Case {
+        const char* name;
+        Fault fault;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"the file went while recording", Fault::FileGone,
+         "cannot read Message/2012-3-5 9.7.3.wav: the file is not there"},
+        {"a full disk", Fault::FullDisk, "cannot write Message/2012-3-5 9.7.3.wav: File too large"},
+        {"a database that refuses the row", Fault::DatabaseRefuses, "attempt to write a readonly database"},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->memo->clear();
+        Click(page->imgRecord);
+        ASSERT_EQ(page->CurrentMode(), TfrmMessage::kRecording);
+        if (c.fault == Fault::FileGone) {
+            ASSERT_TRUE(QFile::remove(Path("Message/2012-3-5 9.7.3.wav")));
+        }
+        if (c.fault == Fault::DatabaseRefuses) Sql("pragma query_only=1");
+        {
+            std::optional<support::FullDisk> full;
+            if (c.fault == Fault::FullDisk) full.emplace();
+            Click(page->imgStop);
+        }
+        Sql("pragma query_only=0");
+        EXPECT_EQ(Hint(), "The message could not be saved.");
+        EXPECT_EQ(page->memo->toPlainText().toStdString(),
+                  std::string("1.The message could not be saved: ") + c.reason);
+        EXPECT_TRUE(Messages().isEmpty());
+        EXPECT_TRUE(QDir(Path("Message")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(page->imgRecord->isEnabled() && page->imgPlay->isEnabled() && page->imgStop->isEnabled());
+    }
+    // With room again the same recording is kept.
+    page->memo->clear();
+    Record();
+    EXPECT_EQ(Hint(), "The message has been saved.");
+    EXPECT_TRUE(page->memo->toPlainText().isEmpty());
+    EXPECT_EQ(Messages(), QStringList{"1|2|2012-3-5 9.7.3.wav"});
+}
+
 TEST_F(VoiceMessagesTest, ClosingWhileRecordingSavesTheRecording) {
     Open();
     Click(page->imgRecord);
@@ -328,6 +379,54 @@ TEST_F(VoiceMessagesTest, DeleteAsksThenRemovesTheRowAndItsFile) {
     Select(0);
     Click(page->imgDelete);
     EXPECT_FALSE(QFile::exists(Path("Message/2012-3-5 9.7.3.wav")));
+}
+
+// A message whose row cannot be deleted (a full disk, a database that
+// refuses every change) stays whole, its row and its file, and the page says
+// why in the memo box; once the database takes it, the same touch deletes.
+TEST_F(VoiceMessagesTest, ADeleteThatFailsSaysWhyAndKeepsTheMessage) {
+    struct Case {
+        const char* name;
+        bool fullDisk;
+        const char* said; // the memo's line begins so
+    };
+    const Case cases[] = {
+        {"a full disk", true, "1.The delete failed: "},
+        {"a database that refuses", false, "1.The delete failed: attempt to write a readonly database"},
+    };
+    Open();
+    Record();
+    notifier.answer = ui::kIdYes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->memo->clear();
+        Select(0);
+        if (!c.fullDisk) Sql("pragma query_only=1");
+        {
+            std::optional<support::FullDisk> full;
+            if (c.fullDisk) full.emplace();
+            Click(page->imgDelete);
+        }
+        Sql("pragma query_only=0");
+        const QString memo = page->memo->toPlainText();
+        EXPECT_TRUE(memo.startsWith(c.said)) << memo.toStdString();
+        // The database's own words ("database or disk is full", "disk I/O
+        // error" where a file may grow no further).
+        if (c.fullDisk) {
+            EXPECT_TRUE(memo.contains("disk")) << memo.toStdString();
+        }
+        EXPECT_EQ(memo.count('\n'), 0) << "one line";
+        EXPECT_EQ(Messages(), QStringList{"1|2|2012-3-5 9.7.3.wav"});
+        EXPECT_TRUE(QFile::exists(Path("Message/2012-3-5 9.7.3.wav")));
+        EXPECT_EQ(Listed(), QStringList{"1|New"});
+    }
+    page->memo->clear();
+    Select(0);
+    Click(page->imgDelete);
+    EXPECT_TRUE(page->memo->toPlainText().isEmpty());
+    EXPECT_TRUE(Messages().isEmpty());
+    EXPECT_FALSE(QFile::exists(Path("Message/2012-3-5 9.7.3.wav")));
+    EXPECT_TRUE(Listed().isEmpty());
 }
 
 TEST_F(VoiceMessagesTest, TheDeleteImageItsCaptionAndThePageTitleEachDelete) {
