@@ -2,6 +2,7 @@
 
 #include "notice_store.h"
 
+#include "core/data/failure_note.h"
 #include "core/page/record_list.h"
 #include "core/ui/controls.h"
 #include "core/ui/notifier.h"
@@ -130,8 +131,15 @@ void TfrmNotice::lsvClick() {
     lblSubject->setText(notices->ChosenText(kSubject));
     if (const std::optional<QString> content = info::ReadNoticeContent(Context().Database(), *id))
         memoContent->setPlainText(*content);
-    if (Write([&] { return info::MarkNotice(Context().Database(), *id, true); }))
-        notices->SetMark(*id, kRead);
+    // The read mark is a side effect of reading, not a write the user asked
+    // for: one that cannot be stored is logged (by the store) and leaves the
+    // unread mark, and the page says nothing.
+    bool marked = false;
+    {
+        const data::UnwatchedStep onTheWay;
+        marked = info::MarkNotice(Context().Database(), *id, true);
+    }
+    if (marked) notices->SetMark(*id, kRead);
 }
 
 void TfrmNotice::imgPRE_SubjectClick() {

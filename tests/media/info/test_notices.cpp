@@ -1,9 +1,12 @@
 // The notice page: reading marks read, "Make as Unread" clears it, delete,
-// the arrows and an empty table.
+// the arrows, an empty table, and a database that refuses the writes.
 #include "info_test.h"
 
+#include "core/data/failure_note.h"
 #include "core/page/record_list.h"
 #include "media/info/notices.h"
+
+#include <functional>
 
 using namespace infotest;
 
@@ -138,6 +141,56 @@ TEST_F(Notices, DeleteAsksAndAnEmptyListDoesNothing) {
     Click(p.imgMakeAsUnread);
     EXPECT_TRUE(notifier.texts.isEmpty());
     EXPECT_EQ(p.notices->Count(), 0);
+}
+
+// On a database that refuses every change, reading a notice (a touch, an
+// arrow) shows it and leaves its unread mark without a word: the mark is a
+// side effect of reading, only logged, and tells no failure watch around it.
+// Make as Unread and Delete, which the user asked for, say why they failed.
+TEST_F(Notices, OnADatabaseThatRefusesReadingSaysNothingAndTheWritesAskedForSayWhy) {
+    struct Case {
+        const char* name;
+        std::function<void(TfrmNotice&)> touch;
+        const char* subject; // shown afterwards
+        const char* said;    // the memo box afterwards
+    };
+    const Case cases[] = {
+        {"a touch on a notice", [this](TfrmNotice& p) { Choose(p, 0); }, "Electricity Cut", ""},
+        {"an arrow", [](TfrmNotice& p) { Click(p.imgNext_Subject); }, "Electricity Cut", ""},
+        {"make as unread",
+         [this](TfrmNotice& p) {
+             Choose(p, 1); // Lift service, read
+             Click(p.lblMakeAsUnread);
+         },
+         "Lift service", "1.The save failed: attempt to write a readonly database"},
+        {"delete",
+         [this](TfrmNotice& p) {
+             Choose(p, 1);
+             Click(p.imgDelete);
+         },
+         "Lift service", "1.The delete failed: attempt to write a readonly database"},
+    };
+    notifier.answer = ui::kIdYes;
+    const QStringList before = Statuses();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& p = Open<TfrmNotice>();
+        Sql("pragma query_only=1");
+        QString reason;
+        {
+            const data::FailureWatch watch;
+            c.touch(p);
+            reason = watch.Reason();
+        }
+        Sql("pragma query_only=0");
+        EXPECT_EQ(p.lblSubject->text(), c.subject);
+        EXPECT_EQ(p.memo->toPlainText().toStdString(), c.said);
+        EXPECT_EQ(reason.isEmpty(), QString(c.said).isEmpty()) << reason.toStdString();
+        EXPECT_EQ(Statuses(), before);
+        EXPECT_EQ(p.notices->Keys(), (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(MarkOf(p, 1), TfrmNotice::kUnread);
+        EXPECT_EQ(MarkOf(p, 2), TfrmNotice::kRead);
+    }
 }
 
 } // namespace
