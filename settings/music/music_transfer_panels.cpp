@@ -353,17 +353,26 @@ void NuvoDefaultsPanel::imgNUVO_Default_settingsClick() {
     gaugeNUVO_default->show();
     lblCmd->show();
     lblHint_defualt_nuvo->show();
+    // A write the user started: the page's write path keeps the reason of
+    // the step that failed first (a statement of the database stages), and
+    // the closing line names it after the line of the stage that stopped.
     QString error;
-    const bool ok = RunNuvoDefaults(
-        Context().Database(), job, MusicPage(*this).RestoreRS232,
-        [this, guard](int done, int total) {
-            if (guard.Holds()) ShowProgress(done, total);
+    const bool ok = OwnerPage().WriteSaying(
+        [&] {
+            return RunNuvoDefaults(
+                Context().Database(), job, MusicPage(*this).RestoreRS232,
+                [this, guard](int done, int total) {
+                    if (guard.Holds()) ShowProgress(done, total);
+                },
+                [guard] { return guard.Holds(); }, &error);
         },
-        [guard] { return guard.Holds(); }, &error);
+        [] { return QString(); }); // the lines follow, once the page is known to be still open
     if (!guard.Holds()) return;
     if (!ok && !error.isEmpty()) OwnerPage().AddMemo(error);
-    OwnerPage().AddMemo(ok ? Msg(*this, "00056", "The NUVO default settings were loaded.")
-                           : Msg(*this, "00057", "The NUVO default settings could not be loaded."));
+    OwnerPage().AddMemo(
+        ok ? Msg(*this, "00056", "The NUVO default settings were loaded.")
+           : page::WithFailureReason(Msg(*this, "00057", "The NUVO default settings could not be loaded."),
+                                     OwnerPage().WriteFailureReason()));
     HideProgress();
 }
 

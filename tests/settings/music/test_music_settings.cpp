@@ -520,6 +520,27 @@ TEST_F(NuvoDefaults, AFailingGatewayOrDatabaseStageLeavesTheTablesUntouched) {
     EXPECT_EQ(MusicContent(), before);
 }
 
+// The last stage gives every music command row the gateway's address; one
+// the database refuses ends with the stage's line and the closing line with
+// the database's reason. The shipped tables are in, their addresses as
+// shipped.
+TEST_F(NuvoDefaults, AnAddressStageTheDatabaseRefusesSaysWhy) {
+    Sql("create trigger refuse_volume_address before update on Macro_Music_Zone_Volume "
+        "begin select raise(abort, 'the zone volumes are locked'); end");
+    auto& page = OpenWithGateway();
+    page.nuvoDefaults->btnDefaults->Click();
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(MemoLines(page).mid(0, 2).join(" | ").toStdString(),
+              "NUVO failed: the zone volumes are locked | "
+              "the music command rows could not be given the gateway's address");
+    EXPECT_EQ(music::ReadZoneIDs(PanelDb()), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    ASSERT_FALSE(Addresses().isEmpty());
+    for (const QString& row : Addresses())
+        EXPECT_FALSE(row.endsWith(":1|44")) << row.toStdString();
+    EXPECT_TRUE(page.nuvoDefaults->gaugeNUVO_default->isHidden());
+    EXPECT_TRUE(page.nuvoDefaults->btnDefaults->Picture()->isEnabled());
+}
+
 TEST_F(NuvoDefaults, ClosingTheProgramDuringTheGatewayStageWritesNoDefaults) {
     const QStringList before = MusicContent();
     auto& page = OpenWithGateway();
