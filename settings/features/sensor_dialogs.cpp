@@ -1,6 +1,7 @@
 #include "sensor_dialogs.h"
 
 #include "device_dialog_controls.h"
+#include "features_log.h"
 #include "light_dialogs.h"
 #include "sensor_store.h"
 
@@ -13,6 +14,7 @@
 #include "core/ui/ui_state.h"
 
 #include <QFileInfo>
+#include <optional>
 
 using namespace settings::device_ui;
 
@@ -217,6 +219,16 @@ QString SensorDialog::SaveFailedText() const {
                                                 QStringLiteral("The sound could not be copied.")));
 }
 
+bool SensorDialog::SoundInWav() const {
+    const QString wav = data::RootPath(QStringLiteral("wav"));
+    if (data::SafeJoin(wav, SoundFileName) != editVOLPath->text())
+        return settings::CopySoundFile(editVOLPath->text(), wav, SoundFileName, Mode == kAdd);
+    if (QFileInfo(editVOLPath->text()).isFile()) return true;
+    data::NoteFailure(
+        QStringLiteral("cannot read %1: the file is not there").arg(data::ShownPath(editVOLPath->text())));
+    return false;
+}
+
 bool SensorDialog::SaveRecord() {
     if (RoomID <= 0) return false; // opened without a room: nothing to write
     if (editOrderID->text().trimmed().isEmpty()) editOrderID->setText("0");
@@ -238,23 +250,26 @@ bool SensorDialog::SaveRecord() {
     s.NotOKRemark = editNotOKRemark->text();
     // The sound's name is stored only once its file is in "wav": a sound
     // chosen here is copied there first, whether or not the alarm plays it (a
-    // new sensor replaces a file of that name, a modified one keeps it). When
-    // it cannot be, nothing is stored. The sound loaded with the sensor is the
-    // file in "wav" itself, which must still be there. A copy made for a
-    // write that then fails stays, named by no sensor.
+    // new sensor replaces a file of that name, a modified one keeps it). The
+    // sound loaded with the sensor is the file in "wav" itself. With the
+    // alarm on, a sound that is not there (a copy that fails, a file removed
+    // from "wav") stores nothing and says why. With the alarm off the sound
+    // is not needed: one that cannot be there is left out, unsaid (logged),
+    // and the sensor is saved without it. A copy made for a write that then
+    // fails stays, named by no sensor.
     soundNotCopied_ = false;
     if (!editVOLPath->text().isEmpty() && !SoundFileName.isEmpty()) {
-        const QString wav = data::RootPath(QStringLiteral("wav"));
-        const bool loaded = data::SafeJoin(wav, SoundFileName) == editVOLPath->text();
-        if (loaded && !QFileInfo(editVOLPath->text()).isFile()) {
-            data::NoteFailure(QStringLiteral("cannot read %1: the file is not there")
-                                  .arg(data::ShownPath(editVOLPath->text())));
-            soundNotCopied_ = true;
-            return false;
-        }
-        if (!loaded && !settings::CopySoundFile(editVOLPath->text(), wav, SoundFileName, Mode == kAdd)) {
-            soundNotCopied_ = true;
-            return false;
+        const bool alarmSounds = chkEnabledVOLAlarm->isChecked();
+        std::optional<data::UnwatchedStep> onTheWay;
+        if (!alarmSounds) onTheWay.emplace();
+        if (!SoundInWav()) {
+            if (alarmSounds) {
+                soundNotCopied_ = true;
+                return false;
+            }
+            qCWarning(lcFeatures) << "sensor" << RoomID << SensorID << "saved without its sound"
+                                  << editVOLPath->text() << "(the alarm does not play it)";
+            s.AlarmVOLFile.clear();
         }
     }
     std::vector<page::NameWrite> names;
@@ -272,7 +287,7 @@ bool SensorDialog::SaveRecord() {
             names = {{settings::kSensorNameSection, key, editControlledDeviceName->text()},
                      {settings::kSensorOKSection, key, editOKRemark->text()},
                      {settings::kSensorNotOKSection, key, editNotOKRemark->text()},
-                     {settings::kSensorSoundSection, key, SoundFileName}};
+                     {settings::kSensorSoundSection, key, s.AlarmVOLFile}};
             return true;
         },
         names);

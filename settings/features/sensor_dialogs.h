@@ -3,8 +3,9 @@
 // four-input module (TfrmSetup_4_input_sensor). Each adds or modifies one
 // sensor row and its four names-file texts; a chosen alarm sound is copied
 // into the "wav" folder (its name never leaves it) before anything is
-// stored, and a copy that fails stores nothing. Marks its data changed
-// (result::kDataChanged) and closes after it saved.
+// stored. While the alarm plays it, a sound that cannot be there stores
+// nothing; with the alarm off the sensor is saved without it. Marks its
+// data changed (result::kDataChanged) and closes after it saved.
 #pragma once
 
 #include "core/page/form_page.h"
@@ -87,6 +88,12 @@ class SensorDialog : public page::FormPage {
     QString SaveFailedText() const override;
 
   private:
+    // Whether the chosen sound is in "wav": copied there (a new sensor
+    // replaces a file of that name, a modified one keeps it), or, for the
+    // sound loaded with the sensor, still there. A FailureWatch that lives is
+    // told why not.
+    bool SoundInWav() const;
+
     bool fourInput_;
     bool soundNotCopied_ = false; // the last save stopped at the sound
 };

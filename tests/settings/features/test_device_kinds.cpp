@@ -458,6 +458,78 @@ TEST_F(DeviceKinds, ASensorsOwnSoundMustStillBeInWavWhenItIsSavedAgain) {
               QStringList{"4|bell.wav"});
 }
 
+// With "Enabled VOL Alarm" off the sound is not needed: one that cannot be
+// in "wav" (the sensor's own, removed since; a chosen one whose copy fails)
+// is left out, unsaid, and the sensor is saved without it. On a full disk
+// the sound's failed copy is not taken for the reason of the save that then
+// fails: the line gives the database's.
+TEST_F(DeviceKinds, WithTheAlarmOffASensorIsSavedWithoutASoundThatCannotBeInWav) {
+    WriteFile("in/siren.wav", "siren");
+    WriteFile("wav/bell.wav", "kept");
+    Sql("update Address_Sensor_Of_Room set EnabledVOLAlarm = 1, AlarmVOLFile = 'bell.wav' "
+        "where RoomID = 1 and ID = 2");
+    LanguageFiles.NamesIni.WriteString("alarm_vol_file_name_five_in_one", "1-2", "bell.wav");
+    ASSERT_TRUE(QDir().mkpath(Path("wav/siren.wav"))); // a folder where the chosen sound's copy goes
+    struct Case {
+        const char* name;
+        int room, sensor; // sensor 0: a new one
+        bool fullDisk;
+        const char* said; // the memo's line begins so; empty: saved
+    };
+    const Case cases[] = {
+        {"its own sound removed from wav", 1, 2, false, ""},
+        {"a chosen sound that cannot be copied", 3, 0, false, ""},
+        {"a full disk", 3, 0, true, "1.The save failed: "},
+    };
+    ASSERT_TRUE(QFile::remove(Path("wav/bell.wav")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before =
+            SelectRows("Address_Sensor_Of_Room", "RoomID, ID, EnabledVOLAlarm, AlarmVOLFile", "RoomID, ID");
+        auto& d = Open<TfrmSetupSensor>();
+        if (c.sensor) {
+            d.InitDialog(SensorDialog::kModify, c.room, c.sensor, "Sensor", "Hall", 21);
+            ASSERT_EQ(d.editVOLPath->text(), Path("wav/bell.wav"));
+        } else {
+            d.InitDialog(SensorDialog::kAdd, c.room, 0, "Sensor", "Empty", 21);
+            for (QLineEdit* e : {d.editSubnetID, d.editDeviceID, d.editContactNo})
+                e->setText("1");
+            d.chkEnabledVOLAlarm->setChecked(true);
+            d.ChooseFile = [this] { return Path("in/siren.wav"); };
+            d.imgOpenFileClick();
+        }
+        d.chkEnabledVOLAlarm->setChecked(false);
+        {
+            std::optional<support::FullDisk> full;
+            if (c.fullDisk) full.emplace();
+            support::TouchCentre(d.lblSave);
+        }
+        const QString memo = Memo(&d);
+        const int id = c.sensor ? c.sensor : 1;
+        const QString key = QStringLiteral("%1-%2").arg(c.room).arg(id);
+        if (*c.said) {
+            EXPECT_TRUE(memo.startsWith(c.said)) << memo.toStdString();
+            EXPECT_TRUE(memo.contains("disk") && !memo.contains("wav")) << memo.toStdString();
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(SelectRows("Address_Sensor_Of_Room", "RoomID, ID, EnabledVOLAlarm, AlarmVOLFile",
+                                 "RoomID, ID"),
+                      before);
+            continue;
+        }
+        EXPECT_TRUE(memo.isEmpty()) << memo.toStdString();
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_TRUE(d.DataChangedMarked());
+        const QString where = QStringLiteral(" where RoomID = %1 and ID = %2").arg(c.room).arg(id);
+        EXPECT_EQ(SelectRows("Address_Sensor_Of_Room" + where, "EnabledVOLAlarm, AlarmVOLFile")
+                      .join(',')
+                      .toStdString(),
+                  "0|");
+        EXPECT_EQ(Context().Name("alarm_vol_file_name_five_in_one", key).toStdString(), "");
+        if (!c.sensor) Sql("delete from Address_Sensor_Of_Room where RoomID = 3");
+    }
+    EXPECT_TRUE(QFileInfo(Path("wav/siren.wav")).isDir());
+}
+
 TEST_F(DeviceKinds, ASoundNameThatWouldLeaveWavIsNotTaken) {
     auto& d = Open<TfrmSetupSensor>();
     d.InitDialog(SensorDialog::kAdd, 3, 0, "Sensor", "Empty", 21);
