@@ -10,6 +10,7 @@
 #include "core/ui/keyboard.h"
 #include "core/ui/message_log.h"
 #include "core/ui/modules.h"
+#include "core/ui/notifier.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
