@@ -320,31 +320,35 @@ class TThControlDevice final : public PlayerWorkerSink {
     }
 
     // The zone's cache from the player's playlist files, unless its
-    // categories file and the songs file of category 1 are there.
+    // categories file and the songs file of category 1 are there. The
+    // playlists read take the old cache's place as one once all have been
+    // read: a full disk, or the page closing meanwhile, leaves the old one
+    // whole.
     void RebuildCache(const TZoneJob& job) {
         PlayerCache& cache = pool_.Cache();
         const int zone = job.ZoneID;
         if (PlayerCache::CacheFileExists(cache.CategoriesPath(zone, source_)) &&
             PlayerCache::CacheFileExists(cache.SongsPath(zone, source_, 1)))
             return;
-        DeleteZoneCache(zone);
         files_.clear();
         listDone_ = false;
         SendFileListRequest(source_, job.Subnet, job.Device);
         Wait([this] { return listDone_; }, pool_.Timing().ListWaitMs);
-        if (source_ != kSourceFTP) return; // only the FTP source's playlists are read by path
-        for (const TFileListEntry& entry : files_) {
-            if (Closing()) return;
-            const QString path = QStringLiteral("\\FTP_PLS\\%1.%2").arg(entry.Name, entry.Extension);
-            qCDebug(lcPlayer) << "worker" << index_ << "GetSongList" << path;
-            ReadPlaylistToCache(transfer_, cache, zone, source_, path, job.Subnet, job.Device,
-                                pool_.Timing().FileWaitMs);
+        std::vector<TPlaylistFile> playlists;
+        if (source_ == kSourceFTP) { // only the FTP source's playlists are read by path
+            for (const TFileListEntry& entry : files_) {
+                if (Closing()) return;
+                const QString path = QStringLiteral("\\FTP_PLS\\%1.%2").arg(entry.Name, entry.Extension);
+                qCDebug(lcPlayer) << "worker" << index_ << "GetSongList" << path;
+                const TPlaylistRead read =
+                    ReadPlaylist(transfer_, path, job.Subnet, job.Device, pool_.Timing().FileWaitMs);
+                if (read.Cancelled) return;
+                playlists.push_back(read.File);
+            }
         }
+        if (Closing()) return;
+        cache.ReplaceZoneCache(zone, source_, playlists); // a failure is logged
     }
-
-    // The categories, sequence and songs files of the worker's zone and
-    // source, before they are read again.
-    void DeleteZoneCache(int zone) { pool_.Cache().DeleteCache(zone, source_); }
 
     // Replies kept for the worker while it is not taking them (a file read
     // waits on the transfer): a player that talks faster loses its oldest.

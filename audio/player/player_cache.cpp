@@ -1,6 +1,7 @@
 #include "player_cache.h"
 
 #include "player_lists.h"
+#include "player_replies.h"
 #include "player_transfer.h"
 
 #include "core/data/data_root.h"
@@ -9,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -37,30 +40,52 @@ QByteArray Encode(const QStringList& lines) {
     return bytes;
 }
 
-// One file's new contents: what it holds now and the lines added.
-struct Append {
+// One file's new contents.
+struct NewContent {
     QString path;
     QByteArray bytes;
 };
 
-Append Appended(const QString& path, const QStringList& lines) {
+NewContent Appended(const QString& path, const QStringList& lines) {
     return {path, ReadAll(path) + Encode(lines)};
 }
 
 // Writes each file's new content beside it (data::FileWriter); once all are
 // written, each replaces its old file (a rename, which readers see whole or
-// not at all). A failed write (a full disk) replaces none of them.
-bool WriteAll(const std::vector<Append>& files) {
+// not at all), and then the files in gone that are there are deleted. A
+// failed write (a full disk) replaces and deletes none of them. A failure is
+// logged: the cache is no file a user asked to save, nobody else hears of it.
+bool WriteAll(const std::vector<NewContent>& files, const QStringList& gone = {}) {
     std::vector<std::unique_ptr<data::FileWriter>> writers;
-    for (const Append& a : files) {
-        auto writer = std::make_unique<data::FileWriter>(a.path);
-        if (!writer->Open() || !writer->Write(a.bytes)) return false;
+    for (const NewContent& c : files) {
+        auto writer = std::make_unique<data::FileWriter>(c.path);
+        if (!writer->Open() || !writer->Write(c.bytes)) {
+            qCWarning(lcPlayer).noquote()
+                << "The playlist cache keeps its old files:" << writer->ErrorString();
+            return false;
+        }
         writers.push_back(std::move(writer));
     }
     bool ok = true;
     for (const auto& writer : writers)
-        ok = writer->Commit() && ok;
-    return ok;
+        if (!writer->Commit()) {
+            qCWarning(lcPlayer).noquote()
+                << "The playlist cache could not replace a file:" << writer->ErrorString();
+            ok = false;
+        }
+    if (!ok) return false;
+    for (const QString& path : gone)
+        if (PlayerCache::CacheFileExists(path)) QFile::remove(path);
+    return true;
+}
+
+// A list replacing a file: its lines, or, for an empty list, the file goes.
+void Replacing(std::vector<NewContent>& files, QStringList& gone, const QString& path,
+               const QStringList& lines) {
+    if (lines.isEmpty())
+        gone << path;
+    else
+        files.push_back({path, Encode(lines)});
 }
 
 } // namespace
@@ -144,11 +169,63 @@ bool PlayerCache::StorePlaylist(int zone, char source, const TPlaylistFile& play
                      Appended(SongsPath(zone, source, playlist.Category), playlist.Songs)});
 }
 
-void PlayerCache::DeleteCache(int zone, char source) {
-    std::lock_guard lock(mutex_);
-    QStringList paths{CategoriesPath(zone, source), SequencePath(zone, source)};
+QStringList PlayerCache::DroppedSongsPaths(int zone, char source) const {
+    QStringList paths;
     for (int category = 0; category <= kDeletedCategories; ++category)
         paths << SongsPath(zone, source, category);
+    return paths;
+}
+
+bool PlayerCache::ReplaceCategoryLists(int zone, char source, const std::vector<TCategoryEntry>& entries,
+                                       OldSongs oldSongs) {
+    QStringList names, numbers;
+    for (const TCategoryEntry& e : entries) {
+        names << e.Name;
+        numbers << QString::number(e.Number);
+    }
+    std::vector<NewContent> files;
+    QStringList gone;
+    Replacing(files, gone, CategoriesPath(zone, source), names);
+    Replacing(files, gone, SequencePath(zone, source), numbers);
+    if (oldSongs == OldSongs::Drop) gone << DroppedSongsPaths(zone, source);
+    std::lock_guard lock(mutex_);
+    return WriteAll(files, gone);
+}
+
+bool PlayerCache::ReplaceSongs(int zone, char source, int category, const QStringList& songs) {
+    std::vector<NewContent> files;
+    QStringList gone;
+    Replacing(files, gone, SongsPath(zone, source, category), songs);
+    std::lock_guard lock(mutex_);
+    return WriteAll(files, gone);
+}
+
+bool PlayerCache::ReplaceZoneCache(int zone, char source, const std::vector<TPlaylistFile>& playlists) {
+    QStringList names, numbers;
+    std::map<int, QStringList> songs; // a playlist's songs file is written even without songs
+    for (const TPlaylistFile& p : playlists) {
+        if (p.Category < 0) continue; // no header: nothing to keep
+        names << p.Name;
+        numbers << QString::number(p.Category);
+        songs[p.Category] << p.Songs;
+    }
+    std::vector<NewContent> files;
+    QStringList gone;
+    Replacing(files, gone, CategoriesPath(zone, source), names);
+    Replacing(files, gone, SequencePath(zone, source), numbers);
+    for (const auto& [category, list] : songs)
+        files.push_back({SongsPath(zone, source, category), Encode(list)});
+    for (const QString& path : DroppedSongsPaths(zone, source))
+        if (std::none_of(files.begin(), files.end(), [&](const NewContent& c) { return c.path == path; }))
+            gone << path;
+    std::lock_guard lock(mutex_);
+    return WriteAll(files, gone);
+}
+
+void PlayerCache::DeleteCache(int zone, char source) {
+    std::lock_guard lock(mutex_);
+    const QStringList paths = QStringList{CategoriesPath(zone, source), SequencePath(zone, source)}
+                              << DroppedSongsPaths(zone, source);
     for (const QString& path : paths)
         if (CacheFileExists(path)) QFile::remove(path);
 }
@@ -167,27 +244,55 @@ QStringList PlayerCache::LoadSongList(int zone, char source, int category) const
 
 // ---- Reads from the player -------------------------------------------------------------
 
+TPlaylistRead ReadPlaylist(PlayerTransfer& transfer, const QString& nameOrPath, uint8_t subnet,
+                           uint8_t device, int waitMs) {
+    TPlaylistRead read;
+    if (!transfer.Open(nameOrPath, subnet, device)) return read; // no header: adds nothing
+    read.Complete = transfer.WaitDone(waitMs);
+    if (transfer.Status().State == TransferState::Cancelled) { // its owner is closing
+        read.Cancelled = true;
+        return read;
+    }
+    if (!read.Complete) transfer.Cancel(); // still running: it ends here, what came is kept
+    read.File = transfer.Result();
+    return read;
+}
+
 bool ReadPlaylistToCache(PlayerTransfer& transfer, PlayerCache& cache, int zone, char source,
                          const QString& nameOrPath, uint8_t subnet, uint8_t device, int waitMs) {
-    if (!transfer.Open(nameOrPath, subnet, device)) return false;
-    const bool complete = transfer.WaitDone(waitMs);
-    if (transfer.Status().State == TransferState::Cancelled) return false; // its owner is closing
-    if (!complete) transfer.Cancel(); // still running: it ends here, what came is kept
-    return cache.StorePlaylist(zone, source, transfer.Result()) && complete;
+    const TPlaylistRead read = ReadPlaylist(transfer, nameOrPath, subnet, device, waitMs);
+    return !read.Cancelled && cache.StorePlaylist(zone, source, read.File) && read.Complete;
 }
 
-bool LoadCategoriesFromPlayer(PlayerCache& cache, int zone, char source, uint8_t subnet, uint8_t device) {
-    return ReadCategoryRecords(subnet, device, source, [&](const QByteArray& record) {
-        return cache.StoreCategoryRecord(zone, source, record);
-    });
+TCategoriesRead LoadCategoriesFromPlayer(PlayerCache& cache, int zone, char source, uint8_t subnet,
+                                         uint8_t device, PlayerCache::OldSongs oldSongs) {
+    const TListRead<TCategoryEntry> read = ReadCategories(subnet, device, source);
+    TCategoriesRead result;
+    result.Complete = read.Complete;
+    for (const TCategoryEntry& e : read.Items) {
+        result.Lists.Names << CacheLine(e.Name);
+        result.Lists.Numbers << QString::number(e.Number);
+    }
+    result.Kept = cache.ReplaceCategoryLists(zone, source, read.Items, oldSongs);
+    return result;
 }
 
-bool LoadSongsFromPlayer(PlayerCache& cache, int zone, char source, int category, uint8_t subnet,
-                         uint8_t device) {
-    if (category < 0 || category > 255) return false; // the read names it in one byte
-    return ReadSongRecords(subnet, device, source, uint8_t(category), [&](const QByteArray& record) {
-        return cache.StoreSongRecord(zone, source, record, category);
-    });
+TSongsRead ReadSongsFromPlayer(char source, int category, uint8_t subnet, uint8_t device) {
+    TSongsRead result;
+    if (category < 0 || category > 255) return result; // the read names it in one byte
+    const TListRead<QString> read = ReadSongs(subnet, device, source, uint8_t(category));
+    result.Complete = read.Complete;
+    for (const QString& song : read.Items)
+        result.Songs << CacheLine(song);
+    return result;
+}
+
+TSongsRead LoadSongsFromPlayer(PlayerCache& cache, int zone, char source, int category, uint8_t subnet,
+                               uint8_t device) {
+    TSongsRead result = ReadSongsFromPlayer(source, category, subnet, device);
+    // A category the read cannot name has nothing to keep.
+    result.Kept = category < 0 || category > 255 || cache.ReplaceSongs(zone, source, category, result.Songs);
+    return result;
 }
 
 } // namespace player

@@ -367,10 +367,13 @@ void TfrmMelvaneMain::LoadDefaultZone() {
     ShowZoneLabel();
     SendZoneStatusQuery(kZoneCode, zone->Subnet, zone->Device);
     SendPlayModeQuery(SourceCode(), zone->Subnet, zone->Device);
+    ForgetUnkeptLists();
     if (!PlayerCache::CacheFileExists(cache_.CategoriesPath(zone->ZoneID, SourceCode()))) {
         WaitScope scope(this);
-        LoadCategoriesFromPlayer(cache_, zone->ZoneID, SourceCode(), zone->Subnet, zone->Device);
+        const TCategoriesRead read = LoadCategoriesFromPlayer(
+            cache_, zone->ZoneID, SourceCode(), zone->Subnet, zone->Device, PlayerCache::OldSongs::Keep);
         if (Stopping()) return;
+        if (!read.Kept) unkeptCategories_ = read.Lists;
     }
     HideCategoryLabels();
     HideSongLabels();
@@ -444,6 +447,7 @@ void TfrmMelvaneMain::ChooseZoneOrSource(bool zone) {
 
 void TfrmMelvaneMain::ShowZoneInfo() {
     WaitScope scope(this);
+    ForgetUnkeptLists(); // they belong to the zone and source shown before
     if (sourceCode_ == kSourceAudioIn) {
         pnlAudioIn_Melvane->setGeometry(pnlSDAndFTP->geometry());
         pnlAudioIn_Melvane->show();
@@ -452,9 +456,13 @@ void TfrmMelvaneMain::ShowZoneInfo() {
         pnlAudioIn_Melvane->hide();
         ClearCurrentInfo();
         if (GetZoneID() != -1) {
-            cache_.DeleteCache(GetZoneID(), SourceCode());
-            LoadCategoriesFromPlayer(cache_, GetZoneID(), SourceCode(), ZoneSubnetID(), ZoneDeviceID());
+            // The lists read take the old ones' place, their songs files
+            // going with them, once all have been read.
+            const TCategoriesRead read =
+                LoadCategoriesFromPlayer(cache_, GetZoneID(), SourceCode(), ZoneSubnetID(), ZoneDeviceID(),
+                                         PlayerCache::OldSongs::Drop);
             if (Stopping()) return;
+            if (!read.Kept) unkeptCategories_ = read.Lists;
         }
         HideUpdatingPanel();
         MelvaneState.UpdatingFlag = false;
@@ -497,10 +505,30 @@ bool TfrmMelvaneMain::LocateSong(int source) {
 // ---- Lists ---------------------------------------------------------------------------------
 
 void TfrmMelvaneMain::LoadCategoryLists() {
-    const TCategoryLists lists =
-        GetZoneID() == -1 ? TCategoryLists{} : cache_.LoadCategoryLists(GetZoneID(), SourceCode());
+    const TCategoryLists lists = unkeptCategories_   ? *unkeptCategories_
+                                 : GetZoneID() == -1 ? TCategoryLists{}
+                                                     : cache_.LoadCategoryLists(GetZoneID(), SourceCode());
     categories_ = lists.Names;
     sequence_ = lists.Numbers;
+}
+
+void TfrmMelvaneMain::ForgetUnkeptLists() {
+    unkeptCategories_.reset();
+    unkeptSongs_.clear();
+}
+
+QStringList TfrmMelvaneMain::SongsOf(int category) const {
+    if (const auto it = unkeptSongs_.find(category); it != unkeptSongs_.end()) return it->second;
+    // Beside categories the cache could not keep, its songs files are the
+    // old lists' own.
+    if (unkeptCategories_ || GetZoneID() == -1 || category < 0) return {};
+    return cache_.LoadSongList(GetZoneID(), SourceCode(), category);
+}
+
+bool TfrmMelvaneMain::SongsAtHand(int category) const {
+    return unkeptSongs_.contains(category) ||
+           (!unkeptCategories_ &&
+            PlayerCache::CacheFileExists(cache_.SongsPath(GetZoneID(), SourceCode(), category)));
 }
 
 void TfrmMelvaneMain::HideCategoryLabels() {
@@ -568,8 +596,7 @@ void TfrmMelvaneMain::ShowCategoryPageOf(int category) {
 }
 
 void TfrmMelvaneMain::ShowSongPage(int category, int page) {
-    songs_ = GetZoneID() == -1 || category < 0 ? QStringList{}
-                                               : cache_.LoadSongList(GetZoneID(), SourceCode(), category);
+    songs_ = SongsOf(category);
     if (page > 0 && (page - 1) * kSongsPerPage < songs_.size()) {
         HideSongLabels();
         const int right = pnlSDAndFTP->bvlReference_CurInfo->x();
@@ -658,12 +685,18 @@ void TfrmMelvaneMain::lblCategoryClick(int index) {
     }
     const int c = ui::Tag(label);
     MarkLabel(label, 1);
-    if (!PlayerCache::CacheFileExists(cache_.SongsPath(GetZoneID(), SourceCode(), c))) {
+    if (!SongsAtHand(c)) {
         WaitScope scope(this);
         ui::BusyCursor cursor;
         songs_.clear();
-        LoadSongsFromPlayer(cache_, GetZoneID(), SourceCode(), c, ZoneSubnetID(), ZoneDeviceID());
+        // The songs of categories the cache could not keep are not written
+        // beside its old lists.
+        const TSongsRead read =
+            unkeptCategories_
+                ? ReadSongsFromPlayer(SourceCode(), c, ZoneSubnetID(), ZoneDeviceID())
+                : LoadSongsFromPlayer(cache_, GetZoneID(), SourceCode(), c, ZoneSubnetID(), ZoneDeviceID());
         if (Stopping()) return;
+        if (!read.Kept && !read.Songs.isEmpty()) unkeptSongs_[c] = read.Songs;
         ShowSongPage(c, 1);
     } else if (c != songListCategory_) {
         ShowSongPage(c, 1);

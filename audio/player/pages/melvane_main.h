@@ -25,6 +25,7 @@
 
 #include <QStringList>
 #include <QTimer>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -172,6 +173,9 @@ class TfrmMelvaneMain : public page::Page, public MelvanePageView, public Melvan
     void ShowZoneInfo();
     bool LocateSong(int source);
     void LoadCategoryLists();
+    void ForgetUnkeptLists();
+    QStringList SongsOf(int category) const; // the songs shown for a category
+    bool SongsAtHand(int category) const;    // false: they are read from the player
     void HideCategoryLabels();
     void HideSongLabels();
     int CategoryPosition(int category) const; // index in the sequence list, -1 none
@@ -204,6 +208,11 @@ class TfrmMelvaneMain : public page::Page, public MelvanePageView, public Melvan
     bool volumeFollowsPlayer_ = true;
     bool defaultZone_ = true;
     QStringList categories_, sequence_, songs_;
+    // Lists read from the player that the cache could not keep (a full
+    // disk): shown from here, while the cache keeps its old files whole,
+    // until the zone or source is read again.
+    std::optional<TCategoryLists> unkeptCategories_;
+    std::map<int, QStringList> unkeptSongs_; // by category
     QLabel* markedCategory_ = nullptr;
     QLabel* markedSong_ = nullptr;
     QFrame* categoryMarker_ = nullptr; // white behind the marked labels

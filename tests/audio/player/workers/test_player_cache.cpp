@@ -90,8 +90,11 @@ TEST_F(Cache, CategoryListAndSongsFromPlayer) {
               QStringLiteral("Five"), QStringLiteral("Six"), QStringLiteral("Seven")}}};
     });
 
-    EXPECT_TRUE(LoadCategoriesFromPlayer(*cache, 3, kSourceFTP, S, FirstPlayer));
-    EXPECT_TRUE(LoadSongsFromPlayer(*cache, 3, kSourceFTP, 7, S, FirstPlayer));
+    const TCategoriesRead categories =
+        LoadCategoriesFromPlayer(*cache, 3, kSourceFTP, S, FirstPlayer, PlayerCache::OldSongs::Keep);
+    const TSongsRead songs = LoadSongsFromPlayer(*cache, 3, kSourceFTP, 7, S, FirstPlayer);
+    EXPECT_TRUE(categories.Complete && categories.Kept);
+    EXPECT_TRUE(songs.Complete && songs.Kept);
 
     EXPECT_EQ(Files(), (QStringList{"3_50.txt", "3_50_7.txt", "3_50_Seq.txt"}));
     EXPECT_EQ(Bytes(cache->CategoriesPath(3, '2')), "Morning\r\nEvening\r\nLate.Night\r\nJazz\r\n");
@@ -103,9 +106,12 @@ TEST_F(Cache, CategoryListAndSongsFromPlayer) {
     EXPECT_EQ(lists.Names, (QStringList{"Morning", "Evening", "Late.Night", "Jazz"}));
     EXPECT_EQ(lists.Numbers, (QStringList{"1", "3", "4", "7"}));
     EXPECT_EQ(cache->LoadSongList(3, '2', 7).size(), 7);
+    // The lists come back as the cache gives them.
+    EXPECT_EQ(categories.Lists, lists);
+    EXPECT_EQ(songs.Songs, cache->LoadSongList(3, '2', 7));
 
     // A category the player does not have: no songs, no file.
-    EXPECT_TRUE(LoadSongsFromPlayer(*cache, 3, kSourceFTP, 9, S, FirstPlayer));
+    EXPECT_TRUE(LoadSongsFromPlayer(*cache, 3, kSourceFTP, 9, S, FirstPlayer).Complete);
     EXPECT_FALSE(PlayerCache::CacheFileExists(cache->SongsPath(3, '2', 9)));
 }
 
@@ -121,13 +127,16 @@ TEST_F(Cache, NameWithCrLfKeepsThePairing) {
                                      {2, QStringLiteral("Tab\tbed.PLS"), {}},
                                      {5, QStringLiteral("Last.PLS"), {}}};
     });
-    EXPECT_TRUE(LoadCategoriesFromPlayer(*cache, 1, kSourceFTP, S, FirstPlayer));
-    EXPECT_TRUE(LoadSongsFromPlayer(*cache, 1, kSourceFTP, 1, S, FirstPlayer));
+    const TCategoriesRead read =
+        LoadCategoriesFromPlayer(*cache, 1, kSourceFTP, S, FirstPlayer, PlayerCache::OldSongs::Keep);
+    EXPECT_TRUE(read.Complete);
+    EXPECT_TRUE(LoadSongsFromPlayer(*cache, 1, kSourceFTP, 1, S, FirstPlayer).Complete);
 
     EXPECT_EQ(Bytes(cache->CategoriesPath(1, '2')), "Bad  Name\r\nTab bed\r\nLast\r\n");
     const TCategoryLists lists = cache->LoadCategoryLists(1, '2');
     EXPECT_EQ(lists.Names, (QStringList{"Bad  Name", "Tab bed", "Last"}));
     EXPECT_EQ(lists.Numbers, (QStringList{"1", "2", "5"}));
+    EXPECT_EQ(read.Lists, lists);
     EXPECT_EQ(cache->LoadSongList(1, '2', 1), (QStringList{"Line Break", "Cr Only"}));
 }
 
@@ -141,8 +150,8 @@ class NoSecondCategoryBlock : public busdev::MelvanePlayer {
     }
 };
 
-// Each record is stored as it comes (StoreCategoryRecord): when a later
-// block cannot be read, the records before it are in the cache.
+// When a later block cannot be read, the records before it are what the
+// cache keeps.
 TEST_F(Cache, RecordsBeforeAFailedBlockStay) {
     auto& p = AddPlayer<NoSecondCategoryBlock>();
     StartPlayers();
@@ -153,7 +162,8 @@ TEST_F(Cache, RecordsBeforeAFailedBlockStay) {
                                      {4, QStringLiteral("Late.PLS"), {}}};
     });
     bus::Timing() = {100, 1};
-    EXPECT_FALSE(LoadCategoriesFromPlayer(*cache, 2, kSourceFTP, S, FirstPlayer));
+    EXPECT_FALSE(LoadCategoriesFromPlayer(*cache, 2, kSourceFTP, S, FirstPlayer, PlayerCache::OldSongs::Drop)
+                     .Complete);
     EXPECT_EQ(Bytes(cache->CategoriesPath(2, '2')), "Morning\r\nEvening\r\n");
     EXPECT_EQ(Bytes(cache->SequencePath(2, '2')), "1\r\n3\r\n");
 }
@@ -192,7 +202,8 @@ TEST_F(Cache, SilentPlayerStoresNothing) {
     p.behaviour = busdev::Behaviour::Silent;
     StartPlayers();
     bus::Timing() = {30, 1};
-    EXPECT_FALSE(LoadCategoriesFromPlayer(*cache, 1, kSourceFTP, S, FirstPlayer));
+    EXPECT_FALSE(LoadCategoriesFromPlayer(*cache, 1, kSourceFTP, S, FirstPlayer, PlayerCache::OldSongs::Drop)
+                     .Complete);
     EXPECT_TRUE(Files().isEmpty());
 }
 
