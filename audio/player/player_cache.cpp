@@ -61,7 +61,8 @@ bool WriteAll(const std::vector<NewContent>& files, const QStringList& gone = {}
         auto writer = std::make_unique<data::FileWriter>(c.path);
         if (!writer->Open() || !writer->Write(c.bytes)) {
             qCWarning(lcPlayer).noquote()
-                << "The playlist cache keeps its old files:" << writer->ErrorString();
+                << "Lists from the player not kept, the playlist cache stays as it was:"
+                << writer->ErrorString();
             return false;
         }
         writers.push_back(std::move(writer));
