@@ -8,7 +8,9 @@
 #include "worker_fixture.h"
 
 #include <QDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <thread>
 
 using namespace player;
@@ -287,6 +289,118 @@ TEST_F(Cache, OnAFullDiskAStoreFailsAndTheOldFilesStayByteForByte) {
     EXPECT_EQ(Bytes(cache->SongsPath(1, '2', 1)), "a\r\n");
     EXPECT_EQ(QDir(cache->Folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
 }
+
+// ---- Replacing a zone's lists: whole or not at all ------------------------------------------
+
+// One way of putting lists read from the player in the place of a zone's
+// old cache, and the cache folder once it has done so with room.
+struct ReplaceCase {
+    const char* name;
+    std::function<bool(PlayerCache&)> replace;
+    std::map<QString, QByteArray> after;
+};
+
+std::ostream& operator<<(std::ostream& os, const ReplaceCase& c) {
+    return os << c.name;
+}
+
+TPlaylistFile Playlist(int category, const char* name, const QStringList& songs) {
+    TPlaylistFile p;
+    p.Category = category;
+    p.Name = QString::fromLatin1(name);
+    p.Songs = songs;
+    return p;
+}
+
+class FullDiskReplace : public Cache, public ::testing::WithParamInterface<ReplaceCase> {
+  protected:
+    // Every file of the cache folder (hidden ones too) with its bytes.
+    std::map<QString, QByteArray> Folder() const {
+        std::map<QString, QByteArray> files;
+        for (const QString& name : QDir(cache->Folder()).entryList(QDir::Files | QDir::Hidden))
+            files[name] = Bytes(cache->Folder() + u'/' + name);
+        return files;
+    }
+};
+
+// The zone's old cache: two categories with their songs, and the songs of
+// category 49, which a zone's cache does not count as its own.
+const std::map<QString, QByteArray> kOldZoneCache{{"1_50.txt", "Old A\r\nOld B\r\n"},
+                                                  {"1_50_Seq.txt", "1\r\n2\r\n"},
+                                                  {"1_50_1.txt", "a1\r\n"},
+                                                  {"1_50_2.txt", "b1\r\n"},
+                                                  {"1_50_49.txt", "x\r\n"}};
+
+// On a full disk every replace fails, leaves the old files byte for byte
+// with nothing beside them, and logs why; with room it puts the whole of
+// what was read in their place (nothing appended to them).
+TEST_P(FullDiskReplace, LeavesTheOldCacheWholeAndLogsThenWithRoomReplacesIt) {
+    const ReplaceCase& c = GetParam();
+    for (const auto& [name, bytes] : kOldZoneCache) {
+        QFile f(cache->Folder() + u'/' + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    }
+    {
+        const LoggedWarnings warnings;
+        {
+            const support::FullDisk full;
+            EXPECT_FALSE(c.replace(*cache));
+        }
+        EXPECT_EQ(Folder(), kOldZoneCache);
+        const QStringList logged = warnings.Lines().filter(QStringLiteral("tessaro.player.proto: "));
+        ASSERT_EQ(logged.size(), 1) << warnings.Lines().join(u'\n').toStdString();
+        EXPECT_TRUE(logged[0].contains(QStringLiteral("cannot write Melvane Cache/1_50")))
+            << logged[0].toStdString();
+    }
+    EXPECT_TRUE(c.replace(*cache));
+    EXPECT_EQ(Folder(), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Player, FullDiskReplace,
+    ::testing::Values(
+        // A zone chosen again: its old songs files go with the old list.
+        ReplaceCase{
+            "ZoneSwitch",
+            [](PlayerCache& cache) {
+                return cache.ReplaceCategoryLists(1, '2', {{3, "Rock"}, {4, "Jazz"}},
+                                                  PlayerCache::OldSongs::Drop);
+            },
+            {{"1_50.txt", "Rock\r\nJazz\r\n"}, {"1_50_Seq.txt", "3\r\n4\r\n"}, {"1_50_49.txt", "x\r\n"}}},
+        // The page opening on a zone without its categories file.
+        ReplaceCase{"Opening",
+                    [](PlayerCache& cache) {
+                        return cache.ReplaceCategoryLists(1, '2', {{3, "Rock"}, {4, "Jazz"}},
+                                                          PlayerCache::OldSongs::Keep);
+                    },
+                    {{"1_50.txt", "Rock\r\nJazz\r\n"},
+                     {"1_50_Seq.txt", "3\r\n4\r\n"},
+                     {"1_50_1.txt", "a1\r\n"},
+                     {"1_50_2.txt", "b1\r\n"},
+                     {"1_50_49.txt", "x\r\n"}}},
+        ReplaceCase{"SongsOfACategory",
+                    [](PlayerCache& cache) {
+                        return cache.ReplaceSongs(1, '2', 2, {"New 1", "New 2"});
+                    },
+                    {{"1_50.txt", "Old A\r\nOld B\r\n"},
+                     {"1_50_Seq.txt", "1\r\n2\r\n"},
+                     {"1_50_1.txt", "a1\r\n"},
+                     {"1_50_2.txt", "New 1\r\nNew 2\r\n"},
+                     {"1_50_49.txt", "x\r\n"}}},
+        // A worker's rebuild: a playlist without songs still has its file,
+        // one without a header adds nothing.
+        ReplaceCase{"WorkersPlaylists",
+                    [](PlayerCache& cache) {
+                        return cache.ReplaceZoneCache(
+                            1, '2',
+                            {Playlist(2, "Rock", {"r1", "r2"}), Playlist(5, "Pop", {}), TPlaylistFile{}});
+                    },
+                    {{"1_50.txt", "Rock\r\nPop\r\n"},
+                     {"1_50_Seq.txt", "2\r\n5\r\n"},
+                     {"1_50_2.txt", "r1\r\nr2\r\n"},
+                     {"1_50_5.txt", ""},
+                     {"1_50_49.txt", "x\r\n"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Songs files of categories 0..48 go with a zone's cache; 49 stays, and so
 // do other zones' and sources' files.

@@ -3,6 +3,7 @@
 // followed to the end and the zone's cache rebuilt, a busy zone's queue,
 // 1000 rapid starts, a slider sweep, and closing in each of a worker's waits.
 #include "audio/player/player_poll.h"
+#include "tests/support/full_disk.h"
 #include "worker_fixture.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
+#include <optional>
 
 using namespace player;
 using namespace workertest;
@@ -271,6 +273,57 @@ TEST_F(Workers, UpdateLeavesACompleteCache) {
     EXPECT_EQ(LinesOf("Zone 1").size(), 3);
     EXPECT_EQ(Count(opPlayerFileList, FirstPlayer), 0u);
     EXPECT_EQ(Bytes(cache->CategoriesPath(1, '2')), "Old\r\n");
+}
+
+// A disk that fills while the worker reads the playlists (at the open of the
+// second): the zone's old cache stays as it was, not cut to the first
+// playlist, and the failure is logged. With room the next update puts the
+// whole of the player's lists in its place.
+TEST_F(Workers, UpdateOnADiskThatFillsKeepsTheOldCacheWhole) {
+    StartPlayers(1);
+    // Without the songs of category 1 the cache is rebuilt on an update.
+    ASSERT_TRUE(cache->StoreCategories(1, '2', {{1, QStringLiteral("Old")}, {3, QStringLiteral("Older")}}));
+    ASSERT_TRUE(cache->StoreSongs(1, '2', 3, {QStringLiteral("Old song")}));
+    const QStringList files{cache->CategoriesPath(1, '2'), cache->SequencePath(1, '2'),
+                            cache->SongsPath(1, '2', 1), cache->SongsPath(1, '2', 3)};
+    const auto contents = [&] {
+        QList<QByteArray> bytes;
+        for (const QString& f : files)
+            bytes << Bytes(f);
+        return bytes;
+    };
+    const QList<QByteArray> old = contents();
+    std::optional<support::FullDisk> full; // the simulator's lock guards it
+    int opens = 0;
+    Model([&] {
+        sim->onReceive = [&](const busdev::Received& r) {
+            if (r.op == opPlayerFileReadByPath && !r.payload.empty() && r.payload[0] == 0 && ++opens == 2)
+                full.emplace();
+        };
+    });
+    OpenPool();
+    {
+        const LoggedWarnings warnings;
+        pool->StartZoneWorkers({Zone(1)}, Command(cmdUpdate));
+        ASSERT_TRUE(AllIdle());
+        ASSERT_TRUE(DoneCount(1));
+        Model([&] {
+            EXPECT_EQ(opens, 2);
+            full.reset();
+        });
+        EXPECT_EQ(contents(), old);
+        EXPECT_EQ(warnings.Lines().filter(QStringLiteral("tessaro.player.proto: ")).size(), 1)
+            << warnings.Lines().join(u'\n').toStdString();
+    }
+    EXPECT_EQ(LinesOf("Zone 1").size(), 3); // updating, cache updating, updated
+
+    Model([&] { sim->onReceive = nullptr; });
+    ASSERT_TRUE(QFile::remove(cache->SongsPath(1, '2', 3))); // so that the next update rebuilds it
+    pool->StartZoneWorkers({Zone(1)}, Command(cmdUpdate));
+    ASSERT_TRUE(AllIdle());
+    ASSERT_TRUE(DoneCount(2));
+    EXPECT_EQ(contents(), (QList<QByteArray>{"Morning\r\nEvening\r\n", "1\r\n3\r\n",
+                                             "Sunrise\r\nCaf\xc3\xa9\r\n", "Dusk\r\n"}));
 }
 
 // ---- A busy zone ----------------------------------------------------------------------------------

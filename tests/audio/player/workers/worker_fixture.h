@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -44,6 +45,46 @@ inline void PrintTo(const TCategoryLists& l, std::ostream* os) {
 } // namespace player
 
 namespace workertest {
+
+// The warnings logged while it lives (from any thread), as "category: text".
+class LoggedWarnings {
+  public:
+    LoggedWarnings() {
+        std::lock_guard lock(Mutex());
+        Current() = this;
+        old_ = qInstallMessageHandler(&Take);
+    }
+    ~LoggedWarnings() {
+        std::lock_guard lock(Mutex());
+        qInstallMessageHandler(old_);
+        Current() = nullptr;
+    }
+    LoggedWarnings(const LoggedWarnings&) = delete;
+    LoggedWarnings& operator=(const LoggedWarnings&) = delete;
+
+    QStringList Lines() const {
+        std::lock_guard lock(Mutex());
+        return lines_;
+    }
+
+  private:
+    static std::mutex& Mutex() {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static LoggedWarnings*& Current() {
+        static LoggedWarnings* current = nullptr;
+        return current;
+    }
+    static void Take(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        std::lock_guard lock(Mutex());
+        if ((type == QtWarningMsg || type == QtCriticalMsg) && Current())
+            Current()->lines_ << QString::fromLatin1(context.category ? context.category : "") +
+                                     QStringLiteral(": ") + text;
+    }
+    QtMessageHandler old_ = nullptr;
+    QStringList lines_;
+};
 
 constexpr uint8_t S = 1;
 constexpr uint8_t FirstPlayer = 60; // zone n's player is 60 + n - 1
