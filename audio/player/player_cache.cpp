@@ -5,6 +5,7 @@
 #include "player_transfer.h"
 
 #include "core/data/data_root.h"
+#include "core/data/failure_note.h"
 #include "core/data/file_save.h"
 
 #include <QDir>
@@ -54,8 +55,10 @@ NewContent Appended(const QString& path, const QStringList& lines) {
 // written, each replaces its old file (a rename, which readers see whole or
 // not at all), and then the files in gone that are there are deleted. A
 // failed write (a full disk) replaces and deletes none of them. A failure is
-// logged: the cache is no file a user asked to save, nobody else hears of it.
+// logged: the cache is no file a user asked to save, so it is not taken for
+// the failure of a write a user started either.
 bool WriteAll(const std::vector<NewContent>& files, const QStringList& gone = {}) {
+    const data::UnwatchedStep onTheWay;
     std::vector<std::unique_ptr<data::FileWriter>> writers;
     for (const NewContent& c : files) {
         auto writer = std::make_unique<data::FileWriter>(c.path);

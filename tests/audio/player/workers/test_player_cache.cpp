@@ -4,6 +4,7 @@
 #include "audio/player/player_cache.h"
 #include "audio/player/player_records.h"
 #include "audio/player/player_transfer.h"
+#include "core/data/failure_note.h"
 #include "tests/support/full_disk.h"
 #include "worker_fixture.h"
 
@@ -343,8 +344,12 @@ TEST_P(FullDiskReplace, LeavesTheOldCacheWholeAndLogsThenWithRoomReplacesIt) {
     {
         const LoggedWarnings warnings;
         {
+            // No write a user started: its log line says it, a page's watch
+            // around it hears nothing.
+            const data::FailureWatch page;
             const support::FullDisk full;
             EXPECT_FALSE(c.replace(*cache));
+            EXPECT_EQ(page.Reason(), QString());
         }
         EXPECT_EQ(Folder(), kOldZoneCache);
         const QStringList logged = warnings.Lines().filter(QStringLiteral("tessaro.player.proto: "));
