@@ -4,8 +4,8 @@
 #include <QFontInfo>
 #include <QThread>
 #include <QWidget>
-#include <clocale>
 #include <algorithm>
+#include <clocale>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,10 +53,11 @@ void FailUnaccountedWrite(const QString& what) {
         if (std::none_of(windows.begin(), windows.end(), [](const QWidget* w) { return w->isVisible(); }))
             return; // the test body, before or after the program's work
     }
-    ADD_FAILURE() << what.toStdString()
-                  << " was written off the write path: no data::FailureWatch (a write the user started: "
-                     "Page::Write), data::UnwatchedStep (a step done on the way) or data::BackgroundWork (work "
-                     "the program does on its own) lived";
+    ADD_FAILURE()
+        << what.toStdString()
+        << " was written off the write path: no data::FailureWatch (a write the user started: "
+           "Page::Write), data::UnwatchedStep (a step done on the way) or data::BackgroundWork (work "
+           "the program does on its own) lived";
 }
 
 } // namespace

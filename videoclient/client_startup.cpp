@@ -5,9 +5,9 @@
 #include "core/bus/socket.h"
 #include "core/data/data_root.h"
 #include "core/data/database.h"
+#include "core/data/failure_note.h"
 #include "core/data/file_save.h"
 #include "core/ui/notifier.h"
-#include "core/data/failure_note.h"
 
 #include <QFile>
 #include <QSqlError>

@@ -51,10 +51,12 @@ NewContent Appended(const QString& path, const QStringList& lines) {
     return {path, ReadAll(path) + Encode(lines)};
 }
 
-// Writes each file's new content beside it (data::FileWriter); once all are
-// written, each replaces its old file (a rename, which readers see whole or
-// not at all), and then the files in gone that are there are deleted. A
-// failed write (a full disk) replaces and deletes none of them. A failure is
+// Writes each file's new content beside it and flushes it to the disk
+// (data::FileWriter::Flush); once all are there, each replaces its old file
+// (a rename, which needs no room and readers see whole or not at all), and
+// then the files in gone that are there are deleted. A failed write (a full
+// disk, also one a file system reports only as the data is flushed) replaces
+// and deletes none of them. A failure is
 // logged: the cache is no file a user asked to save, so it is not taken for
 // the failure of a write a user started either.
 bool WriteAll(const std::vector<NewContent>& files, const QStringList& gone = {}) {
@@ -62,7 +64,7 @@ bool WriteAll(const std::vector<NewContent>& files, const QStringList& gone = {}
     std::vector<std::unique_ptr<data::FileWriter>> writers;
     for (const NewContent& c : files) {
         auto writer = std::make_unique<data::FileWriter>(c.path);
-        if (!writer->Open() || !writer->Write(c.bytes)) {
+        if (!writer->Open() || !writer->Write(c.bytes) || !writer->Flush()) {
             qCWarning(lcPlayer).noquote()
                 << "Lists from the player not kept, the playlist cache stays as it was:"
                 << writer->ErrorString();

@@ -179,7 +179,8 @@ bool OpenConnection(const QString& connectionName, const QString& path, OpenChec
     // client's receive path rolls a transaction back while libmpv loads).
     sqlite3* native = NativeHandle(QSqlDatabase::database(connectionName, false));
     // Where writes are checked (the tests), each change is seen as it starts.
-    if (native && UnaccountedWriteHookSet()) ::sqlite3_trace_v2(native, SQLITE_TRACE_STMT, &TracedStatement, nullptr);
+    if (native && UnaccountedWriteHookSet())
+        ::sqlite3_trace_v2(native, SQLITE_TRACE_STMT, &TracedStatement, nullptr);
     return true;
 }
 

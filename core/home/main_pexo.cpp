@@ -5,6 +5,7 @@
 #include "core/bus/socket.h"
 #include "core/data/data_root.h"
 #include "core/data/database.h"
+#include "core/data/failure_note.h"
 #include "core/data/upgrade.h"
 #include "core/home/background/home_background.h"
 #include "core/home/background/home_lists.h"
@@ -22,7 +23,6 @@
 #include "core/ui/startup_trace.h"
 #include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
-#include "core/data/failure_note.h"
 
 #include <QApplication>
 #include <QCloseEvent>

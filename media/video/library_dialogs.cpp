@@ -349,8 +349,17 @@ void TfrmImportVideo::imgStartImportClick() {
         QApplication::processEvents();
     };
     importer.Cancelled = [this, self] { return !self || cancel_ || Closing(); };
-    LastReport = importer.Run(*local, check.Share, {args_.folderID, args_.level});
+    // A write the user started: the dialog's own line below says how it
+    // ended, a failure with the reason of the step that failed.
+    media::ImportReport report;
+    WriteSaying(
+        [&] {
+            report = importer.Run(*local, check.Share, {args_.folderID, args_.level});
+            return report.Cancelled || report.Saved();
+        },
+        [] { return QString(); });
     if (!self) return;
+    LastReport = std::move(report);
     changed_ = true;
     running_ = false;
     barImport->hide();

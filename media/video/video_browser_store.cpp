@@ -1,7 +1,7 @@
 #include "video_browser_store.h"
 
-#include "library_log.h"
 #include "core/data/failure_note.h"
+#include "library_log.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -308,7 +308,8 @@ void TfrmMessage::imgPlayClick() {
     }
     mode_ = kPlaying;
     playing_ = {*path, id, MessageStatusOf(db, id)};
-    WriteStatus(id, 1);
+    // The message plays; a status that cannot be stored is said.
+    Write([&] { return WriteStatus(id, 1); });
     lblHint->setText(Context().Text("frmMessage", "00001"));
 }
 
@@ -330,7 +331,8 @@ void TfrmMessage::PlaybackFailed(const QString& reason) {
     // Not heard: the message keeps the status it had.
     const Playing failed = std::exchange(playing_, {});
     mode_ = kIdle;
-    if (failed.statusBefore > 0 && failed.statusBefore != 1) WriteStatus(failed.id, failed.statusBefore);
+    if (failed.statusBefore > 0 && failed.statusBefore != 1)
+        Write([&] { return WriteStatus(failed.id, failed.statusBefore); });
     SayNotPlayed();
 }
 

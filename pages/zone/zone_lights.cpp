@@ -9,6 +9,7 @@
 #include "core/bus/requests.h"
 #include "core/data/data_root.h"
 #include "core/data/database.h"
+#include "core/data/failure_note.h"
 #include "core/ui/controls.h"
 #include "core/ui/language_files.h"
 #include "core/ui/message_log.h"
@@ -18,7 +19,6 @@
 #include "core/ui/ui_state.h"
 #include "core/ui/up_down.h"
 #include "core/ui/widgets.h"
-#include "core/data/failure_note.h"
 
 #include <QApplication>
 #include <QCoreApplication>

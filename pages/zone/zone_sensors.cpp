@@ -10,11 +10,11 @@
 #include "core/data/data_root.h"
 #include "core/data/database.h"
 #include "core/data/definition_helpers.h"
+#include "core/data/failure_note.h"
 #include "core/ui/controls.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/sound.h"
 #include "core/ui/widgets.h"
-#include "core/data/failure_note.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -138,8 +138,14 @@ void MusicBackupPanel::imgBackup_settings_PexoClick() {
         OwnerPage().AddMemo(LiveDatabaseText(*this));
         return;
     }
+    // A write the user started; its lines below say why it failed.
     QString error;
-    if (!BackupMusicTables(db, ui::AppPath(QString::fromLatin1(kBlankMusicDatabase)), path, &error)) {
+    if (!OwnerPage().WriteSaying(
+            [&] {
+                return BackupMusicTables(db, ui::AppPath(QString::fromLatin1(kBlankMusicDatabase)), path,
+                                         &error);
+            },
+            [] { return QString(); })) {
         OwnerPage().AddMemo(error);
         OwnerPage().AddMemo(Msg(*this, "00051", "The music settings could not be backed up."));
         return;
@@ -213,7 +219,8 @@ void MusicRestorePanel::imgRestore_musicClick() {
         return;
     }
     QString error;
-    if (!RestoreMusicTablesFromFile(db, path, &error)) {
+    if (!OwnerPage().WriteSaying([&] { return RestoreMusicTablesFromFile(db, path, &error); },
+                                 [] { return QString(); })) {
         OwnerPage().AddMemo(error);
         OwnerPage().AddMemo(notRestored);
         return;

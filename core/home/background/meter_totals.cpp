@@ -1,7 +1,7 @@
 #include "meter_totals.h"
 
-#include "core/bus/requests.h"
 #include "core/bus/bus_state.h"
+#include "core/bus/requests.h"
 #include "core/data/database.h"
 #include "core/data/failure_note.h"
 

@@ -429,6 +429,22 @@ TEST_F(VoiceMessagesTest, ADeleteThatFailsSaysWhyAndKeepsTheMessage) {
     EXPECT_TRUE(Listed().isEmpty());
 }
 
+// Playing marks a message played; a mark the database refuses is said with
+// its reason, the message plays all the same and stays new.
+TEST_F(VoiceMessagesTest, APlayedMarkThatCannotBeStoredSaysWhyAndTheMessagePlays) {
+    Open();
+    Record();
+    Select(0);
+    Sql("pragma query_only=1");
+    Click(page->imgPlay);
+    Sql("pragma query_only=0");
+    EXPECT_EQ(page->CurrentMode(), TfrmMessage::kPlaying);
+    EXPECT_EQ(sound.messagePlaying, Path("Message/2012-3-5 9.7.3.wav"));
+    EXPECT_EQ(page->memo->toPlainText(), "1.The save failed: attempt to write a readonly database");
+    EXPECT_EQ(Messages(), QStringList{"1|2|2012-3-5 9.7.3.wav"});
+    EXPECT_EQ(Listed(), QStringList{"1|New"});
+}
+
 TEST_F(VoiceMessagesTest, TheDeleteImageItsCaptionAndThePageTitleEachDelete) {
     Open();
     for (int k = 0; k < 3; ++k) {
