@@ -182,12 +182,14 @@ class TfrmVideo : public page::Page, public bus::VideoPageView {
     void SetStatusTimer(bool on);
     void RefreshClick();
 
-    // A play a client acknowledged, followed until the client's status
-    // shows whether it plays the item; the latest per client.
+    // A play a client acknowledged (sent out, or chosen in the Monitor's
+    // list), followed until the client's status shows whether it plays the
+    // item; the latest per client.
     struct SentPlay {
         uint8_t subnet = 0, device = 0;
         QString machine, item;
-        int readsLeft = 0; // status reads still to make
+        int ticksLeft = 0; // status timer ticks it is still followed for
+        int lastRead = 0;  // the follow-up tick of its client's latest read, 0 before the first
     };
     const std::vector<SentPlay>& SentPlays() const { return sentPlays_; }
     // Touches made while a request waited, not taken yet.
@@ -288,5 +290,5 @@ class TfrmVideo : public page::Page, public bus::VideoPageView {
     int remoteVideoFills_ = 0, remoteChannelFills_ = 0; // how often each list was filled
     std::optional<std::pair<uint8_t, uint8_t>> asked_;
     std::vector<SentPlay> sentPlays_;
-    size_t nextSentPlay_ = 0;
+    int sentPlayTick_ = 0; // the follow-ups' ticks so far
 };

@@ -17,11 +17,10 @@ using video::parts::Media;
 
 namespace {
 
-// A play sent out is followed by reading its client's status with the
-// status timer, at most eight reads, one a tick (some sixteen seconds): a
-// file that is not there, or a stream whose server refuses, fails before the
-// first.
-constexpr int kSentPlayReads = 8;
+// A play sent out is followed for eight ticks of the status timer (some
+// sixteen seconds), however many plays are followed: a file that is not
+// there, or a stream whose server refuses, fails before the first read.
+constexpr int kSentPlayTicks = 8;
 
 } // namespace
 
@@ -133,47 +132,50 @@ bool TfrmVideo::SendOutToTargets(int action) {
 
 // ---- What a play sent out became ---------------------------------------------------------
 
-// The client answers a send-out before it opens the item; what it then
-// reports tells whether it could. Vidalko, when it cannot open a file or a
-// stream, stops, holds nothing, and no longer has the item selected, so its
-// status names another item or none.
+// The client answers a send-out, or a play of an entry of its list, before
+// it opens the item; what it then reports tells whether it could. Vidalko,
+// when it cannot open a file or a stream, stops, holds nothing, and no
+// longer has the item selected, so its status names another item or none.
 void TfrmVideo::WatchSentPlay(const Target& target, const QString& item) {
     ForgetSentPlay(target.subnet, target.device);
-    sentPlays_.push_back({target.subnet, target.device, target.name, item, kSentPlayReads});
+    sentPlays_.push_back({target.subnet, target.device, target.name, item, kSentPlayTicks});
 }
 
 void TfrmVideo::ForgetSentPlay(uint8_t subnet, uint8_t device) {
     std::erase_if(sentPlays_, [&](const SentPlay& s) { return s.subnet == subnet && s.device == device; });
 }
 
-// One status read, with the status timer, of a client a play was sent to,
-// the clients in turn; a client the Monitor has just read is not read again.
-// The read waits for nothing: its reply is followed whenever it comes before
-// the next tick, so a client that does not answer holds neither the status
-// timer (the Monitor's next read) nor a touch.
+// One tick of the follow-ups: every play's follow-up has a tick less, and
+// one client a play was sent to is read, the clients in turn (the one read
+// least lately first, then the one sent to first); a client the Monitor has
+// just read is not read again. The read waits for nothing: its reply is
+// followed whenever it comes before the next tick, so a client that does not
+// answer holds neither the status timer (the Monitor's next read) nor a
+// touch.
 void TfrmVideo::ReadSentPlay(std::optional<std::pair<uint8_t, uint8_t>> justRead) {
     const auto wasJustRead = [&justRead](const SentPlay& s) {
         return justRead && s.subnet == justRead->first && s.device == justRead->second;
     };
-    for (SentPlay& s : sentPlays_)
-        if (wasJustRead(s)) --s.readsLeft;
-    for (size_t i = 0; i < sentPlays_.size(); ++i) {
-        const size_t at = (nextSentPlay_ + i) % sentPlays_.size();
-        SentPlay& s = sentPlays_[at];
-        if (wasJustRead(s)) continue;
-        nextSentPlay_ = at + 1;
-        --s.readsLeft;
-        NoteAsked(s.subnet, s.device);
-        link_->AskStatus(s.subnet, s.device);
-        return;
+    ++sentPlayTick_;
+    SentPlay* next = nullptr;
+    for (SentPlay& s : sentPlays_) {
+        --s.ticksLeft;
+        if (wasJustRead(s))
+            s.lastRead = sentPlayTick_;
+        else if (!next || s.lastRead < next->lastRead)
+            next = &s;
     }
+    if (!next) return;
+    next->lastRead = sentPlayTick_;
+    NoteAsked(next->subnet, next->device);
+    link_->AskStatus(next->subnet, next->device);
 }
 
-// A play whose reads are all made, the last one with a tick to be answered,
-// and still not decided (a client that does not answer, an item still
-// opening): nothing more is said of it.
+// A play whose ticks are all spent, the last one's read with a tick to be
+// answered, and still not decided (a client that does not answer, an item
+// still opening): nothing more is said of it.
 void TfrmVideo::EndUndecidedSentPlays() {
-    std::erase_if(sentPlays_, [](const SentPlay& s) { return s.readsLeft <= 0; });
+    std::erase_if(sentPlays_, [](const SentPlay& s) { return s.ticksLeft <= 0; });
 }
 
 void TfrmVideo::FollowSentPlay(std::pair<uint8_t, uint8_t> client, int playState, const QString& name) {

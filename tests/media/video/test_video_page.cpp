@@ -960,6 +960,62 @@ TEST_F(VideoPageTest, TheLatestPlayToEachClientIsFollowedByItsOwnReports) {
     EXPECT_TRUE(p.SentPlays().empty());
 }
 
+// Plays to several clients are followed together, one client read a tick,
+// in turn (the one read least lately first, then the one sent to first): a
+// play decided hands the turn to the next client at once, and every play's
+// follow-up ends within the ticks one play's takes, however many are
+// followed.
+TEST_F(VideoPageTest, PlaysToSeveralClientsAreReadInTurnWithinTheTicksOfOne) {
+    MediaSql("insert into Video_TargetMachine(Remark,subnetID,deviceID,OrderID) values('Attic',1,62,3)");
+    AddVideo(1, "Gone");
+    using R = std::optional<FakeClients::Report>;
+    const R opening{{"Gone", 9}}, plays{{"Gone", 3}}, failed{{"", 1}};
+    struct Case {
+        const char* what;
+        std::map<int, std::deque<R>> reports; // by device; a client without any does not answer
+        const char* reads;                    // the client read at each tick (its device less 60)
+        std::map<QString, int> said;          // a line and the tick it is said at
+    };
+    const Case cases[] = {
+        {"Hall plays, Den cannot open it, Attic is silent",
+         {{60, {plays}}, {61, {failed}}},
+         "01222222--",
+         {{"'Gone' could not be played on Den", 2}}},
+        {"none answers", {}, "01201201--", {}},
+        {"Den opens it, Attic plays, then Den cannot open it",
+         {{61, {opening, failed}}, {62, {plays}}},
+         "01201000--",
+         {{"'Gone' could not be played on Den", 5}}},
+    };
+    TfrmVideo& p = OpenPage();
+    p.btnSelectAll->Click();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p.memo->clear();
+        link->reports.clear();
+        for (const auto& [device, reports] : c.reports)
+            link->reports[device] = {reports.begin(), reports.end()};
+        p.btnSendAndPlay->Click();
+        ASSERT_EQ(p.SentPlays().size(), 3u);
+        QString reads;
+        std::map<QString, int> said;
+        for (int tick = 1; tick <= 10; ++tick) {
+            link->calls.clear();
+            Tick(p);
+            QString read = "-";
+            for (const FakeClients::Call& call : link->calls)
+                if (call.what.startsWith("status 1-6")) read = call.what.right(1);
+            reads += read;
+            for (const QString& line : p.memo->toPlainText().split('\n'))
+                if (line.contains("could not be played")) said.emplace(line.section('.', 1), tick);
+            // Eight ticks, as for one play; let go one tick after the last read.
+            EXPECT_EQ(p.SentPlays().empty(), tick >= 9) << "tick " << tick;
+        }
+        EXPECT_EQ(reads.toStdString(), c.reads);
+        EXPECT_EQ(said, c.said);
+    }
+}
+
 // A client names an item as it came over the wire, one byte a character: a
 // character outside Latin-1 went out as "?". A play of such a name is
 // followed in that form: no line while the client opens it, plays it or holds
