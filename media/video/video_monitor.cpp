@@ -291,18 +291,22 @@ void TfrmVideo::PlaySelectionClick() {
     }
     const QString name = list->ChosenName();
     const int type = ShownRemoteType();
-    ForgetSentPlay(uint8_t(chosenSubnet_), uint8_t(chosenDevice_));
+    const Target machine{cboTarget_machine_Remote->currentText(), uint8_t(chosenSubnet_),
+                         uint8_t(chosenDevice_)};
+    ForgetSentPlay(machine.subnet, machine.device);
     bool ok = false;
     {
         ClientWait wait(this);
-        NoteAsked(uint8_t(chosenSubnet_), uint8_t(chosenDevice_));
-        ok = link_->Control(uint8_t(chosenSubnet_), uint8_t(chosenDevice_), 3, 1, 2, name, uint8_t(type),
-                            true, true);
+        NoteAsked(machine.subnet, machine.device);
+        ok = link_->Control(machine.subnet, machine.device, 3, 1, 2, name, uint8_t(type), true, true);
     }
     if (Closing()) return;
     AddMemo(WithNames(ok ? Msg("00012", "% plays on @") : Msg("00013", "% failed to play on @"),
-                      QLatin1Char('\'') + name + QLatin1Char('\''), cboTarget_machine_Remote->currentText()));
+                      QLatin1Char('\'') + name + QLatin1Char('\''), machine.name));
     UpdateRemoteButtons(type, 3);
+    // The client answers before it opens the entry: what became of it is
+    // followed as a play sent out is.
+    if (ok) WatchSentPlay(machine, name);
 }
 
 void TfrmVideo::DeleteRemoteClick() {

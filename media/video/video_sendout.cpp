@@ -17,9 +17,10 @@ using video::parts::Media;
 
 namespace {
 
-// A play sent out is followed for eight ticks of the status timer (some
-// sixteen seconds), however many plays are followed: a file that is not
-// there, or a stream whose server refuses, fails before the first read.
+// A play a client took (sent out, or an entry of its list played from the
+// Monitor) is followed for eight ticks of the status timer (some sixteen
+// seconds), however many plays are followed: a file that is not there, or a
+// stream whose server refuses, fails before the first read.
 constexpr int kSentPlayTicks = 8;
 
 } // namespace

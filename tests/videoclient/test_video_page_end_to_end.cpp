@@ -170,6 +170,49 @@ TEST_F(VideoPageEndToEnd, AFileTheClientCannotOpenStopsItAndTheMonitorFollows) {
     EXPECT_TRUE(Until([&] { return watched() == "Clip one" && state() == 3; }, 10000));
 }
 
+// An entry of the client's list whose file is gone, played by a touch on the
+// Monitor's "Play selection": the client answers at once (the page says it
+// plays), then cannot open the file and stops holding nothing; the Monitor
+// shows it stopped, and the page says the entry could not be played, as it
+// does after "Send and Play".
+TEST_F(VideoPageEndToEnd, APlaySelectionOfAFileThatIsGoneIsSaidNotPlayed) {
+    CreateLanguageFiles();
+    ASSERT_TRUE(ui::OpenLanguageFilesByName(QStringLiteral("English.ini")));
+    MediaSql("insert into Video_Info(VideoID,TypeID,CategoryID,VideoName,StartLetter,VideoNetPath) "
+             "values(12,0,0,'Gone','G','\\\\nas\\videos\\gone.mp4')");
+    TfrmVideo& p = Open<TfrmVideo>();
+    p.SetPreviewPlayer(std::make_unique<NoPreview>());
+    // Queued: the client files it in its list and plays nothing.
+    p.targets->SetTicked(p.targets->Keys().at(0), true);
+    p.ChooseName(p.video, 2);
+    ASSERT_EQ(p.lblCurVideoName_sendout->text(), "Gone");
+    p.SendOutClick(100);
+    ASSERT_EQ(MemoTop(p), "Sent to the queue(Vidalko)");
+    EXPECT_TRUE(p.SentPlays().empty());
+
+    p.cboTarget_machine_Remote->setCurrentIndex(0);
+    p.cboTarget_machine_RemoteClick(0);
+    p.pageCenter->setCurrentIndex(2);
+    page::RecordList* list = p.lstVideo_remote;
+    int row = 0;
+    for (int r = 1; r <= list->Count(); ++r)
+        if (list->Text(list->Keys().at(size_t(r - 1)), 1) == "Gone") row = r;
+    ASSERT_GT(row, 0);
+    TouchCell(list->Grid(), row, 1);
+    ASSERT_EQ(list->ChosenName(), "Gone");
+    QLabel* caption = p.btnPlaySelected->Caption();
+    TouchAt(&p, caption->mapTo(&p, caption->rect().center()));
+    EXPECT_EQ(MemoTop(p), "'Gone' plays on Vidalko");
+    EXPECT_TRUE(Until([&] { return MemoTop(p) == "'Gone' could not be played on Vidalko"; }, 30000))
+        << p.memo->toPlainText().toStdString() << "\n"
+        << client_.Log().toStdString();
+    EXPECT_TRUE(client_.Log().contains("cannot open " + croot_ + "/mnt/gone.mp4"))
+        << client_.Log().toStdString();
+    EXPECT_EQ(p.lblPlayState_remote->text(), "Stopped");
+    EXPECT_TRUE(p.lblWatching_video_name_remote->text().isEmpty());
+    EXPECT_TRUE(p.SentPlays().empty());
+}
+
 // Items the client cannot play, sent by a touch on "Send and Play" with no
 // Monitor machine chosen: a video whose file is not on the share, and a
 // channel whose server refuses. The client acknowledges each at once, so

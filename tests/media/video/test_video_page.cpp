@@ -960,6 +960,68 @@ TEST_F(VideoPageTest, TheLatestPlayToEachClientIsFollowedByItsOwnReports) {
     EXPECT_TRUE(p.SentPlays().empty());
 }
 
+// "Play selection" in the Monitor is followed as "Send and Play" is: the
+// client answers before it opens the entry, and when its status then shows
+// it stopped holding nothing, the page says the entry could not be played,
+// naming entry and client. Only the Monitor's machine is read, and nothing
+// is followed after the client refused. When the Monitor no longer shows,
+// the follow-up reads the client itself.
+TEST_F(VideoPageTest, APlaySelectionIsFollowedAsASentPlay) {
+    using R = std::optional<FakeClients::Report>;
+    struct Case {
+        const char* what;
+        int list, row;     // the Monitor's list (0 videos, 1 online TV), the entry chosen from 1
+        bool answered;     // the client took the play
+        bool monitorShown; // the Monitor stays the centre tab
+        std::vector<R> reports;
+        bool notPlayed; // the page says it could not be played
+        int followed;   // the ticks it is followed for
+    };
+    const Case cases[] = {
+        {"a file that is not there", 0, 2, true, true, {R{{"", 1}}}, true, 1},
+        {"it opens and plays", 0, 1, true, true, {R{{"Clip one", 9}}, R{{"Clip one", 3}}}, false, 2},
+        {"a channel that cannot be opened", 1, 1, true, true, {R{{"", 1}}}, true, 1},
+        {"refused", 0, 1, false, true, {R{{"", 1}}}, false, 0},
+        {"the Monitor no longer shows", 0, 2, true, false, {R{{"Clip two", 9}}, R{{"", 10}}}, true, 2},
+    };
+    TfrmVideo& p = OpenPage();
+    p.cboTarget_machine_Remote->setCurrentIndex(0);
+    p.cboTarget_machine_RemoteClick(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p.pageCenter->setCurrentIndex(2);
+        p.pageList_of_monitor->setCurrentIndex(c.list);
+        page::RecordList* list = c.list == 1 ? p.lstOnlineTV_remote : p.lstVideo_remote;
+        TouchCell(list->Grid(), c.row, 1);
+        const QString entry = "'" + list->ChosenName() + "'";
+        p.memo->clear();
+        link->calls.clear();
+        link->reports[60] = {c.reports.begin(), c.reports.end()};
+        link->answers = {c.answered};
+        p.btnPlaySelected->Click();
+        EXPECT_EQ(MemoTop(p).section('.', 1),
+                  entry + (c.answered ? " plays on Hall" : " failed to play on Hall"));
+        EXPECT_EQ(p.SentPlays().size(), c.answered ? 1u : 0u);
+        if (!c.monitorShown) p.pageCenter->setCurrentIndex(0);
+        for (int tick = 1; tick <= 10; ++tick) {
+            Tick(p);
+            EXPECT_EQ(p.SentPlays().empty(), tick >= c.followed) << "tick " << tick;
+        }
+        const QStringList lines = p.memo->toPlainText().split('\n');
+        ASSERT_EQ(lines.size(), c.notPlayed ? 2 : 1) << p.memo->toPlainText().toStdString();
+        if (c.notPlayed) {
+            EXPECT_EQ(lines[0].section('.', 1), entry + " could not be played on Hall");
+        }
+        // Only the Monitor's machine, with a wait while the Monitor shows,
+        // and without one (a follow-up read) once it does not.
+        for (const FakeClients::Call& call : link->calls)
+            if (call.what.startsWith("status")) {
+                EXPECT_EQ(call.what, "status 1-60");
+                EXPECT_EQ(call.wait, c.monitorShown);
+            }
+    }
+}
+
 // Plays to several clients are followed together, one client read a tick,
 // in turn (the one read least lately first, then the one sent to first): a
 // play decided hands the turn to the next client at once, and every play's
