@@ -20,6 +20,7 @@
 #include <QScopeGuard>
 #include <QSlider>
 #include <QTimer>
+#include <algorithm>
 #include <optional>
 
 using video::parts::SetQuietly;
@@ -105,21 +106,21 @@ bool TfrmVideo::RefreshRemoteLists(bool showMessages) {
     {
         ClientWait wait(this);
         NoteAsked(uint8_t(chosenSubnet_), uint8_t(chosenDevice_));
-        SetRemoteNames(lstVideo_remote, {});
+        BeginRemoteRead(lstVideo_remote);
         lblTotalVideos->setText("0");
         lblWatching_video_name_remote->clear();
         lblPlayState_remote->clear();
         lblPlayState_remote->setProperty("state", 0); // unknown until the client reports it
         const video::RemoteList videos = link_->ReadList(uint8_t(chosenSubnet_), uint8_t(chosenDevice_), 0);
         if (Closing()) return false;
-        SetRemoteNames(lstVideo_remote, videos.names);
+        EndRemoteRead(lstVideo_remote, videos.names);
         if (videos.complete) {
-            SetRemoteNames(lstOnlineTV_remote, {});
+            BeginRemoteRead(lstOnlineTV_remote);
             lblTotal_onlineTV_remote->setText("0");
             const video::RemoteList channels =
                 link_->ReadList(uint8_t(chosenSubnet_), uint8_t(chosenDevice_), 3);
             if (Closing()) return false;
-            SetRemoteNames(lstOnlineTV_remote, channels.names);
+            EndRemoteRead(lstOnlineTV_remote, channels.names);
             ok = channels.complete;
         }
         lblTotalVideos->setText(QString::number(lstVideo_remote->Count()));
@@ -263,13 +264,52 @@ std::vector<ui::GridRow>& TfrmVideo::RemoteRows(const page::RecordList* list) {
     return list == lstOnlineTV_remote ? remoteChannels_ : remoteVideos_;
 }
 
-void TfrmVideo::SetRemoteNames(page::RecordList* list, const QStringList& names) {
+// Every send-out and refresh reads the lists again, emptying each first: an
+// entry read again from the same machine (known by its name, as panel and
+// client know entries) keeps its key, and the one chosen before is chosen
+// again, so a touch on "Play selection" or "Delete" then, or made meanwhile,
+// acts on it. Read from another machine, nothing is chosen.
+void TfrmVideo::BeginRemoteRead(page::RecordList* list) {
+    RemoteRead& read = list == lstOnlineTV_remote ? channelRead_ : videoRead_;
     std::vector<ui::GridRow>& rows = RemoteRows(list);
-    ++(list == lstOnlineTV_remote ? remoteChannelFills_ : remoteVideoFills_);
+    const std::pair<int, int> machine{chosenSubnet_, chosenDevice_};
+    const bool sameMachine = read.machine == machine;
+    read.machine = machine;
+    read.chosenBefore = sameMachine ? list->ChosenKey() : std::nullopt;
+    read.rowsBefore = sameMachine ? std::move(rows) : std::vector<ui::GridRow>{};
+    read.reading = true;
     rows.clear();
-    for (const QString& name : names)
-        rows.push_back({nextRemoteKey_++, {name}});
     list->Refill();
+}
+
+void TfrmVideo::EndRemoteRead(page::RecordList* list, const QStringList& names) {
+    RemoteRead& read = list == lstOnlineTV_remote ? channelRead_ : videoRead_;
+    std::vector<ui::GridRow>& rows = RemoteRows(list);
+    rows.clear();
+    bool chosenRead = false;
+    for (const QString& name : names) {
+        const auto same =
+            std::find_if(read.rowsBefore.begin(), read.rowsBefore.end(),
+                         [&name](const ui::GridRow& row) { return row.cells.value(0) == name; });
+        if (same == read.rowsBefore.end()) {
+            rows.push_back({nextRemoteKey_++, {name}});
+            continue;
+        }
+        rows.push_back({same->key, {name}});
+        chosenRead = chosenRead || same->key == read.chosenBefore;
+        read.rowsBefore.erase(same); // a second entry of that name takes the next one
+    }
+    read.reading = false;
+    read.rowsBefore.clear();
+    if (chosenRead)
+        list->RefillChoosing(*read.chosenBefore);
+    else
+        list->Refill();
+}
+
+std::optional<int> TfrmVideo::RemoteChosenKey(const page::RecordList* list) const {
+    const RemoteRead& read = list == lstOnlineTV_remote ? channelRead_ : videoRead_;
+    return read.reading ? read.chosenBefore : list->ChosenKey();
 }
 
 int TfrmVideo::ShownRemoteType() const {

@@ -230,8 +230,9 @@ void TfrmVideo::CreateMonitor(QWidget* s) {
     pageList_of_monitor = new ui::DrawnTabWidget(s);
     pageList_of_monitor->setObjectName("pageList_of_monitor");
     pageList_of_monitor->setGeometry(8, 44, 250, 250);
-    // Each list is read anew with no entry chosen; the arrows then start at
-    // the first entry and go round.
+    // A list read from a machine has no entry chosen (read again, it keeps
+    // the one chosen, BeginRemoteRead), nor has it after a delete; the arrows
+    // then start at the first entry and go round.
     auto makeList = [this](QWidget* sheet, const char* name, const char* total, QLabel** totalLabel) {
         auto* list = new page::RecordList(*this, sheet, name, {4, 4, 236, 180}, 2, 14,
                                           {.wrapArrows = true,

@@ -228,7 +228,13 @@ class TfrmVideo : public page::Page, public bus::VideoPageView {
     QString WithNames(QString text, const QString& item, const QString& machine) const;
     page::RecordList* ShownRemoteList() const;
     std::vector<ui::GridRow>& RemoteRows(const page::RecordList* list);
-    void SetRemoteNames(page::RecordList* list, const QStringList& names);
+    // A Monitor list read again: emptied while it is read, then filled with
+    // the names read.
+    void BeginRemoteRead(page::RecordList* list);
+    void EndRemoteRead(page::RecordList* list, const QStringList& names);
+    // The entry of a Monitor list a touch acts on: the one chosen, or while
+    // the list is read again, the one chosen before.
+    std::optional<int> RemoteChosenKey(const page::RecordList* list) const;
     int ShownRemoteType() const;
     void SetMuteLook(ui::TImage* image, bool muted);
     struct Target {
@@ -284,10 +290,19 @@ class TfrmVideo : public page::Page, public bus::VideoPageView {
     std::vector<int> resolutions_, surrounds_;
     std::vector<media::TargetMachine> machines_;
     // The rows of the Monitor's video and online-TV lists; a name's key is
-    // given when it is read.
+    // given when it is first read from the machine.
     std::vector<ui::GridRow> remoteVideos_, remoteChannels_;
     int nextRemoteKey_ = 1;
-    int remoteVideoFills_ = 0, remoteChannelFills_ = 0; // how often each list was filled
+    // A Monitor list's reads: the machine it was read from last, and while
+    // it is read again, the rows and the entry chosen before (an entry read
+    // again from that machine keeps its key, and stays chosen).
+    struct RemoteRead {
+        std::optional<std::pair<int, int>> machine;
+        bool reading = false;
+        std::vector<ui::GridRow> rowsBefore;
+        std::optional<int> chosenBefore;
+    };
+    RemoteRead videoRead_, channelRead_;
     std::optional<std::pair<uint8_t, uint8_t>> asked_;
     std::vector<SentPlay> sentPlays_;
     int sentPlayTick_ = 0; // the follow-ups' ticks so far

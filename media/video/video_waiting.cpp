@@ -44,16 +44,12 @@ QString TfrmVideo::SendChoice() {
     return parts.join(QLatin1Char('\n'));
 }
 
-// The Monitor's machine and the entry of its list shown that a touch acts on,
-// as that list was filled: a touch made while the list is read again (emptied
-// first, then filled with the entries read) acts on none of the entries read.
+// The Monitor's machine and the entry of its list shown that a touch acts on
+// (while the list is read again, the entry chosen before: the touch acts on
+// it when it is read again).
 QString TfrmVideo::RemoteEntryChoice() const {
-    const page::RecordList* list = ShownRemoteList();
-    const std::optional<int> key = list->ChosenKey();
-    return MachineChoice() + QStringLiteral(" %1 %2 %3")
-                                 .arg(ShownRemoteType())
-                                 .arg(key ? *key : 0)
-                                 .arg(list == lstOnlineTV_remote ? remoteChannelFills_ : remoteVideoFills_);
+    const std::optional<int> key = RemoteChosenKey(ShownRemoteList());
+    return MachineChoice() + QStringLiteral(" %1 %2").arg(ShownRemoteType()).arg(key ? *key : 0);
 }
 
 // The Monitor's machine a Monitor touch acts on.

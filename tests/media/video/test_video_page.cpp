@@ -16,6 +16,7 @@
 #include "core/page/page_ids.h"
 #include "core/page/record_list.h"
 #include "core/ui/drawn_tabs.h"
+#include "core/ui/form_layout.h"
 #include "core/ui/language_files.h"
 #include "core/ui/skin_colours.h"
 #include "core/ui/touch_button.h"
@@ -136,7 +137,7 @@ class FakeClients : public video::ClientLink {
     video::RemoteList ReadList(uint8_t s, uint8_t d, uint8_t type) override {
         video::RemoteList list;
         list.complete = Note(QStringLiteral("list %1-%2 %3").arg(s).arg(d).arg(type), true, true);
-        list.names = type == 3 ? QStringList{"News"} : QStringList{"Clip one", "Clip two"};
+        list.names = type == 3 ? QStringList{"News"} : videos;
         return list;
     }
 
@@ -147,6 +148,8 @@ class FakeClients : public video::ClientLink {
     };
     std::vector<Call> calls;
     std::vector<video::ItemToSend> sent;
+    // The client's video list as a read gives it.
+    QStringList videos{"Clip one", "Clip two"};
     // The answers in order (true when the list runs out).
     std::vector<bool> answers;
     // Runs during the next request (whose call starts with duringCall, when
@@ -724,8 +727,9 @@ TEST_F(VideoPageTest, ATouchOnSendAndPlayWhileTheClientIsReadGoesOutWhenTheReadE
 // "Play selection" and "Delete" touched while the client is read are never
 // lost. Made while the status is read, the touch acts on the entry chosen
 // once the read ends. Made while the lists are read again after a send (the
-// list emptied, then filled with the entries read), it acts on none of the
-// entries read: the page says it was not taken.
+// list emptied, then filled with the entries read), it acts on the entry
+// chosen before when the client still lists it, wherever it is now; when the
+// client no longer lists it, the page says the touch was not taken.
 TEST_F(VideoPageTest, PlaySelectionAndDeleteTouchedWhileTheClientIsReadAreTakenOrSaidNotTaken) {
     AddVideo(1, "Clip");
     TfrmVideo& p = OpenPage();
@@ -736,28 +740,38 @@ TEST_F(VideoPageTest, PlaySelectionAndDeleteTouchedWhileTheClientIsReadAreTakenO
     notifier.answer = ui::kIdYes; // the delete question
     const QString notTaken =
         "A touch made while the page was busy was not taken: the choice changed meanwhile.";
+    const QStringList listed{"Clip one", "Clip two"}, added{"Clip zero", "Clip one", "Clip two"},
+        gone{"Clip one"};
+    const auto status = [&p] { p.StatusTimerTick(); };
+    const auto send = [&p] { p.btnSendAndQueue->Click(); };
     struct Case {
         const char* what;
         ui::TouchButton* button;
         const char* during; // the request during which the finger comes
         std::function<void()> start;
-        const char* taken; // the request the touch makes, before the entry's name; none: nullptr
+        QStringList readAgain; // the client's list as the send reads it
+        const char* taken;     // the request the touch makes; none: nullptr
     };
     const Case cases[] = {
-        {"play selection while the status is read", p.btnPlaySelected, "status", [&] { p.StatusTimerTick(); },
-         "control 1-60 3 2 "},
-        {"delete while the status is read", p.btnDelete_remote, "status", [&] { p.StatusTimerTick(); },
-         "delete 1-60 "},
-        {"play selection while the lists are read again", p.btnPlaySelected, "list",
-         [&] { p.btnSendAndQueue->Click(); }, nullptr},
-        {"delete while the lists are read again", p.btnDelete_remote, "list",
-         [&] { p.btnSendAndQueue->Click(); }, nullptr},
+        {"play selection while the status is read", p.btnPlaySelected, "status", status, listed,
+         "control 1-60 3 2 Clip two"},
+        {"delete while the status is read", p.btnDelete_remote, "status", status, listed,
+         "delete 1-60 Clip two"},
+        {"play selection while the lists are read again", p.btnPlaySelected, "list", send, added,
+         "control 1-60 3 2 Clip two"},
+        {"delete while the lists are read again", p.btnDelete_remote, "list", send, added,
+         "delete 1-60 Clip two"},
+        {"play selection of an entry the client no longer lists", p.btnPlaySelected, "list", send, gone,
+         nullptr},
+        {"delete of an entry the client no longer lists", p.btnDelete_remote, "list", send, gone, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        p.lstVideo_remote->ChooseFirst();
-        const QString chosen = p.lstVideo_remote->ChosenName();
-        ASSERT_FALSE(chosen.isEmpty());
+        link->videos = listed;
+        p.RefreshRemoteLists(false);
+        TouchCell(p.lstVideo_remote->Grid(), 2, 1);
+        ASSERT_EQ(p.lstVideo_remote->ChosenName(), "Clip two");
+        link->videos = c.readAgain;
         link->calls.clear();
         notifier.texts.clear();
         bool touched = false;
@@ -774,13 +788,72 @@ TEST_F(VideoPageTest, PlaySelectionAndDeleteTouchedWhileTheClientIsReadAreTakenO
         for (const FakeClients::Call& call : link->calls)
             made << call.what;
         if (c.taken) {
-            EXPECT_TRUE(made.contains(c.taken + chosen)) << made.join(", ").toStdString();
+            EXPECT_TRUE(made.contains(c.taken)) << made.join(", ").toStdString();
             EXPECT_NE(MemoTop(p).section('.', 1), notTaken);
         } else {
             EXPECT_EQ(MemoTop(p).section('.', 1), notTaken);
             EXPECT_TRUE(made.filter(QRegularExpression("^(control 1-60 3 2|delete) ")).isEmpty())
                 << made.join(", ").toStdString();
             EXPECT_TRUE(notifier.texts.isEmpty());
+        }
+    }
+}
+
+// The lists are read again after every send and refresh: the entry chosen
+// in each stays chosen when the same machine still lists it, wherever it is
+// now, so "Play selection" and "Delete" right after act on it. An entry the
+// client no longer lists, or the lists of another machine, leave nothing
+// chosen.
+TEST_F(VideoPageTest, TheMonitorsChosenEntryStaysChosenWhenItsMachineListsItAgain) {
+    AddVideo(1, "Clip");
+    TfrmVideo& p = OpenPage();
+    p.targets->SetTicked(p.targets->Keys().at(0), true);
+    p.pageCenter->setCurrentIndex(2);
+    struct Case {
+        const char* what;
+        std::function<void()> readAgain;
+        QStringList videos; // the client's video list as it is read again
+        bool videoKept;     // "Clip two" stays chosen
+        bool channelKept;   // "News" stays chosen
+    };
+    const auto send = [&p] { p.btnSendAndQueue->Click(); };
+    const Case cases[] = {
+        {"a send", send, {"Clip one", "Clip two"}, true, true},
+        {"a send, an entry added before it", send, {"Clip zero", "Clip one", "Clip two"}, true, true},
+        {"a refresh", [&p] { p.btnRefresh_remote->Click(); }, {"Clip two", "Clip one"}, true, true},
+        {"a send, the client no longer lists it", send, {"Clip one"}, false, true},
+        {"another machine",
+         [&p] {
+             p.cboTarget_machine_Remote->setCurrentIndex(1);
+             p.cboTarget_machine_RemoteClick(1);
+         },
+         {"Clip one", "Clip two"},
+         false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        link->videos = {"Clip one", "Clip two"};
+        p.cboTarget_machine_Remote->setCurrentIndex(0);
+        p.cboTarget_machine_RemoteClick(0);
+        p.pageList_of_monitor->setCurrentIndex(1);
+        TouchCell(p.lstOnlineTV_remote->Grid(), 1, 1);
+        p.pageList_of_monitor->setCurrentIndex(0);
+        TouchCell(p.lstVideo_remote->Grid(), 2, 1);
+        ASSERT_EQ(p.lstVideo_remote->ChosenName(), "Clip two");
+        link->videos = c.videos;
+        c.readAgain();
+        EXPECT_EQ(p.lstVideo_remote->ChosenName(), c.videoKept ? "Clip two" : "");
+        EXPECT_EQ(p.lstOnlineTV_remote->ChosenName(), c.channelKept ? "News" : "");
+        link->calls.clear();
+        p.memo->clear();
+        p.btnPlaySelected->Click();
+        if (c.videoKept) {
+            ASSERT_FALSE(link->calls.empty());
+            EXPECT_EQ(link->calls[0].what, "control 1-60 3 2 Clip two");
+        } else {
+            EXPECT_TRUE(link->calls.empty());
+            EXPECT_EQ(MemoTop(p).section('.', 1), "Please choose an item of the list first!");
         }
     }
 }
