@@ -436,7 +436,8 @@ void TfrmVideo::SetRemoteMute(bool mute) {
                            uint8_t(scrVOL->value()), true, true);
     }
     if (Closing() || !ok) return;
-    remoteMute_ = mute ? 1 : 0;
+    // The picture shows what the client took; the mute kept for the next
+    // touch changes with the client's next report.
     SetMuteLook(imgIsMute, mute);
     if (mute) scrVOL->setEnabled(false);
 }

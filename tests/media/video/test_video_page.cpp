@@ -860,8 +860,10 @@ TEST_F(VideoPageTest, TheMonitorsChosenEntryStaysChosenWhenItsMachineListsItAgai
 
 // A touch on the Monitor's mute asks for the other of the state shown as it
 // is made, also when it is taken after a wait: a report meanwhile (the client
-// muted or unmuted at the client) does not turn it round. Once the client
-// took it, the next touch asks for the other again.
+// muted or unmuted at the client) does not turn it round. The mute kept for
+// the next touch is the one the client reports: the client taking a touch
+// does not change it, so before the client's next report a touch asks for
+// the same again.
 TEST_F(VideoPageTest, AMuteTouchedWhileTheClientIsReadKeepsWhatItAskedFor) {
     TfrmVideo& p = OpenPage();
     p.cboTarget_machine_Remote->setCurrentIndex(0);
@@ -876,7 +878,8 @@ TEST_F(VideoPageTest, AMuteTouchedWhileTheClientIsReadKeepsWhatItAskedFor) {
     const Case cases[] = {
         {"mute, reported muted meanwhile", 0, 1, "volume 1-60 1 50", "volume 1-60 0 50"},
         {"unmute, reported unmuted meanwhile", 1, 0, "volume 1-60 0 50", "volume 1-60 1 50"},
-        {"mute, nothing reported meanwhile", 0, std::nullopt, "volume 1-60 1 50", "volume 1-60 0 50"},
+        {"mute, nothing reported meanwhile", 0, std::nullopt, "volume 1-60 1 50", "volume 1-60 1 50"},
+        {"unmute, nothing reported meanwhile", 1, std::nullopt, "volume 1-60 0 50", "volume 1-60 0 50"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
