@@ -52,7 +52,7 @@ void TfrmVideo::ShowList(LibraryTab& tab, ListMode mode, int page) {
     }
     for (size_t i = 0; i < list.Rows.size() && i < tab.names.size(); ++i) {
         QLabel* label = tab.names[i];
-        label->setText(list.Rows[i].Name);
+        video::parts::NameFitter::Show(label, list.Rows[i].Name);
         label->setProperty("itemID", list.Rows[i].ID);
         label->show();
     }
@@ -80,7 +80,7 @@ void TfrmVideo::ChooseName(LibraryTab& tab, int position) {
     QLabel* label = tab.names[position - 1];
     if (label->isHidden()) return;
     tab.position = position;
-    tab.currentName = label->text();
+    tab.currentName = video::parts::NameFitter::NameOf(label);
     tab.currentID = label->property("itemID").toInt();
     HighlightNames(tab, position);
     if (&tab != &ShownTab()) return;

@@ -175,6 +175,7 @@ void TfrmVideo::CreateLibraryTab(LibraryTab& tab, QWidget* s, const QString& suf
         tab.names[i] = ui::MakeLabel(s, n("lblVideo") + QString::number(i + 1), {12, 204 + i * 31, 300, 30},
                                      ui::TextLook(16, true, Qt::AlignLeft | Qt::AlignVCenter));
         Colour(tab.names[i], kNameColour);
+        new video::parts::NameFitter(tab.names[i]);
         ui::SetTouchTarget(tab.names[i]);
         (new ui::TouchButton(nullptr, tab.names[i]))->OnClick([this, t = &tab, i] { ChooseName(*t, i + 1); });
         tab.names[i]->hide();

@@ -1,6 +1,6 @@
 // What the video page's files share: the wait on a client's answer, the
-// media library's connection, the names' colours and the quiet setting of a
-// volume bar.
+// media library's connection, the names' colours, a name cut to fit its
+// label and the quiet setting of a volume bar.
 #pragma once
 
 #include "media/video/video_page.h"
@@ -10,6 +10,7 @@
 #include "core/ui/skin_colours.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalBlocker>
@@ -34,6 +35,33 @@ inline QSqlDatabase Media() {
 inline void Colour(QLabel* label, const QColor& colour) {
     label->setStyleSheet(QStringLiteral("color: %1").arg(colour.name()));
 }
+
+// A library name shown whole where its label has room for it, else cut with
+// "…" at the right, as the Monitor's lists cut theirs. The label keeps the
+// whole name (what a touch on it chooses) and cuts it again whenever its
+// width or font changes: the layout scales both to the screen.
+class NameFitter : public QObject {
+  public:
+    explicit NameFitter(QLabel* label) : QObject(label), label_(label) { label->installEventFilter(this); }
+    static void Show(QLabel* label, const QString& name) {
+        label->setProperty(kWholeName, name);
+        Fit(label);
+    }
+    static QString NameOf(const QLabel* label) { return label->property(kWholeName).toString(); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == label_ && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+            Fit(label_);
+        return false;
+    }
+
+  private:
+    static constexpr const char* kWholeName = "wholeName";
+    static void Fit(QLabel* label) {
+        const QString name = NameOf(label);
+        label->setText(label->fontMetrics().elidedText(name, Qt::ElideRight, label->contentsRect().width()));
+    }
+    QLabel* label_;
+};
 
 // Sets a bar's position without its change handler.
 inline void SetQuietly(QSlider* bar, int value) {

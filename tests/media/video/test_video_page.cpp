@@ -1542,6 +1542,39 @@ TEST_F(VideoPageTest, MoreInformationWithoutAPictureSaysSo) {
     EXPECT_TRUE(p.memo->toPlainText().contains("Do not have more information about this video!"));
 }
 
+// A name longer than its line of the library list ends in "…" where the
+// line ends, on the design's screen and on a small one, as the Monitor's
+// lists cut theirs; a touch on it chooses the whole name, and the whole name
+// is what goes out.
+TEST_F(VideoPageTest, ALongNameInTheLibraryListEndsInAnEllipsisAndGoesOutWhole) {
+    const QString longName = "The Extraordinarily Long Adventures of a Very Patient Engineer";
+    AddVideo(1, "Short");
+    AddVideo(2, longName);
+    for (const QSize screen : {QSize(1024, 768), QSize(800, 480)}) {
+        SCOPED_TRACE(screen.width());
+        ui::SetScreenSizeOverride(screen);
+        TfrmVideo& p = OpenPage();
+        p.targets->SetTicked(p.targets->Keys().at(0), true);
+        QLabel* shortLine = p.video.names[0];
+        QLabel* longLine = p.video.names[1];
+        EXPECT_EQ(shortLine->text(), "Short");
+        EXPECT_TRUE(longLine->text().endsWith(QChar(0x2026))) << longLine->text().toStdString();
+        EXPECT_TRUE(longName.startsWith(longLine->text().chopped(1))) << longLine->text().toStdString();
+        EXPECT_LE(longLine->fontMetrics().horizontalAdvance(longLine->text()),
+                  longLine->contentsRect().width());
+        SaveScreenshot(
+            &p, support::BuildPath(VIDEO_ARTIFACT_DIR),
+            QStringLiteral("video_page_long_name_%1x%2.png").arg(screen.width()).arg(screen.height()));
+        Click(longLine);
+        EXPECT_EQ(p.lblCurVideoName_sendout->text(), longName);
+        p.btnSendAndQueue->Click();
+        ASSERT_FALSE(link->sent.empty());
+        EXPECT_EQ(link->sent.back().Name, longName);
+        p.reject();
+    }
+    ui::SetScreenSizeOverride(QSize(1024, 768));
+}
+
 // The search field of both library tabs stands out from its panel and its
 // text reads in it, at the kit's least contrast, on every skin.
 TEST_F(VideoPageTest, TheSearchFieldAndItsTextReadOnEverySkin) {
