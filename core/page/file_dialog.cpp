@@ -145,8 +145,16 @@ void FileNameDialog::ShowFirstOrChosen() {
 }
 
 void FileNameDialog::imgUpClick() {
-    QDir dir(folder_);
-    if (dir.cdUp()) ShowFolder(dir.absolutePath());
+    // The folder above; when the folder shown was removed meanwhile, with
+    // folders above it too (a tree deleted, a share gone), the nearest one
+    // above it that is still there.
+    QString above = folder_;
+    for (;;) {
+        const QString next = QDir::cleanPath(above + QStringLiteral("/.."));
+        if (next == above) return; // the top of the file system
+        above = next;
+        if (QFileInfo(above).isDir()) return ShowFolder(above);
+    }
 }
 
 void FileNameDialog::lstFilesClick(QListWidgetItem* item) {

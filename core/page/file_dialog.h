@@ -2,7 +2,8 @@
 // file dialog (backups, restores, pictures, sounds and videos to upload).
 // The folder's subfolders and files that fit are listed in rows a finger
 // hits (a touch on a folder opens it, on a file chooses it; "Up" goes to
-// the folder above); the name is typed on the on-screen keyboard, shown
+// the folder above, or the nearest one above that still exists when the folder
+// shown was removed); the name is typed on the on-screen keyboard, shown
 // when the name field is touched. A name typed never leaves the folder shown
 // (data::SafeJoin); Save adds the file type to a name without it and asks
 // before it replaces a file.

@@ -222,6 +222,36 @@ TEST_F(FileDialog, AFolderOpensAtItsFirstEntryOrAtTheChosenFile) {
     });
 }
 
+// Up from a folder that was removed while it was shown (alone, with the
+// folder above it, or with the whole tree it lay in) goes to the nearest
+// folder above it that is still there.
+TEST_F(FileDialog, UpFromARemovedFolderGoesToTheNearestFolderLeftAboveIt) {
+    struct Case {
+        const char* removed; // relative to the data root
+        const char* up;      // where Up goes
+    };
+    const Case cases[] = {
+        {"Backups/Old/Deeper/Deepest", "Backups/Old/Deeper"},
+        {"Backups/Old/Deeper", "Backups/Old"},
+        {"Backups", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.removed);
+        QDir().mkpath(Path("Backups/Old/Deeper/Deepest"));
+        WriteFile("Backups/Old/older.db", "four");
+        Run({page::FileChoice::Open, Path("Backups/Old/Deeper/Deepest"), {"db"}, {}},
+            [&](page::FileNameDialog& d) {
+                ASSERT_EQ(d.Folder(), Path("Backups/Old/Deeper/Deepest"));
+                ASSERT_TRUE(QDir(Path(c.removed)).removeRecursively());
+                TouchCentre(d.findChild<QLabel*>("lblUp"));
+                EXPECT_EQ(d.Folder(), QDir::cleanPath(Path(c.up)));
+                if (QString(c.up) == "Backups/Old") {
+                    EXPECT_EQ(Rows(d), QStringList({"older.db"}));
+                }
+            });
+    }
+}
+
 // The list's text is scaled with the page as every font is, from its 20
 // pixels on the 1024x768 design.
 TEST_F(FileDialog, TheListsTextScalesWithTheScreen) {
