@@ -34,6 +34,16 @@
 using media::Kind;
 using namespace media::parts;
 
+namespace {
+
+// The line for a video path a client would receive otherwise
+// (media::WhyPathCannotTravel).
+QString PathCannotTravelLine(const QString& why) {
+    return QStringLiteral("The video path %1, so the client could not open the file.").arg(why);
+}
+
+} // namespace
+
 void TfrmSettings_Video_new::CreateVideoEditor(QWidget* sheet) {
     grpVideoInfo = new QGroupBox(QStringLiteral("Current video information"), sheet);
     grpVideoInfo->setObjectName("grpVideoInfo");
@@ -194,6 +204,9 @@ void TfrmSettings_Video_new::imgSave_videoClick() {
     v->Ripped = chkRipped->isChecked();
     // The checks come first: a refused save copies no picture.
     if (v->VideoName.isEmpty()) return AddMemo(T("00058", "Please type a name."));
+    if (v->VideoNetPath.startsWith(QLatin1String("\\\\")))
+        if (const QString why = media::WhyPathCannotTravel(v->VideoNetPath); !why.isEmpty())
+            return AddMemo(PathCannotTravelLine(why));
     if (!media::VideoPathAccepted(v->VideoNetPath))
         return AddMemo(
             T("00061", "The video path must be a network path (%")
@@ -251,6 +264,8 @@ void TfrmSettings_Video_new::imgUploadVideoClick() {
         media::SharePathOf(media::ReadShareMounts(media::ShareMountsFile()), files.first().trimmed())
             .value_or(files.first().trimmed());
     if (path.startsWith(QLatin1String("\\\\"))) {
+        if (const QString why = media::WhyPathCannotTravel(path); !why.isEmpty())
+            return AddMemo(PathCannotTravelLine(why));
         editVideoPath->setText(path);
         return;
     }

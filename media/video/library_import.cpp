@@ -52,6 +52,11 @@ ShareCheck CheckSharePath(const QString& typed) {
         check.Message = QStringLiteral("The URL is invalid,please check the URL");
         return check;
     }
+    // Every video's stored path begins with it.
+    if (const QString why = WhyPathCannotTravel(share); !why.isEmpty()) {
+        check.Message = QStringLiteral("The URL ") + why;
+        return check;
+    }
     check.Ok = true;
     check.Share = share;
     return check;
@@ -128,8 +133,11 @@ QString ImportReport::Counts() const {
     const auto count = [](int n, const char* one, const char* many) {
         return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
     };
-    return count(Videos, "video", "videos") + QStringLiteral(", ") + count(Folders, "folder", "folders") +
-           QStringLiteral(", ") + count(Pictures, "picture", "pictures");
+    QString counts = count(Videos, "video", "videos") + QStringLiteral(", ") +
+                     count(Folders, "folder", "folders") + QStringLiteral(", ") +
+                     count(Pictures, "picture", "pictures");
+    if (Skipped > 0) counts += QStringLiteral(", ") + QString::number(Skipped) + QStringLiteral(" skipped");
+    return counts;
 }
 
 namespace {
@@ -266,6 +274,8 @@ QString UnstorableName(const char* raw, const QString& name) {
     for (const QChar c : name)
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
             return QStringLiteral("the name holds a line break or control character");
+    if (const QString why = WhyPathCannotTravel(name); !why.isEmpty())
+        return QStringLiteral("the name ") + why;
     return {};
 }
 
@@ -549,6 +559,7 @@ struct VideoImporter::Impl {
                     : UnstorableName(raw, name);
         if (!why.isEmpty()) {
             report.Problems << Printable(stored) + QStringLiteral(": ") + why + QStringLiteral("; skipped");
+            ++report.Skipped;
             return;
         }
         if (picture) {
@@ -627,11 +638,13 @@ struct VideoImporter::Impl {
             const QString storedName = stored + QLatin1Char('\\') + name;
             if (type == EntryType::Folder) {
                 // Every path below a folder of such a name would name no file.
-                if (const QString why = UnstorableName(n, name); !why.isEmpty())
+                if (const QString why = UnstorableName(n, name); !why.isEmpty()) {
                     report.Problems << Printable(storedName) + QStringLiteral(": ") + why +
                                            QStringLiteral("; the folder is skipped");
-                else
+                    ++report.Skipped;
+                } else {
                     folders.push_back(name);
+                }
                 continue;
             }
             ImportFile(local, name, n, storedName, folderID, loose);

@@ -22,7 +22,9 @@
 namespace media {
 
 // A typed share path checked: Share is the path without its trailing "\",
-// Message the fault (empty when Ok).
+// Message the fault (empty when Ok). A path that would not reach a video
+// client whole (WhyPathCannotTravel) is a fault: every video filed from it
+// would name a file no client finds.
 struct ShareCheck {
     bool Ok = false;
     QString Message;
@@ -61,8 +63,9 @@ std::optional<QString> SharePathOf(const std::vector<ShareMount>& mounts, const 
 // Why a file or folder name as a share's folder lists it cannot be stored in
 // a share path, empty when it can: the stored path must name the file when a
 // client opens it, so the name must be UTF-8 text (read back to the same
-// bytes), hold no "\\" (the share path's separator) and no line break or
-// other control character.
+// bytes), hold no "\\" (the share path's separator), no line break or other
+// control character, and only characters that travel to a video client
+// (WhyPathCannotTravel: Latin-1).
 QString UnstorableName(const QByteArray& name);
 
 // Where the import files what it finds: a video folder (ID and level 1-2), or
@@ -72,13 +75,14 @@ struct ImportTarget {
     int Level = 0;
 };
 
-// What an import did. Its counts are of what it stored: all 0 when it was
+// What an import did. Its counts of what it stored are all 0 when it was
 // cancelled or failed, since then nothing of it stays.
 struct ImportReport {
     int Folders = 0;  // video folders created
     int Videos = 0;   // videos added
     int Pictures = 0; // pictures given to videos
     int Files = 0;    // entries read
+    int Skipped = 0;  // files and folders skipped for a name a share path cannot carry
     bool Cancelled = false;
     // Why nothing was imported (the share could not be read, a statement on
     // the library failed, where the import stops, or its changes could not
@@ -86,7 +90,8 @@ struct ImportReport {
     QString Failure;
     QStringList Problems; // one line per folder, file or picture skipped
     bool Saved() const { return !Cancelled && Failure.isEmpty(); }
-    // The counts in words: "1 video, 2 folders, 0 pictures".
+    // The counts in words: "1 video, 2 folders, 0 pictures", and ", 1 skipped"
+    // when names were skipped.
     QString Counts() const;
     // How it ended, for the program's log: "import of \\nas\videos: 1 video,
     // ...", or that it was cancelled or failed and why; the share path as typed.

@@ -439,6 +439,8 @@ void TfrmSettings_Video_new::imgAddVideoClick() {
     const media::AddFilesOutcome out =
         WriteOutcome([&] { return media::AddVideoFiles(Media(), folderID, files); }, media::AddFilesOutcome{},
                      [](const media::AddFilesOutcome& o) { return o.Failed > 0; });
+    for (const QString& path : out.CannotTravel)
+        AddMemo(QStringLiteral("%1: the path %2; not added.").arg(path, media::WhyPathCannotTravel(path)));
     if (!out.Refused.isEmpty())
         AddMemo(T("00160", "The video file must lie on a network share (\\\\computer\\share\\...)."));
     if (out.Added > 0) {

@@ -2,6 +2,7 @@
 
 #include "library_log.h"
 
+#include "core/bus/sendout_codec.h"
 #include "core/data/database.h"
 #include "core/data/failure_note.h"
 
@@ -339,9 +340,38 @@ QString StartLetterOf(const QString& name) {
     return first >= QLatin1Char('A') && first <= QLatin1Char('Z') ? QString(first) : QStringLiteral("A");
 }
 
+QString WhyPathCannotTravel(const QString& path) {
+    // The send-out's own encoding decides: what it cannot give back as it
+    // was is not the path the client must open.
+    if (bus::sendout::NameText(bus::sendout::NameBytes(path)) == path) return {};
+    // The first few such characters, each once (a surrogate pair is one; a
+    // lone surrogate is shown as the replacement character).
+    constexpr qsizetype kShown = 3;
+    QStringList characters;
+    bool more = false;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const QChar c = path.at(i);
+        const bool pair = c.isHighSurrogate() && i + 1 < path.size() && path.at(i + 1).isLowSurrogate();
+        if (!pair && c.unicode() <= 0xFF) continue;
+        const QString character = pair              ? path.mid(i, 2)
+                                  : c.isSurrogate() ? QString(QChar::ReplacementCharacter)
+                                                    : QString(c);
+        if (pair) ++i;
+        const QString quoted = QLatin1Char('\'') + character + QLatin1Char('\'');
+        if (characters.contains(quoted)) continue;
+        if (characters.size() == kShown) {
+            more = true;
+            break;
+        }
+        characters << quoted;
+    }
+    return QStringLiteral("holds %1%2, which a video client receives as '?'")
+        .arg(characters.join(QStringLiteral(", ")), more ? QStringLiteral(" ...") : QString());
+}
+
 bool VideoPathAccepted(const QString& path) {
-    return path.startsWith(QLatin1String("\\\\")) || path.startsWith(QLatin1String("http")) ||
-           path.startsWith(QLatin1String("mms"));
+    if (path.startsWith(QLatin1String("\\\\"))) return WhyPathCannotTravel(path).isEmpty();
+    return path.startsWith(QLatin1String("http")) || path.startsWith(QLatin1String("mms"));
 }
 
 std::optional<Video> ReadVideo(const QSqlDatabase& db, int videoID) {
@@ -418,6 +448,10 @@ AddFilesOutcome AddVideoFiles(const QSqlDatabase& db, int folderID, const QStrin
         if (!path.startsWith(QLatin1String("\\\\")) && !path.startsWith(QLatin1String("http"))) {
             out.Refused = path;
             break;
+        }
+        if (path.startsWith(QLatin1String("\\\\")) && !WhyPathCannotTravel(path).isEmpty()) {
+            out.CannotTravel << path;
+            continue;
         }
         // The last part of a share path or an address, without its extension.
         QString file = path.section(QRegularExpression(QStringLiteral("[\\\\/]")), -1);

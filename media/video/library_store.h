@@ -101,8 +101,16 @@ void PrintTo(const Video& video, std::ostream* os);
 // The start letter of a new item: the name's first character in upper case
 // when it is A to Z, else "A".
 QString StartLetterOf(const QString& name);
-// What a video client can play: a share path ("\\"), a web address ("http")
-// or a stream address ("mms"), compared exactly.
+// Why a share path, or a name in one, would not reach a video client as it
+// is; empty when it would. Paths travel one byte per character in Latin-1,
+// and any other character arrives as "?", so the client would look for a
+// file that is not there. The reason names the first few such characters:
+// "holds 'X', which a video client receives as '?'". Names shown (titles)
+// may hold any character; only what a client must open has to travel.
+QString WhyPathCannotTravel(const QString& path);
+// What a video client can play: a share path ("\\") that travels whole
+// (WhyPathCannotTravel), a web address ("http") or a stream address ("mms"),
+// compared exactly.
 bool VideoPathAccepted(const QString& path);
 
 enum class ItemResult { Saved, EmptyName, NameInUse, BadPath, NotFound, Failed };
@@ -121,11 +129,13 @@ bool DeleteVideo(const QSqlDatabase& db, int videoID);
 
 // Adding videos from chosen files, in order: a file that is not on a network
 // share ends the addition (the ones before stay), a name already in the
-// library is skipped.
+// library is skipped, and so is a share path no video client would receive
+// whole (WhyPathCannotTravel).
 struct AddFilesOutcome {
     int Added = 0;
-    int Skipped = 0; // named in the library already
-    int Failed = 0;  // could not be written (each file is written whole or not at all)
+    int Skipped = 0;          // named in the library already
+    QStringList CannotTravel; // share paths skipped since they cannot travel
+    int Failed = 0;           // could not be written (each file is written whole or not at all)
     QString Refused; // the first path that is not on a share, empty when none
 };
 AddFilesOutcome AddVideoFiles(const QSqlDatabase& db, int folderID, const QStringList& paths);

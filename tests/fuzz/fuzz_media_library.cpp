@@ -4,14 +4,17 @@
 // only when its share path names the file again) and as the bytes of a
 // picture file found by an import (its shape read from the JPEG header) or
 // shown as a video's information picture (its header read first).
-// Nothing may crash; a checked share path maps only below its mount, a
-// cleaned folder name holds no quote, a name the import takes reads back to
-// its bytes and holds no separator or control character, a picture name
-// never leaves its folder, a stored picture holds its bytes.
+// Nothing may crash; a checked share path maps only below its mount and
+// reaches a video client as typed, a cleaned folder name holds no quote, a
+// name the import takes reads back to its bytes, holds no separator or
+// control character and reaches a client as it is, a path is said to travel
+// exactly when the send-out gives it back unchanged, a picture name never
+// leaves its folder, a stored picture holds its bytes.
 #include "media/video/library_import.h"
 #include "media/video/library_pictures.h"
 #include "media/video/library_store.h"
 
+#include "core/bus/sendout_codec.h"
 #include "core/ui/pictures.h"
 
 #include <QByteArray>
@@ -26,12 +29,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const QByteArray data(reinterpret_cast<const char*>(bytes), int(size));
     for (const QString& text : {QString::fromUtf8(data), QString::fromLatin1(data)}) {
         const media::ShareCheck check = media::CheckSharePath(text);
+        const std::vector<media::ShareMount> mounts = {{QStringLiteral("\\\\nas\\videos"), dir.path()}};
         if (check.Ok) {
-            const std::vector<media::ShareMount> mounts = {{QStringLiteral("\\\\nas\\videos"), dir.path()}};
+            if (!media::WhyPathCannotTravel(check.Share).isEmpty()) __builtin_trap();
             if (const std::optional<QString> local = media::MountedPath(mounts, check.Share))
                 if (!local->startsWith(dir.path()) || local->contains(QStringLiteral("/../")))
                     __builtin_trap();
         }
+        // The text as a video's share path: it travels exactly when the
+        // send-out gives it back as it was, and then it is accepted.
+        const bool travels = bus::sendout::NameText(bus::sendout::NameBytes(text)) == text;
+        if (media::WhyPathCannotTravel(text).isEmpty() != travels) __builtin_trap();
+        if (text.startsWith(QLatin1String("\\\\")) && media::VideoPathAccepted(text) != travels)
+            __builtin_trap();
         if (media::CleanFolderName(text).contains(QLatin1Char('\''))) __builtin_trap();
         const QString letter = media::StartLetterOf(text);
         if (letter.size() != 1 || letter.at(0) < QLatin1Char('A') || letter.at(0) > QLatin1Char('Z'))
@@ -46,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (media::UnstorableName(data).isEmpty()) {
         const QString name = QFile::decodeName(data);
         if (QFile::encodeName(name) != data || name.contains(QLatin1Char('\\'))) __builtin_trap();
+        if (bus::sendout::NameText(bus::sendout::NameBytes(name)) != name) __builtin_trap();
         for (const QChar c : name)
             if (c.unicode() < 0x20 || c.unicode() == 0x7f) __builtin_trap();
     }

@@ -496,10 +496,18 @@ TEST_F(LibraryImport, NamesAShareCannotCarryAreReportedAndSkipped) {
         bool folder;
         const char* why;
     } cases[] = {
-        {"caf\xe9.avi", false, "not UTF-8"},     {"back\\slash.avi", false, "holds a '\\'"},
-        {"two\nlines.avi", false, "line break"}, {"return\r.mkv", false, "line break"},
-        {"caf\xe9.jpg", false, "not UTF-8"},     {"odd\\folder", true, "holds a '\\'"},
+        {"caf\xe9.avi", false, "not UTF-8"},
+        {"back\\slash.avi", false, "holds a '\\'"},
+        {"two\nlines.avi", false, "line break"},
+        {"return\r.mkv", false, "line break"},
+        {"caf\xe9.jpg", false, "not UTF-8"},
+        {"odd\\folder", true, "holds a '\\'"},
         {"\xff\xfe", true, "not UTF-8"},
+        // UTF-8 names with characters outside Latin-1, which the send-out
+        // carries as "?": a client would be sent another name.
+        {"Snow\xe2\x98\x83man.mp4", false, "holds '\xe2\x98\x83', which a video client receives as '?'"},
+        {"Film \xf0\x9f\x8e\xac night.mp4", false, "holds '\xf0\x9f\x8e\xac', which a video client receives"},
+        {"\xd0\x9a\xd0\xb8\xd0\xbd\xd0\xbe", true, "holds '\xd0\x9a', '\xd0\xb8', '\xd0\xbd' ..., which"},
     };
     const QByteArray base = QFile::encodeName(share) + "/Drama/";
     auto touch = [](const QByteArray& path) {
@@ -532,17 +540,30 @@ TEST_F(LibraryImport, NamesAShareCannotCarryAreReportedAndSkipped) {
         // The line names the file as far as it can be shown ("?" for a control character).
         QString shown = QFile::decodeName(c.name);
         shown.replace('\n', '?').replace('\r', '?');
-        EXPECT_EQ(report.Problems.filter("\\Drama\\" + shown + ":").filter(c.why).size(), 1)
+        EXPECT_EQ(report.Problems.filter("\\Drama\\" + shown + ":").filter(QString::fromUtf8(c.why)).size(),
+                  1)
             << c.name.toStdString() << "\n"
             << report.Problems.join('\n').toStdString();
     }
+    // Each is counted in the summary.
+    EXPECT_EQ(report.Skipped, int(std::size(cases)));
+    EXPECT_EQ(report.Counts().toStdString(),
+              QString("7 videos, 11 folders, 2 pictures, %1 skipped").arg(std::size(cases)).toStdString());
+    EXPECT_TRUE(
+        report.Problems.contains(QString::fromUtf8("\\\\server\\media\\Drama\\Snow\u2603man.mp4: the name "
+                                                   "holds '\u2603', which a video client receives as "
+                                                   "'?'; skipped")))
+        << report.Problems.join('\n').toStdString();
     EXPECT_EQ(MediaRows("Video_Info", {"VideoNetPath"}).filter("inside"), QStringList());
     EXPECT_EQ(MediaRows("Video_Category_def", {"Remark"}).filter("folder"), QStringList());
-    for (const char* name : {"caf", "slash", "lines", "return"})
+    for (const char* name : {"caf", "slash", "lines", "return", "Snow", "night"})
         EXPECT_EQ(MediaRows("Video_Info", {"VideoNetPath"}).filter(name), QStringList()) << name;
     // What the check says of names, as the fuzz target asks it.
     EXPECT_EQ(UnstorableName("Film 1.avi"), "");
-    EXPECT_EQ(UnstorableName("caf\xc3\xa9.avi"), "");
+    EXPECT_EQ(UnstorableName("caf\xc3\xa9.avi"), ""); // Latin-1 travels
+    EXPECT_EQ(UnstorableName("\xc3\xbf\xc2\xa0.avi"), "");
+    EXPECT_EQ(UnstorableName("\xc4\x80.avi"),
+              "the name holds '\u0100', which a video client receives as '?'");
     EXPECT_EQ(UnstorableName(QByteArray("a\0b", 3)), "the name holds a line break or control character");
 }
 
@@ -625,7 +646,12 @@ TEST(SharePath, ChecksAsTyped) {
         {"\\\\server\\share\\..", "The URL is invalid,please check the URL"},
         {"\\\\server\\share\\\\x", "The URL is invalid,please check the URL"},
         {"\\\\server\\share\\", ""},
-        {"\\\\10.0.0.5\\share\\Films", ""}};
+        {"\\\\10.0.0.5\\share\\Films", ""},
+        {"\\\\server\\share\\Caf\u00e9 \u00bd", ""},
+        // Every video's path would begin with what a client receives as "?".
+        {"\\\\server\\\u0424\u0438\u043b\u044c\u043c\u044b",
+         "The URL holds '\u0424', '\u0438', '\u043b' ..., which a video client receives as '?'"},
+        {"\\\\server\\share\\Snow\u2603", "The URL holds '\u2603', which a video client receives as '?'"}};
     for (const auto& [typed, message] : cases) {
         const ShareCheck check = CheckSharePath(typed);
         EXPECT_EQ(check.Message, message) << typed;

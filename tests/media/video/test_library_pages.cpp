@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -176,6 +177,57 @@ TEST_F(LibraryPage, SavingAVideoCopiesTheNewCoverFirstAndAsksBeforeLeavingEdits)
               "\\\\demo\\videos\\Movies\\Drama\\Demo clip.mp4");
 }
 
+// A share path travels to the video clients in Latin-1, "?" for any other
+// character: a path holding one, typed or chosen, is refused with a line that
+// says why; the video's name may hold any character.
+TEST_F(LibraryPage, AVideoPathAClientCannotReceiveIsRefusedTypedOrChosen) {
+    WriteFile("Video/Shares.ini", "[SharedFolders]\n\\\\demo\\videos=" + Path("share").toUtf8() + "\n");
+    WriteFile(QString::fromUtf8("share/Movies/Drama/Snow\u2603man.mp4"), "video");
+    WriteFile(QString::fromUtf8("share/Movies/Drama/Caf\u00e9 \u00bd.mp4"), "video");
+    auto& p = Open<TfrmSettings_Video_new>();
+    Choose(p.trvVideo, {"Movies", "Drama", "Demo clip"});
+    const QStringList rows = MediaRows("Video_Info", {"VideoName", "VideoNetPath"}, "VideoID");
+    const QString line = QString::fromUtf8("The video path holds '\u2603', which a video client receives as "
+                                           "'?', so the client could not open the file.");
+    // Typed.
+    const QString before = p.editVideoPath->text();
+    p.editVideoPath->setText(QString::fromUtf8("\\\\demo\\videos\\Movies\\Drama\\Snow\u2603man.mp4"));
+    Click(p.btnSave_video->Picture());
+    EXPECT_EQ(p.memo->toPlainText().count(line), 1) << p.memo->toPlainText().toStdString();
+    EXPECT_EQ(MediaRows("Video_Info", {"VideoName", "VideoNetPath"}, "VideoID"), rows);
+    // Chosen in the file dialog: the field keeps what it held.
+    p.editVideoPath->setText(before);
+    p.ChooseFiles = [&](const QString&, bool) {
+        return QStringList{Path(QString::fromUtf8("share/Movies/Drama/Snow\u2603man.mp4"))};
+    };
+    Click(p.btnUploadVideo->Picture());
+    EXPECT_EQ(p.editVideoPath->text(), before);
+    EXPECT_EQ(p.memo->toPlainText().count(line), 2) << p.memo->toPlainText().toStdString();
+    Save(&p, "library_video_path_refused.png");
+    // A Latin-1 name travels, and the video's own name may hold any character.
+    p.ChooseFiles = [&](const QString&, bool) {
+        return QStringList{Path(QString::fromUtf8("share/Movies/Drama/Caf\u00e9 \u00bd.mp4"))};
+    };
+    Click(p.btnUploadVideo->Picture());
+    p.editVideoName->setText(QString::fromUtf8("Demo clip \u2603"));
+    Click(p.btnSave_video->Picture());
+    EXPECT_EQ(MediaRows("Video_Info", {"VideoName", "VideoNetPath"}, "VideoID").first(),
+              QString::fromUtf8("Demo clip \u2603|\\\\demo\\videos\\Movies\\Drama\\Caf\u00e9 \u00bd.mp4"));
+    // Added from files: such a path is said and skipped, the others are added.
+    Choose(p.trvVideo, {"Kids"});
+    p.ChooseFiles = [&](const QString&, bool) {
+        return QStringList{Path(QString::fromUtf8("share/Movies/Drama/Snow\u2603man.mp4")),
+                           Path(QString::fromUtf8("share/Movies/Drama/Caf\u00e9 \u00bd.mp4"))};
+    };
+    Click(p.btnAddVideo->Picture());
+    EXPECT_TRUE(p.memo->toPlainText().contains(QString::fromUtf8(
+        "\\\\demo\\videos\\Movies\\Drama\\Snow\u2603man.mp4: the path holds '\u2603', which a "
+        "video client receives as '?'; not added.")))
+        << p.memo->toPlainText().toStdString();
+    EXPECT_EQ(MediaRows("Video_Info", {"VideoName"}).filter("Snow"), QStringList());
+    EXPECT_EQ(MediaRows("Video_Info", {"VideoName"}).filter(QString::fromUtf8("Caf\u00e9")).size(), 1);
+}
+
 TEST_F(LibraryPage, ChannelsAreAddedThroughTheDialogAndSaved) {
     auto& p = Open<TfrmSettings_Video_new>();
     p.page->setCurrentIndex(1);
@@ -269,6 +321,35 @@ TEST_F(LibraryPage, ImportDialogFillsTheChosenFolderFromTheMountedShare) {
     EXPECT_TRUE(MediaRows("Video_Info", {"VideoName", "VideoNetPath"})
                     .contains("Making of|\\\\nas\\series\\Extras\\Making of.mp4"));
     EXPECT_EQ(MediaRows("Video_Info", {"VideoName"}).filter("Shares").size(), 0);
+}
+
+// An import of a folder holding files whose names a share path cannot carry
+// to a video client files the others and says which it skipped, and why.
+TEST_F(LibraryPage, AnImportSaysWhichFilesItSkippedForTheirNames) {
+    for (const char* file : {"Snow\u2603man.mp4", "Film \U0001F3AC night.mp4", "Caf\u00e9.mp4"})
+        WriteFile(QString::fromUtf8("nas/") + QString::fromUtf8(file), "video");
+    WriteFile("Video/Shares.ini", "[SharedFolders]\n\\\\nas\\series=" + Path("nas").toUtf8() + "\n");
+    auto& p = Open<TfrmSettings_Video_new>();
+    Choose(p.trvVideo, {"Kids"});
+    WhenShown<TfrmImportVideo>([&](TfrmImportVideo& d) {
+        d.editFrom->setText("\\\\nas\\series");
+        Click(d.imgStartImport);
+        const QStringList lines = d.lblCurPathofReading->text().split('\n');
+        EXPECT_EQ(lines.value(0), "Finished: 1 video, 0 folders, 0 pictures, 2 skipped.");
+        EXPECT_TRUE(
+            lines.contains(QString::fromUtf8("\\\\nas\\series\\Snow\u2603man.mp4: the name holds '\u2603', "
+                                             "which a video client receives as '?'; skipped")))
+            << lines.join('\n').toStdString();
+        EXPECT_TRUE(
+            lines.contains(QString::fromUtf8("\\\\nas\\series\\Film \U0001F3AC night.mp4: the name holds "
+                                             "'\U0001F3AC', which a video client receives as '?'; skipped")))
+            << lines.join('\n').toStdString();
+        Save(&d, "library_import_skipped.png");
+        d.close();
+    });
+    Click(p.btnImportVideos->Picture());
+    EXPECT_EQ(MediaRows("Video_Info", {"VideoName", "VideoNetPath"}).filter("nas"),
+              QStringList({QString::fromUtf8("Caf\u00e9|\\\\nas\\series\\Caf\u00e9.mp4")}));
 }
 
 // The demo's share holds its videos in the library's own folders: imported

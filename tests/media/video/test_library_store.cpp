@@ -191,9 +191,18 @@ TEST_F(LibraryStore, VideoSaveRefusesAnotherVideosNameAndPathsNoClientCanPlay) {
     EXPECT_EQ(UpdateVideo(db, *v), ItemResult::EmptyName);
     v->VideoName = "Alpha 2";
     const std::pair<const char*, ItemResult> paths[] = {
-        {"C:\\films\\a.avi", ItemResult::BadPath}, {"/mnt/a.avi", ItemResult::BadPath},
-        {"HTTP://x/a", ItemResult::BadPath},       {"http://x/a", ItemResult::Saved},
-        {"mms://x/a", ItemResult::Saved},          {"\\\\nas\\v\\a.avi", ItemResult::Saved}};
+        {"C:\\films\\a.avi", ItemResult::BadPath},
+        {"/mnt/a.avi", ItemResult::BadPath},
+        {"HTTP://x/a", ItemResult::BadPath},
+        {"http://x/a", ItemResult::Saved},
+        {"mms://x/a", ItemResult::Saved},
+        {"\\\\nas\\v\\a.avi", ItemResult::Saved},
+        // A share path travels in Latin-1: one with another character names
+        // no file the client can open (names and addresses are not so tested).
+        {"\\\\nas\\v\\Caf\u00e9 \u00bd.avi", ItemResult::Saved},
+        {"\\\\nas\\v\\Snow\u2603man.mp4", ItemResult::BadPath},
+        {"\\\\nas\\\u0424\\a.avi", ItemResult::BadPath},
+        {"http://x/\u2603", ItemResult::Saved}};
     for (const auto& [path, result] : paths) {
         v->VideoNetPath = path;
         EXPECT_EQ(UpdateVideo(db, *v), result) << path;
@@ -209,15 +218,17 @@ TEST_F(LibraryStore, VideoSaveRefusesAnotherVideosNameAndPathsNoClientCanPlay) {
               "Alpha 2|O'Brien|-1|-1|0");
 }
 
-TEST_F(LibraryStore, AddingFilesSkipsNamesInUseAndStopsAtALocalPath) {
+TEST_F(LibraryStore, AddingFilesSkipsNamesInUseAndPathsThatCannotTravelAndStopsAtALocalPath) {
     const int movies = Add(Kind::Video, 0, "Movies");
     const int other = Add(Kind::Video, 0, "Other");
     Video(other, "Second");
+    const QString snowman = "\\\\nas\\v\\Snow\u2603man.mp4";
     const AddFilesOutcome out = AddVideoFiles(db, movies,
-                                              {"\\\\nas\\v\\first.avi", "\\\\nas\\v\\Second.mkv",
+                                              {"\\\\nas\\v\\first.avi", "\\\\nas\\v\\Second.mkv", snowman,
                                                "\\\\nas\\v\\9th.avi", "/home/x.avi", "\\\\nas\\v\\late.avi"});
     EXPECT_EQ(out.Added, 2);
     EXPECT_EQ(out.Skipped, 1);
+    EXPECT_EQ(out.CannotTravel, QStringList({snowman}));
     EXPECT_EQ(out.Refused, "/home/x.avi");
     EXPECT_EQ(MediaRows("Video_Info", {"VideoName", "StartLetter", "CategoryID"}, "VideoID"),
               QStringList({QString("Second|S|%1").arg(other), QString("first|F|%1").arg(movies),
