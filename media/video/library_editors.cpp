@@ -257,8 +257,14 @@ void TfrmSettings_Video_new::imgSave_videoClick() {
     MarkChanged();
 }
 
+QString TfrmSettings_Video_new::DialogFolder(const QString& value) const {
+    return media::FileDialogFolder(media::ReadShareMounts(media::ShareMountsFile()), value,
+                                   media::PictureFolder());
+}
+
 void TfrmSettings_Video_new::imgUploadVideoClick() {
-    const QStringList files = ChooseFiles(QStringLiteral("All(*.*) (*)"), false);
+    const QStringList files =
+        ChooseFiles(QStringLiteral("All(*.*) (*)"), false, DialogFolder(editVideoPath->text()));
     if (files.isEmpty()) return;
     const QString path =
         media::SharePathOf(media::ReadShareMounts(media::ShareMountsFile()), files.first().trimmed())
@@ -275,14 +281,16 @@ void TfrmSettings_Video_new::imgUploadVideoClick() {
 }
 
 void TfrmSettings_Video_new::imgOpenPicClick() {
-    const QStringList files = ChooseFiles(QStringLiteral("Pictures (*.jpg *.jpeg *.bmp)"), false);
+    const QStringList files = ChooseFiles(QStringLiteral("Pictures (*.jpg *.jpeg *.bmp)"), false,
+                                          DialogFolder(editPicPath->text()));
     if (files.isEmpty()) return;
     editPicPath->setText(files.first().trimmed());
     imgPic->SetPicture(ui::LoadPicture(files.first().trimmed(), imgPic->size()));
 }
 
 void TfrmSettings_Video_new::imgLoadPicOfInfoClick() {
-    const QStringList files = ChooseFiles(QStringLiteral("Pictures (*.jpg *.jpeg *.bmp)"), false);
+    const QStringList files = ChooseFiles(QStringLiteral("Pictures (*.jpg *.jpeg *.bmp)"), false,
+                                          DialogFolder(editPicOfInfo->text()));
     if (!files.isEmpty()) editPicOfInfo->setText(files.first().trimmed());
 }
 

@@ -128,6 +128,27 @@ std::optional<QString> SharePathOf(const std::vector<ShareMount>& mounts, const 
     return share;
 }
 
+QString FileDialogFolder(const std::vector<ShareMount>& mounts, const QString& value,
+                         const QString& pictureFolder) {
+    const QString current = value.trimmed();
+    std::optional<QString> file;
+    if (current.startsWith(QLatin1String("\\\\"))) {
+        if (const ShareCheck check = CheckSharePath(current); check.Ok)
+            file = MountedPath(mounts, check.Share);
+    } else if (QDir::isAbsolutePath(current)) {
+        file = current;
+    } else if (!current.isEmpty() && !pictureFolder.isEmpty()) {
+        file = PictureFile(pictureFolder, current);
+    }
+    if (file) {
+        const QString folder = QFileInfo(*file).absolutePath();
+        if (QFileInfo(folder).isDir()) return folder;
+    }
+    for (const ShareMount& mount : mounts)
+        if (QFileInfo(mount.Path).isDir()) return QDir(mount.Path).absolutePath();
+    return {};
+}
+
 QString ImportReport::Counts() const {
     // "1 video", "0 videos", "2 videos".
     const auto count = [](int n, const char* one, const char* many) {

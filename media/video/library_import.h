@@ -60,6 +60,14 @@ std::optional<QString> MountedPath(const std::vector<ShareMount>& mounts, const 
 // nothing when no mount holds it. Paths that begin "\\" come back as they are.
 std::optional<QString> SharePathOf(const std::vector<ShareMount>& mounts, const QString& local);
 
+// Where a file dialog opens for a field whose current value is value: the
+// folder of the file it names when that folder exists (a share path's where
+// its share is mounted, a stored picture name's in pictureFolder, a local
+// path's); else the library's share (the first mount whose folder exists);
+// else empty (the dialog's own start).
+QString FileDialogFolder(const std::vector<ShareMount>& mounts, const QString& value,
+                         const QString& pictureFolder = {});
+
 // Why a file or folder name as a share's folder lists it cannot be stored in
 // a share path, empty when it can: the stored path must name the file when a
 // client opens it, so the name must be UTF-8 text (read back to the same

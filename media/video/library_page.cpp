@@ -84,10 +84,10 @@ void AddNodes(QTreeWidgetItem* parent, const media::TreeNode& node) {
 TfrmSettings_Video_new::TfrmSettings_Video_new(const page::PageContext& context, QWidget* parent)
     : page::Page(context, QStringLiteral("frmsettings_Video_new"),
                  page::Chrome::FullPageWithClose().WithTitle(), parent) {
-    ChooseFiles = [this](const QString& filter, bool multiple) {
+    ChooseFiles = [this](const QString& filter, bool multiple, const QString& folder) {
         return page::ChooseFiles(Context(), this,
                                  {multiple ? page::FileChoice::OpenMany : page::FileChoice::Open,
-                                  {},
+                                  folder,
                                   page::FileTypesOf(filter),
                                   {}});
     };
@@ -430,10 +430,12 @@ void TfrmSettings_Video_new::imgAddVideoClick() {
         }
         return;
     }
-    QStringList files = ChooseFiles(QStringLiteral("All(*.*) (*)"), true);
+    // The dialog opens at the library's share.
+    const std::vector<media::ShareMount> mounts = media::ReadShareMounts(media::ShareMountsFile());
+    QStringList files =
+        ChooseFiles(QStringLiteral("All(*.*) (*)"), true, media::FileDialogFolder(mounts, {}));
     if (files.isEmpty()) return;
     // A file chosen under a mounted share is filed by its share path.
-    const std::vector<media::ShareMount> mounts = media::ReadShareMounts(media::ShareMountsFile());
     for (QString& file : files)
         file = media::SharePathOf(mounts, file).value_or(file);
     const media::AddFilesOutcome out =

@@ -35,8 +35,9 @@ class TfrmSettings_Video_new : public page::Page {
     ~TfrmSettings_Video_new() override;
 
     // Chooses files to add or pictures to show (the test seam): the filter,
-    // and whether several may be chosen. The default is the file dialog.
-    std::function<QStringList(const QString& filter, bool multiple)> ChooseFiles;
+    // whether several may be chosen, and the folder to start in (empty: the
+    // dialog's own start). The default is the file dialog.
+    std::function<QStringList(const QString& filter, bool multiple, const QString& folder)> ChooseFiles;
 
     bool Changed = false;      // the library changed during the visit
     bool VideoChanged = false; // the video editor holds unsaved edits
@@ -127,6 +128,8 @@ class TfrmSettings_Video_new : public page::Page {
     void ShowVideoInfo(int videoID);
     void ShowOnlineTVInfo(int id);
     void ClearVideoEditor();
+    // The file dialog's start for a field's current value (media::FileDialogFolder).
+    QString DialogFolder(const QString& value) const;
     void MarkChanged();
     QString T(const char* key, const char* fallback) const;
 

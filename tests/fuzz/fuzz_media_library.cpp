@@ -8,8 +8,9 @@
 // reaches a video client as typed, a cleaned folder name holds no quote, a
 // name the import takes reads back to its bytes, holds no separator or
 // control character and reaches a client as it is, a path is said to travel
-// exactly when the send-out gives it back unchanged, a picture name never
-// leaves its folder, a stored picture holds its bytes.
+// exactly when the send-out gives it back unchanged, a file dialog opens in
+// a folder that is there, a picture name never leaves its folder, a stored
+// picture holds its bytes.
 #include "media/video/library_import.h"
 #include "media/video/library_pictures.h"
 #include "media/video/library_store.h"
@@ -20,6 +21,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         if (media::WhyPathCannotTravel(text).isEmpty() != travels) __builtin_trap();
         if (text.startsWith(QLatin1String("\\\\")) && media::VideoPathAccepted(text) != travels)
             __builtin_trap();
+        // The text as a field's current value: the file dialog opens in a
+        // folder that is there, or at its own start.
+        const QString start = media::FileDialogFolder(mounts, text, dir.path());
+        if (!start.isEmpty() && !QFileInfo(start).isDir()) __builtin_trap();
         if (media::CleanFolderName(text).contains(QLatin1Char('\''))) __builtin_trap();
         const QString letter = media::StartLetterOf(text);
         if (letter.size() != 1 || letter.at(0) < QLatin1Char('A') || letter.at(0) > QLatin1Char('Z'))

@@ -244,7 +244,7 @@ TEST_F(FileDialog, UpFromARemovedFolderGoesToTheNearestFolderLeftAboveIt) {
                 ASSERT_EQ(d.Folder(), Path("Backups/Old/Deeper/Deepest"));
                 ASSERT_TRUE(QDir(Path(c.removed)).removeRecursively());
                 TouchCentre(d.findChild<QLabel*>("lblUp"));
-                EXPECT_EQ(d.Folder(), QDir::cleanPath(Path(c.up)));
+                EXPECT_EQ(d.Folder().toStdString(), QDir::cleanPath(Path(c.up)).toStdString());
                 if (QString(c.up) == "Backups/Old") {
                     EXPECT_EQ(Rows(d), QStringList({"older.db"}));
                 }

@@ -684,6 +684,33 @@ TEST(SharePath, ALocalFileUnderAMountGetsItsSharePath) {
     EXPECT_EQ(SharePathOf(mounts, "\\\\other\\x.avi"), "\\\\other\\x.avi");
 }
 
+// The file dialog of a field opens at the folder of its current value where
+// that folder is there, else at the library's share.
+TEST_F(LibraryImport, AFileDialogOpensAtTheFolderOfTheCurrentValueElseAtTheShare) {
+    QDir().mkpath(Path("Video/pic"));
+    const std::vector<ShareMount> mounts = {{"\\\\server\\gone", Path("gone")}, {"\\\\server\\media", share}};
+    const struct Case {
+        const char* value;
+        QString folder;
+    } cases[] = {
+        {"\\\\server\\media\\Drama\\Old\\b.mkv", share + "/Drama/Old"}, // a video's share path
+        {"\\\\SERVER\\Media\\film.avi", share},
+        {"\\\\server\\media\\Removed\\x.avi", share}, // its folder is not there
+        {"\\\\other\\videos\\x.avi", share},          // no mount holds it
+        {"\\\\server\\media\\..\\..\\x.avi", share},  // never read as a path
+        {"cover.jpg", Path("Video/pic")},             // a stored picture
+        {"../cover.jpg", share},
+        {"", share},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileDialogFolder(mounts, c.value, Path("Video/pic")).toStdString(), c.folder.toStdString())
+            << c.value;
+    // A local file chosen before (a picture not yet saved).
+    EXPECT_EQ(FileDialogFolder(mounts, " " + share + "/Drama/cover.jpg ", Path("Video/pic")),
+              share + "/Drama");
+    EXPECT_EQ(FileDialogFolder({}, "", Path("Video/pic")), "") << "the dialog's own start";
+}
+
 class LibraryPictures : public support::Harness {};
 
 TEST_F(LibraryPictures, StoredUnderAUniqueNameNeverOutsideTheFolder) {

@@ -10,6 +10,7 @@
 #include "../../pages/demo_house.h"
 #include "failing_commits.h"
 
+#include "core/page/file_dialog.h"
 #include "core/page/page_ids.h"
 #include "core/ui/string_grid.h"
 #include "core/ui/touch_button.h"
@@ -157,7 +158,9 @@ TEST_F(LibraryPage, FolderAddRenameAndDeleteThroughTheDialog) {
 TEST_F(LibraryPage, SavingAVideoCopiesTheNewCoverFirstAndAsksBeforeLeavingEdits) {
     auto& p = Open<TfrmSettings_Video_new>();
     WritePicture("incoming/poster.jpg", Qt::yellow, QSize(100, 150));
-    p.ChooseFiles = [&](const QString&, bool) { return QStringList{Path("incoming/poster.jpg")}; };
+    p.ChooseFiles = [&](const QString&, bool, const QString&) {
+        return QStringList{Path("incoming/poster.jpg")};
+    };
     Choose(p.trvVideo, {"Movies", "Drama", "Harbour Lights"});
     p.imgOpenPicClick();
     p.editDirector->setText("A. Mariner & Sons");
@@ -197,7 +200,7 @@ TEST_F(LibraryPage, AVideoPathAClientCannotReceiveIsRefusedTypedOrChosen) {
     EXPECT_EQ(MediaRows("Video_Info", {"VideoName", "VideoNetPath"}, "VideoID"), rows);
     // Chosen in the file dialog: the field keeps what it held.
     p.editVideoPath->setText(before);
-    p.ChooseFiles = [&](const QString&, bool) {
+    p.ChooseFiles = [&](const QString&, bool, const QString&) {
         return QStringList{Path(QString::fromUtf8("share/Movies/Drama/Snow\u2603man.mp4"))};
     };
     Click(p.btnUploadVideo->Picture());
@@ -205,7 +208,7 @@ TEST_F(LibraryPage, AVideoPathAClientCannotReceiveIsRefusedTypedOrChosen) {
     EXPECT_EQ(p.memo->toPlainText().count(line), 2) << p.memo->toPlainText().toStdString();
     Save(&p, "library_video_path_refused.png");
     // A Latin-1 name travels, and the video's own name may hold any character.
-    p.ChooseFiles = [&](const QString&, bool) {
+    p.ChooseFiles = [&](const QString&, bool, const QString&) {
         return QStringList{Path(QString::fromUtf8("share/Movies/Drama/Caf\u00e9 \u00bd.mp4"))};
     };
     Click(p.btnUploadVideo->Picture());
@@ -215,7 +218,7 @@ TEST_F(LibraryPage, AVideoPathAClientCannotReceiveIsRefusedTypedOrChosen) {
               QString::fromUtf8("Demo clip \u2603|\\\\demo\\videos\\Movies\\Drama\\Caf\u00e9 \u00bd.mp4"));
     // Added from files: such a path is said and skipped, the others are added.
     Choose(p.trvVideo, {"Kids"});
-    p.ChooseFiles = [&](const QString&, bool) {
+    p.ChooseFiles = [&](const QString&, bool, const QString&) {
         return QStringList{Path(QString::fromUtf8("share/Movies/Drama/Snow\u2603man.mp4")),
                            Path(QString::fromUtf8("share/Movies/Drama/Caf\u00e9 \u00bd.mp4"))};
     };
@@ -226,6 +229,33 @@ TEST_F(LibraryPage, AVideoPathAClientCannotReceiveIsRefusedTypedOrChosen) {
         << p.memo->toPlainText().toStdString();
     EXPECT_EQ(MediaRows("Video_Info", {"VideoName"}).filter("Snow"), QStringList());
     EXPECT_EQ(MediaRows("Video_Info", {"VideoName"}).filter(QString::fromUtf8("Caf\u00e9")).size(), 1);
+}
+
+// The file dialog opens at the folder of the field's current value (the
+// video's path where its share is mounted, the cover in the picture folder),
+// else at the library's share.
+TEST_F(LibraryPage, TheFileDialogOpensAtTheFolderOfTheCurrentValueElseAtTheShare) {
+    WriteFile("Video/Shares.ini", "[SharedFolders]\n\\\\demo\\videos=" + Path("share").toUtf8() + "\n");
+    WriteFile("share/Movies/Drama/Demo clip.mp4", "video");
+    auto& p = Open<TfrmSettings_Video_new>();
+    Choose(p.trvVideo, {"Movies", "Drama", "Demo clip"});
+    QString opened;
+    auto open = [&](ui::TouchButton* button, const char* screenshot) {
+        opened.clear();
+        WhenShown<page::FileNameDialog>([&](page::FileNameDialog& d) {
+            opened = d.Folder();
+            if (screenshot) Save(&d, screenshot);
+            d.reject();
+        });
+        Click(button->Picture());
+        return opened.toStdString();
+    };
+    EXPECT_EQ(open(p.btnUploadVideo, "library_file_dialog_video.png"),
+              Path("share/Movies/Drama").toStdString());
+    EXPECT_EQ(open(p.btnOpenPic, nullptr), Path("Video/pic").toStdString());
+    EXPECT_EQ(open(p.btnLoadPicOfInfo, nullptr), Path("share").toStdString()) << "no information picture";
+    Choose(p.trvVideo, {"Kids"});
+    EXPECT_EQ(open(p.btnAddVideo, nullptr), Path("share").toStdString());
 }
 
 TEST_F(LibraryPage, ChannelsAreAddedThroughTheDialogAndSaved) {
@@ -313,7 +343,7 @@ TEST_F(LibraryPage, ImportDialogFillsTheChosenFolderFromTheMountedShare) {
     EXPECT_TRUE(MediaRows("Video_Info", {"VideoName", "PicNetPath"}).contains("Pilot|poster.jpg"));
     // A file chosen on the mount is added by its share path; one elsewhere is refused.
     WriteFile("nas/Extras/Making of.mp4", "video");
-    p.ChooseFiles = [&](const QString&, bool) {
+    p.ChooseFiles = [&](const QString&, bool, const QString&) {
         return QStringList{Path("nas/Extras/Making of.mp4"), Path("Video/Shares.ini")};
     };
     Choose(p.trvVideo, {"Kids"});
