@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -162,13 +163,14 @@ void TfrmSettings_Video_new::ShowVideoInfo(int videoID) {
     editTagline->setText(v->Tagline);
     editBriefStory->setText(v->BriefStory);
     editVideoPath->setText(v->VideoNetPath);
-    const QString folder = media::PictureFolder();
-    coverHint_ = media::PictureFile(folder, v->PicNetPath).value_or(QString());
-    infoHint_ = media::PictureFile(folder, v->PicNameOfInfo).value_or(QString());
+    // The pictures as stored: their names in the picture folder.
+    coverHint_ = v->PicNetPath;
+    infoHint_ = v->PicNameOfInfo;
     editPicPath->setText(coverHint_);
     editPicOfInfo->setText(infoHint_);
-    if (!coverHint_.isEmpty() && QFileInfo::exists(coverHint_))
-        imgPic->SetPicture(ui::LoadPicture(coverHint_, imgPic->size()));
+    if (const std::optional<QString> cover = media::PictureFile(media::PictureFolder(), coverHint_);
+        cover && QFileInfo::exists(*cover))
+        imgPic->SetPicture(ui::LoadPicture(*cover, imgPic->size()));
     cboStartLetter_video->setCurrentIndex(cboStartLetter_video->findText(v->StartLetter.toUpper()));
     cboResolution->setCurrentIndex(cboResolution->findData(v->ResolutionID));
     cboSurround->setCurrentIndex(cboSurround->findData(v->SurroundID));
@@ -213,6 +215,8 @@ void TfrmSettings_Video_new::imgSave_videoClick() {
                 .replace(QLatin1Char('%'), QStringLiteral("\\\\computer\\share\\film.avi, "
                                                           "http://server/film.avi, mms://server/film)")));
     // A new picture is copied first; the row takes its name only once copied.
+    // The field shows a stored picture by its name; a name typed is one in
+    // the picture folder, a path one to copy there.
     auto picture = [this](QLineEdit* edit, QString& hint, QString& column) -> bool {
         const QString chosen = edit->text().trimmed();
         if (chosen == hint) return true;
@@ -221,14 +225,19 @@ void TfrmSettings_Video_new::imgSave_videoClick() {
             hint.clear();
             return true;
         }
-        QString error;
-        const std::optional<QString> name = media::StorePicture(chosen, media::PictureFolder(), &error);
+        const QString source = QDir::isAbsolutePath(chosen)
+                                   ? chosen
+                                   : media::PictureFile(media::PictureFolder(), chosen).value_or(QString());
+        QString error = QStringLiteral("there is no such file");
+        const std::optional<QString> name = QFileInfo(source).isFile()
+                                                ? media::StorePicture(source, media::PictureFolder(), &error)
+                                                : std::nullopt;
         if (!name) {
             AddMemo(QStringLiteral("The picture %1 could not be copied: %2").arg(chosen, error));
             return false;
         }
         column = *name;
-        hint = media::PictureFile(media::PictureFolder(), *name).value_or(QString());
+        hint = *name;
         return true;
     };
     if (!picture(editPicPath, coverHint_, v->PicNetPath) ||

@@ -135,7 +135,7 @@ class TfrmSettings_Video_new : public page::Page {
 
     int shownVideo_ = 0;           // the video in the editor
     int shownChannel_ = 0;         // the channel in the editor
-    QString coverHint_, infoHint_; // the pictures' paths when the video was loaded
+    QString coverHint_, infoHint_; // the pictures' stored names when the video was loaded or saved
     std::vector<int> resolutions_, surrounds_;
     bool loading_ = false;
 };

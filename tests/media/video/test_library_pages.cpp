@@ -180,6 +180,45 @@ TEST_F(LibraryPage, SavingAVideoCopiesTheNewCoverFirstAndAsksBeforeLeavingEdits)
               "\\\\demo\\videos\\Movies\\Drama\\Demo clip.mp4");
 }
 
+// The cover and information picture fields show a stored picture as the
+// library stores it, by its name in the picture folder, not as a path
+// under the data root.
+TEST_F(LibraryPage, TheCoverFieldShowsThePictureAsStored) {
+    auto& p = Open<TfrmSettings_Video_new>();
+    Choose(p.trvVideo, {"Movies", "Drama", "Demo clip"});
+    EXPECT_EQ(p.editPicPath->text().toStdString(), "demo-clip.jpg");
+    EXPECT_EQ(p.editPicOfInfo->text().toStdString(), "");
+    EXPECT_TRUE(p.imgPic->HasPicture());
+    Save(&p, "library_video_cover.png");
+    // Saved unchanged, it stays as it was.
+    Click(p.btnSave_video->Picture());
+    EXPECT_EQ(MediaRows("Video_Info", {"PicNetPath"}, "VideoID").first(), "demo-clip.jpg");
+    EXPECT_EQ(p.editPicPath->text().toStdString(), "demo-clip.jpg");
+    // A picture chosen shows its path until it is saved, then its stored name.
+    WritePicture("incoming/poster.jpg", Qt::yellow, QSize(100, 150));
+    p.ChooseFiles = [&](const QString&, bool, const QString&) {
+        return QStringList{Path("incoming/poster.jpg")};
+    };
+    Click(p.btnOpenPic->Picture());
+    EXPECT_EQ(p.editPicPath->text().toStdString(), Path("incoming/poster.jpg").toStdString());
+    Click(p.btnSave_video->Picture());
+    EXPECT_EQ(p.editPicPath->text().toStdString(), "poster.jpg");
+    EXPECT_EQ(MediaRows("Video_Info", {"PicNetPath"}, "VideoID").first(), "poster.jpg");
+    // A stored picture's name typed is that picture, copied nowhere; a name
+    // the picture folder does not hold is refused with a line.
+    const QStringList pictures = QDir(Path("Video/pic")).entryList(QDir::Files);
+    p.editPicPath->setText("long-weekend.jpg");
+    Click(p.btnSave_video->Picture());
+    EXPECT_EQ(MediaRows("Video_Info", {"PicNetPath"}, "VideoID").first(), "long-weekend.jpg");
+    EXPECT_EQ(QDir(Path("Video/pic")).entryList(QDir::Files), pictures);
+    p.editPicPath->setText("missing.jpg");
+    Click(p.btnSave_video->Picture());
+    EXPECT_TRUE(
+        p.memo->toPlainText().contains("The picture missing.jpg could not be copied: there is no such file"))
+        << p.memo->toPlainText().toStdString();
+    EXPECT_EQ(MediaRows("Video_Info", {"PicNetPath"}, "VideoID").first(), "long-weekend.jpg");
+}
+
 // A share path travels to the video clients in Latin-1, "?" for any other
 // character: a path holding one, typed or chosen, is refused with a line that
 // says why; the video's name may hold any character.
