@@ -317,6 +317,11 @@ void TfrmImportVideo::imgStartImportClick() {
         lblCurPathofReading->setText(check.Message);
         return;
     }
+    // Every video's stored path would begin with what a client receives otherwise.
+    if (const QString why = media::WhyPathCannotTravel(check.Share); !why.isEmpty()) {
+        lblCurPathofReading->setText(QStringLiteral("The URL ") + why);
+        return;
+    }
     const std::optional<media::MountedShare> local =
         media::FindMount(media::ReadShareMounts(media::ShareMountsFile()), check.Share);
     if (!local) {

@@ -52,11 +52,6 @@ ShareCheck CheckSharePath(const QString& typed) {
         check.Message = QStringLiteral("The URL is invalid,please check the URL");
         return check;
     }
-    // Every video's stored path begins with it.
-    if (const QString why = WhyPathCannotTravel(share); !why.isEmpty()) {
-        check.Message = QStringLiteral("The URL ") + why;
-        return check;
-    }
     check.Ok = true;
     check.Share = share;
     return check;

@@ -22,9 +22,7 @@
 namespace media {
 
 // A typed share path checked: Share is the path without its trailing "\",
-// Message the fault (empty when Ok). A path that would not reach a video
-// client whole (WhyPathCannotTravel) is a fault: every video filed from it
-// would name a file no client finds.
+// Message the fault (empty when Ok).
 struct ShareCheck {
     bool Ok = false;
     QString Message;

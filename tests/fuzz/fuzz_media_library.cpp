@@ -4,13 +4,12 @@
 // only when its share path names the file again) and as the bytes of a
 // picture file found by an import (its shape read from the JPEG header) or
 // shown as a video's information picture (its header read first).
-// Nothing may crash; a checked share path maps only below its mount and
-// reaches a video client as typed, a cleaned folder name holds no quote, a
-// name the import takes reads back to its bytes, holds no separator or
-// control character and reaches a client as it is, a path is said to travel
-// exactly when the send-out gives it back unchanged, a file dialog opens in
-// a folder that is there, a picture name never leaves its folder, a stored
-// picture holds its bytes.
+// Nothing may crash; a checked share path maps only below its mount, a
+// cleaned folder name holds no quote, a name the import takes reads back to
+// its bytes, holds no separator or control character and reaches a video
+// client as it is, a path is said to travel exactly when the send-out gives
+// it back unchanged, a file dialog opens in a folder that is there, a
+// picture name never leaves its folder, a stored picture holds its bytes.
 #include "media/video/library_import.h"
 #include "media/video/library_pictures.h"
 #include "media/video/library_store.h"
@@ -33,7 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         const media::ShareCheck check = media::CheckSharePath(text);
         const std::vector<media::ShareMount> mounts = {{QStringLiteral("\\\\nas\\videos"), dir.path()}};
         if (check.Ok) {
-            if (!media::WhyPathCannotTravel(check.Share).isEmpty()) __builtin_trap();
             if (const std::optional<QString> local = media::MountedPath(mounts, check.Share))
                 if (!local->startsWith(dir.path()) || local->contains(QStringLiteral("/../")))
                     __builtin_trap();

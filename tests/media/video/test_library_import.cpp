@@ -646,12 +646,7 @@ TEST(SharePath, ChecksAsTyped) {
         {"\\\\server\\share\\..", "The URL is invalid,please check the URL"},
         {"\\\\server\\share\\\\x", "The URL is invalid,please check the URL"},
         {"\\\\server\\share\\", ""},
-        {"\\\\10.0.0.5\\share\\Films", ""},
-        {"\\\\server\\share\\Caf\u00e9 \u00bd", ""},
-        // Every video's path would begin with what a client receives as "?".
-        {"\\\\server\\\u0424\u0438\u043b\u044c\u043c\u044b",
-         "The URL holds '\u0424', '\u0438', '\u043b' ..., which a video client receives as '?'"},
-        {"\\\\server\\share\\Snow\u2603", "The URL holds '\u2603', which a video client receives as '?'"}};
+        {"\\\\10.0.0.5\\share\\Films", ""}};
     for (const auto& [typed, message] : cases) {
         const ShareCheck check = CheckSharePath(typed);
         EXPECT_EQ(check.Message, message) << typed;

@@ -401,6 +401,12 @@ TEST_F(LibraryPage, AnImportSaysWhichFilesItSkippedForTheirNames) {
     auto& p = Open<TfrmSettings_Video_new>();
     Choose(p.trvVideo, {"Kids"});
     WhenShown<TfrmImportVideo>([&](TfrmImportVideo& d) {
+        // A share path typed with such a character is refused before anything is read.
+        d.editFrom->setText(QString::fromUtf8("\\\\nas\\series \u2603"));
+        Click(d.imgStartImport);
+        EXPECT_EQ(d.lblCurPathofReading->text().toStdString(),
+                  "The URL holds '\u2603', which a video client receives as '?'");
+        EXPECT_TRUE(notifier.texts.isEmpty()) << "no question asked";
         d.editFrom->setText("\\\\nas\\series");
         Click(d.imgStartImport);
         const QStringList lines = d.lblCurPathofReading->text().split('\n');
