@@ -19,6 +19,7 @@ class QWidget;
 namespace ui {
 class Notifier;
 class SoundPlayer;
+class VoiceRecorder;
 } // namespace ui
 
 namespace page {
@@ -64,6 +65,9 @@ struct PageContext {
     ui::Notifier* notifier = nullptr;
     // Sounds; nothing plays when null. Not owned.
     ui::SoundPlayer* sound = nullptr;
+    // The microphone voice messages are recorded from; the sound module's
+    // when null. Not owned.
+    ui::VoiceRecorder* recorder = nullptr;
     // The pages that can be opened by ID; none when null. Not owned.
     const PageRegistry* pages = nullptr;
     // Sensor alarms a page raises (the zone page's sensors) go to the home

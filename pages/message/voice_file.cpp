@@ -73,11 +73,9 @@ QByteArray WaveHeader(int channels, int sampleRate, int bitsPerSample, quint32 d
 }
 
 bool CreateWaveFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     const QByteArray header = WaveHeader(ui::VoiceRecorder::kChannels, ui::VoiceRecorder::kSampleRate,
                                          ui::VoiceRecorder::kBitsPerSample, 0);
-    return file.write(header) == header.size() && file.flush();
+    return data::SaveFile(path, header);
 }
 
 bool FinishWaveFile(const QString& path, const QByteArray& samples) {

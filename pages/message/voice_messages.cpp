@@ -159,6 +159,7 @@ QString TfrmMessage::MessageFolder() {
 }
 
 ui::VoiceRecorder& TfrmMessage::Recorder() {
+    if (!recorder_) recorder_ = Context().recorder;
     if (!recorder_) {
         auto* own = new ui::MediaVoiceRecorder;
         ownRecorder_.reset(own);
@@ -219,13 +220,25 @@ void TfrmMessage::imgRecordClick() {
                                    Context().Now(), [this](const QString& n) { return NameTaken(n); })
                              : QString();
     const std::optional<QString> path = data::SafeJoin(folder, name);
-    const bool started = path && message::CreateWaveFile(*path) && Recorder().Start();
+    // The recording's file is begun with its header: a write the user
+    // started, whose failure (a full disk) is said with its reason below.
+    bool started = false;
+    WriteSaying(
+        [&] {
+            started = path && message::CreateWaveFile(*path) && Recorder().Start();
+            return started;
+        },
+        [] { return QString(); });
     if (!started) {
         qCWarning(lcMessage) << "recording not started in" << folder;
         if (path) QFile::remove(*path);
         EnableButtons();
-        lblHint->setText(Context().Text("frmMessage", "00010"));
-        if (ui::ModuleMissing(ui::kSoundModule)) SayModuleMissing(ui::kSoundModule);
+        const QString notRecorded = Context().Text("frmMessage", "00010");
+        lblHint->setText(notRecorded);
+        if (ui::ModuleMissing(ui::kSoundModule))
+            SayModuleMissing(ui::kSoundModule);
+        else if (!WriteFailureReason().isEmpty())
+            AddMemo(page::WithFailureReason(notRecorded, WriteFailureReason()));
         return;
     }
     current_ = name;

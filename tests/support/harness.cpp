@@ -341,6 +341,7 @@ page::PageContext Harness::Context() {
     context.clock = &clock;
     context.notifier = &notifier;
     context.sound = &sound;
+    context.recorder = &microphone;
     context.pages = &registry;
     return context;
 }

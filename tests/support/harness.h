@@ -89,6 +89,25 @@ struct RecordingSound : ui::SoundPlayer {
     }
 };
 
+// A microphone that hands over the samples it is given.
+struct RecordingMicrophone : ui::VoiceRecorder {
+    bool Start() override {
+        ++starts;
+        recording = canStart;
+        return canStart;
+    }
+    QByteArray Stop() override {
+        recording = false;
+        return samples;
+    }
+    bool IsRecording() const override { return recording; }
+
+    bool canStart = true;
+    bool recording = false;
+    int starts = 0;
+    QByteArray samples = QByteArray("\x80\x90\xa0\x90\x80", 5);
+};
+
 class Harness : public ::testing::Test {
   public:
     // Resets every process-wide state (the screen the pages are laid out
@@ -179,8 +198,8 @@ class Harness : public ::testing::Test {
     static bool Until(const std::function<bool()>& done, int ms = 3000);
 
     // ---- Pages -------------------------------------------------------------------------------
-    // The context pages get: the manual clock, the recording notifier and
-    // sound, and this test's registry.
+    // The context pages get: the manual clock, the recording notifier,
+    // sound and microphone, and this test's registry.
     page::PageContext Context();
     // A control of a page by its design name; fails the test when missing.
     template <class W = QWidget> static W* Find(const QObject* root, const QString& name) {
@@ -257,6 +276,7 @@ class Harness : public ::testing::Test {
     QStringList dbErrors; // the database services' error boxes, also in notifier
     RecordingNotifier notifier;
     RecordingSound sound;
+    RecordingMicrophone microphone;
     page::ManualClock clock;
     page::PageRegistry registry;
     std::unique_ptr<busdev::Simulator> sim;

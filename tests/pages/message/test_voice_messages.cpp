@@ -21,25 +21,6 @@
 
 namespace {
 
-// A microphone that hands over the samples it is given.
-struct FakeRecorder : ui::VoiceRecorder {
-    bool Start() override {
-        ++starts;
-        recording = canStart;
-        return canStart;
-    }
-    QByteArray Stop() override {
-        recording = false;
-        return samples;
-    }
-    bool IsRecording() const override { return recording; }
-
-    bool canStart = true;
-    bool recording = false;
-    int starts = 0;
-    QByteArray samples = QByteArray("\x80\x90\xa0\x90\x80", 5);
-};
-
 // The header of an empty recording, byte for byte: RIFF, 36, WAVE, "fmt ",
 // 16, PCM, one channel, 11025 samples and bytes a second, block 1, 8 bits,
 // data, 0.
@@ -101,7 +82,7 @@ class VoiceMessagesTest : public support::Harness {
         Harness::TearDown();
     }
     void Open() {
-        page = std::make_unique<TfrmMessage>(Context(), nullptr, &mic);
+        page = std::make_unique<TfrmMessage>(Context());
         ShowActive(page.get());
     }
     QStringList Messages() { return SelectRows("Message", "ID, Status, VOLFileName", "ID"); }
@@ -122,7 +103,7 @@ class VoiceMessagesTest : public support::Harness {
         Click(page->imgStop);
     }
 
-    FakeRecorder mic;
+    support::RecordingMicrophone& mic = microphone;
     std::unique_ptr<TfrmMessage> page;
 };
 
@@ -233,6 +214,24 @@ TEST_F(VoiceMessagesTest, ARecordingThatCannotBeSavedSaysWhy) {
     Record();
     EXPECT_EQ(Hint(), "The message has been saved.");
     EXPECT_TRUE(page->memo->toPlainText().isEmpty());
+    EXPECT_EQ(Messages(), QStringList{"1|2|2012-3-5 9.7.3.wav"});
+}
+
+// A recording whose file cannot be begun (a full disk) says why, records
+// nothing and leaves no file; with room it records.
+TEST_F(VoiceMessagesTest, ARecordingThatCannotBeBegunSaysWhy) {
+    Open();
+    {
+        const support::FullDisk full;
+        Click(page->imgRecord);
+    }
+    EXPECT_NE(page->CurrentMode(), TfrmMessage::kRecording);
+    EXPECT_FALSE(mic.IsRecording());
+    EXPECT_EQ(Hint(), "The message could not be recorded.");
+    EXPECT_EQ(page->memo->toPlainText(),
+              "1.The message could not be recorded: cannot write Message/2012-3-5 9.7.3.wav: File too large");
+    EXPECT_TRUE(QDir(Path("Message")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    Record();
     EXPECT_EQ(Messages(), QStringList{"1|2|2012-3-5 9.7.3.wav"});
 }
 

@@ -45,6 +45,7 @@ TEST_F(VoiceMessagesWithoutSound, PlayAndRecordSaySoundIsNotInstalled) {
     // The program's own sounds and microphone.
     page::PageContext context = Context();
     context.sound = &sounds;
+    context.recorder = nullptr;
     page = std::make_unique<TfrmMessage>(context);
     ShowActive(page.get());
     EXPECT_TRUE(page->memo->toPlainText().isEmpty()) << "nothing is said before it is needed";
