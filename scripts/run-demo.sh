@@ -120,7 +120,8 @@ mkdir -p "$root/Video"
 sqlite3 -bail "$root/Database/Video/Video.db" < assets/demo/media.sql
 printf '[SharedFolders]\n\\\\demo\\videos=%s\n' "$vroot/videos" > "$root/Video/Shares.ini"
 
-# The house's devices answer from 127.0.0.10.
+# The house's devices answer from 127.0.0.10 (with a blank RS232 gateway at 1/44
+# for the music settings' gateway groups and NUVO defaults).
 "$bin/tools/busdev/busdev" --ip 127.0.0.10 --port "$port" \
   --device dimmer:1:12:4 --device dimmer:1:13:4 --device scene:1:20 --device curtain:1:30:2 \
   --device ac:1:40 --device sensor:1:50:4 \
@@ -130,7 +131,7 @@ printf '[SharedFolders]\n\\\\demo\\videos=%s\n' "$vroot/videos" > "$root/Video/S
   --device security:1:65 \
   --device demoplayer:1:90 --device demoplayer:1:91 \
   --device meter:1:66:8100 \
-  --device nuvo:1:75 >/dev/null &
+  --device nuvo:1:75 --device rs232:1:44 >/dev/null &
 sim=$!
 
 # A clip for every video of the library, where its share path points

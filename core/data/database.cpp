@@ -27,11 +27,6 @@ ErrorNotifier& Notifier() {
     return notifier;
 }
 
-ChangeObserver& Observer() {
-    static ChangeObserver observer;
-    return observer;
-}
-
 // A statement SQLite starts on a connection whose writes are checked: one
 // that changes the database is a write (a pragma that sets something too;
 // beginning and ending a transaction is none).
@@ -40,7 +35,6 @@ int TracedStatement(unsigned, void*, void* statement, void*) {
     if (::sqlite3_stmt_readonly(stmt)) return 0;
     const QString sql = QString::fromUtf8(::sqlite3_sql(stmt)).simplified();
     CheckWriteAccounted(QStringLiteral("the statement \"%1\"").arg(sql));
-    if (const ChangeObserver& observer = Observer()) observer(sql);
     return 0;
 }
 
@@ -149,10 +143,6 @@ QSqlQuery& TSharedDatabase::MediaQuery(int n) {
 
 // ---- Error boxes -------------------------------------------------------------
 
-void SetChangeObserver(ChangeObserver observer) {
-    Observer() = std::move(observer);
-}
-
 void SetErrorNotifier(ErrorNotifier notifier) {
     Notifier() = std::move(notifier);
 }
@@ -179,8 +169,7 @@ bool OpenConnection(const QString& connectionName, const QString& path, OpenChec
     // client's receive path rolls a transaction back while libmpv loads).
     sqlite3* native = NativeHandle(QSqlDatabase::database(connectionName, false));
     // Where writes are checked (the tests), each change is seen as it starts.
-    if (native && UnaccountedWriteHookSet())
-        ::sqlite3_trace_v2(native, SQLITE_TRACE_STMT, &TracedStatement, nullptr);
+    if (native && WritesChecked()) ::sqlite3_trace_v2(native, SQLITE_TRACE_STMT, &TracedStatement, nullptr);
     return true;
 }
 

@@ -158,13 +158,6 @@ bool QueryHasRecords(QSqlQuery& query, const QString& sql, const QVariantList& v
 // its handle to itself); null otherwise.
 sqlite3* NativeHandle(const QSqlDatabase& db);
 
-// Test seam: while set, each statement that changes a database on a
-// connection OpenConnection opened while a hook for unaccounted writes was
-// set (failure_note.h) is given to observer with its text, on the thread
-// that runs it, as SQLite starts it. Null removes it.
-using ChangeObserver = std::function<void(const QString& sql)>;
-void SetChangeObserver(ChangeObserver observer);
-
 // A name that may enter SQL text: letters, digits and '_', not starting with a
 // digit.
 bool IsPlainName(const QString& name);

@@ -13,9 +13,14 @@ thread_local int accountedWork = 0;
 
 std::atomic<UnaccountedWriteHook> unaccountedWriteHook{nullptr};
 
+WriteObserver& TheWriteObserver() {
+    static WriteObserver observer;
+    return observer;
+}
+
 } // namespace
 
-FailureWatch::FailureWatch() : outer_(innermostFailureWatch) {
+FailureWatch::FailureWatch(Role role) : outer_(innermostFailureWatch), role_(role) {
     innermostFailureWatch = this;
 }
 
@@ -47,13 +52,25 @@ void SetUnaccountedWriteHook(UnaccountedWriteHook hook) {
     unaccountedWriteHook = hook;
 }
 
-bool UnaccountedWriteHookSet() {
+void SetWriteObserver(WriteObserver observer) {
+    TheWriteObserver() = std::move(observer);
+}
+
+bool WritesChecked() {
     return unaccountedWriteHook.load() != nullptr;
 }
 
 void CheckWriteAccounted(const QString& what) {
     const UnaccountedWriteHook hook = unaccountedWriteHook.load();
-    if (hook && !innermostFailureWatch && accountedWork == 0) hook(what);
+    if (!hook) return;
+    bool watched = false;
+    for (const FailureWatch* watch = innermostFailureWatch; watch && !watched; watch = watch->outer_)
+        watched = watch->role_ == FailureWatch::Role::Page;
+    const WriteAccount account = watched             ? WriteAccount::Watched
+                                 : accountedWork > 0 ? WriteAccount::Unwatched
+                                                     : WriteAccount::Unaccounted;
+    if (const WriteObserver& observer = TheWriteObserver()) observer(what, account);
+    if (account == WriteAccount::Unaccounted) hook(what);
 }
 
 bool FailureWatched() {

@@ -17,12 +17,16 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace data {
 
 class FailureWatch {
   public:
-    FailureWatch();
+    // A watch that only listens (a test that learns why its touch failed)
+    // puts no write on a failure path by its presence (WriteAccount, below).
+    enum class Role { Page, ListensOnly };
+    explicit FailureWatch(Role role = Role::Page);
     ~FailureWatch();
     FailureWatch(const FailureWatch&) = delete;
     FailureWatch& operator=(const FailureWatch&) = delete;
@@ -32,7 +36,9 @@ class FailureWatch {
 
   private:
     friend void NoteFailure(const QString& reason);
+    friend void CheckWriteAccounted(const QString& what);
     FailureWatch* outer_;
+    Role role_;
     QString reason_;
 };
 
@@ -79,9 +85,17 @@ bool FailureWatched();
 // a hook (the programs themselves) nothing is checked.
 using UnaccountedWriteHook = void (*)(const QString& what);
 void SetUnaccountedWriteHook(UnaccountedWriteHook hook);
-bool UnaccountedWriteHookSet();
+// How a write runs: under a watch (a write the user started), as a step on
+// the way or background work, or off the write path.
+enum class WriteAccount { Watched, Unwatched, Unaccounted };
+// Test seam: told of every write checked (below), however it runs, on the
+// writing thread; while a hook is set. Null removes it.
+using WriteObserver = std::function<void(const QString& what, WriteAccount account)>;
+void SetWriteObserver(WriteObserver observer);
+bool WritesChecked();
 // Calls the hook with what (the statement, the file) when a hook is set and
-// no watch, step or background work lives on this thread.
+// no watch, step or background work lives on this thread; tells the
+// observer of it in any case.
 void CheckWriteAccounted(const QString& what);
 // Gives the reason to the watches of this thread that have none yet.
 void NoteFailure(const QString& reason);

@@ -302,10 +302,10 @@ class DemoPanel : public support::Harness {
         // The demo house's devices (scripts/run-demo.sh).
         StartBus();
         for (const char* model :
-             {"dimmer:1:12:4", "dimmer:1:13:4", "scene:1:20", "curtain:1:30:2", "ac:1:40", "sensor:1:50:4",
-              "ac:1:41", "switch:1:60", "inputs:1:51", "sensor:1:52:2", "dimmer:1:14:4", "power:1:62",
-              "power:1:63", "command:1:70", "security:1:65", "demoplayer:1:90", "demoplayer:1:91",
-              "meter:1:66:8100", "nuvo:1:75"}) {
+             {"dimmer:1:12:4",   "dimmer:1:13:4",   "scene:1:20",      "curtain:1:30:2", "ac:1:40",
+              "sensor:1:50:4",   "ac:1:41",         "switch:1:60",     "inputs:1:51",    "sensor:1:52:2",
+              "dimmer:1:14:4",   "power:1:62",      "power:1:63",      "command:1:70",   "security:1:65",
+              "demoplayer:1:90", "demoplayer:1:91", "meter:1:66:8100", "nuvo:1:75",      "rs232:1:44"}) {
             auto device = busdev::MakeDevice(QString::fromLatin1(model));
             ASSERT_TRUE(device) << model;
             Devices().AddDevice(std::move(device));
@@ -415,10 +415,14 @@ class PageWalker : public DemoPanel {
         timer->start();
     }
 
+    // What a walk touches on a page besides its controls and tabs (menus
+    // a control opens); false when a touch closed the page.
+    virtual bool WalkMore(QWidget* /*page*/) { return true; }
+
     // Walks the controls shown now and then every tab; false when a touch
     // closed the page.
     bool WalkShown(QWidget* page) {
-        if (!WalkControls(page)) return false;
+        if (!WalkControls(page) || !WalkMore(page)) return false;
         std::set<QString> walkedBars;
         for (bool more = true; more;) {
             more = false;
@@ -445,7 +449,7 @@ class PageWalker : public DemoPanel {
                                      .arg(barKey, PathOf(support::WidgetAt(page, at), page)));
                     }
                     bar->setCurrentIndex(i);
-                    if (!WalkControls(page)) return false;
+                    if (!WalkControls(page) || !WalkMore(page)) return false;
                 }
                 break; // the bars shown may have changed
             }

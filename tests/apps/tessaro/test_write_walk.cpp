@@ -1,78 +1,125 @@
-// Every write a user starts, on a full disk. Each registered page is opened
-// on the demo house the way the program opens it, with both databases
-// refusing every change and no file able to grow, and every button shown is
-// touched, on every tab: questions are answered Yes, the kit's file dialog
-// chooses a file of the kind asked for (or names a new one), every list with
-// ticks has all its rows ticked and the command-row clipboard holds a row, so
-// that Delete, Paste, Import, Restore and the uploads reach their writes.
-//
-// A touch that tried to write (a statement that changes a database, a file
-// the file writer could not write) must add a line to the page's memo box (a
-// box, for a page without one) that names the reason of the first step that
-// failed, and must leave the data root as it was: nothing stored half.
+// Every write a user starts, when it cannot be stored. Each registered page
+// is opened on the demo house the way the program opens it and every button
+// shown is touched, on every tab, and every item of the menus a control
+// opens: questions are answered Yes, the kit's file dialog chooses a file of
+// the kind asked for (or names a new one), the player's zone dialog chooses
+// another zone, the mood name dialog takes a name, every list with ticks has
+// all its rows ticked and the command-row clipboard holds a row, a voice
+// message is chosen (and recorded before Stop), a command row is changed
+// before the editor saves and the import dialog names a share, so that the
+// writes are reached. The walk runs twice:
+//   - on a full disk: both databases refuse every change (pragma
+//     query_only) and no file can grow. A touch that tried a write of the
+//     user's must add a line to the page (its memo box, a box, or the hint
+//     line of a dialog) naming the reason of the first step that failed, and
+//     no touch may change the data root: nothing is stored half;
+//   - with a disk that fills while a database file is written: the write
+//     fails part-way, with SQLite's own "database or disk is full", after
+//     its statements ran and part of the file was written (SQLite rolls it
+//     back from its journal), while other files are written. A touch whose
+//     write failed must say why and leave both databases and the names file
+//     as they were: the rows and their names whole.
+// The data layer tells the walk of every write (data::SetWriteObserver) and
+// whether it ran on a failure path: a step done on the way or the program's
+// own background work needs no line, and a write off the path fails every
+// test that makes one (tests/test_main.cpp).
 #include "page_walk.h"
 
+#include "audio/player/pages/melvane_zone_select.h"
 #include "core/data/data_root.h"
 #include "core/data/database.h"
 #include "core/data/failure_note.h"
 #include "core/page/record_list.h"
 #include "core/ui/language_files.h"
+#include "pages/message/voice_messages.h"
+#include "pages/zone/zone_mood_name.h"
+#include "settings/objects/command_editor_page.h"
+#include "tests/support/full_database_disk.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/test_wav.h"
 
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QImage>
 #include <QListWidget>
+#include <QMenu>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTreeWidget>
-#include <sqlite3.h>
+#include <mutex>
+#include <optional>
 
 namespace {
 
 using namespace walk;
 
-// What SQLite says when a database refuses a change (pragma query_only).
+// What SQLite says when a database refuses a change (pragma query_only), and
+// when it cannot grow.
 const QString kRefused = QStringLiteral("attempt to write a readonly database");
+const QString kDatabaseFull = QStringLiteral("database or disk is full");
 
-// The statements that change a database run on a connection since it was
-// last read ("insert into Macro_Security_Address"), as SQLite reports each
-// statement it starts. An index made on the way (the media library makes its
-// own) is no change a user asked for.
+// How the walk makes writes fail.
+enum class Trouble {
+    FullDisk,      // the databases refuse every change, no file can grow
+    FillsMidWrite, // the disk fills while a database file is written
+};
+
+struct WalkRun {
+    Family family;
+    Trouble trouble;
+};
+void PrintTo(const WalkRun& run, std::ostream* os) {
+    *os << run.family.name
+        << (run.trouble == Trouble::FullDisk ? " on a full disk" : " with a disk that fills mid-write");
+}
+
+std::vector<WalkRun> Runs() {
+    std::vector<WalkRun> runs;
+    for (const Trouble trouble : {Trouble::FullDisk, Trouble::FillsMidWrite})
+        for (const Family& family : kFamilies)
+            runs.push_back({family, trouble});
+    return runs;
+}
+
+// The writes made while the walk listens, as the data layer checks them
+// (on any thread: the player's workers write its cache).
 class WriteRecorder {
   public:
-    void Watch(const QSqlDatabase& db) {
-        sqlite3* native = data::NativeHandle(db);
-        ASSERT_NE(native, nullptr) << "no SQLite handle for " << db.connectionName().toStdString();
-        ::sqlite3_trace_v2(native, SQLITE_TRACE_STMT, &WriteRecorder::Started, this);
-        handles_.push_back(native);
+    struct Write {
+        QString what; // the statement "insert into ..." or the file <path>
+        data::WriteAccount account;
+    };
+    WriteRecorder() {
+        data::SetWriteObserver([this](const QString& what, data::WriteAccount account) {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            writes_.push_back({what, account});
+        });
     }
-    ~WriteRecorder() {
-        for (sqlite3* native : handles_)
-            ::sqlite3_trace_v2(native, 0, nullptr, nullptr);
+    ~WriteRecorder() { data::SetWriteObserver(nullptr); }
+    WriteRecorder(const WriteRecorder&) = delete;
+    WriteRecorder& operator=(const WriteRecorder&) = delete;
+    std::vector<Write> Take() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return std::exchange(writes_, {});
     }
-    QStringList Take() { return std::exchange(run_, {}); }
 
   private:
-    static int Started(unsigned, void* self, void* statement, void*) {
-        auto* stmt = static_cast<sqlite3_stmt*>(statement);
-        if (::sqlite3_stmt_readonly(stmt)) return 0;
-        const QString sql = QString::fromUtf8(::sqlite3_sql(stmt)).simplified();
-        const QStringList words = sql.split(QLatin1Char(' '));
-        const QString verb = words.value(0).toLower();
-        if (verb == QLatin1String("pragma") ||
-            (verb == QLatin1String("create") && sql.contains(QLatin1String(" index "), Qt::CaseInsensitive)))
-            return 0;
-        const QString change = words.mid(0, 3).join(QLatin1Char(' '));
-        QStringList& run = static_cast<WriteRecorder*>(self)->run_;
-        if (!run.contains(change)) run << change;
-        return 0;
-    }
-
-    std::vector<sqlite3*> handles_;
-    QStringList run_;
+    std::mutex mutex_;
+    std::vector<Write> writes_;
 };
+
+// A write as the report names it: a statement by its first words, a file by
+// its path.
+QString Short(const QString& what) {
+    const QString statement = QStringLiteral("the statement \"");
+    if (!what.startsWith(statement)) return what;
+    return what.mid(statement.size()).split(QLatin1Char(' ')).mid(0, 3).join(QLatin1Char(' '));
+}
+
+bool IsStatement(const QString& what) {
+    return what.startsWith(QLatin1String("the statement "));
+}
 
 // The files of a folder with their sizes and times of change.
 QMap<QString, QPair<qint64, qint64>> FilesOf(const QString& folder) {
@@ -100,29 +147,19 @@ QStringList Differences(const QMap<QString, QPair<qint64, qint64>>& before,
     return changed;
 }
 
+// What a file holds, as a digest.
+QByteArray Digest(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(&f);
+    return hash.result();
+}
+
 QStringList MemoLines(QWidget* page) {
     auto* shown = qobject_cast<page::Page*>(page);
     if (!shown || !shown->memo) return {};
     return shown->memo->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-// The writes a touch starts that fail unsaid, as their pages are meant to:
-// the page, the end of the control's path, and why.
-struct SilentWrite {
-    const char* page;
-    const char* control;
-    const char* why;
-};
-const SilentWrite kSilentWrites[] = {
-    {page::id::kZone, "panLighting/ud",
-     "a dimmer stores the level it set as the light's level to switch on at; the light was dimmed, a failed "
-     "update is not reported and the level shown stays"},
-};
-
-bool Silent(const QString& id, const QString& control) {
-    return std::any_of(std::begin(kSilentWrites), std::end(kSilentWrites), [&](const SilentWrite& s) {
-        return id == QLatin1String(s.page) && control.contains(QLatin1String(s.control));
-    });
 }
 
 // The texts of a page's captions.
@@ -133,7 +170,7 @@ std::vector<std::pair<QPointer<QLabel>, QString>> LabelTexts(QWidget* page) {
     return texts;
 }
 
-class WriteWalk : public PageWalker, public ::testing::WithParamInterface<Family> {
+class WriteWalk : public PageWalker, public ::testing::WithParamInterface<WalkRun> {
   protected:
     void SetUp() override {
         PageWalker::SetUp();
@@ -174,12 +211,36 @@ class WriteWalk : public PageWalker, public ::testing::WithParamInterface<Family
         CommandClipboard.front().DeviceID = 12;
         CommandClipboard.front().CommandTypeID = 4;
         CommandClipboard.front().FirstParameter = 1;
-        // Both databases refuse every change from now on.
-        for (const QSqlDatabase& db :
-             {data::SharedDatabase.PanelConnection(), data::SharedDatabase.MediaConnection()}) {
-            QSqlQuery refuse(db);
-            ASSERT_TRUE(refuse.exec(QStringLiteral("pragma query_only=1")));
-            recorder_.Watch(db);
+        // The demo house's voice messages, to be played and deleted.
+        {
+            QSqlQuery messages(PanelDb());
+            ASSERT_TRUE(messages.exec(QStringLiteral("select VOLFileName from Message")));
+            const QByteArray wave = testwav::Wave(200);
+            while (messages.next())
+                WriteFile(QStringLiteral("Message/") + messages.value(0).toString(), wave);
+        }
+        // A share with a video, mounted, for the import.
+        WriteFile(QStringLiteral("Video/Shares.ini"),
+                  "[SharedFolders]\n\\\\walk\\videos=" + files_.filePath("share").toUtf8() + "\n");
+        ASSERT_TRUE(QDir().mkpath(files_.filePath("share/Walk")));
+        {
+            QFile video(files_.filePath("share/Walk/walk.mp4"));
+            ASSERT_TRUE(video.open(QIODevice::WriteOnly) && video.write("walk\n") == 5);
+        }
+        if (GetParam().trouble == Trouble::FullDisk) {
+            // Both databases refuse every change from now on.
+            for (const QSqlDatabase& db :
+                 {data::SharedDatabase.PanelConnection(), data::SharedDatabase.MediaConnection()}) {
+                QSqlQuery refuse(db);
+                ASSERT_TRUE(refuse.exec(QStringLiteral("pragma query_only=1")));
+            }
+        } else {
+            // The databases opened again on a disk that fills when a touch
+            // writes them.
+            disk_.emplace();
+            data::CloseDatabase();
+            ASSERT_TRUE(data::OpenDatabase(Path("Database/DB.db")));
+            ASSERT_TRUE(data::OpenMediaDatabase(Path("Database/Video/Video.db")));
         }
     }
 
@@ -232,11 +293,13 @@ class WriteWalk : public PageWalker, public ::testing::WithParamInterface<Family
         return false;
     }
 
-    // What a page needs typed or chosen so that its write is reached, set
-    // again before every touch (the touches before may have changed it): a
-    // new PIN (the demo house has none), a tier that follows the others,
-    // another language, a picture to upload.
-    void Arrange(const QString& id, QWidget* page) {
+    // What a page needs typed or chosen so that the write of the control
+    // touched next is reached, set again before every touch (the touches
+    // before may have changed it): a new PIN (the demo house has none), a
+    // tier that follows the others, another language, a picture to upload, a
+    // voice message chosen (and being recorded when Stop is touched), a
+    // command row changed, a share to import from.
+    void Arrange(const QString& id, QWidget* page, const QString& control) {
         const auto set = [page](const char* name, const QString& text) {
             if (auto* field = page->findChild<QLineEdit*>(QLatin1String(name))) field->setText(text);
         };
@@ -251,6 +314,26 @@ class WriteWalk : public PageWalker, public ::testing::WithParamInterface<Family
         } else if (id == page::id::kSettingsLanguage) {
             if (auto* box = page->findChild<QComboBox*>("cboLanugage"); box && box->count() > 1)
                 box->setCurrentIndex(box->currentIndex() == 0 ? 1 : 0);
+        } else if (id == page::id::kVoiceMessages) {
+            auto* messages = qobject_cast<TfrmMessage*>(page);
+            if (messages && control.endsWith(QLatin1String("imgStop")) &&
+                messages->CurrentMode() != TfrmMessage::kRecording)
+                support::TouchCentre(messages->imgRecord);
+            if (messages && messages->lsv->topLevelItemCount() > 0)
+                messages->lsv->setCurrentItem(messages->lsv->topLevelItem(0));
+        } else if (id == page::id::kSettingsCommandEditor) {
+            if (auto* editor = qobject_cast<TfrmSettings_Object_Of_Scene_Setup*>(page);
+                editor && editor->RowCount() > 0) {
+                editor->strgrdSelectCell(1);
+                editor->editDelay->setText(QStringLiteral("7"));
+                editor->editDelayExit();
+            }
+        } else if (id == page::id::kSettingsMusic) {
+            // The music settings' NUVO defaults go to the house's RS232 gateway.
+            set("seSubnetID_default", QStringLiteral("1"));
+            set("seDeviceID_default", QStringLiteral("44"));
+        } else if (id == page::id::kMediaImportDialog) {
+            set("editFrom", QStringLiteral("\\\\walk\\videos\\"));
         }
         // Every upload takes the walk's picture.
         if (auto* path = page->findChild<QLineEdit*>("editPicPath"); path && path->text().isEmpty())
@@ -281,6 +364,27 @@ class WriteWalk : public PageWalker, public ::testing::WithParamInterface<Family
             ChooseIn(*files);
             return;
         }
+        // The player's zone dialog: another zone (the last), then OK.
+        if (auto* zones = qobject_cast<player::TfrmMelvaneZoneSelect*>(modal);
+            zones && !zones->Buttons().empty()) {
+            zones->TouchZone(int(zones->Buttons().size()) - 1);
+            zones->lblOkClick();
+            return;
+        }
+        // A mood's new name.
+        if (auto* name = qobject_cast<TfrmChangeMoodName*>(modal)) {
+            const auto before = LabelTexts(name);
+            name->editMoodName->setText(QStringLiteral("7"));
+            name->imgSaveClick();
+            // What it said before it is closed belongs to the touch.
+            if (name->isVisible()) {
+                dialogSaid_ += MemoLines(name);
+                for (const auto& [label, text] : before)
+                    if (label && label->isVisible() && label->text() != text) dialogSaid_ << label->text();
+                name->reject();
+            }
+            return;
+        }
         PageWalker::AnswerDialog(modal);
     }
 
@@ -303,61 +407,176 @@ class WriteWalk : public PageWalker, public ::testing::WithParamInterface<Family
     }
 
     void CheckButton(QWidget* page, QWidget* w) override {
-        const QString name = PathOf(w, page);
         if (!ShownPart(w).contains(w->rect().center())) return; // the touch walk reports it
-        for (page::RecordList* list : page->findChildren<page::RecordList*>())
-            list->SetAllTicked(true);
-        Arrange(id_, page);
-        // Every line the memo box holds after the touch is then the touch's.
-        if (auto* shown = qobject_cast<page::Page*>(page); shown && shown->memo) shown->memo->clear();
-        const auto labelsBefore = LabelTexts(page);
-        const qsizetype boxesBefore = notifier.texts.size();
-        const auto filesBefore = FilesOf(root);
-        recorder_.Take();
-        QString reason;
-        QStringList asked;
-        {
-            const data::FailureWatch watch;
-            const support::FullDisk full;
-            support::TouchAt(page, w->mapTo(page, w->rect().center()));
-            reason = watch.Reason();
-            asked = recorder_.Take();
-        }
-        if (asked.isEmpty() && reason.isEmpty()) return; // no write was tried
-        writes_ << id_ + QStringLiteral(" ") + name + QStringLiteral(": ") +
-                       (asked.isEmpty() ? reason : asked.join(QStringLiteral(", ")));
-        const QString expected = reason.isEmpty() ? kRefused : reason;
-        QStringList said;
-        if (page->isVisible()) said = MemoLines(page);
-        said += notifier.texts.mid(boxesBefore);
-        // A dialog with a hint line of its own says it there (a second
-        // touch of the same button leaves the same line).
-        if (page->isVisible())
-            for (const auto& [label, text] : labelsBefore)
-                if (label && label->isVisible() &&
-                    (label->text() != text || label->text().contains(expected)))
-                    said << label->text();
-        const bool told =
-            Silent(id_, name) || std::any_of(said.begin(), said.end(),
-                                             [&](const QString& line) { return line.contains(expected); });
-        if (!told)
-            Fail(QStringLiteral("%1 tried to write (%2) and did not say why it failed (\"%3\"); it said: %4")
-                     .arg(name, asked.isEmpty() ? QStringLiteral("a file") : asked.join(QStringLiteral(", ")),
-                          expected,
-                          said.isEmpty() ? QStringLiteral("nothing") : said.join(QStringLiteral(" | "))));
-        if (const QStringList changed = Differences(filesBefore, FilesOf(root)); !changed.isEmpty())
-            Fail(QStringLiteral("%1 failed to write but changed the data root: %2")
-                     .arg(name, changed.join(QStringLiteral(", "))));
+        CheckTouch(page, PathOf(w, page),
+                   [&] { support::TouchAt(page, w->mapTo(page, w->rect().center())); });
     }
 
+    // The items of the menus the page's controls open (a mood tile's rename
+    // and delete), each touched as a finger does: a long press on the
+    // control opens its menu, a touch on the item chooses it.
+    bool WalkMore(QWidget* page) override {
+        std::vector<QPointer<QWidget>> controls;
+        for (QWidget* w : page->findChildren<QWidget*>())
+            if (w->contextMenuPolicy() == Qt::CustomContextMenu && Seen(w, page)) controls.emplace_back(w);
+        for (const QPointer<QWidget>& control : controls) {
+            for (int item = 0;; ++item) {
+                if (!control || !Seen(control, page)) break;
+                QMenu* menu = OpenMenu(control);
+                if (!menu) break;
+                const QList<QAction*> actions = ItemsOf(menu);
+                if (item >= actions.size()) {
+                    menu->close();
+                    break;
+                }
+                QAction* action = actions.at(item);
+                const QString name = PathOf(control, page) + QLatin1Char('/') + menu->objectName() +
+                                     QLatin1Char('/') + action->objectName();
+                if (done_.count(name)) {
+                    menu->close();
+                    continue;
+                }
+                done_.insert(name);
+                menu->close();
+                CheckTouch(page, name, [&] {
+                    QMenu* shown = OpenMenu(control);
+                    if (!shown) return;
+                    const QRect at = shown->actionGeometry(action);
+                    QTest::mouseClick(shown, Qt::LeftButton, {}, at.center());
+                });
+                if (!page->isVisible()) return false;
+            }
+        }
+        return true;
+    }
+
+    // Opens the menu of control as a long press does; null when none shows.
+    static QMenu* OpenMenu(QWidget* control) {
+        QContextMenuEvent press(QContextMenuEvent::Mouse, control->rect().center(),
+                                control->mapToGlobal(control->rect().center()));
+        QApplication::sendEvent(control, &press);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    }
+    static QList<QAction*> ItemsOf(QMenu* menu) {
+        QList<QAction*> items;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator() && action->isVisible() && action->isEnabled()) items << action;
+        return items;
+    }
+
+    // One touch of the walk (named name), and what it wrote and said.
+    void CheckTouch(QWidget* page, const QString& name, const std::function<void()>& touch) {
+        const bool fullDisk = GetParam().trouble == Trouble::FullDisk;
+        for (page::RecordList* list : page->findChildren<page::RecordList*>())
+            list->SetAllTicked(true);
+        // The data root as it was before anything was arranged for the touch
+        // (a recording begun for Stop is then no file left behind).
+        const auto filesBefore = fullDisk ? FilesOf(root) : decltype(FilesOf(root))();
+        Arrange(id_, page, name);
+        // Every line the memo box holds after the touch is then the touch's,
+        // and so is a reason a hint line shows.
+        if (auto* shown = qobject_cast<page::Page*>(page); shown && shown->memo) shown->memo->clear();
+        for (QLabel* label : page->findChildren<QLabel*>())
+            if (std::any_of(reasons_.begin(), reasons_.end(),
+                            [label](const QString& r) { return label->text().contains(r); }))
+                label->clear();
+        const auto labelsBefore = LabelTexts(page);
+        const qsizetype boxesBefore = notifier.texts.size();
+        const QByteArray panelBefore = Digest(Path("Database/DB.db")),
+                         mediaBefore = Digest(Path("Database/Video/Video.db")),
+                         namesBefore = Digest(LanguageFiles.NamesIni.FileName());
+        recorder_.Take();
+        dialogSaid_.clear();
+        QString reason;
+        std::vector<WriteRecorder::Write> writes;
+        {
+            // Only listens: a write the touch makes is on a failure path by
+            // the page's own doing, or not at all.
+            const data::FailureWatch watch(data::FailureWatch::Role::ListensOnly);
+            std::optional<support::FullDisk> full;
+            if (fullDisk) full.emplace();
+            if (disk_) disk_->Arm();
+            touch();
+            if (disk_) disk_->Disarm();
+            reason = watch.Reason();
+            writes = recorder_.Take();
+        }
+        QStringList asked, watched, offPath;
+        int statements = 0;
+        for (const WriteRecorder::Write& write : writes) {
+            const QString shortName = Short(write.what);
+            if (!asked.contains(shortName)) asked << shortName;
+            if (write.account == data::WriteAccount::Watched) {
+                if (!watched.contains(shortName)) watched << shortName;
+                if (IsStatement(write.what)) ++statements;
+            }
+            if (write.account == data::WriteAccount::Unaccounted) offPath << write.what;
+        }
+        if (!asked.isEmpty() || !reason.isEmpty())
+            writes_ << id_ + QStringLiteral(" ") + name + QStringLiteral(": ") +
+                           (asked.isEmpty() ? reason : asked.join(QStringLiteral(", ")));
+        for (const QString& what : offPath)
+            Fail(QStringLiteral("%1 wrote %2 off the write path").arg(name, what));
+        // A failed write of the user's is said with its reason. (On a full
+        // disk every write fails: one that gave no reason was refused.)
+        const bool failed = !reason.isEmpty() || (fullDisk && !watched.isEmpty());
+        if (failed) {
+            const QString expected = reason.isEmpty() ? kRefused : reason;
+            reasons_ << expected;
+            QStringList said;
+            if (page->isVisible()) said = MemoLines(page);
+            said += notifier.texts.mid(boxesBefore);
+            said += dialogSaid_;
+            // A dialog with a hint line of its own says it there.
+            if (page->isVisible())
+                for (const auto& [label, text] : labelsBefore)
+                    if (label && label->isVisible() && label->text() != text) said << label->text();
+            if (std::none_of(said.begin(), said.end(),
+                             [&](const QString& line) { return line.contains(expected); }))
+                Fail(QStringLiteral(
+                         "%1 tried to write (%2) and did not say why it failed (\"%3\"); it said: %4")
+                         .arg(name,
+                              watched.isEmpty() ? asked.join(QStringLiteral(", "))
+                                                : watched.join(QStringLiteral(", ")),
+                              expected,
+                              said.isEmpty() ? QStringLiteral("nothing") : said.join(QStringLiteral(" | "))));
+        }
+        if (fullDisk) {
+            // Nothing of any touch stays: not half a write, nor a step on
+            // the way.
+            if (const QStringList changed = Differences(filesBefore, FilesOf(root)); !changed.isEmpty())
+                Fail(QStringLiteral("%1 failed to write but changed the data root: %2")
+                         .arg(name, changed.join(QStringLiteral(", "))));
+        } else if (failed) {
+            // The rows and their names stay whole.
+            QStringList changed;
+            if (Digest(Path("Database/DB.db")) != panelBefore) changed << QStringLiteral("Database/DB.db");
+            if (Digest(Path("Database/Video/Video.db")) != mediaBefore)
+                changed << QStringLiteral("Database/Video/Video.db");
+            if (Digest(LanguageFiles.NamesIni.FileName()) != namesBefore)
+                changed << data::ShownPath(LanguageFiles.NamesIni.FileName());
+            if (!changed.isEmpty())
+                Fail(QStringLiteral("%1 failed to write (%2) but changed %3")
+                         .arg(name, reason, changed.join(QStringLiteral(", "))));
+            // Part-way: its statements ran, and the file was half written.
+            if (reason.contains(kDatabaseFull) && statements >= 1)
+                partWay_ << id_ + QStringLiteral(" ") + name + QStringLiteral(": ") +
+                                watched.join(QStringLiteral(", "));
+        }
+    }
+
+    std::optional<support::FullDatabaseDisk> disk_; // made before, and gone after, the connections it serves
     WriteRecorder recorder_;
     QTemporaryDir files_;
-    QStringList writes_; // every touch that tried to write, for the log
+    QStringList writes_;     // every touch that tried to write, for the log
+    QStringList partWay_;    // touches whose write failed after statements before it ran
+    QStringList reasons_;    // every reason a touch was to say
+    QStringList dialogSaid_; // what a dialog the walk answered said before it was closed
 };
 
-// Writes the walk must reach on the demo house, among them those a user found
-// unsaid: each of these touches tries to write (so a walk that stopped
-// reaching one would be seen).
+// Writes the walk must reach on the demo house on a full disk, among them
+// those a user found unsaid: each of these touches tries to write (so a walk
+// that stopped reaching one would be seen).
 struct KnownWrite {
     const char* page;
     const char* control; // the end of the control's path
@@ -375,20 +594,31 @@ const KnownWrite kKnownWrites[] = {
     {page::id::kSettingsPowerMeter, "panCurrency/imgSaveCurrencyAndBaseCharge"},
     {page::id::kSettingsCameras, "TabSheet1/imgSave_local"},
     {page::id::kSettingsAddRows, "imgAdd"},
+    {page::id::kSettingsCommandEditor, "imgSave"},
     {page::id::kSettingsDeviceConfig, "panAC/imgSave_AC"},
     {page::id::kSettingsDeviceConfig, "panWaterHeater/imgSave_WaterHeater"},
     {page::id::kSettingsMusic, "panZoneNames/imgAdd_Zone"},
     {page::id::kSettingsMusic, "TabSheet7/chkIsNUVO"},
     {page::id::kSettingsMusic, "grpMusicBackup/imgBackup_settings_Pexo"},
     {page::id::kSettingsMusic, "grpMusicRestore/imgRestore_music"},
+    {page::id::kSettingsMusic, "imgNUVO_Default_settings"},
     {page::id::kSettingsVideo, "grpAdd/imgAdd_Target_Machine"},
     {page::id::kSettingsVideo, "imgDeleteFolder"},
+    {page::id::kMediaImportDialog, "imgStartImport"},
     {page::id::kSettingsLanguage, "imgSave"},
     {page::id::kSettingsRoomDialog, "imgSave"},
     {page::id::kSettingsSensorDialog, "imgSave"},
     {page::id::kAlarmHistory, "imgSearch"},
     {zone::id::kMoodRecord, "panMain/imgStartToRecord"},
+    {page::id::kZone, "popmenuModifyMoodName"},
+    {page::id::kZone, "popmenuDeleteMood1"},
     {page::id::kNotices, "imgDelete"},
+    {page::id::kNotices, "imgNext_Subject"},
+    {page::id::kVoiceMessages, "imgRecord"},
+    {page::id::kVoiceMessages, "imgStop"},
+    {page::id::kVoiceMessages, "imgPlay"},
+    {page::id::kVoiceMessages, "imgDelete"},
+    {page::id::kMultiZoneMusic, "imgZoneSelect_Melvane"},
 };
 
 // The walk of the pages one family registers (the others are there for the
@@ -397,7 +627,7 @@ TEST_P(WriteWalk, EveryWriteATouchStartsSaysWhyItFailedAndStoresNothing) {
     ui::SetScreenSizeOverride(QSize(1024, 768));
     const std::map<QString, page::PageArgs> args = DemoArgs();
     page::PageRegistry family;
-    GetParam().add(family);
+    GetParam().family.add(family);
     const QStringList ids = family.Ids();
     ASSERT_FALSE(ids.isEmpty());
     for (const QString& id : ids) {
@@ -407,22 +637,31 @@ TEST_P(WriteWalk, EveryWriteATouchStartsSaysWhyItFailedAndStoresNothing) {
     }
     std::cout << "Touches that tried to write (" << writes_.size() << "):\n"
               << writes_.join('\n').toStdString() << "\n";
-    for (const KnownWrite& known : kKnownWrites) {
-        const QString page = QString::fromLatin1(known.page), control = QString::fromLatin1(known.control);
-        if (!ids.contains(page)) continue;
-        EXPECT_TRUE(std::any_of(writes_.begin(), writes_.end(),
-                                [&](const QString& w) {
-                                    return w.startsWith(page + ' ') && w.section(':', 0, 0).endsWith(control);
-                                }))
-            << known.page << " " << known.control << " was not reached";
+    if (GetParam().trouble == Trouble::FullDisk) {
+        for (const KnownWrite& known : kKnownWrites) {
+            const QString page = QString::fromLatin1(known.page),
+                          control = QString::fromLatin1(known.control);
+            if (!ids.contains(page)) continue;
+            EXPECT_TRUE(std::any_of(writes_.begin(), writes_.end(),
+                                    [&](const QString& w) {
+                                        return w.startsWith(page + ' ') &&
+                                               w.section(':', 0, 0).endsWith(control);
+                                    }))
+                << known.page << " " << known.control << " was not reached";
+        }
+    } else {
+        std::cout << "Writes the full database stopped part-way (" << partWay_.size() << "):\n"
+                  << partWay_.join('\n').toStdString() << "\n";
     }
     EXPECT_TRUE(failures_.isEmpty()) << failures_.size() << " writes that fail unsaid or half:\n"
                                      << failures_.join('\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, WriteWalk, ::testing::ValuesIn(kFamilies),
-                         [](const ::testing::TestParamInfo<Family>& info) {
-                             return std::string(info.param.name);
+INSTANTIATE_TEST_SUITE_P(Families, WriteWalk, ::testing::ValuesIn(Runs()),
+                         [](const ::testing::TestParamInfo<WalkRun>& info) {
+                             return std::string(info.param.family.name) +
+                                    (info.param.trouble == Trouble::FullDisk ? "OnAFullDisk"
+                                                                             : "WhenTheDiskFillsMidWrite");
                          });
 
 } // namespace
