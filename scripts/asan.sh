@@ -169,9 +169,12 @@ for ((i = 0; i < ${#relaxed[@]}; i += 3)); do
   # With -R: the whole group when -R selects one of its tests.
   if [ -n "$regex" ] && ! grep -Eq -- "${relaxed[i]}" <<<"$selected"; then continue; fi
   # LeakSanitizer takes one file: the common suppressions and the group's.
+  # Qt WebEngine on an X display (the program tests' pages under xvfb-run)
+  # draws with Mesa's software driver too: kept loaded as above.
   cat "$supp/lsan.supp" "$supp/${relaxed[i + 2]}" >"$out/${relaxed[i + 2]}"
   (cd "$out" && ASAN_OPTIONS="$ASAN_OPTIONS:${relaxed[i + 1]}" \
-    LSAN_OPTIONS="$LSAN_OPTIONS:suppressions=$repo/$out/${relaxed[i + 2]}" ctest "${args[@]}" -R "${relaxed[i]}") ||
+    LSAN_OPTIONS="$LSAN_OPTIONS:suppressions=$repo/$out/${relaxed[i + 2]}" \
+    LD_PRELOAD="$gl_driver${LD_PRELOAD:+:$LD_PRELOAD}" ctest "${args[@]}" -R "${relaxed[i]}") ||
     status=1
 done
 # With -R: the whole group when -R selects one of its tests.

@@ -8,7 +8,7 @@ namespace {
 
 // The innermost watch of this thread; each knows the one around it.
 thread_local FailureWatch* innermostFailureWatch = nullptr;
-// The unwatched steps and background work that live on this thread.
+// The unwatched steps (and background work) that live on this thread.
 thread_local int accountedWork = 0;
 
 std::atomic<UnaccountedWriteHook> unaccountedWriteHook{nullptr};
@@ -34,16 +34,6 @@ UnwatchedStep::UnwatchedStep() : hidden_(innermostFailureWatch) {
 }
 
 UnwatchedStep::~UnwatchedStep() {
-    innermostFailureWatch = hidden_;
-    --accountedWork;
-}
-
-BackgroundWork::BackgroundWork() : hidden_(innermostFailureWatch) {
-    innermostFailureWatch = nullptr;
-    ++accountedWork;
-}
-
-BackgroundWork::~BackgroundWork() {
     innermostFailureWatch = hidden_;
     --accountedWork;
 }

@@ -58,20 +58,12 @@ class UnwatchedStep {
 };
 
 // Work the program does on its own, not for a touch of the user: the home
-// page's timers (sensor alarms, schedules, meter totals), the playlist cache
-// the player's lists fill, the video client carrying out what the panel
-// sends. Its failures go to the log (or back to the panel), as nobody waits
-// at a page for them. While one lives, a write needs no watch (below).
-class BackgroundWork {
-  public:
-    BackgroundWork();
-    ~BackgroundWork();
-    BackgroundWork(const BackgroundWork&) = delete;
-    BackgroundWork& operator=(const BackgroundWork&) = delete;
-
-  private:
-    FailureWatch* hidden_;
-};
+// page's timers (sensor alarms, schedules, meter totals), the video client
+// carrying out what the panel sends. Its failures go to the log (or back to
+// the panel), as nobody waits at a page for them: like a step on the way,
+// it tells no watch around it. While one lives, a write needs no watch
+// (below).
+class BackgroundWork : public UnwatchedStep {};
 
 // True while a watch lives on this thread (a reason worth making).
 bool FailureWatched();

@@ -5,13 +5,15 @@
 // keeps the encoding it was read with) and the written value reads back.
 // Then the first key is deleted and the file read again: the other keys
 // still read as before (removing a file's only byte that UTF-8 refuses must
-// not change what the others mean).
+// not change what the others mean). Last, the start of the input is written
+// as a value: it is stored exactly when WhyNotStored finds nothing against it.
 #include "core/ui/ini_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -94,5 +96,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ini.Reload();
         CheckUnchanged(ini, now, &gone);
     }
+
+    // A value from the input itself, as a name typed or received: written
+    // exactly when it can be stored, and then read back; otherwise refused
+    // with a reason, and nothing changes.
+    const QString typed =
+        QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(std::min<size_t>(size, 64)));
+    const QString why = ini.WhyNotStored(QStringLiteral("FuzzTyped"), QStringLiteral("key"), typed);
+    const std::vector<Entry> beforeTyped = Entries(ini);
+    const bool stored = ini.WriteString(QStringLiteral("FuzzTyped"), QStringLiteral("key"), typed);
+    if (stored != why.isEmpty()) __builtin_trap();
+    ini.Reload();
+    if (stored && ini.ReadString(QStringLiteral("FuzzTyped"), QStringLiteral("key")) != typed.trimmed())
+        __builtin_trap();
+    if (!stored) CheckUnchanged(ini, beforeTyped);
     return 0;
 }
