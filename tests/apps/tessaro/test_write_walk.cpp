@@ -26,6 +26,7 @@
 #include "page_walk.h"
 
 #include "audio/player/pages/melvane_zone_select.h"
+#include "core/bus/bus_state.h"
 #include "core/data/data_root.h"
 #include "core/data/database.h"
 #include "core/data/failure_note.h"
@@ -201,9 +202,14 @@ class WriteWalk : public PageWalker, public ::testing::WithParamInterface<WalkRu
             QDir().mkpath(QFileInfo(target).path());
             ASSERT_TRUE(QFile::copy(file, target)) << target.toStdString();
         }
-        // The start-up files the music pages write.
-        WriteFile("Database/Audio.ini", "[MusicSystem]\r\nMusicSystem=1\r\n");
+        // The start-up files the music pages write, with the music system of
+        // the family's pages: the multi-zone player (2) takes the player's
+        // answers, the general music page (1) the NUVO status.
+        const bool player = GetParam().family.add == RegisterPlayerPages;
+        WriteFile("Database/Audio.ini",
+                  player ? "[MusicSystem]\r\nMusicSystem=2\r\n" : "[MusicSystem]\r\nMusicSystem=1\r\n");
         LanguageFiles.AudioIni = ui::IniFile(Path("Database/Audio.ini"));
+        MusicState.MusicSystem = player ? 2 : 1;
         // A row to paste.
         CommandClipboard = {TControlObject{}};
         CommandClipboard.front().ObjectID = 1;
@@ -364,9 +370,10 @@ class WriteWalk : public PageWalker, public ::testing::WithParamInterface<WalkRu
             ChooseIn(*files);
             return;
         }
-        // The player's zone dialog: another zone (the last), then OK.
-        if (auto* zones = qobject_cast<player::TfrmMelvaneZoneSelect*>(modal);
-            zones && !zones->Buttons().empty()) {
+        // The player's zone dialog: another zone (the last), then OK, once
+        // its buttons are made (as it shows).
+        if (auto* zones = qobject_cast<player::TfrmMelvaneZoneSelect*>(modal)) {
+            if (zones->Buttons().empty()) return;
             zones->TouchZone(int(zones->Buttons().size()) - 1);
             zones->lblOkClick();
             return;
