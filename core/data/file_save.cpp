@@ -127,7 +127,7 @@ bool FileWriter::FailErrno() {
 bool FileWriter::Open() {
     Cancel();
     error_.clear();
-    CheckWriteAccounted(QStringLiteral("the file ") + ShownPath(path_));
+    if (WritesChecked()) CheckWriteAccounted(QStringLiteral("the file ") + ShownPath(path_));
     // A link is followed to the file it names, which is replaced (the link
     // stays as it is).
     QString target = path_;

@@ -105,7 +105,9 @@ bool OpenPanelDatabase(std::unique_ptr<data::DatabaseCheck> started, const std::
     }
     // The quick check and the base tables are checked on a thread of their
     // own (started earlier by the program, else now) while this one opens
-    // the file; nothing is written before the verdict.
+    // the file; the program writes nothing before the verdict (opening it,
+    // SQLite rolls back a write that was cut off, as any connection that
+    // may write does).
     std::unique_ptr<data::DatabaseCheck> check = std::move(started);
     if (!check || check->Path() != path)
         check = std::make_unique<data::DatabaseCheck>(path, data::SchemaKind::Panel);
