@@ -3,6 +3,7 @@
 #include "data_root.h"
 #include "failure_note.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QList>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -23,6 +25,23 @@ namespace data {
 namespace {
 
 constexpr qsizetype kCopyChunk = 64 * 1024;
+constexpr char kTemporaryMark[] = ".tessaro-save-";
+
+std::atomic<FileCallHook> fileCallHook{nullptr};
+
+// Each call that changes a file is announced to the test seam first.
+void Announce(const char* call) {
+    if (const FileCallHook hook = fileCallHook.load(std::memory_order_relaxed)) hook(call);
+}
+
+// Syncs a folder's entries to the disk (a name made, renamed or removed in
+// it). Some file systems cannot sync a folder: then the entries are as safe
+// as they get.
+void SyncFolder(int folderFd) {
+    Announce("fsync folder");
+    const int synced = ::fsync(folderFd);
+    Q_UNUSED(synced);
+}
 // The most of a file's name that goes into its temporary file's name, which
 // must stay within the 255 bytes a name may have.
 constexpr qsizetype kNameInTemporary = 200;
@@ -37,13 +56,21 @@ QByteArray RandomSuffix() {
     return suffix;
 }
 
+bool IsSuffix(const QByteArray& name, qsizetype from) {
+    return name.size() == from + kSuffixLength && std::all_of(name.cbegin() + from, name.cend(), [](char c) {
+               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+           });
+}
+
 // The name of a temporary file (or folder) of the given prefix: the prefix
-// and six letters or digits, as RandomSuffix and mkdtemp make them.
+// and six letters or digits, as RandomSuffix and mkdtemp make them. With an
+// empty prefix, that of any file the file writer replaces:
+// ".<name>.tessaro-save-" and the six.
 bool IsLeftoverName(const QByteArray& name, const QByteArray& prefix) {
-    if (name.size() != prefix.size() + kSuffixLength || !name.startsWith(prefix)) return false;
-    return std::all_of(name.cbegin() + prefix.size(), name.cend(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    });
+    if (!prefix.isEmpty()) return name.startsWith(prefix) && IsSuffix(name, prefix.size());
+    const qsizetype mark = name.size() - kSuffixLength - qsizetype(sizeof(kTemporaryMark) - 1);
+    return name.startsWith('.') && mark > 1 && name.mid(mark).startsWith(kTemporaryMark) &&
+           IsSuffix(name, mark + qsizetype(sizeof(kTemporaryMark) - 1));
 }
 
 bool SameInode(const struct stat& a, const struct stat& b) {
@@ -94,10 +121,12 @@ void RemoveLeftovers(int folderFd, const QString& folderPath, const QByteArray& 
         const bool kind =
             ::fstat(fd, &held) == 0 && (folders ? S_ISDIR(held.st_mode) : S_ISREG(held.st_mode));
         if (kind && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(folderFd, name, fd)) {
-            if (folders)
+            if (folders) {
                 QDir(folderPath + QLatin1Char('/') + QFile::decodeName(name)).removeRecursively();
-            else
+            } else {
+                Announce("unlink");
                 ::unlinkat(folderFd, name.constData(), 0);
+            }
         }
         ::close(fd);
     }
@@ -139,9 +168,10 @@ bool FileWriter::Open() {
         if (depth > 0) target = link.filePath();
     }
     const QFileInfo info(target);
+    target_ = info.absoluteFilePath();
     name_ = QFile::encodeName(info.fileName());
     if (name_.isEmpty() || name_ == "." || name_ == "..") return Fail(QStringLiteral("it is a folder"));
-    prefix_ = '.' + name_.left(kNameInTemporary) + ".tessaro-save-";
+    prefix_ = '.' + name_.left(kNameInTemporary) + kTemporaryMark;
     folderFd_ =
         ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd_ < 0) return FailErrno();
@@ -161,9 +191,11 @@ bool FileWriter::Open() {
         // As the old file was; where the program may not give the file its
         // owner or group (or its mode), the new file keeps its own.
         if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+            Announce("chown");
             const int owned = ::fchown(fd_, old.st_uid, old.st_gid);
             Q_UNUSED(owned);
         }
+        Announce("chmod");
         const int moded = ::fchmod(fd_, old.st_mode & 07777);
         Q_UNUSED(moded);
     }
@@ -174,6 +206,7 @@ bool FileWriter::CreateTemporary() {
     // Without a name, a run killed while writing leaves nothing. The name
     // comes at the commit, through the process's link to the file.
     if (temporary_ == Temporary::Unnamed && ::access("/proc/self/fd", X_OK) == 0) {
+        Announce("open");
         fd_ = ::openat(folderFd_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
         if (fd_ >= 0) {
             // Locked before it has a name: a cleaner never takes it.
@@ -187,6 +220,7 @@ bool FileWriter::CreateTemporary() {
 bool FileWriter::CreateNamedTemporary() {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const QByteArray name = prefix_ + RandomSuffix();
+        Announce("open");
         const int fd = ::openat(folderFd_, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST) continue;
@@ -218,6 +252,7 @@ bool FileWriter::Write(QByteArrayView bytes) {
     const char* next = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
+        Announce("write");
         const ssize_t written = ::write(fd_, next, size_t(std::min<qsizetype>(left, 1 << 30)));
         if (written < 0) {
             if (errno == EINTR) continue;
@@ -253,17 +288,22 @@ bool FileWriter::Flush() {
     if (fd_ < 0) return Write({});
     if (flushed_) return true;
     // A file system that allocates late reports a full disk only here.
+    Announce("fsync");
     if (::fsync(fd_) != 0) return FailErrno();
     if (temp_.isEmpty()) {
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
         for (int attempt = 0; temp_.isEmpty(); ++attempt) {
             const QByteArray name = prefix_ + RandomSuffix();
+            Announce("link");
             if (::linkat(AT_FDCWD, self.constData(), folderFd_, name.constData(), AT_SYMLINK_FOLLOW) == 0)
                 temp_ = name;
             else if (errno != EEXIST || attempt + 1 >= kNameAttempts)
                 return FailErrno();
         }
     }
+    // The name is on the disk before anything (a database commit) counts
+    // on it.
+    SyncFolder(folderFd_);
     flushed_ = true;
     return true;
 }
@@ -271,15 +311,40 @@ bool FileWriter::Flush() {
 bool FileWriter::Commit() {
     if (!Flush()) return false;
     // Renamed while still locked: no cleaner takes it meanwhile.
+    Announce("rename");
     if (::renameat(folderFd_, temp_.constData(), folderFd_, name_.constData()) != 0) return FailErrno();
     temp_.clear();
+    SyncFolder(folderFd_);
     Cancel(); // closes the files; nothing is left to remove
     return true;
 }
 
+QString FileWriter::TemporaryPath() const {
+    if (fd_ < 0 || temp_.isEmpty()) return {};
+    return QFileInfo(target_).absolutePath() + QLatin1Char('/') + QFile::decodeName(temp_);
+}
+
+QByteArray FileWriter::Digest() const {
+    if (fd_ < 0) return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray buffer(kCopyChunk, Qt::Uninitialized);
+    for (off_t at = 0;;) {
+        const ssize_t read = ::pread(fd_, buffer.data(), size_t(buffer.size()), at);
+        if (read < 0 && errno == EINTR) continue;
+        if (read < 0) return {};
+        if (read == 0) break;
+        hash.addData(QByteArrayView(buffer.constData(), read));
+        at += read;
+    }
+    return hash.result().toHex();
+}
+
 void FileWriter::Cancel() {
     if (fd_ >= 0) {
-        if (!temp_.isEmpty()) ::unlinkat(folderFd_, temp_.constData(), 0);
+        if (!temp_.isEmpty()) {
+            Announce("unlink");
+            ::unlinkat(folderFd_, temp_.constData(), 0);
+        }
         ::close(fd_);
         fd_ = -1;
     }
@@ -289,6 +354,157 @@ void FileWriter::Cancel() {
         ::close(folderFd_);
         folderFd_ = -1;
     }
+}
+
+// ---- FileSet --------------------------------------------------------------------------
+
+FileSet::FileSet() = default;
+
+FileSet::~FileSet() {
+    Cancel();
+}
+
+void FileSet::Add(const QString& path, const QByteArray& bytes) {
+    files_.push_back({path, {}, bytes, Entry::Kind::Bytes, nullptr});
+    prepared_ = false;
+}
+
+void FileSet::AddCopy(const QString& source, const QString& path) {
+    files_.push_back({path, source, {}, Entry::Kind::Copy, nullptr});
+    prepared_ = false;
+}
+
+void FileSet::Remove(const QString& path) {
+    files_.push_back({path, {}, {}, Entry::Kind::Remove, nullptr});
+}
+
+void FileSet::Join(const FileWriter& prepared) {
+    joined_.push_back(&prepared);
+}
+
+bool FileSet::Fail(const QString& why) {
+    error_ = why;
+    Cancel();
+    return false;
+}
+
+bool FileSet::Prepare() {
+    if (prepared_) return true;
+    error_.clear();
+    for (Entry& entry : files_) {
+        if (entry.kind == Entry::Kind::Remove) continue;
+        QFile source(entry.source);
+        if (entry.kind == Entry::Kind::Copy && !source.open(QIODevice::ReadOnly)) {
+            const QString why =
+                QStringLiteral("cannot read %1: %2").arg(ShownPath(entry.source), source.errorString());
+            NoteFailure(why);
+            return Fail(why);
+        }
+        entry.writer = std::make_unique<FileWriter>(entry.path);
+        FileWriter& out = *entry.writer;
+        const bool written =
+            out.Open() &&
+            (entry.kind == Entry::Kind::Copy ? out.WriteFrom(source) : out.Write(entry.bytes)) && out.Flush();
+        if (!written) return Fail(out.ErrorString());
+    }
+    prepared_ = true;
+    return true;
+}
+
+bool FileSet::Commit() {
+    if (!prepared_ && !Prepare()) return false;
+    bool ok = true;
+    for (Entry& entry : files_) {
+        if (entry.kind == Entry::Kind::Remove || !entry.writer) continue;
+        if (!entry.writer->Commit() && ok) {
+            error_ = entry.writer->ErrorString();
+            ok = false;
+        }
+    }
+    for (const Entry& entry : files_) {
+        QString why;
+        if (entry.kind == Entry::Kind::Remove && !RemoveFile(entry.path, &why) && ok) {
+            error_ = why;
+            ok = false;
+        }
+    }
+    files_.clear();
+    joined_.clear();
+    prepared_ = false;
+    return ok;
+}
+
+void FileSet::Cancel() {
+    for (Entry& entry : files_)
+        if (entry.writer) entry.writer->Cancel();
+    for (Entry& entry : files_)
+        entry.writer.reset();
+    prepared_ = false;
+}
+
+std::vector<FileSet::Prepared> FileSet::PreparedFiles() const {
+    std::vector<Prepared> prepared;
+    for (const Entry& entry : files_) {
+        if (entry.kind == Entry::Kind::Remove)
+            prepared.push_back({QFileInfo(entry.path).absoluteFilePath(), {}, {}});
+        else if (entry.writer && !entry.writer->TemporaryPath().isEmpty())
+            prepared.push_back(
+                {entry.writer->TargetPath(), entry.writer->TemporaryPath(), entry.writer->Digest()});
+    }
+    for (const FileWriter* writer : joined_)
+        if (!writer->TemporaryPath().isEmpty())
+            prepared.push_back({writer->TargetPath(), writer->TemporaryPath(), writer->Digest()});
+    return prepared;
+}
+
+namespace {
+
+// Syncs the folder of path (a name in it made or removed).
+void SyncFolderOf(const QString& path) {
+    const int folderFd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return;
+    SyncFolder(folderFd);
+    ::close(folderFd);
+}
+
+bool FailedTo(const char* what, const QString& path, QString* error) {
+    const QString why =
+        QStringLiteral("cannot %1 %2: %3").arg(QLatin1String(what), ShownPath(path), qt_error_string(errno));
+    NoteFailure(why);
+    if (error) *error = why;
+    return false;
+}
+
+} // namespace
+
+bool PutInPlace(const QString& temporary, const QString& target, QString* error) {
+    Announce("rename");
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0)
+        return FailedTo("write", target, error);
+    SyncFolderOf(target);
+    return true;
+}
+
+bool RemoveFile(const QString& path, QString* error) {
+    Announce("unlink");
+    if (::unlink(QFile::encodeName(path).constData()) != 0) {
+        if (errno == ENOENT) return true;
+        return FailedTo("remove", path, error);
+    }
+    SyncFolderOf(path);
+    return true;
+}
+
+void SetFileCallHook(FileCallHook hook) {
+    fileCallHook.store(hook);
+}
+
+void RemoveLeftoverTemporaries(const QString& folder) {
+    const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return;
+    RemoveLeftovers(folderFd, folder, {}, false);
+    ::close(folderFd);
 }
 
 // ---- Whole files ----------------------------------------------------------------------

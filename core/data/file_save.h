@@ -8,7 +8,9 @@
 // The temporary file has no name while it is written (where the file system
 // allows; else it is ".<name>.tessaro-save-XXXXXX" from the start) and gets
 // that name just before the rename; the writer holds a lock on it all the
-// while. A run killed between the two leaves it behind: the next write of the
+// while. The folder is synced after the temporary file is named and after
+// the rename, so that a replaced file (and a prepared one, below) is still
+// there after a power cut. A run killed between the two leaves it behind: the next write of the
 // same file removes such files that no live writer holds locked, and nothing
 // else. The replaced file keeps its permissions (and, where the program may
 // set them, its owner and group); a new file gets 0666 less the umask. A
@@ -23,6 +25,8 @@
 #include <QByteArrayView>
 #include <QDir>
 #include <QString>
+#include <memory>
+#include <vector>
 
 class QIODevice;
 
@@ -60,7 +64,9 @@ class FileWriter {
     // Flushes the new content to the disk and gives it its temporary name
     // beside the old file: all that a full disk can stop is done, and only
     // the rename of Commit is left (for a file that must change together
-    // with something else, a database commit between the two).
+    // with something else, a database commit between the two: see
+    // files_with_rows.h, which records the temporary file so that a start
+    // after a cut finishes what the commit began).
     bool Flush();
     // Flushes the new content to the disk (when Flush has not) and renames it
     // over the old file.
@@ -69,6 +75,14 @@ class FileWriter {
     void Cancel();
 
     bool IsOpen() const { return fd_ >= 0; }
+    // The file replaced (links followed), once Open has succeeded.
+    const QString& TargetPath() const { return target_; }
+    // The temporary file beside it once Flush has named it; empty before
+    // and once it is committed or dropped.
+    QString TemporaryPath() const;
+    // The SHA-256 (hex) of the new content, read back from the temporary
+    // file; empty when it cannot be read.
+    QByteArray Digest() const;
     // Why the last step failed: "cannot write <path>: <reason>" (or "cannot
     // read <source>: <reason>"), the path relative to the data root where it
     // lies under it (ShownPath); empty while nothing failed. A step that
@@ -83,6 +97,7 @@ class FileWriter {
 
     QString path_;
     Temporary temporary_;
+    QString target_;    // the file replaced, links followed
     QByteArray name_;   // of the file replaced, in its folder (links followed)
     QByteArray prefix_; // of the temporary file's name: ".<name>.tessaro-save-"
     QByteArray temp_;   // the temporary file's name; empty while it has none
@@ -91,6 +106,87 @@ class FileWriter {
     bool flushed_ = false; // by Flush, since the last Write
     QString error_;
 };
+
+// Several files that change together, all or none: each new content is
+// written whole beside its old file and flushed (FileWriter::Flush) before
+// any file is replaced, and removals come last. A failure while they are
+// prepared (a full disk, a source that cannot be read) leaves every file as
+// it was:
+//   data::FileSet files;
+//   files.Add(a, bytes); files.AddCopy(picture, b); files.Remove(c);
+//   if (!files.Commit()) -> files.ErrorString()
+// Files that change with rows of a database go through CommitWithFiles
+// (files_with_rows.h), which also holds across a cut.
+class FileSet {
+  public:
+    FileSet();
+    ~FileSet();
+    FileSet(const FileSet&) = delete;
+    FileSet& operator=(const FileSet&) = delete;
+
+    // The file at path gets bytes.
+    void Add(const QString& path, const QByteArray& bytes);
+    // The file at path gets a copy of the file at source, read in chunks.
+    void AddCopy(const QString& source, const QString& path);
+    // The file at path goes (nothing when it is not there).
+    void Remove(const QString& path);
+    // A writer prepared elsewhere (Open, writes and Flush done) whose file
+    // changes with the others; its Commit is left to its owner, which makes
+    // it after Commit here (an ini file's batch).
+    void Join(const FileWriter& prepared);
+
+    bool IsEmpty() const { return files_.empty() && joined_.empty(); }
+    // Writes each new content beside its old file and flushes it; false on
+    // the first that fails, all of them dropped (ErrorString says which file
+    // and why, and a FailureWatch that lives is told). Nothing is replaced.
+    bool Prepare();
+    // Prepares (when not done) and puts every new file in place, then
+    // removes the files to go. False when a file could not be prepared (no
+    // file changed) or, rarely, put in place or removed.
+    bool Commit();
+    // Drops the new contents; every file stays as it was.
+    void Cancel();
+    const QString& ErrorString() const { return error_; }
+
+    // What Prepare made: for each file, the file replaced and the temporary
+    // file beside it with its digest, or for a file to go an empty
+    // temporary path. The joined writers' too.
+    struct Prepared {
+        QString target, temporary;
+        QByteArray digest;
+    };
+    std::vector<Prepared> PreparedFiles() const;
+
+  private:
+    struct Entry {
+        QString path, source;
+        QByteArray bytes;
+        enum class Kind { Bytes, Copy, Remove } kind;
+        std::unique_ptr<FileWriter> writer;
+    };
+    bool Fail(const QString& why);
+
+    std::vector<Entry> files_;
+    std::vector<const FileWriter*> joined_;
+    bool prepared_ = false;
+    QString error_;
+};
+
+// Test seam: called with the name of each call that changes a file, just
+// before the file writer makes it (open, write, sync, link, rename, unlink).
+// Null removes it.
+using FileCallHook = void (*)(const char* call);
+void SetFileCallHook(FileCallHook hook);
+
+// The second half of a commit made after a cut: puts a prepared file (the
+// temporary file a FileWriter flushed) in place of target, or removes a file
+// to go, syncing its folder. False (error says why) when it cannot.
+bool PutInPlace(const QString& temporary, const QString& target, QString* error = nullptr);
+bool RemoveFile(const QString& path, QString* error = nullptr);
+
+// Removes the temporary files that killed runs left in folder: those of
+// every file the file writer replaces there that no live writer holds.
+void RemoveLeftoverTemporaries(const QString& folder);
 
 // Replaces (or creates) the file at path with bytes. False when the file
 // could not be written whole; error then says which file and why.

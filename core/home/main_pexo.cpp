@@ -194,6 +194,9 @@ StartupOutcome TfrmMain_Pexo::FormCreate() {
         return StartupOutcome::RootNotWritable;
     }
     if (!languageOk) ui::ShowError(languageProblem);
+    // What a save cut off between its rows and its files left is finished
+    // before anything else is written.
+    FinishCutOffSaves();
     // 3. The installer's icon folders, now that the root is known good.
     CreateIconFolders();
     // 8. (Start-up files that cannot be written are reported after step 20.)

@@ -5,6 +5,7 @@
 #include "core/data/data_root.h"
 #include "core/data/database.h"
 #include "core/data/database_check.h"
+#include "core/data/files_with_rows.h"
 #include "core/data/records.h"
 #include "core/data/schema.h"
 #include "core/home/home_log.h"
@@ -133,6 +134,18 @@ bool OpenPanelDatabase(std::unique_ptr<data::DatabaseCheck> started, const std::
             : QStringLiteral("the tables %1 are missing").arg(verdict.missing.join(QStringLiteral(", ")));
     ui::ShowError(MissingDatabaseMessage(path, why));
     return false;
+}
+
+void FinishCutOffSaves() {
+    const QStringList folders{data::RootPath(QStringLiteral("Database/Config"))};
+    bool placed = false;
+    for (const QSqlDatabase& db :
+         {data::SharedDatabase.PanelConnection(), data::SharedDatabase.MediaConnection()})
+        if (db.isOpen()) placed = !data::FinishCutOffFiles(db, folders).placed.isEmpty() || placed;
+    if (placed) {
+        LanguageFiles.TextIni.Reload();
+        LanguageFiles.NamesIni.Reload();
+    }
 }
 
 RootLock LockDataRoot(QString* problem) {

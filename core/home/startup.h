@@ -37,6 +37,14 @@ bool OpenPanelDatabase(std::unique_ptr<data::DatabaseCheck> started = nullptr,
 // The text shown when there is no usable panel database at path.
 QString MissingDatabaseMessage(const QString& path, const QString& why);
 
+// Finishes the saves a cut (a kill, a power cut) ended between their rows'
+// commit and their files (data::FinishCutOffFiles, on both databases): what
+// a committed save prepared is put in place, what an uncommitted one
+// prepared in the names files' folder goes. The names and texts are read
+// again when a file was put in place. Run once the data root is locked,
+// before anything else is written.
+void FinishCutOffSaves();
+
 // The data root's instance lock (tessaro.lock): taken, held by another copy of
 // the program, or not possible because the lock file cannot be created.
 enum class RootLock { Taken, HeldByAnother, NotWritable };

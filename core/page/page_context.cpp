@@ -5,6 +5,8 @@
 
 #include "core/data/database.h"
 #include "core/data/failure_note.h"
+#include "core/data/file_save.h"
+#include "core/data/files_with_rows.h"
 #include "core/ui/language_files.h"
 #include "core/ui/notifier.h"
 
@@ -27,9 +29,10 @@ QString PageContext::Name(const QString& section, const QString& key) const {
     return name ? name(section, key) : ui::NameText(section, key);
 }
 
-bool PageContext::SaveWithNames(const std::function<bool()>& write,
-                                const std::vector<NameWrite>& names) const {
-    data::Transaction transaction(Database());
+bool PageContext::SaveWithNames(const std::function<bool()>& write, const std::vector<NameWrite>& names,
+                                data::FileSet* files) const {
+    const QSqlDatabase db = Database();
+    data::Transaction transaction(db);
     if (!transaction.active() || !write()) return false;
     ui::IniBatch batch(LanguageFiles.NamesIni);
     for (const NameWrite& n : names) {
@@ -41,18 +44,37 @@ bool PageContext::SaveWithNames(const std::function<bool()>& write,
             return false; // both roll back
         }
     }
-    // The names file's new text is written whole and flushed before the rows
-    // commit, and put in its place after them: a full disk stops either
-    // before anything changed (the commit is where the database file grows),
-    // and what is left once the rows are kept is a rename, which needs no
-    // room. So the rows and their names change together or not at all.
+    // The names file's new text and the files are written whole and
+    // flushed before the rows commit, recorded in the rows' transaction, and
+    // put in their places after it: a full disk stops them before anything
+    // changed (the commit is where the database file grows), what is left
+    // once the rows are kept is renames, which need no room, and a start
+    // after a cut in between puts them in place from the record.
     if (!batch.prepare()) {
         qCWarning(lcPage) << "the names file could not be written";
         return false;
     }
-    if (!transaction.commit()) return false; // the names' new text is dropped
-    if (batch.commit()) return true;
-    qCWarning(lcPage) << "the rows were saved, but the names file could not be put in place";
+    data::FileSet none;
+    data::FileSet& set = files ? *files : none;
+    if (!set.Prepare()) {
+        qCWarning(lcPage).noquote() << "a file saved with the names could not be written:"
+                                    << set.ErrorString();
+        return false;
+    }
+    set.Join(*LanguageFiles.NamesIni.PreparedWriter());
+    const std::vector<data::FileSet::Prepared> prepared = set.PreparedFiles();
+    if (!data::RecordPreparedFiles(db, prepared) || !transaction.commit()) {
+        set.Cancel();
+        return false; // the names' new text is dropped with the batch
+    }
+    const bool filesPlaced = set.Commit();
+    const bool namesPlaced = batch.commit();
+    if (filesPlaced && namesPlaced) {
+        data::ForgetPreparedFiles(db, prepared);
+        return true;
+    }
+    // The record stays: the next start puts what is left in place.
+    qCWarning(lcPage) << "the rows were saved, but a file could not be put in place";
     return false;
 }
 

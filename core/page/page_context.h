@@ -16,6 +16,10 @@
 
 class QWidget;
 
+namespace data {
+class FileSet;
+}
+
 namespace ui {
 class Notifier;
 class SoundPlayer;
@@ -92,14 +96,19 @@ struct PageContext {
     // The same, or the fallback where the language file has no such text.
     QString Text(const QString& section, const QString& key, const QString& fallback) const;
     QString Name(const QString& section, const QString& key) const;
-    // Saves rows and their names as one: runs write (a store's write, which
-    // joins this transaction of the panel database), then writes the names
-    // file's new text whole beside it, commits the rows, and only then puts
-    // the names file in place (a rename). True only when both were written;
-    // when either failed, neither the rows nor the names change, and a
-    // data::FailureWatch that lives (the form page's) is told why. The names are read after
-    // write ran (a new row's key may be filled in by it).
-    bool SaveWithNames(const std::function<bool()>& write, const std::vector<NameWrite>& names) const;
+    // Saves rows and their names (and files, when given: an uploaded
+    // picture) as one: runs write (a store's write, which joins this
+    // transaction of the panel database), then writes the names file's new
+    // text and the files whole beside their old ones, records them in the
+    // rows' transaction and commits the rows, and only then puts the files
+    // in place (renames; data::CommitWithFiles, files_with_rows.h, whose
+    // record lets the next start finish them after a cut). True only when
+    // all were written; when any failed, neither the rows nor the names nor
+    // the files change, and a data::FailureWatch that lives (the form
+    // page's) is told why. The names are read after write ran (a new row's
+    // key may be filled in by it).
+    bool SaveWithNames(const std::function<bool()>& write, const std::vector<NameWrite>& names,
+                       data::FileSet* files = nullptr) const;
     ui::Notifier& Notify() const;
 
     // True when a page of that ID can be opened.

@@ -78,6 +78,9 @@ class IniFile {
     // RollbackBatch drops it. False, the text back as BeginBatch found it,
     // when it cannot be written.
     bool PrepareBatch();
+    // The batch's text written by PrepareBatch, until CommitBatch or
+    // RollbackBatch; null when there is none.
+    const data::FileWriter* PreparedWriter() const { return prepared_.get(); }
 
   private:
     struct Found {

@@ -1,0 +1,55 @@
+// Files that change together with rows of a database (a room's name in the
+// names file, its uploaded icon in every skin folder), all or none, also
+// across a kill or a power cut:
+// 1. the files' new contents are prepared: written whole and flushed beside
+//    their old files (data::FileSet::Prepare), which is all a full disk can
+//    stop;
+// 2. the rows' own transaction records them in a table of its database
+//    (Prepared_File: the file, the temporary file beside it and the digest
+//    of its content), and commits;
+// 3. the files are put in place (renames), and the record is cleared.
+// A start after a cut finishes what the commit decided (FinishCutOffFiles):
+// a prepared file whose record was committed is put in place, the record
+// cleared; a prepared file without one is dropped. So a start shows the rows
+// and their files both as they were or both as saved.
+#pragma once
+
+#include "file_save.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace data {
+
+// Runs write (a store's write, which joins this transaction of db), prepares
+// the files, records them and commits, then puts the files in place. False
+// (with a FailureWatch that lives told why) when the write, a file or the
+// commit failed: then no row and no file changed.
+bool CommitWithFiles(QSqlDatabase db, const std::function<bool()>& write, FileSet& files);
+
+// The steps of CommitWithFiles for a caller that prepares more than a
+// FileSet (the names file's batch, joined to it): inside db's open
+// transaction, records the prepared files (FileSet::PreparedFiles) as to be
+// put in place once it commits. False when it cannot (the transaction then
+// rolls back).
+bool RecordPreparedFiles(QSqlDatabase db, const std::vector<FileSet::Prepared>& files);
+// Once they are in place: clears their record. A failure is logged only
+// (the next start clears it).
+void ForgetPreparedFiles(QSqlDatabase db, const std::vector<FileSet::Prepared>& files);
+
+// What a start found of saves a cut ended between their commit and their
+// files.
+struct CutOffFiles {
+    QStringList placed;   // files put in place (as ShownPath shows them)
+    QStringList problems; // records that could not be finished, and why
+};
+// At start, with db open for writing and before the files are read: puts in
+// place each prepared file whose record db holds (a file to go is removed),
+// clears the records, and removes the prepared files nobody recorded from
+// the folders of folders (and of the records).
+CutOffFiles FinishCutOffFiles(QSqlDatabase db, const QStringList& folders = {});
+
+} // namespace data

@@ -1,0 +1,272 @@
+// Several files of one action, all or none: a file set replaces none of its
+// files when one cannot be written; with rows of a database, the files are
+// recorded in the rows' transaction, and a start after a cut puts in place
+// what a committed save prepared and drops what an uncommitted one did.
+#include "core/data/data_root.h"
+#include "core/data/database.h"
+#include "core/data/failure_note.h"
+#include "core/data/file_save.h"
+#include "core/data/files_with_rows.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/resource.h>
+
+namespace {
+
+class FilesWithRows : public testing::Test {
+  public:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        data::SetDataRoot(dir.path());
+        for (const char* folder : {"ScreenPic0", "ScreenPic1", "ScreenPic2", "Database/Config"})
+            ASSERT_TRUE(QDir().mkpath(Path(folder)));
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("files-with-rows"));
+        db.setDatabaseName(Path("rows.db"));
+        ASSERT_TRUE(db.open());
+        Exec("create table Room(ID integer, Name text)");
+        Exec("insert into Room values(1, 'Hall')");
+    }
+    void TearDown() override {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("files-with-rows"));
+        data::ResetDataRoot();
+    }
+    QString Path(const QString& relative) const { return dir.filePath(relative); }
+    void Exec(const QString& sql, const QVariantList& values = {}) {
+        QSqlQuery q(db);
+        ASSERT_TRUE(data::PrepareExec(q, sql, values)) << sql.toStdString();
+    }
+    QString Value(const QString& sql) {
+        QSqlQuery q(db);
+        return q.exec(sql) && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+    }
+    static QByteArray Read(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    static void Write(const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    // Every file under the data root but the database, with its content.
+    QStringList Files() const {
+        QStringList files;
+        for (const char* folder : {"ScreenPic0", "ScreenPic1", "ScreenPic2", "Database/Config"})
+            for (const QString& name :
+                 QDir(Path(folder)).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+                files << QStringLiteral("%1/%2=%3")
+                             .arg(folder, name, QString::fromLatin1(Read(Path(folder) + '/' + name)));
+        return files;
+    }
+    // The three skins' pictures of a room and its names file, as before a save.
+    void OldFiles() {
+        for (int skin = 0; skin < 3; ++skin)
+            Write(Path(QStringLiteral("ScreenPic%1/Kitchen.jpg").arg(skin)), "old picture");
+        Write(Path("Database/Config/English.ini"), "[DBRoom]\n00001=Hall\n");
+        Write(Path("upload.jpg"), "uploaded");
+    }
+
+    QTemporaryDir dir;
+    QSqlDatabase db;
+};
+
+// A file size limit that a small file stays under and a big one passes (the
+// disk fills while the set is written).
+class DiskFillsAt {
+  public:
+    explicit DiskFillsAt(rlim_t bytes) {
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~DiskFillsAt() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, handler_);
+    }
+    DiskFillsAt(const DiskFillsAt&) = delete;
+    DiskFillsAt& operator=(const DiskFillsAt&) = delete;
+
+  private:
+    rlimit old_{};
+    void (*handler_)(int) = SIG_DFL;
+};
+
+} // namespace
+
+TEST_F(FilesWithRows, AFileSetReplacesAllOfItsFilesOrNone) {
+    struct Case {
+        const char* name;
+        std::function<void(FilesWithRows&)> trouble; // set up before the set is written
+        bool fillsDisk;                              // big third picture past a small size limit
+        const char* reason;                          // the failure's reason; "" when it is saved
+    };
+    const Case cases[] = {
+        {"every file written", {}, false, ""},
+        {"a folder stands where the third file goes",
+         [](FilesWithRows& t) {
+             ASSERT_TRUE(QFile::remove(t.Path("ScreenPic2/Kitchen.jpg")));
+             ASSERT_TRUE(QDir().mkpath(t.Path("ScreenPic2/Kitchen.jpg")));
+         },
+         false, "cannot write ScreenPic2/Kitchen.jpg: it is a folder"},
+        {"the disk fills at the third file", {}, true, "cannot write ScreenPic2/Kitchen.jpg: File too large"},
+        {"the source of a copy is gone",
+         [](FilesWithRows& t) { ASSERT_TRUE(QFile::remove(t.Path("upload.jpg"))); }, false,
+         "cannot read upload.jpg: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Path("ScreenPic2/Kitchen.jpg")).removeRecursively();
+        OldFiles();
+        Write(Path("ScreenPic1/Gone.jpg"), "to go");
+        if (c.trouble) c.trouble(*this);
+        const QStringList before = Files();
+        data::FailureWatch watch;
+        bool saved;
+        {
+            data::FileSet files;
+            files.AddCopy(Path("upload.jpg"), Path("ScreenPic0/Kitchen.jpg"));
+            files.Add(Path("ScreenPic1/Kitchen.jpg"), "new picture");
+            files.Add(Path("ScreenPic2/Kitchen.jpg"), c.fillsDisk ? QByteArray(4096, 'n') : "new picture");
+            files.Remove(Path("ScreenPic1/Gone.jpg"));
+            std::optional<DiskFillsAt> fills;
+            if (c.fillsDisk) fills.emplace(1024);
+            saved = files.Commit();
+            if (!saved) {
+                EXPECT_TRUE(files.ErrorString().startsWith(c.reason)) << files.ErrorString().toStdString();
+            }
+        }
+        if (*c.reason) {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(Files(), before) << "a file changed, or something was left beside one";
+            EXPECT_TRUE(watch.Reason().startsWith(c.reason)) << watch.Reason().toStdString();
+        } else {
+            EXPECT_TRUE(saved);
+            EXPECT_EQ(Files(),
+                      (QStringList{"ScreenPic0/Kitchen.jpg=uploaded", "ScreenPic1/Kitchen.jpg=new picture",
+                                   "ScreenPic2/Kitchen.jpg=new picture",
+                                   "Database/Config/English.ini=[DBRoom]\n00001=Hall\n"}));
+        }
+    }
+}
+
+TEST_F(FilesWithRows, RowsAndFilesAreCommittedTogetherOrNotAtAll) {
+    struct Case {
+        const char* name;
+        bool writeSucceeds;
+        bool blockAFile;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"both saved", true, false, true},
+        {"the rows' write fails", false, false, false},
+        {"a file cannot be written", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Path("ScreenPic2/Kitchen.jpg")).removeRecursively();
+        OldFiles();
+        Exec("update Room set Name='Hall'");
+        if (c.blockAFile) {
+            ASSERT_TRUE(QFile::remove(Path("ScreenPic2/Kitchen.jpg")));
+            ASSERT_TRUE(QDir().mkpath(Path("ScreenPic2/Kitchen.jpg")));
+        }
+        const QStringList before = Files();
+        data::FileSet files;
+        for (int skin = 0; skin < 3; ++skin)
+            files.AddCopy(Path("upload.jpg"), Path(QStringLiteral("ScreenPic%1/Kitchen.jpg").arg(skin)));
+        const bool saved = data::CommitWithFiles(
+            db,
+            [&] {
+                QSqlQuery q(db);
+                return data::PrepareExec(q, "update Room set Name='Kitchen'") && c.writeSucceeds;
+            },
+            files);
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(Value("select Name from Room"), c.saved ? "Kitchen" : "Hall");
+        if (c.saved) {
+            for (int skin = 0; skin < 3; ++skin)
+                EXPECT_EQ(Read(Path(QStringLiteral("ScreenPic%1/Kitchen.jpg").arg(skin))), "uploaded");
+        } else {
+            EXPECT_EQ(Files(), before);
+        }
+        // Nothing is left to finish at the next start.
+        const QString recorded = Value("select count(*) from Prepared_File");
+        EXPECT_TRUE(recorded == "0" || recorded == "<none>") << recorded.toStdString();
+    }
+}
+
+// What a cut left between a commit and its files, as a start finds it.
+TEST_F(FilesWithRows, AStartFinishesWhatACommittedSavePreparedAndDropsTheRest) {
+    const auto digest = [](const QByteArray& bytes) {
+        return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    };
+    struct Case {
+        const char* name;
+        const char* file;      // the recorded file (relative to the data root)
+        const char* temporary; // the recorded temporary file's name ("" for a file to go)
+        bool temporaryThere;   // the prepared file is there
+        bool digestMatches;
+        bool recorded;       // false: a prepared file nobody recorded
+        const char* content; // the file afterwards
+        const char* problem; // what the start says ("": nothing)
+    };
+    const Case cases[] = {
+        {"a committed save's file is put in place", "ScreenPic0/Kitchen.jpg",
+         ".Kitchen.jpg.tessaro-save-Abc123", true, true, true, "new", ""},
+        {"one already in place before the cut", "ScreenPic0/Kitchen.jpg", ".Kitchen.jpg.tessaro-save-Abc123",
+         false, true, true, "old picture", ""},
+        {"a prepared file that is not what was saved", "ScreenPic0/Kitchen.jpg",
+         ".Kitchen.jpg.tessaro-save-Abc123", true, false, true, "old picture", "is not what was saved"},
+        {"a prepared file nobody recorded", "ScreenPic0/Kitchen.jpg", ".Kitchen.jpg.tessaro-save-Abc123",
+         true, true, false, "old picture", ""},
+        {"a file to go", "ScreenPic0/Kitchen.jpg", "", false, true, true, "<missing>", ""},
+        {"a record of a file outside the data root", "../outside.jpg", ".outside.jpg.tessaro-save-Abc123",
+         true, true, true, "old picture", "lies outside the data root"},
+        {"a record whose temporary file is another file's", "ScreenPic0/Kitchen.jpg",
+         ".English.ini.tessaro-save-Abc123", true, true, true, "old picture", "is no prepared file of"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OldFiles();
+        Exec("drop table if exists Prepared_File");
+        const QString folder = QFileInfo(Path(c.file)).absolutePath();
+        const QString temporary = folder + '/' + c.temporary;
+        if (c.temporaryThere) Write(temporary, "new");
+        if (c.recorded) {
+            data::Transaction transaction(db);
+            ASSERT_TRUE(data::RecordPreparedFiles(
+                db, {{Path(c.file), *c.temporary ? temporary : QString(),
+                      (c.digestMatches ? digest("new") : digest("other")).toLatin1()}}));
+            if (std::string(c.file).starts_with("..")) // as a foreign record has it
+                Exec("update Prepared_File set FilePath=?", {QString::fromLatin1(c.file)});
+            ASSERT_TRUE(transaction.commit());
+        }
+        const data::CutOffFiles found = data::FinishCutOffFiles(db, {Path("ScreenPic0")});
+        EXPECT_EQ(Read(Path("ScreenPic0/Kitchen.jpg")), c.content);
+        EXPECT_EQ(found.problems.join(' ').contains(c.problem), true)
+            << found.problems.join(' ').toStdString();
+        if (!*c.problem) {
+            EXPECT_TRUE(found.problems.isEmpty()) << found.problems.join(' ').toStdString();
+        }
+        EXPECT_EQ(Value("select count(*) from Prepared_File"), c.recorded ? "0" : "<none>");
+        if (std::string(c.file) == "../outside.jpg") {
+            EXPECT_TRUE(QFile::exists(temporary)) << "a file outside the data root is left alone";
+            QFile::remove(temporary);
+        } else {
+            EXPECT_EQ(QDir(folder).entryList({"*.tessaro-save-*"}, QDir::Files | QDir::Hidden), QStringList())
+                << "a prepared file was left";
+        }
+    }
+}

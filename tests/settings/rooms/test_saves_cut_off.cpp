@@ -1,0 +1,239 @@
+// Rows and their names across a kill: a save with names (a room added,
+// renamed or deleted, a light added) is ended by SIGKILL just before each of
+// its calls that change a file in turn, in a process of its own (this test
+// program again), and the panel is then started on what it left. After every
+// cut the rooms (or lights) and their names in the names file are both as
+// they were or both as saved, and nothing the save prepared is left beside
+// the names file.
+#include "tests/support/build_paths.h"
+#include "tests/support/cut_at_call.h"
+#include "tests/support/harness.h"
+
+#include "core/data/data_root.h"
+#include "core/data/database.h"
+#include "core/ui/ini_file.h"
+#include "core/ui/language_files.h"
+#include "core/ui/string_grid.h"
+#include "settings/features/features_pages.h"
+#include "settings/features/light_dialogs.h"
+#include "settings/rooms/room_dialog.h"
+#include "settings/rooms/room_list_page.h"
+#include "settings/rooms/rooms_pages.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSqlQuery>
+#include <cstdio>
+
+namespace {
+
+// What the child process (the same test, started again) is told by the
+// parent: the data root to save on and the call to be cut at (0: none).
+constexpr char kChildRoot[] = "TESSARO_CUT_ROOT";
+constexpr char kChildCut[] = "TESSARO_CUT_AT";
+// The child's last line: how many calls its save made.
+constexpr char kCallsLine[] = "file-changing calls: ";
+
+struct Save {
+    const char* name;
+    // The rows and the names section that must agree.
+    const char* table;
+    const char* rowColumns;
+    const char* namesSection;
+};
+
+const Save kSaves[] = {
+    {"RoomAdded", "Room", "ID || '|' || PicName || '|' || RemarkLanguage1", "DBRoom"},
+    {"RoomRenamed", "Room", "ID || '|' || PicName || '|' || RemarkLanguage1", "DBRoom"},
+    {"RoomDeleted", "Room", "ID || '|' || PicName || '|' || RemarkLanguage1", "DBRoom"},
+    {"LightAdded", "Address_Light_Of_Room", "RoomID || '-' || LightID || '|' || Channel", "LightRemark"},
+};
+
+void PrintTo(const Save& save, std::ostream* out) {
+    *out << save.name;
+}
+
+class SavesCutOff : public support::Harness, public testing::WithParamInterface<Save> {
+  protected:
+    // The rows and names as a start finds them, one line each.
+    QStringList State() const {
+        QStringList state;
+        const QString connection = QStringLiteral("cut-state");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(Path(QStringLiteral("Database/DB.db")));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            EXPECT_TRUE(db.open());
+            QSqlQuery q(db);
+            EXPECT_TRUE(q.exec(
+                QStringLiteral("select %1 from %2 order by 1").arg(GetParam().rowColumns, GetParam().table)));
+            while (q.next())
+                state << QStringLiteral("row ") + q.value(0).toString();
+        }
+        QSqlDatabase::removeDatabase(connection);
+        const ui::IniFile names(Path(QStringLiteral("Database/Config/English.ini")));
+        for (const QString& key : names.ReadSection(GetParam().namesSection))
+            state << QStringLiteral("name %1=%2").arg(key, names.ReadString(GetParam().namesSection, key));
+        return state;
+    }
+    // What the save prepared and left beside the names file.
+    QStringList Leftovers() const {
+        return QDir(Path(QStringLiteral("Database/Config")))
+            .entryList({QStringLiteral("*.tessaro-save-*")}, QDir::Files | QDir::Hidden);
+    }
+    // Every file of the data root, to put it back before each cut.
+    QMap<QString, QByteArray> Files() const {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files[QDir(root).relativeFilePath(path)] = ReadFile(QDir(root).relativeFilePath(path));
+        }
+        return files;
+    }
+    void PutBack(const QMap<QString, QByteArray>& files) {
+        ASSERT_TRUE(QDir(root).removeRecursively() && QDir().mkpath(root));
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            WriteFile(it.key(), it.value());
+    }
+    // This test again in a process of its own, cut at the given call; its
+    // count of calls when it was not cut, -1 when it was.
+    int RunChild(int cutAt) {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kChildRoot, root);
+        env.insert(kChildCut, QString::number(cutAt));
+        child.setProcessEnvironment(env);
+        child.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+                    {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+        if (!child.waitForFinished(60000)) {
+            child.kill();
+            child.waitForFinished();
+            ADD_FAILURE() << "the saving process did not end";
+            return -1;
+        }
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        if (child.exitStatus() == QProcess::CrashExit) return -1;
+        const qsizetype at = out.indexOf(QLatin1String(kCallsLine));
+        EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
+        EXPECT_GE(at, 0) << out.toStdString();
+        return at < 0
+                   ? 0
+                   : out.mid(at + qsizetype(sizeof(kCallsLine) - 1)).section(QLatin1Char('\n'), 0, 0).toInt();
+    }
+    // The panel started on the data root and ended once it is up.
+    void StartPanel() {
+        QProcess panel;
+        panel.start(support::BuildPath(TESSARO_PATH),
+                    {"--root", root, "--local-ips", "127.0.0.1", "--port", QString::number(port),
+                     "--no-dialogs", "-platform", "offscreen", "--quit-after-startup"});
+        ASSERT_TRUE(panel.waitForFinished(30000));
+        ASSERT_EQ(panel.exitCode(), 0) << panel.readAllStandardError().toStdString();
+    }
+
+    // ---- The child: the save itself ------------------------------------------------------
+    void SaveInChild(int cutAt) {
+        root = qEnvironmentVariable(kChildRoot);
+        data::SetDataRoot(root);
+        support::CutAtCall cut(cutAt); // before the connections are opened
+        ASSERT_TRUE(data::OpenDatabase(Path(QStringLiteral("Database/DB.db"))));
+        ASSERT_TRUE(data::OpenMediaDatabase(Path(QStringLiteral("Database/Video/Video.db"))));
+        ASSERT_TRUE(ui::OpenLanguageFiles());
+        RegisterRoomsPages(registry);
+        RegisterFeaturesPages(registry);
+        notifier.answer = ui::kIdYes;
+        const std::string save = GetParam().name;
+        if (save == "LightAdded") {
+            auto& d = Open<TfrmSettings_Channel_Setup>();
+            d.InitDialog(TfrmSettings_Channel_Setup::kAdd, 1, 0, QStringLiteral("Hall"));
+            d.editSubnetID->setText(QStringLiteral("1"));
+            d.editDeviceID->setText(QStringLiteral("13"));
+            d.editChns->setText(QStringLiteral("7"));
+            d.editLightRemark->setText(QStringLiteral("Cut light"));
+            cut.Arm();
+            EXPECT_TRUE(d.Save());
+        } else {
+            auto& p = Open<TfrmSettingsForRoom>();
+            if (save != "RoomAdded") ui::ChooseGridRow(p.strgrid, 2);
+            WhenShown<TfrmSettings_Setup_Room>([&](TfrmSettings_Setup_Room& d) {
+                if (save == "RoomAdded") {
+                    d.editRoomName->setText(QStringLiteral("Cut room"));
+                    d.imgRoomClick(2);
+                } else {
+                    d.editRoomName->setText(QStringLiteral("Cut room name"));
+                }
+                cut.Arm();
+                d.imgSaveClick();
+                if (d.isVisible()) d.close();
+            });
+            if (save == "RoomAdded") p.imgAddClick();
+            if (save == "RoomRenamed") p.imgModifyClick();
+            if (save == "RoomDeleted") {
+                cut.Arm();
+                p.imgDeleteClick();
+            }
+        }
+        std::printf("%s%d\n", kCallsLine, cut.Calls());
+        std::fflush(stdout);
+    }
+};
+
+} // namespace
+
+TEST_P(SavesCutOff, RowsAndNamesAreBothOldOrBothNewAfterEveryCut) {
+    if (qEnvironmentVariableIsSet(kChildRoot)) {
+        SaveInChild(qEnvironmentVariableIntValue(kChildCut));
+        return;
+    }
+    PrepareStartup();
+    CreateDatabaseFiles();
+    CreateLanguageFiles("[DBRoom]\n00001=Hall\n00002=Kitchen\n[LightRemark]\n1-1=Ceiling\n");
+    SqlAll(
+        {"insert into Room (ID, PicName, OrderID, RemarkLanguage1) values (1, 'Living room.jpg', 1, 'Hall'), "
+         "(2, 'Kitchen.jpg', 2, 'Kitchen')",
+         "insert into System_Of_Room (RoomID, SystemID) values (1, 1)",
+         "insert into Address_Light_Of_Room (RoomID, LightID, SubNetID, DeviceID, Channel, LightLevel, "
+         "OrderID, CanDimming) values (1, 1, 1, 12, 1, 80, 1, 1)"});
+    const QMap<QString, QByteArray> before = Files();
+    const QStringList old = State();
+
+    // Uncut, the save changes both.
+    const int calls = RunChild(0);
+    StartPanel();
+    const QStringList saved = State();
+    ASSERT_NE(saved, old) << "the save changed nothing";
+    ASSERT_GT(calls, 0);
+
+    int asBefore = 0, asSaved = 0;
+    for (int cut = 1; cut <= calls; ++cut) {
+        SCOPED_TRACE("cut before call " + std::to_string(cut) + " of " + std::to_string(calls));
+        PutBack(before);
+        ASSERT_EQ(RunChild(cut), -1) << "not cut";
+        StartPanel();
+        const QStringList state = State();
+        if (state == old)
+            ++asBefore;
+        else if (state == saved)
+            ++asSaved;
+        else
+            ADD_FAILURE() << "rows and names disagree:\n"
+                          << state.join('\n').toStdString() << "\nbefore:\n"
+                          << old.join('\n').toStdString() << "\nsaved:\n"
+                          << saved.join('\n').toStdString();
+        EXPECT_EQ(Leftovers(), QStringList()) << "left beside the names file";
+    }
+    // The cuts fell on both sides of the commit.
+    EXPECT_GT(asBefore, 0);
+    EXPECT_GT(asSaved, 0);
+    std::printf("%s: %d calls, %d cuts kept the old rows and names, %d the saved ones\n", GetParam().name,
+                calls, asBefore, asSaved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, SavesCutOff, testing::ValuesIn(kSaves),
+                         [](const testing::TestParamInfo<Save>& info) {
+                             return std::string(info.param.name);
+                         });
