@@ -9,6 +9,7 @@
 
 #include "core/data/database.h"
 #include "core/page/page_ids.h"
+#include "core/page/stored_file.h"
 #include "core/ui/controls.h"
 #include "core/ui/drawn_tabs.h"
 #include "core/ui/language_files.h"
@@ -21,7 +22,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -164,11 +164,12 @@ void TfrmSettings_Video_new::ShowVideoInfo(int videoID) {
     editBriefStory->setText(v->BriefStory);
     editVideoPath->setText(v->VideoNetPath);
     // The pictures as stored: their names in the picture folder.
-    coverHint_ = v->PicNetPath;
-    infoHint_ = v->PicNameOfInfo;
+    const QString folder = media::PictureFolder();
+    coverHint_ = page::StoredFileText(folder, v->PicNetPath);
+    infoHint_ = page::StoredFileText(folder, v->PicNameOfInfo);
     editPicPath->setText(coverHint_);
     editPicOfInfo->setText(infoHint_);
-    if (const std::optional<QString> cover = media::PictureFile(media::PictureFolder(), coverHint_);
+    if (const std::optional<QString> cover = page::StoredFileSource(folder, coverHint_);
         cover && QFileInfo::exists(*cover))
         imgPic->SetPicture(ui::LoadPicture(*cover, imgPic->size()));
     cboStartLetter_video->setCurrentIndex(cboStartLetter_video->findText(v->StartLetter.toUpper()));
@@ -216,7 +217,7 @@ void TfrmSettings_Video_new::imgSave_videoClick() {
                                                           "http://server/film.avi, mms://server/film)")));
     // A new picture is copied first; the row takes its name only once copied.
     // The field shows a stored picture by its name; a name typed is one in
-    // the picture folder, a path one to copy there.
+    // the picture folder, a path one to copy there (page::StoredFileSource).
     auto picture = [this](QLineEdit* edit, QString& hint, QString& column) -> bool {
         const QString chosen = edit->text().trimmed();
         if (chosen == hint) return true;
@@ -225,12 +226,10 @@ void TfrmSettings_Video_new::imgSave_videoClick() {
             hint.clear();
             return true;
         }
-        const QString source = QDir::isAbsolutePath(chosen)
-                                   ? chosen
-                                   : media::PictureFile(media::PictureFolder(), chosen).value_or(QString());
+        const std::optional<QString> source = page::StoredFileSource(media::PictureFolder(), chosen);
         QString error = QStringLiteral("there is no such file");
-        const std::optional<QString> name = QFileInfo(source).isFile()
-                                                ? media::StorePicture(source, media::PictureFolder(), &error)
+        const std::optional<QString> name = source && QFileInfo(*source).isFile()
+                                                ? media::StorePicture(*source, media::PictureFolder(), &error)
                                                 : std::nullopt;
         if (!name) {
             AddMemo(QStringLiteral("The picture %1 could not be copied: %2").arg(chosen, error));

@@ -8,6 +8,7 @@
 #include "core/data/data_root.h"
 #include "core/data/failure_note.h"
 #include "core/page/file_dialog.h"
+#include "core/page/stored_file.h"
 #include "core/ui/language_files.h"
 #include "core/ui/shared_pictures.h"
 #include "core/ui/touch_button.h"
@@ -161,12 +162,11 @@ void SensorDialog::LoadSensorRow(int roomID, int sensorID) {
     chkEnabledVOLAlarm->setChecked(s->EnabledVOLAlarm);
     ShowSoundControls();
     if (s->EnabledVOLAlarm) {
-        SoundFileName = Context().Name(settings::kSensorSoundSection, key);
-        const std::optional<QString> path =
-            SoundFileName.isEmpty() ? std::nullopt
-                                    : data::SafeJoin(data::RootPath(QStringLiteral("wav")), SoundFileName);
-        if (!path) SoundFileName.clear(); // a stored name that would leave the folder is dropped
-        editVOLPath->setText(path.value_or(QString()));
+        // The sound as stored: its name in "wav" (a stored name that would
+        // leave the folder is dropped).
+        SoundFileName = page::StoredFileText(data::RootPath(QStringLiteral("wav")),
+                                             Context().Name(settings::kSensorSoundSection, key));
+        editVOLPath->setText(SoundFileName);
     } else {
         editVOLPath->clear();
     }
@@ -221,11 +221,12 @@ QString SensorDialog::SaveFailedText() const {
 
 bool SensorDialog::SoundInWav() const {
     const QString wav = data::RootPath(QStringLiteral("wav"));
-    if (data::SafeJoin(wav, SoundFileName) != editVOLPath->text())
-        return settings::CopySoundFile(editVOLPath->text(), wav, SoundFileName, Mode == kAdd);
-    if (QFileInfo(editVOLPath->text()).isFile()) return true;
-    data::NoteFailure(
-        QStringLiteral("cannot read %1: the file is not there").arg(data::ShownPath(editVOLPath->text())));
+    const std::optional<QString> source = page::StoredFileSource(wav, editVOLPath->text());
+    if (source && *source != data::SafeJoin(wav, SoundFileName))
+        return settings::CopySoundFile(*source, wav, SoundFileName, Mode == kAdd);
+    if (source && QFileInfo(*source).isFile()) return true;
+    data::NoteFailure(QStringLiteral("cannot read %1: the file is not there")
+                          .arg(data::ShownPath(source.value_or(editVOLPath->text()))));
     return false;
 }
 

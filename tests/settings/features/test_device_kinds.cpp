@@ -421,7 +421,7 @@ TEST_F(DeviceKinds, ModifyingASensorShowsItsSoundAndKeepsTheFileInWav) {
     EXPECT_TRUE(d.chkEnabledLog->isChecked());
     EXPECT_FALSE(d.chkEnabledLog->isVisible());
     EXPECT_TRUE(d.editVOLPath->isVisible());
-    EXPECT_EQ(d.editVOLPath->text(), Path("wav/bell.wav"));
+    EXPECT_EQ(d.editVOLPath->text().toStdString(), "bell.wav");
     d.ChooseFile = [this] { return Path("in/bell.wav"); };
     d.imgOpenFileClick();
     d.editContactNo->setText("4");
@@ -444,7 +444,7 @@ TEST_F(DeviceKinds, ASensorsOwnSoundMustStillBeInWavWhenItIsSavedAgain) {
     LanguageFiles.NamesIni.WriteString("alarm_vol_file_name_five_in_one", "1-2", "bell.wav");
     auto& d = Open<TfrmSetupSensor>();
     d.InitDialog(SensorDialog::kModify, 1, 2, "Sensor", "Hall", 21);
-    ASSERT_EQ(d.editVOLPath->text(), Path("wav/bell.wav"));
+    ASSERT_EQ(d.editVOLPath->text().toStdString(), "bell.wav");
     ASSERT_TRUE(QFile::remove(Path("wav/bell.wav")));
     d.editContactNo->setText("4");
     const QStringList before = SelectRows("Address_Sensor_Of_Room where RoomID = 1 and ID = 2", "ContactNo");
@@ -489,7 +489,7 @@ TEST_F(DeviceKinds, WithTheAlarmOffASensorIsSavedWithoutASoundThatCannotBeInWav)
         auto& d = Open<TfrmSetupSensor>();
         if (c.sensor) {
             d.InitDialog(SensorDialog::kModify, c.room, c.sensor, "Sensor", "Hall", 21);
-            ASSERT_EQ(d.editVOLPath->text(), Path("wav/bell.wav"));
+            ASSERT_EQ(d.editVOLPath->text().toStdString(), "bell.wav");
         } else {
             d.InitDialog(SensorDialog::kAdd, c.room, 0, "Sensor", "Empty", 21);
             for (QLineEdit* e : {d.editSubnetID, d.editDeviceID, d.editContactNo})
@@ -528,6 +528,39 @@ TEST_F(DeviceKinds, WithTheAlarmOffASensorIsSavedWithoutASoundThatCannotBeInWav)
         if (!c.sensor) Sql("delete from Address_Sensor_Of_Room where RoomID = 3");
     }
     EXPECT_TRUE(QFileInfo(Path("wav/siren.wav")).isDir());
+}
+
+// A sensor's alarm sound shows as it is stored, by its name in "wav" (as the
+// library's pictures show by their names in theirs), in both dialogs, never
+// by its path under the data root; saved again, that file is the sound and
+// stays as it is.
+TEST_F(DeviceKinds, TheVolFileFieldShowsTheSoundAsStored) {
+    WriteFile("wav/doorbell.wav", "ding");
+    Sql("update Address_Sensor_Of_Room set EnabledVOLAlarm = 1, AlarmVOLFile = 'doorbell.wav' "
+        "where RoomID = 1 and ID in (2, 6)");
+    {
+        const support::TestsOwnWrite own;
+        for (const char* key : {"1-2", "1-6"})
+            LanguageFiles.NamesIni.WriteString("alarm_vol_file_name_five_in_one", key, "doorbell.wav");
+    }
+    const struct {
+        const char* what;
+        int sensor, kind;
+    } cases[] = {{"a multi-sensor contact", 2, 21}, {"an input of a four-input module", 6, 29}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SensorDialog& d = c.kind == 29 ? static_cast<SensorDialog&>(Open<TfrmSetup_4_input_sensor>())
+                                       : static_cast<SensorDialog&>(Open<TfrmSetupSensor>());
+        d.InitDialog(SensorDialog::kModify, 1, c.sensor, "Sensor", "Hall", c.kind);
+        EXPECT_TRUE(d.editVOLPath->isVisible());
+        EXPECT_EQ(d.editVOLPath->text().toStdString(), "doorbell.wav");
+        EXPECT_TRUE(d.Save()) << Memo(&d).toStdString();
+        EXPECT_EQ(ReadFile("wav/doorbell.wav"), "ding");
+        EXPECT_EQ(
+            SelectRows(QStringLiteral("Address_Sensor_Of_Room where RoomID = 1 and ID = %1").arg(c.sensor),
+                       "EnabledVOLAlarm, AlarmVOLFile"),
+            QStringList{"1|doorbell.wav"});
+    }
 }
 
 TEST_F(DeviceKinds, ASoundNameThatWouldLeaveWavIsNotTaken) {

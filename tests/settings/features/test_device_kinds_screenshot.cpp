@@ -17,6 +17,7 @@
 #include "settings/objects/command_rows_panel.h"
 #include "tools/skingen/skin_pictures.h"
 
+#include "core/ui/language_files.h"
 #include "core/ui/string_grid.h"
 
 #include <QCheckBox>
@@ -93,9 +94,17 @@ TEST_F(DeviceKindsScreenshot, TheDialogs) {
     onoff.InitDialog(args);
     Save(&onoff, "device_onoff_dialog.png");
 
+    // The garden window rings the door bell: its sound shows as stored.
+    WriteFile("wav/doorbell.wav", "ding");
+    Sql("update Address_Sensor_Of_Room set EnabledVOLAlarm = 1 where RoomID = 1 and ID = 1");
+    {
+        const support::TestsOwnWrite own;
+        LanguageFiles.NamesIni.WriteString("alarm_vol_file_name_five_in_one", "1-1", "doorbell.wav");
+    }
     auto& sensor = OpenAsInstalled<TfrmSetupSensor>();
     sensor.InitDialog(SensorDialog::kModify, 1, 1, "Sensor", "Living room", 21);
-    sensor.chkEnabledVOLAlarm->setChecked(true);
+    EXPECT_TRUE(sensor.chkEnabledVOLAlarm->isChecked());
+    EXPECT_EQ(sensor.editVOLPath->text().toStdString(), "doorbell.wav");
     EXPECT_EQ(sensor.editControlledDeviceName->text(), "Garden window");
     Save(&sensor, "device_sensor_dialog.png");
 
