@@ -180,10 +180,14 @@ void TfrmSettings_Video_new::ShowVideoInfo(int videoID) {
 }
 
 void TfrmSettings_Video_new::imgSave_videoClick() {
+    SaveVideo();
+}
+
+bool TfrmSettings_Video_new::SaveVideo() {
     const ui::BusyCursor busy;
-    if (shownVideo_ <= 0) return;
+    if (shownVideo_ <= 0) return false;
     std::optional<media::Video> v = media::ReadVideo(Media(), shownVideo_);
-    if (!v) return;
+    if (!v) return false;
     v->VideoName = editVideoName->text();
     v->StartLetter = cboStartLetter_video->currentText();
     v->StartName1 = editStart1->text();
@@ -206,54 +210,64 @@ void TfrmSettings_Video_new::imgSave_videoClick() {
     v->VideoLanguageID = cboLanguage->currentIndex() < 0 ? 0 : cboLanguage->currentData().toInt();
     v->Ripped = chkRipped->isChecked();
     // The checks come first: a refused save copies no picture.
-    if (v->VideoName.isEmpty()) return AddMemo(T("00058", "Please type a name."));
+    const auto refuse = [this](const QString& line) {
+        AddMemo(line);
+        return false;
+    };
+    if (v->VideoName.isEmpty()) return refuse(T("00058", "Please type a name."));
     if (v->VideoNetPath.startsWith(QLatin1String("\\\\")))
         if (const QString why = media::WhyPathCannotTravel(v->VideoNetPath); !why.isEmpty())
-            return AddMemo(PathCannotTravelLine(why));
+            return refuse(PathCannotTravelLine(why));
     if (!media::VideoPathAccepted(v->VideoNetPath))
-        return AddMemo(
+        return refuse(
             T("00061", "The video path must be a network path (%")
                 .replace(QLatin1Char('%'), QStringLiteral("\\\\computer\\share\\film.avi, "
                                                           "http://server/film.avi, mms://server/film)")));
     // A new picture is copied first; the row takes its name only once copied.
     // The field shows a stored picture by its name; a name typed is one in
     // the picture folder, a path one to copy there (page::StoredFileSource).
-    auto picture = [this](QLineEdit* edit, QString& hint, QString& column) -> bool {
+    // The fields take the stored names once the row is saved: a save refused
+    // or failed keeps what was typed, to be copied again.
+    const QString folder = media::PictureFolder();
+    QString cover = coverHint_, info = infoHint_;
+    auto picture = [&](QLineEdit* edit, const QString& hint, QString& column, QString& stored) -> bool {
         const QString chosen = edit->text().trimmed();
         if (chosen == hint) return true;
         if (chosen.isEmpty()) {
             column.clear();
-            hint.clear();
+            stored.clear();
             return true;
         }
-        const std::optional<QString> source = page::StoredFileSource(media::PictureFolder(), chosen);
+        const std::optional<QString> source = page::StoredFileSource(folder, chosen);
         QString error = QStringLiteral("there is no such file");
         const std::optional<QString> name = source && QFileInfo(*source).isFile()
-                                                ? media::StorePicture(*source, media::PictureFolder(), &error)
+                                                ? media::StorePicture(*source, folder, &error)
                                                 : std::nullopt;
         if (!name) {
             AddMemo(QStringLiteral("The picture %1 could not be copied: %2").arg(chosen, error));
             return false;
         }
         column = *name;
-        hint = *name;
+        stored = *name;
         return true;
     };
-    if (!picture(editPicPath, coverHint_, v->PicNetPath) ||
-        !picture(editPicOfInfo, infoHint_, v->PicNameOfInfo))
-        return;
+    if (!picture(editPicPath, coverHint_, v->PicNetPath, cover) ||
+        !picture(editPicOfInfo, infoHint_, v->PicNameOfInfo, info))
+        return false;
     switch (WriteOutcome([&] { return media::UpdateVideo(Media(), *v); }, media::ItemResult::Failed,
                          media::WriteFailed,
                          Context().Text("20091010", "00002", "Failed. Please try again."))) {
     case media::ItemResult::Saved:
         break;
     case media::ItemResult::NameInUse:
-        return AddMemo(T("00060", "That name is in use already."));
+        return refuse(T("00060", "That name is in use already."));
     default:
-        return; // said with its reason
+        return false; // said with its reason
     }
     if (QTreeWidgetItem* node = FindNode(trvVideo->topLevelItem(0), shownVideo_, true))
         if (node->text(0) != v->VideoName) node->setText(0, v->VideoName);
+    coverHint_ = cover;
+    infoHint_ = info;
     {
         loading_ = true;
         editPicPath->setText(coverHint_);
@@ -263,6 +277,7 @@ void TfrmSettings_Video_new::imgSave_videoClick() {
     AddMemo(T("00062", "Saved."));
     VideoChanged = false;
     MarkChanged();
+    return true;
 }
 
 QString TfrmSettings_Video_new::DialogFolder(const QString& value) const {

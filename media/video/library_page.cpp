@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QTreeWidget>
 
 using media::Kind;
@@ -346,13 +347,32 @@ void TfrmSettings_Video_new::trvVideoClick() {
     if (VideoChanged && shownVideo_ > 0) {
         const QString question = T("00120", "Save the changes of the video?") + QStringLiteral("(") +
                                  editVideoName->text() + QStringLiteral(")");
-        if (Context().Notify().MsgDlg(question) == ui::kIdYes) imgSave_videoClick();
+        // A save refused or failed (its line says why) keeps the video shown
+        // with what was typed, as Save itself does.
+        if (Context().Notify().MsgDlg(question) == ui::kIdYes && !SaveVideo()) return StayOnShownVideo();
     }
     shownVideo_ = 0;
     const QTreeWidgetItem* node = trvVideo->currentItem();
     if (IsItem(node)) ShowVideoInfo(NodeID(node));
     SetEditorVisibility(Kind::Video);
     VideoChanged = false;
+}
+
+void TfrmSettings_Video_new::StayOnShownVideo() {
+    const auto choose = [this] {
+        QTreeWidgetItem* node = FindNode(trvVideo->topLevelItem(0), shownVideo_, true);
+        if (!node || (trvVideo->currentItem() == node && node->isSelected())) return;
+        const QSignalBlocker block(trvVideo);
+        trvVideo->setCurrentItem(node);
+    };
+    choose();
+    SetEditorVisibility(Kind::Video);
+    // A touch on another node marks that node once this handler is done (the
+    // view selects the touched row after making it current): the video's
+    // node is chosen again when the touch has been handled.
+    QTimer::singleShot(0, this, [choose, this, id = shownVideo_] {
+        if (shownVideo_ == id) choose();
+    });
 }
 
 void TfrmSettings_Video_new::trvOnlineTVClick() {

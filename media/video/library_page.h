@@ -126,6 +126,12 @@ class TfrmSettings_Video_new : public page::Page {
     media::Kind ActiveKind() const;
     void SetEditorVisibility(media::Kind kind);
     void ShowVideoInfo(int videoID);
+    // Saves the video editor; true when the video was saved. A refusal or a
+    // failure says why in the memo box and keeps what was typed.
+    bool SaveVideo();
+    // Chooses the shown video's node again (a save asked for before another
+    // node was shown was refused): the editor keeps what was typed.
+    void StayOnShownVideo();
     void ShowOnlineTVInfo(int id);
     void ClearVideoEditor();
     // The file dialog's start for a field's current value (media::FileDialogFolder).

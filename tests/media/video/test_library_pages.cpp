@@ -15,6 +15,7 @@
 #include "core/ui/string_grid.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/ui_state.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/harness.h"
 #include "tools/skingen/skin_pictures.h"
 
@@ -26,9 +27,11 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gmock/gmock.h>
+#include <optional>
 
 namespace {
 
@@ -178,6 +181,96 @@ TEST_F(LibraryPage, SavingAVideoCopiesTheNewCoverFirstAndAsksBeforeLeavingEdits)
     p.imgSave_videoClick();
     EXPECT_EQ(MediaRows("Video_Info", {"VideoNetPath"}, "VideoID").first(),
               "\\\\demo\\videos\\Movies\\Drama\\Demo clip.mp4");
+}
+
+// Another video touched while the editor holds changes asks whether to save
+// them; a save that Yes starts and that is refused or fails says why and
+// keeps the changed video shown with everything typed (the touched video is
+// neither shown nor chosen), as Save itself does. Nothing is stored.
+TEST_F(LibraryPage, ARefusedSaveBeforeAnotherVideoKeepsTheVideoAndWhatWasTyped) {
+    WritePicture("incoming/poster.jpg", Qt::yellow, QSize(100, 150));
+    struct Case {
+        const char* what;
+        QLineEdit* TfrmSettings_Video_new::*field;
+        QString typed;
+        bool fullDisk, libraryRefuses;
+        QString line; // the memo's top line holds it
+    };
+    const Case cases[] = {
+        {"an empty name", &TfrmSettings_Video_new::editVideoName, "", false, false,
+         "This field may not be empty."},
+        {"a name in use", &TfrmSettings_Video_new::editVideoName, "Demo clip", false, false,
+         "That name is in use already."},
+        {"a path no client can play", &TfrmSettings_Video_new::editVideoPath, "C:\\films\\x.avi", false,
+         false, "A video client cannot play this path."},
+        {"a path a client cannot receive", &TfrmSettings_Video_new::editVideoPath,
+         QString::fromUtf8("\\\\demo\\videos\\Snow\u2603man.mp4"), false, false,
+         "so the client could not open the file."},
+        {"a cover that is not there", &TfrmSettings_Video_new::editPicPath, "missing.jpg", false, false,
+         "The picture missing.jpg could not be copied: there is no such file"},
+        {"a cover on a full disk", &TfrmSettings_Video_new::editPicPath, Path("incoming/poster.jpg"), true,
+         false, "incoming/poster.jpg could not be copied: "},
+        {"a library that refuses the change", &TfrmSettings_Video_new::editAwards, "Two", false, true,
+         "Failed. Please try again: attempt to write a readonly database"},
+    };
+    auto& p = Open<TfrmSettings_Video_new>();
+    const QStringList columns = {"VideoName", "Director", "Awards", "VideoNetPath", "PicNetPath"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Harbour Lights afresh, edited.
+        notifier.answer = ui::kIdNo;
+        Choose(p.trvVideo, {});
+        Choose(p.trvVideo, {"Movies", "Drama", "Harbour Lights"});
+        ASSERT_FALSE(p.VideoChanged);
+        p.editDirector->setText("A. Mariner & Sons");
+        (p.*c.field)->setText(c.typed);
+        const QStringList rows = MediaRows("Video_Info", columns, "VideoID");
+        const QString name = p.editVideoName->text();
+        // Demo clip touched; Yes.
+        notifier.answer = ui::kIdYes;
+        notifier.texts.clear();
+        p.memo->clear();
+        QTreeWidgetItem* other = Node(p.trvVideo, {"Movies", "Drama", "Demo clip"});
+        const QPoint at = p.trvVideo->visualItemRect(other).center();
+        {
+            std::optional<support::FullDisk> full;
+            if (c.fullDisk) full.emplace();
+            if (c.libraryRefuses) MediaSql("pragma query_only = 1");
+            QTest::mouseClick(p.trvVideo->viewport(), Qt::LeftButton, {}, at);
+            if (c.libraryRefuses) MediaSql("pragma query_only = 0");
+        }
+        ASSERT_EQ(notifier.texts.size(), 1);
+        EXPECT_TRUE(notifier.texts.first().endsWith("(" + name + ")"))
+            << notifier.texts.first().toStdString();
+        const QString top = p.memo->toPlainText().section('\n', 0, 0);
+        EXPECT_TRUE(top.contains(c.line)) << top.toStdString();
+        EXPECT_EQ(MediaRows("Video_Info", columns, "VideoID"), rows);
+        // The changed video stays shown and chosen, with what was typed.
+        QTreeWidgetItem* edited = Node(p.trvVideo, {"Movies", "Drama", "Harbour Lights"});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return edited->isSelected() && !other->isSelected(); }));
+        EXPECT_EQ(p.trvVideo->currentItem(), edited);
+        EXPECT_TRUE(p.grpVideoInfo->isVisible());
+        EXPECT_EQ(p.editDirector->text().toStdString(), "A. Mariner & Sons");
+        EXPECT_EQ((p.*c.field)->text().toStdString(), c.typed.toStdString());
+        EXPECT_TRUE(p.VideoChanged);
+    }
+    // No leaves the changes: the touched video shows, nothing stored.
+    const QStringList rows = MediaRows("Video_Info", columns, "VideoID");
+    notifier.answer = ui::kIdNo;
+    Choose(p.trvVideo, {"Movies", "Drama", "Demo clip"});
+    EXPECT_EQ(p.editVideoName->text(), "Demo clip");
+    EXPECT_FALSE(p.VideoChanged);
+    EXPECT_EQ(MediaRows("Video_Info", columns, "VideoID"), rows);
+    // A stored picture's name typed survives a save the library refused: the
+    // next save stores it.
+    p.editPicPath->setText("long-weekend.jpg");
+    MediaSql("pragma query_only = 1");
+    Click(p.btnSave_video->Picture());
+    MediaSql("pragma query_only = 0");
+    EXPECT_EQ(MediaRows("Video_Info", columns, "VideoID"), rows);
+    EXPECT_EQ(p.editPicPath->text(), "long-weekend.jpg");
+    Click(p.btnSave_video->Picture());
+    EXPECT_EQ(MediaRows("Video_Info", {"PicNetPath"}, "VideoID").first(), "long-weekend.jpg");
 }
 
 // The cover and information picture fields show a stored picture as the
