@@ -7,6 +7,7 @@
 #include "library_page_parts.h"
 #include "library_pictures.h"
 
+#include "core/data/data_root.h"
 #include "core/data/database.h"
 #include "core/page/page_ids.h"
 #include "core/page/stored_file.h"
@@ -244,7 +245,8 @@ bool TfrmSettings_Video_new::SaveVideo() {
                                                 ? media::StorePicture(*source, folder, &error)
                                                 : std::nullopt;
         if (!name) {
-            AddMemo(QStringLiteral("The picture %1 could not be copied: %2").arg(chosen, error));
+            AddMemo(
+                QStringLiteral("The picture %1 could not be copied: %2").arg(data::ShownPath(chosen), error));
             return false;
         }
         column = *name;

@@ -107,7 +107,8 @@ std::optional<QString> PictureStore::Store(const QString& source, QString* error
         if (error) *error = why;
         return std::nullopt;
     };
-    if (!Ready()) return fail(QStringLiteral("cannot make the picture folder"));
+    // Each reason names the file it could not read or write, from the data root.
+    if (!Ready()) return fail(QStringLiteral("cannot make the folder %1").arg(data::ShownPath(folder_)));
     const QFileInfo info(source);
     const QString name = SafePictureName(info.fileName());
     const QString base = QFileInfo(name).completeBaseName();
@@ -116,9 +117,12 @@ std::optional<QString> PictureStore::Store(const QString& source, QString* error
     if (QFileInfo(info.absolutePath()) == QFileInfo(folder_) && info.fileName() == name) return name;
 
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return fail(in.errorString());
+    const auto cannotRead = [&] {
+        return fail(QStringLiteral("cannot read %1: %2").arg(data::ShownPath(source), in.errorString()));
+    };
+    if (!in.open(QIODevice::ReadOnly)) return cannotRead();
     const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) return fail(in.errorString());
+    if (in.error() != QFileDevice::NoError) return cannotRead();
     const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     auto candidate = [&](int n) {
         return n == 0 ? name : QStringLiteral("%1-%2%3").arg(base).arg(n).arg(suffix);
@@ -135,9 +139,13 @@ std::optional<QString> PictureStore::Store(const QString& source, QString* error
         ++n;
     firstFree = n;
 
+    const auto cannotWrite = [&](int k, const QString& why) {
+        return fail(QStringLiteral("cannot write %1: %2")
+                        .arg(data::ShownPath(folder_ + QLatin1Char('/') + candidate(k)), why));
+    };
     QTemporaryFile temp(folder_ + QStringLiteral("/.picture-XXXXXX"));
-    if (!temp.open()) return fail(temp.errorString());
-    if (temp.write(bytes) != bytes.size() || !temp.flush()) return fail(temp.errorString());
+    if (!temp.open()) return cannotWrite(n, temp.errorString());
+    if (temp.write(bytes) != bytes.size() || !temp.flush()) return cannotWrite(n, temp.errorString());
     for (; n < kMaxNames; ++n) {
         const QString next = candidate(n);
         const std::optional<QString> target = data::SafeJoin(folder_, next);
@@ -152,7 +160,7 @@ std::optional<QString> PictureStore::Store(const QString& source, QString* error
             return next;
         }
         const QFileInfo taken(*target);
-        if (!taken.exists()) return fail(QString::fromLocal8Bit(std::strerror(errno)));
+        if (!taken.exists()) return cannotWrite(n, QString::fromLocal8Bit(std::strerror(errno)));
         Add(next, taken.size(), {});
         if (Holds(next, bytes, digest)) return next;
     }

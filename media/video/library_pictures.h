@@ -21,7 +21,9 @@ std::optional<QString> PictureFile(const QString& folder, const QString& name);
 // itself, else name-1, name-2 ... A file of that name with the same content
 // is taken as it is. The copy goes to a temporary file first and is renamed
 // into place, so a failed copy leaves no half picture. Returns the stored
-// file name; nothing (and error set) when the copy failed.
+// file name; nothing when the copy failed, with error set to the file it
+// could not read or write (from the data root) and why ("cannot write
+// Video/pic/poster.jpg: No space left on device").
 std::optional<QString> StorePicture(const QString& source, const QString& folder, QString* error = nullptr);
 
 // StorePicture for many pictures into one folder (an import): the folder's

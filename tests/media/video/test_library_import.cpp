@@ -719,7 +719,8 @@ TEST_F(LibraryPictures, StoredUnderAUniqueNameNeverOutsideTheFolder) {
     EXPECT_EQ(StorePicture(folder + "/a-1.jpg", folder), "a-1.jpg"); // already there: nothing copied
     QString error;
     EXPECT_EQ(StorePicture(Path("in/missing.jpg"), folder, &error), std::nullopt);
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(error.startsWith("cannot read in/missing.jpg: "))
+        << error.toStdString();                                              // from the data root
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2); // no temporary file left
     for (const char* name : {"../x.jpg", "/etc/passwd", "", "a/b.jpg", ".."})
         EXPECT_EQ(PictureFile(folder, name), std::nullopt) << name;

@@ -273,6 +273,41 @@ TEST_F(LibraryPage, ARefusedSaveBeforeAnotherVideoKeepsTheVideoAndWhatWasTyped) 
     EXPECT_EQ(MediaRows("Video_Info", {"PicNetPath"}, "VideoID").first(), "long-weekend.jpg");
 }
 
+// A picture that cannot be copied into the picture folder (a full disk) is
+// named as the other lines name files: from the data root, the file it
+// could not write with the reason; nothing is stored, and once there is
+// room the same choice is saved.
+TEST_F(LibraryPage, APictureThatCannotBeCopiedIsNamedFromTheDataRoot) {
+    WritePicture("Photos/04 Night.jpg", Qt::darkBlue, QSize(100, 160));
+    WritePicture("Photos/05 Dawn.jpg", Qt::darkRed, QSize(160, 100));
+    auto& p = Open<TfrmSettings_Video_new>();
+    Choose(p.trvVideo, {"Movies", "Drama", "Demo clip"});
+    const QStringList columns = {"PicNetPath", "PicNameOfInfo"};
+    const std::pair<QLineEdit*, QString> cases[] = {{p.editPicPath, "04 Night.jpg"},
+                                                    {p.editPicOfInfo, "05 Dawn.jpg"}};
+    for (const auto& [field, file] : cases) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        const QStringList rows = MediaRows("Video_Info", columns, "VideoID");
+        field->setText(Path("Photos/" + file));
+        p.memo->clear();
+        {
+            const support::FullDisk full;
+            Click(p.btnSave_video->Picture());
+        }
+        const QString line = p.memo->toPlainText();
+        EXPECT_TRUE(line.contains("The picture Photos/" + file +
+                                  " could not be copied: cannot write Video/pic/" + file + ": "))
+            << line.toStdString();
+        EXPECT_FALSE(line.contains(dir.path())) << line.toStdString();
+        EXPECT_EQ(MediaRows("Video_Info", columns, "VideoID"), rows);
+        EXPECT_EQ(QDir(Path("Video/pic")).entryList({file, ".picture*"}, QDir::Files | QDir::Hidden),
+                  QStringList());
+        Click(p.btnSave_video->Picture());
+        EXPECT_EQ(field->text(), file);
+    }
+    EXPECT_EQ(MediaRows("Video_Info", columns, "VideoID").first(), "04 Night.jpg|05 Dawn.jpg");
+}
+
 // The cover and information picture fields show a stored picture as the
 // library stores it, by its name in the picture folder, not as a path
 // under the data root.
