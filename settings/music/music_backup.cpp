@@ -2,6 +2,7 @@
 
 #include "music_log.h"
 
+#include "core/data/data_root.h"
 #include "core/data/database.h"
 #include "core/data/file_save.h"
 
@@ -161,29 +162,34 @@ QString CheckAttachedSource(const QSqlDatabase& db) {
 }
 
 // Copies the ten tables from one schema of the connection into the other
-// (both emptied first), in a transaction of its own.
+// (both emptied first), in a transaction of its own. The error is the
+// database's reason ("database or disk is full"), for the line the user
+// reads; the log names the table.
 bool CopyTables(const QSqlDatabase& db, const QString& from, const QString& to, QString* error) {
+    const auto failed = [error](const QString& step, const QString& reason) {
+        qCWarning(lcMusicSettings).noquote() << step << reason;
+        if (error) *error = reason;
+        return false;
+    };
     data::Transaction transaction(db);
     if (!transaction.active())
-        return SetError(error,
-                        QStringLiteral("no transaction could be started: %1").arg(transaction.error()));
+        return failed(QStringLiteral("no transaction could be started:"), transaction.error());
     QSqlQuery query(db);
     for (const MusicTable& table : MusicTables())
-        if (!query.exec(QStringLiteral("delete from %1.%2").arg(to, table.name)))
-            return SetError(error, QStringLiteral("%1 could not be emptied: %2")
-                                       .arg(table.name, data::ErrorReason(query.lastError())));
+        if (!data::PrepareExec(query, QStringLiteral("delete from %1.%2").arg(to, table.name)))
+            return failed(QStringLiteral("%1.%2 could not be emptied:").arg(to, table.name),
+                          data::ErrorReason(query.lastError()));
     for (const MusicTable& table : MusicTables()) {
         const QString columns = table.columns.join(QLatin1Char(','));
         const QString sql =
             QStringLiteral("insert into %1.%2(%3) select %3 from %4.%2").arg(to, table.name, columns, from);
-        if (!query.exec(sql))
-            return SetError(error, QStringLiteral("%1 could not be copied: %2")
-                                       .arg(table.name, data::ErrorReason(query.lastError())));
+        if (!data::PrepareExec(query, sql))
+            return failed(QStringLiteral("%1.%2 could not be copied:").arg(to, table.name),
+                          data::ErrorReason(query.lastError()));
     }
     query.finish();
     if (!transaction.commit())
-        return SetError(error,
-                        QStringLiteral("the copy could not be committed: %1").arg(transaction.error()));
+        return failed(QStringLiteral("the copy could not be committed:"), transaction.error());
     return true;
 }
 
@@ -247,7 +253,9 @@ bool BackupMusicTables(const QSqlDatabase& db, const QString& blankPath, const Q
         return SetError(error, QStringLiteral("%1 is a live database of the panel").arg(target));
     QFile blank(blankPath);
     if (!blank.open(QIODevice::ReadOnly))
-        return SetError(error, QStringLiteral("the blank music database %1 cannot be read").arg(blankPath));
+        return SetError(
+            error,
+            QStringLiteral("the blank music database %1 cannot be read").arg(data::ShownPath(blankPath)));
 
     // The target is replaced in one step once the new file is complete and on
     // the disk: its content goes to a file without a name beside it (opened
@@ -257,7 +265,8 @@ bool BackupMusicTables(const QSqlDatabase& db, const QString& blankPath, const Q
     // a killed run leaves goes at the next backup.
     const QFileInfo info(target);
     if (!info.absoluteDir().exists())
-        return SetError(error, QStringLiteral("the folder of %1 does not exist").arg(target));
+        return SetError(error,
+                        QStringLiteral("the folder of %1 does not exist").arg(data::ShownPath(target)));
     data::FileWriter out(target);
     if (!out.Open()) return SetError(error, out.ErrorString());
     const data::WorkFolder work(QStringLiteral("tessaro-music-backup"));
@@ -284,15 +293,16 @@ bool BackupMusicTables(const QSqlDatabase& db, const QString& blankPath, const Q
     QFile built(building);
     if (!built.open(QIODevice::ReadOnly))
         return SetError(error, QStringLiteral("the backup cannot be read back: %1").arg(built.errorString()));
-    if (!out.WriteFrom(built) || !out.Commit())
-        return SetError(error, QStringLiteral("%1 could not be replaced: %2").arg(target, out.ErrorString()));
+    if (!out.WriteFrom(built) || !out.Commit()) return SetError(error, out.ErrorString());
     return true;
 }
 
 bool RestoreMusicTablesFromFile(const QSqlDatabase& db, const QString& path, QString* error) {
-    if (!QFileInfo(path).isFile()) return SetError(error, QStringLiteral("no file %1").arg(path));
+    if (!QFileInfo(path).isFile())
+        return SetError(error, QStringLiteral("no file %1").arg(data::ShownPath(path)));
     if (IsLiveDatabase(db, path))
-        return SetError(error, QStringLiteral("%1 is a live database of the panel").arg(path));
+        return SetError(error,
+                        QStringLiteral("%1 is a live database of the panel").arg(data::ShownPath(path)));
     const Attached attached(db, path);
     if (!attached.ok())
         return SetError(error, QStringLiteral("the file cannot be opened: %1").arg(attached.error()));

@@ -55,13 +55,15 @@ QString CheckMusicFile(const QSqlDatabase& db, const QString& path);
 
 // Writes the ten tables of db into a fresh copy of the blank music database
 // at target (an existing file is replaced). False with error set when any step
-// fails; target is then as it was.
+// fails, in words for the line the user reads (the file it could not write,
+// from the data root, or the database's reason); target is then as it was.
 bool BackupMusicTables(const QSqlDatabase& db, const QString& blankPath, const QString& target,
                        QString* error = nullptr);
 
 // Replaces the ten tables of db with the content of the music file at path,
 // in one transaction. False with error set when the file is refused (as
-// CheckMusicFile says) or any statement fails; the tables are then as they
+// CheckMusicFile says) or any statement fails (the database's reason, "database
+// or disk is full"; the log names the table); the tables are then as they
 // were.
 bool RestoreMusicTablesFromFile(const QSqlDatabase& db, const QString& path, QString* error = nullptr);
 

@@ -146,8 +146,8 @@ void MusicBackupPanel::imgBackup_settings_PexoClick() {
                                          &error);
             },
             [] { return QString(); })) {
-        OwnerPage().AddMemo(error);
-        OwnerPage().AddMemo(Msg(*this, "00051", "The music settings could not be backed up."));
+        OwnerPage().AddMemo(page::WithFailureReason(
+            Msg(*this, "00051", "The music settings could not be backed up."), error));
         return;
     }
     OwnerPage().AddMemo(Msg(*this, "00050", "The music settings were backed up."));
@@ -221,8 +221,7 @@ void MusicRestorePanel::imgRestore_musicClick() {
     QString error;
     if (!OwnerPage().WriteSaying([&] { return RestoreMusicTablesFromFile(db, path, &error); },
                                  [] { return QString(); })) {
-        OwnerPage().AddMemo(error);
-        OwnerPage().AddMemo(notRestored);
+        OwnerPage().AddMemo(page::WithFailureReason(notRestored, error));
         return;
     }
     emit restored();
@@ -361,8 +360,8 @@ void NuvoDefaultsPanel::imgNUVO_Default_settingsClick() {
     lblCmd->show();
     lblHint_defualt_nuvo->show();
     // A write the user started: the page's write path keeps the reason of
-    // the step that failed first (a statement of the database stages), and
-    // the closing line names it after the line of the stage that stopped.
+    // the step that failed first (a statement of the database stages); the
+    // closing line names the stage that stopped and that reason.
     QString error;
     const bool ok = OwnerPage().WriteSaying(
         [&] {
@@ -375,11 +374,11 @@ void NuvoDefaultsPanel::imgNUVO_Default_settingsClick() {
         },
         [] { return QString(); }); // the lines follow, once the page is known to be still open
     if (!guard.Holds()) return;
-    if (!ok && !error.isEmpty()) OwnerPage().AddMemo(error);
+    // One line: the stage that failed and why.
     OwnerPage().AddMemo(
         ok ? Msg(*this, "00056", "The NUVO default settings were loaded.")
            : page::WithFailureReason(Msg(*this, "00057", "The NUVO default settings could not be loaded."),
-                                     OwnerPage().WriteFailureReason()));
+                                     error.isEmpty() ? OwnerPage().WriteFailureReason() : error));
     HideProgress();
 }
 

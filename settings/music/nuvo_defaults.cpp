@@ -3,6 +3,8 @@
 #include "music_backup.h"
 #include "music_log.h"
 
+#include "core/data/failure_note.h"
+
 namespace settings::music {
 
 RS232Restore UnwiredRS232Restore() {
@@ -29,9 +31,19 @@ bool RunNuvoDefaults(const QSqlDatabase& db, const NuvoDefaultsJob& job, const R
                  &stageError))
         return fail(stageError.isEmpty() ? QStringLiteral("the gateway could not be written") : stageError);
     if (stillWanted && !stillWanted()) return fail(QStringLiteral("stopped"));
-    if (!RestoreMusicTablesFromFile(db, job.databasePath, &stageError)) return fail(stageError);
-    if (!SetMusicObjectsAddress(db, job.gateway))
-        return fail(QStringLiteral("the music command rows could not be given the gateway's address"));
+    // The database stages say which failed, in words, with the database's reason.
+    if (!RestoreMusicTablesFromFile(db, job.databasePath, &stageError))
+        return fail(
+            QStringLiteral("the gateway was written, but the music settings could not be replaced: %1")
+                .arg(stageError));
+    {
+        const data::FailureWatch watch(data::FailureWatch::Role::ListensOnly);
+        if (!SetMusicObjectsAddress(db, job.gateway)) {
+            const QString line =
+                QStringLiteral("the music command rows could not be given the gateway's address");
+            return fail(watch.Reason().isEmpty() ? line : line + QStringLiteral(": ") + watch.Reason());
+        }
+    }
     report(kNuvoDefaultSteps, kNuvoDefaultSteps);
     return true;
 }

@@ -37,9 +37,11 @@ struct NuvoDefaultsJob {
 
 // Runs the three stages. stillWanted is asked after the gateway stage (a page
 // that is closing, or the program, stops there with failure). False with
-// error set at the first stage that fails (the stage, in words; a statement
-// the database refused also tells a FailureWatch that lives its reason); a
-// failing gateway or database stage leaves the music tables as they were.
+// error set at the first stage that fails: the stage, in words a user reads,
+// and why ("the gateway was written, but the music settings could not be
+// replaced: database or disk is full"; a statement the database refused also
+// tells a FailureWatch that lives its reason). A failing gateway or database
+// stage leaves the music tables as they were.
 bool RunNuvoDefaults(const QSqlDatabase& db, const NuvoDefaultsJob& job, const RS232Restore& restore,
                      const std::function<void(int done, int total)>& progress,
                      const std::function<bool()>& stillWanted, QString* error);

@@ -219,7 +219,7 @@ TEST_F(MusicBackup, AStatementFailingHalfWayRollsTheWholeRestoreBack) {
         "'refused'); end");
     QString error;
     EXPECT_FALSE(music::RestoreMusicTablesFromFile(PanelDb(), target, &error));
-    EXPECT_TRUE(error.contains("Macro_Music_Zone_Volume")) << error.toStdString();
+    EXPECT_EQ(error.toStdString(), "refused"); // the database's reason; the log names the table
     EXPECT_EQ(MusicContent(), before);
 }
 
@@ -245,7 +245,7 @@ TEST_F(MusicBackup, ARefusedCommitSaysWhy) {
         ASSERT_TRUE(read.exec("commit"));
     }
     QSqlDatabase::removeDatabase("reader");
-    EXPECT_EQ(error, "the copy could not be committed: database is locked");
+    EXPECT_EQ(error, "database is locked");
     EXPECT_EQ(MusicContent(), before);
     EXPECT_TRUE(music::RestoreMusicTablesFromFile(PanelDb(), target, &error)) << error.toStdString();
 }

@@ -10,6 +10,7 @@
 
 #include "core/bus/bus_state.h"
 #include "core/bus/rs232_gateway.h"
+#include "core/data/database.h"
 #include "core/ui/drawn_tabs.h"
 #include "core/ui/keyboard.h"
 #include "core/ui/string_grid.h"
@@ -21,6 +22,7 @@
 #include "settings/music/music_transfer_panels.h"
 #include "settings/music/rs232_panels.h"
 #include "settings/objects/command_rows_panel.h"
+#include "tests/support/full_database_disk.h"
 #include "tests/support/touch.h"
 
 #include <QCheckBox>
@@ -505,7 +507,7 @@ TEST_F(NuvoDefaults, AFailingGatewayOrDatabaseStageLeavesTheTablesUntouched) {
         gatewayAnswers = false;
         page.nuvoDefaults->btnDefaults->Click();
         EXPECT_EQ(calls.size(), 1u);
-        EXPECT_EQ(MemoLines(page).mid(0, 2), (QStringList{"NUVO failed", "The gateway did not answer."}));
+        EXPECT_EQ(MemoLines(page).first(), "NUVO failed: The gateway did not answer.");
         EXPECT_EQ(MusicContent(), before);
         EXPECT_TRUE(page.nuvoDefaults->gaugeNUVO_default->isHidden());
         EXPECT_TRUE(page.nuvoDefaults->btnDefaults->Picture()->isEnabled());
@@ -521,24 +523,86 @@ TEST_F(NuvoDefaults, AFailingGatewayOrDatabaseStageLeavesTheTablesUntouched) {
 }
 
 // The last stage gives every music command row the gateway's address; one
-// the database refuses ends with the stage's line and the closing line with
-// the database's reason. The shipped tables are in, their addresses as
-// shipped.
+// the database refuses ends with one line: the stage, in words, and the
+// database's reason. The shipped tables are in, their addresses as shipped.
 TEST_F(NuvoDefaults, AnAddressStageTheDatabaseRefusesSaysWhy) {
     Sql("create trigger refuse_volume_address before update on Macro_Music_Zone_Volume "
         "begin select raise(abort, 'the zone volumes are locked'); end");
     auto& page = OpenWithGateway();
     page.nuvoDefaults->btnDefaults->Click();
     EXPECT_EQ(calls.size(), 1u);
-    EXPECT_EQ(MemoLines(page).mid(0, 2).join(" | ").toStdString(),
-              "NUVO failed: the zone volumes are locked | "
-              "the music command rows could not be given the gateway's address");
+    EXPECT_EQ(MemoLines(page).join(" | ").toStdString(),
+              "NUVO failed: the music command rows could not be given the gateway's address: "
+              "the zone volumes are locked");
     EXPECT_EQ(music::ReadZoneIDs(PanelDb()), (std::vector<int>{1, 2, 3, 4, 5, 6}));
     ASSERT_FALSE(Addresses().isEmpty());
     for (const QString& row : Addresses())
         EXPECT_FALSE(row.endsWith(":1|44")) << row.toStdString();
     EXPECT_TRUE(page.nuvoDefaults->gaugeNUVO_default->isHidden());
     EXPECT_TRUE(page.nuvoDefaults->btnDefaults->Picture()->isEnabled());
+}
+
+// On a disk that fills while the panel database is written (SQLite's own
+// "database or disk is full" at the commit, the change rolled back from its
+// journal; or at the first statement, as on a panel whose disk was full
+// already), the NUVO defaults' database stage and a restore each end with
+// one line, in words a user reads, with the database's reason: no table of
+// the database named, and the music tables as they were.
+TEST_F(NuvoDefaults, OnADiskThatFillsTheDatabaseStageSaysOneLineWithTheReason) {
+    SetText("MSG_New", "00049", "Not restored");
+    const QString file = Path("music backup.db");
+    ASSERT_TRUE(
+        music::BackupMusicTables(PanelDb(), Path(QString::fromLatin1(music::kBlankMusicDatabase)), file));
+    const QStringList before = MusicContent();
+    support::FullDatabaseDisk disk; // made before, and gone after, the connections it serves
+    const auto reopen = [this] {
+        const support::TestsOwnWrite own;
+        data::CloseDatabase();
+        ASSERT_TRUE(data::OpenDatabase(Path("Database/DB.db")));
+        ASSERT_TRUE(data::OpenMediaDatabase(Path("Database/Video/Video.db")));
+    };
+    reopen();
+    {
+        auto& page = OpenWithGateway();
+        page.musicRestore->SetPath(file);
+        const char* full = "database or disk is full";
+        const struct {
+            const char* what;
+            ui::TouchButton* button;
+            bool atFirstStatement; // else at the commit
+            std::string line;
+        } cases[] = {
+            {"the NUVO defaults", page.nuvoDefaults->btnDefaults, false,
+             std::string(
+                 "NUVO failed: the gateway was written, but the music settings could not be replaced: ") +
+                 full},
+            {"the NUVO defaults, the first statement refused", page.nuvoDefaults->btnDefaults, true,
+             std::string(
+                 "NUVO failed: the gateway was written, but the music settings could not be replaced: ") +
+                 full},
+            {"a restore", page.musicRestore->btnRestore, false, std::string("Not restored: ") + full},
+            {"a restore, the first statement refused", page.musicRestore->btnRestore, true,
+             std::string("Not restored: ") + full},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            Find<QPlainTextEdit>(&page, "memo")->clear();
+            if (c.atFirstStatement)
+                Sql(QStringLiteral("create trigger full_disk before delete on Define_Source_of_music begin "
+                                   "select raise(abort, '%1'); end")
+                        .arg(QLatin1String(full)));
+            else
+                disk.Arm();
+            c.button->Click();
+            EXPECT_EQ(disk.Failed(), !c.atFirstStatement);
+            disk.Disarm();
+            if (c.atFirstStatement) Sql("drop trigger full_disk");
+            EXPECT_EQ(MemoLines(page).join(" | ").toStdString(), c.line);
+            EXPECT_EQ(MusicContent(), before);
+        }
+        page.close();
+    }
+    data::CloseDatabase(); // before the disk goes
 }
 
 TEST_F(NuvoDefaults, ClosingTheProgramDuringTheGatewayStageWritesNoDefaults) {
