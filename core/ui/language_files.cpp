@@ -62,8 +62,7 @@ bool OpenLanguageFiles(QString* problem) {
     }
     if (!OpenLanguageFilesByName(fileName))
         return report(QStringLiteral("The language file name \"%1\" of the language ID %2 is refused.")
-                          .arg(fileName)
-                          .arg(LanguageFiles.LanguageID));
+                          .arg(fileName, QString::number(LanguageFiles.LanguageID)));
     if (!QFileInfo(LanguageFiles.TextIni.FileName()).isFile())
         return report(QStringLiteral("The language file %1 does not exist; the panel shows no texts.")
                           .arg(LanguageFiles.TextIni.FileName()));

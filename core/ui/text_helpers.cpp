@@ -1,5 +1,7 @@
 #include "text_helpers.h"
 
+#include <algorithm>
+
 namespace ui {
 
 QString GetDelimitedField(const QString& text, int n, const QString& separator, bool rest) {
@@ -45,6 +47,20 @@ void StringToBytes(const QString& text, std::span<uint8_t> buffer, int count, in
     const size_t n = std::min({size_t(count), size_t(bytes.size()), buffer.size() - size_t(start)});
     for (size_t i = 0; i < n; ++i)
         buffer[start + i] = uint8_t(bytes[qsizetype(i)]);
+}
+
+QString FillPlaceholders(const QString& text, std::initializer_list<std::pair<QChar, QString>> values) {
+    QString filled;
+    filled.reserve(text.size());
+    for (const QChar c : text) {
+        const auto* value =
+            std::find_if(values.begin(), values.end(), [c](const auto& v) { return v.first == c; });
+        if (value == values.end())
+            filled += c;
+        else
+            filled += value->second;
+    }
+    return filled;
 }
 
 QString GetStartLetter(const QString& name) {

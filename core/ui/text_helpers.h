@@ -5,7 +5,9 @@
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
+#include <utility>
 
 namespace ui {
 
@@ -24,6 +26,13 @@ QString BytesToString(QByteArrayView buffer, int start, int count);
 // buffer from start; never writes outside the buffer; bytes beyond the text
 // are left untouched.
 void StringToBytes(const QString& text, std::span<uint8_t> buffer, int count, int start);
+
+// The text with each of its placeholder characters replaced by that
+// character's value, all in one pass: a value keeps its own characters, a
+// placeholder character among them too ("% plays on @" with '%' "Live @ Park"
+// and '@' "Alpha" reads "Live @ Park plays on Alpha"), as it would not if the
+// placeholders were replaced one after another.
+QString FillPlaceholders(const QString& text, std::initializer_list<std::pair<QChar, QString>> values);
 
 // The name's first character upper-cased when it is a letter A..Z, else "".
 QString GetStartLetter(const QString& name);

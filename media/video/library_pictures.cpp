@@ -125,7 +125,7 @@ std::optional<QString> PictureStore::Store(const QString& source, QString* error
     if (in.error() != QFileDevice::NoError) return cannotRead();
     const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     auto candidate = [&](int n) {
-        return n == 0 ? name : QStringLiteral("%1-%2%3").arg(base).arg(n).arg(suffix);
+        return n == 0 ? name : QStringLiteral("%1-%2%3").arg(base, QString::number(n), suffix);
     };
 
     // A picture stored before under one of its names (the same size, then

@@ -10,6 +10,7 @@
 #include "core/ui/drawn_tabs.h"
 #include "core/ui/language_files.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/text_helpers.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/touch_check.h"
 #include "core/ui/widgets.h"
@@ -109,8 +110,9 @@ void TfrmVideo::CreateControls() {
     targets->SetReader([this] {
         std::vector<ui::GridRow> rows;
         for (const media::TargetMachine& m : machines_)
-            rows.push_back(
-                {m.ID, {QStringLiteral("%1 (%2-%3)").arg(m.Remark).arg(m.subnetID).arg(m.deviceID)}});
+            rows.push_back({m.ID,
+                            {QStringLiteral("%1 (%2-%3)")
+                                 .arg(m.Remark, QString::number(m.subnetID), QString::number(m.deviceID))}});
         return rows;
     });
     lsvTarget = targets->Grid();
@@ -476,8 +478,10 @@ QString TfrmVideo::PreviewText(const char* key, const char* fallback) const {
     return Context().Text(QStringLiteral("VideoPreview"), QLatin1String(key), QLatin1String(fallback));
 }
 
+// '%' is the item's name, '@' the machine's, both filled in one pass: a name
+// holding either character shows as it is.
 QString TfrmVideo::WithNames(QString text, const QString& item, const QString& machine) const {
-    return text.replace(QLatin1Char('%'), item).replace(QLatin1Char('@'), machine);
+    return ui::FillPlaceholders(text, {{QLatin1Char('%'), item}, {QLatin1Char('@'), machine}});
 }
 
 void TfrmVideo::SetMuteLook(ui::TImage* image, bool muted) {

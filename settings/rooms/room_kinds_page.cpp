@@ -109,7 +109,7 @@ void TfrmSettings_Device_Of_Room::LoadRoomCombo() {
     // RemarkLanguage1 follows the names file of the language in use.
     for (const data::NamedRoom& room : data::ReadRoomsFollowingNames(
              Context().Database(), [this](int id) { return Context().Name("DBRoom", ui::NumberKey(id)); }))
-        cboRoom->addItem(QStringLiteral("%1  (ID:%2)").arg(room.Name).arg(room.ID), room.ID);
+        cboRoom->addItem(QStringLiteral("%1  (ID:%2)").arg(room.Name, QString::number(room.ID)), room.ID);
     cboRoom->setCurrentIndex(-1); // no room chosen at the start
 }
 

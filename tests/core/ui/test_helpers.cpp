@@ -131,6 +131,31 @@ TEST(TextHelpers, BytesAndLetters) {
     EXPECT_FALSE(ui::IsCapitalLetter(""));
 }
 
+// Each placeholder is filled once, with its value as it is: a value holding
+// a placeholder character, or a "%1", keeps it.
+TEST(TextHelpers, PlaceholdersAreFilledInOnePass) {
+    const struct {
+        const char* text;
+        const char* item;
+        const char* machine;
+        const char* filled;
+    } cases[] = {
+        {"% plays on @", "'Live @ Park'", "Alpha", "'Live @ Park' plays on Alpha"},
+        {"% plays on @", "'50 % off'", "Hall @ %", "'50 % off' plays on Hall @ %"},
+        {"% plays on @", "'%1'", "@@", "'%1' plays on @@"},
+        {"@ and @ play %, %", "a", "b", "b and b play a, a"},
+        {"no placeholder", "a", "b", "no placeholder"},
+        {"% was deleted.", "", "unused", " was deleted."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::FillPlaceholders(QString::fromUtf8(c.text),
+                                       {{QLatin1Char('%'), QString::fromUtf8(c.item)},
+                                        {QLatin1Char('@'), QString::fromUtf8(c.machine)}})
+                      .toStdString(),
+                  c.filled)
+            << c.text << " / " << c.item << " / " << c.machine;
+}
+
 TEST_F(ListHelpers, ComboSearchAndCycling) {
     QComboBox combo;
     combo.addItems({"3-Hall", " 5-Kitchen-Top ", "5-Kitchen-Low", "7"});

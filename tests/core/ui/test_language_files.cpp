@@ -42,7 +42,8 @@ class LanguageTest : public ::testing::Test {
             ASSERT_TRUE(db.open());
             QSqlQuery q(db);
             ASSERT_TRUE(q.exec("create table Define_language(ID integer primary key, FileName text)"));
-            ASSERT_TRUE(q.exec("insert into Define_language values(2,'English.ini'),(3,'../evil.ini')"));
+            ASSERT_TRUE(q.exec(
+                "insert into Define_language values(2,'English.ini'),(3,'../evil.ini'),(4,'../%2.ini')"));
         }
     }
     void TearDown() override {
@@ -99,6 +100,11 @@ TEST_F(LanguageTest, RefusesAFileNameThatLeavesItsFolder) {
     WriteAll(root.filePath("language/Default.ini"), "[Language]\nLanguage=3\n");
     EXPECT_FALSE(ui::OpenLanguageFiles());
     EXPECT_EQ(ui::LangText("NUVO", "00001"), "");
+    // The refusal names the file as it is stored ("%2" in it too).
+    WriteAll(root.filePath("language/Default.ini"), "[Language]\nLanguage=4\n");
+    QString problem;
+    EXPECT_FALSE(ui::OpenLanguageFiles(&problem));
+    EXPECT_EQ(problem.toStdString(), "The language file name \"../%2.ini\" of the language ID 4 is refused.");
 }
 
 TEST_F(LanguageTest, MissingRowReadsAsEmpty) {

@@ -717,11 +717,16 @@ TEST_F(LibraryPictures, StoredUnderAUniqueNameNeverOutsideTheFolder) {
     EXPECT_EQ(StorePicture(Path("in2/a.jpg"), folder), "a-1.jpg"); // another one of that name
     EXPECT_EQ(ReadFile("Video/pic/a-1.jpg"), ReadFile("in2/a.jpg"));
     EXPECT_EQ(StorePicture(folder + "/a-1.jpg", folder), "a-1.jpg"); // already there: nothing copied
+    // A name holding "%2" keeps it; another picture of that name gets "-1" after it.
+    WritePicture("in/b%2.jpg", Qt::green);
+    WritePicture("in2/b%2.jpg", Qt::yellow);
+    EXPECT_EQ(StorePicture(Path("in/b%2.jpg"), folder), "b%2.jpg");
+    EXPECT_EQ(StorePicture(Path("in2/b%2.jpg"), folder), "b%2-1.jpg");
     QString error;
     EXPECT_EQ(StorePicture(Path("in/missing.jpg"), folder, &error), std::nullopt);
     EXPECT_TRUE(error.startsWith("cannot read in/missing.jpg: "))
         << error.toStdString();                                              // from the data root
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2); // no temporary file left
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 4); // no temporary file left
     for (const char* name : {"../x.jpg", "/etc/passwd", "", "a/b.jpg", ".."})
         EXPECT_EQ(PictureFile(folder, name), std::nullopt) << name;
     EXPECT_EQ(PictureFile(folder, "a.jpg"), folder + "/a.jpg");

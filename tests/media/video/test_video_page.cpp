@@ -304,6 +304,35 @@ TEST_F(VideoPageTest, NamesFromTheLibraryAndAClientShowAsText) {
     }
 }
 
+// A name holding a character that stands for a name in the page's lines
+// ('%' the entry, '@' the machine) shows as it is: each name fills its own
+// place once (Play selection of "Live @ Park" said the machine's name in
+// place of the "@"), in the Monitor's lines and its delete question, and a
+// machine's name in the target list keeps a "%2" of its own.
+TEST_F(VideoPageTest, NamesHoldingTheLinesPlaceholdersShowAsTheyAre) {
+    MediaSql("update Video_TargetMachine set Remark='Hall %2 @' where deviceID=60");
+    TfrmVideo& p = OpenPage();
+    EXPECT_EQ(ui::GridText(p.lsvTarget, 1, 1).toStdString(), "Hall %2 @ (1-60)");
+    link->videos = {"Live @ Park", "50 % off"};
+    p.cboTarget_machine_Remote->setCurrentIndex(0);
+    p.cboTarget_machine_RemoteClick(0);
+    p.pageCenter->setCurrentIndex(2);
+    p.pageList_of_monitor->setCurrentIndex(0);
+    for (int row = 1; row <= 2; ++row) {
+        const QString entry = link->videos.at(row - 1);
+        SCOPED_TRACE(entry.toStdString());
+        TouchCell(p.lstVideo_remote->Grid(), row, 1);
+        ASSERT_EQ(p.lstVideo_remote->ChosenName(), entry);
+        p.btnPlaySelected->Click();
+        EXPECT_EQ(MemoTop(p).section('.', 1).toStdString(),
+                  "'" + entry.toStdString() + "' plays on Hall %2 @");
+        notifier.answer = ui::kIdNo;
+        p.btnDelete_remote->Click();
+        EXPECT_EQ(notifier.texts.last().toStdString(),
+                  "Delete '" + entry.toStdString() + "' from the machine's list?");
+    }
+}
+
 TEST_F(VideoPageTest, AnEmptyListShowsZeroCountersAndNoArrows) {
     MediaSql("delete from OnlineTV_Info");
     TfrmVideo& p = OpenPage();

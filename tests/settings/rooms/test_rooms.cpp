@@ -302,6 +302,13 @@ TEST_F(Rooms, UploadWithoutAFileRefusesOrDoesNothing) {
 
 // ---- Device kinds -------------------------------------------------------------------
 
+// A room's name shows in the room choice as it is, a "%2" of its own too.
+TEST_F(Rooms, ARoomNameShowsInTheRoomChoiceAsItIs) {
+    SetName("DBRoom", "00002", "Kitchen %2");
+    auto& p = Open<TfrmSettings_Device_Of_Room>();
+    EXPECT_EQ(p.cboRoom->itemText(1).toStdString(), "Kitchen %2  (ID:2)");
+}
+
 TEST_F(Rooms, KindsAreOfferedAddedAndDeleted) {
     Sql("insert into System_Of_Room (RoomID, SystemID) values (2, 1)");
     Sql("insert into Address_Light_Of_Room (RoomID, LightID) values (2, 1), (1, 1)");
