@@ -2,6 +2,7 @@
 
 #include "page.h"
 
+#include "core/ui/chosen_row.h"
 #include "core/ui/notifier.h"
 
 #include <QEvent>
@@ -54,8 +55,10 @@ RecordList::RecordList(const Page& page, QWidget* parent, const QString& name, c
     grid_ = ui::MakeStringGrid(parent, name, place, columns, pixelSize, rowHeight);
     if (rules_.ticks) ui::SetGridTicks(grid_); // rows as high as the whole mark needs
     new HeaderGuard(grid_);
-    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
-        if (!filling_ && row != previous) emit rowChosen();
+    // The chosen row is the one shown selected; the grid's focus mark alone
+    // chooses nothing.
+    connect(grid_, &QTableWidget::itemSelectionChanged, this, [this] {
+        if (!filling_) emit rowChosen();
     });
     connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int) { Touched(row); });
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { DoubleTouched(row); });
@@ -92,7 +95,7 @@ void RecordList::RefillChoosing(int key) {
 
 void RecordList::Fill(std::optional<int> wanted, bool added) {
     const std::optional<int> before = ChosenKey();
-    const int beforeRow = grid_->currentRow();
+    const int beforeRow = ui::ChosenRow(grid_);
     const std::vector<int> oldKeys = Keys();
     const std::vector<ui::GridRow> rows = reader_ ? reader_() : std::vector<ui::GridRow>{};
     {
@@ -124,7 +127,7 @@ void RecordList::Fill(std::optional<int> wanted, bool added) {
         }
         if (row < 0) row = 1;
         if (none)
-            grid_->setCurrentCell(-1, -1);
+            ui::ChooseNone(grid_);
         else
             ui::ChooseGridRow(grid_, row);
         filling_ = false;
@@ -134,12 +137,12 @@ void RecordList::Fill(std::optional<int> wanted, bool added) {
 
 std::optional<int> RecordList::ChosenKey() const {
     int key = 0;
-    if (!ui::GridRowKey(grid_, grid_->currentRow(), &key)) return std::nullopt;
+    if (!ui::GridRowKey(grid_, ui::ChosenRow(grid_), &key)) return std::nullopt;
     return key;
 }
 
 int RecordList::ChosenRow() const {
-    return ChosenKey() ? grid_->currentRow() : -1;
+    return ChosenKey() ? ui::ChosenRow(grid_) : -1;
 }
 
 QString RecordList::ChosenText(int column) const {
@@ -166,7 +169,7 @@ void RecordList::ChooseFirst() {
 }
 
 void RecordList::ChooseRow(int row) {
-    const bool changed = row != grid_->currentRow();
+    const bool changed = row != ui::ChosenRow(grid_);
     {
         const QSignalBlocker quiet(grid_);
         ui::ChooseGridRow(grid_, row);

@@ -2,6 +2,8 @@
 // (core/ui/string_grid.h) over the rows a store gives, which keeps the row the
 // user chose.
 //
+// - The chosen row is the one shown selected (ui::ChosenRow): the grid's
+//   focus mark alone chooses nothing.
 // - A refill (after an add, a modify, a delete, another owner) keeps the
 //   chosen row by its key; a row that is gone leaves its place to the row
 //   now there (the new last row when it was the last); with nothing chosen

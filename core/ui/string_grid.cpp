@@ -1,5 +1,6 @@
 #include "string_grid.h"
 
+#include "chosen_row.h"
 #include "form_layout.h"
 #include "skin_colours.h"
 #include "touch_check.h"
@@ -198,7 +199,7 @@ void ChooseGridRow(QTableWidget* grid, int row) {
 }
 
 void MoveGridRow(QTableWidget* grid, int step) {
-    const int row = grid->currentRow();
+    const int row = ChosenRow(grid);
     if (row < 1) return;
     ChooseGridRow(grid, std::clamp(row + step, 1, grid->rowCount() - 1));
 }

@@ -11,6 +11,8 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace ui {
 
@@ -148,8 +150,17 @@ bool TickMarkDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
 void TickRowsOnTouch(QAbstractItemView* view) {
     if (!view) return;
     view->setItemDelegate(new TickMarkDelegate(view));
-    QObject::connect(view, &QAbstractItemView::clicked, view, [view](const QModelIndex& index) {
-        const QModelIndex first = index.siblingAtColumn(0);
+    // The row the finger pressed, followed through the list's changes: when
+    // the page's own answer to the touch (which comes first) filled the list
+    // again or removed the row, the touch ticks nothing, never the row now
+    // at that place.
+    auto pressed = std::make_shared<QPersistentModelIndex>();
+    QObject::connect(view, &QAbstractItemView::pressed, view,
+                     [pressed](const QModelIndex& index) { *pressed = index.siblingAtColumn(0); });
+    QObject::connect(view, &QAbstractItemView::clicked, view, [view, pressed](const QModelIndex& index) {
+        const QPersistentModelIndex touched = std::exchange(*pressed, QPersistentModelIndex());
+        if (!touched.isValid() || touched.row() != index.row() || touched.parent() != index.parent()) return;
+        const QModelIndex first = touched;
         const QVariant state = first.data(Qt::CheckStateRole);
         if (!state.isValid() || !(first.flags() & Qt::ItemIsUserCheckable) ||
             !(first.flags() & Qt::ItemIsEnabled))

@@ -3,6 +3,7 @@
 // leaves the folder shown, Save adds the file type and asks before it
 // replaces a file, Back chooses nothing.
 #include "core/page/file_dialog.h"
+#include "core/ui/chosen_row.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/keyboard.h"
 #include "core/ui/touch_button.h"
@@ -168,6 +169,42 @@ TEST_F(FileDialog, OpenManyTakesTheTickedFilesAndBackChoosesNothing) {
         });
     EXPECT_TRUE(none.isEmpty());
     EXPECT_EQ(page::FileTypesOf("Pictures (*.jpg *.JPEG *.bmp)"), QStringList({"jpg", "jpeg", "bmp"}));
+}
+
+// Opening a folder by a touch on its row in a dialog of ticks: the touch
+// belongs to the folder's row, and the list of the folder opened (whose row
+// at that place is a file) shows nothing ticked or chosen, so Open adds no
+// file the user never touched.
+TEST_F(FileDialog, OpeningAFolderByItsRowTicksAndChoosesNothingInTheFolderOpened) {
+    for (const char* folder : {"A", "B", "C"})
+        for (int i = 1; i <= 4; ++i)
+            WriteFile(QStringLiteral("Backups/Deep/%1/clip %2.mp4").arg(QLatin1String(folder)).arg(i), "v");
+    struct Case {
+        const char* folder; // touched in Backups/Deep, at its place in the list
+        int place;
+    };
+    const Case cases[] = {{"A", 0}, {"C", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QStringList chosen =
+            Run({page::FileChoice::OpenMany, Path("Backups/Deep"), page::FileTypesOf("All(*.*) (*)"), {}},
+                [&](page::FileNameDialog& d) {
+                    ASSERT_EQ(Rows(d).indexOf(QString::fromLatin1(c.folder)), c.place);
+                    TouchRow(d, QString::fromLatin1(c.folder));
+                    ASSERT_EQ(d.Folder(), Path(QStringLiteral("Backups/Deep/") + c.folder));
+                    ASSERT_EQ(Rows(d).size(), 4);
+                    for (int i = 0; i < d.lstFiles->count(); ++i)
+                        EXPECT_EQ(d.lstFiles->item(i)->checkState(), Qt::Unchecked) << i;
+                    EXPECT_EQ(ui::ChosenItem(d.lstFiles), nullptr) << "nothing chosen";
+                    TouchOK(d);
+                    EXPECT_TRUE(d.isVisible()) << "nothing ticked, nothing to open";
+                    EXPECT_TRUE(d.memo->toPlainText().contains("Please choose a file."));
+                    // A file touched is ticked, and opened.
+                    TouchRow(d, "clip 2.mp4");
+                    TouchOK(d);
+                });
+        EXPECT_EQ(chosen, QStringList{Path(QStringLiteral("Backups/Deep/") + c.folder + "/clip 2.mp4")});
+    }
 }
 
 // A folder with more entries than fit opens at its first entry, however far
