@@ -7,6 +7,7 @@
 #include "core/data/database.h"
 #include "core/page/page_ids.h"
 #include "core/page/page_registry.h"
+#include "core/ui/chosen_row.h"
 #include "core/ui/controls.h"
 #include "core/ui/modules.h"
 #include "core/ui/notifier.h"
@@ -177,7 +178,10 @@ void TfrmMessage::EnableButtons() {
 // ---- The list ------------------------------------------------------------------
 
 void TfrmMessage::FillList() {
+    // Filled again, the list shows no message chosen (nor a focus mark a
+    // touch could be taken for): Play and Delete wait for a touch on a row.
     lsv->clear();
+    ui::ChooseNone(lsv);
     const QSqlDatabase db = Context().Database();
     if (!db.isOpen()) return; // the page's design alone
     QSqlQuery q(db);
@@ -292,7 +296,7 @@ void TfrmMessage::imgStopClick() {
 void TfrmMessage::imgPlayClick() {
     if (mode_ == kRecording) return;
     current_.clear();
-    QTreeWidgetItem* item = lsv->currentItem();
+    const QTreeWidgetItem* item = ui::ChosenItem(lsv);
     if (!item) return;
     const int id = item->text(0).toInt();
     const QSqlDatabase db = Context().Database();
@@ -371,10 +375,12 @@ bool TfrmMessage::WriteStatus(int id, int status) {
 }
 
 void TfrmMessage::imgDeleteClick() {
-    QTreeWidgetItem* item = lsv->currentItem();
+    const QTreeWidgetItem* item = ui::ChosenItem(lsv);
     if (!item || item->text(0).isEmpty()) return;
-    if (Context().Notify().MsgDlg(Context().Text("MSG_New", "00005")) != ui::kIdYes) return;
+    // The message chosen when Delete was touched, whatever the list holds
+    // once the question is answered.
     const int id = item->text(0).toInt();
+    if (Context().Notify().MsgDlg(Context().Text("MSG_New", "00005")) != ui::kIdYes) return;
     QSqlDatabase db = Context().Database();
     const QString name = MessageFileName(db, id);
     // The row first: a file left behind is harmless, a row without its file

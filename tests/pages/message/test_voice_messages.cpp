@@ -2,6 +2,7 @@
 // wave file's header and contents, the rows, playback and deletion, saves
 // and deletes that fail and say why, and file names from the database that
 // try to leave the message folder.
+#include "core/ui/chosen_row.h"
 #include "core/ui/language_files.h"
 #include "core/ui/sound.h"
 #include "core/ui/sound_player.h"
@@ -10,6 +11,7 @@
 #include "pages/message/voice_messages.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/harness.h"
+#include "tests/support/touch.h"
 
 #include <QDir>
 #include <QFile>
@@ -442,6 +444,54 @@ TEST_F(VoiceMessagesTest, APlayedMarkThatCannotBeStoredSaysWhyAndTheMessagePlays
     EXPECT_EQ(page->memo->toPlainText(), "1.The save failed: attempt to write a readonly database");
     EXPECT_EQ(Messages(), QStringList{"1|2|2012-3-5 9.7.3.wav"});
     EXPECT_EQ(Listed(), QStringList{"1|New"});
+}
+
+// Delete twice in a row: the list filled again after the first shows no
+// message chosen, and a focus mark on a row (Qt puts one on the first row
+// when the list takes the focus again) is no choice. Delete from each of its
+// controls and Play then do nothing; only a message touched again is
+// deleted.
+TEST_F(VoiceMessagesTest, DeleteAndPlayActOnlyOnTheMessageShownChosen) {
+    Open();
+    for (int k = 0; k < 3; ++k) {
+        Record();
+        clock.Advance(1000);
+    }
+    ASSERT_EQ(Listed(), QStringList({"3|New", "2|New", "1|New"}));
+    const auto touchRow = [this](int row) {
+        QTreeWidgetItem* item = page->lsv->topLevelItem(row);
+        const QRect rect = page->lsv->visualItemRect(item);
+        support::TouchAt(page.get(), page->lsv->viewport()->mapTo(page.get(), rect.center()));
+        ASSERT_EQ(ui::ChosenItem(page->lsv), item) << "a touch chooses the row";
+    };
+    notifier.answer = ui::kIdYes;
+    touchRow(0);
+    Click(page->imgDelete);
+    ASSERT_EQ(Listed(), QStringList({"2|New", "1|New"}));
+    EXPECT_EQ(ui::ChosenItem(page->lsv), nullptr) << "filled again, no message is chosen";
+    EXPECT_EQ(page->lsv->currentItem(), nullptr) << "nor does a focus mark show";
+
+    // The focus mark on the first row, and none selected.
+    page->lsv->setFocus(Qt::OtherFocusReason);
+    page->lsv->setCurrentItem(page->lsv->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+    ASSERT_EQ(page->lsv->currentItem(), page->lsv->topLevelItem(0));
+    const qsizetype asked = notifier.texts.size();
+    for (QWidget* control : std::initializer_list<QWidget*>{page->lblTitle, page->Label1, page->imgDelete}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        Click(control);
+        EXPECT_EQ(notifier.texts.size(), asked) << "nothing chosen, nothing asked";
+    }
+    Click(page->imgPlay);
+    EXPECT_TRUE(sound.messages.isEmpty()) << "nothing chosen, nothing played";
+    EXPECT_EQ(Messages(), QStringList({"1|2|2012-3-5 9.7.3.wav", "2|2|2012-3-5 9.7.4.wav"}));
+
+    // The second delete, of the message touched: that one alone goes.
+    touchRow(1);
+    Click(page->imgDelete);
+    EXPECT_EQ(Messages(), QStringList({"2|2|2012-3-5 9.7.4.wav"}));
+    EXPECT_EQ(Listed(), QStringList({"2|New"}));
+    EXPECT_TRUE(QFile::exists(Path("Message/2012-3-5 9.7.4.wav")));
+    EXPECT_FALSE(QFile::exists(Path("Message/2012-3-5 9.7.3.wav")));
 }
 
 TEST_F(VoiceMessagesTest, TheDeleteImageItsCaptionAndThePageTitleEachDelete) {
