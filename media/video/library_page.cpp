@@ -9,6 +9,7 @@
 #include "core/data/database.h"
 #include "core/page/file_dialog.h"
 #include "core/page/page_ids.h"
+#include "core/ui/chosen_row.h"
 #include "core/ui/controls.h"
 #include "core/ui/drawn_tabs.h"
 #include "core/ui/language_files.h"
@@ -149,8 +150,9 @@ void TfrmSettings_Video_new::ConnectHandlers() {
     btnAddVideo->OnClick([this] { imgAddVideoClick(); });
     btnDeleteVideo->OnClick([this] { imgDeleteVideoClick(); });
     btnImportVideos->OnClick([this] { imgImportVideosClick(); });
-    connect(trvVideo, &QTreeWidget::currentItemChanged, this, [this] { trvVideoClick(); });
-    connect(trvOnlineTV, &QTreeWidget::currentItemChanged, this, [this] { trvOnlineTVClick(); });
+    // A node chosen (selected) is shown; the tree's focus mark alone chooses none.
+    connect(trvVideo, &QTreeWidget::itemSelectionChanged, this, [this] { trvVideoClick(); });
+    connect(trvOnlineTV, &QTreeWidget::itemSelectionChanged, this, [this] { trvOnlineTVClick(); });
     connect(page, &QTabWidget::currentChanged, this, &TfrmSettings_Video_new::pageChange);
     for (QTreeWidget* tree : {trvVideo, trvOnlineTV}) {
         tree->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -284,7 +286,7 @@ void TfrmSettings_Video_new::LoadCategoryTree(Kind kind, int selectID, bool item
 
 void TfrmSettings_Video_new::SetEditorVisibility(Kind kind) {
     QTreeWidget* tree = kind == Kind::OnlineTV ? trvOnlineTV : trvVideo;
-    const QTreeWidgetItem* node = tree->currentItem();
+    const QTreeWidgetItem* node = ui::ChosenItem(tree);
     const bool onTab = page->currentIndex() == (kind == Kind::OnlineTV ? 1 : 0);
     const bool item = IsItem(node);
     const bool folder = node && !item;
@@ -352,7 +354,7 @@ void TfrmSettings_Video_new::trvVideoClick() {
         if (Context().Notify().MsgDlg(question) == ui::kIdYes && !SaveVideo()) return StayOnShownVideo();
     }
     shownVideo_ = 0;
-    const QTreeWidgetItem* node = trvVideo->currentItem();
+    const QTreeWidgetItem* node = ui::ChosenItem(trvVideo);
     if (IsItem(node)) ShowVideoInfo(NodeID(node));
     SetEditorVisibility(Kind::Video);
     VideoChanged = false;
@@ -377,7 +379,7 @@ void TfrmSettings_Video_new::StayOnShownVideo() {
 
 void TfrmSettings_Video_new::trvOnlineTVClick() {
     shownChannel_ = 0;
-    const QTreeWidgetItem* node = trvOnlineTV->currentItem();
+    const QTreeWidgetItem* node = ui::ChosenItem(trvOnlineTV);
     if (IsItem(node)) ShowOnlineTVInfo(NodeID(node));
     SetEditorVisibility(Kind::OnlineTV);
 }
@@ -387,7 +389,7 @@ void TfrmSettings_Video_new::trvOnlineTVClick() {
 void TfrmSettings_Video_new::imgAddFolderClick() {
     if (page->currentIndex() > 1) return;
     QTreeWidget* tree = ActiveTree();
-    const QTreeWidgetItem* node = tree->currentItem();
+    const QTreeWidgetItem* node = ui::ChosenItem(tree);
     if (!node || IsItem(node)) return;
     const Kind kind = ActiveKind();
     auto* dialog = new TfrmAddFolder_Video(Context(), this);
@@ -402,7 +404,7 @@ void TfrmSettings_Video_new::imgAddFolderClick() {
 
 void TfrmSettings_Video_new::imgRenameClick() {
     if (page->currentIndex() > 1) return;
-    const QTreeWidgetItem* node = ActiveTree()->currentItem();
+    const QTreeWidgetItem* node = ui::ChosenItem(ActiveTree());
     if (!node || IsItem(node) || !node->parent()) return;
     const Kind kind = ActiveKind();
     auto* dialog = new TfrmAddFolder_Video(Context(), this);
@@ -417,7 +419,7 @@ void TfrmSettings_Video_new::imgRenameClick() {
 void TfrmSettings_Video_new::imgDeleteFolderClick() {
     if (page->currentIndex() > 1) return;
     QTreeWidget* tree = ActiveTree();
-    QTreeWidgetItem* node = tree->currentItem();
+    QTreeWidgetItem* node = ui::ChosenItem(tree);
     if (!node || IsItem(node) || !node->parent()) return;
     QString question = T("00059", "Delete the folder % with everything in it?");
     question.replace(QLatin1Char('%'), node->text(0));
@@ -437,7 +439,7 @@ void TfrmSettings_Video_new::imgDeleteFolderClick() {
 
 void TfrmSettings_Video_new::imgAddVideoClick() {
     if (page->currentIndex() > 1) return;
-    const QTreeWidgetItem* node = ActiveTree()->currentItem();
+    const QTreeWidgetItem* node = ui::ChosenItem(ActiveTree());
     if (!node || IsItem(node) || !node->parent()) return;
     const int folderID = NodeID(node);
     if (page->currentIndex() == 1) {
@@ -474,7 +476,7 @@ void TfrmSettings_Video_new::imgAddVideoClick() {
 void TfrmSettings_Video_new::imgDeleteVideoClick() {
     if (page->currentIndex() > 1) return;
     QTreeWidget* tree = ActiveTree();
-    QTreeWidgetItem* node = tree->currentItem();
+    QTreeWidgetItem* node = ui::ChosenItem(tree);
     if (!IsItem(node)) return;
     QString question = T("00063", "Delete %?");
     question.replace(QLatin1Char('%'), node->text(0));
@@ -499,7 +501,7 @@ void TfrmSettings_Video_new::imgDeleteVideoClick() {
 
 void TfrmSettings_Video_new::imgImportVideosClick() {
     if (page->currentIndex() != 0) return; // the import fills the video tree only
-    const QTreeWidgetItem* node = trvVideo->currentItem();
+    const QTreeWidgetItem* node = ui::ChosenItem(trvVideo);
     if (!node || IsItem(node))
         return AddMemo(QStringLiteral("Please select the folder you want to import to"));
     const int level = NodeLevel(node);

@@ -2,6 +2,7 @@
 
 #include "core/bus/bus_state.h"
 #include "core/bus/requests.h"
+#include "core/ui/chosen_row.h"
 #include "core/ui/controls.h"
 #include "core/ui/language_files.h"
 #include "core/ui/selection_frame.h"
@@ -144,8 +145,7 @@ void TfrmMacro_Security_Status::imgReadDataClick() {
 }
 
 void TfrmMacro_Security_Status::RefillList() {
-    QTreeWidgetItem* current = lsv->currentItem();
-    const int selected = current && current->isSelected() ? lsv->indexOfTopLevelItem(current) : -1;
+    const int selected = ui::ChosenRow(lsv);
     lsv->clear();
     const QString section = FormSection();
     for (int z = 1; z <= kZones; ++z) {
@@ -164,8 +164,8 @@ void TfrmMacro_Security_Status::RefillList() {
 }
 
 void TfrmMacro_Security_Status::lsvClick() {
-    const QTreeWidgetItem* row = lsv->currentItem();
-    if (!row || !row->isSelected()) return;
+    const QTreeWidgetItem* row = ui::ChosenItem(lsv);
+    if (!row) return;
     const int z = row->text(0).toInt();
     if (z < 1 || z > kZones) return;
     lblZoneIDValue->setText(QString::number(z));

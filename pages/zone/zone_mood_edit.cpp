@@ -4,6 +4,7 @@
 
 #include "zone_mood_store.h"
 
+#include "core/ui/chosen_row.h"
 #include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/notifier.h"
@@ -82,8 +83,9 @@ void TfrmEditMood::ConnectHandlers() {
     connect(imgUp, &ui::TImage::clicked, this, &TfrmEditMood::imgUpClick);
     connect(imgDown, &ui::TImage::clicked, this, &TfrmEditMood::imgDownClick);
     connect(imgKeyboard, &ui::TImage::clicked, this, &TfrmEditMood::imgKeyboardClick);
-    connect(strgrd, &QTableWidget::currentCellChanged, this,
-            [this](int row, int column, int, int) { strgrdSelectCell(column, row); });
+    // The mood shown is the one chosen (selected), never the grid's focus mark.
+    connect(strgrd, &QTableWidget::itemSelectionChanged, this,
+            [this] { strgrdSelectCell(1, ui::ChosenRow(strgrd)); });
 }
 
 void TfrmEditMood::FormCreate() {
@@ -126,7 +128,7 @@ void TfrmEditMood::SelectRow(int row) {
 }
 
 void TfrmEditMood::LoadMoodGrid(int roomID) {
-    const int selected = strgrd->currentRow();
+    const int selected = ui::ChosenRow(strgrd);
     const QSignalBlocker quiet(strgrd);
     const std::vector<zone::moods::MoodRow> moods = roomID > 0
                                                         ? zone::moods::ReadMoods(Context().Database(), roomID)
@@ -153,7 +155,7 @@ void TfrmEditMood::strgrdSelectCell(int /*column*/, int row) {
 }
 
 void TfrmEditMood::imgUpClick() {
-    int row = strgrd->currentRow();
+    int row = ui::ChosenRow(strgrd);
     if (row <= 1) row = strgrd->rowCount();
     row -= 1;
     SelectRow(row);
@@ -161,8 +163,9 @@ void TfrmEditMood::imgUpClick() {
 }
 
 void TfrmEditMood::imgDownClick() {
-    const int current = strgrd->currentRow();
-    const int row = current < strgrd->rowCount() - 1 ? current + 1 : 1;
+    // With none chosen, the first mood.
+    const int chosen = std::max(0, ui::ChosenRow(strgrd));
+    const int row = chosen < strgrd->rowCount() - 1 ? chosen + 1 : 1;
     SelectRow(row);
     ShowCurrentMood(row);
 }
@@ -185,7 +188,7 @@ void TfrmEditMood::imgSaveClick() {
         AddMemo(QStringLiteral("Mood name can not be null!"));
         return;
     }
-    const int row = strgrd->currentRow();
+    const int row = ui::ChosenRow(strgrd);
     int moodID = 0;
     if (!ui::GridRowKey(strgrd, row, &moodID)) return; // no mood
     using zone::moods::RenameResult;
@@ -213,7 +216,7 @@ void TfrmEditMood::imgDeleteCurMoodClick() {
 }
 
 void TfrmEditMood::DeleteCurrentMood(int roomID) {
-    const int row = strgrd->currentRow();
+    const int row = ui::ChosenRow(strgrd);
     int moodID = 0;
     if (!ui::GridRowKey(strgrd, row, &moodID)) return;
     const QString name = Cell(row, 1);

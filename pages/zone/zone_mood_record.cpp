@@ -8,6 +8,7 @@
 #include "core/bus/requests.h"
 #include "core/data/database.h"
 #include "core/data/music_status.h"
+#include "core/ui/chosen_row.h"
 #include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/language_files.h"
@@ -124,8 +125,10 @@ void TfrmSaveCurrentMood::ConnectHandlers() {
     connect(chkCurtain, &QCheckBox::clicked, this, &TfrmSaveCurrentMood::chkCurtainClick);
     connect(strgrdCurtain, &QTableWidget::cellClicked, this,
             [this](int row, int column) { strgrdCurtainSelectCell(column, row); });
-    connect(strgrdCurtain, &QTableWidget::currentCellChanged, this,
-            [this](int row, int column, int, int) { strgrdCurtainSelectCell(column, row); });
+    // A curtain chosen (selected) shows its operations; the grid's focus mark
+    // alone chooses none.
+    connect(strgrdCurtain, &QTableWidget::itemSelectionChanged, this,
+            [this] { strgrdCurtainSelectCell(kOperation, ui::ChosenRow(strgrdCurtain)); });
     connect(cboCurtain, &QComboBox::activated, this, &TfrmSaveCurrentMood::cboCurtainChange);
     connect(new ui::ClickRelay(panMain), &ui::ClickRelay::clicked, this, &TfrmSaveCurrentMood::panMainClick);
     connect(imgKeyboard, &ui::TImage::clicked, this, &TfrmSaveCurrentMood::imgKeyboardClick);
@@ -227,6 +230,7 @@ void TfrmSaveCurrentMood::LoadCurtainGrid(int roomID) {
         for (const auto& [column, value] : values)
             strgrdCurtain->item(r, column)->setText(QString::number(value));
     }
+    ui::ChooseNone(strgrdCurtain);
     cboCurtain->hide();
 }
 
@@ -269,7 +273,7 @@ void TfrmSaveCurrentMood::strgrdCurtainSelectCell(int /*column*/, int row) {
 }
 
 void TfrmSaveCurrentMood::cboCurtainChange() {
-    const int row = strgrdCurtain->currentRow();
+    const int row = ui::ChosenRow(strgrdCurtain);
     if (row < 1 || size_t(row) > curtains_.size() || cboCurtain->currentIndex() < 0) return;
     const int operation = cboCurtain->currentData().toInt();
     if (CurtainOperationOf(row) != operation) SetOperation(row, cboCurtain->currentText(), operation);

@@ -3,6 +3,7 @@
 #include "command_row_cells.h"
 
 #include "core/data/records.h"
+#include "core/ui/chosen_row.h"
 #include "core/ui/controls.h"
 #include "core/ui/definition_lists.h"
 #include "core/ui/form_layout.h"
@@ -177,8 +178,10 @@ void TfrmSettings_Object_Of_Scene_Setup::CreateControls() {
 }
 
 void TfrmSettings_Object_Of_Scene_Setup::ConnectHandlers() {
-    connect(strgrd, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-        if (!filling_) strgrdSelectCell(row);
+    // The editors lie over the row chosen (selected); the grid's focus mark
+    // alone chooses none.
+    connect(strgrd, &QTableWidget::itemSelectionChanged, this, [this] {
+        if (!filling_) strgrdSelectCell(ui::ChosenRow(strgrd));
     });
     connect(strgrd, &QTableWidget::cellClicked, this, [this](int row, int) {
         if (row != current_) strgrdSelectCell(row);
@@ -328,6 +331,7 @@ void TfrmSettings_Object_Of_Scene_Setup::LoadSelectedObjects(const settings::Com
     for (int r = 1; r <= RowCount(); ++r)
         for (int c = 0; c < kCommandCells; ++c)
             strgrd->setItem(r, c + 1, ui::GridCell(cells_[size_t(r - 1)][c]));
+    ui::ChooseNone(strgrd);
     filling_ = false;
     current_ = 0;
     SetEditorsVisible(false);

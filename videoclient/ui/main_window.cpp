@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "address_dialog.h"
+#include "core/ui/chosen_row.h"
 #include "status_bar_panel.h"
 #include "videoclient/client_log.h"
 
@@ -236,7 +237,8 @@ void TfrmMainVideoClient::ShowSelection(ListKind kind) {
     QTreeWidget* view = View(kind);
     const int selected = client_.List(kind).Selected();
     const QSignalBlocker block(view);
-    view->clearSelection();
+    // No entry selected shows none chosen, without a focus mark either.
+    ui::ChooseNone(view);
     if (QTreeWidgetItem* item = view->topLevelItem(selected)) {
         item->setSelected(true);
         view->setCurrentItem(item);
