@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <algorithm>
 #include <optional>
 
@@ -35,6 +36,21 @@ void TfrmVideo::LoadTargetMachines() {
         cboTarget_machine_Remote->addItem(m.Remark);
     cboTarget_machine_Remote->setCurrentIndex(-1);
     chosenSubnet_ = chosenDevice_ = 0;
+    // The machine list filled again shows no machine chosen, and the Monitor
+    // no longer shows one either: no lists (nor an entry of them chosen), no
+    // item watched and no state, until a machine is chosen and read.
+    remoteVideos_.clear();
+    remoteChannels_.clear();
+    videoRead_ = {};
+    channelRead_ = {};
+    lstVideo_remote->Refill();
+    lstOnlineTV_remote->Refill();
+    lblTotalVideos->setText(QStringLiteral("0"));
+    lblTotal_onlineTV_remote->setText(QStringLiteral("0"));
+    lblWatching_video_name_remote->clear();
+    lblPlayState_remote->clear();
+    lblPlayState_remote->setProperty("state", 0);
+    lblTypeNote->clear();
 }
 
 std::vector<TfrmVideo::Target> TfrmVideo::CheckedTargets() const {

@@ -7,6 +7,7 @@
 // client's status read after "Sent and playing"), the preview of a video on
 // its share (with the panel's libmpv player too); pictures of the page beside
 // the test for looking at.
+#include "media/video/library_page.h"
 #include "media/video/video_browser_store.h"
 #include "media/video/video_page.h"
 #include "media/video/video_pages.h"
@@ -1395,6 +1396,51 @@ TEST_F(VideoPageTest, TheMonitorListsChooseNothingWhenReadAndTheirDeleteTakesThe
     TouchCell(list->Grid(), 1, 1);
     p.PlaySelectionClick();
     EXPECT_EQ(link->calls.back().what, "control 1-60 3 2 Clip one");
+}
+
+// The video settings closed having changed the library: the machine list is
+// filled again and shows no machine chosen, and the Monitor shows nothing of
+// the machine it showed: no lists (nor an entry of them chosen), no item
+// watched, no state. Play selection then asks for a machine with nothing
+// shown chosen, and a machine chosen again is read anew.
+TEST_F(VideoPageTest, AfterTheVideoSettingsChangedTheLibraryTheMonitorShowsNoMachine) {
+    AddVideo(1, "Clip");
+    TfrmVideo& p = OpenPage();
+    p.pageCenter->setCurrentIndex(2);
+    p.cboTarget_machine_Remote->setCurrentIndex(0);
+    p.cboTarget_machine_RemoteClick(0);
+    TouchCell(p.lstVideo_remote->Grid(), 2, 1);
+    ASSERT_EQ(p.lstVideo_remote->ChosenName(), "Clip two");
+    p.ShowRemoteStatus(2, 1, "Clip two", 0, 1, 0, 50);
+    ASSERT_EQ(p.lblWatching_video_name_remote->text(), "Clip two");
+    ASSERT_EQ(p.lblTypeNote->text(), "Video");
+
+    WhenShown<TfrmSettings_Video_new>([](TfrmSettings_Video_new& settings) {
+        settings.Changed = true;
+        settings.close();
+    });
+    p.btnSettings->Click();
+    EXPECT_EQ(p.cboTarget_machine_Remote->currentIndex(), -1);
+    EXPECT_TRUE(p.cboTarget_machine_Remote->currentText().isEmpty());
+    for (page::RecordList* list : {p.lstVideo_remote, p.lstOnlineTV_remote}) {
+        EXPECT_EQ(list->Count(), 0);
+        EXPECT_EQ(list->ChosenKey(), std::nullopt);
+    }
+    for (QLabel* total : {p.lblTotalVideos, p.lblTotal_onlineTV_remote})
+        EXPECT_EQ(total->text(), "0");
+    for (QLabel* shown : {p.lblWatching_video_name_remote, p.lblPlayState_remote, p.lblTypeNote})
+        EXPECT_TRUE(shown->text().isEmpty()) << shown->objectName().toStdString();
+
+    link->calls.clear();
+    p.memo->clear();
+    p.btnPlaySelected->Click();
+    EXPECT_TRUE(link->calls.empty());
+    EXPECT_EQ(MemoTop(p).section('.', 1), "Please choose a target machine first!");
+
+    p.cboTarget_machine_Remote->setCurrentIndex(0);
+    p.cboTarget_machine_RemoteClick(0);
+    EXPECT_EQ(p.lstVideo_remote->Count(), 2);
+    EXPECT_EQ(p.lstVideo_remote->ChosenKey(), std::nullopt) << "read anew, nothing chosen";
 }
 
 TEST_F(VideoPageTest, PreviewPlaysTheVideoWhereItsShareIsMountedAndStoresTheMeasuredRunningTime) {
