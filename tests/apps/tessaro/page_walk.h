@@ -14,6 +14,7 @@
 #include "audio/music/music_settings.h"
 #include "audio/player/pages/player_pages.h"
 #include "core/bus/requests.h"
+#include "core/data/failure_note.h"
 #include "core/home/startup.h"
 #include "core/page/file_dialog.h"
 #include "core/page/page_ids.h"
@@ -74,8 +75,10 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 
 namespace walk {
@@ -274,6 +277,85 @@ inline ui::PinKeypad* KeypadOf(const QWidget* field, const QWidget* page) {
         if (keypad->Target() == field) return keypad;
     return nullptr;
 }
+
+// The lines of a page's memo box.
+inline QStringList MemoLines(QWidget* page) {
+    auto* shown = qobject_cast<page::Page*>(page);
+    if (!shown || !shown->memo) return {};
+    return shown->memo->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The states a page is walked in besides the one it opens in (state 0):
+// every room and device kind of the device configuration, every room of the
+// room's device kinds, a folder and an entry of each media tree; false when
+// the page has no such state.
+inline bool ChooseWalkState(const QString& id, int state, QWidget* page) {
+    if (state == 0) return true;
+    const auto choose = [](QComboBox* box, int index) {
+        if (!box || index >= box->count()) return false;
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+        return true;
+    };
+    if (id == page::id::kSettingsDeviceConfig) {
+        auto* rooms = page->findChild<QComboBox*>("cboZoneName");
+        auto* kinds = page->findChild<QComboBox*>("cboDevice");
+        // States 1 ... rooms x 12 kinds: a room, then one of its kinds.
+        const int room = (state - 1) / 12, kind = (state - 1) % 12;
+        if (!choose(rooms, room)) return false;
+        if (!choose(kinds, kind)) return true; // a room with fewer kinds: nothing more shows
+        return true;
+    }
+    if (id == page::id::kSettingsRoomDevices)
+        return choose(page->findChild<QComboBox*>("cboRoom"), state - 1);
+    if (id == page::id::kSettingsVideo) {
+        // 1, 2: a folder and an entry of the videos; 3, 4: of the channels.
+        if (state > 4) return false;
+        auto* tabs = page->findChild<QTabWidget*>("page");
+        auto* tree = page->findChild<QTreeWidget*>(state <= 2 ? "trvVideo" : "trvOnlineTV");
+        if (!tabs || !tree || !tree->topLevelItem(0)) return false;
+        tabs->setCurrentIndex(state <= 2 ? 0 : 1);
+        QTreeWidgetItem* folder =
+            tree->topLevelItem(0)->childCount() ? tree->topLevelItem(0)->child(0) : nullptr;
+        if (!folder) return false;
+        QTreeWidgetItem* chosen = folder;
+        if (state % 2 == 0) {
+            tree->expandItem(folder);
+            while (chosen->childCount())
+                chosen = chosen->child(0);
+        }
+        tree->setCurrentItem(chosen);
+        return true;
+    }
+    return false;
+}
+
+// The writes made while the walk listens, as the data layer checks them
+// (on any thread: the player's workers write its cache).
+class WriteRecorder {
+  public:
+    struct Write {
+        QString what; // the statement "insert into ..." or the file <path>
+        data::WriteAccount account;
+    };
+    WriteRecorder() {
+        data::SetWriteObserver([this](const QString& what, data::WriteAccount account) {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            writes_.push_back({what, account});
+        });
+    }
+    ~WriteRecorder() { data::SetWriteObserver(nullptr); }
+    WriteRecorder(const WriteRecorder&) = delete;
+    WriteRecorder& operator=(const WriteRecorder&) = delete;
+    std::vector<Write> Take() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return std::exchange(writes_, {});
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<Write> writes_;
+};
 
 // The demo house: its rows, names, skin and media library, and its devices
 // answering on the bus.

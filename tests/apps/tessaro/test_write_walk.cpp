@@ -83,33 +83,6 @@ std::vector<WalkRun> Runs() {
     return runs;
 }
 
-// The writes made while the walk listens, as the data layer checks them
-// (on any thread: the player's workers write its cache).
-class WriteRecorder {
-  public:
-    struct Write {
-        QString what; // the statement "insert into ..." or the file <path>
-        data::WriteAccount account;
-    };
-    WriteRecorder() {
-        data::SetWriteObserver([this](const QString& what, data::WriteAccount account) {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            writes_.push_back({what, account});
-        });
-    }
-    ~WriteRecorder() { data::SetWriteObserver(nullptr); }
-    WriteRecorder(const WriteRecorder&) = delete;
-    WriteRecorder& operator=(const WriteRecorder&) = delete;
-    std::vector<Write> Take() {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        return std::exchange(writes_, {});
-    }
-
-  private:
-    std::mutex mutex_;
-    std::vector<Write> writes_;
-};
-
 // A write as the report names it: a statement by its first words, a file by
 // its path.
 QString Short(const QString& what) {
@@ -155,12 +128,6 @@ QByteArray Digest(const QString& path) {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(&f);
     return hash.result();
-}
-
-QStringList MemoLines(QWidget* page) {
-    auto* shown = qobject_cast<page::Page*>(page);
-    if (!shown || !shown->memo) return {};
-    return shown->memo->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 // The texts of a page's captions.
@@ -255,48 +222,10 @@ class WriteWalk : public PageWalker, public ::testing::WithParamInterface<WalkRu
     // PIN's fields (a current PIN stays empty: the demo house has none).
     bool RevisitsShownControls() const override { return true; }
 
-    // The states a page is walked in besides the one it opens in: every
-    // room and device kind of the device configuration, every room of the
-    // room's device kinds, a folder and an entry of each media tree.
+    // Every page in the states it is walked in besides the one it opens in
+    // (walk::ChooseWalkState).
     bool ChooseState(const QString& id, int state, QWidget* page) override {
-        if (state == 0) return true;
-        const auto choose = [](QComboBox* box, int index) {
-            if (!box || index >= box->count()) return false;
-            box->setCurrentIndex(index);
-            emit box->activated(index);
-            return true;
-        };
-        if (id == page::id::kSettingsDeviceConfig) {
-            auto* rooms = page->findChild<QComboBox*>("cboZoneName");
-            auto* kinds = page->findChild<QComboBox*>("cboDevice");
-            // States 1 ... rooms x 12 kinds: a room, then one of its kinds.
-            const int room = (state - 1) / 12, kind = (state - 1) % 12;
-            if (!choose(rooms, room)) return false;
-            if (!choose(kinds, kind)) return true; // a room with fewer kinds: nothing more shows
-            return true;
-        }
-        if (id == page::id::kSettingsRoomDevices)
-            return choose(page->findChild<QComboBox*>("cboRoom"), state - 1);
-        if (id == page::id::kSettingsVideo) {
-            // 1, 2: a folder and an entry of the videos; 3, 4: of the channels.
-            if (state > 4) return false;
-            auto* tabs = page->findChild<QTabWidget*>("page");
-            auto* tree = page->findChild<QTreeWidget*>(state <= 2 ? "trvVideo" : "trvOnlineTV");
-            if (!tabs || !tree || !tree->topLevelItem(0)) return false;
-            tabs->setCurrentIndex(state <= 2 ? 0 : 1);
-            QTreeWidgetItem* folder =
-                tree->topLevelItem(0)->childCount() ? tree->topLevelItem(0)->child(0) : nullptr;
-            if (!folder) return false;
-            QTreeWidgetItem* chosen = folder;
-            if (state % 2 == 0) {
-                tree->expandItem(folder);
-                while (chosen->childCount())
-                    chosen = chosen->child(0);
-            }
-            tree->setCurrentItem(chosen);
-            return true;
-        }
-        return false;
+        return walk::ChooseWalkState(id, state, page);
     }
 
     // What a page needs typed or chosen so that the write of the control
