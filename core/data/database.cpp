@@ -1,5 +1,6 @@
 #include "database.h"
 #include "data_log.h"
+#include "data_root.h"
 #include "failure_note.h"
 
 #include <QDate>
@@ -58,12 +59,29 @@ void BindAll(QSqlQuery& query, const QVariantList& values) {
         query.bindValue(i, values.at(i));
 }
 
+// SQLite's result code of an error (extended); 0 when it gave none.
+int ResultCode(const QSqlError& error) {
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric);
+    return numeric ? code : 0;
+}
+
+// A failure of an open: SQLite's reason and code, and the message for the user.
+OpenFailure Unusable(const QString& path, const QSqlError& error) {
+    OpenFailure failure;
+    failure.code = ResultCode(error);
+    failure.reason = ErrorReason(error);
+    failure.message = DatabaseFileMessage(
+        path, UnusableFileWords(failure.code) + QStringLiteral(" and was left as it is"), failure.reason);
+    return failure;
+}
+
 // Opens connectionName on path without ever creating the file: the file must
 // exist, and SQLite is asked for read-write mode without create.
-bool OpenExisting(const QString& connectionName, const QString& path, OpenCheck check, QString* error) {
+bool OpenExisting(const QString& connectionName, const QString& path, OpenCheck check, OpenFailure* failure) {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile()) {
-        *error = QStringLiteral("Database file not found: %1").arg(path);
+        failure->message = DatabaseFileMessage(path, QStringLiteral("does not exist"));
         return false;
     }
     QSqlDatabase db = QSqlDatabase::contains(connectionName)
@@ -76,7 +94,7 @@ bool OpenExisting(const QString& connectionName, const QString& path, OpenCheck 
     db.setDatabaseName(url);
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=2000"));
     if (!db.open()) {
-        *error = ErrorText(db.lastError()) + QStringLiteral(": ") + path;
+        *failure = Unusable(path, db.lastError());
         return false;
     }
     // SQLite reads the file lazily; a file that is no database fails here
@@ -84,7 +102,7 @@ bool OpenExisting(const QString& connectionName, const QString& path, OpenCheck 
     {
         QSqlQuery probe(db);
         if (!probe.exec(QStringLiteral("select count(*) from sqlite_master"))) {
-            *error = ErrorText(probe.lastError()) + QStringLiteral(": ") + path;
+            *failure = Unusable(path, probe.lastError());
             probe.finish();
             db.close();
             return false;
@@ -93,7 +111,9 @@ bool OpenExisting(const QString& connectionName, const QString& path, OpenCheck 
         // A damaged file is refused before any page reads or writes it.
         if (check == OpenCheck::Full) {
             if (const QString damage = QuickCheckProblems(db); !damage.isEmpty()) {
-                *error = DamagedMessage(path, damage);
+                failure->message = DamagedMessage(path, damage);
+                failure->reason = damage;
+                failure->code = SQLITE_CORRUPT;
                 db.close();
                 return false;
             }
@@ -114,8 +134,43 @@ QString QuickCheckProblems(const QSqlDatabase& db) {
     return problems == QStringList{QStringLiteral("ok")} ? QString() : problems.join(QStringLiteral("; "));
 }
 
+QString UnusableFileWords(int code) {
+    switch (code & 0xff) {
+    case SQLITE_NOTADB:
+        return QStringLiteral("is not a database file");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("is damaged");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("cannot be opened");
+    case SQLITE_IOERR:
+        return QStringLiteral("cannot be read from the disk");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("is locked by another program");
+    case SQLITE_READONLY:
+        // Reading it needs a write first: the rollback of the journal that a
+        // write cut off (a power cut, a kill) left beside it.
+        return QStringLiteral("cannot be written to roll back a write that was cut off");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("may not be read");
+    case SQLITE_FULL:
+        return QStringLiteral("cannot be put right because the disk is full");
+    case SQLITE_NOMEM:
+        return QStringLiteral("cannot be read because the memory is short");
+    default:
+        return QStringLiteral("cannot be read");
+    }
+}
+
+QString DatabaseFileMessage(const QString& path, const QString& wrong, const QString& reason) {
+    QString text = QStringLiteral("The database file %1 %2").arg(ShownPath(path), wrong);
+    if (!reason.isEmpty()) text += QStringLiteral(" (%1)").arg(reason);
+    return text + QLatin1Char('.');
+}
+
 QString DamagedMessage(const QString& path, const QString& problems) {
-    return QStringLiteral("The database file %1 is damaged and was left as it is (%2).").arg(path, problems);
+    return DatabaseFileMessage(path, QStringLiteral("is damaged and was left as it is"), problems);
 }
 
 // ---- Shared group ----------------------------------------------------------
@@ -157,10 +212,14 @@ void NotifyError(const QString& text) {
 
 // ---- Open and close ------------------------------------------------------------
 
-bool OpenConnection(const QString& connectionName, const QString& path, OpenCheck check) {
-    QString error;
-    if (!OpenExisting(connectionName, path, check, &error)) {
-        NotifyError(error);
+bool OpenConnection(const QString& connectionName, const QString& path, OpenCheck check,
+                    OpenFailure* failure) {
+    OpenFailure why;
+    if (!OpenExisting(connectionName, path, check, &why)) {
+        if (failure)
+            *failure = why;
+        else
+            NotifyError(why.message);
         return false;
     }
     // Whether the program may use a connection's SQLite handle is learnt
@@ -173,20 +232,20 @@ bool OpenConnection(const QString& connectionName, const QString& path, OpenChec
     return true;
 }
 
-bool OpenDatabase(const QString& path, OpenCheck check) {
+bool OpenDatabase(const QString& path, OpenCheck check, OpenFailure* failure) {
     for (auto& q : SharedDatabase.panelQueries)
         q.reset();
-    if (!OpenConnection(kPanelConnection, path, check)) return false;
+    if (!OpenConnection(kPanelConnection, path, check, failure)) return false;
     const QSqlDatabase db = SharedDatabase.PanelConnection();
     for (auto& q : SharedDatabase.panelQueries)
         q = std::make_unique<QSqlQuery>(db);
     return true;
 }
 
-bool OpenMediaDatabase(const QString& path) {
+bool OpenMediaDatabase(const QString& path, OpenCheck check, OpenFailure* failure) {
     for (auto& q : SharedDatabase.mediaQueries)
         q.reset();
-    if (!OpenConnection(kMediaConnection, path)) return false;
+    if (!OpenConnection(kMediaConnection, path, check, failure)) return false;
     const QSqlDatabase db = SharedDatabase.MediaConnection();
     for (auto& q : SharedDatabase.mediaQueries)
         q = std::make_unique<QSqlQuery>(db);
@@ -197,6 +256,10 @@ void CloseDatabase() {
     for (auto& q : SharedDatabase.panelQueries)
         q.reset();
     if (QSqlDatabase::contains(kPanelConnection)) QSqlDatabase::database(kPanelConnection, false).close();
+    CloseMediaDatabase();
+}
+
+void CloseMediaDatabase() {
     for (auto& q : SharedDatabase.mediaQueries)
         q.reset();
     if (QSqlDatabase::contains(kMediaConnection)) QSqlDatabase::database(kMediaConnection, false).close();

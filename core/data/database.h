@@ -64,24 +64,44 @@ void NotifyError(const QString& text);
 // thread of its own: database_check.h).
 enum class OpenCheck { Full, Probe };
 
+// Why a database file could not be opened.
+struct OpenFailure {
+    QString message; // for the user: the file, what is wrong, SQLite's reason
+    QString reason;  // SQLite's own words ("file is not a database"); empty when it gave none
+    int code = 0;    // SQLite's result code (extended); 0 when it gave none
+};
+
 // Opens the panel database file on PanelConnection (or re-opens it on another
 // file) and creates PanelQuery1 ... PanelQuery6. A missing file is an error:
 // no empty database is ever created here. A file that fails SQLite's quick
 // check is refused as damaged and left untouched. Error box with the message,
-// false.
-bool OpenDatabase(const QString& path, OpenCheck check = OpenCheck::Full);
+// false; with failure given, the failure is put there instead of shown.
+bool OpenDatabase(const QString& path, OpenCheck check = OpenCheck::Full, OpenFailure* failure = nullptr);
 // The same for the media database on MediaConnection with MediaQuery1 ... 5.
-bool OpenMediaDatabase(const QString& path);
+bool OpenMediaDatabase(const QString& path, OpenCheck check = OpenCheck::Full,
+                       OpenFailure* failure = nullptr);
 // Opens any database file under its own connection name (the video client's
 // config database, tools, tests). Same rules as OpenDatabase.
-bool OpenConnection(const QString& connectionName, const QString& path, OpenCheck check = OpenCheck::Full);
+bool OpenConnection(const QString& connectionName, const QString& path, OpenCheck check = OpenCheck::Full,
+                    OpenFailure* failure = nullptr);
 // The problems SQLite's quick check finds in an open database (at most three,
 // joined by "; "); empty when there are none. It only reads.
 QString QuickCheckProblems(const QSqlDatabase& db);
+// What keeps SQLite from using a file, in plain words, for its result code:
+// "is not a database file", "is damaged", "cannot be read" ...
+QString UnusableFileWords(int code);
+// The message for a database file that cannot be used: the file as the user
+// reads it (relative to the data root), what is wrong with it (wrong, in
+// plain words) and SQLite's reason after it, when there is one: "The
+// database file Database/DB.db is not a database file and was left as it is
+// (file is not a database)."
+QString DatabaseFileMessage(const QString& path, const QString& wrong, const QString& reason = {});
 // The message for a database file refused as damaged.
 QString DamagedMessage(const QString& path, const QString& problems);
 // Closes the shared queries and both connections.
 void CloseDatabase();
+// Closes the media queries and the media connection only.
+void CloseMediaDatabase();
 
 // Runs one statement without a result set; false on failure (nothing shown).
 bool ExecSQLText(QSqlQuery& query, const QString& sql, const QVariantList& values = {});

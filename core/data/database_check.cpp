@@ -1,7 +1,9 @@
 #include "database_check.h"
 
+#include "data_root.h"
 #include "database.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlDatabase>
@@ -9,7 +11,10 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace data {
 
@@ -22,6 +27,35 @@ bool NeedsRollback(const QSqlError& error) {
     bool numeric = false;
     const int code = error.nativeErrorCode().toInt(&numeric);
     return numeric && (code & 0xff) == SQLITE_READONLY;
+}
+
+int ResultCodeOf(const QSqlError& error) {
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric);
+    return numeric ? code : 0;
+}
+
+// A file SQLite cannot read: what is wrong in plain words, its reason after.
+void NoteUnreadable(DatabaseCheck::Verdict& verdict, const QString& path, const QSqlError& error) {
+    verdict.problem =
+        NeedsRollback(error) ? DatabaseCheck::Verdict::JournalPending : DatabaseCheck::Verdict::Unreadable;
+    verdict.reason = ErrorReason(error);
+    verdict.text = DatabaseFileMessage(
+        path, UnusableFileWords(ResultCodeOf(error)) + QStringLiteral(" and was left as it is"),
+        verdict.reason);
+}
+
+// Whose tables a database of kind holds, for a message.
+QString TablesOf(SchemaKind kind) {
+    switch (kind) {
+    case SchemaKind::Panel:
+        return QStringLiteral("the panel's tables");
+    case SchemaKind::Media:
+        return QStringLiteral("the media library's tables");
+    case SchemaKind::VideoClient:
+        break;
+    }
+    return QStringLiteral("the video client's tables");
 }
 
 } // namespace
@@ -57,22 +91,20 @@ DatabaseCheck::Verdict DatabaseCheck::Run(const QString& path, SchemaKind kind) 
             QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
         QSet<QString> tables;
         if (!db.open()) {
-            verdict.problem = Verdict::Unreadable;
-            verdict.text = db.lastError().text().trimmed() + QStringLiteral(": ") + path;
+            NoteUnreadable(verdict, path, db.lastError());
         } else {
             QSqlQuery q(db);
             q.setForwardOnly(true);
             // Reading the schema proves the file is a database at all.
             if (!q.exec(QStringLiteral("select name from sqlite_master where type in ('table','view')"))) {
-                verdict.problem =
-                    NeedsRollback(q.lastError()) ? Verdict::JournalPending : Verdict::Unreadable;
-                verdict.text = q.lastError().text().trimmed() + QStringLiteral(": ") + path;
+                NoteUnreadable(verdict, path, q.lastError());
             } else {
                 while (q.next())
                     tables.insert(q.value(0).toString().toLower());
                 q.finish();
                 if (const QString damage = QuickCheckProblems(db); !damage.isEmpty()) {
                     verdict.problem = Verdict::Damaged;
+                    verdict.reason = damage;
                     verdict.text = DamagedMessage(path, damage);
                 }
             }
@@ -80,12 +112,79 @@ DatabaseCheck::Verdict DatabaseCheck::Run(const QString& path, SchemaKind kind) 
         if (verdict.problem == Verdict::None) {
             for (const QString& table : base)
                 if (!tables.contains(table.toLower())) verdict.missing << table;
-            if (!verdict.missing.isEmpty()) verdict.problem = Verdict::MissingTables;
+            if (verdict.missing.size() == base.size()) {
+                verdict.problem = Verdict::MissingTables;
+                verdict.text = DatabaseFileMessage(
+                    path, QStringLiteral("holds none of %1 (it is empty or another program's database) and "
+                                         "was left as it is")
+                              .arg(TablesOf(kind)));
+            } else if (!verdict.missing.isEmpty()) {
+                verdict.problem = Verdict::MissingTables;
+                verdict.text = DatabaseFileMessage(
+                    path, QStringLiteral("lacks %1 %2 and was left as it is")
+                              .arg(verdict.missing.size() == 1 ? QStringLiteral("the table")
+                                                               : QStringLiteral("the tables"),
+                                   verdict.missing.join(QStringLiteral(", "))));
+            }
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
     return verdict;
+}
+
+namespace {
+
+// Why the data root cannot be written (the system's words); empty when it can.
+QString RootNotWritableReason() {
+    if (::access(QFile::encodeName(DataRoot()).constData(), W_OK) == 0) return {};
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+} // namespace
+
+StartupOpen OpenAtStart(const QString& path, SchemaKind kind, const std::function<bool(OpenFailure*)>& open,
+                        const std::function<void()>& close, std::unique_ptr<DatabaseCheck> started,
+                        const std::function<void()>& meanwhile) {
+    StartupOpen result;
+    if (!QFileInfo(path).isFile()) {
+        result.outcome = StartupOpen::Missing;
+        result.message = DatabaseFileMessage(path, QStringLiteral("does not exist"));
+        return result;
+    }
+    // The checks read the file on a thread of their own while this one opens
+    // it; nothing is written before their verdict (opening it, SQLite rolls
+    // back a write that was cut off, as any connection that may write does).
+    std::unique_ptr<DatabaseCheck> check = std::move(started);
+    if (!check || check->Path() != path) check = std::make_unique<DatabaseCheck>(path, kind);
+    OpenFailure failure;
+    if (!open(&failure)) {
+        result.outcome = StartupOpen::Refused;
+        result.message = failure.message;
+        // The journal of a cut-off write cannot be rolled back where nothing
+        // may be written: the data root is what is wrong then.
+        if ((failure.code & 0xff) == SQLITE_READONLY) {
+            if (const QString why = RootNotWritableReason(); !why.isEmpty()) {
+                result.outcome = StartupOpen::RootNotWritable;
+                result.message = QStringLiteral("The data root %1 is not writable: %2 holds a write that was "
+                                                "cut off, which cannot be rolled back (%3: %4).")
+                                     .arg(DataRoot(), ShownPath(path), failure.reason, why);
+            }
+        }
+        return result;
+    }
+    if (meanwhile) meanwhile();
+    result.verdict = check->Wait();
+    // A file left with the journal of a write that was cut off could not be
+    // read by the check's read-only connection; the program's read-write one
+    // has rolled the journal back, so the file is checked again as it is now.
+    if (result.verdict.problem == DatabaseCheck::Verdict::JournalPending)
+        result.verdict = DatabaseCheck::Run(path, kind);
+    if (result.verdict.problem == DatabaseCheck::Verdict::None) return result;
+    close();
+    result.outcome = StartupOpen::Refused;
+    result.message = result.verdict.text;
+    return result;
 }
 
 } // namespace data

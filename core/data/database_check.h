@@ -10,13 +10,20 @@
 // read-only connection cannot do: such a file gets the verdict
 // JournalPending, and the program checks it again once its own read-write
 // connection has opened the file (which rolls the journal back).
+//
+// OpenAtStart runs the whole of it for a program's start: the checks, the
+// program's own connection, the check again after a rollback, and the
+// message for a file it refuses.
 #pragma once
 
+#include "core/data/database.h"
 #include "core/data/schema.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <future>
+#include <memory>
 
 namespace data {
 
@@ -25,7 +32,8 @@ class DatabaseCheck {
     struct Verdict {
         enum Problem { None, Unreadable, Damaged, MissingTables, JournalPending };
         Problem problem = None;
-        QString text;        // Unreadable, Damaged, JournalPending: the message for the user
+        QString text;        // every problem: the message for the user (the file relative to the data root)
+        QString reason;      // Unreadable, Damaged, JournalPending: SQLite's own words
         QStringList missing; // MissingTables: the base tables the file lacks, in schema order
         int baseTables = 0;  // the number of base tables of the kind
     };
@@ -52,5 +60,32 @@ class DatabaseCheck {
     Verdict verdict_;
     bool done_ = false;
 };
+
+// How the opening of a database file at a program's start ended.
+struct StartupOpen {
+    enum Outcome {
+        Opened,          // checked, and open on the program's connection
+        Missing,         // there is no such file (none is made)
+        Refused,         // it cannot be used; it was left as it is
+        RootNotWritable, // a write cut off left a journal that the data root does not let roll back
+    };
+    Outcome outcome = Opened;
+    DatabaseCheck::Verdict verdict; // Refused by the checks: their verdict (else its problem is None)
+    QString message;                // all but Opened: what the user is told
+};
+
+// Opens the database file at path for a program's start, with the checks of
+// kind: those started earlier (started, when it is for path) or started
+// here run beside open, the program's own read-write connection (given a
+// place for its failure, it must not show one), which rolls back the journal
+// a write cut off left; then meanwhile (when given) does work that writes
+// nothing, and the verdict is awaited. A file the checks could not read for
+// that journal is checked again as it is after the rollback. A refused file
+// is closed again (close) with nothing written into it. A journal that
+// cannot be rolled back because the data root cannot be written is said as
+// such. Nothing is shown here.
+StartupOpen OpenAtStart(const QString& path, SchemaKind kind, const std::function<bool(OpenFailure*)>& open,
+                        const std::function<void()>& close, std::unique_ptr<DatabaseCheck> started = nullptr,
+                        const std::function<void()>& meanwhile = {});
 
 } // namespace data

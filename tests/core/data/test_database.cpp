@@ -513,15 +513,38 @@ TEST_F(DatabaseServices, DatabaseCheckGivesEachFileItsVerdictAndWritesNothing) {
         QStringList missing;
         const char* text; // in the message
     };
+    // The file named from the data root, what is wrong in plain words, and
+    // SQLite's reason after it.
+    const char* noTables =
+        "holds none of the panel's tables (it is empty or another program's database) and was "
+        "left as it is.";
     const Case cases[] = {
         {"sound", sound, Verdict::None, {}, ""},
-        {"a base table dropped", roomLost, Verdict::MissingTables, {"Room"}, ""},
+        {"a base table dropped",
+         roomLost,
+         Verdict::MissingTables,
+         {"Room"},
+         "The database file Checked/RoomLost.db lacks the table Room and was left as it is."},
         {"another program's tables", foreign, Verdict::MissingTables,
-         data::BaseTables(data::SchemaKind::Panel), ""},
-        {"zero bytes", empty, Verdict::MissingTables, data::BaseTables(data::SchemaKind::Panel), ""},
-        {"no database", garbage, Verdict::Unreadable, {}, "Garbage.db"},
-        {"damaged pages", damaged, Verdict::Damaged, {}, "damaged"},
-        {"a journal left by a cut-off write", cut, Verdict::JournalPending, {}, "Cut.db"},
+         data::BaseTables(data::SchemaKind::Panel), noTables},
+        {"zero bytes", empty, Verdict::MissingTables, data::BaseTables(data::SchemaKind::Panel), noTables},
+        {"no database",
+         garbage,
+         Verdict::Unreadable,
+         {},
+         "The database file Checked/Garbage.db is not a database file and was left as it is (file is not a "
+         "database)."},
+        {"damaged pages",
+         damaged,
+         Verdict::Damaged,
+         {},
+         "The database file Checked/Damaged.db is damaged and was left as it is ("},
+        {"a journal left by a cut-off write",
+         cut,
+         Verdict::JournalPending,
+         {},
+         "The database file Checked/Cut.db cannot be written to roll back a write that was cut off and was "
+         "left as it is (attempt to write a readonly database)."},
     };
     QMap<QString, QByteArray> before;
     for (const QString& name : QDir(folder).entryList(QDir::Files)) {
