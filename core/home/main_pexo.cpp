@@ -161,13 +161,21 @@ StartupOutcome TfrmMain_Pexo::FormCreate() {
     setWindowTitle(QStringLiteral("Corvantis"));
     // 6. Without the panel database there is nothing to show; a missing,
     // damaged or empty one is refused with a message and nothing is written.
-    if (!std::exchange(databaseOpened_, false) && !OpenPanelDatabase(std::move(databaseCheck_))) {
-        qCWarning(lcHome) << "start-up: no usable panel database";
-        return StartupOutcome::DatabaseFailed;
+    if (!std::exchange(databaseOpened_, false)) {
+        const DatabaseOpen opened = OpenPanelDatabase(std::move(databaseCheck_));
+        if (opened == DatabaseOpen::RootNotWritable) return StartupOutcome::RootNotWritable;
+        if (opened != DatabaseOpen::Opened) {
+            qCWarning(lcHome) << "start-up: no usable panel database";
+            return StartupOutcome::DatabaseFailed;
+        }
     }
     step("database");
-    // 7. The media database; start-up goes on without it.
-    data::OpenMediaDatabase(data::RootPath(QStringLiteral("Database/Video/Video.db")));
+    // 7. The media database, checked as the panel's is; start-up goes on
+    // without it, but not on a data root that cannot be written.
+    if (OpenVideoDatabase() == DatabaseOpen::RootNotWritable) {
+        data::CloseDatabase();
+        return StartupOutcome::RootNotWritable;
+    }
     step("media database");
     // 9. The language files come before the instance lock, whose message is
     // one of their texts; a problem is reported once the root is known good.

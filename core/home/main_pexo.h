@@ -40,7 +40,7 @@ enum class StartupOutcome {
     AlreadyRunning,  // another copy holds the data root
     NoAddress,       // the computer has no IPv4 address
     SocketFailed,    // the bus socket could not be bound
-    RootNotWritable, // the data root cannot hold the instance lock
+    RootNotWritable, // the data root cannot hold the instance lock or have a cut-off write rolled back
 };
 // The exit status of the program for an outcome (0 only for Started).
 int ExitCodeOf(StartupOutcome outcome);

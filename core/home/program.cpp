@@ -312,7 +312,7 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
     {
         AfterFontconfig boxes(fonts);
         ui::SetNotifier(&boxes);
-        const bool opened = OpenPanelDatabase(std::move(databaseCheck), [&] {
+        const DatabaseOpen opened = OpenPanelDatabase(std::move(databaseCheck), [&] {
             ui::StartupMark("database open");
             background = PrefetchHomeBackground(ui::ScreenSize());
             fonts.WaitForFontconfig();
@@ -322,10 +322,11 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
         });
         ui::SetNotifier(parser.isSet(noDialogs) ? &stderrNotifier : nullptr);
         ui::StartupMark("database checked");
-        if (!opened) {
+        if (opened != DatabaseOpen::Opened) {
             qCWarning(lcHome) << "start-up: no usable panel database";
             ui::SetNotifier(nullptr);
-            return ExitCodeOf(StartupOutcome::DatabaseFailed);
+            return ExitCodeOf(opened == DatabaseOpen::RootNotWritable ? StartupOutcome::RootNotWritable
+                                                                      : StartupOutcome::DatabaseFailed);
         }
     }
     TfrmMain_Pexo& home = *homePage;

@@ -85,7 +85,7 @@ void CreateIconFolders() {
 
 QString MissingDatabaseMessage(const QString& path, const QString& why) {
     return QStringLiteral("No panel database at %1 (%2). Make one with: tessaro-mkdb --root %3")
-        .arg(path, why, data::DataRoot());
+        .arg(data::ShownPath(path), why, data::DataRoot());
 }
 
 QString PanelDatabasePath() {
@@ -98,42 +98,56 @@ std::unique_ptr<data::DatabaseCheck> StartPanelDatabaseCheck() {
     return std::make_unique<data::DatabaseCheck>(path, data::SchemaKind::Panel);
 }
 
-bool OpenPanelDatabase(std::unique_ptr<data::DatabaseCheck> started, const std::function<void()>& meanwhile) {
+DatabaseOpen OpenPanelDatabase(std::unique_ptr<data::DatabaseCheck> started,
+                               const std::function<void()>& meanwhile) {
     const QString path = PanelDatabasePath();
-    if (!QFileInfo(path).isFile()) {
+    const data::StartupOpen opened = data::OpenAtStart(
+        path, data::SchemaKind::Panel,
+        [&path](data::OpenFailure* failure) {
+            return data::OpenDatabase(path, data::OpenCheck::Probe, failure);
+        },
+        [] { data::CloseDatabase(); }, std::move(started), meanwhile);
+    using Verdict = data::DatabaseCheck::Verdict;
+    switch (opened.outcome) {
+    case data::StartupOpen::Opened:
+        return DatabaseOpen::Opened;
+    case data::StartupOpen::Missing:
         ui::ShowError(MissingDatabaseMessage(path, QStringLiteral("the file does not exist")));
-        return false;
+        return DatabaseOpen::Refused;
+    case data::StartupOpen::RootNotWritable:
+        ui::ShowError(opened.message);
+        return DatabaseOpen::RootNotWritable;
+    case data::StartupOpen::Refused:
+        break;
     }
-    // The quick check and the base tables are checked on a thread of their
-    // own (started earlier by the program, else now) while this one opens
-    // the file; the program writes nothing before the verdict (opening it,
-    // SQLite rolls back a write that was cut off, as any connection that
-    // may write does).
-    std::unique_ptr<data::DatabaseCheck> check = std::move(started);
-    if (!check || check->Path() != path)
-        check = std::make_unique<data::DatabaseCheck>(path, data::SchemaKind::Panel);
-    // OpenDatabase shows why a file cannot be opened at all.
-    if (!data::OpenDatabase(path, data::OpenCheck::Probe)) return false;
-    if (meanwhile) meanwhile();
-    data::DatabaseCheck::Verdict verdict = check->Wait();
-    // A file left with the journal of a write that was cut off (a power cut)
-    // could not be read by the check's read-only connection; OpenDatabase's
-    // read-write one has rolled the journal back, so the file is checked
-    // again as it is now.
-    if (verdict.problem == data::DatabaseCheck::Verdict::JournalPending)
-        verdict = data::DatabaseCheck::Run(path, data::SchemaKind::Panel);
-    if (verdict.problem == data::DatabaseCheck::Verdict::None) return true;
-    data::CloseDatabase();
-    if (verdict.problem != data::DatabaseCheck::Verdict::MissingTables) {
-        ui::ShowError(verdict.text);
-        return false;
+    if (opened.verdict.problem != Verdict::MissingTables) {
+        ui::ShowError(opened.message);
+        return DatabaseOpen::Refused;
     }
+    const QStringList& missing = opened.verdict.missing;
     const QString why =
-        verdict.missing.size() == verdict.baseTables
+        missing.size() == opened.verdict.baseTables
             ? QStringLiteral("the file holds none of the panel's tables")
-            : QStringLiteral("the tables %1 are missing").arg(verdict.missing.join(QStringLiteral(", ")));
+            : QStringLiteral("the tables %1 are missing").arg(missing.join(QStringLiteral(", ")));
     ui::ShowError(MissingDatabaseMessage(path, why));
-    return false;
+    return DatabaseOpen::Refused;
+}
+
+DatabaseOpen OpenVideoDatabase() {
+    const QString path = data::RootPath(QStringLiteral("Database/Video/Video.db"));
+    const data::StartupOpen opened = data::OpenAtStart(
+        path, data::SchemaKind::Media,
+        [&path](data::OpenFailure* failure) {
+            return data::OpenMediaDatabase(path, data::OpenCheck::Probe, failure);
+        },
+        [] { data::CloseMediaDatabase(); });
+    if (opened.outcome == data::StartupOpen::Opened) return DatabaseOpen::Opened;
+    if (opened.outcome == data::StartupOpen::RootNotWritable) {
+        ui::ShowError(opened.message);
+        return DatabaseOpen::RootNotWritable;
+    }
+    ui::ShowError(opened.message + QStringLiteral(" The panel goes on without its media library."));
+    return DatabaseOpen::Refused;
 }
 
 void FinishCutOffSaves() {
@@ -156,7 +170,8 @@ RootLock LockDataRoot(QString* problem) {
         const int error = errno;
         if (problem)
             *problem = QStringLiteral("The data root %1 is not writable: cannot create %2 (%3).")
-                           .arg(data::DataRoot(), path, QString::fromLocal8Bit(std::strerror(error)));
+                           .arg(data::DataRoot(), data::ShownPath(path),
+                                QString::fromLocal8Bit(std::strerror(error)));
         return RootLock::NotWritable;
     }
     ::close(fd);

@@ -24,18 +24,28 @@ void CreateIconFolders();
 // their own, for OpenPanelDatabase; null when there is no such file.
 std::unique_ptr<data::DatabaseCheck> StartPanelDatabaseCheck();
 
+// How the opening of a database at start ended: open, refused with a
+// message, or refused because the data root cannot be written (a write that
+// was cut off cannot be rolled back there), with a message that says so.
+enum class DatabaseOpen { Opened, Refused, RootNotWritable };
+
 // Opens Database/DB.db on the panel connection. A missing file, a damaged one
 // and one without the panel's base tables (an empty file, say) are refused:
 // one error box (for a missing file or missing tables, one that names the
-// command making a database), nothing written, the connection closed, false.
-// The file's checks are those started earlier when given, else they start
-// here; either way they run beside the opening and are waited for. While
-// they run, once the file is open, meanwhile (when given) does work that
-// writes nothing (reads, building the home page); the refusal comes after it.
-bool OpenPanelDatabase(std::unique_ptr<data::DatabaseCheck> started = nullptr,
-                       const std::function<void()>& meanwhile = {});
+// command making a database), nothing written, the connection closed. The
+// file's checks are those started earlier when given, else they start here;
+// either way they run beside the opening and are waited for. While they
+// run, once the file is open, meanwhile (when given) does work that writes
+// nothing (reads, building the home page); the refusal comes after it.
+DatabaseOpen OpenPanelDatabase(std::unique_ptr<data::DatabaseCheck> started = nullptr,
+                               const std::function<void()>& meanwhile = {});
 // The text shown when there is no usable panel database at path.
 QString MissingDatabaseMessage(const QString& path, const QString& why);
+
+// Opens Database/Video/Video.db on the media connection after the same
+// checks: a missing, damaged, empty or foreign file is left as it is, with
+// one error box, and start-up goes on without it (Refused).
+DatabaseOpen OpenVideoDatabase();
 
 // Finishes the saves a cut (a kill, a power cut) ended between their rows'
 // commit and their files (data::FinishCutOffFiles, on both databases): what

@@ -74,7 +74,7 @@ QString EnsureIniFile(const QString& path, const QByteArray& content, QString* e
     if (QFileInfo::exists(existing)) return existing;
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
-        if (error) *error = QStringLiteral("cannot create the folder %1").arg(folder);
+        if (error) *error = QStringLiteral("cannot create the folder %1").arg(data::ShownPath(folder));
         return {};
     }
     // Written whole or not at all: a full disk leaves no empty file behind.

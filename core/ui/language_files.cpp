@@ -65,7 +65,7 @@ bool OpenLanguageFiles(QString* problem) {
                           .arg(fileName, QString::number(LanguageFiles.LanguageID)));
     if (!QFileInfo(LanguageFiles.TextIni.FileName()).isFile())
         return report(QStringLiteral("The language file %1 does not exist; the panel shows no texts.")
-                          .arg(LanguageFiles.TextIni.FileName()));
+                          .arg(data::ShownPath(LanguageFiles.TextIni.FileName())));
     return true;
 }
 

@@ -430,7 +430,8 @@ TEST_F(HomePageTest, TheBackgroundDecodedAheadIsTheOneTheHomePageShows) {
     WritePicture("ScreenPic3/PublicPic/Background/background.jpg", Qt::red, {1024, 768});
     Sql("update SkinUsing set SkinID=3");
     ui::SetScreenSizeOverride(QSize(800, 480));
-    ASSERT_TRUE(home::OpenPanelDatabase()); // as the program opens it, before the page
+    ASSERT_EQ(home::OpenPanelDatabase(),
+              home::DatabaseOpen::Opened); // as the program opens it, before the page
     std::future<void> ahead = home::PrefetchHomeBackground(ui::ScreenSize());
     ASSERT_TRUE(ahead.valid());
     ahead.wait();

@@ -2,7 +2,9 @@
 // early exits' statuses, and a second copy on the same data root.
 #include "tests/support/build_paths.h"
 #include "tests/support/cut_write.h"
+#include "tests/support/database_files.h"
 #include "tests/support/harness.h"
+#include "tests/support/read_only_root.h"
 
 #include "core/data/database.h"
 
@@ -16,7 +18,9 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <optional>
 #include <sched.h>
+#include <tuple>
 
 namespace {
 
@@ -34,11 +38,15 @@ class ProgramTest : public support::Harness {
                            "--no-dialogs", "-platform", "offscreen"} +
                more;
     }
-    // Runs the program to its end; its exit status and standard error.
+    // Runs the program to its end; its exit status and standard error. With
+    // readOnly, the program cannot write what has no write bit
+    // (support::ReadOnlyRoot).
     std::pair<int, QString> Run(const QStringList& args,
-                                const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+                                const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+                                bool readOnly = false) {
         QProcess p;
         p.setProcessEnvironment(env);
+        if (readOnly) p.setChildProcessModifier(&support::ReadOnlyRoot::KeepFromWriting);
         p.start(support::BuildPath(TESSARO_PATH), args);
         if (!p.waitForFinished(30000)) {
             ADD_FAILURE() << "still running after 30 s";
@@ -100,6 +108,128 @@ TEST_F(ProgramTest, DamagedDatabaseIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(out, "") << "no home page";
     EXPECT_EQ(ReadFile("Database/DB.db"), bytes);
     EXPECT_EQ(RootListing(), before);
+}
+
+// Every database the panel opens at start is checked before anything is
+// written into it. An empty file, another program's database, a file that is
+// no database and a damaged one are left byte for byte as they are, with a
+// message that names the file from the data root and says what is wrong:
+// for the panel database the start ends there (status 8) with nothing at all
+// written; without the media database the panel comes up. A file whose last
+// write was cut off is checked as it is once its journal is rolled back. A
+// data root that cannot be written is refused as such (status 6), also when
+// a journal there waits to be rolled back, and nothing is written.
+TEST_F(ProgramTest, EveryDatabaseIsCheckedBeforeAnythingIsWrittenIntoIt) {
+    if (!support::ReadOnlyRoot::Possible()) GTEST_SKIP() << "the superuser here cannot give up writing";
+    const QString panel = "Database/DB.db", media = "Database/Video/Video.db";
+    const auto empty = [this](const QString& file) { WriteFile(file, {}); };
+    const auto foreign = [this](const QString& file) {
+        QFile::remove(Path(file));
+        support::WriteForeignDatabase(Path(file));
+    };
+    const auto garbage = [this](const QString& file) { WriteFile(file, QByteArray(8192, 'x')); };
+    const auto damaged = [this](const QString& file) { support::DamageDatabase(Path(file)); };
+    const auto missing = [this](const QString& file) { QFile::remove(Path(file)); };
+    const auto sound = [](const QString&) {};
+    const QString noPanelTables =
+        "No panel database at Database/DB.db (the file holds none of the panel's tables). Make one with: "
+        "tessaro-mkdb --root " +
+        root + "\n";
+    const QString noMediaTables =
+        "The database file Database/Video/Video.db holds none of the media library's tables (it is empty or "
+        "another program's database) and was left as it is. The panel goes on without its media library.\n";
+    const QString rootNotWritable = "The data root " + root + " is not writable: ";
+    struct Case {
+        const char* name;
+        QString file; // the database the case is about
+        std::function<void(const QString&)> make;
+        bool cut;      // a write into it was cut off, its journal beside it
+        bool readOnly; // the data root cannot be written
+        int status;
+        QString message;
+        bool onlyFileKept; // the panel comes up: only the file stays as it was
+    };
+    const Case cases[] = {
+        {"empty panel database", panel, empty, false, false, 8, noPanelTables, false},
+        {"another program's database as the panel's", panel, foreign, false, false, 8, noPanelTables, false},
+        {"no database as the panel's", panel, garbage, false, false, 8,
+         "The database file Database/DB.db is not a database file and was left as it is (file is not a "
+         "database).\n",
+         false},
+        {"another program's database as the panel's, its write cut off", panel, foreign, true, false, 8,
+         noPanelTables, false},
+        {"empty media database", media, empty, false, false, 0, noMediaTables, true},
+        {"another program's database as the media's", media, foreign, false, false, 0, noMediaTables, true},
+        {"another program's database as the media's, its write cut off", media, foreign, true, false, 0,
+         noMediaTables, true},
+        {"damaged media database", media, damaged, false, false, 0,
+         "The database file Database/Video/Video.db is damaged and was left as it is (", true},
+        {"no media database", media, missing, false, false, 0,
+         "The database file Database/Video/Video.db does not exist. The panel goes on without its media "
+         "library.\n",
+         true},
+        {"read-only data root", panel, sound, false, true, 6,
+         rootNotWritable + "cannot create tessaro.lock (Permission denied).\n", false},
+        {"read-only data root, a write into the panel database cut off", panel, sound, true, true, 6,
+         rootNotWritable +
+             "Database/DB.db holds a write that was cut off, which cannot be rolled back (attempt to write a "
+             "readonly database: Permission denied).\n",
+         false},
+        {"read-only data root, a write into the media database cut off", media, sound, true, true, 6,
+         rootNotWritable + "Database/Video/Video.db holds a write that was cut off, which cannot be rolled "
+                           "back (attempt to "
+                           "write a readonly database: Permission denied).\n",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(root).removeRecursively() && QDir().mkpath(root));
+        CreateDatabaseFiles();
+        CreateLanguageFiles();
+        c.make(c.file);
+        if (HasFatalFailure()) return;
+        QMap<QString, QByteArray> expected;
+        if (c.cut) {
+            const QByteArray committed = ReadFile(c.file);
+            // A write that spills pages into the file before it commits.
+            support::CutOffWrite(Path(c.file),
+                                 {"create table CutRows(ID integer primary key, Text text)",
+                                  "with recursive n(i) as (select 1 union all select i + 1 from n "
+                                  "where i < 200) insert into CutRows(Text) "
+                                  "select hex(zeroblob(500)) from n"});
+            if (HasFatalFailure()) return;
+            expected = support::FilesUnder(root);
+            if (!c.readOnly) { // rolled back to what was committed
+                expected[c.file] = committed;
+                expected.remove(c.file + "-journal");
+            }
+        } else {
+            expected = support::FilesUnder(root);
+        }
+        int status = -1;
+        QString err;
+        {
+            std::optional<support::ReadOnlyRoot> readOnly;
+            if (c.readOnly) readOnly.emplace(root);
+            std::tie(status, err) =
+                Run(Args({"--quit-after-startup"}), QProcessEnvironment::systemEnvironment(), c.readOnly);
+        }
+        EXPECT_EQ(status, c.status) << err.toStdString();
+        EXPECT_EQ(err.count(c.message), 1) << err.toStdString();
+        EXPECT_FALSE(err.contains(root + "/Database")) << "the file is named from the data root\n"
+                                                       << err.toStdString();
+        const QMap<QString, QByteArray> after = support::FilesUnder(root);
+        if (c.onlyFileKept) {
+            for (const QString& file : {c.file, c.file + "-journal"}) {
+                EXPECT_EQ(after.contains(file), expected.contains(file)) << file.toStdString();
+                EXPECT_TRUE(after.value(file) == expected.value(file)) << file.toStdString() << " changed";
+            }
+            EXPECT_EQ(out, "home page painted\n");
+        } else {
+            EXPECT_EQ(support::ChangedFiles(expected, after), QStringList{});
+            EXPECT_EQ(out, "") << "no home page";
+        }
+    }
 }
 
 // A power cut during a save leaves the journal of the cut write beside the
@@ -281,7 +411,7 @@ TEST_F(ProgramTest, WithoutADisplayMessagesGoToStandardErrorWithoutBoxes) {
     args.removeAll("--no-dialogs");
     const auto [status, err] = Run(args);
     EXPECT_EQ(status, 8) << err.toStdString();
-    EXPECT_TRUE(err.contains("No panel database at " + Path("Database/DB.db"))) << err.toStdString();
+    EXPECT_TRUE(err.contains("No panel database at Database/DB.db")) << err.toStdString();
     EXPECT_TRUE(err.contains("tessaro-mkdb --root " + root)) << err.toStdString();
     EXPECT_FALSE(QDir(Path("Database/My Icons")).exists())
         << "nothing is created in a root without a database";

@@ -387,9 +387,9 @@ TEST_F(HomeTest, EmptyDamagedOrForeignDatabaseIsRefusedAndNothingWritten) {
              [&madeMeanwhile] {
                  std::optional<home::TfrmMain_Pexo> page;
                  return home::OpenPanelDatabase(home::StartPanelDatabaseCheck(), [&] {
-                     page.emplace();
-                     madeMeanwhile = true;
-                 });
+                            page.emplace();
+                            madeMeanwhile = true;
+                        }) == home::DatabaseOpen::Opened;
              }},
         };
         for (const auto& [way, start] : ways) {
