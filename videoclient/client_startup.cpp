@@ -5,6 +5,7 @@
 #include "core/bus/socket.h"
 #include "core/data/data_root.h"
 #include "core/data/database.h"
+#include "core/data/database_check.h"
 #include "core/data/failure_note.h"
 #include "core/data/file_save.h"
 #include "core/ui/notifier.h"
@@ -81,16 +82,17 @@ VideoClient::~VideoClient() {
 
 bool VideoClient::OpenDatabase() {
     const QString path = data::RootPath(QStringLiteral("config/DB.db"));
-    if (!QFile::exists(path)) {
-        ui::ShowError(QStringLiteral("The database %1 does not exist(TfrmMain.OpenCnn)").arg(path));
-        return false;
-    }
-    QString error;
-    data::SetErrorNotifier([&error](const QString& text) { error = text; });
-    const bool opened = data::OpenConnection(QString::fromLatin1(kConnection), path);
-    data::SetErrorNotifier(nullptr);
-    if (!opened) {
-        ui::ShowError(error + QStringLiteral("(TfrmMain.OpenCnn)"));
+    const QString connection = QString::fromLatin1(kConnection);
+    // Checked as the panel checks its own: a missing, damaged, empty or
+    // foreign file is refused before anything is written into it.
+    const data::StartupOpen opened = data::OpenAtStart(
+        path, data::SchemaKind::VideoClient,
+        [&](data::OpenFailure* failure) {
+            return data::OpenConnection(connection, path, data::OpenCheck::Probe, failure);
+        },
+        [&connection] { QSqlDatabase::database(connection, false).close(); });
+    if (opened.outcome != data::StartupOpen::Opened) {
+        ui::ShowError(opened.message + QStringLiteral("(TfrmMain.OpenCnn)"));
         return false;
     }
     db_ = QSqlDatabase::database(kConnection, false);
@@ -101,8 +103,9 @@ void VideoClient::OpenIniFiles() {
     const data::UnwatchedStep startUp; // a file that cannot be made is said here
     auto open = [](const char* relative, bool create) {
         const QString path = data::RootPath(QString::fromLatin1(relative));
-        if (create && !QFile::exists(path) && !data::SaveFile(path, {}))
-            ui::ShowError(QStringLiteral("Cannot create %1").arg(path));
+        QString error;
+        if (create && !QFile::exists(path) && !data::SaveFile(path, {}, &error))
+            ui::ShowError(QStringLiteral("The empty list file could not be made: %1").arg(error));
         return ui::IniFile(path);
     };
     systemIni_ = open("Config/System.ini", false);

@@ -6,18 +6,26 @@
 #include "core/data/schema.h"
 #include "core/ui/ini_file.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/cut_write.h"
+#include "tests/support/database_files.h"
+#include "tests/support/read_only_root.h"
 #include "tools/busdev/busdev.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <poll.h>
 #include <unistd.h>
 
@@ -45,9 +53,12 @@ class Program : public ::testing::Test {
         int status = -1;
         QString out, err;
     };
-    Result Run(const QStringList& args, const QProcessEnvironment& env = Offscreen()) {
+    // With readOnly, the program cannot write what has no write bit
+    // (support::ReadOnlyRoot).
+    Result Run(const QStringList& args, const QProcessEnvironment& env = Offscreen(), bool readOnly = false) {
         QProcess p;
         p.setProcessEnvironment(env);
+        if (readOnly) p.setChildProcessModifier(&support::ReadOnlyRoot::KeepFromWriting);
         p.start(support::BuildPath(VIDALKO_PATH), args);
         EXPECT_TRUE(p.waitForFinished(30000));
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
@@ -277,6 +288,141 @@ TEST_F(Program, EarlyExitsShowTheirMessage) {
     const Result noSocket = Run(Args("192.0.2.77"));
     EXPECT_EQ(noSocket.status, 5);
     EXPECT_TRUE(noSocket.err.contains("Communication initialization fails!")) << noSocket.err.toStdString();
+}
+
+// config/DB.db is checked before anything is written into it, as the
+// panel checks its own: an empty file, another program's database, a file
+// that is no database and a damaged one are refused (status 8) and left byte
+// for byte as they are, with a message that names the file from the data
+// root and says what is wrong; nothing but the instance lock is written. A
+// file whose last write was cut off is checked as it is once its journal is
+// rolled back. A data root that cannot be written is refused as such (status
+// 9), also when a journal there waits to be rolled back, and nothing at all
+// is written.
+TEST_F(Program, TheDatabaseIsCheckedBeforeAnythingIsWrittenIntoIt) {
+    if (!support::ReadOnlyRoot::Possible()) GTEST_SKIP() << "the superuser here cannot give up writing";
+    const QString file = "config/DB.db", path = root_ + "/config/DB.db";
+    const auto sound = [] {};
+    const auto empty = [path] {
+        QFile::remove(path);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    const auto foreign = [path] {
+        QFile::remove(path);
+        support::WriteForeignDatabase(path);
+    };
+    const auto garbage = [path] {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(8192, 'x'));
+    };
+    const auto damaged = [path] { support::DamageDatabase(path); };
+    const auto missing = [path] { QFile::remove(path); };
+    const QString noTables =
+        "The database file config/DB.db holds none of the video client's tables (it is "
+        "empty or another program's database) and was left as it is.(TfrmMain.OpenCnn)\n";
+    const QString rootNotWritable =
+        "The data root " + root_ + " is not writable: cannot create vidalko.lock (Permission denied).\n";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        bool cut;      // a write into it was cut off, its journal beside it
+        bool readOnly; // the data root cannot be written
+        int status;
+        QString message;
+    };
+    const Case cases[] = {
+        {"empty", empty, false, false, 8, noTables},
+        {"another program's", foreign, false, false, 8, noTables},
+        {"another program's, its write cut off", foreign, true, false, 8, noTables},
+        {"no database", garbage, false, false, 8,
+         "The database file config/DB.db is not a database file and was left as it is (file is not a "
+         "database).(TfrmMain.OpenCnn)\n"},
+        {"damaged", damaged, false, false, 8,
+         "The database file config/DB.db is damaged and was left as it is ("},
+        {"missing", missing, false, false, 8,
+         "The database file config/DB.db does not exist.(TfrmMain.OpenCnn)\n"},
+        {"read-only data root", sound, false, true, 9, rootNotWritable},
+        {"read-only data root, a write cut off", sound, true, true, 9, rootNotWritable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(root_).removeRecursively() && QDir().mkpath(root_));
+        CreateDatabase();
+        c.make();
+        if (HasFatalFailure()) return;
+        QMap<QString, QByteArray> expected;
+        if (c.cut) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray committed = f.readAll();
+            // A write that spills pages into the file before it commits.
+            support::CutOffWrite(
+                path, {"create table CutRows(ID integer primary key, Text text)",
+                       "with recursive n(i) as (select 1 union all select i + 1 from n "
+                       "where i < 200) insert into CutRows(Text) select hex(zeroblob(500)) from n"});
+            if (HasFatalFailure()) return;
+            expected = support::FilesUnder(root_);
+            if (!c.readOnly) { // rolled back to what was committed
+                expected[file] = committed;
+                expected.remove(file + "-journal");
+            }
+        } else {
+            expected = support::FilesUnder(root_);
+        }
+        Result r;
+        {
+            std::optional<support::ReadOnlyRoot> readOnly;
+            if (c.readOnly) readOnly.emplace(root_);
+            r = Run(Args("127.0.0.20", {"--quit-after-startup"}), Offscreen(), c.readOnly);
+        }
+        EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+        EXPECT_EQ(r.err.count(c.message), 1) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(root_ + "/config")) << "the file is named from the data root\n"
+                                                        << r.err.toStdString();
+        EXPECT_EQ(r.out, "");
+        QMap<QString, QByteArray> after = support::FilesUnder(root_);
+        if (!c.readOnly) {
+            EXPECT_EQ(after.take("vidalko.lock"), QByteArray()) << "the instance lock, empty";
+        }
+        EXPECT_EQ(support::ChangedFiles(expected, after), QStringList{});
+    }
+}
+
+// A database whose last write was cut off is taken once its journal is
+// rolled back (its check waits for that): the client comes up with the rows
+// committed before the cut and nothing of the cut write.
+TEST_F(Program, AfterAWriteWasCutOffTheClientComesUpWithTheCommittedRows) {
+    CreateDatabase();
+    const QString path = root_ + "/config/DB.db";
+    QStringList rows;
+    for (int i = 1; i <= 100; ++i)
+        rows << QStringLiteral("insert into CMD_of_control(PlayTypeID, OrderID, DeviceID) values(1, %1, 60)")
+                    .arg(i);
+    support::WriteDatabase(path, rows);
+    // The rows are small: the cut write adds a table of larger ones, so that
+    // its pages reach the file before it commits.
+    support::CutOffWrite(path,
+                         {"update CMD_of_control set DeviceID = 7",
+                          "create table CutRows(ID integer primary key, Text text)",
+                          "with recursive n(i) as (select 1 union all select i + 1 from n where i < 200) "
+                          "insert into CutRows(Text) select hex(zeroblob(500)) from n"});
+    ASSERT_FALSE(HasFatalFailure());
+    const Result r = Run(Args("127.0.0.20", {"--quit-after-startup"}));
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo(path + "-journal").size() > 0) << "the journal was rolled back";
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "committed");
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("select count(*), sum(DeviceID = 7) from CMD_of_control") && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 100);
+        EXPECT_EQ(q.value(1).toInt(), 0);
+        EXPECT_FALSE(db.tables().contains("CutRows"));
+    }
+    QSqlDatabase::removeDatabase("committed");
 }
 
 TEST_F(Program, ASecondCopyBringsTheFirstToTheFrontAndEndsAndTermSavesTheVolume) {

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QImageReader>
 #include <QMessageBox>
@@ -24,11 +25,15 @@
 #include <QSqlDatabase>
 #include <QThreadPool>
 #include <QTimer>
+#include <cerrno>
 #include <clocale>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 
 namespace videoclient {
@@ -58,7 +63,8 @@ constexpr char kHelp[] = "Usage: vidalko [options]\n"
                          "\n"
                          "Exit status: 0 closed, 2 a wrong option or argument, 3 already running on this\n"
                          "data root, 4 no IPv4 address, 5 the bus port cannot be opened, 6 the player\n"
-                         "cannot start, 7 no display, 8 config/DB.db cannot be opened.\n";
+                         "cannot start, 7 no display, 8 config/DB.db cannot be opened, 9 the data root\n"
+                         "is not writable.\n";
 
 // Message boxes whose texts are never read as rich text (names come from the
 // network). A box waits for fontconfig first.
@@ -119,6 +125,15 @@ class PluginWarmUp {
   private:
     std::thread thread_;
 };
+
+// Why the lock file can be neither made nor opened for writing (the
+// system's words); empty when it can (it is made when missing).
+QString LockFileProblem(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    return {};
+}
 
 void NoVideoOutput(const QString& why) {
     qCWarning(lcClient).noquote() << "no video output (" + why +
@@ -226,8 +241,15 @@ int RunVidalko(int argc, char** argv) {
     } resetNotifier;
 
     // 1. One copy per data root. A second copy says so, brings the running
-    // copy's window to the front and ends.
-    if (!bus::AcquireInstanceLock(data::RootPath(QStringLiteral("vidalko.lock")))) {
+    // copy's window to the front and ends. A root where the lock file cannot
+    // be made is not writable, whatever runs there: that is said instead.
+    const QString lockFile = data::RootPath(QStringLiteral("vidalko.lock"));
+    if (const QString why = LockFileProblem(lockFile); !why.isEmpty()) {
+        ui::ShowError(QStringLiteral("The data root %1 is not writable: cannot create %2 (%3).")
+                          .arg(data::DataRoot(), data::ShownPath(lockFile), why));
+        return kExitRootNotWritable;
+    }
+    if (!bus::AcquireInstanceLock(lockFile)) {
         ui::ShowMessage(
             QStringLiteral("The LumoraQorv Video Streaming Client software has already been opened!"),
             QStringLiteral("LumoraQorv Video Client"));

@@ -19,6 +19,7 @@ enum ExitStatus : int {
     kExitSocket = 5,
     kExitPlayer = 6,
     kExitDatabase = 8,
+    kExitRootNotWritable = 9, // the panel's 6, which is the player's here
 };
 
 int RunVidalko(int argc, char** argv);
