@@ -110,6 +110,12 @@ class Step {
 };
 
 template <typename Body> bool RunStep(const QSqlDatabase& db, const char* name, Body body) {
+    // A database start-up left closed (the media database it refused) has
+    // said why already.
+    if (!db.isOpen()) {
+        qCInfo(lcData).noquote() << name << "skipped: its database is not open";
+        return false;
+    }
     try {
         Step step(db, name);
         body(step);
