@@ -27,10 +27,10 @@ class SoundPlayer {
     // stopped and closed first (an existing file under "Reminder").
     virtual void PlayReminder(const QString& path) = 0;
     // A voice message, on a player of its own: the message before is
-    // stopped. False (nothing playing, no event to come) when it cannot
-    // start: the file cannot be read, the sound module is missing, or the
-    // panel has no sound output device to hear it on.
-    virtual bool PlayMessage(const QString& path, PlaybackEvents events) = 0;
+    // stopped. False (nothing playing, no event to come), with why when
+    // given, when it cannot start: the file cannot be read, the sound module
+    // is missing, or the panel has no sound output device to hear it on.
+    virtual bool PlayMessage(const QString& path, PlaybackEvents events, QString* why) = 0;
     // Stops the voice message playing, if any.
     virtual void StopMessage() = 0;
 };
@@ -40,7 +40,7 @@ class SilentSoundPlayer : public SoundPlayer {
   public:
     void PlayAlarm(const QString& path) override;
     void PlayReminder(const QString& path) override;
-    bool PlayMessage(const QString& path, PlaybackEvents events) override;
+    bool PlayMessage(const QString& path, PlaybackEvents events, QString* why) override;
     void StopMessage() override {}
 };
 
@@ -54,9 +54,9 @@ class VoiceRecorder {
     static constexpr int kBitsPerSample = 8;
 
     virtual ~VoiceRecorder() = default;
-    // Starts a recording; false (nothing recording) when no microphone could
-    // be opened.
-    virtual bool Start() = 0;
+    // Starts a recording; false (nothing recording), with why when given,
+    // when no microphone could be opened.
+    virtual bool Start(QString* why) = 0;
     // Ends the recording and hands over its samples (empty when none came).
     virtual QByteArray Stop() = 0;
     virtual bool IsRecording() const = 0;

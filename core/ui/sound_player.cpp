@@ -4,6 +4,8 @@
 #include "sound_module.h"
 #include "ui_log.h"
 
+#include "core/data/data_root.h"
+
 #include <QFileInfo>
 
 namespace ui {
@@ -34,30 +36,27 @@ bool MediaSoundPlayer::EnsureOutput() {
     return output_ != nullptr;
 }
 
-void MediaSoundPlayer::Fail(const QString& reason) {
-    if (reported_) return;
+bool MediaSoundPlayer::Fail(const QString& reason, QString* why) {
+    if (why) *why = reason;
+    if (reported_) return false;
     reported_ = true;
     qCWarning(lcUi).noquote() << "cannot play" << current_ << ":" << reason;
     emit failed(current_, reason);
+    return false;
 }
 
-bool MediaSoundPlayer::Play(const QString& path) {
+bool MediaSoundPlayer::Play(const QString& path, QString* why) {
     Stop();
     current_ = path;
     reported_ = false;
     const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable()) {
-        Fail(QStringLiteral("no readable file"));
-        return false;
-    }
-    if (!EnsureOutput()) {
-        Fail(QStringLiteral("the sound module %1 is missing").arg(ModulePath(kSoundModule)));
-        return false;
-    }
-    if (deviceNeeded_ && !output_->HasDevice()) {
-        Fail(QStringLiteral("no sound output device"));
-        return false;
-    }
+    if (!info.exists())
+        return Fail(QStringLiteral("cannot read %1: the file is not there").arg(data::ShownPath(path)), why);
+    if (!info.isFile() || !info.isReadable())
+        return Fail(QStringLiteral("cannot read %1: it is no readable file").arg(data::ShownPath(path)), why);
+    if (!EnsureOutput())
+        return Fail(QStringLiteral("the sound module %1 is missing").arg(ModulePath(kSoundModule)), why);
+    if (deviceNeeded_ && !output_->HasDevice()) return Fail(QStringLiteral("no sound output device"), why);
     output_->Play(info.absoluteFilePath());
     return true;
 }
@@ -81,9 +80,9 @@ MediaSounds::MediaSounds() {
     message_.SetDeviceNeeded(true);
 }
 
-bool MediaSounds::PlayMessage(const QString& path, PlaybackEvents events) {
+bool MediaSounds::PlayMessage(const QString& path, PlaybackEvents events, QString* why) {
     StopMessage();
-    if (!message_.Play(path)) return false;
+    if (!message_.Play(path, why)) return false;
     // Only the message started here reports to these events, once; a stop
     // or the next message disconnects them.
     QObject::connect(&message_, &MediaSoundPlayer::finished, &messageEvents_,
@@ -110,20 +109,21 @@ MediaVoiceRecorder::MediaVoiceRecorder(QObject* parent) : QObject(parent) {}
 
 MediaVoiceRecorder::~MediaVoiceRecorder() = default;
 
-bool MediaVoiceRecorder::Start() {
+bool MediaVoiceRecorder::Start(QString* why) {
     if (recording_) Stop();
     if (!input_) {
         const auto make = reinterpret_cast<MakeInput>(ModuleEntry(kSoundModule, kSoundInputEntry));
         if (make) input_.reset(make());
     }
-    if (!input_) {
-        qCWarning(lcUi).noquote() << "cannot record: the sound module" << ModulePath(kSoundModule)
-                                  << "is missing";
-        return false;
+    QString reason;
+    if (!input_)
+        reason = QStringLiteral("the sound module %1 is missing").arg(ModulePath(kSoundModule));
+    else
+        recording_ = input_->Start(&reason);
+    if (!recording_) {
+        qCWarning(lcUi).noquote() << "cannot record:" << reason;
+        if (why) *why = reason;
     }
-    QString why;
-    recording_ = input_->Start(&why);
-    if (!recording_) qCWarning(lcUi).noquote() << "cannot record:" << why;
     return recording_;
 }
 

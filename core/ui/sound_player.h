@@ -30,9 +30,10 @@ class MediaSoundPlayer : public QObject {
     ~MediaSoundPlayer() override;
 
     // Stops what plays, then starts path and returns at once. False (with one
-    // log line) when the file cannot be read or the sound module is missing;
-    // failures found while decoding come later as failed().
-    bool Play(const QString& path);
+    // log line, and why when given) when the file cannot be read or the
+    // sound module is missing; failures found while decoding come later as
+    // failed().
+    bool Play(const QString& path, QString* why = nullptr);
     // Stops and closes the current file.
     void Stop();
     bool IsPlaying() const;
@@ -53,7 +54,8 @@ class MediaSoundPlayer : public QObject {
 
   private:
     bool EnsureOutput();
-    void Fail(const QString& reason);
+    // Reports the current file's failure once; false.
+    bool Fail(const QString& reason, QString* why = nullptr);
 
     std::unique_ptr<SoundOutput> output_; // made at the first Play
     QString current_;
@@ -72,7 +74,7 @@ class MediaSounds : public SoundPlayer {
     MediaSounds();
     void PlayAlarm(const QString& path) override { alarm_.Play(path); }
     void PlayReminder(const QString& path) override { reminder_.Play(path); }
-    bool PlayMessage(const QString& path, PlaybackEvents events) override;
+    bool PlayMessage(const QString& path, PlaybackEvents events, QString* why) override;
     void StopMessage() override;
 
     MediaSoundPlayer& Alarm() { return alarm_; }
@@ -96,7 +98,7 @@ class MediaVoiceRecorder : public QObject, public VoiceRecorder {
     explicit MediaVoiceRecorder(QObject* parent = nullptr);
     ~MediaVoiceRecorder() override;
 
-    bool Start() override;
+    bool Start(QString* why) override;
     QByteArray Stop() override;
     bool IsRecording() const override { return recording_; }
 

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <filesystem>
+#include <system_error>
 
 namespace message {
 
@@ -50,6 +52,18 @@ QString UniqueRecordingFileName(const QDateTime& when, const std::function<bool(
         const QString candidate = QStringLiteral("%1 (%2).wav").arg(stem).arg(n);
         if (!taken(candidate)) return candidate;
     }
+}
+
+bool MakeMessageFolder(const QString& folder) {
+    if (QFileInfo(folder).isDir()) return true;
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()),
+                                        error);
+    if (!error && QFileInfo(folder).isDir()) return true;
+    const QString reason =
+        error ? QString::fromLocal8Bit(error.message()) : QStringLiteral("it is no folder");
+    data::NoteFailure(QStringLiteral("cannot make the folder %1: %2").arg(data::ShownPath(folder), reason));
+    return false;
 }
 
 QByteArray WaveHeader(int channels, int sampleRate, int bitsPerSample, quint32 dataBytes) {

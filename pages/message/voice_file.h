@@ -17,6 +17,11 @@ QString RecordingFileName(const QDateTime& when);
 // " (3)" ...: two recordings in one second never share a file.
 QString UniqueRecordingFileName(const QDateTime& when, const std::function<bool(const QString&)>& taken);
 
+// Makes the folder of the messages (and the folders above it) when it is not
+// there yet; false when it cannot, a FailureWatch that lives told why
+// ("cannot make the folder Message: No space left on device").
+bool MakeMessageFolder(const QString& folder);
+
 // The header of a PCM wave file whose data part holds dataBytes bytes.
 QByteArray WaveHeader(int channels, int sampleRate, int bitsPerSample, quint32 dataBytes);
 // Creates (or replaces) the file with the header of an empty recording.

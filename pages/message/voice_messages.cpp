@@ -18,7 +18,6 @@
 #include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -150,7 +149,10 @@ QString TfrmMessage::StatusText(int status) const {
 }
 
 void TfrmMessage::done(int result) {
-    if (mode_ == kRecording) imgStopClick();
+    // A recording still running is kept; one that cannot be kept is said in
+    // a box before the page goes, as its memo box goes with it.
+    if (mode_ == kRecording && !current_.isEmpty() && !StopRecording())
+        Context().Notify().Error(NotSavedLine());
     StopPlayback();
     page::Page::done(result);
 }
@@ -219,30 +221,31 @@ void TfrmMessage::imgRecordClick() {
     if (mode_ == kPlaying) StopPlayback(); // the speaker would be recorded
 
     const QString folder = MessageFolder();
-    const QString name = QDir().mkpath(folder)
-                             ? message::UniqueRecordingFileName(
-                                   Context().Now(), [this](const QString& n) { return NameTaken(n); })
-                             : QString();
-    const std::optional<QString> path = data::SafeJoin(folder, name);
-    // The recording's file is begun with its header: a write the user
-    // started, whose failure (a full disk) is said with its reason below.
-    bool started = false;
-    WriteSaying(
+    // The message folder and the recording's file with its header: a write
+    // the user started, whose failure (a full disk) is said with its reason
+    // below. The microphone starts once the file is begun.
+    QString name;
+    std::optional<QString> path;
+    const bool begun = WriteSaying(
         [&] {
-            started = path && message::CreateWaveFile(*path) && Recorder().Start();
-            return started;
+            if (!message::MakeMessageFolder(folder)) return false;
+            name = message::UniqueRecordingFileName(Context().Now(),
+                                                    [this](const QString& n) { return NameTaken(n); });
+            path = data::SafeJoin(folder, name);
+            return path && message::CreateWaveFile(*path);
         },
         [] { return QString(); });
-    if (!started) {
-        qCWarning(lcMessage) << "recording not started in" << folder;
+    QString why = WriteFailureReason();
+    if (!begun || !Recorder().Start(&why)) {
+        qCWarning(lcMessage).noquote() << "recording not started in" << folder << ":" << why;
         if (path) QFile::remove(*path);
         EnableButtons();
         const QString notRecorded = Context().Text("frmMessage", "00010");
         lblHint->setText(notRecorded);
         if (ui::ModuleMissing(ui::kSoundModule))
             SayModuleMissing(ui::kSoundModule);
-        else if (!WriteFailureReason().isEmpty())
-            AddMemo(page::WithFailureReason(notRecorded, WriteFailureReason()));
+        else
+            AddMemo(page::WithFailureReason(notRecorded, why));
         return;
     }
     current_ = name;
@@ -280,17 +283,26 @@ void TfrmMessage::imgStopClick() {
         lblHint->setText(Context().Text("frmMessage", "00002"));
         EnableButtons();
     } else if (mode_ == kRecording && !current_.isEmpty()) {
-        imgStop->setEnabled(false);
-        buttonFrame->Show(imgStop);
-        lblHint->setText(Context().Text("frmMessage", "00003"));
         // A recording that cannot be kept says why in the memo box (the
         // file or the row, whichever failed first).
-        const bool saved = Write([this] { return SaveRecording(); }, Context().Text("frmMessage", "00009"));
-        mode_ = kSaved;
-        if (saved) FillList();
-        lblHint->setText(Context().Text("frmMessage", saved ? "00005" : "00009"));
-        EnableButtons();
+        if (!StopRecording()) AddMemo(NotSavedLine());
     }
+}
+
+bool TfrmMessage::StopRecording() {
+    imgStop->setEnabled(false);
+    buttonFrame->Show(imgStop);
+    lblHint->setText(Context().Text("frmMessage", "00003"));
+    const bool saved = WriteSaying([this] { return SaveRecording(); }, [] { return QString(); });
+    mode_ = kSaved;
+    if (saved) FillList();
+    lblHint->setText(Context().Text("frmMessage", saved ? "00005" : "00009"));
+    EnableButtons();
+    return saved;
+}
+
+QString TfrmMessage::NotSavedLine() const {
+    return page::WithFailureReason(Context().Text("frmMessage", "00009"), WriteFailureReason());
 }
 
 void TfrmMessage::imgPlayClick() {
@@ -318,15 +330,19 @@ void TfrmMessage::imgPlayClick() {
                                   if (self) self->PlaybackFailed(reason);
                               }};
     ui::SoundPlayer* sound = Context().sound;
-    if (!sound || !sound->PlayMessage(*path, std::move(events))) {
-        qCWarning(lcMessage) << "message" << id << "not played:" << *path;
-        SayNotPlayed(); // the message keeps its status
+    QString why = QStringLiteral("no sound output device");
+    if (!sound || !sound->PlayMessage(*path, std::move(events), &why)) {
+        qCWarning(lcMessage).noquote() << "message" << id << "not played:" << *path << ":" << why;
+        SayNotPlayed(why); // the message keeps its status
         return;
     }
     mode_ = kPlaying;
     playing_ = {*path, id, MessageStatusOf(db, id)};
-    // The message plays; a status that cannot be stored is said.
-    Write([&] { return WriteStatus(id, 1); });
+    // The message plays; a mark that cannot be stored is said as such.
+    playing_.marked =
+        Write([&] { return WriteStatus(id, 1); },
+              Context().Text("frmMessage", "00013",
+                             QStringLiteral("The message plays but could not be marked as played.")));
     lblHint->setText(Context().Text("frmMessage", "00001"));
 }
 
@@ -348,17 +364,19 @@ void TfrmMessage::PlaybackFailed(const QString& reason) {
     // Not heard: the message keeps the status it had.
     const Playing failed = std::exchange(playing_, {});
     mode_ = kIdle;
-    if (failed.statusBefore > 0 && failed.statusBefore != 1)
-        Write([&] { return WriteStatus(failed.id, failed.statusBefore); });
-    SayNotPlayed();
+    SayNotPlayed(reason);
+    if (failed.marked && failed.statusBefore > 0 && failed.statusBefore != 1)
+        Write([&] { return WriteStatus(failed.id, failed.statusBefore); },
+              Context().Text("frmMessage", "00014",
+                             QStringLiteral("The message could not be marked as new again.")));
 }
 
-void TfrmMessage::SayNotPlayed() {
+void TfrmMessage::SayNotPlayed(const QString& reason) {
     lblHint->setText(Context().Text("frmMessage", "00011"));
     if (ui::ModuleMissing(ui::kSoundModule))
         SayModuleMissing(ui::kSoundModule);
     else
-        AddMemo(Context().Text("frmMessage", "00011"));
+        AddMemo(page::WithFailureReason(Context().Text("frmMessage", "00011"), reason));
 }
 
 bool TfrmMessage::WriteStatus(int id, int status) {

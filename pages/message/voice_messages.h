@@ -3,8 +3,9 @@
 // root plus one row of the table Message; the list shows the newest first.
 // Recording goes through the microphone seam (ui::VoiceRecorder), playback
 // through the sound seam (the context's ui::SoundPlayer); a message that
-// cannot be played (no sound output, a file the player refuses) is one memo
-// line, and the hint leaves "Playing...". The page sends nothing on the bus.
+// cannot be played (no sound output, a file the player refuses) or recorded
+// (no microphone) is one memo line with the reason, and the hint leaves
+// "Playing...". The page sends nothing on the bus.
 #pragma once
 
 #include "core/page/page.h"
@@ -66,7 +67,8 @@ class TfrmMessage : public page::Page {
     void ConnectHandlers() override;
     void FormCreate() override;
     void LoadTexts() override;
-    // Closing while recording stops and saves the recording.
+    // Closing while recording stops and saves the recording; one that
+    // cannot be saved is said in a box before the page closes.
     void done(int result) override;
 
   private:
@@ -75,6 +77,11 @@ class TfrmMessage : public page::Page {
     // Stops the recording, completes its file and adds its row; false (the
     // file removed) when either failed.
     bool SaveRecording();
+    // Stop of a recording: saves it through the page's write path, shows
+    // the outcome in the hint; false when it could not be kept.
+    bool StopRecording();
+    // "The message could not be saved" with the reason of the write.
+    QString NotSavedLine() const;
     // True when a file or a message already has the name.
     bool NameTaken(const QString& name) const;
     void EnableButtons();
@@ -82,8 +89,9 @@ class TfrmMessage : public page::Page {
     void PlaybackFinished();
     void PlaybackFailed(const QString& reason);
     void StopPlayback();
-    // Says that the message could not be played, in the hint and the memo.
-    void SayNotPlayed();
+    // Says that the message could not be played, in the hint and, with
+    // the reason, in the memo.
+    void SayNotPlayed(const QString& reason);
     // Writes a message's status and shows it in its row.
     bool WriteStatus(int id, int status);
 
@@ -91,10 +99,12 @@ class TfrmMessage : public page::Page {
     std::unique_ptr<ui::VoiceRecorder> ownRecorder_;
     Mode mode_ = kIdle;
     QString current_;
-    // The message playing: its file, its row and the status it had before.
+    // The message playing: its file, its row, the status it had before and
+    // whether it was marked played.
     struct Playing {
         QString path;
         int id = 0;
         int statusBefore = 0;
+        bool marked = false;
     } playing_;
 };

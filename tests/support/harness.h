@@ -6,6 +6,7 @@
 // state back.
 #pragma once
 
+#include "core/data/data_root.h"
 #include "core/data/failure_note.h"
 #include "core/page/clock.h"
 #include "core/page/page_context.h"
@@ -56,8 +57,9 @@ struct RecordingNotifier : ui::Notifier {
 };
 
 // Records the sounds asked for. A voice message starts when its file exists,
-// unless messagesStart says otherwise; a test ends the one playing as the
-// player would, with MessageFinished() or MessageFailed(reason).
+// unless messagesStart says otherwise (no sound output device); either
+// refusal gives its reason as the player does. A test ends the one playing
+// as the player would, with MessageFinished() or MessageFailed(reason).
 struct RecordingSound : ui::SoundPlayer {
     QStringList alarms, reminders, messages;
     bool messagesStart = true;
@@ -75,10 +77,18 @@ struct RecordingSound : ui::SoundPlayer {
     }
     void PlayAlarm(const QString& path) override { alarms << path; }
     void PlayReminder(const QString& path) override { reminders << path; }
-    bool PlayMessage(const QString& path, ui::PlaybackEvents events) override {
+    bool PlayMessage(const QString& path, ui::PlaybackEvents events, QString* why) override {
         StopMessage();
         messages << path;
-        if (!messagesStart || !QFileInfo(path).isFile()) return false;
+        const QString refusal =
+            !QFileInfo(path).isFile()
+                ? QStringLiteral("cannot read %1: the file is not there").arg(data::ShownPath(path))
+            : !messagesStart ? QStringLiteral("no sound output device")
+                             : QString();
+        if (!refusal.isEmpty()) {
+            if (why) *why = refusal;
+            return false;
+        }
         messagePlaying = path;
         messageEvents = std::move(events);
         return true;
@@ -89,11 +99,13 @@ struct RecordingSound : ui::SoundPlayer {
     }
 };
 
-// A microphone that hands over the samples it is given.
+// A microphone that hands over the samples it is given; without one
+// (canStart false) a start fails as the program's does, "no microphone".
 struct RecordingMicrophone : ui::VoiceRecorder {
-    bool Start() override {
+    bool Start(QString* why) override {
         ++starts;
         recording = canStart;
+        if (!canStart && why) *why = QStringLiteral("no microphone");
         return canStart;
     }
     QByteArray Stop() override {

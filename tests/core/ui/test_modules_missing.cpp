@@ -57,7 +57,9 @@ TEST(ModulesMissing, WithoutTheSoundModuleSoundsAndTheMicrophoneFailAtOnce) {
     EXPECT_FALSE(player.IsPlaying());
 
     ui::MediaVoiceRecorder microphone;
-    EXPECT_FALSE(microphone.Start());
+    QString why;
+    EXPECT_FALSE(microphone.Start(&why));
+    EXPECT_TRUE(why.contains("libtessaro_sound.so")) << why.toStdString();
     EXPECT_FALSE(microphone.IsRecording());
     EXPECT_TRUE(microphone.Stop().isEmpty());
 }

@@ -68,18 +68,22 @@ TEST_F(SoundPlayerTest, MissingOrUndecodableFileGivesOneLogLine) {
         const char* name;
         QString path;
         bool accepted; // Play returns true: the failure comes while decoding
+        QString why;   // of a refusal
     };
     const Case cases[] = {
-        {"missing file", Path("missing.wav"), false},
-        {"folder", dir.path(), false},
-        {"not a sound", Path("junk.wav"), true},
+        {"missing file", Path("missing.wav"), false,
+         "cannot read " + Path("missing.wav") + ": the file is not there"},
+        {"folder", dir.path(), false, "cannot read " + dir.path() + ": it is no readable file"},
+        {"not a sound", Path("junk.wav"), true, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WarningCounter warnings;
         ui::MediaSoundPlayer player;
         QSignalSpy failed(&player, &ui::MediaSoundPlayer::failed);
-        EXPECT_EQ(player.Play(c.path), c.accepted);
+        QString why;
+        EXPECT_EQ(player.Play(c.path, &why), c.accepted);
+        EXPECT_EQ(why, c.why);
         if (c.accepted) {
             ASSERT_TRUE(failed.wait(15000));
         }
@@ -101,8 +105,9 @@ TEST_F(SoundPlayerTest, AVoiceMessageNeedsASoundOutputDevice) {
     QSignalSpy refused(&sounds.Message(), &ui::MediaSoundPlayer::failed);
     int finished = 0;
     QStringList failures;
+    QString why;
     const bool started = sounds.PlayMessage(
-        Path("message.wav"), {[&] { ++finished; }, [&](const QString& reason) { failures << reason; }});
+        Path("message.wav"), {[&] { ++finished; }, [&](const QString& reason) { failures << reason; }}, &why);
     EXPECT_EQ(started, device);
     if (device) {
         ASSERT_TRUE(ended.wait(15000));
@@ -110,6 +115,7 @@ TEST_F(SoundPlayerTest, AVoiceMessageNeedsASoundOutputDevice) {
     } else {
         ASSERT_EQ(refused.size(), 1);
         EXPECT_EQ(refused.at(0).at(1).toString(), "no sound output device");
+        EXPECT_EQ(why, "no sound output device") << "the refusal's reason is the answer's too";
         EXPECT_EQ(finished, 0);
     }
     EXPECT_TRUE(failures.isEmpty()) << "a refusal is the answer, not an event";
@@ -124,8 +130,10 @@ TEST_F(SoundPlayerTest, AVoiceMessageNeedsASoundOutputDevice) {
 // fails at once. Either way nothing is left recording.
 TEST(MediaVoiceRecorder, StartsOrFailsAtOnceAndStopHandsOverTheSamples) {
     ui::MediaVoiceRecorder mic;
-    const bool started = mic.Start();
+    QString why;
+    const bool started = mic.Start(&why);
     EXPECT_EQ(mic.IsRecording(), started);
+    EXPECT_EQ(why.isEmpty(), started) << "a failed start says why: " << why.toStdString();
     const QByteArray samples = mic.Stop();
     EXPECT_FALSE(mic.IsRecording());
     if (!started) {

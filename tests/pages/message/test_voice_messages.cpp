@@ -19,7 +19,13 @@
 #include <QPlainTextEdit>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -219,31 +225,110 @@ TEST_F(VoiceMessagesTest, ARecordingThatCannotBeSavedSaysWhy) {
     EXPECT_EQ(Messages(), QStringList{"1|2|2012-3-5 9.7.3.wav"});
 }
 
-// A recording whose file cannot be begun (a full disk) says why, records
-// nothing and leaves no file; with room it records.
+// A recording that cannot begin says why in the memo box: its file cannot
+// be begun (a full disk), the message folder cannot be made (something else
+// holds its name), or there is no microphone. It records nothing and leaves
+// no file; with room, a folder and a microphone it records.
 TEST_F(VoiceMessagesTest, ARecordingThatCannotBeBegunSaysWhy) {
+    enum class Fault { FullDisk, NoFolder, NoMicrophone };
+    struct Case {
+        const char* name;
+        Fault fault;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a full disk", Fault::FullDisk, "cannot write Message/2012-3-5 9.7.3.wav: File too large"},
+        {"the folder cannot be made", Fault::NoFolder, "cannot make the folder Message: Not a directory"},
+        {"no microphone", Fault::NoMicrophone, "no microphone"},
+    };
     Open();
-    {
-        const support::FullDisk full;
-        Click(page->imgRecord);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->memo->clear();
+        ASSERT_FALSE(QFileInfo::exists(Path("Message"))) << "the folder is made by the first recording";
+        if (c.fault == Fault::NoFolder) WriteFile("Message", "not a folder");
+        mic.canStart = c.fault != Fault::NoMicrophone;
+        {
+            std::optional<support::FullDisk> full;
+            if (c.fault == Fault::FullDisk) full.emplace();
+            Click(page->imgRecord);
+        }
+        mic.canStart = true;
+        EXPECT_NE(page->CurrentMode(), TfrmMessage::kRecording);
+        EXPECT_FALSE(mic.IsRecording());
+        EXPECT_EQ(Hint(), "The message could not be recorded.");
+        EXPECT_EQ(page->memo->toPlainText().toStdString(),
+                  std::string("1.The message could not be recorded: ") + c.reason);
+        EXPECT_TRUE(page->imgRecord->isEnabled() && page->imgPlay->isEnabled() && page->imgStop->isEnabled());
+        if (c.fault == Fault::NoFolder) {
+            EXPECT_EQ(ReadFile("Message"), "not a folder");
+            ASSERT_TRUE(QFile::remove(Path("Message")));
+        } else {
+            EXPECT_TRUE(QDir(Path("Message")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+            ASSERT_TRUE(QDir(Path("Message")).removeRecursively());
+        }
+        EXPECT_TRUE(Messages().isEmpty());
     }
-    EXPECT_NE(page->CurrentMode(), TfrmMessage::kRecording);
-    EXPECT_FALSE(mic.IsRecording());
-    EXPECT_EQ(Hint(), "The message could not be recorded.");
-    EXPECT_EQ(page->memo->toPlainText(),
-              "1.The message could not be recorded: cannot write Message/2012-3-5 9.7.3.wav: File too large");
-    EXPECT_TRUE(QDir(Path("Message")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    page->memo->clear();
     Record();
     EXPECT_EQ(Messages(), QStringList{"1|2|2012-3-5 9.7.3.wav"});
+    EXPECT_TRUE(page->memo->toPlainText().isEmpty());
 }
 
+// Closing the page while recording keeps the recording; one that cannot be
+// kept (a full disk) is said in a box, with why, while the page is still
+// open: its memo box goes with it.
 TEST_F(VoiceMessagesTest, ClosingWhileRecordingSavesTheRecording) {
-    Open();
-    Click(page->imgRecord);
-    Click(page->imgClose);
-    EXPECT_EQ(Messages(), QStringList{"1|2|2012-3-5 9.7.3.wav"});
-    EXPECT_EQ(Wave("2012-3-5 9.7.3.wav").size(), 44 + 6);
-    EXPECT_FALSE(mic.IsRecording());
+    // Notes whether the page was still shown when a box came.
+    struct PageWatchingNotifier : support::RecordingNotifier {
+        QWidget* page = nullptr;
+        void Error(const QString& text) override {
+            RecordingNotifier::Error(text +
+                                     (page && page->isVisible() ? " (the page open)" : " (the page gone)"));
+        }
+    };
+    struct Case {
+        const char* name;
+        bool fullDisk;
+        QStringList rows;
+        QStringList boxes;
+    };
+    const Case cases[] = {
+        {"with room", false, {"1|2|2012-3-5 9.7.3.wav"}, {}},
+        {"on a full disk",
+         true,
+         {},
+         {"error::The message could not be saved: cannot write Message/2012-3-5 9.7.3.wav: File too large "
+          "(the page open)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sql("delete from Message");
+        QDir(Path("Message")).removeRecursively();
+        PageWatchingNotifier boxes;
+        page::PageContext context = Context();
+        context.notifier = &boxes;
+        page = std::make_unique<TfrmMessage>(context);
+        boxes.page = page.get();
+        ShowActive(page.get());
+        Click(page->imgRecord);
+        ASSERT_EQ(page->CurrentMode(), TfrmMessage::kRecording);
+        {
+            std::optional<support::FullDisk> full;
+            if (c.fullDisk) full.emplace();
+            Click(page->imgClose);
+        }
+        EXPECT_EQ(boxes.shown, c.boxes);
+        EXPECT_FALSE(page->isVisible());
+        EXPECT_EQ(Messages(), c.rows);
+        if (c.fullDisk) {
+            EXPECT_TRUE(QDir(Path("Message")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        } else {
+            EXPECT_EQ(Wave("2012-3-5 9.7.3.wav").size(), 44 + 6);
+        }
+        EXPECT_FALSE(mic.IsRecording());
+        page.reset();
+    }
 }
 
 TEST_F(VoiceMessagesTest, PlaySetsTheStatusAndStopEndsIt) {
@@ -275,15 +360,17 @@ TEST_F(VoiceMessagesTest, PlaySetsTheStatusAndStopEndsIt) {
     Select(0);
     Click(page->imgPlay);
     EXPECT_EQ(Hint(), "The message could not be played.");
-    EXPECT_EQ(page->memo->toPlainText(), "1.The message could not be played.");
+    EXPECT_EQ(
+        page->memo->toPlainText(),
+        "1.The message could not be played: cannot read Message/2012-3-5 9.8.3.wav: the file is not there");
     EXPECT_EQ(Listed().first(), "2|New");
     EXPECT_EQ(Messages().last(), "2|2|2012-3-5 9.8.3.wav");
 }
 
 // Without a sound output the player refuses a message at once; a player
 // may also give up after it started (a file it cannot decode, a device that
-// fails). Either way the page leaves "Playing...", writes a memo line and
-// the message, not heard, stays new.
+// fails). Either way the page leaves "Playing...", writes a memo line with
+// the player's reason and the message, not heard, stays new.
 TEST_F(VoiceMessagesTest, AMessageThatCannotBeHeardSaysSo) {
     Open();
     Record();
@@ -292,7 +379,7 @@ TEST_F(VoiceMessagesTest, AMessageThatCannotBeHeardSaysSo) {
     Click(page->imgPlay);
     EXPECT_NE(page->CurrentMode(), TfrmMessage::kPlaying);
     EXPECT_EQ(Hint(), "The message could not be played.");
-    EXPECT_EQ(page->memo->toPlainText(), "1.The message could not be played.");
+    EXPECT_EQ(page->memo->toPlainText(), "1.The message could not be played: no sound output device");
     EXPECT_EQ(Listed(), QStringList{"1|New"});
     EXPECT_EQ(Messages(), QStringList{"1|2|2012-3-5 9.7.3.wav"});
 
@@ -303,7 +390,8 @@ TEST_F(VoiceMessagesTest, AMessageThatCannotBeHeardSaysSo) {
     sound.MessageFailed("no sound output device");
     EXPECT_EQ(page->CurrentMode(), TfrmMessage::kIdle);
     EXPECT_EQ(Hint(), "The message could not be played.");
-    EXPECT_EQ(page->memo->toPlainText().section('\n', 0, 0), "2.The message could not be played.");
+    EXPECT_EQ(page->memo->toPlainText().section('\n', 0, 0),
+              "2.The message could not be played: no sound output device");
     EXPECT_EQ(Listed(), QStringList{"1|New"});
     EXPECT_EQ(Messages(), QStringList{"1|2|2012-3-5 9.7.3.wav"});
     EXPECT_TRUE(page->PlayingFile().isEmpty());
@@ -318,6 +406,8 @@ TEST_F(VoiceMessagesTest, AMessageThatCannotBeHeardSaysSo) {
     Select(0);
     Click(page->imgPlay);
     sound.MessageFailed("cannot decode");
+    EXPECT_EQ(page->memo->toPlainText().section('\n', 0, 0),
+              "3.The message could not be played: cannot decode");
     EXPECT_EQ(Listed(), QStringList{"1|Played"});
     EXPECT_EQ(Messages(), QStringList{"1|1|2012-3-5 9.7.3.wav"});
 }
@@ -430,20 +520,43 @@ TEST_F(VoiceMessagesTest, ADeleteThatFailsSaysWhyAndKeepsTheMessage) {
     EXPECT_TRUE(Listed().isEmpty());
 }
 
-// Playing marks a message played; a mark the database refuses is said with
-// its reason, the message plays all the same and stays new.
+// Playing marks a message played; a mark the database refuses is said for
+// what the user did, with its reason: the message plays all the same and
+// stays new, and when it then cannot be heard there is no mark to take back.
+// A mark that was stored and cannot be taken back is said as such.
 TEST_F(VoiceMessagesTest, APlayedMarkThatCannotBeStoredSaysWhyAndTheMessagePlays) {
     Open();
     Record();
     Select(0);
     Sql("pragma query_only=1");
     Click(page->imgPlay);
-    Sql("pragma query_only=0");
     EXPECT_EQ(page->CurrentMode(), TfrmMessage::kPlaying);
     EXPECT_EQ(sound.messagePlaying, Path("Message/2012-3-5 9.7.3.wav"));
-    EXPECT_EQ(page->memo->toPlainText(), "1.The save failed: attempt to write a readonly database");
+    EXPECT_EQ(page->memo->toPlainText(),
+              "1.The message plays but could not be marked as played: attempt to write a readonly database");
+    sound.MessageFailed("cannot decode");
+    Sql("pragma query_only=0");
+    EXPECT_EQ(
+        page->memo->toPlainText().split('\n'),
+        (QStringList{"2.The message could not be played: cannot decode",
+                     "1.The message plays but could not be marked as played: attempt to write a readonly "
+                     "database"}));
     EXPECT_EQ(Messages(), QStringList{"1|2|2012-3-5 9.7.3.wav"});
     EXPECT_EQ(Listed(), QStringList{"1|New"});
+
+    // Marked played, then not heard, and the mark cannot be taken back.
+    page->memo->clear();
+    Click(page->imgPlay);
+    EXPECT_EQ(Listed(), QStringList{"1|Played"});
+    Sql("pragma query_only=1");
+    sound.MessageFailed("cannot decode");
+    Sql("pragma query_only=0");
+    EXPECT_EQ(
+        page->memo->toPlainText().split('\n'),
+        (QStringList{"2.The message could not be marked as new again: attempt to write a readonly database",
+                     "1.The message could not be played: cannot decode"}));
+    EXPECT_EQ(Messages(), QStringList{"1|1|2012-3-5 9.7.3.wav"});
+    EXPECT_EQ(Listed(), QStringList{"1|Played"});
 }
 
 // Delete twice in a row: the list filled again after the first shows no
