@@ -85,8 +85,12 @@ void TfrmNotice::CreateControls() {
 }
 
 void TfrmNotice::ConnectHandlers() {
-    // Every touch on a notice reads it, the chosen one again too.
+    // Every touch on a notice reads it, the chosen one again too. The list
+    // read again (after a delete) has no notice chosen: the one shown goes.
     connect(notices, &page::RecordList::rowTouched, this, [this] { lsvClick(); });
+    connect(notices, &page::RecordList::rowChosen, this, [this] {
+        if (!notices->ChosenKey()) ClearNotice();
+    });
     connect(imgPRE_Subject, &ui::TImage::clicked, this, &TfrmNotice::imgPRE_SubjectClick);
     connect(imgNext_Subject, &ui::TImage::clicked, this, &TfrmNotice::imgNext_SubjectClick);
     connect(imgDelete, &ui::TImage::clicked, this, &TfrmNotice::imgDeleteClick);
@@ -162,8 +166,7 @@ void TfrmNotice::imgMakeAsUnreadClick() {
 }
 
 void TfrmNotice::imgDeleteClick() {
-    // The subject and text of a deleted notice stay shown until another is
-    // read; no notice is chosen after the list was read again.
+    // No notice is chosen after the list was read again, and none is shown.
     notices->DeleteChosen(QStringLiteral("Are you sure you want to delete current notice?"),
                           [this](int id) { return info::DeleteNotice(Context().Database(), id); });
 }

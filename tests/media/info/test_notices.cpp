@@ -100,9 +100,11 @@ TEST_F(Notices, AfterADeleteNoNoticeIsChosenAndTheMarksStayWithTheirNotices) {
     ASSERT_EQ(p.notices->Keys(), (std::vector<int>{1, 3}));
     EXPECT_EQ(MarkOf(p, 3), TfrmNotice::kUnread);
     EXPECT_EQ(MarkOf(p, 1), TfrmNotice::kUnread);
-    // The deleted notice stays shown, but no notice is chosen: another
-    // delete asks nothing and deletes nothing, and Make as Unread does nothing.
-    EXPECT_EQ(p.lblSubject->text(), "Lift service");
+    // The deleted notice is no longer shown, and no notice is chosen:
+    // another delete asks nothing and deletes nothing, and Make as Unread
+    // does nothing.
+    EXPECT_EQ(p.lblSubject->text(), "");
+    EXPECT_EQ(p.memoContent->toPlainText(), "");
     EXPECT_EQ(p.notices->ChosenKey(), std::nullopt);
     notifier.texts.clear();
     Click(p.imgDelete);
@@ -116,6 +118,8 @@ TEST_F(Notices, AfterADeleteNoNoticeIsChosenAndTheMarksStayWithTheirNotices) {
     notifier.answer = ui::kIdNo;
     Click(p.imgDelete);
     EXPECT_EQ(notifier.texts, QStringList{"Are you sure you want to delete current notice?(Pool)"});
+    EXPECT_EQ(p.lblSubject->text(), "Pool") << "a notice not deleted stays shown";
+    EXPECT_EQ(p.memoContent->toPlainText(), "Closed");
 }
 
 TEST_F(Notices, DeleteAsksAndAnEmptyListDoesNothing) {
