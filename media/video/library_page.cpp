@@ -12,6 +12,7 @@
 #include "core/ui/chosen_row.h"
 #include "core/ui/controls.h"
 #include "core/ui/drawn_tabs.h"
+#include "core/ui/held_touch.h"
 #include "core/ui/language_files.h"
 #include "core/ui/notifier.h"
 #include "core/ui/pictures.h"
@@ -154,12 +155,14 @@ void TfrmSettings_Video_new::ConnectHandlers() {
     connect(trvVideo, &QTreeWidget::itemSelectionChanged, this, [this] { trvVideoClick(); });
     connect(trvOnlineTV, &QTreeWidget::itemSelectionChanged, this, [this] { trvOnlineTVClick(); });
     connect(page, &QTabWidget::currentChanged, this, &TfrmSettings_Video_new::pageChange);
+    // A tree's menu opens on a right-click or a touch held on it.
     for (QTreeWidget* tree : {trvVideo, trvOnlineTV}) {
         tree->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(tree, &QTreeWidget::customContextMenuRequested, this, [this, tree](const QPoint& at) {
             TreeMenu(tree == trvOnlineTV ? Kind::OnlineTV : Kind::Video)
                 ->exec(tree->viewport()->mapToGlobal(at));
         });
+        ui::MenuOnHeldTouch(tree->viewport());
     }
     btnSave_video->OnClick([this] { imgSave_videoClick(); });
     btnOpenPic->OnClick([this] { imgOpenPicClick(); });

@@ -16,6 +16,7 @@
 #include "core/page/page_registry.h"
 #include "core/page/touch_batch.h"
 #include "core/ui/controls.h"
+#include "core/ui/held_touch.h"
 #include "core/ui/notifier.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/shared_pictures.h"
@@ -148,10 +149,13 @@ void MoodPanel::ConnectHandlers() {
         const int tile = k + 1;
         moodButton[k]->OnClick([this, tile] { Recall(tile); });
         connect(moodButton[k], &ui::TouchButton::pressed, this, [this, tile] { imgMood1MouseDown(tile); });
+        // The tile's menu opens on a right-click or a touch held on tile or
+        // caption, which then recalls nothing.
         for (QWidget* w : std::initializer_list<QWidget*>{imgMood[k], lblMood[k]}) {
             connect(w, &QWidget::customContextMenuRequested, this, [this, k, w](const QPoint& at) {
                 if (!w->isHidden()) pomenuMood[k]->popup(w->mapToGlobal(at));
             });
+            ui::MenuOnHeldTouch(w);
         }
         const QList<QAction*> items = pomenuMood[k]->actions();
         connect(items.first(), &QAction::triggered, this, [this, tile] { RenameMood(tile); });

@@ -2,7 +2,8 @@
 // Touching a mood recalls it: its command rows are sent one by one, each
 // waited for, and then the room's music zone is brought back to the recorded
 // source, play status and volume. From the tab the user records a new mood,
-// edits the room's moods, and renames or deletes one through its tile's menu.
+// edits the room's moods, and renames or deletes one through its tile's menu
+// (a right-click or a touch held on the tile).
 #pragma once
 
 #include "zone_mood_music.h"

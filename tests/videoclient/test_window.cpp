@@ -1,14 +1,17 @@
 // The client's window offscreen: its lists and totals follow the client, the
 // status bar's panels, the play-mode menu, the address dialog's checks, the
-// window menu where there is no notification area, and closing the window.
+// window menu where there is no notification area, a touch held on a list or
+// the player, and closing the window.
 #include "client_fixture.h"
 
 #include "core/bus/sendout_codec.h"
+#include "core/ui/held_touch.h"
 #include "videoclient/client_log.h"
 #include "videoclient/ui/address_dialog.h"
 #include "videoclient/ui/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -202,6 +205,42 @@ TEST_F(Window, ThePlayModeMenuFollowsAndSetsTheMode) {
     client_->SetVideoRepeatMode(7); // no item for an unknown mode
     for (QAction* a : actions)
         EXPECT_FALSE(a->isChecked());
+}
+
+// A touch held on a list's entry or on the player is their right-click: the
+// list's menu or the program's menu opens, and the entry touched does not
+// play.
+TEST_F(Window, ATouchHeldOnAListOrThePlayerOpensItsMenu) {
+    File(ListKind::Video, {"A", "B"});
+    window_->resize(1024, 600);
+    window_->show();
+    auto* videos = Find<QTreeWidget>("lsvVideo");
+    ASSERT_TRUE(videos);
+    struct Case {
+        const char* name;
+        QWidget* control;
+        QPoint at;
+        const char* firstItem; // of the menu that opens
+    };
+    const Case cases[] = {
+        {"an entry of the list", videos->viewport(), videos->visualItemRect(videos->topLevelItem(1)).center(),
+         "Remove current video"},
+        {"the player", Find<QWidget>("wmp"), Find<QWidget>("wmp")->rect().center(), "Address settings..."},
+    };
+    const qsizetype calls = player_.calls.size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::mousePress(c.control, Qt::LeftButton, {}, c.at);
+        ui::HeldTouch* hold = ui::HeldTouchOf(c.control);
+        ASSERT_TRUE(hold);
+        hold->TimeUp(); // the second has passed
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(menu->actions().value(0)->text(), c.firstItem);
+        QTest::mouseRelease(c.control, Qt::LeftButton, {}, c.at);
+        menu->close();
+    }
+    EXPECT_EQ(player_.calls.size(), calls) << "nothing was played";
 }
 
 TEST_F(Window, WithoutANotificationAreaTheMenuIsInTheWindowAndClosingMinimizes) {

@@ -5,6 +5,8 @@
 #include "status_bar_panel.h"
 #include "videoclient/client_log.h"
 
+#include "core/ui/held_touch.h"
+
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
@@ -90,6 +92,7 @@ TfrmMainVideoClient::TfrmMainVideoClient(VideoClient& client, QWidget* parent)
     player_ = new QWidget;
     player_->setObjectName(QStringLiteral("wmp"));
     player_->installEventFilter(this);
+    ui::MenuOnHeldTouch(player_); // a touch held on the player is its right-click
     left->addWidget(player_);
     row->addWidget(panLeft_, 7);
 
@@ -175,6 +178,7 @@ TfrmMainVideoClient::TfrmMainVideoClient(VideoClient& client, QWidget* parent)
                         [this, kind] { client_.RemoveAll(kind); });
         connect(view, &QWidget::customContextMenuRequested, this,
                 [menu, view](const QPoint& at) { menu->popup(view->viewport()->mapToGlobal(at)); });
+        ui::MenuOnHeldTouch(view->viewport()); // and a touch held on an entry plays nothing
     }
 
     connect(&client_, &VideoClient::ListChanged, this, &TfrmMainVideoClient::FillList);
@@ -201,6 +205,7 @@ void TfrmMainVideoClient::ShowVideo(QWidget* video) {
     video_ = video;
     video->setObjectName(QStringLiteral("wmp"));
     video->installEventFilter(this);
+    ui::MenuOnHeldTouch(video);
     // The layout hands back the placeholder's item, which is ours to delete.
     delete panLeft_->layout()->replaceWidget(player_, video);
     const bool focused = player_->hasFocus();

@@ -1,7 +1,9 @@
 // The shared touch controls: a caption's click relay (press, release, click,
 // nothing while disabled), the touch button's signals on picture and caption
 // (a caption lying over its picture passes the touch on) and the up-down
-// laid horizontally.
+// laid horizontally, and a touch held on a control or a list, which asks
+// for its menu.
+#include "core/ui/held_touch.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/up_down.h"
@@ -10,10 +12,17 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <vector>
 
 #include "tests/support/touch.h"
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -187,6 +196,101 @@ TEST(TouchControls, ACaptionThatDoesNotClickPassesOnATouchOverItsPicture) {
         support::TouchAt(&page, picture->geometry().topLeft() + QPoint(2, 2));
         EXPECT_EQ(clicks, c.clicks ? 2 : 1) << "the picture's own corner clicks";
     }
+}
+
+// A touch held on a touch button: once the hold time has passed with the
+// finger still and down, the control is asked for its context menu at the
+// finger's place, the button sees the finger leave (its frame goes) and
+// nothing clicks, the release included. A shorter touch, or a finger that
+// drifts away before the time, clicks as before and asks for no menu.
+TEST(TouchControls, ATouchHeldOnAControlAsksForItsMenuAndClicksNothing) {
+    struct Case {
+        const char* name;
+        enum Gesture { Short, Held, Drifted, HeldByTheTimer } gesture;
+        int menus, clicks;
+    };
+    const Case cases[] = {
+        {"a short touch", Case::Short, 0, 1},
+        {"a held touch", Case::Held, 1, 0},
+        {"a finger that drifts before the time", Case::Drifted, 0, 1},
+        {"a touch held until the timer ends", Case::HeldByTheTimer, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget host;
+        host.resize(300, 200);
+        ui::SelectionFrame frame(&host, "l", "r", "t", "b");
+        ui::TouchButton* button =
+            ui::MakeTouchButton(&host, "imgGo", "lblGo", {50, 50, 120, 60}, ui::TextLook(18));
+        button->SetFrame(&frame);
+        QWidget* picture = button->Picture();
+        picture->setContextMenuPolicy(Qt::CustomContextMenu);
+        ui::HeldTouch* hold = ui::MenuOnHeldTouch(picture); // after the button
+        EXPECT_EQ(ui::HeldTouchOf(picture), hold);
+        EXPECT_EQ(ui::MenuOnHeldTouch(picture), hold) << "one watch a control";
+        int clicks = 0;
+        button->OnClick([&] { ++clicks; });
+        std::vector<QPoint> menus;
+        QObject::connect(picture, &QWidget::customContextMenuRequested,
+                         [&](const QPoint& at) { menus.push_back(at); });
+        host.show();
+        const QPoint finger(40, 20);
+        if (c.gesture == Case::HeldByTheTimer) hold->SetHoldTime(0);
+        QTest::mousePress(picture, Qt::LeftButton, {}, finger);
+        EXPECT_TRUE(hold->Waiting());
+        EXPECT_TRUE(frame.IsShown());
+        if (c.gesture == Case::Drifted) {
+            QTest::mouseMove(picture, finger + QPoint(ui::HeldTouch::kDrift + 1, 0));
+            EXPECT_FALSE(hold->Waiting());
+        }
+        if (c.gesture == Case::Held || c.gesture == Case::Drifted) hold->TimeUp();
+        if (c.gesture == Case::HeldByTheTimer) {
+            QSignalSpy asked(picture, &QWidget::customContextMenuRequested);
+            EXPECT_TRUE(asked.wait(15000));
+        }
+        if (c.menus) {
+            EXPECT_FALSE(frame.IsShown()) << "the touch ended for the button";
+            QTest::mouseMove(picture, finger + QPoint(60, 0)); // dropped until the finger is up
+        }
+        QTest::mouseRelease(picture, Qt::LeftButton, {}, finger);
+        EXPECT_FALSE(hold->Waiting());
+        EXPECT_FALSE(frame.IsShown());
+        EXPECT_EQ(menus, std::vector<QPoint>(size_t(c.menus), finger));
+        EXPECT_EQ(clicks, c.clicks);
+        // The next touch is a touch again.
+        QTest::mouseClick(picture, Qt::LeftButton, {}, finger);
+        EXPECT_EQ(clicks, c.clicks + 1);
+        EXPECT_EQ(menus.size(), size_t(c.menus));
+    }
+}
+
+// A list takes the watch on its viewport: a held touch on an entry asks the
+// list for its menu (at the place in the viewport, as a right-click does)
+// and clicks no entry; a shorter touch clicks it.
+TEST(TouchControls, ATouchHeldOnAListAsksTheListForItsMenu) {
+    QTreeWidget list;
+    list.resize(300, 200);
+    list.setColumnCount(1);
+    for (const char* name : {"First", "Second"})
+        new QTreeWidgetItem(&list, QStringList{QString::fromLatin1(name)});
+    list.setContextMenuPolicy(Qt::CustomContextMenu);
+    ui::HeldTouch* hold = ui::MenuOnHeldTouch(list.viewport());
+    std::vector<QPoint> menus;
+    QObject::connect(&list, &QWidget::customContextMenuRequested,
+                     [&](const QPoint& at) { menus.push_back(at); });
+    QStringList clicked;
+    QObject::connect(&list, &QTreeWidget::itemClicked,
+                     [&](QTreeWidgetItem* item) { clicked << item->text(0); });
+    list.show();
+    const QPoint second = list.visualItemRect(list.topLevelItem(1)).center();
+    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, second);
+    hold->TimeUp();
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(menus, std::vector<QPoint>{second});
+    EXPECT_TRUE(clicked.isEmpty());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(clicked, QStringList{"Second"});
+    EXPECT_EQ(menus.size(), 1u);
 }
 
 } // namespace

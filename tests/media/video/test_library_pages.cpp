@@ -12,13 +12,16 @@
 
 #include "core/page/file_dialog.h"
 #include "core/page/page_ids.h"
+#include "core/ui/held_touch.h"
 #include "core/ui/string_grid.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/ui_state.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/harness.h"
+#include "tests/support/when_true.h"
 #include "tools/skingen/skin_pictures.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -121,6 +124,42 @@ TEST_F(LibraryPage, VideoTabShowsTheTreeAndTheEditorOfAChosenVideo) {
     EXPECT_TRUE(p.imgPic->HasPicture());
     EXPECT_FALSE(p.VideoChanged);
     Save(&p, "library_video.png");
+}
+
+// A touch held on a tree opens the tree's menu, as a right-click does; the
+// finger lifted afterwards chooses nothing.
+TEST_F(LibraryPage, ATouchHeldOnATreeOpensItsMenu) {
+    auto& p = OpenAsInstalled<TfrmSettings_Video_new>();
+    struct Case {
+        const char* name;
+        QTreeWidget* tree;
+        int tab;
+        const char* menu;
+    };
+    const Case cases[] = {{"videos", p.trvVideo, 0, "popVideo"},
+                          {"online TV", p.trvOnlineTV, 1, "popOnlineTV"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p.page->setCurrentIndex(c.tab);
+        QWidget* viewport = c.tree->viewport();
+        const QPoint at = c.tree->visualItemRect(c.tree->topLevelItem(0)).center();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+        ui::HeldTouch* hold = ui::HeldTouchOf(viewport);
+        ASSERT_TRUE(hold);
+        ASSERT_TRUE(hold->Waiting());
+        QString shown;
+        const support::WhenTrue close(
+            [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
+            [&] {
+                QWidget* menu = QApplication::activePopupWidget();
+                shown = menu->objectName();
+                menu->close();
+            });
+        hold->TimeUp(); // the second has passed; the menu runs until it is closed
+        EXPECT_EQ(shown, c.menu);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
 }
 
 TEST_F(LibraryPage, FolderAddRenameAndDeleteThroughTheDialog) {

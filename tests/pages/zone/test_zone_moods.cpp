@@ -3,13 +3,17 @@
 // deleting and renaming a mood through its tile's menu.
 #include "zone_moods_test.h"
 
+#include "core/ui/held_touch.h"
 #include "pages/zone/zone_mood_args.h"
 #include "pages/zone/zone_mood_name.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 using namespace zonetest;
@@ -147,6 +151,67 @@ TEST_F(ZoneMoodRecall, RecallWithoutMusicSendsTheRowsInOrderAndNothingToTheMusic
     }
     EXPECT_TRUE(BusCloseFlags.BatchCancelZone);
     EXPECT_TRUE(Moods().imgMood[0]->isEnabled());
+}
+
+// On a touch screen a touch held about a second is the right-click: on a
+// mood's tile or its caption it opens that tile's menu and recalls nothing.
+// The finger lifted where it was chooses no item; a touch on an item does.
+// A shorter touch recalls.
+TEST_F(ZoneMoodRecall, AHeldTouchOpensTheTilesMenuAndRecallsNothing) {
+    AddMood(1, 1, "Evening");
+    AddMood(1, 2, "Party");
+    AddMoodRow(1, 1, 1, {.device = 12, .type = 4, .p1 = 1, .p2 = 60});
+    AddMoodRow(1, 2, 1, {.device = 12, .type = 4, .p1 = 2, .p2 = 30});
+    Dimmer(12, 4);
+    StartDevices();
+    OpenMoods();
+    std::vector<int> renamed; // the moods whose name dialog opened
+    registry.Add(zone::id::kMoodName, [&](const page::PageContext&, QWidget*, const page::PageArgs& args) {
+        renamed.push_back(page::ArgsAs<zone::MoodNameArgs>(args).moodID);
+        return 0;
+    });
+    QSignalSpy recalled(&Moods(), &zone::MoodPanel::moodRecalled);
+    struct Case {
+        const char* name;
+        QWidget* control;
+        int tile;
+    };
+    const Case cases[] = {
+        {"the first tile's picture", Moods().imgMood[0], 1},
+        {"the second tile's caption", Moods().lblMood[1], 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint at = c.control->rect().center();
+        QTest::mousePress(c.control, Qt::LeftButton, {}, at);
+        ui::HeldTouch* hold = ui::HeldTouchOf(c.control);
+        ASSERT_TRUE(hold);
+        ASSERT_TRUE(hold->Waiting());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu before the touch is held";
+        hold->TimeUp(); // the second has passed, the finger still down
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(menu, Moods().pomenuMood[size_t(c.tile - 1)]);
+        QTest::mouseRelease(c.control, Qt::LeftButton, {}, at);
+        EXPECT_TRUE(menu->isVisible()) << "the finger lifted chooses no item";
+        EXPECT_TRUE(renamed.empty());
+        EXPECT_TRUE(recalled.isEmpty());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().first()).center());
+        EXPECT_EQ(renamed, std::vector<int>{c.tile});
+        EXPECT_FALSE(menu->isVisible());
+        renamed.clear();
+    }
+    Flush();
+    EXPECT_TRUE(Sent(0x0031).empty()) << "no mood was recalled";
+    EXPECT_TRUE(MoodOutcome().isEmpty());
+
+    // A touch that ends before the second recalls, and opens no menu.
+    QTest::mousePress(Moods().imgMood[1], Qt::LeftButton, {}, Moods().imgMood[1]->rect().center());
+    QTest::mouseRelease(Moods().imgMood[1], Qt::LeftButton, {}, Moods().imgMood[1]->rect().center());
+    ASSERT_EQ(recalled.size(), 1);
+    EXPECT_EQ(recalled[0], (QVariantList{2, true}));
+    EXPECT_FALSE(ui::HeldTouchOf(Moods().imgMood[1])->Waiting());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 // The list stops at its first row whose device does not answer after three
