@@ -1,8 +1,7 @@
-#include "core/data/failure_note.h"
+#include "tests/support/write_path_check.h"
 
 #include <QApplication>
 #include <QFontInfo>
-#include <QThread>
 #include <QWidget>
 #include <algorithm>
 #include <clocale>
@@ -25,39 +24,11 @@ class DesignFont : public ::testing::Environment {
     }
 };
 
-// Events being handled on the main thread (a touch, a timer, a reply, a
-// queued call): what the program does, as opposed to what a test body does
-// itself.
-thread_local int handlingEvents = 0;
-
-class TestApplication : public QApplication {
-  public:
-    using QApplication::QApplication;
-    bool notify(QObject* receiver, QEvent* event) override {
-        ++handlingEvents;
-        const bool done = QApplication::notify(receiver, event);
-        --handlingEvents;
-        return done;
-    }
-};
-
-// Every write runs on a failure path (core/data/failure_note.h): one made
-// while the program is at work, handling an event or with a window shown,
-// on another thread at any time, with no FailureWatch, UnwatchedStep or
-// BackgroundWork living, fails the test that made it. What a test writes
-// itself to set up its case is marked (support::TestsOwnWrite), as the
-// harness's own helpers are.
-void FailUnaccountedWrite(const QString& what) {
-    if (QThread::currentThread() == qApp->thread() && handlingEvents == 0) {
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        if (std::none_of(windows.begin(), windows.end(), [](const QWidget* w) { return w->isVisible(); }))
-            return; // the test body, before or after the program's work
-    }
-    ADD_FAILURE()
-        << what.toStdString()
-        << " was written off the write path: no data::FailureWatch (a write the user started: "
-           "Page::Write), data::UnwatchedStep (a step done on the way) or data::BackgroundWork (work "
-           "the program does on its own) lived";
+// Whether the program shows a window: a write made between events while one
+// is shown is the program's, not the test body's.
+bool AWindowIsShown() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) { return w->isVisible(); });
 }
 
 } // namespace
@@ -70,8 +41,8 @@ int main(int argc, char** argv) {
     // start for good; the programs started inherit this.
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    TestApplication app(argc, argv);
-    data::SetUnaccountedWriteHook(&FailUnaccountedWrite);
+    support::EventCountingApplication<QApplication> app(argc, argv);
+    support::CheckWritesOnTheWritePath(&AWindowIsShown);
     std::setlocale(LC_NUMERIC, "C");
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new DesignFont);

@@ -37,7 +37,7 @@ namespace support {
 
 // What a test writes itself to set up its case (rows, files, settings) is no
 // write of the program's: while one lives, a write needs no failure watch
-// (tests/test_main.cpp checks every write of the program has one). The
+// (tests/support/write_path_check.h checks every write of the program has one). The
 // harness's own helpers hold one.
 using TestsOwnWrite = data::UnwatchedStep;
 

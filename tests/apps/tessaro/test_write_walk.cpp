@@ -22,7 +22,7 @@
 // The data layer tells the walk of every write (data::SetWriteObserver) and
 // whether it ran on a failure path: a step done on the way or the program's
 // own background work needs no line, and a write off the path fails every
-// test that makes one (tests/test_main.cpp).
+// test that makes one (tests/support/write_path_check.h).
 #include "page_walk.h"
 
 #include "audio/player/pages/melvane_zone_select.h"
