@@ -13,7 +13,9 @@
 #include <atomic>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <sqlite3.h>
+#include <string>
 
 namespace support {
 
@@ -37,18 +39,28 @@ class FullDatabaseDisk {
 
     // From now on the second write to a database file fails (once).
     void Arm() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            failedFile_.clear();
+        }
         writes_ = 0;
         armed_ = true;
     }
     void Disarm() { armed_ = false; }
-    // Whether a write failed since Arm.
+    // Whether a write failed since Arm (asked before Disarm).
     bool Failed() const { return armed_ && writes_ >= 2; }
+    // The path of the database file whose write failed; empty while none did.
+    std::string FailedFile() const {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return failedFile_;
+    }
 
   private:
     struct File {
         sqlite3_file base;
         FullDatabaseDisk* disk;
         bool database;
+        const char* name; // SQLite keeps it while the file is open
         sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
     };
 
@@ -60,6 +72,7 @@ class FullDatabaseDisk {
         std::memset(file, 0, sizeof(File));
         file->disk = disk;
         file->database = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+        file->name = name;
         const int rc = disk->real_->xOpen(disk->real_, name, file->real(), flags, outFlags);
         // Without methods of its own the file was not opened: SQLite closes
         // nothing then.
@@ -70,7 +83,11 @@ class FullDatabaseDisk {
     static int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
         File* file = Of(f);
         FullDatabaseDisk* disk = file->disk;
-        if (file->database && disk->armed_ && ++disk->writes_ == 2) return SQLITE_FULL;
+        if (file->database && disk->armed_ && ++disk->writes_ == 2) {
+            const std::lock_guard<std::mutex> lock(disk->mutex_);
+            disk->failedFile_ = file->name ? file->name : "";
+            return SQLITE_FULL;
+        }
         return file->real()->pMethods->xWrite(file->real(), data, amount, offset);
     }
 
@@ -157,6 +174,8 @@ class FullDatabaseDisk {
     sqlite3_vfs vfs_{};
     std::atomic<bool> armed_{false};
     std::atomic<int> writes_{0};
+    mutable std::mutex mutex_;
+    std::string failedFile_;
 };
 
 } // namespace support

@@ -18,7 +18,9 @@
 //     its statements ran and part of the file was written (SQLite rolls it
 //     back from its journal), while other files are written. A touch whose
 //     write failed must say why and leave both databases and the names file
-//     as they were: the rows and their names whole.
+//     as they were: the rows and their names whole. The fault must fire:
+//     each database a family's touches change fails part-way on one of them.
+// Both runs must reach the table of known writes below.
 // The data layer tells the walk of every write (data::SetWriteObserver) and
 // whether it ran on a failure path: a step done on the way or the program's
 // own background work needs no line, and a write off the path fails every
@@ -45,6 +47,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QMenu>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -425,6 +428,8 @@ class WriteWalk : public PageWalker, public ::testing::WithParamInterface<WalkRu
         dialogSaid_.clear();
         QString reason;
         std::vector<WriteRecorder::Write> writes;
+        bool fired = false; // the disk that fills failed a write of a database file
+        QString firedFile;
         {
             // Only listens: a write the touch makes is on a failure path by
             // the page's own doing, or not at all.
@@ -433,7 +438,11 @@ class WriteWalk : public PageWalker, public ::testing::WithParamInterface<WalkRu
             if (fullDisk) full.emplace();
             if (disk_) disk_->Arm();
             touch();
-            if (disk_) disk_->Disarm();
+            if (disk_) {
+                fired = disk_->Failed();
+                firedFile = data::ShownPath(QString::fromStdString(disk_->FailedFile()));
+                disk_->Disarm();
+            }
             reason = watch.Reason();
             writes = recorder_.Take();
         }
@@ -483,34 +492,50 @@ class WriteWalk : public PageWalker, public ::testing::WithParamInterface<WalkRu
             if (const QStringList changed = Differences(filesBefore, FilesOf(root)); !changed.isEmpty())
                 Fail(QStringLiteral("%1 failed to write but changed the data root: %2")
                          .arg(name, changed.join(QStringLiteral(", "))));
-        } else if (failed) {
-            // The rows and their names stay whole.
-            QStringList changed;
-            if (Digest(Path("Database/DB.db")) != panelBefore) changed << QStringLiteral("Database/DB.db");
+        } else {
+            QStringList changed, changedDatabases;
+            if (Digest(Path("Database/DB.db")) != panelBefore)
+                changedDatabases << QStringLiteral("Database/DB.db");
             if (Digest(Path("Database/Video/Video.db")) != mediaBefore)
-                changed << QStringLiteral("Database/Video/Video.db");
+                changedDatabases << QStringLiteral("Database/Video/Video.db");
+            changed << changedDatabases;
             if (Digest(LanguageFiles.NamesIni.FileName()) != namesBefore)
                 changed << data::ShownPath(LanguageFiles.NamesIni.FileName());
-            if (!changed.isEmpty())
+            // The rows and their names stay whole.
+            if (failed && !changed.isEmpty())
                 Fail(QStringLiteral("%1 failed to write (%2) but changed %3")
                          .arg(name, reason, changed.join(QStringLiteral(", "))));
-            // Part-way: its statements ran, and the file was half written.
-            if (reason.contains(kDatabaseFull) && statements >= 1)
-                partWay_ << id_ + QStringLiteral(" ") + name + QStringLiteral(": ") +
-                                watched.join(QStringLiteral(", "));
+            // The databases the user's writes changed, each to fail part-way
+            // on some touch.
+            if (statements >= 1) {
+                ++userDatabaseWrites_;
+                for (const QString& database : changedDatabases)
+                    if (!changedBy_.contains(database))
+                        changedBy_.insert(database, id_ + QLatin1Char(' ') + name);
+            }
+            // Part-way: its statements ran, and the file was half written
+            // when the disk filled.
+            if (failed && fired && reason.contains(kDatabaseFull) && statements >= 1) {
+                partWay_ << id_ + QStringLiteral(" ") + name + QStringLiteral(" (") + firedFile +
+                                QStringLiteral("): ") + watched.join(QStringLiteral(", "));
+                failedPartWay_.insert(firedFile);
+            }
         }
     }
 
     std::optional<support::FullDatabaseDisk> disk_; // made before, and gone after, the connections it serves
     WriteRecorder recorder_;
     QTemporaryDir files_;
-    QStringList writes_;     // every touch that tried to write, for the log
-    QStringList partWay_;    // touches whose write failed after statements before it ran
-    QStringList reasons_;    // every reason a touch was to say
-    QStringList dialogSaid_; // what a dialog the walk answered said before it was closed
+    QStringList writes_;               // every touch that tried to write, for the log
+    QStringList partWay_;              // touches whose write failed after statements before it ran
+    QSet<QString> failedPartWay_;      // the database files those failed on
+    QMap<QString, QString> changedBy_; // database file -> the first touch whose write changed it
+    int userDatabaseWrites_ = 0;       // touches that ran statements of the user's
+    QStringList reasons_;              // every reason a touch was to say
+    QStringList dialogSaid_;           // what a dialog the walk answered said before it was closed
 };
 
-// Writes the walk must reach on the demo house on a full disk, among them
+// Writes the walk must reach on the demo house in both runs, among them
 // those a user found unsaid: each of these touches tries to write (so a walk
 // that stopped reaching one would be seen).
 struct KnownWrite {
@@ -573,21 +598,32 @@ TEST_P(WriteWalk, EveryWriteATouchStartsSaysWhyItFailedAndStoresNothing) {
     }
     std::cout << "Touches that tried to write (" << writes_.size() << "):\n"
               << writes_.join('\n').toStdString() << "\n";
-    if (GetParam().trouble == Trouble::FullDisk) {
-        for (const KnownWrite& known : kKnownWrites) {
-            const QString page = QString::fromLatin1(known.page),
-                          control = QString::fromLatin1(known.control);
-            if (!ids.contains(page)) continue;
-            EXPECT_TRUE(std::any_of(writes_.begin(), writes_.end(),
-                                    [&](const QString& w) {
-                                        return w.startsWith(page + ' ') &&
-                                               w.section(':', 0, 0).endsWith(control);
-                                    }))
-                << known.page << " " << known.control << " was not reached";
-        }
-    } else {
+    for (const KnownWrite& known : kKnownWrites) {
+        const QString page = QString::fromLatin1(known.page), control = QString::fromLatin1(known.control);
+        if (!ids.contains(page)) continue;
+        EXPECT_TRUE(std::any_of(writes_.begin(), writes_.end(),
+                                [&](const QString& w) {
+                                    return w.startsWith(page + ' ') && w.section(':', 0, 0).endsWith(control);
+                                }))
+            << known.page << " " << known.control << " was not reached";
+    }
+    if (GetParam().trouble == Trouble::FillsMidWrite) {
         std::cout << "Writes the full database stopped part-way (" << partWay_.size() << "):\n"
                   << partWay_.join('\n').toStdString() << "\n";
+        // The disk's fault fired: a family whose touches write a database
+        // had such a write fail part-way, on each database it changed. (A
+        // connection not opened on the walk's disk, or a SQLite of its own
+        // in Qt's driver, would store every write and fail none.)
+        EXPECT_TRUE(userDatabaseWrites_ == 0 || !partWay_.isEmpty())
+            << userDatabaseWrites_
+            << " touches wrote a database and none failed part-way: the disk that fills mid-write failed no "
+               "write of theirs";
+        for (auto it = changedBy_.begin(); it != changedBy_.end(); ++it)
+            EXPECT_TRUE(failedPartWay_.contains(it.key()))
+                << it.key().toStdString() << " was changed by the touches' writes (first by "
+                << it.value().toStdString()
+                << ") and none of them failed part-way on it: the disk that fills mid-write did not fail its "
+                   "writes (its connection not opened on that disk, or a SQLite of the driver's own)";
     }
     EXPECT_TRUE(failures_.isEmpty()) << failures_.size() << " writes that fail unsaid or half:\n"
                                      << failures_.join('\n').toStdString();
