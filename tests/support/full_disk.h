@@ -6,6 +6,8 @@
 // files and go on.
 #pragma once
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -31,6 +33,54 @@ class FullDisk {
   private:
     rlimit old_{};
     void (*oldHandler_)(int) = SIG_DFL;
+};
+
+// A disk that is full for one file: after Fill, the next write to a file of
+// this process fails as one on a full disk fails (EFBIG, as above), and that
+// failure gives the room back (the space the file would have taken is there
+// for what is written after it, as when a large picture does not fit and a
+// small file does). Free gives it back without a failure (a file that wrote
+// nothing). The room comes back on the writing thread as the write fails
+// (SIGXFSZ is caught meanwhile), before its caller learns of the failure.
+// One lives at a time.
+class DiskFullForOneFile {
+  public:
+    DiskFullForOneFile() {
+        ::getrlimit(RLIMIT_FSIZE, &room_);
+        struct sigaction refused {};
+        refused.sa_handler = &GiveRoomBack;
+        sigemptyset(&refused.sa_mask);
+        EXPECT_EQ(::sigaction(SIGXFSZ, &refused, &oldAction_), 0);
+    }
+    ~DiskFullForOneFile() {
+        Free();
+        ::sigaction(SIGXFSZ, &oldAction_, nullptr);
+    }
+    DiskFullForOneFile(const DiskFullForOneFile&) = delete;
+    DiskFullForOneFile& operator=(const DiskFullForOneFile&) = delete;
+
+    // No file can grow until a write fails or Free.
+    void Fill() {
+        refused_ = false;
+        rlimit full = room_;
+        full.rlim_cur = 0;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    }
+    void Free() { ::setrlimit(RLIMIT_FSIZE, &room_); }
+    // Whether a write failed since Fill.
+    bool Refused() const { return refused_; }
+
+  private:
+    static void GiveRoomBack(int) {
+        const int error = errno; // the failed write's, which its caller reads
+        ::setrlimit(RLIMIT_FSIZE, &room_);
+        refused_ = true;
+        errno = error;
+    }
+
+    static inline rlimit room_{};
+    static inline std::atomic<bool> refused_{false};
+    struct sigaction oldAction_ {};
 };
 
 } // namespace support

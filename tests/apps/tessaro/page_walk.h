@@ -7,6 +7,7 @@
 
 #include "../../pages/demo_house.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/harness.h"
 #include "tests/support/touch.h"
 
@@ -342,19 +343,38 @@ class WriteRecorder {
         data::SetWriteObserver([this](const QString& what, data::WriteAccount account) {
             const std::lock_guard<std::mutex> lock(mutex_);
             writes_.push_back({what, account});
+            if (!IsFile(what) || !disk_) return;
+            ++files_;
+            if (files_ == failedFile_)
+                disk_->Fill();
+            else if (files_ == failedFile_ + 1)
+                disk_->Free();
         });
     }
     ~WriteRecorder() { data::SetWriteObserver(nullptr); }
     WriteRecorder(const WriteRecorder&) = delete;
     WriteRecorder& operator=(const WriteRecorder&) = delete;
+    // The writes since the last Take.
     std::vector<Write> Take() {
         const std::lock_guard<std::mutex> lock(mutex_);
+        files_ = 0;
         return std::exchange(writes_, {});
     }
+    // From now on the nth file the file writer starts after the last Take
+    // finds disk full (until the next starts); null disk: none.
+    void FailFile(int nth, support::DiskFullForOneFile* disk) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        failedFile_ = nth;
+        disk_ = disk;
+    }
+    static bool IsFile(const QString& what) { return what.startsWith(QLatin1String("the file ")); }
 
   private:
     std::mutex mutex_;
     std::vector<Write> writes_;
+    int files_ = 0;
+    int failedFile_ = 0;
+    support::DiskFullForOneFile* disk_ = nullptr;
 };
 
 // The demo house: its rows, names, skin and media library, and its devices

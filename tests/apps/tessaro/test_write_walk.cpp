@@ -13,13 +13,21 @@
 //     user's must add a line to the page (its memo box, a box, or the hint
 //     line of a dialog) naming the reason of the first step that failed, and
 //     no touch may change the data root: nothing is stored half;
-//   - with a disk that fills while a database file is written: the write
-//     fails part-way, with SQLite's own "database or disk is full", after
-//     its statements ran and part of the file was written (SQLite rolls it
-//     back from its journal), while other files are written. A touch whose
-//     write failed must say why and leave both databases and the names file
-//     as they were: the rows and their names whole. The fault must fire:
-//     each database a family's touches change fails part-way on one of them.
+//   - with a disk that fills part-way through a touch, which is tried
+//     again until it runs through: once the disk fills while a database
+//     file is written, so that the write fails with SQLite's own "database
+//     or disk is full" after its statements ran and part of the file was
+//     written (SQLite rolls it back from its journal); and once for each
+//     file the touch's file writer starts, the first, the second, ...: that
+//     file finds the disk full, and the files before it and what comes
+//     after are written as usual. A touch whose write failed must say why.
+//     When the database failed, both databases and the names file stay as
+//     they were (the rows and their names whole); when a file failed, the
+//     whole data root stays as it was, byte for byte: no file of the
+//     touch's is put in place, no row stored (a step on the way, such as
+//     the playlist cache of lists the player gave, keeps what it wrote).
+//     The faults must fire: each database a family's touches change fails
+//     part-way on one of them, and a family that writes files fails on one.
 // Both runs must reach the table of known writes below.
 // The data layer tells the walk of every write (data::SetWriteObserver) and
 // whether it ran on a failure path: a step done on the way or the program's
@@ -51,8 +59,10 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <array>
 #include <mutex>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -62,6 +72,8 @@ using namespace walk;
 // when it cannot grow.
 const QString kRefused = QStringLiteral("attempt to write a readonly database");
 const QString kDatabaseFull = QStringLiteral("database or disk is full");
+// More files than any touch writes (each is failed in a try of its own).
+constexpr int kMostFilesOfATouch = 64;
 
 // How the walk makes writes fail.
 enum class Trouble {
@@ -214,6 +226,7 @@ class WriteWalk : public PageWalker, public ::testing::WithParamInterface<WalkRu
             // The databases opened again on a disk that fills when a touch
             // writes them.
             disk_.emplace();
+            oneFile_.emplace();
             data::CloseDatabase();
             ASSERT_TRUE(data::OpenDatabase(Path("Database/DB.db")));
             ASSERT_TRUE(data::OpenMediaDatabase(Path("Database/Video/Video.db")));
@@ -347,8 +360,11 @@ class WriteWalk : public PageWalker, public ::testing::WithParamInterface<WalkRu
 
     void CheckButton(QWidget* page, QWidget* w) override {
         if (!ShownPart(w).contains(w->rect().center())) return; // the touch walk reports it
-        CheckTouch(page, PathOf(w, page),
-                   [&] { support::TouchAt(page, w->mapTo(page, w->rect().center())); });
+        const QPointer<QWidget> control(w);
+        CheckTouch(page, PathOf(w, page), [&] {
+            if (control && Seen(control, page))
+                support::TouchAt(page, control->mapTo(page, control->rect().center()));
+        });
     }
 
     // The items of the menus the page's controls open (a mood tile's rename
@@ -368,7 +384,7 @@ class WriteWalk : public PageWalker, public ::testing::WithParamInterface<WalkRu
                     menu->close();
                     break;
                 }
-                QAction* action = actions.at(item);
+                const QPointer<QAction> action = actions.at(item);
                 const QString name = PathOf(control, page) + QLatin1Char('/') + menu->objectName() +
                                      QLatin1Char('/') + action->objectName();
                 if (done_.count(name)) {
@@ -378,8 +394,12 @@ class WriteWalk : public PageWalker, public ::testing::WithParamInterface<WalkRu
                 done_.insert(name);
                 menu->close();
                 CheckTouch(page, name, [&] {
-                    QMenu* shown = OpenMenu(control);
+                    QMenu* shown = control ? OpenMenu(control) : nullptr;
                     if (!shown) return;
+                    if (!action || !shown->actions().contains(action.data())) {
+                        shown->close();
+                        return;
+                    }
                     const QRect at = shown->actionGeometry(action);
                     QTest::mouseClick(shown, Qt::LeftButton, {}, at.center());
                 });
@@ -403,15 +423,159 @@ class WriteWalk : public PageWalker, public ::testing::WithParamInterface<WalkRu
         return items;
     }
 
+    // What one try of a touch wrote and said.
+    struct Try {
+        QString reason;             // of the first step that failed
+        QStringList asked, watched; // its writes, and those of the user's
+        QStringList files;          // the files the file writer started, in order
+        QStringList stepFiles;      // those of them a step on the way or background work wrote
+        int statements = 0;         // the user's statements that ran
+        bool failed = false;        // a write of the user's failed
+        bool databaseFull = false;  // the disk that fills mid-write failed a database file's write
+        QString databaseFile;       // that file
+        bool fileReached = false;   // the file writer started the file that was to find the disk full
+        bool fileRefused = false;   // and a write found it full
+    };
+
     // One touch of the walk (named name), and what it wrote and said.
     void CheckTouch(QWidget* page, const QString& name, const std::function<void()>& touch) {
-        const bool fullDisk = GetParam().trouble == Trouble::FullDisk;
         for (page::RecordList* list : page->findChildren<page::RecordList*>())
             list->SetAllTicked(true);
-        // The data root as it was before anything was arranged for the touch
-        // (a recording begun for Stop is then no file left behind).
-        const auto filesBefore = fullDisk ? FilesOf(root) : decltype(FilesOf(root))();
+        if (GetParam().trouble == Trouble::FullDisk) {
+            // The data root as it was before anything was arranged for the
+            // touch (a recording begun for Stop is then no file left behind).
+            const auto filesBefore = FilesOf(root);
+            const Try tried = TryTouch(page, name, touch, 0, false, nullptr);
+            Log(name, tried.asked, tried.reason);
+            // Nothing of any touch stays: not half a write, nor a step on
+            // the way.
+            if (const QStringList changed = Differences(filesBefore, FilesOf(root)); !changed.isEmpty())
+                Fail(QStringLiteral("%1 failed to write but changed the data root: %2")
+                         .arg(name, changed.join(QStringLiteral(", "))));
+            return;
+        }
+        // With a disk that fills mid-write the touch is tried until it runs
+        // through: while its write of a database has not failed part-way,
+        // that write fails; and the first file the file writer starts finds
+        // the disk full, then the second, ... until a try starts fewer files.
+        // Each try that fails leaves the data root as it was.
+        QStringList asked;
+        QString reason;
+        bool databasePending = true;
+        for (int nth = 1; page->isVisible();) {
+            // What each file holds before anything was arranged for the
+            // touch and after (a recording begun for Stop, a command row
+            // the editor changed before Save): a file a failed try left as
+            // neither was changed by it.
+            QMap<QString, QByteArray> unarranged = Contents();
+            // A recording begun by the touch before is the page's work, no
+            // stored file: a Stop that cannot save it drops it.
+            if (auto* messages = qobject_cast<TfrmMessage*>(page);
+                messages && messages->CurrentMode() == TfrmMessage::kRecording)
+                unarranged.remove(QStringLiteral("Message/") + messages->CurrentRecordingFile());
+            QMap<QString, QByteArray> before;
+            const Try tried = TryTouch(page, name, touch, nth, databasePending, &before);
+            const QMap<QString, QByteArray> after = Contents();
+            for (const QString& write : tried.asked)
+                if (!asked.contains(write)) asked << write;
+            if (reason.isEmpty()) reason = tried.reason;
+            // What a step on the way wrote (the playlist cache of lists the
+            // player gave) is no part of the user's write.
+            QStringList changed, changedDatabases;
+            for (auto it = after.begin(); it != after.end(); ++it)
+                if (before.value(it.key()) != it.value() && unarranged.value(it.key()) != it.value() &&
+                    !tried.stepFiles.contains(it.key()))
+                    changed << it.key() + (before.contains(it.key()) ? QStringLiteral(" changed")
+                                                                     : QStringLiteral(" is new"));
+            for (auto it = before.begin(); it != before.end(); ++it)
+                if (!after.contains(it.key()) && unarranged.contains(it.key()) &&
+                    !tried.stepFiles.contains(it.key()))
+                    changed << it.key() + QStringLiteral(" is gone");
+            for (const QString& database :
+                 {QStringLiteral("Database/DB.db"), QStringLiteral("Database/Video/Video.db")})
+                if (after.value(database) != before.value(database)) changedDatabases << database;
+            const QString names = data::ShownPath(LanguageFiles.NamesIni.FileName());
+            if (tried.failed && tried.fileReached) {
+                // The file the disk had no room for, and whatever was written
+                // before it: nothing of the touch stays.
+                if (!changed.isEmpty()) {
+                    QStringList files = tried.files;
+                    files[nth - 1] +=
+                        tried.fileRefused ? QStringLiteral(" (no room)") : QStringLiteral(" (empty)");
+                    const QString line =
+                        QStringLiteral(
+                            "%1 failed (%2) when file %3 of those it wrote (%4) %5, but changed the "
+                            "data root: %6")
+                            .arg(name, tried.reason)
+                            .arg(nth)
+                            .arg(files.join(QStringLiteral(", ")),
+                                 tried.fileRefused ? QStringLiteral("found the disk full")
+                                                   : QStringLiteral("was to find the disk full"),
+                                 changed.join(QStringLiteral(", ")));
+                    Fail(line);
+                    halfDone_ << id_ + QLatin1Char(' ') + line;
+                }
+            } else if (tried.failed) {
+                // The rows and their names stay whole.
+                QStringList whole = changedDatabases;
+                if (after.value(names) != before.value(names)) whole << names;
+                if (!whole.isEmpty())
+                    Fail(QStringLiteral("%1 failed to write (%2) but changed %3")
+                             .arg(name, tried.reason, whole.join(QStringLiteral(", "))));
+            }
+            // The files and databases the user's writes reached, each kind
+            // to fail on some touch.
+            if (std::any_of(tried.watched.begin(), tried.watched.end(), &WriteRecorder::IsFile))
+                ++userFileWrites_;
+            if (tried.statements >= 1) {
+                ++userDatabaseWrites_;
+                for (const QString& database : changedDatabases)
+                    if (!changedBy_.contains(database))
+                        changedBy_.insert(database, id_ + QLatin1Char(' ') + name);
+            }
+            if (tried.databaseFull) {
+                databasePending = false;
+                // Part-way: its statements ran, and the file was half
+                // written when the disk filled.
+                if (tried.failed && tried.reason.contains(kDatabaseFull) && tried.statements >= 1) {
+                    partWay_ << id_ + QStringLiteral(" ") + name + QStringLiteral(" (") + tried.databaseFile +
+                                    QStringLiteral("): ") + tried.watched.join(QStringLiteral(", "));
+                    failedPartWay_.insert(tried.databaseFile);
+                }
+            }
+            if (tried.fileReached) {
+                if (tried.fileRefused && tried.failed) ++fileFailures_;
+                if (++nth > kMostFilesOfATouch) {
+                    Fail(QStringLiteral("%1 went on writing files: %2 in one try")
+                             .arg(name)
+                             .arg(tried.files.size()));
+                    break;
+                }
+            } else if (!tried.databaseFull) {
+                break; // it ran through
+            }
+        }
+        Log(name, asked, reason);
+    }
+
+    // A touch that tried to write, for the log.
+    void Log(const QString& name, const QStringList& asked, const QString& reason) {
+        if (!asked.isEmpty() || !reason.isEmpty())
+            writes_ << id_ + QStringLiteral(" ") + name + QStringLiteral(": ") +
+                           (asked.isEmpty() ? reason : asked.join(QStringLiteral(", ")));
+    }
+
+    // One try of a touch: what the page needs is arranged (and what the data
+    // root then holds is put in arranged), the touch made, and a failed
+    // write of the user's must be said with its reason. On a full disk every
+    // write fails; else the nth file the file writer starts finds the disk
+    // full (none for 0), and while failDatabase the second write to a
+    // database file fails.
+    Try TryTouch(QWidget* page, const QString& name, const std::function<void()>& touch, int nth,
+                 bool failDatabase, QMap<QString, QByteArray>* arranged) {
+        const bool fullDisk = GetParam().trouble == Trouble::FullDisk;
         Arrange(id_, page, name);
+        if (arranged) *arranged = Contents();
         // Every line the memo box holds after the touch is then the touch's,
         // and so is a reason a hint line shows.
         if (auto* shown = qobject_cast<page::Page*>(page); shown && shown->memo) shown->memo->clear();
@@ -421,52 +585,55 @@ class WriteWalk : public PageWalker, public ::testing::WithParamInterface<WalkRu
                 label->clear();
         const auto labelsBefore = LabelTexts(page);
         const qsizetype boxesBefore = notifier.texts.size();
-        const QByteArray panelBefore = Digest(Path("Database/DB.db")),
-                         mediaBefore = Digest(Path("Database/Video/Video.db")),
-                         namesBefore = Digest(LanguageFiles.NamesIni.FileName());
         recorder_.Take();
         dialogSaid_.clear();
-        QString reason;
+        Try tried;
         std::vector<WriteRecorder::Write> writes;
-        bool fired = false; // the disk that fills failed a write of a database file
-        QString firedFile;
         {
             // Only listens: a write the touch makes is on a failure path by
             // the page's own doing, or not at all.
             const data::FailureWatch watch(data::FailureWatch::Role::ListensOnly);
             std::optional<support::FullDisk> full;
             if (fullDisk) full.emplace();
-            if (disk_) disk_->Arm();
+            if (oneFile_ && nth > 0) recorder_.FailFile(nth, &*oneFile_);
+            if (disk_ && failDatabase) disk_->Arm();
             touch();
-            if (disk_) {
-                fired = disk_->Failed();
-                firedFile = data::ShownPath(QString::fromStdString(disk_->FailedFile()));
+            if (disk_ && failDatabase) {
+                tried.databaseFull = disk_->Failed();
+                tried.databaseFile = data::ShownPath(QString::fromStdString(disk_->FailedFile()));
                 disk_->Disarm();
             }
-            reason = watch.Reason();
+            recorder_.FailFile(0, nullptr);
+            if (oneFile_) {
+                tried.fileRefused = oneFile_->Refused();
+                oneFile_->Free();
+            }
+            tried.reason = watch.Reason();
             writes = recorder_.Take();
         }
-        QStringList asked, watched, offPath;
-        int statements = 0;
+        QStringList offPath;
         for (const WriteRecorder::Write& write : writes) {
             const QString shortName = Short(write.what);
-            if (!asked.contains(shortName)) asked << shortName;
+            if (!tried.asked.contains(shortName)) tried.asked << shortName;
+            if (WriteRecorder::IsFile(write.what)) {
+                tried.files << shortName.mid(int(qstrlen("the file ")));
+                if (write.account == data::WriteAccount::Unwatched) tried.stepFiles << tried.files.last();
+            }
             if (write.account == data::WriteAccount::Watched) {
-                if (!watched.contains(shortName)) watched << shortName;
-                if (IsStatement(write.what)) ++statements;
+                if (!tried.watched.contains(shortName)) tried.watched << shortName;
+                if (IsStatement(write.what)) ++tried.statements;
             }
             if (write.account == data::WriteAccount::Unaccounted) offPath << write.what;
         }
-        if (!asked.isEmpty() || !reason.isEmpty())
-            writes_ << id_ + QStringLiteral(" ") + name + QStringLiteral(": ") +
-                           (asked.isEmpty() ? reason : asked.join(QStringLiteral(", ")));
+        tried.fileReached = nth > 0 && tried.files.size() >= nth;
+        tried.fileRefused = tried.fileReached && tried.fileRefused;
         for (const QString& what : offPath)
             Fail(QStringLiteral("%1 wrote %2 off the write path").arg(name, what));
         // A failed write of the user's is said with its reason. (On a full
         // disk every write fails: one that gave no reason was refused.)
-        const bool failed = !reason.isEmpty() || (fullDisk && !watched.isEmpty());
-        if (failed) {
-            const QString expected = reason.isEmpty() ? kRefused : reason;
+        tried.failed = !tried.reason.isEmpty() || (fullDisk && !tried.watched.isEmpty());
+        if (tried.failed) {
+            const QString expected = tried.reason.isEmpty() ? kRefused : tried.reason;
             reasons_ << expected;
             QStringList said;
             if (page->isVisible()) said = MemoLines(page);
@@ -481,49 +648,42 @@ class WriteWalk : public PageWalker, public ::testing::WithParamInterface<WalkRu
                 Fail(QStringLiteral(
                          "%1 tried to write (%2) and did not say why it failed (\"%3\"); it said: %4")
                          .arg(name,
-                              watched.isEmpty() ? asked.join(QStringLiteral(", "))
-                                                : watched.join(QStringLiteral(", ")),
+                              tried.watched.isEmpty() ? tried.asked.join(QStringLiteral(", "))
+                                                      : tried.watched.join(QStringLiteral(", ")),
                               expected,
                               said.isEmpty() ? QStringLiteral("nothing") : said.join(QStringLiteral(" | "))));
         }
-        if (fullDisk) {
-            // Nothing of any touch stays: not half a write, nor a step on
-            // the way.
-            if (const QStringList changed = Differences(filesBefore, FilesOf(root)); !changed.isEmpty())
-                Fail(QStringLiteral("%1 failed to write but changed the data root: %2")
-                         .arg(name, changed.join(QStringLiteral(", "))));
-        } else {
-            QStringList changed, changedDatabases;
-            if (Digest(Path("Database/DB.db")) != panelBefore)
-                changedDatabases << QStringLiteral("Database/DB.db");
-            if (Digest(Path("Database/Video/Video.db")) != mediaBefore)
-                changedDatabases << QStringLiteral("Database/Video/Video.db");
-            changed << changedDatabases;
-            if (Digest(LanguageFiles.NamesIni.FileName()) != namesBefore)
-                changed << data::ShownPath(LanguageFiles.NamesIni.FileName());
-            // The rows and their names stay whole.
-            if (failed && !changed.isEmpty())
-                Fail(QStringLiteral("%1 failed to write (%2) but changed %3")
-                         .arg(name, reason, changed.join(QStringLiteral(", "))));
-            // The databases the user's writes changed, each to fail part-way
-            // on some touch.
-            if (statements >= 1) {
-                ++userDatabaseWrites_;
-                for (const QString& database : changedDatabases)
-                    if (!changedBy_.contains(database))
-                        changedBy_.insert(database, id_ + QLatin1Char(' ') + name);
-            }
-            // Part-way: its statements ran, and the file was half written
-            // when the disk filled.
-            if (failed && fired && reason.contains(kDatabaseFull) && statements >= 1) {
-                partWay_ << id_ + QStringLiteral(" ") + name + QStringLiteral(" (") + firedFile +
-                                QStringLiteral("): ") + watched.join(QStringLiteral(", "));
-                failedPartWay_.insert(firedFile);
-            }
+        return tried;
+    }
+
+    // Every file of the data root with what it holds (a digest). A file is
+    // read again where its inode, size or times changed, and the databases
+    // and the names file always (SQLite writes them in place).
+    QMap<QString, QByteArray> Contents() {
+        QMap<QString, QByteArray> contents;
+        const QString names = data::ShownPath(LanguageFiles.NamesIni.FileName());
+        for (QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+             it.hasNext();) {
+            const QString path = it.next();
+            struct stat st {};
+            if (::stat(QFile::encodeName(path).constData(), &st) != 0) continue;
+            const QString key = path.mid(root.size() + 1);
+            const std::array<qint64, 6> stamp{qint64(st.st_ino),         qint64(st.st_size),
+                                              qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec),
+                                              qint64(st.st_ctim.tv_sec), qint64(st.st_ctim.tv_nsec)};
+            auto known = read_.find(key);
+            if (known == read_.end() || known->first != stamp || key.endsWith(QLatin1String(".db")) ||
+                key == names)
+                known = read_.insert(key, {stamp, Digest(path)});
+            contents.insert(key, known->second);
         }
+        return contents;
     }
 
     std::optional<support::FullDatabaseDisk> disk_; // made before, and gone after, the connections it serves
+    std::optional<support::DiskFullForOneFile> oneFile_;
+    QMap<QString, std::pair<std::array<qint64, 6>, QByteArray>> read_; // what Contents read, by file
     WriteRecorder recorder_;
     QTemporaryDir files_;
     QStringList writes_;               // every touch that tried to write, for the log
@@ -531,6 +691,9 @@ class WriteWalk : public PageWalker, public ::testing::WithParamInterface<WalkRu
     QSet<QString> failedPartWay_;      // the database files those failed on
     QMap<QString, QString> changedBy_; // database file -> the first touch whose write changed it
     int userDatabaseWrites_ = 0;       // touches that ran statements of the user's
+    int fileFailures_ = 0;             // tries that failed as their file found the disk full
+    int userFileWrites_ = 0;           // tries that started files of the user's
+    QStringList halfDone_;             // tries that failed on a file but left others written
     QStringList reasons_;              // every reason a touch was to say
     QStringList dialogSaid_;           // what a dialog the walk answered said before it was closed
 };
@@ -624,6 +787,13 @@ TEST_P(WriteWalk, EveryWriteATouchStartsSaysWhyItFailedAndStoresNothing) {
                 << it.value().toStdString()
                 << ") and none of them failed part-way on it: the disk that fills mid-write did not fail its "
                    "writes (its connection not opened on that disk, or a SQLite of the driver's own)";
+        // And a file the file writer started found the disk full.
+        EXPECT_TRUE(userFileWrites_ == 0 || fileFailures_ > 0)
+            << userFileWrites_
+            << " tries wrote files of the user's and none failed as a file found the disk full";
+        std::cout << "Tries that failed as a file found the disk full: " << fileFailures_ << "\n"
+                  << "Of them, those that left files of the touch written (" << halfDone_.size() << "):\n"
+                  << halfDone_.join('\n').toStdString() << "\n";
     }
     EXPECT_TRUE(failures_.isEmpty()) << failures_.size() << " writes that fail unsaid or half:\n"
                                      << failures_.join('\n').toStdString();
