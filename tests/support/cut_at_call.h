@@ -37,7 +37,7 @@ class CutAtCall : public SqliteShim {
     }
 
   private:
-    int Before(Call, bool) override {
+    int Before(Call, bool, const char*) override {
         Count();
         return SQLITE_OK;
     }

@@ -37,14 +37,16 @@ class SqliteShim {
 
   protected:
     // Asked before each call that changes a file; mainDatabase tells a
-    // database file from a journal.
-    virtual int Before(Call call, bool mainDatabase) = 0;
+    // database file from a journal; name is the file's path (null for a
+    // file of no name).
+    virtual int Before(Call call, bool mainDatabase, const char* name) = 0;
 
   private:
     struct File {
         sqlite3_file base;
         SqliteShim* shim;
         bool database;
+        const char* name; // SQLite keeps it while the file is open
         sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
     };
 
@@ -57,8 +59,9 @@ class SqliteShim {
         std::memset(file, 0, sizeof(File));
         file->shim = shim;
         file->database = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+        file->name = name;
         if (name && (flags & SQLITE_OPEN_CREATE) && !file->database) {
-            const int rc = shim->Before(Call::Create, false);
+            const int rc = shim->Before(Call::Create, false, name);
             if (rc != SQLITE_OK) return rc;
         }
         const int rc = shim->real_->xOpen(shim->real_, name, file->real(), flags, outFlags);
@@ -69,23 +72,23 @@ class SqliteShim {
     }
     static int Delete(sqlite3_vfs* vfs, const char* name, int syncDir) {
         SqliteShim* shim = ShimOf(vfs);
-        const int rc = shim->Before(Call::Delete, false);
+        const int rc = shim->Before(Call::Delete, false, name);
         return rc != SQLITE_OK ? rc : shim->real_->xDelete(shim->real_, name, syncDir);
     }
 
     static int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
         File* file = Of(f);
-        const int rc = file->shim->Before(Call::Write, file->database);
+        const int rc = file->shim->Before(Call::Write, file->database, file->name);
         return rc != SQLITE_OK ? rc : file->real()->pMethods->xWrite(file->real(), data, amount, offset);
     }
     static int Truncate(sqlite3_file* f, sqlite3_int64 size) {
         File* file = Of(f);
-        const int rc = file->shim->Before(Call::Truncate, file->database);
+        const int rc = file->shim->Before(Call::Truncate, file->database, file->name);
         return rc != SQLITE_OK ? rc : file->real()->pMethods->xTruncate(file->real(), size);
     }
     static int Sync(sqlite3_file* f, int flags) {
         File* file = Of(f);
-        const int rc = file->shim->Before(Call::Sync, file->database);
+        const int rc = file->shim->Before(Call::Sync, file->database, file->name);
         return rc != SQLITE_OK ? rc : file->real()->pMethods->xSync(file->real(), flags);
     }
 
