@@ -3,7 +3,8 @@
 // make a file longer fails with EFBIG, as one on a full disk fails with
 // ENOSPC (SIGXFSZ, which would end the process, is ignored meanwhile); files
 // keep what they hold and can be read. Pipes (the test's output) are not
-// files and go on.
+// files and go on. FullDisk(room) leaves room for files of up to that many
+// bytes: a small file is written, a larger one finds the disk full.
 #pragma once
 
 #include <atomic>
@@ -16,11 +17,11 @@ namespace support {
 
 class FullDisk {
   public:
-    FullDisk() {
+    explicit FullDisk(rlim_t room = 0) {
         oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
         ::getrlimit(RLIMIT_FSIZE, &old_);
         rlimit full = old_;
-        full.rlim_cur = 0;
+        full.rlim_cur = room;
         EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
     }
     ~FullDisk() {

@@ -8,16 +8,16 @@
 #include "core/data/file_save.h"
 #include "core/data/files_with_rows.h"
 
+#include "tests/support/full_disk.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <optional>
-#include <sys/resource.h>
 
 namespace {
 
@@ -80,29 +80,6 @@ class FilesWithRows : public testing::Test {
     QSqlDatabase db;
 };
 
-// A file size limit that a small file stays under and a big one passes (the
-// disk fills while the set is written).
-class DiskFillsAt {
-  public:
-    explicit DiskFillsAt(rlim_t bytes) {
-        handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    }
-    ~DiskFillsAt() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, handler_);
-    }
-    DiskFillsAt(const DiskFillsAt&) = delete;
-    DiskFillsAt& operator=(const DiskFillsAt&) = delete;
-
-  private:
-    rlimit old_{};
-    void (*handler_)(int) = SIG_DFL;
-};
-
 } // namespace
 
 TEST_F(FilesWithRows, AFileSetReplacesAllOfItsFilesOrNone) {
@@ -140,7 +117,7 @@ TEST_F(FilesWithRows, AFileSetReplacesAllOfItsFilesOrNone) {
             files.Add(Path("ScreenPic1/Kitchen.jpg"), "new picture");
             files.Add(Path("ScreenPic2/Kitchen.jpg"), c.fillsDisk ? QByteArray(4096, 'n') : "new picture");
             files.Remove(Path("ScreenPic1/Gone.jpg"));
-            std::optional<DiskFillsAt> fills;
+            std::optional<support::FullDisk> fills;
             if (c.fillsDisk) fills.emplace(1024);
             saved = files.Commit();
             if (!saved) {
