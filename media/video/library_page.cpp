@@ -366,9 +366,9 @@ void TfrmSettings_Video_new::trvVideoClick() {
 void TfrmSettings_Video_new::StayOnShownVideo() {
     const auto choose = [this] {
         QTreeWidgetItem* node = FindNode(trvVideo->topLevelItem(0), shownVideo_, true);
-        if (!node || (trvVideo->currentItem() == node && node->isSelected())) return;
+        if (!node || ui::ChosenItem(trvVideo) == node) return;
         const QSignalBlocker block(trvVideo);
-        trvVideo->setCurrentItem(node);
+        ui::ChooseIndex(trvVideo, trvVideo->indexFromItem(node));
     };
     choose();
     SetEditorVisibility(Kind::Video);
