@@ -40,6 +40,11 @@ QString TemporaryName(const FileSet::Prepared& file) {
     return file.temporary.isEmpty() ? QStringLiteral("") : QFileInfo(file.temporary).fileName();
 }
 
+// The digest as recorded: empty (not null) for a file to go, which has none.
+QString RecordedDigest(const FileSet::Prepared& file) {
+    return file.digest.isEmpty() ? QStringLiteral("") : QString::fromLatin1(file.digest);
+}
+
 // Whether name is what the file writer names a temporary file of target.
 bool IsTemporaryOf(const QString& name, const QString& target) {
     const QString file = QFileInfo(target).fileName();
@@ -70,8 +75,7 @@ bool RecordPreparedFiles(QSqlDatabase db, const std::vector<FileSet::Prepared>& 
                         .arg(QLatin1String(kPreparedTable))))
         return false;
     for (const FileSet::Prepared& f : files) {
-        if (!ExecPrepared(q, {StoredPath(f.target), TemporaryName(f), QString::fromLatin1(f.digest)}))
-            return false;
+        if (!ExecPrepared(q, {StoredPath(f.target), TemporaryName(f), RecordedDigest(f)})) return false;
     }
     return true;
 }

@@ -159,10 +159,12 @@ TEST_F(FilesWithRows, RowsAndFilesAreCommittedTogetherOrNotAtAll) {
             ASSERT_TRUE(QFile::remove(Path("ScreenPic2/Kitchen.jpg")));
             ASSERT_TRUE(QDir().mkpath(Path("ScreenPic2/Kitchen.jpg")));
         }
+        Write(Path("ScreenPic1/Gone.jpg"), "to go");
         const QStringList before = Files();
         data::FileSet files;
         for (int skin = 0; skin < 3; ++skin)
             files.AddCopy(Path("upload.jpg"), Path(QStringLiteral("ScreenPic%1/Kitchen.jpg").arg(skin)));
+        files.Remove(Path("ScreenPic1/Gone.jpg")); // goes with the rows
         const bool saved = data::CommitWithFiles(
             db,
             [&] {
@@ -175,6 +177,7 @@ TEST_F(FilesWithRows, RowsAndFilesAreCommittedTogetherOrNotAtAll) {
         if (c.saved) {
             for (int skin = 0; skin < 3; ++skin)
                 EXPECT_EQ(Read(Path(QStringLiteral("ScreenPic%1/Kitchen.jpg").arg(skin))), "uploaded");
+            EXPECT_FALSE(QFile::exists(Path("ScreenPic1/Gone.jpg")));
         } else {
             EXPECT_EQ(Files(), before);
         }
