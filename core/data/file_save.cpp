@@ -393,6 +393,7 @@ bool FileSet::Prepare() {
     error_.clear();
     for (Entry& entry : files_) {
         if (entry.kind == Entry::Kind::Remove) continue;
+        if (entry.writer) continue; // prepared by an earlier Prepare
         QFile source(entry.source);
         if (entry.kind == Entry::Kind::Copy && !source.open(QIODevice::ReadOnly)) {
             const QString why =

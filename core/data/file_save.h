@@ -139,6 +139,7 @@ class FileSet {
     // Writes each new content beside its old file and flushes it; false on
     // the first that fails, all of them dropped (ErrorString says which file
     // and why, and a FailureWatch that lives is told). Nothing is replaced.
+    // Called again after more files were added, it writes only those.
     bool Prepare();
     // Prepares (when not done) and puts every new file in place, then
     // removes the files to go. False when a file could not be prepared (no
