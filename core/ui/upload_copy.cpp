@@ -12,7 +12,8 @@
 
 namespace ui {
 
-UploadCopy CopyUpload(const QString& source, const QString& folder, const QString& fileName, bool replace) {
+UploadCopy AddUpload(data::FileSet& files, const QString& source, const QString& folder,
+                     const QString& fileName, bool replace) {
     const std::optional<QString> target = data::SafeJoin(folder, fileName);
     if (!target) {
         qCWarning(lcUi) << "an uploaded file name that leaves its folder was refused:" << fileName;
@@ -39,13 +40,9 @@ UploadCopy CopyUpload(const QString& source, const QString& folder, const QStrin
         data::NoteFailure(QStringLiteral("cannot make the folder %1").arg(data::ShownPath(folder)));
         return UploadCopy::Failed;
     }
-    // The target is replaced only when the whole content was written and is
-    // on the disk.
-    data::FileWriter out(*target);
-    if (!out.Open() || !out.WriteFrom(in) || !out.Commit()) {
-        qCWarning(lcUi).noquote() << "the uploaded file was not copied:" << out.ErrorString();
-        return UploadCopy::Failed;
-    }
+    // Written whole and flushed beside the target with the set's other
+    // files; the target is replaced only once all of them are.
+    files.AddCopy(source, *target);
     return UploadCopy::Copied;
 }
 

@@ -3,6 +3,7 @@
 #include "appliance_store.h"
 
 #include "core/data/data_root.h"
+#include "core/data/file_save.h"
 #include "core/ui/input_checks.h"
 #include "core/ui/language_files.h"
 #include "core/ui/shared_pictures.h"
@@ -64,12 +65,14 @@ QString Tfrmsettings_appliance_setup::CheckInput() const {
 }
 
 bool Tfrmsettings_appliance_setup::SaveRecord() {
-    settings::Appliance appliance{ApplianceID, editOrder->text().toInt(), IconToStore()};
+    data::FileSet files;
+    settings::Appliance appliance{ApplianceID, editOrder->text().toInt(), IconToStore(files)};
     if (appliance.PicName.isEmpty()) return false;
     std::vector<page::NameWrite> name{{QStringLiteral("DBMacroAppliance"), {}, editName->text()}};
     const int before = ApplianceID;
     const bool saved = Context().SaveWithNames(
         [&] {
+            if (!OfferUploadedIcon(appliance.PicName)) return false;
             if (ApplianceID > 0) {
                 if (!settings::UpdateAppliance(Context().Database(), appliance)) return false;
             } else {
@@ -80,7 +83,7 @@ bool Tfrmsettings_appliance_setup::SaveRecord() {
             name.front().key = QString::number(ApplianceID);
             return true;
         },
-        name);
+        name, &files);
     if (!saved) ApplianceID = before;
     return saved;
 }

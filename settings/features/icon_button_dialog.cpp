@@ -4,6 +4,7 @@
 
 #include "core/data/data_root.h"
 #include "core/data/failure_note.h"
+#include "core/data/file_save.h"
 #include "core/page/file_dialog.h"
 #include "core/ui/controls.h"
 #include "core/ui/shared_pictures.h"
@@ -192,26 +193,33 @@ QString IconButtonDialog::SaveFailedText() const {
     return WithSaveFailureReason(Text("00011", "The picture could not be copied."));
 }
 
-QString IconButtonDialog::IconToStore() {
+QString IconButtonDialog::IconToStore(data::FileSet& files) {
     iconNotCopied_ = false;
     if (!rdobtnUploadPic->isChecked()) return CurrentIcon;
     const QString path = editPicPath->text().trimmed();
     const QString name = QFileInfo(path).fileName();
     if (name.isEmpty()) return {};
-    // The name is stored only once the picture is where the pages look for it.
+    // The copies are written beside the pictures they replace before
+    // anything is stored, and put in place with the rows, all or none.
     if (!QFileInfo(path).isFile())
         data::NoteFailure(QStringLiteral("cannot read %1: the file is not there").arg(data::ShownPath(path)));
     if (!QFileInfo(path).isFile() ||
-        !ui::Uploaded(ui::CopyUpload(path, ui::SkinFolder() + QLatin1Char('/') + source_.skinFolder, name)) ||
+        !ui::Uploaded(
+            ui::AddUpload(files, path, ui::SkinFolder() + QLatin1Char('/') + source_.skinFolder, name)) ||
         (!source_.myIconsFolder.isEmpty() &&
-         !ui::Uploaded(ui::CopyUpload(
-             path, data::RootPath(QStringLiteral("Database/My Icons/") + source_.myIconsFolder), name)))) {
-        qCWarning(lcFeatures) << "the icon could not be copied:" << name;
+         !ui::Uploaded(ui::AddUpload(
+             files, path, data::RootPath(QStringLiteral("Database/My Icons/") + source_.myIconsFolder),
+             name))) ||
+        !files.Prepare()) {
+        qCWarning(lcFeatures).noquote() << "the icon could not be copied:" << name << files.ErrorString();
         iconNotCopied_ = true;
         return {};
     }
-    if (!AddIcon(Context().Database(), source_.table, name)) return {};
     return name;
+}
+
+bool IconButtonDialog::OfferUploadedIcon(const QString& name) const {
+    return !rdobtnUploadPic->isChecked() || AddIcon(Context().Database(), source_.table, name);
 }
 
 } // namespace settings

@@ -2,8 +2,9 @@
 // (a security mode, a macro button): the icon is picked from the offered
 // icons eight to a page, or uploaded from a file, which is then copied into
 // the current skin and the installer's icons (replacing a file of the same
-// name, through ui::CopyUpload) and offered from then on, once. A page of
-// such buttons derives it and adds its own fields, checks and save.
+// name, through ui::AddUpload, with the button's rows) and offered from
+// then on, once. A page of such buttons derives it and adds its own fields,
+// checks and save.
 #pragma once
 
 #include "icon_store.h"
@@ -15,6 +16,10 @@
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+
+namespace data {
+class FileSet;
+}
 
 namespace ui {
 class TImage;
@@ -76,11 +81,15 @@ class IconButtonDialog : public page::FormPage {
 
     // Shows an icon by name in the preview and makes it the chosen one.
     void ShowCurrentIcon(const QString& name);
-    // The icon to store: the chosen one, or the uploaded file's name after
-    // it was copied and added to the offered icons; empty when the upload
-    // failed (what was there stays; the save's failure line then says the
-    // picture could not be copied, and why).
-    QString IconToStore();
+    // The icon to store: the chosen one, or the uploaded file's name, whose
+    // copies are added to files and written beside the pictures they
+    // replace (the save puts them in place with its rows); empty when the
+    // upload failed (every picture stays as it was; the save's failure line
+    // then says the picture could not be copied, and why).
+    QString IconToStore(data::FileSet& files);
+    // Within the save's write: an uploaded icon joins the offered icons
+    // (once); nothing for a chosen one. False when a statement failed.
+    bool OfferUploadedIcon(const QString& name) const;
     QString SaveFailedText() const override;
     // An upload without a file or with a file name longer than the icon
     // tables keep: the message, else empty.

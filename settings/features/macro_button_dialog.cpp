@@ -3,6 +3,7 @@
 #include "macro_button_settings.h"
 #include "macro_button_store.h"
 
+#include "core/data/file_save.h"
 #include "core/ui/input_checks.h"
 #include "core/ui/language_files.h"
 #include "core/ui/shared_pictures.h"
@@ -52,12 +53,14 @@ QString Tfrmsettings_Macro_buttons_setup::CheckInput() const {
 }
 
 bool Tfrmsettings_Macro_buttons_setup::SaveRecord() {
-    settings::MacroButton button{ButtonID, editOrder->text().toInt(), IconToStore()};
+    data::FileSet files;
+    settings::MacroButton button{ButtonID, editOrder->text().toInt(), IconToStore(files)};
     if (button.PicName.isEmpty()) return false;
     std::vector<page::NameWrite> name{{QStringLiteral("MacroButtonsName"), {}, editName->text()}};
     const int before = ButtonID;
     const bool saved = Context().SaveWithNames(
         [&] {
+            if (!OfferUploadedIcon(button.PicName)) return false;
             if (ButtonID > 0) {
                 if (!settings::UpdateMacroButton(Context().Database(), button)) return false;
             } else {
@@ -68,7 +71,7 @@ bool Tfrmsettings_Macro_buttons_setup::SaveRecord() {
             name.front().key = QString::number(ButtonID);
             return true;
         },
-        name);
+        name, &files);
     if (!saved) ButtonID = before;
     return saved;
 }

@@ -2,6 +2,7 @@
 
 #include "security_settings_store.h"
 
+#include "core/data/file_save.h"
 #include "core/ui/controls.h"
 #include "core/ui/input_checks.h"
 #include "core/ui/language_files.h"
@@ -92,12 +93,14 @@ bool TfrmSettings_Security_Setup_Mode::SaveRecord() {
     mode.OrderID = editOrder->text().toInt();
     mode.ConfirmTypeID =
         rdobtnPassword->isChecked() ? settings::kConfirmByPassword : settings::kConfirmByDialog;
-    mode.PicName = IconToStore();
+    data::FileSet files;
+    mode.PicName = IconToStore(files);
     if (mode.PicName.isEmpty()) return false;
     std::vector<page::NameWrite> name{{QStringLiteral("MacroSecurityButtonName"), {}, editName->text()}};
     const int before = ModeID;
     const bool saved = Context().SaveWithNames(
         [&] {
+            if (!OfferUploadedIcon(mode.PicName)) return false;
             if (ModeID > 0) {
                 if (!settings::UpdateSecurityMode(Context().Database(), mode)) return false;
             } else {
@@ -108,7 +111,7 @@ bool TfrmSettings_Security_Setup_Mode::SaveRecord() {
             name.front().key = QString::number(ModeID);
             return true;
         },
-        name);
+        name, &files);
     if (!saved) ModeID = before;
     return saved;
 }

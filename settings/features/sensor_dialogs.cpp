@@ -7,6 +7,7 @@
 
 #include "core/data/data_root.h"
 #include "core/data/failure_note.h"
+#include "core/data/file_save.h"
 #include "core/page/file_dialog.h"
 #include "core/page/stored_file.h"
 #include "core/ui/language_files.h"
@@ -219,11 +220,11 @@ QString SensorDialog::SaveFailedText() const {
                                                 QStringLiteral("The sound could not be copied.")));
 }
 
-bool SensorDialog::SoundInWav() const {
+bool SensorDialog::SoundInWav(data::FileSet& files) const {
     const QString wav = data::RootPath(QStringLiteral("wav"));
     const std::optional<QString> source = page::StoredFileSource(wav, editVOLPath->text());
     if (source && *source != data::SafeJoin(wav, SoundFileName))
-        return settings::CopySoundFile(*source, wav, SoundFileName, Mode == kAdd);
+        return settings::AddSoundFile(files, *source, wav, SoundFileName, Mode == kAdd) && files.Prepare();
     if (source && QFileInfo(*source).isFile()) return true;
     data::NoteFailure(QStringLiteral("cannot read %1: the file is not there")
                           .arg(data::ShownPath(source.value_or(editVOLPath->text()))));
@@ -249,21 +250,24 @@ bool SensorDialog::SaveRecord() {
     s.DeviceRemark = editControlledDeviceName->text();
     s.OKRemark = editOKRemark->text();
     s.NotOKRemark = editNotOKRemark->text();
-    // The sound's name is stored only once its file is in "wav": a sound
-    // chosen here is copied there first, whether or not the alarm plays it (a
-    // new sensor replaces a file of that name, a modified one keeps it). The
-    // sound loaded with the sensor is the file in "wav" itself. With the
-    // alarm on, a sound that is not there (a copy that fails, a file removed
-    // from "wav") stores nothing and says why. With the alarm off the sound
-    // is not needed: one that cannot be there is left out, unsaid (logged),
-    // and the sensor is saved without it. A copy made for a write that then
-    // fails stays, named by no sensor.
+    // The sound's name is stored only with its file in "wav": a sound chosen
+    // here is copied there, whether or not the alarm plays it (a new sensor
+    // replaces a file of that name, a modified one keeps it), written beside
+    // the file it replaces first and put in place with the sensor's rows and
+    // names, all or none. The sound loaded with the sensor is the file in
+    // "wav" itself. With the alarm on, a sound that cannot be there (a copy
+    // that fails, a file removed from "wav") stores nothing and says why.
+    // With the alarm off the sound is not needed: one that cannot be there
+    // is left out, unsaid (logged), and the sensor is saved without it.
     soundNotCopied_ = false;
+    data::FileSet sound;
+    bool withSound = false;
     if (!editVOLPath->text().isEmpty() && !SoundFileName.isEmpty()) {
         const bool alarmSounds = chkEnabledVOLAlarm->isChecked();
         std::optional<data::UnwatchedStep> onTheWay;
         if (!alarmSounds) onTheWay.emplace();
-        if (!SoundInWav()) {
+        withSound = SoundInWav(sound);
+        if (!withSound) {
             if (alarmSounds) {
                 soundNotCopied_ = true;
                 return false;
@@ -291,7 +295,7 @@ bool SensorDialog::SaveRecord() {
                      {settings::kSensorSoundSection, key, s.AlarmVOLFile}};
             return true;
         },
-        names);
+        names, withSound ? &sound : nullptr);
     if (!saved) {
         SensorID = before;
         return false;

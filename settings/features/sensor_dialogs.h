@@ -2,9 +2,9 @@
 // with its NC choice and the contact-number hints) or an input of a
 // four-input module (TfrmSetup_4_input_sensor). Each adds or modifies one
 // sensor row and its four names-file texts; a chosen alarm sound is copied
-// into the "wav" folder (its name never leaves it) before anything is
-// stored. While the alarm plays it, a sound that cannot be there stores
-// nothing; with the alarm off the sensor is saved without it. Marks its
+// into the "wav" folder (its name never leaves it) with them, all or none.
+// While the alarm plays it, a sound that cannot be there stores nothing;
+// with the alarm off the sensor is saved without it. Marks its
 // data changed (result::kDataChanged) and closes after it saved.
 #pragma once
 
@@ -88,11 +88,12 @@ class SensorDialog : public page::FormPage {
     QString SaveFailedText() const override;
 
   private:
-    // Whether the chosen sound is in "wav": copied there (a new sensor
-    // replaces a file of that name, a modified one keeps it), or, for the
-    // sound loaded with the sensor, still there. A FailureWatch that lives is
-    // told why not.
-    bool SoundInWav() const;
+    // Whether the chosen sound is in "wav" once files are put in place: its
+    // copy there added to files and written beside the file it replaces (a
+    // new sensor replaces a file of that name, a modified one keeps it), or,
+    // for the sound loaded with the sensor, still there. A FailureWatch that
+    // lives is told why not.
+    bool SoundInWav(data::FileSet& files) const;
 
     bool fourInput_;
     bool soundNotCopied_ = false; // the last save stopped at the sound

@@ -167,8 +167,9 @@ SensorInputError CheckSensorInput(const SensorInput& input) {
     return SensorInputError::None;
 }
 
-bool CopySoundFile(const QString& source, const QString& folder, const QString& name, bool overwrite) {
-    return ui::Uploaded(ui::CopyUpload(source, folder, name, overwrite));
+bool AddSoundFile(data::FileSet& files, const QString& source, const QString& folder, const QString& name,
+                  bool overwrite) {
+    return ui::Uploaded(ui::AddUpload(files, source, folder, name, overwrite));
 }
 
 } // namespace settings

@@ -10,6 +10,10 @@
 #include <utility>
 #include <vector>
 
+namespace data {
+class FileSet;
+}
+
 namespace settings {
 
 inline constexpr int kMultiSensorType = 0, kFourInputType = 1;
@@ -58,10 +62,12 @@ struct SensorInput {
 enum class SensorInputError { None, Subnet, Device, Contact, Order };
 SensorInputError CheckSensorInput(const SensorInput& input);
 
-// Copies a chosen sound file into folder under name (the file name the user
-// chose, without folders). A name that would leave the folder is refused;
-// an existing file is replaced only when overwrite is set (then kept and
-// true). False when nothing could be copied.
-bool CopySoundFile(const QString& source, const QString& folder, const QString& name, bool overwrite);
+// Adds the copy of a chosen sound file into folder under name (the file
+// name the user chose, without folders) to files, written with the save's
+// other files. A name that would leave the folder is refused; an existing
+// file is replaced only when overwrite is set (then kept and true). False
+// when no copy can be made.
+bool AddSoundFile(data::FileSet& files, const QString& source, const QString& folder, const QString& name,
+                  bool overwrite);
 
 } // namespace settings

@@ -3,6 +3,7 @@
 #include "rooms_log.h"
 
 #include "core/data/data_root.h"
+#include "core/data/file_save.h"
 #include "core/page/file_dialog.h"
 #include "core/ui/controls.h"
 #include "core/ui/keyboard.h"
@@ -48,23 +49,23 @@ QRadioButton* Choice(QWidget* parent, const char* name, const QRect& place, cons
     return button;
 }
 
-// Copies an uploaded picture into every skin's room icons and into My Icons
-// (made when missing), replacing what is there; a skin folder that does not
-// exist is passed over. False when a copy failed (what was there stays).
-bool CopyUploadedPicture(const QString& source, const QString& fileName) {
+// Adds the copies of an uploaded picture into every skin's room icons and
+// into My Icons (made when missing) to files, replacing what is there; a
+// skin folder that does not exist is passed over. False when a copy cannot
+// be made (nothing was written).
+bool AddUploadedPicture(data::FileSet& files, const QString& source, const QString& fileName) {
     QStringList folders;
     for (int skin = 0; skin <= 9; ++skin) {
         const QString folder = data::RootPath(QStringLiteral("ScreenPic%1/ByZone/Zone").arg(skin));
         if (QDir(folder).exists()) folders << folder;
     }
     folders << data::RootPath(QStringLiteral("Database/My Icons/Rooms"));
-    bool copied = true;
     for (const QString& folder : folders)
-        if (!ui::Uploaded(ui::CopyUpload(source, folder, fileName))) {
-            qCWarning(lcRooms) << "the room picture was not copied to" << folder;
-            copied = false;
+        if (!ui::Uploaded(ui::AddUpload(files, source, folder, fileName))) {
+            qCWarning(lcRooms) << "the room picture cannot be copied to" << folder;
+            return false;
         }
-    return copied;
+    return true;
 }
 
 } // namespace
@@ -264,20 +265,25 @@ QString TfrmSettings_Setup_Room::CheckInput() const {
 bool TfrmSettings_Setup_Room::SaveRecord() {
     nothingUploaded_ = false;
     pictureNotCopied_ = false;
-    if (rdobtnUploadPic->isChecked()) {
+    // An uploaded picture is written into every folder beside the picture
+    // it replaces before anything is stored, and put in place with the
+    // room's rows and name, all or none: a failed copy (a full disk) leaves
+    // every skin's picture of that name as it was.
+    data::FileSet files;
+    const bool upload = rdobtnUploadPic->isChecked();
+    if (upload) {
         const QString path = editPicPath->text();
         if (path.isEmpty()) {
             nothingUploaded_ = true; // nothing uploaded: nothing happens
             return false;
         }
         const QString name = QFileInfo(path).fileName();
-        // The name is saved only once the picture is where the pages look for it.
-        if (!CopyUploadedPicture(path, name)) {
+        if (!AddUploadedPicture(files, path, name) || !files.Prepare()) {
+            qCWarning(lcRooms).noquote() << "the room picture was not copied:" << files.ErrorString();
             pictureNotCopied_ = true;
             return false;
         }
         chosenPicture_ = name;
-        if (!settings::AddRoomIcon(Context().Database(), name)) return false;
     }
     settings::Room room{Mode == kModify ? RoomID : 0, chosenPicture_, editOrderID->text().trimmed().toInt(),
                         editRoomName->text().trimmed()};
@@ -285,6 +291,8 @@ bool TfrmSettings_Setup_Room::SaveRecord() {
     const int before = RoomID;
     const bool saved = Context().SaveWithNames(
         [&] {
+            // The name joins the catalogue with the room.
+            if (upload && !settings::AddRoomIcon(Context().Database(), room.PicName)) return false;
             if (Mode == kAdd) {
                 const std::optional<int> id = settings::InsertRoom(Context().Database(), room);
                 if (!id) return false;
@@ -295,7 +303,7 @@ bool TfrmSettings_Setup_Room::SaveRecord() {
             roomName.front().key = ui::NumberKey(RoomID);
             return true;
         },
-        roomName);
+        roomName, &files);
     if (!saved) {
         RoomID = before;
         return false;

@@ -3,6 +3,8 @@
 // itself is left alone, and a name that would leave the folder is refused.
 #include "core/ui/upload_copy.h"
 
+#include "core/data/file_save.h"
+
 #include "tests/support/full_disk.h"
 #include "tests/support/harness.h"
 
@@ -14,7 +16,17 @@ namespace {
 
 using ui::UploadCopy;
 
-class UploadCopyTest : public support::Harness {};
+class UploadCopyTest : public support::Harness {
+  protected:
+    // The upload as an action that writes it alone: added to a set of its
+    // own, which is then written.
+    static UploadCopy CopyUpload(const QString& source, const QString& folder, const QString& fileName,
+                                 bool replace = true) {
+        data::FileSet files;
+        const UploadCopy added = ui::AddUpload(files, source, folder, fileName, replace);
+        return added == UploadCopy::Copied && !files.Commit() ? UploadCopy::Failed : added;
+    }
+};
 
 TEST_F(UploadCopyTest, ReplacesKeepsOrLeavesTheTargetAsAsked) {
     struct Case {
@@ -41,7 +53,7 @@ TEST_F(UploadCopyTest, ReplacesKeepsOrLeavesTheTargetAsAsked) {
         WriteFile("in/new.jpg", "upload");
         WriteFile("icons/old.jpg", "old");
         QDir().mkpath(Path("icons/taken.jpg"));
-        EXPECT_EQ(ui::CopyUpload(Path(c.source), Path("icons"), c.fileName, c.replace), c.expected);
+        EXPECT_EQ(CopyUpload(Path(c.source), Path("icons"), c.fileName, c.replace), c.expected);
         const QString target = Path(QStringLiteral("icons/") + c.fileName);
         if (c.content) {
             EXPECT_EQ(ReadFile(QStringLiteral("icons/") + c.fileName), c.content);
@@ -67,12 +79,12 @@ TEST_F(UploadCopyTest, OnAFullDiskTheCopyFailsAndTheOldFileStaysByteForByte) {
         WriteFile("in/alarm.wav", upload);
         {
             const support::FullDisk full;
-            EXPECT_EQ(ui::CopyUpload(Path("in/alarm.wav"), Path("sounds"), "alarm.wav"), UploadCopy::Failed);
-            EXPECT_EQ(ui::CopyUpload(Path("in/alarm.wav"), Path("sounds"), "new.wav"), UploadCopy::Failed);
+            EXPECT_EQ(CopyUpload(Path("in/alarm.wav"), Path("sounds"), "alarm.wav"), UploadCopy::Failed);
+            EXPECT_EQ(CopyUpload(Path("in/alarm.wav"), Path("sounds"), "new.wav"), UploadCopy::Failed);
         }
         EXPECT_EQ(ReadFile("sounds/alarm.wav"), old);
         EXPECT_EQ(QDir(Path("sounds")).entryList(all), QStringList{"alarm.wav"});
-        EXPECT_EQ(ui::CopyUpload(Path("in/alarm.wav"), Path("sounds"), "alarm.wav"), UploadCopy::Copied);
+        EXPECT_EQ(CopyUpload(Path("in/alarm.wav"), Path("sounds"), "alarm.wav"), UploadCopy::Copied);
         EXPECT_EQ(ReadFile("sounds/alarm.wav"), upload);
         EXPECT_EQ(QDir(Path("sounds")).entryList(all), QStringList{"alarm.wav"});
     }
@@ -80,10 +92,10 @@ TEST_F(UploadCopyTest, OnAFullDiskTheCopyFailsAndTheOldFileStaysByteForByte) {
 
 TEST_F(UploadCopyTest, MakesTheFolderAndRefusesNamesThatLeaveIt) {
     WriteFile("in/new.jpg", "upload");
-    EXPECT_TRUE(ui::Uploaded(ui::CopyUpload(Path("in/new.jpg"), Path("made/here"), "new.jpg")));
+    EXPECT_TRUE(ui::Uploaded(CopyUpload(Path("in/new.jpg"), Path("made/here"), "new.jpg")));
     EXPECT_EQ(ReadFile("made/here/new.jpg"), "upload");
     for (const char* bad : {"../escape.jpg", "..", "a/b.jpg", "a\\b.jpg", ""}) {
-        EXPECT_EQ(ui::CopyUpload(Path("in/new.jpg"), Path("made"), bad), UploadCopy::Failed) << bad;
+        EXPECT_EQ(CopyUpload(Path("in/new.jpg"), Path("made"), bad), UploadCopy::Failed) << bad;
     }
     EXPECT_FALSE(QFile::exists(Path("escape.jpg")));
 }

@@ -17,6 +17,7 @@
 #include "settings/features/sensor_store.h"
 #include "settings/objects/command_rows_panel.h"
 
+#include "core/data/file_save.h"
 #include "core/ui/definition_lists.h"
 #include "core/ui/language_files.h"
 #include "core/ui/string_grid.h"
@@ -218,16 +219,20 @@ TEST_F(DeviceKinds, ASoundFileIsCopiedOnlyInsideItsFolder) {
     WriteFile("in/bell.wav", "new");
     WriteFile("wav/old.wav", "old");
     const QString wav = Path("wav");
+    const auto copySound = [&](const QString& source, const QString& name, bool overwrite) {
+        data::FileSet files;
+        return settings::AddSoundFile(files, source, wav, name, overwrite) && files.Commit();
+    };
     for (const char* bad : {"../escape.wav", "..", "a/b.wav", "a\\b.wav", ""})
-        EXPECT_FALSE(settings::CopySoundFile(Path("in/bell.wav"), wav, bad, true)) << bad;
+        EXPECT_FALSE(copySound(Path("in/bell.wav"), bad, true)) << bad;
     EXPECT_FALSE(QFile::exists(Path("escape.wav")));
-    EXPECT_TRUE(settings::CopySoundFile(Path("in/bell.wav"), wav, "bell.wav", true));
+    EXPECT_TRUE(copySound(Path("in/bell.wav"), "bell.wav", true));
     EXPECT_EQ(ReadFile("wav/bell.wav"), "new");
-    EXPECT_TRUE(settings::CopySoundFile(Path("in/bell.wav"), wav, "old.wav", false));
+    EXPECT_TRUE(copySound(Path("in/bell.wav"), "old.wav", false));
     EXPECT_EQ(ReadFile("wav/old.wav"), "old"); // kept
-    EXPECT_TRUE(settings::CopySoundFile(Path("in/bell.wav"), wav, "old.wav", true));
+    EXPECT_TRUE(copySound(Path("in/bell.wav"), "old.wav", true));
     EXPECT_EQ(ReadFile("wav/old.wav"), "new"); // replaced
-    EXPECT_FALSE(settings::CopySoundFile(Path("in/missing.wav"), wav, "missing.wav", true));
+    EXPECT_FALSE(copySound(Path("in/missing.wav"), "missing.wav", true));
 }
 
 // ---- The curtain dialog ------------------------------------------------------------------
