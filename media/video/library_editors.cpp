@@ -9,6 +9,8 @@
 
 #include "core/data/data_root.h"
 #include "core/data/database.h"
+#include "core/data/file_save.h"
+#include "core/data/files_with_rows.h"
 #include "core/page/page_ids.h"
 #include "core/page/stored_file.h"
 #include "core/ui/controls.h"
@@ -224,42 +226,70 @@ bool TfrmSettings_Video_new::SaveVideo() {
             T("00061", "The video path must be a network path (%")
                 .replace(QLatin1Char('%'), QStringLiteral("\\\\computer\\share\\film.avi, "
                                                           "http://server/film.avi, mms://server/film)")));
-    // A new picture is copied first; the row takes its name only once copied.
-    // The field shows a stored picture by its name; a name typed is one in
-    // the picture folder, a path one to copy there (page::StoredFileSource).
-    // The fields take the stored names once the row is saved: a save refused
-    // or failed keeps what was typed, to be copied again.
+    // A new picture is written into the picture folder beside the row's
+    // write and put in place with it: the row and its pictures are saved
+    // all or none. The field shows a stored picture by its name; a name
+    // typed is one in the picture folder, a path one to copy there
+    // (page::StoredFileSource). The fields take the stored names once the
+    // row is saved: a save refused or failed keeps what was typed.
     const QString folder = media::PictureFolder();
-    QString cover = coverHint_, info = infoHint_;
-    auto picture = [&](QLineEdit* edit, const QString& hint, QString& column, QString& stored) -> bool {
+    media::PictureStore pictures(folder);
+    struct NewPicture {
+        QString chosen, file;
+        QByteArray bytes;
+    };
+    std::vector<NewPicture> fresh;
+    QString coverHint = coverHint_, infoHint = infoHint_;
+    auto picture = [&](QLineEdit* edit, const QString& shown, QString& column, QString& hint) -> bool {
         const QString chosen = edit->text().trimmed();
-        if (chosen == hint) return true;
+        if (chosen == shown) return true;
         if (chosen.isEmpty()) {
             column.clear();
-            stored.clear();
+            hint.clear();
             return true;
         }
         const std::optional<QString> source = page::StoredFileSource(folder, chosen);
         QString error = QStringLiteral("there is no such file");
-        const std::optional<QString> name = source && QFileInfo(*source).isFile()
-                                                ? media::StorePicture(*source, folder, &error)
-                                                : std::nullopt;
-        if (!name) {
+        const std::optional<media::PictureStore::Place> place =
+            source && QFileInfo(*source).isFile() ? pictures.Find(*source, &error) : std::nullopt;
+        if (!place) {
             AddMemo(
                 QStringLiteral("The picture %1 could not be copied: %2").arg(data::ShownPath(chosen), error));
             return false;
         }
-        column = *name;
-        stored = *name;
+        if (place->fresh) fresh.push_back({chosen, folder + QLatin1Char('/') + place->name, place->bytes});
+        column = place->name;
+        hint = place->name;
         return true;
     };
-    if (!picture(editPicPath, coverHint_, v->PicNetPath, cover) ||
-        !picture(editPicOfInfo, infoHint_, v->PicNameOfInfo, info))
+    if (!picture(editPicPath, coverHint_, v->PicNetPath, coverHint) ||
+        !picture(editPicOfInfo, infoHint_, v->PicNameOfInfo, infoHint))
         return false;
-    switch (WriteOutcome([&] { return media::UpdateVideo(Media(), *v); }, media::ItemResult::Failed,
-                         media::WriteFailed,
+    const auto saveWithPictures = [&] {
+        data::FileSet files;
+        for (const NewPicture& p : fresh) {
+            files.Add(p.file, p.bytes);
+            if (!files.Prepare()) {
+                AddMemo(QStringLiteral("The picture %1 could not be copied: %2")
+                            .arg(data::ShownPath(p.chosen), files.ErrorString()));
+                return media::ItemResult::Failed;
+            }
+        }
+        media::ItemResult outcome = media::ItemResult::Failed;
+        const bool saved = data::CommitWithFiles(
+            Media(),
+            [&] {
+                outcome = media::UpdateVideo(Media(), *v);
+                return outcome == media::ItemResult::Saved;
+            },
+            files);
+        return saved || outcome != media::ItemResult::Saved ? outcome : media::ItemResult::Failed;
+    };
+    switch (WriteOutcome(saveWithPictures, media::ItemResult::Failed, media::WriteFailed,
                          Context().Text("20091010", "00002", "Failed. Please try again."))) {
     case media::ItemResult::Saved:
+        coverHint_ = coverHint;
+        infoHint_ = infoHint;
         break;
     case media::ItemResult::NameInUse:
         return refuse(T("00060", "That name is in use already."));
@@ -268,8 +298,6 @@ bool TfrmSettings_Video_new::SaveVideo() {
     }
     if (QTreeWidgetItem* node = FindNode(trvVideo->topLevelItem(0), shownVideo_, true))
         if (node->text(0) != v->VideoName) node->setText(0, v->VideoName);
-    coverHint_ = cover;
-    infoHint_ = info;
     {
         loading_ = true;
         editPicPath->setText(coverHint_);

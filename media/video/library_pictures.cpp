@@ -89,6 +89,9 @@ bool PictureStore::IsNameOf(const QString& stored, const QString& name, const QS
 bool PictureStore::Holds(const QString& name, const QByteArray& bytes, const QByteArray& digest) {
     const auto it = stored_.find(name);
     if (it == stored_.end() || it->size != bytes.size()) return false;
+    // A name Find gave a picture not written yet holds that picture.
+    if (const auto reserved = reserved_.constFind(name); reserved != reserved_.cend())
+        return *reserved == bytes;
     const QString path = folder_ + QLatin1Char('/') + name;
     if (it->digest.isEmpty()) {
         QFile file(path);
@@ -102,52 +105,91 @@ bool PictureStore::Holds(const QString& name, const QByteArray& bytes, const QBy
     return file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
 }
 
-std::optional<QString> PictureStore::Store(const QString& source, QString* error) {
-    auto fail = [error](const QString& why) -> std::optional<QString> {
+QString PictureStore::Looked::Candidate(int n) const {
+    return n == 0 ? name : QStringLiteral("%1-%2%3").arg(base, QString::number(n), suffix);
+}
+
+std::optional<PictureStore::Looked> PictureStore::Look(const QString& source, QString* error) {
+    auto fail = [error](const QString& why) -> std::optional<Looked> {
         if (error) *error = why;
         return std::nullopt;
     };
     // Each reason names the file it could not read or write, from the data root.
     if (!Ready()) return fail(QStringLiteral("cannot make the folder %1").arg(data::ShownPath(folder_)));
     const QFileInfo info(source);
-    const QString name = SafePictureName(info.fileName());
-    const QString base = QFileInfo(name).completeBaseName();
-    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + QFileInfo(name).suffix();
+    Looked found;
+    found.name = SafePictureName(info.fileName());
+    found.base = QFileInfo(found.name).completeBaseName();
+    found.suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + QFileInfo(found.name).suffix();
     // A picture already in the folder under its own name is stored as it is.
-    if (QFileInfo(info.absolutePath()) == QFileInfo(folder_) && info.fileName() == name) return name;
+    if (QFileInfo(info.absolutePath()) == QFileInfo(folder_) && info.fileName() == found.name) {
+        found.stored = found.name;
+        return found;
+    }
 
     QFile in(source);
     const auto cannotRead = [&] {
         return fail(QStringLiteral("cannot read %1: %2").arg(data::ShownPath(source), in.errorString()));
     };
     if (!in.open(QIODevice::ReadOnly)) return cannotRead();
-    const QByteArray bytes = in.readAll();
+    found.bytes = in.readAll();
     if (in.error() != QFileDevice::NoError) return cannotRead();
-    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-    auto candidate = [&](int n) {
-        return n == 0 ? name : QStringLiteral("%1-%2%3").arg(base, QString::number(n), suffix);
-    };
+    found.digest = QCryptographicHash::hash(found.bytes, QCryptographicHash::Sha256);
 
     // A picture stored before under one of its names (the same size, then
     // the same content) is not copied again.
-    for (const QString& stored : std::as_const(bySize_[bytes.size()]))
-        if (IsNameOf(stored, name, base, suffix) && Holds(stored, bytes, digest)) return stored;
+    for (const QString& stored : std::as_const(bySize_[found.bytes.size()]))
+        if (IsNameOf(stored, found.name, found.base, found.suffix) &&
+            Holds(stored, found.bytes, found.digest)) {
+            found.stored = stored;
+            return found;
+        }
     // Else the first of its names not taken is the one to try.
-    int& firstFree = firstFree_[name];
+    int& firstFree = firstFree_[found.name];
     int n = firstFree;
-    while (n < kMaxNames && stored_.contains(candidate(n)))
+    while (n < kMaxNames && stored_.contains(found.Candidate(n)))
         ++n;
     firstFree = n;
+    found.firstFree = n;
+    return found;
+}
+
+std::optional<PictureStore::Place> PictureStore::Find(const QString& source, QString* error) {
+    std::optional<Looked> found = Look(source, error);
+    if (!found) return std::nullopt;
+    if (found->stored) return Place{*found->stored, {}, false};
+    const QString next = found->Candidate(found->firstFree);
+    const auto fail = [error](const QString& why) -> std::optional<Place> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    if (found->firstFree >= kMaxNames) return fail(QStringLiteral("no free picture name"));
+    if (!data::SafeJoin(folder_, next)) return fail(QStringLiteral("bad picture name"));
+    Add(next, found->bytes.size(), found->digest);
+    reserved_.insert(next, found->bytes);
+    return Place{next, std::move(found->bytes), true};
+}
+
+std::optional<QString> PictureStore::Store(const QString& source, QString* error) {
+    auto fail = [error](const QString& why) -> std::optional<QString> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    const std::optional<Looked> found = Look(source, error);
+    if (!found) return std::nullopt;
+    if (found->stored) return *found->stored;
+    const QByteArray& bytes = found->bytes;
 
     const auto cannotWrite = [&](int k, const QString& why) {
         return fail(QStringLiteral("cannot write %1: %2")
-                        .arg(data::ShownPath(folder_ + QLatin1Char('/') + candidate(k)), why));
+                        .arg(data::ShownPath(folder_ + QLatin1Char('/') + found->Candidate(k)), why));
     };
     QTemporaryFile temp(folder_ + QStringLiteral("/.picture-XXXXXX"));
+    int n = found->firstFree;
     if (!temp.open()) return cannotWrite(n, temp.errorString());
     if (temp.write(bytes) != bytes.size() || !temp.flush()) return cannotWrite(n, temp.errorString());
     for (; n < kMaxNames; ++n) {
-        const QString next = candidate(n);
+        const QString next = found->Candidate(n);
         const std::optional<QString> target = data::SafeJoin(folder_, next);
         if (!target) return fail(QStringLiteral("bad picture name"));
         if (stored_.contains(next)) continue; // another picture: its content was compared above
@@ -155,14 +197,14 @@ std::optional<QString> PictureStore::Store(const QString& source, QString* error
         errno = 0;
         if (RenameNoReplace(temp.fileName(), *target)) {
             temp.setAutoRemove(false);
-            Add(next, bytes.size(), digest);
+            Add(next, bytes.size(), found->digest);
             created_.append(next);
             return next;
         }
         const QFileInfo taken(*target);
         if (!taken.exists()) return cannotWrite(n, QString::fromLocal8Bit(std::strerror(errno)));
         Add(next, taken.size(), {});
-        if (Holds(next, bytes, digest)) return next;
+        if (Holds(next, bytes, found->digest)) return next;
     }
     return fail(QStringLiteral("no free picture name"));
 }

@@ -35,6 +35,20 @@ class PictureStore {
   public:
     explicit PictureStore(QString folder);
     std::optional<QString> Store(const QString& source, QString* error = nullptr);
+
+    // Where a picture goes, found without writing anything: its name in the
+    // folder and, for a picture not stored there yet (fresh), the bytes to
+    // write under that name.
+    struct Place {
+        QString name;
+        QByteArray bytes;
+        bool fresh = false;
+    };
+    // The name the picture at source takes, as Store gives it, without the
+    // copy: a fresh picture's name is reserved in this store (a second
+    // picture of that name takes the next one, the same picture again the
+    // same), and its caller writes it (a save writes it with its rows).
+    std::optional<Place> Find(const QString& source, QString* error = nullptr);
     // The names of the files this store wrote into the folder (not those of
     // pictures it found stored already).
     const QStringList& Created() const { return created_; }
@@ -45,6 +59,16 @@ class PictureStore {
         qint64 size = 0;
         QByteArray digest; // SHA-256 of the content, read when first needed
     };
+    // A picture read, and its name: a stored one that holds it, or the first
+    // of its names (name, name-1 ...) not taken.
+    struct Looked {
+        QString name, base, suffix; // its own name, and that name's parts
+        QByteArray bytes, digest;
+        std::optional<QString> stored;
+        int firstFree = 0;
+        QString Candidate(int n) const;
+    };
+    std::optional<Looked> Look(const QString& source, QString* error);
     bool Ready();
     void Add(const QString& name, qint64 size, const QByteArray& digest);
     // Whether stored is one of the names a picture called name may get.
@@ -58,6 +82,7 @@ class PictureStore {
     QHash<QString, Stored> stored_;
     QHash<qint64, QStringList> bySize_; // the stored names of each size
     QHash<QString, int> firstFree_;     // picture name -> no lower number is free
+    QHash<QString, QByteArray> reserved_; // names Find gave fresh pictures, with their bytes
     QStringList created_;
 };
 
