@@ -3,10 +3,11 @@
 #include "music_log.h"
 
 #include "core/data/database.h"
+#include "core/data/file_save.h"
+#include "core/data/files_with_rows.h"
 #include "core/data/music_owners.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -89,16 +90,19 @@ bool SaveMelvaneZone(const QSqlDatabase& db, int zoneID, const MelvaneZoneInput&
 
 bool DeleteMelvaneZone(const QSqlDatabase& db, int zoneID, const QString& cacheFolder) {
     if (zoneID <= 0 || !ReadMelvaneZone(db, zoneID)) return false;
-    if (!data::DeleteMusicZone(db, zoneID)) return false;
+    // The zone's cache files go with its rows: removed once the rows'
+    // delete is committed (a start after a cut in between removes them).
+    data::FileSet files;
     if (!cacheFolder.isEmpty()) {
         // The file names are built from the number alone: "<zone>_..." never
         // matches another zone ("1_" is not a prefix of "12_").
         const QDir folder(cacheFolder);
         for (const QString& file :
              folder.entryList({QString::number(zoneID) + "_*.txt"}, QDir::Files | QDir::NoDotAndDotDot))
-            if (!QFile::remove(folder.filePath(file))) qCWarning(lcMusic) << "cache file stays:" << file;
+            files.Remove(folder.filePath(file));
     }
-    return true;
+    return data::CommitWithFiles(
+        db, [&] { return data::DeleteMusicZone(db, zoneID); }, files);
 }
 
 } // namespace music

@@ -42,9 +42,10 @@ bool SaveMelvaneZone(const QSqlDatabase& db, int zoneID, const MelvaneZoneInput&
 
 // Deletes the zone with its address row and its music command rows
 // (data::DeleteMusicZone: a zone added later under the same ZoneID inherits
-// nothing) in one transaction, then the zone's playlist cache files
-// ("<zone>_*.txt") in cacheFolder (none when empty).
-// False when the zone does not exist or the database fails (nothing deleted).
+// nothing) in one transaction, and with them the zone's playlist cache files
+// ("<zone>_*.txt") in cacheFolder (none when empty), removed once the rows
+// are (data::CommitWithFiles). False when the zone does not exist or the
+// database fails (nothing deleted).
 bool DeleteMelvaneZone(const QSqlDatabase& db, int zoneID, const QString& cacheFolder);
 
 } // namespace music

@@ -92,7 +92,7 @@ bool CreateWaveFile(const QString& path) {
     return data::SaveFile(path, header);
 }
 
-bool FinishWaveFile(const QString& path, const QByteArray& samples) {
+bool FinishWaveFile(data::FileSet& files, const QString& path, const QByteArray& samples) {
     // Only the file this recording began: still there, and still its header
     // alone.
     const QFileInfo begun(path);
@@ -111,7 +111,8 @@ bool FinishWaveFile(const QString& path, const QByteArray& samples) {
     if (samples.size() % 2) body.append('\0'); // the data part ends on an even byte
     // The whole file goes in place of the header in one step: a disk that
     // fills up leaves the header as it was, and the writer says why.
-    return data::SaveFile(path, body);
+    files.Add(path, body);
+    return true;
 }
 
 } // namespace message

@@ -8,6 +8,10 @@
 #include <QString>
 #include <functional>
 
+namespace data {
+class FileSet;
+}
+
 namespace message {
 
 // "2012-3-5 9.7.3.wav" for 9:07:03 on 5 March 2012: each number without
@@ -26,10 +30,11 @@ bool MakeMessageFolder(const QString& folder);
 QByteArray WaveHeader(int channels, int sampleRate, int bitsPerSample, quint32 dataBytes);
 // Creates (or replaces) the file with the header of an empty recording.
 bool CreateWaveFile(const QString& path);
-// Completes the file Create made with the samples (and the pad byte an odd
-// data part needs) and the sizes in its header, in one step through the file
-// writer; false when the file is gone or no longer a new recording, or could
-// not be written (a FailureWatch that lives is told why).
-bool FinishWaveFile(const QString& path, const QByteArray& samples);
+// Adds to files the completion of the file Create made: the samples (and the
+// pad byte an odd data part needs) and the sizes in its header, in place of
+// it in one step when the set is written (with the message's row); false
+// when the file is gone or no longer a new recording (a FailureWatch that
+// lives is told why).
+bool FinishWaveFile(data::FileSet& files, const QString& path, const QByteArray& samples);
 
 } // namespace message

@@ -5,6 +5,8 @@
 
 #include "core/data/data_root.h"
 #include "core/data/database.h"
+#include "core/data/file_save.h"
+#include "core/data/files_with_rows.h"
 #include "core/page/page_ids.h"
 #include "core/page/page_registry.h"
 #include "core/ui/chosen_row.h"
@@ -257,19 +259,29 @@ bool TfrmMessage::SaveRecording() {
     const QByteArray samples = Recorder().Stop();
     const std::optional<QString> path = data::SafeJoin(MessageFolder(), current_);
     if (!path) return false;
-    if (!message::FinishWaveFile(*path, samples)) {
+    // The recording and its row are kept together or not at all (also
+    // across a cut: files_with_rows.h): the whole file is written beside the
+    // header first (a full disk stops it there), and put in place once the
+    // row is committed. What is not kept goes with the header the recording
+    // began.
+    data::FileSet files;
+    if (!message::FinishWaveFile(files, *path, samples) || !files.Prepare()) {
         qCWarning(lcMessage) << "recording not saved:" << *path;
         QFile::remove(*path);
         return false;
     }
     const QSqlDatabase db = Context().Database();
-    data::Transaction transaction(db);
     QSqlQuery q(db);
-    if (!transaction.active() ||
-        !data::PrepareExec(q, QStringLiteral("insert into Message(Status,VOLFileName) values(?,?)"),
-                           {2, current_}) ||
-        !transaction.commit()) {
-        qCWarning(lcMessage) << "message not stored:" << q.lastError().text();
+    if (!data::CommitWithFiles(
+            db,
+            [&] {
+                return data::PrepareExec(
+                    q, QStringLiteral("insert into Message(Status,VOLFileName) values(?,?)"), {2, current_});
+            },
+            files)) {
+        qCWarning(lcMessage).noquote()
+            << "message not stored:"
+            << (files.ErrorString().isEmpty() ? q.lastError().text() : files.ErrorString());
         QFile::remove(*path);
         return false;
     }
@@ -401,21 +413,28 @@ void TfrmMessage::imgDeleteClick() {
     if (Context().Notify().MsgDlg(Context().Text("MSG_New", "00005")) != ui::kIdYes) return;
     QSqlDatabase db = Context().Database();
     const QString name = MessageFileName(db, id);
-    // The row first: a file left behind is harmless, a row without its file
-    // is not. A row that cannot be deleted keeps its file, and the page says
-    // why.
-    if (!Write([&] { return DeleteMessageRow(db, id); }, DeleteFailedLine())) return;
+    // The row and its file (once no other message names it) go together,
+    // the file removed after the row's commit (also across a cut:
+    // files_with_rows.h). A row that cannot be deleted keeps its file, and
+    // the page says why.
     const std::optional<QString> path = name.isEmpty() ? std::nullopt : data::SafeJoin(MessageFolder(), name);
-    QSqlQuery shared(db);
-    const bool stillUsed =
-        path &&
-        data::PrepareExec(shared, QStringLiteral("select 1 from Message where VOLFileName=? limit 1"),
-                          {name}) &&
-        shared.next();
-    if (path && !stillUsed && QFileInfo(*path).isFile()) {
-        if (playing_.path == *path) StopPlayback();
-        if (!QFile::remove(*path)) qCWarning(lcMessage) << "message file not removed:" << *path;
-    }
+    data::FileSet files;
+    const auto deleteRowAndFile = [&] {
+        if (!DeleteMessageRow(db, id)) return false;
+        QSqlQuery shared(db);
+        const bool stillUsed =
+            path &&
+            data::PrepareExec(shared, QStringLiteral("select 1 from Message where VOLFileName=? limit 1"),
+                              {name}) &&
+            shared.next();
+        if (path && !stillUsed && QFileInfo(*path).isFile()) {
+            if (playing_.path == *path) StopPlayback();
+            files.Remove(*path);
+        }
+        return true;
+    };
+    if (!Write([&] { return data::CommitWithFiles(db, deleteRowAndFile, files); }, DeleteFailedLine()))
+        return;
     FillList();
 }
 

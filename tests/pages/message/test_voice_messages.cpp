@@ -2,6 +2,7 @@
 // wave file's header and contents, the rows, playback and deletion, saves
 // and deletes that fail and say why, and file names from the database that
 // try to leave the message folder.
+#include "core/data/file_save.h"
 #include "core/ui/chosen_row.h"
 #include "core/ui/language_files.h"
 #include "core/ui/sound.h"
@@ -65,15 +66,19 @@ TEST(VoiceFile, HeaderThenSamplesWithTheirSizes) {
     EXPECT_EQ(f.readAll(), kEmptyHeader);
     f.close();
 
-    ASSERT_TRUE(message::FinishWaveFile(path, QByteArray("\x01\x02\x03", 3)));
+    const auto finish = [](const QString& file, const QByteArray& samples) {
+        data::FileSet files;
+        return message::FinishWaveFile(files, file, samples) && files.Commit();
+    };
+    ASSERT_TRUE(finish(path, QByteArray("\x01\x02\x03", 3)));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray saved = f.readAll();
     QByteArray expected = kEmptyHeader;
     expected.replace(4, 4, QByteArray::fromHex("28000000")); // 36 + 3 samples + the pad byte
     expected.replace(40, 4, QByteArray::fromHex("03000000"));
     EXPECT_EQ(saved, expected + QByteArray("\x01\x02\x03\x00", 4));
-    EXPECT_FALSE(message::FinishWaveFile(path, "x")) << "a file already completed is not written again";
-    EXPECT_FALSE(message::FinishWaveFile(dir.filePath("missing.wav"), "x"));
+    EXPECT_FALSE(finish(path, "x")) << "a file already completed is not written again";
+    EXPECT_FALSE(finish(dir.filePath("missing.wav"), "x"));
 }
 
 class VoiceMessagesTest : public support::Harness {
