@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <map>
-#include <memory>
 #include <utility>
 
 namespace player {
@@ -51,37 +50,30 @@ NewContent Appended(const QString& path, const QStringList& lines) {
     return {path, ReadAll(path) + Encode(lines)};
 }
 
-// Writes each file's new content beside it and flushes it to the disk
-// (data::FileWriter::Flush); once all are there, each replaces its old file
-// (a rename, which needs no room and readers see whole or not at all), and
-// then the files in gone that are there are deleted. A failed write (a full
-// disk, also one a file system reports only as the data is flushed) replaces
-// and deletes none of them. A failure is
-// logged: the cache is no file a user asked to save, so it is not taken for
-// the failure of a write a user started either.
+// Replaces the files all or none (data::FileSet): each new content is
+// written beside its file and flushed to the disk; once all are there, each
+// replaces its old file (a rename, which needs no room and readers see whole
+// or not at all), and then the files in gone that are there are deleted. A
+// failed write (a full disk, also one a file system reports only as the data
+// is flushed) replaces and deletes none of them. A failure is logged: the
+// cache is no file a user asked to save, so it is not taken for the failure
+// of a write a user started either.
 bool WriteAll(const std::vector<NewContent>& files, const QStringList& gone = {}) {
     const data::UnwatchedStep onTheWay;
-    std::vector<std::unique_ptr<data::FileWriter>> writers;
-    for (const NewContent& c : files) {
-        auto writer = std::make_unique<data::FileWriter>(c.path);
-        if (!writer->Open() || !writer->Write(c.bytes) || !writer->Flush()) {
-            qCWarning(lcPlayer).noquote()
-                << "Lists from the player not kept, the playlist cache stays as it was:"
-                << writer->ErrorString();
-            return false;
-        }
-        writers.push_back(std::move(writer));
-    }
-    bool ok = true;
-    for (const auto& writer : writers)
-        if (!writer->Commit()) {
-            qCWarning(lcPlayer).noquote()
-                << "The playlist cache could not replace a file:" << writer->ErrorString();
-            ok = false;
-        }
-    if (!ok) return false;
+    data::FileSet set;
+    for (const NewContent& c : files)
+        set.Add(c.path, c.bytes);
     for (const QString& path : gone)
-        if (PlayerCache::CacheFileExists(path)) QFile::remove(path);
+        if (PlayerCache::CacheFileExists(path)) set.Remove(path);
+    if (!set.Prepare()) {
+        qCWarning(lcPlayer).noquote()
+            << "Lists from the player not kept, the playlist cache stays as it was:" << set.ErrorString();
+        return false;
+    }
+    if (!set.Commit()) {
+        qCWarning(lcPlayer).noquote() << "The playlist cache could not replace a file:" << set.ErrorString();
+        return false;
+    }
     return true;
 }
 
@@ -232,8 +224,7 @@ void PlayerCache::DeleteCache(int zone, char source) {
     std::lock_guard lock(mutex_);
     const QStringList paths = QStringList{CategoriesPath(zone, source), SequencePath(zone, source)}
                               << DroppedSongsPaths(zone, source);
-    for (const QString& path : paths)
-        if (CacheFileExists(path)) QFile::remove(path);
+    WriteAll({}, paths);
 }
 
 TCategoryLists PlayerCache::LoadCategoryLists(int zone, char source) const {
