@@ -150,8 +150,25 @@ DatabaseOpen OpenVideoDatabase() {
     return DatabaseOpen::Refused;
 }
 
+QStringList CutOffSaveFolders() {
+    QStringList folders{data::RootPath(QStringLiteral("Database/Config"))};
+    // Uploaded pictures (every skin's and the installer's icons), alarm
+    // sounds, voice messages and the playlist cache: small folders, listed
+    // by name only. The library's picture folder (Video/pic), which an
+    // import fills with thousands of pictures, is left out: a picture
+    // prepared there goes with the next save of its name.
+    for (int skin = 0; skin <= 9; ++skin)
+        for (const char* icons :
+             {"ByZone/Zone", "ByMacro/MacroButtons", "ByMacro/Security", "ByMacro/Appliance"})
+            folders << data::RootPath(QStringLiteral("ScreenPic%1/").arg(skin) + QLatin1String(icons));
+    for (const char* folder : {"Database/My Icons/Rooms", "Database/My Icons/Macro buttons",
+                               "Database/My Icons/Security Alarm", "wav", "Message", "Melvane Cache"})
+        folders << data::RootPath(QLatin1String(folder));
+    return folders;
+}
+
 void FinishCutOffSaves() {
-    const QStringList folders{data::RootPath(QStringLiteral("Database/Config"))};
+    const QStringList folders = CutOffSaveFolders();
     bool placed = false;
     for (const QSqlDatabase& db :
          {data::SharedDatabase.PanelConnection(), data::SharedDatabase.MediaConnection()})

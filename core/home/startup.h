@@ -50,10 +50,14 @@ DatabaseOpen OpenVideoDatabase();
 // Finishes the saves a cut (a kill, a power cut) ended between their rows'
 // commit and their files (data::FinishCutOffFiles, on both databases): what
 // a committed save prepared is put in place, what an uncommitted one
-// prepared in the names files' folder goes. The names and texts are read
-// again when a file was put in place. Run once the data root is locked,
+// prepared in the folders of CutOffSaveFolders goes. The names and texts are
+// read again when a file was put in place. Run once the data root is locked,
 // before anything else is written.
 void FinishCutOffSaves();
+// The folders where saves prepare files beside the ones they replace: the
+// names files', the skins' and installer's icons, the alarm sounds', the
+// voice messages' and the playlist cache's.
+QStringList CutOffSaveFolders();
 
 // The data root's instance lock (tessaro.lock): taken, held by another copy of
 // the program, or not possible because the lock file cannot be created.
