@@ -7,10 +7,14 @@
 // bytes: a small file is written, a larger one finds the disk full.
 #pragma once
 
+#include "core/data/file_save.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/resource.h>
 
 namespace support {
@@ -82,6 +86,45 @@ class DiskFullForOneFile {
     static inline rlimit room_{};
     static inline std::atomic<bool> refused_{false};
     struct sigaction oldAction_ {};
+};
+
+// A disk that fills while an action writes its files: while a
+// DiskFillsAtFile lives, the n-th file the file writer starts (from 1) and
+// everything written after it fail as on a full disk (a FullDisk from then
+// on); the files started before it were written whole. With n 0 the disk
+// never fills, and the files started are only counted. One lives at a time
+// (it holds the file writer's test seam, data::SetFileCallHook).
+class DiskFillsAtFile {
+  public:
+    explicit DiskFillsAtFile(int n) : n_(n) {
+        instance_ = this;
+        data::SetFileCallHook(&Call);
+    }
+    ~DiskFillsAtFile() {
+        data::SetFileCallHook(nullptr);
+        instance_ = nullptr;
+    }
+    DiskFillsAtFile(const DiskFillsAtFile&) = delete;
+    DiskFillsAtFile& operator=(const DiskFillsAtFile&) = delete;
+
+    // The files started so far.
+    int Files() const { return files_; }
+    // Whether the disk filled (the n-th file was started).
+    bool Filled() const { return full_.has_value(); }
+
+  private:
+    // A file is started with its temporary file (the writer's "open").
+    static void Call(const char* call) {
+        if (instance_ && std::strcmp(call, "open") == 0) instance_->Started();
+    }
+    void Started() {
+        if (++files_ == n_) full_.emplace();
+    }
+
+    static inline DiskFillsAtFile* instance_ = nullptr;
+    int n_;
+    int files_ = 0;
+    std::optional<FullDisk> full_;
 };
 
 } // namespace support

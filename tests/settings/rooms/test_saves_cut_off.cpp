@@ -1,10 +1,11 @@
 // Rows and their names across a kill: a save with names (a room added,
-// renamed or deleted, a light added) is ended by SIGKILL just before each of
-// its calls that change a file in turn, in a process of its own (this test
-// program again), and the panel is then started on what it left. After every
-// cut the rooms (or lights) and their names in the names file are both as
-// they were or both as saved, and nothing the save prepared is left beside
-// the names file.
+// renamed or deleted, a room added with an uploaded icon, a light added) is
+// ended by SIGKILL just before each of its calls that change a file in turn,
+// in a process of its own (this test program again), and the panel is then
+// started on what it left. After every cut the rooms (or lights), their
+// names in the names file and the room icons in every skin are all as they
+// were or all as saved, and nothing the save prepared is left beside the
+// names file or the icons.
 #include "tests/support/build_paths.h"
 #include "tests/support/cut_at_call.h"
 #include "tests/support/harness.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <cstdio>
 
@@ -49,6 +51,7 @@ const Save kSaves[] = {
     {"RoomAdded", "Room", "ID || '|' || PicName || '|' || RemarkLanguage1", "DBRoom"},
     {"RoomRenamed", "Room", "ID || '|' || PicName || '|' || RemarkLanguage1", "DBRoom"},
     {"RoomDeleted", "Room", "ID || '|' || PicName || '|' || RemarkLanguage1", "DBRoom"},
+    {"RoomAddedWithAnUploadedIcon", "Room", "ID || '|' || PicName || '|' || RemarkLanguage1", "DBRoom"},
     {"LightAdded", "Address_Light_Of_Room", "RoomID || '-' || LightID || '|' || Channel", "LightRemark"},
 };
 
@@ -77,13 +80,26 @@ class SavesCutOff : public support::Harness, public testing::WithParamInterface<
         const ui::IniFile names(Path(QStringLiteral("Database/Config/English.ini")));
         for (const QString& key : names.ReadSection(GetParam().namesSection))
             state << QStringLiteral("name %1=%2").arg(key, names.ReadString(GetParam().namesSection, key));
+        for (const QString& folder : kIconFolders)
+            for (const QString& file : QDir(Path(folder)).entryList(QDir::Files))
+                state << QStringLiteral("icon %1/%2=%3")
+                             .arg(folder, file, QString::fromLatin1(ReadFile(folder + '/' + file).left(12)));
         return state;
     }
-    // What the save prepared and left beside the names file.
+    // What the save prepared and left beside the names file or the icons.
     QStringList Leftovers() const {
-        return QDir(Path(QStringLiteral("Database/Config")))
-            .entryList({QStringLiteral("*.tessaro-save-*")}, QDir::Files | QDir::Hidden);
+        QStringList left;
+        for (const QString& folder : QStringList{QStringLiteral("Database/Config")} + kIconFolders)
+            for (const QString& file :
+                 QDir(Path(folder))
+                     .entryList({QStringLiteral("*.tessaro-save-*")}, QDir::Files | QDir::Hidden))
+                left << folder + '/' + file;
+        return left;
     }
+    // The room icons of two skins and the installer's.
+    inline static const QStringList kIconFolders{QStringLiteral("ScreenPic0/ByZone/Zone"),
+                                                 QStringLiteral("ScreenPic1/ByZone/Zone"),
+                                                 QStringLiteral("Database/My Icons/Rooms")};
     // Every file of the data root, to put it back before each cut.
     QMap<QString, QByteArray> Files() const {
         QMap<QString, QByteArray> files;
@@ -163,6 +179,12 @@ class SavesCutOff : public support::Harness, public testing::WithParamInterface<
                 if (save == "RoomAdded") {
                     d.editRoomName->setText(QStringLiteral("Cut room"));
                     d.imgRoomClick(2);
+                } else if (save == "RoomAddedWithAnUploadedIcon") {
+                    // Named as the Kitchen's icon, which it replaces in every skin.
+                    d.editRoomName->setText(QStringLiteral("Cut room"));
+                    d.chooseFile = [this] { return Path(QStringLiteral("upload/Kitchen.jpg")); };
+                    d.rdobtnUploadPic->click();
+                    d.imgOpenPicClick();
                 } else {
                     d.editRoomName->setText(QStringLiteral("Cut room name"));
                 }
@@ -170,7 +192,7 @@ class SavesCutOff : public support::Harness, public testing::WithParamInterface<
                 d.imgSaveClick();
                 if (d.isVisible()) d.close();
             });
-            if (save == "RoomAdded") p.imgAddClick();
+            if (save == "RoomAdded" || save == "RoomAddedWithAnUploadedIcon") p.imgAddClick();
             if (save == "RoomRenamed") p.imgModifyClick();
             if (save == "RoomDeleted") {
                 cut.Arm();
@@ -198,6 +220,9 @@ TEST_P(SavesCutOff, RowsAndNamesAreBothOldOrBothNewAfterEveryCut) {
          "insert into System_Of_Room (RoomID, SystemID) values (1, 1)",
          "insert into Address_Light_Of_Room (RoomID, LightID, SubNetID, DeviceID, Channel, LightLevel, "
          "OrderID, CanDimming) values (1, 1, 1, 12, 1, 80, 1, 1)"});
+    for (const QString& folder : kIconFolders)
+        WriteFile(folder + QStringLiteral("/Kitchen.jpg"), "old kitchen icon");
+    WriteFile(QStringLiteral("upload/Kitchen.jpg"), "uploaded icon");
     const QMap<QString, QByteArray> before = Files();
     const QStringList old = State();
 
@@ -220,11 +245,11 @@ TEST_P(SavesCutOff, RowsAndNamesAreBothOldOrBothNewAfterEveryCut) {
         else if (state == saved)
             ++asSaved;
         else
-            ADD_FAILURE() << "rows and names disagree:\n"
+            ADD_FAILURE() << "rows, names and icons disagree:\n"
                           << state.join('\n').toStdString() << "\nbefore:\n"
                           << old.join('\n').toStdString() << "\nsaved:\n"
                           << saved.join('\n').toStdString();
-        EXPECT_EQ(Leftovers(), QStringList()) << "left beside the names file";
+        EXPECT_EQ(Leftovers(), QStringList()) << "left beside the names file or the icons";
     }
     // The cuts fell on both sides of the commit.
     EXPECT_GT(asBefore, 0);
