@@ -1,6 +1,7 @@
 #include "file_dialog.h"
 
 #include "core/data/data_root.h"
+#include "core/ui/chosen_row.h"
 #include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/notifier.h"
@@ -44,6 +45,7 @@ void FileNameDialog::CreateControls() {
     lblFolder = ui::MakeLabel(this, QStringLiteral("lblFolder"), {122, 72, 650, 40},
                               ui::TextLook(18, false, Qt::AlignLeft | Qt::AlignVCenter));
     lstFiles = new QListWidget(this);
+    ui::TouchList(lstFiles);
     lstFiles->setObjectName(QStringLiteral("lstFiles"));
     lstFiles->setGeometry(12, 118, 760, 520);
     lstFiles->setSelectionMode(QAbstractItemView::SingleSelection);

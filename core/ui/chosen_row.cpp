@@ -31,6 +31,10 @@ QTreeWidgetItem* ChosenItem(const QTreeWidget* tree) {
     return chosen.isEmpty() ? nullptr : chosen.front();
 }
 
+void TouchList(QAbstractItemView* view) {
+    view->setFocusPolicy(Qt::NoFocus);
+}
+
 void ChooseNone(QAbstractItemView* view) {
     if (!view || !view->selectionModel()) return;
     view->selectionModel()->clear(); // the selection and the focus mark

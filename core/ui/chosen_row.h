@@ -32,6 +32,12 @@ int ChosenRow(const QAbstractItemView* view);
 QListWidgetItem* ChosenItem(const QListWidget* list);
 QTreeWidgetItem* ChosenItem(const QTreeWidget* tree);
 
+// Makes a list of the panel one that takes no keyboard focus: a touch
+// chooses its row, and the list never puts a focus mark of its own on its
+// first row (a list view given the focus does, when the box that covered it
+// closes, say), which looks chosen. Every list a page shows is made so.
+void TouchList(QAbstractItemView* view);
+
 // Shows no row chosen: no selection and no focus mark.
 void ChooseNone(QAbstractItemView* view);
 // Shows the row of index chosen (selected, the focus mark on it) and

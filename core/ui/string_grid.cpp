@@ -31,6 +31,7 @@ QTableWidgetItem* GridCell(const QString& text, bool fixed) {
 QTableWidget* MakeStringGrid(QWidget* parent, const QString& name, const QRect& place, int columns,
                              int pixelSize, int rowHeight) {
     auto* grid = new QTableWidget(parent);
+    TouchList(grid);
     grid->setObjectName(name);
     grid->setGeometry(place);
     grid->setColumnCount(columns);

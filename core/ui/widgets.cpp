@@ -1,5 +1,6 @@
 #include "widgets.h"
 
+#include "chosen_row.h"
 #include "form_layout.h"
 #include "up_down.h"
 
@@ -105,6 +106,7 @@ TShape::TShape(QWidget* parent, const QColor& color) : QFrame(parent) {
 
 TListView::TListView(QWidget* parent) : QTreeWidget(parent) {
     setRootIsDecorated(false);
+    TouchList(this);
 }
 
 ClickRelay::ClickRelay(QWidget* watched) : QObject(watched) {

@@ -40,6 +40,7 @@ namespace {
 
 QTreeWidget* Tree(QWidget* parent, const char* name, const QRect& place) {
     auto* tree = new QTreeWidget(parent);
+    ui::TouchList(tree);
     tree->setObjectName(name);
     tree->setGeometry(place);
     tree->setHeaderHidden(true);

@@ -324,6 +324,11 @@ class ChosenRowWalk : public PageWalker {
         const QString touched = RowText(row);
         const QPoint at = view->viewport()->mapTo(window, view->visualRect(row).center());
         support::TouchAt(window, at);
+        // A list that took the keyboard focus would mark its first row once
+        // a box that covered it closed (a list given the focus does), which
+        // looks chosen.
+        if (view->hasFocus())
+            Fail(QStringLiteral("a touch on %1 of %2 gave the list the keyboard focus").arg(touched, list));
         if (!window->isVisible() || !view->isVisible() || Content(view) == before) return true;
         changingLists_.insert(list);
         if (const QString chosen = ChosenText(view); chosen != QLatin1String("none"))
