@@ -218,6 +218,7 @@ void TfrmSettings_Video_new::FormCreate() {
     LoadTargetMachines();
     page->setCurrentIndex(0);
     SetEditorVisibility(Kind::Video);
+    if (const QString line = media::LibraryNotOpenLine(db); !line.isEmpty()) AddMemo(line);
 }
 
 void TfrmSettings_Video_new::LoadTexts() {

@@ -3,6 +3,7 @@
 #include "library_log.h"
 
 #include "core/bus/sendout_codec.h"
+#include "core/data/data_root.h"
 #include "core/data/database.h"
 #include "core/data/failure_note.h"
 
@@ -333,6 +334,13 @@ void PrintTo(const Video& v, std::ostream* os) {
         << v.StartLetter.toStdString() << ", " << v.VideoNetPath.toStdString() << ", res " << v.ResolutionID
         << ", sur " << v.SurroundID << ", lang " << v.VideoLanguageID << ", cover '"
         << v.PicNetPath.toStdString() << "', info '" << v.PicNameOfInfo.toStdString() << "'}";
+}
+
+QString LibraryNotOpenLine(const QSqlDatabase& db) {
+    if (db.isOpen()) return {};
+    return QStringLiteral("The media library is not open: %1 could not be used when the panel started, and "
+                          "nothing is shown or stored here.")
+        .arg(data::ShownPath(data::RootPath(QStringLiteral("Database/Video/Video.db"))));
 }
 
 QString StartLetterOf(const QString& name) {

@@ -101,6 +101,11 @@ void PrintTo(const Video& video, std::ostream* os);
 // The start letter of a new item: the name's first character in upper case
 // when it is A to Z, else "A".
 QString StartLetterOf(const QString& name);
+
+// The line a media page shows when the media library is not open on db (the
+// start-up left Database/Video/Video.db as it was: missing, damaged, empty
+// or another program's, and said why); empty while it is open.
+QString LibraryNotOpenLine(const QSqlDatabase& db);
 // Why a share path, or a name in one, would not reach a video client as it
 // is; empty when it would. Paths travel one byte per character in Latin-1,
 // and any other character arrives as "?", so the client would look for a

@@ -432,6 +432,7 @@ void TfrmVideo::FormCreate() {
     pageCenter->setCurrentIndex(0);
     pageLeft->setCurrentIndex(0);
     pageLeftChange(0);
+    if (const QString line = media::LibraryNotOpenLine(db); !line.isEmpty()) AddMemo(line);
     bus::Hooks().VideoPage = this;
     SetStatusTimer(true);
     // The preview's library loads as the page opens (not at the panel's

@@ -10,7 +10,9 @@
 #include "../../pages/demo_house.h"
 #include "failing_commits.h"
 
+#include "core/data/database.h"
 #include "core/page/file_dialog.h"
+#include "core/page/page.h"
 #include "core/page/page_ids.h"
 #include "core/ui/held_touch.h"
 #include "core/ui/string_grid.h"
@@ -655,3 +657,23 @@ TEST_F(LibraryPage, AnImportClosedOrNotSavedSaysNothingWasImported) {
 }
 
 } // namespace
+
+// A media library the start-up left as it was (missing, damaged, empty or
+// another program's) is not open: each page of the library says so where
+// the user looks, naming the file, instead of showing an empty library.
+TEST_F(LibraryPage, WithoutItsLibraryEachMediaPageSaysSo) {
+    data::CloseMediaDatabase();
+    const QString line =
+        "The media library is not open: Database/Video/Video.db could not be used when the panel "
+        "started, and nothing is shown or stored here.";
+    for (const char* id : {page::id::kSettingsVideo, page::id::kVideo}) {
+        SCOPED_TRACE(id);
+        QString memo;
+        WhenShown<page::Page>([&memo](page::Page& page) {
+            if (auto* box = page.findChild<QPlainTextEdit*>("memo")) memo = box->toPlainText();
+            page.close();
+        });
+        EXPECT_NE(Context().OpenPage(id, nullptr), page::kPageMissing);
+        EXPECT_TRUE(memo.contains(line)) << memo.toStdString();
+    }
+}
