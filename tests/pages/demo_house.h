@@ -26,24 +26,35 @@ inline QString SourceFile(const QString& relative) {
     return QString::fromUtf8(file.readAll());
 }
 
-// Upgrades the open panel database and runs house.sql statement by
-// statement (a statement ends with ';' at the end of a line; comment lines
-// are dropped).
-inline void ApplyHouse() {
+// The statements of an SQL file of assets/demo run on db one by one (a
+// statement ends with ';' at the end of a line; comment lines are dropped).
+inline void RunDemoSql(const QString& file, const QSqlDatabase& db) {
     const support::TestsOwnWrite own;
-    data::UpgradeDatabase(); // the whole start-up upgrade, as tessaro-mkdb makes it
     QStringList lines;
-    for (const QString& line : SourceFile(QStringLiteral("assets/demo/house.sql")).split('\n'))
+    for (const QString& line : SourceFile(file).split('\n'))
         if (!line.trimmed().startsWith(QLatin1String("--"))) lines << line;
     const QStringList statements = lines.join('\n').split(QRegularExpression(QStringLiteral(";\\s*\\n")));
     for (const QString& statement : statements) {
         const QString sql = statement.trimmed();
         if (sql.isEmpty() || sql == QLatin1String("BEGIN TRANSACTION") || sql == QLatin1String("COMMIT"))
             continue;
-        QSqlQuery query(data::SharedDatabase.PanelConnection());
+        QSqlQuery query(db);
         EXPECT_TRUE(query.exec(sql)) << sql.left(80).toStdString() << ": "
                                      << query.lastError().text().toStdString();
     }
+}
+
+// Upgrades the open panel database and runs house.sql on it.
+inline void ApplyHouse() {
+    const support::TestsOwnWrite own;
+    data::UpgradeDatabase(); // the whole start-up upgrade, as tessaro-mkdb makes it
+    RunDemoSql(QStringLiteral("assets/demo/house.sql"), data::SharedDatabase.PanelConnection());
+}
+
+// The demo house's media library (assets/demo/media.sql) in the open media
+// database.
+inline void ApplyMediaLibrary() {
+    RunDemoSql(QStringLiteral("assets/demo/media.sql"), data::SharedDatabase.MediaConnection());
 }
 
 // The program's English texts and the demo house's names, opened.

@@ -388,13 +388,7 @@ class DemoPanel : public support::Harness {
         ASSERT_TRUE(skingen::GenerateSkins(dir.path(), {0}, &error)) << error.toStdString();
         demohouse::ApplyHouse();
         demohouse::OpenTexts(dir.path());
-        QStringList lines;
-        for (const QString& line : demohouse::SourceFile("assets/demo/media.sql").split('\n'))
-            if (!line.trimmed().startsWith("--")) lines << line;
-        for (const QString& statement : lines.join('\n').split(QRegularExpression(";\\s*\\n"))) {
-            const QString sql = statement.trimmed();
-            if (!sql.isEmpty() && sql != "BEGIN TRANSACTION" && sql != "COMMIT") MediaSql(sql);
-        }
+        demohouse::ApplyMediaLibrary();
         home::LoadCommandTypes();
         home::LoadCurtainStatusList();
         home::LoadAlarmTypes();

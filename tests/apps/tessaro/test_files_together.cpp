@@ -42,13 +42,7 @@ class FilesTogether : public support::Harness {
         OpenDatabases(Schema::Upgraded);
         demohouse::ApplyHouse();
         demohouse::OpenTexts(root);
-        QStringList lines;
-        for (const QString& line : demohouse::SourceFile("assets/demo/media.sql").split('\n'))
-            if (!line.trimmed().startsWith("--")) lines << line;
-        for (const QString& statement : lines.join('\n').split(QRegularExpression(";\\s*\\n"))) {
-            const QString sql = statement.trimmed();
-            if (!sql.isEmpty() && sql != "BEGIN TRANSACTION" && sql != "COMMIT") MediaSql(sql);
-        }
+        demohouse::ApplyMediaLibrary();
         clock.Set(QDateTime(QDate(2012, 3, 5), QTime(9, 7, 3)));
     }
 

@@ -49,13 +49,7 @@ class LibraryPage : public support::Harness {
         ASSERT_TRUE(skingen::GenerateSkins(dir.path(), {0}, &error)) << error.toStdString();
         demohouse::ApplyHouse();
         demohouse::OpenTexts(dir.path());
-        QStringList lines;
-        for (const QString& line : demohouse::SourceFile("assets/demo/media.sql").split('\n'))
-            if (!line.trimmed().startsWith("--")) lines << line;
-        for (const QString& statement : lines.join('\n').split(QRegularExpression(";\\s*\\n"))) {
-            const QString sql = statement.trimmed();
-            if (!sql.isEmpty() && sql != "BEGIN TRANSACTION" && sql != "COMMIT") MediaSql(sql);
-        }
+        demohouse::ApplyMediaLibrary();
         // The covers as tessaro-demo-pictures draws them.
         const std::pair<const char*, const char*> covers[] = {{"demo-clip", "\u25B6"},
                                                               {"harbour-lights", "\u2693"},
