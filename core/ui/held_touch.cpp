@@ -1,7 +1,10 @@
 #include "held_touch.h"
 
+#include <algorithm>
+
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -89,6 +92,17 @@ HeldTouch* MenuOnHeldTouch(QWidget* control) {
 
 HeldTouch* HeldTouchOf(const QWidget* control) {
     return control ? control->findChild<HeldTouch*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+QMenu* MakeTouchMenu(QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    // The padding tops up the text's own height to a row a finger hits.
+    const int text = menu->fontMetrics().height();
+    const int pad = std::max(4, (kTouchMenuRow - text + 1) / 2);
+    menu->setStyleSheet(QStringLiteral("QMenu::item { padding: %1px 28px %1px 20px; }"
+                                       "QMenu::separator { height: 9px; }")
+                            .arg(pad));
+    return menu;
 }
 
 } // namespace ui

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QTimer>
 
+class QMenu;
 class QWidget;
 
 namespace ui {
@@ -58,5 +59,11 @@ class HeldTouch : public QObject {
 HeldTouch* MenuOnHeldTouch(QWidget* control);
 // The watch of a control; null when it has none.
 HeldTouch* HeldTouchOf(const QWidget* control);
+
+// A menu for a finger, as a held touch opens: each entry a row about as
+// high as a fingertip is wide (kTouchMenuRow pixels at the least), where a
+// desktop menu's rows are a third of that.
+constexpr int kTouchMenuRow = 44;
+QMenu* MakeTouchMenu(QWidget* parent);
 
 } // namespace ui

@@ -319,7 +319,7 @@ QMenu* TfrmSettings_Video_new::TreeMenu(Kind kind) {
     const bool online = kind == Kind::OnlineTV;
     const QString name = online ? QStringLiteral("popOnlineTV") : QStringLiteral("popVideo");
     if (auto* old = findChild<QMenu*>(name, Qt::FindDirectChildrenOnly)) delete old;
-    auto* menu = new QMenu(this);
+    auto* menu = ui::MakeTouchMenu(this);
     menu->setObjectName(name);
     page->setCurrentIndex(online ? 1 : 0);
     SetEditorVisibility(kind);

@@ -97,7 +97,7 @@ void MoodPanel::CreateControls() {
             w->setContextMenuPolicy(Qt::CustomContextMenu);
             w->hide();
         }
-        pomenuMood[k] = new QMenu(this);
+        pomenuMood[k] = ui::MakeTouchMenu(this);
         pomenuMood[k]->setObjectName(QString("pomenuMood%1").arg(k + 1));
         QAction* rename = pomenuMood[k]->addAction(QStringLiteral("Modify current mood name..."));
         rename->setObjectName(kRenameItems[k]);

@@ -36,25 +36,29 @@ inline void WriteDatabase(const QString& path, const QStringList& statements) {
     QSqlDatabase::removeDatabase(connection);
 }
 
+// The statements that make a table of its own with rows over many pages
+// (a hundred rows of 500 letters).
+inline QStringList TableOfManyRows(const QString& table, char letter) {
+    QStringList statements{QStringLiteral("create table %1(ID integer primary key, Text text)").arg(table)};
+    for (int i = 1; i <= 100; ++i)
+        statements << QStringLiteral("insert into %1(ID, Text) values(%2, '%3')")
+                          .arg(table)
+                          .arg(i)
+                          .arg(QString(500, QLatin1Char(letter)));
+    return statements;
+}
+
 // Another program's database: one table of its own (Notes) with rows enough
 // for several pages.
 inline void WriteForeignDatabase(const QString& path) {
-    QStringList statements{QStringLiteral("create table Notes(ID integer primary key, Text text)")};
-    for (int i = 1; i <= 100; ++i)
-        statements
-            << QStringLiteral("insert into Notes(ID, Text) values(%1, '%2')").arg(i).arg(QString(500, 'n'));
-    WriteDatabase(path, statements);
+    WriteDatabase(path, TableOfManyRows("Notes", 'n'));
 }
 
 // Damages the database at path as a crash during a write can: rows over
 // several pages are added (a table of their own), then garbage is written
 // over the header of a page near the end, which SQLite's quick check finds.
 inline void DamageDatabase(const QString& path) {
-    QStringList statements{QStringLiteral("create table Filler(ID integer primary key, Text text)")};
-    for (int i = 1; i <= 100; ++i)
-        statements
-            << QStringLiteral("insert into Filler(ID, Text) values(%1, '%2')").arg(i).arg(QString(500, 'f'));
-    WriteDatabase(path, statements);
+    WriteDatabase(path, TableOfManyRows("Filler", 'f'));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_GT(f.size(), 10 * 4096);

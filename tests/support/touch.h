@@ -5,6 +5,10 @@
 
 #include "core/ui/keyboard.h"
 
+#include <algorithm>
+
+#include <QAction>
+#include <QMenu>
 #include <QPushButton>
 #include <QString>
 #include <QTest>
@@ -78,6 +82,18 @@ inline bool TypeOnKeyboard(const QString& text) {
         TouchCentre(key);
     }
     return true;
+}
+
+// The height of the lowest row of menu a finger can choose (its shown
+// entries, separators left out); 0 when it has none.
+inline int LowestMenuRow(QMenu* menu) {
+    int lowest = 0;
+    for (QAction* action : menu->actions()) {
+        if (!action->isVisible() || action->isSeparator()) continue;
+        const int h = menu->actionGeometry(action).height();
+        lowest = lowest ? std::min(lowest, h) : h;
+    }
+    return lowest;
 }
 
 } // namespace support

@@ -6,6 +6,7 @@
 
 #include "core/bus/sendout_codec.h"
 #include "core/ui/held_touch.h"
+#include "tests/support/touch.h"
 #include "videoclient/client_log.h"
 #include "videoclient/ui/address_dialog.h"
 #include "videoclient/ui/main_window.h"
@@ -237,6 +238,7 @@ TEST_F(Window, ATouchHeldOnAListOrThePlayerOpensItsMenu) {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_TRUE(menu);
         EXPECT_EQ(menu->actions().value(0)->text(), c.firstItem);
+        EXPECT_GE(support::LowestMenuRow(menu), ui::kTouchMenuRow) << "each entry a finger high";
         QTest::mouseRelease(c.control, Qt::LeftButton, {}, c.at);
         menu->close();
     }

@@ -130,7 +130,8 @@ TfrmMainVideoClient::TfrmMainVideoClient(VideoClient& client, QWidget* parent)
     }
 
     // The notification-area icon's menu.
-    popupmenu1_ = new QMenu(QStringLiteral("Vidalko"), this);
+    popupmenu1_ = ui::MakeTouchMenu(this);
+    popupmenu1_->setTitle(QStringLiteral("Vidalko"));
     popupmenu1_->setObjectName(QStringLiteral("popupmenu1"));
     popupmenu1_
         ->addAction(QStringLiteral("Address settings..."), this, &TfrmMainVideoClient::Addresssettings1Click)
@@ -168,7 +169,7 @@ TfrmMainVideoClient::TfrmMainVideoClient(VideoClient& client, QWidget* parent)
         connect(view, &QTreeWidget::itemClicked, this, [this, kind, view](QTreeWidgetItem* item) {
             client_.ActivateEntry(kind, view->indexOfTopLevelItem(item));
         });
-        auto* menu = new QMenu(view);
+        auto* menu = ui::MakeTouchMenu(view);
         const bool video = kind == ListKind::Video;
         menu->addAction(video ? QStringLiteral("Remove current video")
                               : QStringLiteral("Remove current online TV"),

@@ -22,6 +22,7 @@
 #include "core/ui/widgets.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/harness.h"
+#include "tests/support/tree_path.h"
 
 #include <QCheckBox>
 #include <QDirIterator>
@@ -59,20 +60,6 @@ class FilesTogether : public support::Harness {
     // Every row of both databases.
     std::pair<data::DatabaseDump, data::DatabaseDump> AllRows() const {
         return {data::DumpDatabase(PanelDb()), data::DumpDatabase(MediaDb())};
-    }
-    // Chooses a node of the video tree by its path of names.
-    static void Choose(QTreeWidget* tree, const QStringList& path) {
-        QTreeWidgetItem* node = tree->topLevelItem(0);
-        for (const QString& name : path) {
-            QTreeWidgetItem* next = nullptr;
-            for (int i = 0; node && i < node->childCount(); ++i)
-                if (node->child(i)->text(0) == name) next = node->child(i);
-            node = next;
-        }
-        ASSERT_TRUE(node) << path.join('/').toStdString();
-        for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
-            p->setExpanded(true);
-        tree->setCurrentItem(node);
     }
 };
 
@@ -232,7 +219,7 @@ const Action kActions[] = {
      },
      [](FilesTogether& t) -> page::Page* {
          auto& p = t.Open<TfrmSettings_Video_new>();
-         FilesTogether::Choose(p.trvVideo, {"Movies", "Drama", "Harbour Lights"});
+         support::ChooseTreeNode(p.trvVideo, {"Movies", "Drama", "Harbour Lights"});
          QStringList chosen{t.Path("incoming/poster.jpg"), t.Path("incoming/scene.jpg")};
          p.ChooseFiles = [chosen](const QString&, bool, const QString&) mutable {
              return QStringList{chosen.takeFirst()};

@@ -9,7 +9,9 @@
 #include "core/ui/up_down.h"
 #include "core/ui/widgets.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
@@ -294,3 +296,30 @@ TEST(TouchControls, ATouchHeldOnAListAsksTheListForItsMenu) {
 }
 
 } // namespace
+
+// The menu a held touch opens has rows a finger hits, whatever the font, where
+// a desktop menu's rows are a third of that; a submenu has them too.
+TEST(TouchControls, ATouchMenuHasRowsAFingerHigh) {
+    QWidget host;
+    QMenu desktop(&host);
+    desktop.addAction(QStringLiteral("Delete current mood"));
+    ASSERT_LT(support::LowestMenuRow(&desktop), ui::kTouchMenuRow) << "the check tells a desktop menu apart";
+    const QFont before = QApplication::font();
+    for (int pixels : {10, 14, 20, 30, 48}) {
+        SCOPED_TRACE(pixels);
+        QFont font = before;
+        font.setPixelSize(pixels);
+        QApplication::setFont(font); // a menu is a window of its own: it takes the program's font
+        QMenu* menu = ui::MakeTouchMenu(&host);
+        menu->addAction(QStringLiteral("Modify current mood name..."));
+        menu->addSeparator();
+        menu->addAction(QStringLiteral("Delete current mood"));
+        QMenu* sub = menu->addMenu(QStringLiteral("Play mode"));
+        sub->addAction(QStringLiteral("Repeat all"));
+        EXPECT_GE(support::LowestMenuRow(menu), ui::kTouchMenuRow);
+        EXPECT_GE(support::LowestMenuRow(sub), ui::kTouchMenuRow);
+        EXPECT_GE(support::LowestMenuRow(menu), QFontMetrics(font).height()) << "the text fits its row";
+        delete menu;
+    }
+    QApplication::setFont(before);
+}

@@ -20,6 +20,7 @@
 #include "core/ui/ui_state.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/harness.h"
+#include "tests/support/tree_path.h"
 #include "tests/support/when_true.h"
 #include "tools/skingen/skin_pictures.h"
 
@@ -74,22 +75,9 @@ class LibraryPage : public support::Harness {
         ASSERT_TRUE(picture.save(support::BuildPath(LIBRARY_ARTIFACT_DIR) + "/" + name));
     }
     static QTreeWidgetItem* Node(QTreeWidget* tree, const QStringList& path) {
-        QTreeWidgetItem* node = tree->topLevelItem(0);
-        for (const QString& name : path) {
-            QTreeWidgetItem* next = nullptr;
-            for (int i = 0; node && i < node->childCount(); ++i)
-                if (node->child(i)->text(0) == name) next = node->child(i);
-            node = next;
-        }
-        EXPECT_TRUE(node) << path.join('/').toStdString();
-        return node;
+        return support::TreeNode(tree, path);
     }
-    static void Choose(QTreeWidget* tree, const QStringList& path) {
-        QTreeWidgetItem* node = Node(tree, path);
-        for (QTreeWidgetItem* p = node ? node->parent() : nullptr; p; p = p->parent())
-            p->setExpanded(true);
-        tree->setCurrentItem(node);
-    }
+    static void Choose(QTreeWidget* tree, const QStringList& path) { support::ChooseTreeNode(tree, path); }
 };
 
 TEST_F(LibraryPage, VideoTabShowsTheTreeAndTheEditorOfAChosenVideo) {

@@ -6,6 +6,7 @@
 #include "core/ui/held_touch.h"
 #include "pages/zone/zone_mood_args.h"
 #include "pages/zone/zone_mood_name.h"
+#include "tests/support/touch.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -192,6 +193,7 @@ TEST_F(ZoneMoodRecall, AHeldTouchOpensTheTilesMenuAndRecallsNothing) {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_TRUE(menu);
         EXPECT_EQ(menu, Moods().pomenuMood[size_t(c.tile - 1)]);
+        EXPECT_GE(support::LowestMenuRow(menu), ui::kTouchMenuRow) << "each entry a finger high";
         QTest::mouseRelease(c.control, Qt::LeftButton, {}, at);
         EXPECT_TRUE(menu->isVisible()) << "the finger lifted chooses no item";
         EXPECT_TRUE(renamed.empty());
