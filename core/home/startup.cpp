@@ -27,6 +27,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace home {
 
@@ -168,11 +169,16 @@ QStringList CutOffSaveFolders() {
 }
 
 void FinishCutOffSaves() {
-    const QStringList folders = CutOffSaveFolders();
+    // The folders are cleaned once, with the panel database's records; the
+    // media database's records name only folders of their own, which its
+    // call cleans.
+    QStringList folders = CutOffSaveFolders();
     bool placed = false;
     for (const QSqlDatabase& db :
-         {data::SharedDatabase.PanelConnection(), data::SharedDatabase.MediaConnection()})
-        if (db.isOpen()) placed = !data::FinishCutOffFiles(db, folders).placed.isEmpty() || placed;
+         {data::SharedDatabase.PanelConnection(), data::SharedDatabase.MediaConnection()}) {
+        if (!db.isOpen()) continue;
+        placed = !data::FinishCutOffFiles(db, std::exchange(folders, {})).placed.isEmpty() || placed;
+    }
     if (placed) {
         LanguageFiles.TextIni.Reload();
         LanguageFiles.NamesIni.Reload();
