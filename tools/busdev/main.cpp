@@ -85,18 +85,20 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         };
     }
+    // TERM and INT are caught before READY: whoever starts busdev may end it
+    // as soon as it has read that line, and the signal then waits in the
+    // pipe until the loop runs.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0) return 1;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    QSocketNotifier quitNotifier(g_signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&quitNotifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
     if (!sim.Start()) {
         std::fprintf(stderr, "busdev: cannot bind port %s\n", qPrintable(parser.value(QStringLiteral("port"))));
         return 1;
     }
     std::printf("READY\n");
     std::fflush(stdout);
-
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) return 1;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    QSocketNotifier quitNotifier(g_signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&quitNotifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
     const int rc = app.exec();
     sim.Stop();
     return rc;

@@ -258,7 +258,24 @@ TEST_F(BusLoopback, TwoProcessesSeeEachOther) {
     EXPECT_TRUE(line.startsWith(QStringLiteral("RX 127.0.0.2 1/250 op=0031 -> 1/40 023c0000"))) << line.toStdString();
     sim.terminate();
     ASSERT_TRUE(sim.waitForFinished(3000));
+    EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(sim.exitCode(), 0);
+}
+
+// READY means busdev can take what comes next, an interrupt too: a TERM sent
+// the moment the line is read ends it through its own close path.
+TEST_F(BusLoopback, TheSimulatorEndsCleanlyOnATermRightAfterReady) {
+    for (int run = 0; run < 5; ++run) {
+        QProcess sim;
+        sim.start(support::BuildPath(BUSDEV_PATH),
+                  {"--ip", "127.0.0.31", "--port", QString::number(port), "--device", "dimmer:1:40:2"});
+        ASSERT_TRUE(sim.waitForReadyRead(5000));
+        ASSERT_TRUE(sim.readLine().startsWith("READY"));
+        sim.terminate();
+        ASSERT_TRUE(sim.waitForFinished(5000));
+        EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit) << "run " << run;
+        EXPECT_EQ(sim.exitCode(), 0) << "run " << run;
+    }
 }
 
 }  // namespace
