@@ -29,16 +29,17 @@ constexpr char kTemporaryMark[] = ".tessaro-save-";
 
 std::atomic<FileCallHook> fileCallHook{nullptr};
 
-// Each call that changes a file is announced to the test seam first.
-void Announce(const char* call) {
-    if (const FileCallHook hook = fileCallHook.load(std::memory_order_relaxed)) hook(call);
+// Each call that changes a file is announced to the test seam first, a sync
+// with the file or folder it syncs.
+void Announce(const char* call, int fd = -1) {
+    if (const FileCallHook hook = fileCallHook.load(std::memory_order_relaxed)) hook(call, fd);
 }
 
 // Syncs a folder's entries to the disk (a name made, renamed or removed in
 // it). Some file systems cannot sync a folder: then the entries are as safe
 // as they get.
 void SyncFolder(int folderFd) {
-    Announce("fsync folder");
+    Announce("fsync folder", folderFd);
     const int synced = ::fsync(folderFd);
     Q_UNUSED(synced);
 }
@@ -288,7 +289,7 @@ bool FileWriter::Flush() {
     if (fd_ < 0) return Write({});
     if (flushed_) return true;
     // A file system that allocates late reports a full disk only here.
-    Announce("fsync");
+    Announce("fsync", fd_);
     if (::fsync(fd_) != 0) return FailErrno();
     if (temp_.isEmpty()) {
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
@@ -458,9 +459,6 @@ std::vector<FileSet::Prepared> FileSet::PreparedFiles() const {
     return prepared;
 }
 
-namespace {
-
-// Syncs the folder of path (a name in it made or removed).
 void SyncFolderOf(const QString& path) {
     const int folderFd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -468,6 +466,8 @@ void SyncFolderOf(const QString& path) {
     SyncFolder(folderFd);
     ::close(folderFd);
 }
+
+namespace {
 
 bool FailedTo(const char* what, const QString& path, QString* error) {
     const QString why =

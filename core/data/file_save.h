@@ -174,10 +174,16 @@ class FileSet {
 };
 
 // Test seam: called with the name of each call that changes a file, just
-// before the file writer makes it (open, write, sync, link, rename, unlink).
-// Null removes it.
-using FileCallHook = void (*)(const char* call);
+// before the file writer makes it (open, write, sync, link, rename, unlink),
+// and for a sync ("fsync", "fsync folder") the descriptor of the file or
+// folder it syncs (else -1). Null removes it.
+using FileCallHook = void (*)(const char* call, int fd);
 void SetFileCallHook(FileCallHook hook);
+
+// Syncs the folder that holds path to the disk (the names made, renamed or
+// removed in it), as the file writer syncs the folders it changes; where the
+// file system cannot sync a folder, its names are as safe as they get.
+void SyncFolderOf(const QString& path);
 
 // The second half of a commit made after a cut: puts a prepared file (the
 // temporary file a FileWriter flushed) in place of target, or removes a file

@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
+#include <QUrl>
+#include <sqlite3.h>
 
 namespace data {
 
@@ -53,6 +55,19 @@ bool IsTemporaryOf(const QString& name, const QString& target) {
     return name.startsWith(prefix) && suffix.match(name.mid(prefix.size())).hasMatch();
 }
 
+// The database file db writes, as SQLite names it (links followed, its
+// journal beside it); empty for a database in memory.
+QString DatabaseFile(const QSqlDatabase& db) {
+    if (sqlite3* native = NativeHandle(db)) {
+        const char* file = ::sqlite3_db_filename(native, "main");
+        return file ? QFile::decodeName(file) : QString();
+    }
+    QString name = db.databaseName();
+    if (name.startsWith(QLatin1String("file:"))) name = QUrl(name).toLocalFile();
+    return name.isEmpty() || name == QLatin1String(":memory:") ? QString()
+                                                               : QFileInfo(name).canonicalFilePath();
+}
+
 QByteArray FileDigest(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
@@ -80,6 +95,12 @@ bool RecordPreparedFiles(QSqlDatabase db, const std::vector<FileSet::Prepared>& 
     return true;
 }
 
+bool CommitBeforeFiles(Transaction& transaction, const QSqlDatabase& db) {
+    if (!transaction.commit()) return false;
+    if (const QString file = DatabaseFile(db); !file.isEmpty()) SyncFolderOf(file);
+    return true;
+}
+
 void ForgetPreparedFiles(QSqlDatabase db, const std::vector<FileSet::Prepared>& files) {
     if (files.empty()) return;
     const UnwatchedStep onTheWay;
@@ -103,7 +124,7 @@ bool CommitWithFiles(QSqlDatabase db, const std::function<bool()>& write, FileSe
     if (!transaction.active() || !write()) return false;
     if (!files.Prepare()) return false; // the file set dropped what it wrote
     const std::vector<FileSet::Prepared> prepared = files.PreparedFiles();
-    if (!RecordPreparedFiles(db, prepared) || !transaction.commit()) {
+    if (!RecordPreparedFiles(db, prepared) || !CommitBeforeFiles(transaction, db)) {
         files.Cancel();
         return false;
     }

@@ -6,7 +6,8 @@
 //    stop;
 // 2. the rows' own transaction records them in a table of its database
 //    (Prepared_File: the file, the temporary file beside it and the digest
-//    of its content), and commits;
+//    of its content), and commits, the database's folder synced after it
+//    (CommitBeforeFiles);
 // 3. the files are put in place (renames), and the record is cleared.
 // A start after a cut finishes what the commit decided (FinishCutOffFiles):
 // a prepared file whose record was committed is put in place, the record
@@ -14,6 +15,7 @@
 // and their files both as they were or both as saved.
 #pragma once
 
+#include "database.h"
 #include "file_save.h"
 
 #include <QSqlDatabase>
@@ -36,6 +38,15 @@ bool CommitWithFiles(QSqlDatabase db, const std::function<bool()>& write, FileSe
 // put in place once it commits. False when it cannot (the transaction then
 // rolls back).
 bool RecordPreparedFiles(QSqlDatabase db, const std::vector<FileSet::Prepared>& files);
+// Commits transaction (of db), whose rows recorded prepared files, so that
+// the commit outlives a power cut before a file is put in place: SQLite
+// commits by removing its journal and does not sync the database's folder
+// after that, so a power cut could bring the journal back and roll the rows
+// back, while the files put in place after it are synced at once. The
+// folder is synced here (through the file writer's SyncFolderOf), after
+// these commits only: the program's other commits need not pay for it.
+// False (with the transaction's error) when the commit failed.
+bool CommitBeforeFiles(Transaction& transaction, const QSqlDatabase& db);
 // Once they are in place: clears their record. A failure is logged only
 // (the next start clears it).
 void ForgetPreparedFiles(QSqlDatabase db, const std::vector<FileSet::Prepared>& files);

@@ -63,7 +63,7 @@ bool PageContext::SaveWithNames(const std::function<bool()>& write, const std::v
     }
     set.Join(*LanguageFiles.NamesIni.PreparedWriter());
     const std::vector<data::FileSet::Prepared> prepared = set.PreparedFiles();
-    if (!data::RecordPreparedFiles(db, prepared) || !transaction.commit()) {
+    if (!data::RecordPreparedFiles(db, prepared) || !data::CommitBeforeFiles(transaction, db)) {
         set.Cancel();
         return false; // the names' new text is dropped with the batch
     }

@@ -41,7 +41,7 @@ class CutAtCall : public SqliteShim {
         Count();
         return SQLITE_OK;
     }
-    static void FileCall(const char*) {
+    static void FileCall(const char*, int) {
         if (instance_) instance_->Count();
     }
     void Count() {

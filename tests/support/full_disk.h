@@ -114,7 +114,7 @@ class DiskFillsAtFile {
 
   private:
     // A file is started with its temporary file (the writer's "open").
-    static void Call(const char* call) {
+    static void Call(const char* call, int) {
         if (instance_ && std::strcmp(call, "open") == 0) instance_->Started();
     }
     void Started() {
