@@ -3,13 +3,15 @@
 // a file: a write, a truncation or a sync of a database or journal file, a
 // journal made (an open that creates) or deleted. Before answers SQLITE_OK
 // to let the call go on, or an error code that the call then returns; a
-// test's fault (a full disk, a kill) is made there. The connections opened
-// while it lives use it.
+// test's fault (a full disk, a kill) is made there. After is told of each
+// such call that went through. The connections opened while it lives use it.
 #pragma once
 
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <string>
+#include <utility>
 
 namespace support {
 
@@ -40,12 +42,31 @@ class SqliteShim {
     // database file from a journal; name is the file's path (null for a
     // file of no name).
     virtual int Before(Call call, bool mainDatabase, const char* name) = 0;
+    // Told after a call that changed a file went through: file is the file
+    // (null for a delete), and folderSynced says that SQLite's unix VFS
+    // synced the file's folder in the call too, as it does at the first sync
+    // of a journal (or WAL) it made and after a delete asked to sync the
+    // folder (synchronous=EXTRA).
+    virtual void After(Call, const char* /*name*/, sqlite3_file* /*file*/, bool /*folderSynced*/) {}
+    // The whole content of a file the shim passes on, read through SQLite's
+    // own handle (another descriptor of a database, once closed, would drop
+    // the process's locks on it). Empty when it cannot be read.
+    static std::string Content(sqlite3_file* file) {
+        sqlite3_int64 size = 0;
+        if (file->pMethods->xFileSize(file, &size) != SQLITE_OK || size <= 0) return {};
+        std::string content(size_t(size), '\0');
+        return file->pMethods->xRead(file, content.data(), int(size), 0) == SQLITE_OK ? content
+                                                                                      : std::string();
+    }
 
   private:
     struct File {
         sqlite3_file base;
         SqliteShim* shim;
         bool database;
+        // A journal (or WAL) made by this open: the unix VFS syncs its
+        // folder at its first sync.
+        bool folderSyncPending;
         const char* name; // SQLite keeps it while the file is open
         sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
     };
@@ -60,6 +81,9 @@ class SqliteShim {
         file->shim = shim;
         file->database = (flags & SQLITE_OPEN_MAIN_DB) != 0;
         file->name = name;
+        file->folderSyncPending =
+            (flags & SQLITE_OPEN_CREATE) &&
+            (flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_SUPER_JOURNAL | SQLITE_OPEN_WAL));
         if (name && (flags & SQLITE_OPEN_CREATE) && !file->database) {
             const int rc = shim->Before(Call::Create, false, name);
             if (rc != SQLITE_OK) return rc;
@@ -72,24 +96,38 @@ class SqliteShim {
     }
     static int Delete(sqlite3_vfs* vfs, const char* name, int syncDir) {
         SqliteShim* shim = ShimOf(vfs);
-        const int rc = shim->Before(Call::Delete, false, name);
-        return rc != SQLITE_OK ? rc : shim->real_->xDelete(shim->real_, name, syncDir);
+        int rc = shim->Before(Call::Delete, false, name);
+        if (rc != SQLITE_OK) return rc;
+        rc = shim->real_->xDelete(shim->real_, name, syncDir);
+        if (rc == SQLITE_OK) shim->After(Call::Delete, name, nullptr, (syncDir & 1) != 0);
+        return rc;
     }
 
     static int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
         File* file = Of(f);
-        const int rc = file->shim->Before(Call::Write, file->database, file->name);
-        return rc != SQLITE_OK ? rc : file->real()->pMethods->xWrite(file->real(), data, amount, offset);
+        int rc = file->shim->Before(Call::Write, file->database, file->name);
+        if (rc != SQLITE_OK) return rc;
+        rc = file->real()->pMethods->xWrite(file->real(), data, amount, offset);
+        if (rc == SQLITE_OK) file->shim->After(Call::Write, file->name, file->real(), false);
+        return rc;
     }
     static int Truncate(sqlite3_file* f, sqlite3_int64 size) {
         File* file = Of(f);
-        const int rc = file->shim->Before(Call::Truncate, file->database, file->name);
-        return rc != SQLITE_OK ? rc : file->real()->pMethods->xTruncate(file->real(), size);
+        int rc = file->shim->Before(Call::Truncate, file->database, file->name);
+        if (rc != SQLITE_OK) return rc;
+        rc = file->real()->pMethods->xTruncate(file->real(), size);
+        if (rc == SQLITE_OK) file->shim->After(Call::Truncate, file->name, file->real(), false);
+        return rc;
     }
     static int Sync(sqlite3_file* f, int flags) {
         File* file = Of(f);
-        const int rc = file->shim->Before(Call::Sync, file->database, file->name);
-        return rc != SQLITE_OK ? rc : file->real()->pMethods->xSync(file->real(), flags);
+        int rc = file->shim->Before(Call::Sync, file->database, file->name);
+        if (rc != SQLITE_OK) return rc;
+        rc = file->real()->pMethods->xSync(file->real(), flags);
+        if (rc != SQLITE_OK) return rc;
+        file->shim->After(Call::Sync, file->name, file->real(),
+                          std::exchange(file->folderSyncPending, false));
+        return rc;
     }
 
     static int Close(sqlite3_file* f) {

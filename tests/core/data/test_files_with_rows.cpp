@@ -1,7 +1,9 @@
 // Several files of one action, all or none: a file set replaces none of its
 // files when one cannot be written; with rows of a database, the files are
 // recorded in the rows' transaction, and a start after a cut puts in place
-// what a committed save prepared and drops what an uncommitted one did.
+// what a committed save prepared and drops what an uncommitted one did. The
+// commit is on the disk before a file is put in place, so that a power cut
+// never keeps the files and rolls the rows back.
 #include "core/data/data_root.h"
 #include "core/data/database.h"
 #include "core/data/failure_note.h"
@@ -9,6 +11,7 @@
 #include "core/data/files_with_rows.h"
 
 #include "tests/support/full_disk.h"
+#include "tests/support/power_cut.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -185,6 +188,62 @@ TEST_F(FilesWithRows, RowsAndFilesAreCommittedTogetherOrNotAtAll) {
         const QString recorded = Value("select count(*) from Prepared_File");
         EXPECT_TRUE(recorded == "0" || recorded == "<none>") << recorded.toStdString();
     }
+}
+
+// A power cut at each call of a save keeps what the save synced before it:
+// wherever a picture is kept new, the rows are kept new too (a journal the
+// commit removed but the disk kept would roll them back).
+TEST_F(FilesWithRows, ACommitIsOnTheDiskBeforeItsFilesArePutInPlace) {
+    OldFiles();
+    db.close();
+    support::SyncRecord record;
+    {
+        support::SyncRecorder recorder(dir.path());
+        ASSERT_TRUE(db.open()); // watched by the recorder
+        recorder.Arm();
+        data::FileSet files;
+        for (int skin = 0; skin < 3; ++skin)
+            files.AddCopy(Path("upload.jpg"), Path(QStringLiteral("ScreenPic%1/Kitchen.jpg").arg(skin)));
+        ASSERT_TRUE(data::CommitWithFiles(
+            db,
+            [&] {
+                QSqlQuery q(db);
+                return data::PrepareExec(q, "update Room set Name='Kitchen'");
+            },
+            files));
+        db.close();
+        record = recorder;
+    }
+    ASSERT_TRUE(db.open());
+
+    int filesKeptNew = 0;
+    for (int cut = 1; cut <= record.Calls() + 1; ++cut) {
+        SCOPED_TRACE("power cut before call " + std::to_string(cut) + " of " +
+                     std::to_string(record.Calls()));
+        const support::SyncRecord::Root kept = record.KeptAt(cut);
+        int pictures = 0;
+        for (int skin = 0; skin < 3; ++skin)
+            pictures += kept.files.value(QStringLiteral("ScreenPic%1/Kitchen.jpg").arg(skin)) == "uploaded";
+        if (pictures == 0) continue;
+        ++filesKeptNew;
+        // The rows as SQLite finds them there, a journal kept rolled back.
+        QTemporaryDir cutRoot;
+        ASSERT_TRUE(cutRoot.isValid());
+        for (auto file = kept.files.cbegin(); file != kept.files.cend(); ++file) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(cutRoot.filePath(file.key())).absolutePath()));
+            Write(cutRoot.filePath(file.key()), file.value());
+        }
+        {
+            QSqlDatabase rows = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("kept"));
+            rows.setDatabaseName(cutRoot.filePath("rows.db"));
+            ASSERT_TRUE(rows.open());
+            QSqlQuery q(rows);
+            ASSERT_TRUE(q.exec("select Name from Room") && q.next());
+            EXPECT_EQ(q.value(0).toString(), "Kitchen") << pictures << " pictures new, the rows old";
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("kept"));
+    }
+    EXPECT_GT(filesKeptNew, 0);
 }
 
 // What a cut left between a commit and its files, as a start finds it.

@@ -1,14 +1,18 @@
-// Rows and their names across a kill: a save with names (a room added,
-// renamed or deleted, a room added with an uploaded icon, a light added) is
-// ended by SIGKILL just before each of its calls that change a file in turn,
-// in a process of its own (this test program again), and the panel is then
-// started on what it left. After every cut the rooms (or lights), their
-// names in the names file and the room icons in every skin are all as they
-// were or all as saved, and nothing the save prepared is left beside the
-// names file or the icons.
+// Rows and their names across a kill and a power cut: a save with names (a
+// room added, renamed or deleted, a room added with an uploaded icon, a light
+// added) is cut just before each of its calls that change a file in turn, in
+// a process of its own (this test program again), and the panel is then
+// started on what the cut left. A kill ends the process there (SIGKILL); a
+// power cut keeps of the save only what it had synced (support::SyncRecorder
+// records one run of the save, and the data root is made again for each cut
+// from what it synced before that call). After every cut the rooms (or
+// lights), their names in the names file and the room icons in every skin
+// are all as they were or all as saved, and nothing the save prepared is
+// left beside the names file or the icons.
 #include "tests/support/build_paths.h"
 #include "tests/support/cut_at_call.h"
 #include "tests/support/harness.h"
+#include "tests/support/power_cut.h"
 
 #include "core/data/data_root.h"
 #include "core/data/database.h"
@@ -28,14 +32,17 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
 
 // What the child process (the same test, started again) is told by the
-// parent: the data root to save on and the call to be cut at (0: none).
+// parent: the data root to save on, the call to be killed at (0: none), and
+// the file to write the save's syncs to (for the power cut).
 constexpr char kChildRoot[] = "TESSARO_CUT_ROOT";
 constexpr char kChildCut[] = "TESSARO_CUT_AT";
+constexpr char kChildRecord[] = "TESSARO_CUT_RECORD";
 // The child's last line: how many calls its save made.
 constexpr char kCallsLine[] = "file-changing calls: ";
 
@@ -110,19 +117,54 @@ class SavesCutOff : public support::Harness, public testing::WithParamInterface<
         }
         return files;
     }
-    void PutBack(const QMap<QString, QByteArray>& files) {
+    void PutBack(const QMap<QString, QByteArray>& files, const QStringList& folders = {}) {
         ASSERT_TRUE(QDir(root).removeRecursively() && QDir().mkpath(root));
+        for (const QString& folder : folders)
+            ASSERT_TRUE(QDir(root).mkpath(folder));
         for (auto it = files.cbegin(); it != files.cend(); ++it)
             WriteFile(it.key(), it.value());
     }
-    // This test again in a process of its own, cut at the given call; its
-    // count of calls when it was not cut, -1 when it was.
-    int RunChild(int cutAt) {
+    // The small house the saves change, and its files before them.
+    QMap<QString, QByteArray> MakeHouse() {
+        PrepareStartup();
+        CreateDatabaseFiles();
+        CreateLanguageFiles("[DBRoom]\n00001=Hall\n00002=Kitchen\n[LightRemark]\n1-1=Ceiling\n");
+        SqlAll(
+            {"insert into Room (ID, PicName, OrderID, RemarkLanguage1) values (1, 'Living room.jpg', 1, "
+             "'Hall'), (2, 'Kitchen.jpg', 2, 'Kitchen')",
+             "insert into System_Of_Room (RoomID, SystemID) values (1, 1)",
+             "insert into Address_Light_Of_Room (RoomID, LightID, SubNetID, DeviceID, Channel, LightLevel, "
+             "OrderID, CanDimming) values (1, 1, 1, 12, 1, 80, 1, 1)"});
+        for (const QString& folder : kIconFolders)
+            WriteFile(folder + QStringLiteral("/Kitchen.jpg"), "old kitchen icon");
+        WriteFile(QStringLiteral("upload/Kitchen.jpg"), "uploaded icon");
+        return Files();
+    }
+    // Whether a start found the rows, names and icons as they were (before)
+    // or as saved; a failure when they disagree.
+    void Tally(const QStringList& old, const QStringList& saved, int& asBefore, int& asSaved) {
+        const QStringList state = State();
+        if (state == old)
+            ++asBefore;
+        else if (state == saved)
+            ++asSaved;
+        else
+            ADD_FAILURE() << "rows, names and icons disagree:\n"
+                          << state.join('\n').toStdString() << "\nbefore:\n"
+                          << old.join('\n').toStdString() << "\nsaved:\n"
+                          << saved.join('\n').toStdString();
+        EXPECT_EQ(Leftovers(), QStringList()) << "left beside the names file or the icons";
+    }
+    // This test again in a process of its own, killed at the given call (or,
+    // with record given, writing the syncs of its save there); its count of
+    // calls when it was not killed, -1 when it was.
+    int RunChild(int cutAt, const QString& record = {}) {
         const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(kChildRoot, root);
         env.insert(kChildCut, QString::number(cutAt));
+        if (!record.isEmpty()) env.insert(kChildRecord, record);
         child.setProcessEnvironment(env);
         child.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
                     {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
@@ -152,10 +194,14 @@ class SavesCutOff : public support::Harness, public testing::WithParamInterface<
     }
 
     // ---- The child: the save itself ------------------------------------------------------
-    void SaveInChild(int cutAt) {
+    void UseChildRoot() {
         root = qEnvironmentVariable(kChildRoot);
         data::SetDataRoot(root);
-        support::CutAtCall cut(cutAt); // before the connections are opened
+    }
+    // The save, its calls counted by cut (a support::CutAtCall or
+    // support::SyncRecorder, made before the connections are opened) from
+    // when the user starts it.
+    template <typename Watch> void SaveInChild(Watch& cut) {
         ASSERT_TRUE(data::OpenDatabase(Path(QStringLiteral("Database/DB.db"))));
         ASSERT_TRUE(data::OpenMediaDatabase(Path(QStringLiteral("Database/Video/Video.db"))));
         ASSERT_TRUE(ui::OpenLanguageFiles());
@@ -208,22 +254,12 @@ class SavesCutOff : public support::Harness, public testing::WithParamInterface<
 
 TEST_P(SavesCutOff, RowsAndNamesAreBothOldOrBothNewAfterEveryCut) {
     if (qEnvironmentVariableIsSet(kChildRoot)) {
-        SaveInChild(qEnvironmentVariableIntValue(kChildCut));
+        UseChildRoot();
+        support::CutAtCall cut(qEnvironmentVariableIntValue(kChildCut));
+        SaveInChild(cut);
         return;
     }
-    PrepareStartup();
-    CreateDatabaseFiles();
-    CreateLanguageFiles("[DBRoom]\n00001=Hall\n00002=Kitchen\n[LightRemark]\n1-1=Ceiling\n");
-    SqlAll(
-        {"insert into Room (ID, PicName, OrderID, RemarkLanguage1) values (1, 'Living room.jpg', 1, 'Hall'), "
-         "(2, 'Kitchen.jpg', 2, 'Kitchen')",
-         "insert into System_Of_Room (RoomID, SystemID) values (1, 1)",
-         "insert into Address_Light_Of_Room (RoomID, LightID, SubNetID, DeviceID, Channel, LightLevel, "
-         "OrderID, CanDimming) values (1, 1, 1, 12, 1, 80, 1, 1)"});
-    for (const QString& folder : kIconFolders)
-        WriteFile(folder + QStringLiteral("/Kitchen.jpg"), "old kitchen icon");
-    WriteFile(QStringLiteral("upload/Kitchen.jpg"), "uploaded icon");
-    const QMap<QString, QByteArray> before = Files();
+    const QMap<QString, QByteArray> before = MakeHouse();
     const QStringList old = State();
 
     // Uncut, the save changes both.
@@ -239,23 +275,55 @@ TEST_P(SavesCutOff, RowsAndNamesAreBothOldOrBothNewAfterEveryCut) {
         PutBack(before);
         ASSERT_EQ(RunChild(cut), -1) << "not cut";
         StartPanel();
-        const QStringList state = State();
-        if (state == old)
-            ++asBefore;
-        else if (state == saved)
-            ++asSaved;
-        else
-            ADD_FAILURE() << "rows, names and icons disagree:\n"
-                          << state.join('\n').toStdString() << "\nbefore:\n"
-                          << old.join('\n').toStdString() << "\nsaved:\n"
-                          << saved.join('\n').toStdString();
-        EXPECT_EQ(Leftovers(), QStringList()) << "left beside the names file or the icons";
+        Tally(old, saved, asBefore, asSaved);
     }
     // The cuts fell on both sides of the commit.
     EXPECT_GT(asBefore, 0);
     EXPECT_GT(asSaved, 0);
     std::printf("%s: %d calls, %d cuts kept the old rows and names, %d the saved ones\n", GetParam().name,
                 calls, asBefore, asSaved);
+}
+
+// A power cut may undo more than a kill: what the save wrote or renamed and
+// did not sync yet. The rows' commit must be on the disk before the files
+// that follow it are put in place.
+TEST_P(SavesCutOff, RowsAndNamesAreBothOldOrBothNewAfterEveryPowerCut) {
+    if (qEnvironmentVariableIsSet(kChildRoot)) {
+        UseChildRoot();
+        support::SyncRecorder record(root);
+        SaveInChild(record);
+        ASSERT_TRUE(record.Save(qEnvironmentVariable(kChildRecord)));
+        return;
+    }
+    MakeHouse();
+    const QStringList old = State();
+
+    // One run of the save, its syncs recorded.
+    QTemporaryDir records;
+    ASSERT_TRUE(records.isValid());
+    const QString recordFile = records.filePath(QStringLiteral("syncs"));
+    const int calls = RunChild(0, recordFile);
+    StartPanel();
+    const QStringList saved = State();
+    ASSERT_NE(saved, old) << "the save changed nothing";
+    support::SyncRecord record;
+    ASSERT_TRUE(record.Load(recordFile));
+    ASSERT_GT(calls, 0);
+    ASSERT_EQ(record.Calls(), calls);
+
+    // A cut before each call, and one after the last.
+    int asBefore = 0, asSaved = 0;
+    for (int cut = 1; cut <= calls + 1; ++cut) {
+        SCOPED_TRACE("power cut before call " + std::to_string(cut) + " of " + std::to_string(calls));
+        const support::SyncRecord::Root kept = record.KeptAt(cut);
+        PutBack(kept.files, kept.folders);
+        StartPanel();
+        Tally(old, saved, asBefore, asSaved);
+    }
+    EXPECT_GT(asBefore, 0);
+    EXPECT_GT(asSaved, 0);
+    std::printf("%s: %d power cuts, %d kept the old rows and names, %d the saved ones\n", GetParam().name,
+                calls + 1, asBefore, asSaved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, SavesCutOff, testing::ValuesIn(kSaves),
