@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QString>
+#include <QStyle>
 #include <QTest>
 #include <QWidget>
 
@@ -22,12 +23,23 @@ inline QWidget* WidgetAt(QWidget* window, const QPoint& pos) {
     return w ? w : window;
 }
 
+// A finger put down at pos of window, on the control there; returns that
+// control.
+inline QWidget* PressAt(QWidget* window, const QPoint& pos) {
+    QWidget* target = WidgetAt(window, pos);
+    QTest::mousePress(target, Qt::LeftButton, {}, target->mapFrom(window, pos));
+    return target;
+}
+
+// The finger lifted at pos of window: the control pressed takes the release
+// (it holds the mouse) wherever it is.
+inline void ReleaseAt(QWidget* pressed, QWidget* window, const QPoint& pos) {
+    QTest::mouseRelease(pressed, Qt::LeftButton, {}, pressed->mapFrom(window, pos));
+}
+
 // A press and a release at pos of window, through the control there.
 inline void TouchAt(QWidget* window, const QPoint& pos) {
-    QWidget* target = WidgetAt(window, pos);
-    const QPoint local = target->mapFrom(window, pos);
-    QTest::mousePress(target, Qt::LeftButton, {}, local);
-    QTest::mouseRelease(target, Qt::LeftButton, {}, local);
+    ReleaseAt(PressAt(window, pos), window, pos);
 }
 
 // The centre of w in its window's coordinates.
@@ -84,13 +96,18 @@ inline bool TypeOnKeyboard(const QString& text) {
     return true;
 }
 
-// The height of the lowest row of menu a finger can choose (its shown
-// entries, separators left out); 0 when it has none.
+// The height of the lowest row of a shown menu a finger can choose (its
+// shown entries, separators left out), as much of it as shows inside the
+// menu's frame: the style draws the frame on the menu's edge (a line of a
+// pixel at the least, even where it reports none) over whatever lies there.
+// 0 when it has none.
 inline int LowestMenuRow(QMenu* menu) {
+    const int frame = std::max(1, menu->style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, menu));
+    const QRect inside = menu->rect().adjusted(frame, frame, -frame, -frame);
     int lowest = 0;
     for (QAction* action : menu->actions()) {
         if (!action->isVisible() || action->isSeparator()) continue;
-        const int h = menu->actionGeometry(action).height();
+        const int h = menu->actionGeometry(action).intersected(inside).height();
         lowest = lowest ? std::min(lowest, h) : h;
     }
     return lowest;

@@ -2,7 +2,7 @@
 // nothing while disabled), the touch button's signals on picture and caption
 // (a caption lying over its picture passes the touch on) and the up-down
 // laid horizontally, and a touch held on a control or a list, which asks
-// for its menu.
+// for its menu when nothing came between, and the rows of that menu.
 #include "core/ui/held_touch.h"
 #include "core/ui/selection_frame.h"
 #include "core/ui/touch_button.h"
@@ -10,16 +10,20 @@
 #include "core/ui/widgets.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <ostream>
 #include <vector>
 
 #include "tests/support/touch.h"
+#include "tests/support/when_true.h"
 
 // Texts in failure messages as text.
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -295,17 +299,159 @@ TEST(TouchControls, ATouchHeldOnAListAsksTheListForItsMenu) {
     EXPECT_EQ(menus.size(), 1u);
 }
 
+// A touch held on a control in a window of its own, and what comes between
+// the finger going down and the hold's time running out.
+struct HeldScene {
+    QWidget host;
+    QWidget* panel = nullptr; // the control's panel
+    ui::TouchButton* button = nullptr;
+    QWidget* picture = nullptr;
+    QLabel* beside = nullptr;        // another control of the window
+    std::function<void()> onPress;   // the button's press handler
+    std::unique_ptr<QDialog> box;    // a question
+    std::unique_ptr<QWidget> window; // another window
+    std::unique_ptr<QMenu> popup;    // another menu
+    bool boxShown = false;
+
+    HeldScene() {
+        host.resize(400, 300);
+        panel = new QWidget(&host);
+        panel->setGeometry(0, 0, 400, 200);
+        button = ui::MakeTouchButton(panel, "imgGo", "lblGo", {50, 50, 120, 60}, ui::TextLook(18));
+        picture = button->Picture();
+        picture->setContextMenuPolicy(Qt::CustomContextMenu);
+        ui::MenuOnHeldTouch(picture);
+        beside = new QLabel(QStringLiteral("Other"), &host);
+        beside->setGeometry(250, 220, 100, 40);
+        QObject::connect(button, &ui::TouchButton::pressed, [this] {
+            if (onPress) onPress();
+        });
+    }
+    // The question the press asks, answered as soon as it shows (exec), or
+    // left open (open).
+    void AskOnPress(bool answered) {
+        onPress = [this, answered] {
+            box = std::make_unique<QDialog>(&host);
+            box->setModal(true);
+            if (!answered) return box->open();
+            const support::WhenTrue answer([this] { return box->isVisible(); },
+                                           [this] {
+                                               boxShown = true;
+                                               box->accept();
+                                           });
+            box->exec();
+        };
+    }
+};
+
+// A touch held on a control opens its menu only when the finger is still
+// down on the control when the time runs out, and nothing came between: a
+// question the press itself opened (answered by then or not), a release
+// anywhere, the control hidden, disabled, moved or covered, a popup or
+// another window shown or activated. The touch is then an ordinary one.
+TEST(TouchControls, AHeldTouchOpensNoMenuWhenSomethingCameBetween) {
+    struct Case {
+        const char* name;
+        std::function<void(HeldScene&)> before;    // the finger not yet down
+        std::function<void(HeldScene&)> meanwhile; // the finger down
+        int menus;
+    };
+    const auto waitActive = [](QWidget* w) {
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    };
+    const Case cases[] = {
+        {"nothing comes between", {}, {}, 1},
+        {"a question the press opened, answered at once", [](HeldScene& s) { s.AskOnPress(true); },
+         [](HeldScene& s) { EXPECT_TRUE(s.boxShown); }, 0},
+        {"a question the press opened, still open", [](HeldScene& s) { s.AskOnPress(false); },
+         [](HeldScene& s) { EXPECT_EQ(QApplication::activeModalWidget(), s.box.get()); }, 0},
+        {"the finger lifted on another control",
+         {},
+         [](HeldScene& s) { QTest::mouseRelease(s.beside, Qt::LeftButton, {}, QPoint(5, 5)); },
+         0},
+        {"the control hidden", {}, [](HeldScene& s) { s.picture->hide(); }, 0},
+        {"its panel hidden", {}, [](HeldScene& s) { s.panel->hide(); }, 0},
+        {"the control disabled", {}, [](HeldScene& s) { s.picture->setEnabled(false); }, 0},
+        {"its panel disabled", {}, [](HeldScene& s) { s.panel->setEnabled(false); }, 0},
+        {"the control moved from under the finger",
+         {},
+         [](HeldScene& s) { s.picture->move(s.picture->pos() + QPoint(0, 80)); },
+         0},
+        {"another control shown over the finger",
+         {},
+         [](HeldScene& s) {
+             s.beside->setGeometry(s.picture->geometry());
+             s.beside->raise();
+         },
+         0},
+        {"a popup opened",
+         {},
+         [](HeldScene& s) {
+             s.popup = std::make_unique<QMenu>();
+             s.popup->addAction(QStringLiteral("Elsewhere"));
+             s.popup->popup(QPoint(300, 250));
+         },
+         0},
+        {"another window shown",
+         {},
+         [](HeldScene& s) {
+             s.window = std::make_unique<QWidget>();
+             s.window->resize(100, 100);
+             s.window->show();
+         },
+         0},
+        {"another window activated",
+         [waitActive](HeldScene& s) {
+             s.window = std::make_unique<QWidget>();
+             s.window->resize(100, 100);
+             s.window->show();
+             waitActive(s.window.get());
+             waitActive(&s.host);
+         },
+         [waitActive](HeldScene& s) { waitActive(s.window.get()); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldScene s;
+        s.host.show();
+        waitActive(&s.host);
+        if (c.before) c.before(s);
+        std::vector<QPoint> menus;
+        QObject::connect(s.picture, &QWidget::customContextMenuRequested,
+                         [&](const QPoint& at) { menus.push_back(at); });
+        ui::HeldTouch* hold = ui::HeldTouchOf(s.picture);
+        const QPoint finger(40, 20);
+        QTest::mousePress(s.picture, Qt::LeftButton, {}, finger);
+        if (c.meanwhile) c.meanwhile(s);
+        if (c.menus) {
+            EXPECT_TRUE(hold->Waiting());
+        }
+        hold->TimeUp(); // the second has passed, the finger still down
+        EXPECT_EQ(menus, std::vector<QPoint>(size_t(c.menus), finger));
+        EXPECT_FALSE(hold->Waiting());
+        QTest::mouseRelease(s.picture, Qt::LeftButton, {}, finger);
+        if (s.popup) s.popup->close();
+        if (s.box) s.box->close();
+        EXPECT_EQ(menus.size(), size_t(c.menus)) << "the finger lifted asks for no menu";
+    }
+}
+
 } // namespace
 
 // The menu a held touch opens has rows a finger hits, whatever the font, where
-// a desktop menu's rows are a third of that; a submenu has them too.
+// a desktop menu's rows are a third of that; a submenu has them too, and so
+// has a menu with one row shown. Each row is measured shown on the screen,
+// inside the frame the menu draws round it.
 TEST(TouchControls, ATouchMenuHasRowsAFingerHigh) {
     QWidget host;
     QMenu desktop(&host);
     desktop.addAction(QStringLiteral("Delete current mood"));
+    desktop.popup(QPoint(10, 10));
     ASSERT_LT(support::LowestMenuRow(&desktop), ui::kTouchMenuRow) << "the check tells a desktop menu apart";
+    desktop.close();
     const QFont before = QApplication::font();
-    for (int pixels : {10, 14, 20, 30, 48}) {
+    for (int pixels : {10, 13, 14, 17, 20, 30, 48}) {
         SCOPED_TRACE(pixels);
         QFont font = before;
         font.setPixelSize(pixels);
@@ -315,11 +461,21 @@ TEST(TouchControls, ATouchMenuHasRowsAFingerHigh) {
         menu->addSeparator();
         menu->addAction(QStringLiteral("Delete current mood"));
         QMenu* sub = menu->addMenu(QStringLiteral("Play mode"));
-        sub->addAction(QStringLiteral("Repeat all"));
+        sub->addAction(QStringLiteral("Repeat all"))->setCheckable(true);
+        menu->popup(QPoint(10, 10));
+        sub->popup(QPoint(200, 10));
         EXPECT_GE(support::LowestMenuRow(menu), ui::kTouchMenuRow);
         EXPECT_GE(support::LowestMenuRow(sub), ui::kTouchMenuRow);
         EXPECT_GE(support::LowestMenuRow(menu), QFontMetrics(font).height()) << "the text fits its row";
         delete menu;
+        // One row shown among hidden ones, as the media library's menu of a video.
+        QMenu* one = ui::MakeTouchMenu(&host);
+        one->addAction(QStringLiteral("Add folder..."))->setVisible(false);
+        one->addSeparator();
+        one->addAction(QStringLiteral("Delete video"));
+        one->popup(QPoint(10, 10));
+        EXPECT_GE(support::LowestMenuRow(one), ui::kTouchMenuRow);
+        delete one;
     }
     QApplication::setFont(before);
 }
