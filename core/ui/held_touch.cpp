@@ -1,5 +1,6 @@
 #include "held_touch.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -79,11 +80,17 @@ void HeldTouch::TimeUp() {
     held_ = true;
     const QPointer<HeldTouch> self(this);
     // For those who watch the presses the finger leaves the control: the
-    // touch ends without a click.
+    // touch ends without a click. A list (an item view's viewport) is told
+    // the touch ended where it began, by no button: a release elsewhere
+    // would unchoose the entry held when it was chosen before the touch,
+    // and a button's release there would click it.
     {
         cancelling_ = true;
-        QMouseEvent leave(QEvent::MouseButtonRelease, QPointF(-1, -1), control_->mapToGlobal(QPointF(-1, -1)),
-                          Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        const auto* view = qobject_cast<const QAbstractItemView*>(control_->parentWidget());
+        const bool list = view && view->viewport() == control_;
+        const QPointF at = list ? QPointF(local_) : QPointF(-1, -1);
+        QMouseEvent leave(QEvent::MouseButtonRelease, at, control_->mapToGlobal(at),
+                          list ? Qt::NoButton : Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(control_, &leave);
         if (!self) return;
         cancelling_ = false;

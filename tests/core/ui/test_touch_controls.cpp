@@ -272,31 +272,43 @@ TEST(TouchControls, ATouchHeldOnAControlAsksForItsMenuAndClicksNothing) {
 
 // A list takes the watch on its viewport: a held touch on an entry asks the
 // list for its menu (at the place in the viewport, as a right-click does)
-// and clicks no entry; a shorter touch clicks it.
+// and clicks no entry, whether or not the entry was chosen before, and
+// leaves the entry touched chosen for the menu to act on; a shorter touch
+// clicks it.
 TEST(TouchControls, ATouchHeldOnAListAsksTheListForItsMenu) {
-    QTreeWidget list;
-    list.resize(300, 200);
-    list.setColumnCount(1);
-    for (const char* name : {"First", "Second"})
-        new QTreeWidgetItem(&list, QStringList{QString::fromLatin1(name)});
-    list.setContextMenuPolicy(Qt::CustomContextMenu);
-    ui::HeldTouch* hold = ui::MenuOnHeldTouch(list.viewport());
-    std::vector<QPoint> menus;
-    QObject::connect(&list, &QWidget::customContextMenuRequested,
-                     [&](const QPoint& at) { menus.push_back(at); });
-    QStringList clicked;
-    QObject::connect(&list, &QTreeWidget::itemClicked,
-                     [&](QTreeWidgetItem* item) { clicked << item->text(0); });
-    list.show();
-    const QPoint second = list.visualItemRect(list.topLevelItem(1)).center();
-    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, second);
-    hold->TimeUp();
-    QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, second);
-    EXPECT_EQ(menus, std::vector<QPoint>{second});
-    EXPECT_TRUE(clicked.isEmpty());
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, second);
-    EXPECT_EQ(clicked, QStringList{"Second"});
-    EXPECT_EQ(menus.size(), 1u);
+    for (const bool chosenBefore : {false, true}) {
+        SCOPED_TRACE(chosenBefore ? "the entry chosen before" : "another entry chosen before");
+        QTreeWidget list;
+        list.resize(300, 200);
+        list.setColumnCount(1);
+        for (const char* name : {"First", "Second"})
+            new QTreeWidgetItem(&list, QStringList{QString::fromLatin1(name)});
+        list.setContextMenuPolicy(Qt::CustomContextMenu);
+        ui::HeldTouch* hold = ui::MenuOnHeldTouch(list.viewport());
+        QStringList chosenAtMenu;
+        std::vector<QPoint> menus;
+        QObject::connect(&list, &QWidget::customContextMenuRequested, [&](const QPoint& at) {
+            menus.push_back(at);
+            for (QTreeWidgetItem* item : list.selectedItems())
+                chosenAtMenu << item->text(0);
+        });
+        QStringList clicked;
+        QObject::connect(&list, &QTreeWidget::itemClicked,
+                         [&](QTreeWidgetItem* item) { clicked << item->text(0); });
+        list.show();
+        list.setCurrentItem(list.topLevelItem(chosenBefore ? 1 : 0));
+        const QPoint second = list.visualItemRect(list.topLevelItem(1)).center();
+        QTest::mousePress(list.viewport(), Qt::LeftButton, {}, second);
+        hold->TimeUp();
+        QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, second);
+        EXPECT_EQ(menus, std::vector<QPoint>{second});
+        EXPECT_EQ(chosenAtMenu, QStringList{"Second"});
+        EXPECT_TRUE(clicked.isEmpty());
+        EXPECT_EQ(list.selectedItems(), QList<QTreeWidgetItem*>{list.topLevelItem(1)});
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, second);
+        EXPECT_EQ(clicked, QStringList{"Second"});
+        EXPECT_EQ(menus.size(), 1u);
+    }
 }
 
 // A touch held on a control in a window of its own, and what comes between
