@@ -183,45 +183,63 @@ void TfrmSettings_Video_new::ShowVideoInfo(int videoID) {
 }
 
 void TfrmSettings_Video_new::imgSave_videoClick() {
-    SaveVideo();
+    if (QuestionOpen()) return;
+    SaveVideo(EditorValues());
 }
 
-bool TfrmSettings_Video_new::SaveVideo() {
+TfrmSettings_Video_new::EditedVideo TfrmSettings_Video_new::EditorValues() const {
+    EditedVideo edits;
+    media::Video& v = edits.fields;
+    v.VideoID = shownVideo_;
+    v.VideoName = editVideoName->text();
+    v.StartLetter = cboStartLetter_video->currentText();
+    v.StartName1 = editStart1->text();
+    v.StartName2 = editStart2->text();
+    v.StartName3 = editStart3->text();
+    v.Director = editDirector->text();
+    v.VideoTime = editTime->text();
+    v.Rating = editRating->text();
+    v.Awards = editAwards->text();
+    v.Favorites1 = editFAV1->text();
+    v.Favorites2 = editFAV2->text();
+    v.Favorites3 = editFAV3->text();
+    v.Recommended = editRecommended->text();
+    v.SubTitle = editSubtitle->text();
+    v.Tagline = editTagline->text();
+    v.BriefStory = editBriefStory->text();
+    v.VideoNetPath = editVideoPath->text();
+    v.ResolutionID = cboResolution->currentIndex() < 0 ? -1 : cboResolution->currentData().toInt();
+    v.SurroundID = cboSurround->currentIndex() < 0 ? -1 : cboSurround->currentData().toInt();
+    v.VideoLanguageID = cboLanguage->currentIndex() < 0 ? 0 : cboLanguage->currentData().toInt();
+    v.Ripped = chkRipped->isChecked();
+    edits.cover = editPicPath->text();
+    edits.info = editPicOfInfo->text();
+    edits.coverHint = coverHint_;
+    edits.infoHint = infoHint_;
+    return edits;
+}
+
+bool TfrmSettings_Video_new::SaveVideo(const EditedVideo& edits) {
     const ui::BusyCursor busy;
-    if (shownVideo_ <= 0) return false;
-    std::optional<media::Video> v = media::ReadVideo(Media(), shownVideo_);
-    if (!v) return false;
-    v->VideoName = editVideoName->text();
-    v->StartLetter = cboStartLetter_video->currentText();
-    v->StartName1 = editStart1->text();
-    v->StartName2 = editStart2->text();
-    v->StartName3 = editStart3->text();
-    v->Director = editDirector->text();
-    v->VideoTime = editTime->text();
-    v->Rating = editRating->text();
-    v->Awards = editAwards->text();
-    v->Favorites1 = editFAV1->text();
-    v->Favorites2 = editFAV2->text();
-    v->Favorites3 = editFAV3->text();
-    v->Recommended = editRecommended->text();
-    v->SubTitle = editSubtitle->text();
-    v->Tagline = editTagline->text();
-    v->BriefStory = editBriefStory->text();
-    v->VideoNetPath = editVideoPath->text();
-    v->ResolutionID = cboResolution->currentIndex() < 0 ? -1 : cboResolution->currentData().toInt();
-    v->SurroundID = cboSurround->currentIndex() < 0 ? -1 : cboSurround->currentData().toInt();
-    v->VideoLanguageID = cboLanguage->currentIndex() < 0 ? 0 : cboLanguage->currentData().toInt();
-    v->Ripped = chkRipped->isChecked();
+    if (edits.fields.VideoID <= 0) return false;
+    const std::optional<media::Video> row = media::ReadVideo(Media(), edits.fields.VideoID);
+    if (!row) return false;
+    // The editor's fields over the row: its folder and pictures stay until
+    // the pictures below are settled.
+    media::Video v = edits.fields;
+    v.CategoryID = row->CategoryID;
+    v.PicNetPath = row->PicNetPath;
+    v.PicNameOfInfo = row->PicNameOfInfo;
     // The checks come first: a refused save copies no picture.
     const auto refuse = [this](const QString& line) {
         AddMemo(line);
         return false;
     };
-    if (v->VideoName.isEmpty()) return refuse(T("00058", "Please type a name."));
-    if (v->VideoNetPath.startsWith(QLatin1String("\\\\")))
-        if (const QString why = media::WhyPathCannotTravel(v->VideoNetPath); !why.isEmpty())
+    if (v.VideoName.isEmpty()) return refuse(T("00058", "Please type a name."));
+    if (v.VideoNetPath.startsWith(QLatin1String("\\\\")))
+        if (const QString why = media::WhyPathCannotTravel(v.VideoNetPath); !why.isEmpty())
             return refuse(PathCannotTravelLine(why));
-    if (!media::VideoPathAccepted(v->VideoNetPath))
+    if (!media::VideoPathAccepted(v.VideoNetPath))
         return refuse(
             T("00061", "The video path must be a network path (%")
                 .replace(QLatin1Char('%'), QStringLiteral("\\\\computer\\share\\film.avi, "
@@ -239,9 +257,9 @@ bool TfrmSettings_Video_new::SaveVideo() {
         QByteArray bytes;
     };
     std::vector<NewPicture> fresh;
-    QString coverHint = coverHint_, infoHint = infoHint_;
-    auto picture = [&](QLineEdit* edit, const QString& shown, QString& column, QString& hint) -> bool {
-        const QString chosen = edit->text().trimmed();
+    QString coverHint = edits.coverHint, infoHint = edits.infoHint;
+    auto picture = [&](const QString& typed, const QString& shown, QString& column, QString& hint) -> bool {
+        const QString chosen = typed.trimmed();
         if (chosen == shown) return true;
         if (chosen.isEmpty()) {
             column.clear();
@@ -262,8 +280,8 @@ bool TfrmSettings_Video_new::SaveVideo() {
         hint = place->name;
         return true;
     };
-    if (!picture(editPicPath, coverHint_, v->PicNetPath, coverHint) ||
-        !picture(editPicOfInfo, infoHint_, v->PicNameOfInfo, infoHint))
+    if (!picture(edits.cover, edits.coverHint, v.PicNetPath, coverHint) ||
+        !picture(edits.info, edits.infoHint, v.PicNameOfInfo, infoHint))
         return false;
     const auto saveWithPictures = [&] {
         data::FileSet files;
@@ -279,7 +297,7 @@ bool TfrmSettings_Video_new::SaveVideo() {
         const bool saved = data::CommitWithFiles(
             Media(),
             [&] {
-                outcome = media::UpdateVideo(Media(), *v);
+                outcome = media::UpdateVideo(Media(), v);
                 return outcome == media::ItemResult::Saved;
             },
             files);
@@ -288,24 +306,25 @@ bool TfrmSettings_Video_new::SaveVideo() {
     switch (WriteOutcome(saveWithPictures, media::ItemResult::Failed, media::WriteFailed,
                          Context().Text("20091010", "00002", "Failed. Please try again."))) {
     case media::ItemResult::Saved:
-        coverHint_ = coverHint;
-        infoHint_ = infoHint;
         break;
     case media::ItemResult::NameInUse:
         return refuse(T("00060", "That name is in use already."));
     default:
         return false; // said with its reason
     }
-    if (QTreeWidgetItem* node = FindNode(trvVideo->topLevelItem(0), shownVideo_, true))
-        if (node->text(0) != v->VideoName) node->setText(0, v->VideoName);
-    {
+    if (QTreeWidgetItem* node = FindNode(trvVideo->topLevelItem(0), v.VideoID, true))
+        if (node->text(0) != v.VideoName) node->setText(0, v.VideoName);
+    // The editor takes the stored names while it still shows that video.
+    if (shownVideo_ == v.VideoID) {
+        coverHint_ = coverHint;
+        infoHint_ = infoHint;
         loading_ = true;
         editPicPath->setText(coverHint_);
         editPicOfInfo->setText(infoHint_);
         loading_ = false;
+        VideoChanged = false;
     }
     AddMemo(T("00062", "Saved."));
-    VideoChanged = false;
     MarkChanged();
     return true;
 }
@@ -316,6 +335,7 @@ QString TfrmSettings_Video_new::DialogFolder(const QString& value) const {
 }
 
 void TfrmSettings_Video_new::imgUploadVideoClick() {
+    if (QuestionOpen()) return;
     const QStringList files =
         ChooseFiles(QStringLiteral("All(*.*) (*)"), false, DialogFolder(editVideoPath->text()));
     if (files.isEmpty()) return;
@@ -334,6 +354,7 @@ void TfrmSettings_Video_new::imgUploadVideoClick() {
 }
 
 void TfrmSettings_Video_new::imgOpenPicClick() {
+    if (QuestionOpen()) return;
     const QStringList files = ChooseFiles(QStringLiteral("Pictures (*.jpg *.jpeg *.bmp)"), false,
                                           DialogFolder(editPicPath->text()));
     if (files.isEmpty()) return;
@@ -342,6 +363,7 @@ void TfrmSettings_Video_new::imgOpenPicClick() {
 }
 
 void TfrmSettings_Video_new::imgLoadPicOfInfoClick() {
+    if (QuestionOpen()) return;
     const QStringList files = ChooseFiles(QStringLiteral("Pictures (*.jpg *.jpeg *.bmp)"), false,
                                           DialogFolder(editPicOfInfo->text()));
     if (!files.isEmpty()) editPicOfInfo->setText(files.first().trimmed());
@@ -363,7 +385,7 @@ void TfrmSettings_Video_new::ShowOnlineTVInfo(int id) {
 
 void TfrmSettings_Video_new::imgSave_onlineTVClick() {
     const ui::BusyCursor busy;
-    if (shownChannel_ <= 0) return;
+    if (QuestionOpen() || shownChannel_ <= 0) return;
     std::optional<media::Channel> c = media::ReadChannel(Media(), shownChannel_);
     if (!c) return;
     c->TVName = editTVName->text();

@@ -32,6 +32,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QTreeWidget>
+#include <utility>
 
 using media::Kind;
 using namespace media::parts;
@@ -160,6 +161,7 @@ void TfrmSettings_Video_new::ConnectHandlers() {
     for (QTreeWidget* tree : {trvVideo, trvOnlineTV}) {
         tree->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(tree, &QTreeWidget::customContextMenuRequested, this, [this, tree](const QPoint& at) {
+            if (QuestionOpen()) return;
             TreeMenu(tree == trvOnlineTV ? Kind::OnlineTV : Kind::Video)
                 ->exec(tree->viewport()->mapToGlobal(at));
         });
@@ -351,12 +353,15 @@ void TfrmSettings_Video_new::pageChange(int tab) {
 }
 
 void TfrmSettings_Video_new::trvVideoClick() {
+    if (QuestionOpen()) return; // the answer decides what is shown next
     if (VideoChanged && shownVideo_ > 0) {
+        // Yes saves the video as it was shown with the question.
+        const EditedVideo asked = EditorValues();
         const QString question = T("00120", "Save the changes of the video?") + QStringLiteral("(") +
-                                 editVideoName->text() + QStringLiteral(")");
+                                 asked.fields.VideoName + QStringLiteral(")");
         // A save refused or failed (its line says why) keeps the video shown
         // with what was typed, as Save itself does.
-        if (Context().Notify().MsgDlg(question) == ui::kIdYes && !SaveVideo()) return StayOnShownVideo();
+        if (Ask(question) == ui::kIdYes && !SaveVideo(asked)) return StayOnShownVideo();
     }
     shownVideo_ = 0;
     const QTreeWidgetItem* node = ui::ChosenItem(trvVideo);
@@ -382,7 +387,14 @@ void TfrmSettings_Video_new::StayOnShownVideo() {
     });
 }
 
+int TfrmSettings_Video_new::Ask(const QString& question) {
+    const bool outer = std::exchange(questionOpen_, true);
+    const auto answered = qScopeGuard([this, outer] { questionOpen_ = outer; });
+    return Context().Notify().MsgDlg(question);
+}
+
 void TfrmSettings_Video_new::trvOnlineTVClick() {
+    if (QuestionOpen()) return;
     shownChannel_ = 0;
     const QTreeWidgetItem* node = ui::ChosenItem(trvOnlineTV);
     if (IsItem(node)) ShowOnlineTVInfo(NodeID(node));
@@ -392,7 +404,7 @@ void TfrmSettings_Video_new::trvOnlineTVClick() {
 // ---- Folders ----------------------------------------------------------------------------
 
 void TfrmSettings_Video_new::imgAddFolderClick() {
-    if (page->currentIndex() > 1) return;
+    if (QuestionOpen() || page->currentIndex() > 1) return;
     QTreeWidget* tree = ActiveTree();
     const QTreeWidgetItem* node = ui::ChosenItem(tree);
     if (!node || IsItem(node)) return;
@@ -408,7 +420,7 @@ void TfrmSettings_Video_new::imgAddFolderClick() {
 }
 
 void TfrmSettings_Video_new::imgRenameClick() {
-    if (page->currentIndex() > 1) return;
+    if (QuestionOpen() || page->currentIndex() > 1) return;
     const QTreeWidgetItem* node = ui::ChosenItem(ActiveTree());
     if (!node || IsItem(node) || !node->parent()) return;
     const Kind kind = ActiveKind();
@@ -422,14 +434,17 @@ void TfrmSettings_Video_new::imgRenameClick() {
 }
 
 void TfrmSettings_Video_new::imgDeleteFolderClick() {
-    if (page->currentIndex() > 1) return;
+    if (QuestionOpen() || page->currentIndex() > 1) return;
     QTreeWidget* tree = ActiveTree();
-    QTreeWidgetItem* node = ui::ChosenItem(tree);
+    const QTreeWidgetItem* node = ui::ChosenItem(tree);
     if (!node || IsItem(node) || !node->parent()) return;
+    // The folder named in the question is the one deleted.
+    const Kind kind = ActiveKind();
+    const int id = NodeID(node);
     QString question = T("00059", "Delete the folder % with everything in it?");
     question.replace(QLatin1Char('%'), node->text(0));
-    if (Context().Notify().MsgDlg(question) != ui::kIdYes) return;
-    if (!Write([&] { return media::DeleteFolder(Media(), ActiveKind(), NodeID(node)); },
+    if (Ask(question) != ui::kIdYes) return;
+    if (!Write([&] { return media::DeleteFolder(Media(), kind, id); },
                Context().Text("20091010", "00002", "Failed. Please try again.")))
         return;
     MarkChanged();
@@ -437,13 +452,13 @@ void TfrmSettings_Video_new::imgDeleteFolderClick() {
         VideoChanged = false;
         shownVideo_ = 0;
     }
-    delete node;
+    delete FindNode(tree->topLevelItem(0), id, false);
 }
 
 // ---- Videos -----------------------------------------------------------------------------------
 
 void TfrmSettings_Video_new::imgAddVideoClick() {
-    if (page->currentIndex() > 1) return;
+    if (QuestionOpen() || page->currentIndex() > 1) return;
     const QTreeWidgetItem* node = ui::ChosenItem(ActiveTree());
     if (!node || IsItem(node) || !node->parent()) return;
     const int folderID = NodeID(node);
@@ -479,33 +494,31 @@ void TfrmSettings_Video_new::imgAddVideoClick() {
 }
 
 void TfrmSettings_Video_new::imgDeleteVideoClick() {
-    if (page->currentIndex() > 1) return;
+    if (QuestionOpen() || page->currentIndex() > 1) return;
     QTreeWidget* tree = ActiveTree();
-    QTreeWidgetItem* node = ui::ChosenItem(tree);
+    const QTreeWidgetItem* node = ui::ChosenItem(tree);
     if (!IsItem(node)) return;
+    // The video or channel named in the question is the one deleted.
+    const bool video = tree == trvVideo;
+    const int id = NodeID(node);
     QString question = T("00063", "Delete %?");
     question.replace(QLatin1Char('%'), node->text(0));
-    if (Context().Notify().MsgDlg(question) != ui::kIdYes) return;
-    const bool video = tree == trvVideo;
-    if (!Write(
-            [&] {
-                return video ? media::DeleteVideo(Media(), NodeID(node))
-                             : media::DeleteChannel(Media(), NodeID(node));
-            },
-            DeleteFailedLine()))
+    if (Ask(question) != ui::kIdYes) return;
+    if (!Write([&] { return video ? media::DeleteVideo(Media(), id) : media::DeleteChannel(Media(), id); },
+               DeleteFailedLine()))
         return;
     MarkChanged();
     if (video) {
         VideoChanged = false;
         shownVideo_ = 0;
     }
-    delete node;
+    delete FindNode(tree->topLevelItem(0), id, true);
 }
 
 // ---- Import -----------------------------------------------------------------------------------
 
 void TfrmSettings_Video_new::imgImportVideosClick() {
-    if (page->currentIndex() != 0) return; // the import fills the video tree only
+    if (QuestionOpen() || page->currentIndex() != 0) return; // the import fills the video tree only
     const QTreeWidgetItem* node = ui::ChosenItem(trvVideo);
     if (!node || IsItem(node))
         return AddMemo(QStringLiteral("Please select the folder you want to import to"));

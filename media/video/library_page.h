@@ -126,9 +126,24 @@ class TfrmSettings_Video_new : public page::Page {
     media::Kind ActiveKind() const;
     void SetEditorVisibility(media::Kind kind);
     void ShowVideoInfo(int videoID);
-    // Saves the video editor; true when the video was saved. A refusal or a
-    // failure says why in the memo box and keeps what was typed.
-    bool SaveVideo();
+    // What the video editor shows, as a save stores it: the fields over the
+    // shown video's ID (its folder and pictures come from its row), the
+    // picture fields as typed and the pictures' stored names they started from.
+    struct EditedVideo {
+        media::Video fields;
+        QString cover, info;
+        QString coverHint, infoHint;
+    };
+    EditedVideo EditorValues() const;
+    // Saves edits (the editor as it was when the save was asked for); true
+    // when the video was saved. A refusal or a failure says why in the memo
+    // box and keeps what was typed.
+    bool SaveVideo(const EditedVideo& edits);
+    // Asks a question of the page. While it is open the page changes
+    // nothing (QuestionOpen): no handler, menu or timer refills the trees or
+    // the editors under it, so the answer acts on what the question named.
+    int Ask(const QString& question);
+    bool QuestionOpen() const { return questionOpen_; }
     // Chooses the shown video's node again (a save asked for before another
     // node was shown was refused): the editor keeps what was typed.
     void StayOnShownVideo();
@@ -144,4 +159,5 @@ class TfrmSettings_Video_new : public page::Page {
     QString coverHint_, infoHint_; // the pictures' stored names when the video was loaded or saved
     std::vector<int> resolutions_, surrounds_;
     bool loading_ = false;
+    bool questionOpen_ = false;
 };

@@ -37,6 +37,7 @@ namespace support {
 int RecordingNotifier::MsgDlg(const QString& text) {
     shown << "msgdlg::" + text;
     texts << text;
+    if (whileOpen) whileOpen();
     return answer;
 }
 

@@ -14,12 +14,16 @@
 #include "core/page/file_dialog.h"
 #include "core/page/page.h"
 #include "core/page/page_ids.h"
+#include "core/ui/chosen_row.h"
+#include "core/ui/form_layout.h"
 #include "core/ui/held_touch.h"
+#include "core/ui/msg_dialog.h"
 #include "core/ui/string_grid.h"
 #include "core/ui/touch_button.h"
 #include "core/ui/ui_state.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/harness.h"
+#include "tests/support/touch.h"
 #include "tests/support/tree_path.h"
 #include "tests/support/when_true.h"
 #include "tools/skingen/skin_pictures.h"
@@ -27,17 +31,22 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <functional>
 #include <gmock/gmock.h>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -110,40 +119,330 @@ TEST_F(LibraryPage, VideoTabShowsTheTreeAndTheEditorOfAChosenVideo) {
     Save(&p, "library_video.png");
 }
 
-// A touch held on a tree opens the tree's menu, as a right-click does; the
-// finger lifted afterwards chooses nothing.
+// A touch held on a node of a tree opens the tree's menu for that node, as a
+// right-click does, on the design's screen and on a smaller one; each of its
+// rows (the one row of a video's menu too) is a finger high inside the
+// menu's frame, shown on the screen. The finger lifted afterwards chooses
+// nothing.
 TEST_F(LibraryPage, ATouchHeldOnATreeOpensItsMenu) {
-    auto& p = OpenAsInstalled<TfrmSettings_Video_new>();
+    using Page = TfrmSettings_Video_new;
     struct Case {
         const char* name;
-        QTreeWidget* tree;
         int tab;
+        QTreeWidget* Page::*tree;
+        QStringList path;
         const char* menu;
+        QStringList entries; // shown, in order
     };
-    const Case cases[] = {{"videos", p.trvVideo, 0, "popVideo"},
-                          {"online TV", p.trvOnlineTV, 1, "popOnlineTV"}};
+    const Case cases[] = {
+        {"the video tree's top", 0, &Page::trvVideo, {}, "popVideo", {"popAddFolder_video"}},
+        {"a video folder",
+         0,
+         &Page::trvVideo,
+         {"Movies", "Drama"},
+         "popVideo",
+         {"popAddFolder_video", "popChangeFolderName_video", "popDeleteFolder_video", "popAdd_video"}},
+        {"a video", 0, &Page::trvVideo, {"Movies", "Drama", "Demo clip"}, "popVideo", {"popDelete_video"}},
+        {"a channel folder",
+         1,
+         &Page::trvOnlineTV,
+         {"Online TV", "News"},
+         "popOnlineTV",
+         {"popAddFolder_onlineTV", "popChangeFolderName_onlineTV", "popDeleteFolder_onlineTV",
+          "popAdd_onlineTV"}},
+        {"a channel",
+         1,
+         &Page::trvOnlineTV,
+         {"Online TV", "News", "Demo channel"},
+         "popOnlineTV",
+         {"popDelete_onlineTV"}},
+    };
+    for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
+        ui::SetScreenSizeOverride(screen);
+        auto& p = OpenAsInstalled<Page>();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(
+                QString("%1 at %2x%3").arg(c.name).arg(screen.width()).arg(screen.height()).toStdString());
+            p.page->setCurrentIndex(c.tab);
+            QTreeWidget* tree = p.*c.tree;
+            Choose(tree, c.path); // the way down open,
+            Choose(tree, {});     // the top chosen
+            QWidget* viewport = tree->viewport();
+            const QPoint at = viewport->mapTo(&p, tree->visualItemRect(Node(tree, c.path)).center());
+            QWidget* pressed = support::PressAt(&p, at);
+            ASSERT_EQ(pressed, viewport);
+            ui::HeldTouch* hold = ui::HeldTouchOf(viewport);
+            ASSERT_TRUE(hold);
+            ASSERT_TRUE(hold->Waiting());
+            QString shown;
+            QStringList entries;
+            int lowestRow = 0;
+            const support::WhenTrue close(
+                [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
+                [&] {
+                    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                    shown = menu->objectName();
+                    for (QAction* a : menu->actions())
+                        if (a->isVisible() && !a->isSeparator()) entries << a->objectName();
+                    lowestRow = support::LowestMenuRow(menu);
+                    menu->close();
+                });
+            hold->TimeUp(); // the second has passed; the menu runs until it is closed
+            EXPECT_EQ(shown, c.menu);
+            EXPECT_EQ(entries, c.entries);
+            EXPECT_GE(lowestRow, ui::kTouchMenuRow) << "each row a finger high";
+            support::ReleaseAt(pressed, &p, at);
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            EXPECT_EQ(ui::ChosenItem(tree), Node(tree, c.path));
+        }
+    }
+    ui::SetScreenSizeOverride(QSize(1024, 768));
+}
+
+// The question the program shows for the recording notifier's question,
+// answered as the notifier answers; a picture of the page under it is kept
+// once.
+class LibraryQuestion : public LibraryPage {
+  protected:
+    void ShowQuestionBoxes(const QString& picture = {}) {
+        notifier.whileOpen = [this, picture] {
+            const support::WhenTrue answer(
+                [] { return qobject_cast<ui::TfrmMsgDlg*>(QApplication::activeModalWidget()) != nullptr; },
+                [this, picture] {
+                    auto* box = qobject_cast<ui::TfrmMsgDlg*>(QApplication::activeModalWidget());
+                    ++boxes;
+                    if (!picture.isEmpty() && boxes == 1) SaveUnder(box, picture);
+                    support::TouchCentre(notifier.answer == ui::kIdYes ? box->imgYES : box->imgNO);
+                });
+            ui::RunMsgDlg(notifier.texts.last());
+            if (const auto meanwhile = std::exchange(whileAsked, nullptr)) meanwhile();
+        };
+    }
+    // The page with the box over it, as the screen shows them.
+    void SaveUnder(QWidget* box, const QString& name) {
+        QWidget* page = OpenedPage();
+        QImage shot = page->grab().toImage();
+        QPainter painter(&shot);
+        painter.drawImage(page->mapFromGlobal(box->mapToGlobal(QPoint(0, 0))), box->grab().toImage());
+        painter.end();
+        ASSERT_TRUE(shot.save(support::BuildPath(LIBRARY_ARTIFACT_DIR) + "/" + name));
+    }
+    int boxes = 0;
+    std::function<void()> whileAsked; // runs once while the next question is open, after its box
+};
+
+// A tap on another video while the editor holds changes asks whether to save
+// them while the finger is still down (the tree chooses on the press): the
+// held touch's second then runs out with the question answered, and no menu
+// opens, over the question or after it, on either screen. No shows the
+// tapped video and stores nothing; Yes stores what was typed and says so.
+TEST_F(LibraryQuestion, ATapOnAnotherVideoWithChangesAsksAndOpensNoMenu) {
+    struct Case {
+        QSize screen;
+        int answer;
+    };
+    const Case cases[] = {{QSize(1024, 768), ui::kIdNo},
+                          {QSize(1024, 768), ui::kIdYes},
+                          {QSize(800, 600), ui::kIdNo},
+                          {QSize(800, 600), ui::kIdYes}};
+    const QStringList columns = {"VideoName", "Director"};
+    const QStringList stored = MediaRows("Video_Info", columns, "VideoID");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1x%2, answer %3")
+                         .arg(c.screen.width())
+                         .arg(c.screen.height())
+                         .arg(c.answer)
+                         .toStdString());
+        MediaSql("update Video_Info set Director = 'A. Mariner' where VideoID = 2");
+        ui::SetScreenSizeOverride(c.screen);
+        auto& p = OpenAsInstalled<TfrmSettings_Video_new>();
+        boxes = 0;
+        ShowQuestionBoxes(
+            QString("library_save_question_%1x%2.png").arg(c.screen.width()).arg(c.screen.height()));
+        Choose(p.trvVideo, {"Movies", "Drama", "Harbour Lights"});
+        p.editDirector->setText("A. Mariner & Sons");
+        ASSERT_TRUE(p.VideoChanged);
+        notifier.answer = c.answer;
+        notifier.texts.clear();
+        p.memo->clear();
+        QWidget* viewport = p.trvVideo->viewport();
+        const QPoint at = viewport->mapTo(
+            &p, p.trvVideo->visualItemRect(Node(p.trvVideo, {"Movies", "Drama", "Demo clip"})).center());
+        int menus = 0;
+        const support::WhenTrue noMenu([] { return QApplication::activePopupWidget() != nullptr; },
+                                       [&] {
+                                           ++menus;
+                                           QApplication::activePopupWidget()->close();
+                                       });
+        QWidget* pressed = support::PressAt(&p, at);
+        ASSERT_EQ(pressed, viewport);
+        EXPECT_EQ(notifier.texts, QStringList{"Save the changes of this video?(Harbour Lights)"});
+        EXPECT_EQ(boxes, 1) << "the question was shown while the finger was down";
+        ui::HeldTouch* hold = ui::HeldTouchOf(viewport);
+        EXPECT_FALSE(hold->Waiting());
+        hold->TimeUp(); // the second has passed, the finger still down
+        support::ReleaseAt(pressed, &p, at);
+        EXPECT_EQ(menus, 0);
+        EXPECT_EQ(p.findChild<QMenu*>("popVideo"), nullptr) << "no menu was made";
+        EXPECT_EQ(p.editVideoName->text(), "Demo clip");
+        EXPECT_EQ(ui::ChosenItem(p.trvVideo), Node(p.trvVideo, {"Movies", "Drama", "Demo clip"}));
+        EXPECT_FALSE(p.VideoChanged);
+        QStringList expected = stored;
+        if (c.answer == ui::kIdYes) {
+            expected[1] = "Harbour Lights|A. Mariner & Sons";
+            EXPECT_TRUE(p.memo->toPlainText().contains("Saved.")) << p.memo->toPlainText().toStdString();
+        } else {
+            EXPECT_FALSE(p.memo->toPlainText().contains("Saved.")) << p.memo->toPlainText().toStdString();
+        }
+        EXPECT_EQ(MediaRows("Video_Info", columns, "VideoID"), expected);
+    }
+    notifier.whileOpen = nullptr;
+    ui::SetScreenSizeOverride(QSize(1024, 768));
+}
+
+// While the question whether to save the video's changes is open, nothing
+// changes the editor or the library under it: the tree's menu does not
+// open, its entries, the tool buttons and the editor's buttons do nothing,
+// another node chosen is not shown. Yes then stores the video as it was
+// shown with the question, even when a field changed meanwhile, and says so
+// once.
+TEST_F(LibraryQuestion, WhileTheSaveQuestionIsOpenNothingChangesTheEditorAndYesStoresWhatWasAsked) {
+    WritePicture("incoming/poster.jpg", Qt::yellow, QSize(100, 150));
+    using Page = TfrmSettings_Video_new;
+    struct Case {
+        const char* name;
+        std::function<void(Page&)> meanwhile;
+    };
+    const Case cases[] = {
+        {"the tree's menu asked for",
+         [](Page& p) {
+             QWidget* viewport = p.trvVideo->viewport();
+             QContextMenuEvent ask(QContextMenuEvent::Mouse, viewport->rect().center(),
+                                   viewport->mapToGlobal(viewport->rect().center()));
+             QCoreApplication::sendEvent(viewport, &ask);
+         }},
+        {"the menu's Delete video", [](Page& p) { p.imgDeleteVideoClick(); }},
+        {"the menu's Delete folder",
+         [](Page& p) {
+             Choose(p.trvVideo, {"Movies", "Drama"});
+             p.imgDeleteFolderClick();
+         }},
+        {"the menu's Add folder",
+         [](Page& p) {
+             Choose(p.trvVideo, {"Movies"});
+             const support::WhenTrue close(
+                 [] {
+                     return qobject_cast<TfrmAddFolder_Video*>(QApplication::activeModalWidget()) != nullptr;
+                 },
+                 [] { QApplication::activeModalWidget()->close(); });
+             p.imgAddFolderClick();
+         }},
+        {"another video chosen",
+         [](Page& p) {
+             Choose(p.trvVideo, {"Kids", "Tiny Robots"});
+         }},
+        {"a cover chosen", [](Page& p) { p.imgOpenPicClick(); }},
+        {"Save touched", [](Page& p) { p.imgSave_videoClick(); }},
+        {"a field changed", [](Page& p) { p.editDirector->setText("Changed meanwhile"); }},
+    };
+    const QStringList columns = {"VideoID", "CategoryID", "VideoName", "Director", "PicNetPath"};
+    const QStringList folders = MediaRows("Video_Category_def", {"ID", "Remark"}, "ID");
+    QStringList expected = MediaRows("Video_Info", columns, "VideoID");
+    expected[1] = "2|2|Harbour Lights|A. Mariner & Sons|harbour-lights.jpg";
+    ShowQuestionBoxes();
+    notifier.answer = ui::kIdYes;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        p.page->setCurrentIndex(c.tab);
-        QWidget* viewport = c.tree->viewport();
-        const QPoint at = c.tree->visualItemRect(c.tree->topLevelItem(0)).center();
-        QTest::mousePress(viewport, Qt::LeftButton, {}, at);
-        ui::HeldTouch* hold = ui::HeldTouchOf(viewport);
-        ASSERT_TRUE(hold);
-        ASSERT_TRUE(hold->Waiting());
-        QString shown;
-        const support::WhenTrue close(
-            [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
-            [&] {
-                QWidget* menu = QApplication::activePopupWidget();
-                shown = menu->objectName();
-                menu->close();
-            });
-        hold->TimeUp(); // the second has passed; the menu runs until it is closed
-        EXPECT_EQ(shown, c.menu);
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
-        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        MediaSql("update Video_Info set Director = 'A. Mariner' where VideoID = 2");
+        auto& p = Open<Page>();
+        int chooserAsked = 0;
+        p.ChooseFiles = [&](const QString&, bool, const QString&) {
+            ++chooserAsked;
+            return QStringList{Path("incoming/poster.jpg")};
+        };
+        Choose(p.trvVideo, {"Movies", "Drama", "Harbour Lights"});
+        p.editDirector->setText("A. Mariner & Sons");
+        notifier.texts.clear();
+        p.memo->clear();
+        int menus = 0;
+        const support::WhenTrue noMenu([] { return QApplication::activePopupWidget() != nullptr; },
+                                       [&] {
+                                           ++menus;
+                                           QApplication::activePopupWidget()->close();
+                                       });
+        std::optional<QString> shownMeanwhile;
+        whileAsked = [&] {
+            c.meanwhile(p);
+            shownMeanwhile = p.editVideoName->text();
+        };
+        const QPoint at =
+            p.trvVideo->visualItemRect(Node(p.trvVideo, {"Movies", "Drama", "Demo clip"})).center();
+        QTest::mouseClick(p.trvVideo->viewport(), Qt::LeftButton, {}, at);
+        whileAsked = nullptr;
+        EXPECT_EQ(notifier.texts, QStringList{"Save the changes of this video?(Harbour Lights)"})
+            << "no other question";
+        EXPECT_EQ(shownMeanwhile, QString("Harbour Lights")) << "the editor kept the video asked about";
+        EXPECT_EQ(menus, 0);
+        EXPECT_EQ(chooserAsked, 0);
+        EXPECT_EQ(MediaRows("Video_Info", columns, "VideoID"), expected);
+        EXPECT_EQ(MediaRows("Video_Category_def", {"ID", "Remark"}, "ID"), folders);
+        EXPECT_EQ(p.memo->toPlainText().count("Saved."), 1) << p.memo->toPlainText().toStdString();
+        EXPECT_FALSE(p.VideoChanged);
     }
+    notifier.whileOpen = nullptr;
+}
+
+// A delete acts on the folder or video its question named, whatever was
+// chosen or shown when the answer came.
+TEST_F(LibraryQuestion, ADeleteActsOnWhatItsQuestionNamed) {
+    using Page = TfrmSettings_Video_new;
+    struct Case {
+        const char* name;
+        QStringList chosen;
+        void (Page::*remove)();
+        std::function<void(Page&)> meanwhile;
+        QString question;
+        QStringList videosLeft;
+    };
+    // In turn: the video goes first, then its folder with what is left in it.
+    const Case cases[] = {
+        {"a video, another chosen meanwhile",
+         {"Movies", "Drama", "Demo clip"},
+         &Page::imgDeleteVideoClick,
+         [](Page& p) {
+             Choose(p.trvVideo, {"Kids", "Tiny Robots"});
+         },
+         "Delete \"Demo clip\"?",
+         {"Harbour Lights", "The Long Weekend", "Ocean Life", "Tiny Robots"}},
+        {"a folder, the online TV tab shown meanwhile",
+         {"Movies", "Drama"},
+         &Page::imgDeleteFolderClick,
+         [](Page& p) { p.page->setCurrentIndex(1); },
+         "Delete the folder \"Drama\" with its sub-folders and everything in them?",
+         {"The Long Weekend", "Ocean Life", "Tiny Robots"}},
+    };
+    const QStringList channels = MediaRows("OnlineTV_Info", {"ID", "TVName", "CategoryID"}, "ID");
+    const QStringList channelFolders = MediaRows("OnlineTV_Category_def", {"ID", "Remark"}, "ID");
+    ShowQuestionBoxes();
+    notifier.answer = ui::kIdYes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& p = Open<Page>();
+        Choose(p.trvVideo, c.chosen);
+        notifier.texts.clear();
+        whileAsked = [&] { c.meanwhile(p); };
+        (p.*c.remove)();
+        whileAsked = nullptr;
+        EXPECT_EQ(notifier.texts, QStringList{c.question});
+        EXPECT_EQ(MediaRows("Video_Info", {"VideoName"}, "VideoID"), c.videosLeft);
+        EXPECT_EQ(MediaRows("OnlineTV_Info", {"ID", "TVName", "CategoryID"}, "ID"), channels);
+        EXPECT_EQ(MediaRows("OnlineTV_Category_def", {"ID", "Remark"}, "ID"), channelFolders);
+        QStringList nodes;
+        for (QTreeWidgetItemIterator it(p.trvVideo); *it; ++it)
+            nodes << (*it)->text(0);
+        EXPECT_FALSE(nodes.contains(c.chosen.last())) << "its node went with it";
+    }
+    notifier.whileOpen = nullptr;
 }
 
 TEST_F(LibraryPage, FolderAddRenameAndDeleteThroughTheDialog) {
