@@ -210,28 +210,36 @@ TEST_F(Window, ThePlayModeMenuFollowsAndSetsTheMode) {
 
 // A touch held on a list's entry or on the player is their right-click: the
 // list's menu or the program's menu opens, and the entry touched does not
-// play.
+// play. Each row of each menu, the program's play modes too, is a finger
+// high inside the menu's frame, shown on the screen.
 TEST_F(Window, ATouchHeldOnAListOrThePlayerOpensItsMenu) {
     File(ListKind::Video, {"A", "B"});
+    File(ListKind::OnlineTV, {"News", "Sport"});
     window_->resize(1024, 600);
     window_->show();
     auto* videos = Find<QTreeWidget>("lsvVideo");
-    ASSERT_TRUE(videos);
+    auto* channels = Find<QTreeWidget>("lsvOnlineTV");
+    auto* tabs = Find<QTabWidget>("pageRight");
+    ASSERT_TRUE(videos && channels && tabs);
     struct Case {
         const char* name;
+        int tab;
         QWidget* control;
-        QPoint at;
+        QTreeWidget* list;     // the entry's, or none
         const char* firstItem; // of the menu that opens
     };
     const Case cases[] = {
-        {"an entry of the list", videos->viewport(), videos->visualItemRect(videos->topLevelItem(1)).center(),
-         "Remove current video"},
-        {"the player", Find<QWidget>("wmp"), Find<QWidget>("wmp")->rect().center(), "Address settings..."},
+        {"an entry of the video list", 0, videos->viewport(), videos, "Remove current video"},
+        {"an entry of the online TV list", 1, channels->viewport(), channels, "Remove current online TV"},
+        {"the player", 0, Find<QWidget>("wmp"), nullptr, "Address settings..."},
     };
     const qsizetype calls = player_.calls.size();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QTest::mousePress(c.control, Qt::LeftButton, {}, c.at);
+        tabs->setCurrentIndex(c.tab);
+        const QPoint at =
+            c.list ? c.list->visualItemRect(c.list->topLevelItem(1)).center() : c.control->rect().center();
+        QTest::mousePress(c.control, Qt::LeftButton, {}, at);
         ui::HeldTouch* hold = ui::HeldTouchOf(c.control);
         ASSERT_TRUE(hold);
         hold->TimeUp(); // the second has passed
@@ -239,7 +247,17 @@ TEST_F(Window, ATouchHeldOnAListOrThePlayerOpensItsMenu) {
         ASSERT_TRUE(menu);
         EXPECT_EQ(menu->actions().value(0)->text(), c.firstItem);
         EXPECT_GE(support::LowestMenuRow(menu), ui::kTouchMenuRow) << "each entry a finger high";
-        QTest::mouseRelease(c.control, Qt::LeftButton, {}, c.at);
+        for (QAction* a : menu->actions()) {
+            if (!a->menu() || !a->isVisible()) continue;
+            SCOPED_TRACE(a->text().toStdString());
+            a->menu()->popup(menu->mapToGlobal(menu->actionGeometry(a).topRight()));
+            EXPECT_GE(support::LowestMenuRow(a->menu()), ui::kTouchMenuRow) << "each entry a finger high";
+            a->menu()->close();
+        }
+        QTest::mouseRelease(c.control, Qt::LeftButton, {}, at);
+        if (c.list) {
+            EXPECT_EQ(c.list->selectedItems(), QList<QTreeWidgetItem*>{c.list->topLevelItem(1)});
+        }
         menu->close();
     }
     EXPECT_EQ(player_.calls.size(), calls) << "nothing was played";
