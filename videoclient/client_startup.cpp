@@ -8,6 +8,7 @@
 #include "core/data/database_check.h"
 #include "core/data/failure_note.h"
 #include "core/data/file_save.h"
+#include "core/data/files_with_rows.h"
 #include "core/ui/notifier.h"
 
 #include <QFile>
@@ -97,6 +98,11 @@ bool VideoClient::OpenDatabase() {
     }
     db_ = QSqlDatabase::database(kConnection, false);
     return true;
+}
+
+void VideoClient::FinishCutOffSaves() {
+    const data::UnwatchedStep startUp; // a record that cannot be finished is logged
+    data::FinishCutOffFiles(db_, {data::RootPath(QStringLiteral("Config"))});
 }
 
 void VideoClient::OpenIniFiles() {

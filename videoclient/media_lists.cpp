@@ -2,7 +2,10 @@
 
 #include "client_log.h"
 #include "core/bus/sendout_codec.h"
+#include "core/data/data_root.h"
 #include "core/data/database.h"
+#include "core/data/file_save.h"
+#include "core/data/files_with_rows.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -92,15 +95,16 @@ bool MediaList::Load() {
             qCWarning(lcClient) << Table() << q.lastError().text();
             return true; // the entries read stay usable
         }
-    if (ini_) {
-        ui::IniBatch batch(*ini_);
-        for (const int id : halfRows)
-            ini_->EraseSection(QString::number(id));
-        for (const QString& section : std::as_const(halfSections))
-            ini_->EraseSection(section);
-        if (!batch.commit()) return true;
+    if (!ini_) {
+        transaction.commit();
+        return true;
     }
-    transaction.commit();
+    ui::IniBatch batch(*ini_);
+    for (const int id : halfRows)
+        ini_->EraseSection(QString::number(id));
+    for (const QString& section : std::as_const(halfSections))
+        ini_->EraseSection(section);
+    CommitWithSections(transaction, batch); // what is left is removed again at the next start
     return true;
 }
 
@@ -144,20 +148,15 @@ std::optional<int> MediaList::Add(const QString& name, const QString& address) {
         qCWarning(lcClient) << Table() << q.lastError().text();
         return std::nullopt;
     }
+    q.finish();
     // The section is written whole, replacing whatever an earlier entry of
-    // this ID left, and saved before the row commits.
+    // this ID left.
     const QString section = QString::number(id);
-    {
-        ui::IniBatch batch(*ini_);
-        if (!ini_->EraseSection(section) || !ini_->WriteString(section, NameKey(), filed) ||
-            !ini_->WriteString(section, AddressKey(), address) || !batch.commit()) {
-            qCWarning(lcClient) << "cannot write the section of a new entry:" << ini_->FileName();
-            return std::nullopt; // the row is rolled back
-        }
-    }
-    if (!transaction.commit()) {
-        ini_->EraseSection(section);
-        return std::nullopt;
+    ui::IniBatch batch(*ini_);
+    if (!ini_->EraseSection(section) || !ini_->WriteString(section, NameKey(), filed) ||
+        !ini_->WriteString(section, AddressKey(), address) || !CommitWithSections(transaction, batch)) {
+        qCWarning(lcClient) << "cannot file a new entry:" << Table() << ini_->FileName();
+        return std::nullopt; // neither the row nor the section was written
     }
     Append(id, filed);
     return Count() - 1;
@@ -175,7 +174,7 @@ bool MediaList::WriteEntry(int index, const QString& address) {
 }
 
 bool MediaList::Remove(int index) {
-    if (index < 0 || index >= Count()) return false;
+    if (index < 0 || index >= Count() || !ini_) return false;
     const int id = At(index).id;
     data::Transaction transaction(db_);
     if (!transaction.active()) return false;
@@ -184,13 +183,18 @@ bool MediaList::Remove(int index) {
         qCWarning(lcClient) << Table() << q.lastError().text();
         return false;
     }
-    if (ini_ && !ini_->EraseSection(QString::number(id))) return false; // the row is rolled back
-    if (!transaction.commit()) return false;
+    q.finish();
+    ui::IniBatch batch(*ini_);
+    if (!ini_->EraseSection(QString::number(id)) || !CommitWithSections(transaction, batch)) {
+        qCWarning(lcClient) << "cannot remove entry" << id << "of" << Table();
+        return false; // the row and its section stay
+    }
     EraseAt(index);
     return true;
 }
 
 bool MediaList::RemoveAll() {
+    if (!ini_) return false;
     data::Transaction transaction(db_);
     if (!transaction.active()) return false;
     QSqlQuery q(db_);
@@ -198,18 +202,37 @@ bool MediaList::RemoveAll() {
         qCWarning(lcClient) << Table() << q.lastError().text();
         return false;
     }
+    q.finish();
     // The sections go with the rows: a later entry reuses the IDs from 1.
-    if (ini_) {
-        ui::IniBatch batch(*ini_);
-        for (const ListEntry& e : entries_)
-            ini_->EraseSection(QString::number(e.id));
-        if (!batch.commit()) return false;
+    ui::IniBatch batch(*ini_);
+    for (const ListEntry& e : entries_)
+        ini_->EraseSection(QString::number(e.id));
+    if (!CommitWithSections(transaction, batch)) {
+        qCWarning(lcClient) << "cannot remove the entries of" << Table();
+        return false; // the rows and their sections stay
     }
-    if (!transaction.commit()) return false;
     entries_.clear();
     bytes_.clear();
     lengths_.clear();
     selected_ = -1;
+    return true;
+}
+
+bool MediaList::CommitWithSections(data::Transaction& transaction, ui::IniBatch& batch) {
+    // The new text is written whole and flushed before the commit, which is
+    // all a full disk can stop; what follows the commit is a rename.
+    if (!batch.prepare()) return false; // the transaction rolls back
+    data::FileSet files;
+    files.Join(*ini_->PreparedWriter());
+    const std::vector<data::FileSet::Prepared> prepared = files.PreparedFiles();
+    if (!data::RecordPreparedFiles(db_, prepared) || !transaction.commit())
+        return false; // the batch drops the prepared text
+    if (!batch.commit()) {
+        qCWarning(lcClient).noquote() << Table() << "changed, but" << data::ShownPath(ini_->FileName())
+                                      << "could not be put in place: the next start puts it there";
+        return true;
+    }
+    data::ForgetPreparedFiles(db_, prepared);
     return true;
 }
 

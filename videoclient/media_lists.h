@@ -1,13 +1,16 @@
 // The video client's two lists, videos and online-TV channels. Each entry has
 // the client's own ID (a row of the list's table and a section of its ini
 // file) and a name (the section's name key), which is how the panel and the
-// client know an entry. Every change goes to the table and the ini file
-// together, as one step: the row's statement runs in a transaction, the ini
-// file is saved once (a temporary file renamed over it) before the
-// transaction commits, and a failure of either undoes both. A process killed
-// between the two leaves at most a row without its section or a section
-// without its row; Load removes such halves. The window's views follow
-// through the client's signals.
+// client know an entry. Every change of rows goes to the table and the ini
+// file together, both or neither: the rows' statements run in a transaction,
+// the ini file's new text is written whole and flushed beside the file, the
+// transaction records it (data::RecordPreparedFiles) and commits, and only
+// then is the new text put in place. A commit the database refuses (a full
+// disk) leaves the file as it was; a process killed after the commit leaves
+// the record, from which the next start puts the file in place
+// (VideoClient::FinishCutOffSaves). Load still removes halves an older
+// program left (a row without its section, a section without its row). The
+// window's views follow through the client's signals.
 #pragma once
 
 #include "core/ui/ini_file.h"
@@ -17,6 +20,10 @@
 #include <QString>
 #include <optional>
 #include <vector>
+
+namespace data {
+class Transaction;
+}
 
 namespace videoclient {
 
@@ -63,15 +70,15 @@ class MediaList {
     // file's encoding cannot hold).
     bool CanFile(const QString& name, const QString& address) const;
     // Files a new entry with the next own ID: its row and its whole section
-    // (a section an earlier entry of that ID left is replaced), as one step.
-    // Its index, or nothing when the name cannot be filed or a write failed
-    // (then nothing was written).
+    // (a section an earlier entry of that ID left is replaced), both or
+    // neither. Its index, or nothing when the name cannot be filed or a write
+    // failed (then nothing was written; a FailureWatch that lives knows why).
     std::optional<int> Add(const QString& name, const QString& address);
     // Writes the entry's name and address into its section, in one save.
     bool WriteEntry(int index, const QString& address);
-    // Deletes the entry's row and its section as one step.
+    // Deletes the entry's row and its section, both or neither.
     bool Remove(int index);
-    // Deletes every row and the sections of every entry as one step.
+    // Deletes every row and the sections of every entry, all or none.
     bool RemoveAll();
 
     int Selected() const { return selected_; }
@@ -84,6 +91,13 @@ class MediaList {
     QString AddressKey() const;
     void Append(int id, const QString& name);
     void EraseAt(int index);
+    // Ends a change of rows and sections: the batch's text is prepared beside
+    // the ini file and recorded in the transaction, which then commits, and
+    // the text is put in place. False, with neither changed, when the text
+    // cannot be written or the commit fails. Once the commit is made the
+    // change stands: a text that could not be put in place now (logged) is
+    // put there by the next start.
+    bool CommitWithSections(data::Transaction& transaction, ui::IniBatch& batch);
 
     ListKind kind_;
     QSqlDatabase db_;

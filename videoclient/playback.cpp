@@ -4,6 +4,7 @@
 #include "video_client.h"
 
 #include "client_log.h"
+#include "core/data/failure_note.h"
 #include "core/ui/notifier.h"
 
 #include <QFileInfo>
@@ -14,6 +15,15 @@
 namespace videoclient {
 
 namespace sendout = bus::sendout;
+
+namespace {
+
+// Why a change of a list failed, as the step that refused it said.
+QString ListChangeFailure(const data::FailureWatch& watch) {
+    return watch.Reason().isEmpty() ? QStringLiteral("the change could not be written") : watch.Reason();
+}
+
+} // namespace
 
 // ---- Playing an entry --------------------------------------------------------------
 
@@ -196,25 +206,33 @@ void VideoClient::FullscreenTimerTimer() {
 
 // ---- The list menus ------------------------------------------------------------------
 
-void VideoClient::RemoveCurrent(ListKind kind) {
+void VideoClient::RemoveCurrent(ListKind kind, int index) {
     MediaList& list = List(kind);
-    const int index = list.Selected();
     EnableFullscreenTimer(false);
-    if (index >= 0) {
-        const QString question = kind == ListKind::Video
-                                     ? QStringLiteral("Are you sure you want to remove current video?(%1)")
-                                     : QStringLiteral("Are you sure that remove current online TV?(%1)");
+    if (index >= 0 && index < list.Count()) {
+        const bool video = kind == ListKind::Video;
+        const QString question = video ? QStringLiteral("Are you sure you want to remove current video?(%1)")
+                                       : QStringLiteral("Are you sure that remove current online TV?(%1)");
         // The entry is known by its ID: while the box is open, the panel's
         // deletions can move it in the list or remove it.
         const int id = list.At(index).id;
-        if (ui::AskYesNoCancel(nullptr, question.arg(list.At(index).name)) == ui::kIdYes &&
-            list.IndexOfId(id) >= 0 && list.Remove(list.IndexOfId(id))) {
-            // The player stops only when it plays the entry removed.
-            if (IsPlaying(kind, id)) {
-                player_->Unload();
-                ForgetPlaying();
+        const QString name = list.At(index).name;
+        if (ui::AskYesNoCancel(nullptr, question.arg(name)) == ui::kIdYes && list.IndexOfId(id) >= 0) {
+            const data::FailureWatch watch;
+            if (list.Remove(list.IndexOfId(id))) {
+                // The player stops only when it plays the entry removed.
+                if (IsPlaying(kind, id)) {
+                    player_->Unload();
+                    ForgetPlaying();
+                }
+                emit ListChanged(kind);
+            } else {
+                ui::ShowError(
+                    (video ? QStringLiteral("The video %1 could not be removed, it stays in the list: %2")
+                           : QStringLiteral("The online TV %1 could not be removed, it stays in the "
+                                            "list: %2"))
+                        .arg(name, ListChangeFailure(watch)));
             }
-            emit ListChanged(kind);
         }
     }
     EnableFullscreenTimer(true);
@@ -224,16 +242,25 @@ void VideoClient::RemoveAll(ListKind kind) {
     MediaList& list = List(kind);
     EnableFullscreenTimer(false);
     if (list.Count() > 0) {
-        const QString question = kind == ListKind::Video
-                                     ? QStringLiteral("Are you sure you want to remove all videos?")
-                                     : QStringLiteral("Are you sure you want to remove all online TV?");
+        const bool video = kind == ListKind::Video;
+        const QString question = video ? QStringLiteral("Are you sure you want to remove all videos?")
+                                       : QStringLiteral("Are you sure you want to remove all online TV?");
         const bool playingHere = playingID_ != 0 && playingKind_ == kind;
-        if (ui::AskYesNoCancel(nullptr, question) == ui::kIdYes && list.RemoveAll()) {
-            if (playingHere) {
-                player_->Unload();
-                ForgetPlaying();
+        if (ui::AskYesNoCancel(nullptr, question) == ui::kIdYes) {
+            const data::FailureWatch watch;
+            if (list.RemoveAll()) {
+                if (playingHere) {
+                    player_->Unload();
+                    ForgetPlaying();
+                }
+                emit ListChanged(kind);
+            } else {
+                ui::ShowError(
+                    (video ? QStringLiteral("The videos could not be removed, they stay in the list: %1")
+                           : QStringLiteral("The online TV channels could not be removed, they stay in "
+                                            "the list: %1"))
+                        .arg(ListChangeFailure(watch)));
             }
-            emit ListChanged(kind);
         }
     }
     EnableFullscreenTimer(true);

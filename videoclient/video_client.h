@@ -66,6 +66,12 @@ class VideoClient : public QObject {
 
     // Opens config/DB.db (which must exist); false with an error shown.
     bool OpenDatabase();
+    // Finishes the changes of the lists that a kill or a power cut ended
+    // between their commit and their ini file: the record config/DB.db holds
+    // puts the file in place, and what a change that never committed
+    // prepared beside the list files is dropped. After OpenDatabase, before
+    // the ini files are read.
+    void FinishCutOffSaves();
     // Opens Config/System.ini, Videolist.ini, OnlineTVList.ini and
     // MusicList.ini, creating the last two empty when missing.
     void OpenIniFiles();
@@ -110,8 +116,11 @@ class VideoClient : public QObject {
     void ClickOnlineTV();
     // Selects an entry (as a click on the view does) and runs the click action.
     void ActivateEntry(ListKind kind, int index);
-    // The list menus' remove commands; each asks first.
-    void RemoveCurrent(ListKind kind);
+    // The list menus' remove commands; each asks first, and says why when
+    // the list could not be changed (the entries then stay). RemoveCurrent
+    // removes the entry at index, the one the window shows chosen; with none
+    // (-1) it does nothing.
+    void RemoveCurrent(ListKind kind, int index);
     void RemoveAll(ListKind kind);
     // Pauses the player when it plays (before the tray's menu shows).
     void PauseIfPlaying();

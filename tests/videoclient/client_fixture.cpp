@@ -89,8 +89,6 @@ void FakePlayer::Fail(const QString& reason) {
     emit CannotPlay(target, reason);
 }
 
-// ---- Notifier -------------------------------------------------------------------
-
 // ---- Fixture --------------------------------------------------------------------
 
 void ClientTest::SetUp() {
@@ -107,6 +105,11 @@ void ClientTest::SetUp() {
                        .arg(share_));
     bus::SetLocalAddressOverride({QStringLiteral("127.0.0.20")});
     ui::SetNotifier(&notifier_);
+    MakeClient();
+}
+
+void ClientTest::MakeClient() {
+    client_.reset(); // its connection closed before the new one opens it
     client_ = std::make_unique<videoclient::VideoClient>(&player_);
     client_->Bus().SetTransmit([this](const std::vector<uint8_t>& d) {
         Sent s;
@@ -121,6 +124,11 @@ void ClientTest::SetUp() {
         s.payload.assign(d.begin() + 25, d.end() - 2);
         sent_.push_back(s);
     });
+}
+
+bool ClientTest::StartAgain() {
+    MakeClient();
+    return Start();
 }
 
 void ClientTest::TearDown() {
@@ -138,6 +146,7 @@ void ClientTest::WriteSystemIni(const QString& text) {
 
 bool ClientTest::Start() {
     if (!client_->OpenDatabase()) return false;
+    client_->FinishCutOffSaves();
     client_->OpenIniFiles();
     client_->CreateOnlineTVTable();
     client_->LoadLists();

@@ -77,8 +77,11 @@ class ClientTest : public ::testing::Test {
     // Writes Config/System.ini before Start (the default: the client's
     // address, its loopback address and a share for //nas/videos).
     void WriteSystemIni(const QString& text);
-    // Runs the start-up steps up to the lists and the address.
+    // Runs the start-up steps up to the lists and the address, as the
+    // program does.
     bool Start();
+    // The client ended and started again on the same data root (Start).
+    bool StartAgain();
     // A frame from the panel to the client (or to target), as accepted. With
     // datagramBytes, only that many bytes of the datagram arrive.
     void Receive(uint16_t op, const std::vector<uint8_t>& payload, uint8_t targetSubnet = kSubnet,
@@ -92,6 +95,9 @@ class ClientTest : public ::testing::Test {
     QString Ini(const QString& file, const QString& section, const QString& key) const;
     QStringList Sections(const QString& file) const;
     QList<int> Ids(const QString& table) const;
+
+    // A new client (the old one ended), its frames caught in sent_.
+    void MakeClient();
 
     QTemporaryDir dir_;
     QString root_;

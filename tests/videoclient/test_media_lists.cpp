@@ -4,8 +4,11 @@
 // key) is removed when the lists are loaded.
 #include "client_fixture.h"
 
+#include "core/bus/sendout_codec.h"
 #include "core/ui/ini_file.h"
+#include "tests/support/full_database_disk.h"
 
+#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -104,5 +107,142 @@ TEST_F(MediaLists, AnEntryIsItsRowAndItsWholeSectionOrNothing) {
     EXPECT_TRUE(Ids("OnlineTVListNeeded").isEmpty());
     EXPECT_TRUE(Sections("OnlineTVList.ini").isEmpty());
 }
+
+// ---- A refused commit ------------------------------------------------------------------
+
+// Each change of a list (the window's removes, the panel's deletes and a new
+// entry it sends) on a database whose commit fails as on a full disk: the
+// window says why (the panel is answered failed), and after a restart both
+// lists are what they were, in the database and in the ini files.
+using Panel = std::function<void(const bus::sendout::Bytes& request)>;
+struct RefusedCase {
+    const char* name;
+    // The change, made on the client or sent by the panel.
+    std::function<void(videoclient::VideoClient& client, const Panel& panel)> change;
+    QString box;               // the window's line; empty where the panel asked
+    bus::sendout::Bytes reply; // to the panel; empty where the window asked
+    friend void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RefusedCommit : public MediaLists, public testing::WithParamInterface<RefusedCase> {
+  protected:
+    void SetUp() override {
+        ClientTest::SetUp();
+        disk_.emplace(); // before the client's connection opens
+        ASSERT_TRUE(Start());
+    }
+    void TearDown() override {
+        ClientTest::TearDown();
+        disk_.reset(); // after the connection it served
+    }
+    // A list as a start finds it: rows, and each section's keys, a line each.
+    std::string Stored(ListKind kind) const {
+        const bool video = kind == ListKind::Video;
+        const QString file = video ? "Videolist.ini" : "OnlineTVList.ini";
+        QStringList stored;
+        for (const int id : Ids(video ? "VideoListNeeded" : "OnlineTVListNeeded"))
+            stored << QStringLiteral("row %1").arg(id);
+        for (const QString& section : Sections(file))
+            stored << QStringLiteral("[%1] %2 %3")
+                          .arg(section, Ini(file, section, video ? "VideoName" : "Name"),
+                               Ini(file, section, video ? "VideoPath" : "URL"));
+        return stored.join('\n').toStdString();
+    }
+    std::optional<support::FullDatabaseDisk> disk_;
+};
+
+TEST_P(RefusedCommit, ChangesNeitherRowsNorSectionsAndSaysWhy) {
+    const RefusedCase& c = GetParam();
+    File(ListKind::Video, {"Kept", "Other"});
+    File(ListKind::OnlineTV, {"News", "Sport"});
+    const std::string videos = Stored(ListKind::Video), channels = Stored(ListKind::OnlineTV);
+    const std::string videoFile = ReadFile("config/Videolist.ini").toStdString();
+    const std::string channelFile = ReadFile("config/OnlineTVList.ini").toStdString();
+    const auto shown = [this](ListKind kind) { return Names(kind).join('|').toStdString(); };
+    notifier_.answer = ui::kIdYes;
+    notifier_.texts.clear();
+    sent_.clear();
+
+    disk_->Arm();
+    c.change(*client_, [this](const bus::sendout::Bytes& request) { ReceiveSendOut(request); });
+    EXPECT_TRUE(disk_->Failed()) << "the commit was not refused";
+    disk_->Disarm();
+
+    if (!c.box.isEmpty()) {
+        // After the question.
+        EXPECT_EQ(notifier_.texts.value(1).toStdString(), c.box.toStdString())
+            << notifier_.texts.join('\n').toStdString();
+    } else {
+        ASSERT_EQ(sent_.size(), 1u);
+        EXPECT_EQ(sent_[0].payload, c.reply);
+        EXPECT_TRUE(notifier_.texts.isEmpty()) << notifier_.texts.join('\n').toStdString();
+    }
+    EXPECT_EQ(shown(ListKind::Video), "Kept|Other");
+    EXPECT_EQ(shown(ListKind::OnlineTV), "News|Sport");
+
+    ASSERT_TRUE(StartAgain());
+    EXPECT_EQ(shown(ListKind::Video), "Kept|Other");
+    EXPECT_EQ(shown(ListKind::OnlineTV), "News|Sport");
+    EXPECT_EQ(Stored(ListKind::Video), videos);
+    EXPECT_EQ(Stored(ListKind::OnlineTV), channels);
+    EXPECT_EQ(ReadFile("config/Videolist.ini").toStdString(), videoFile);
+    EXPECT_EQ(ReadFile("config/OnlineTVList.ini").toStdString(), channelFile);
+    EXPECT_EQ(QDir(Path("config"))
+                  .entryList({"*.tessaro-save-*"}, QDir::Files | QDir::Hidden)
+                  .join(' ')
+                  .toStdString(),
+              "")
+        << "a prepared list file left behind";
+}
+
+using bus::sendout::DeleteRequest;
+using bus::sendout::SendItemRequest;
+const bus::sendout::Bytes kDeleteFailed{0, 5, 0, 10, 0xF5};
+
+INSTANTIATE_TEST_SUITE_P(
+    MediaLists, RefusedCommit,
+    testing::Values(
+        RefusedCase{
+            "TheWindowRemovesAVideo",
+            [](videoclient::VideoClient& client, const Panel&) { client.RemoveCurrent(ListKind::Video, 0); },
+            "The video Kept could not be removed, it stays in the list: database or disk is full",
+            {}},
+        RefusedCase{
+            "TheWindowRemovesAChannel",
+            [](videoclient::VideoClient& client, const Panel&) {
+                client.RemoveCurrent(ListKind::OnlineTV, 1);
+            },
+            "The online TV Sport could not be removed, it stays in the list: database or disk is full",
+            {}},
+        RefusedCase{"TheWindowRemovesAllVideos",
+                    [](videoclient::VideoClient& client, const Panel&) { client.RemoveAll(ListKind::Video); },
+                    "The videos could not be removed, they stay in the list: database or disk is full",
+                    {}},
+        RefusedCase{
+            "TheWindowRemovesAllChannels",
+            [](videoclient::VideoClient& client, const Panel&) { client.RemoveAll(ListKind::OnlineTV); },
+            "The online TV channels could not be removed, they stay in the list: database or disk is "
+            "full",
+            {}},
+        RefusedCase{"ThePanelDeletesAVideo",
+                    [](videoclient::VideoClient&, const Panel& panel) {
+                        panel(Encode(DeleteRequest{0, "Kept", 0}));
+                    },
+                    {},
+                    kDeleteFailed},
+        RefusedCase{"ThePanelDeletesAllChannels",
+                    [](videoclient::VideoClient&, const Panel& panel) {
+                        panel(Encode(DeleteRequest{1, "", 3}));
+                    },
+                    {},
+                    kDeleteFailed},
+        RefusedCase{"ThePanelSendsANewChannel",
+                    [](videoclient::VideoClient&, const Panel& panel) {
+                        panel(Encode(SendItemRequest{9, bus::sendout::kActionQueue, 1,
+                                                     "http://tv.example/new", "New", 0, 0, 0, 0, 0, 3}));
+                    },
+                    {},
+                    bus::sendout::Bytes{0, 11, 0, 8, 0, 0, 0, 9, 0xF5, 100, 3}}),
+    [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -262,21 +262,19 @@ TEST_F(Playback, RemovingTheCurrentVideoAsksFirst) {
     client_->StartTimers();
     client_->ActivateEntry(ListKind::Video, 0);
     notifier_.answer = ui::kIdNo;
-    client_->RemoveCurrent(ListKind::Video);
+    client_->RemoveCurrent(ListKind::Video, 0);
     EXPECT_EQ(notifier_.texts.last(), "Are you sure you want to remove current video?(A)");
     EXPECT_EQ(client_->List(ListKind::Video).Count(), 2);
     EXPECT_TRUE(client_->FullscreenTimerOn());
 
     notifier_.answer = ui::kIdYes;
-    client_->List(ListKind::Video).Select(1); // B is selected, A plays
     player_.calls.clear();
-    client_->RemoveCurrent(ListKind::Video);
+    client_->RemoveCurrent(ListKind::Video, 1); // B is chosen, A plays
     EXPECT_EQ(Ids("VideoListNeeded"), QList<int>{1});
     EXPECT_EQ(Sections("Videolist.ini"), QStringList{"1"});
     EXPECT_TRUE(player_.calls.isEmpty()); // the entry removed does not play
 
-    client_->List(ListKind::Video).Select(0);
-    client_->RemoveCurrent(ListKind::Video);
+    client_->RemoveCurrent(ListKind::Video, 0);
     EXPECT_EQ(player_.calls, QStringList{"unload"});
     EXPECT_TRUE(client_->FullscreenTimerOn());
 }
@@ -285,7 +283,7 @@ TEST_F(Playback, RemovingTheCurrentVideoAsksFirst) {
 // on Yes is still the one asked about.
 struct RemoveWhileAskingCase {
     std::string name;
-    int selected; // of A, B, C
+    int chosen; // of A, B, C
     QByteArray deletedMeanwhile;
     QList<int> idsAfter; // A 1, B 2, C 3
     QStringList namesAfter;
@@ -297,11 +295,10 @@ class RemoveWhileAsking : public Playback, public ::testing::WithParamInterface<
 TEST_P(RemoveWhileAsking, RemovesTheEntryAskedAbout) {
     const RemoveWhileAskingCase& c = GetParam();
     File(ListKind::Video, {"A", "B", "C"});
-    client_->List(ListKind::Video).Select(c.selected);
     notifier_.whileOpen = [&] {
         ReceiveSendOut(bus::sendout::Encode(bus::sendout::DeleteRequest{0, c.deletedMeanwhile, 0}));
     };
-    client_->RemoveCurrent(ListKind::Video);
+    client_->RemoveCurrent(ListKind::Video, c.chosen);
     notifier_.whileOpen = {};
     EXPECT_EQ(Ids("VideoListNeeded"), c.idsAfter);
     QStringList names;

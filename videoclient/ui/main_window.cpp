@@ -173,7 +173,7 @@ TfrmMainVideoClient::TfrmMainVideoClient(VideoClient& client, QWidget* parent)
         const bool video = kind == ListKind::Video;
         menu->addAction(video ? QStringLiteral("Remove current video")
                               : QStringLiteral("Remove current online TV"),
-                        this, [this, kind] { client_.RemoveCurrent(kind); });
+                        this, [this, kind] { client_.RemoveCurrent(kind, client_.List(kind).Selected()); });
         menu->addSeparator();
         menu->addAction(video ? QStringLiteral("Remove all video") : QStringLiteral("Remove all "), this,
                         [this, kind] { client_.RemoveAll(kind); });

@@ -282,6 +282,7 @@ int RunVidalko(int argc, char** argv) {
     TfrmMainVideoClient window(client);
     ui::StartupMark("window made");
     if (!client.OpenDatabase()) return kExitDatabase;
+    client.FinishCutOffSaves();
     client.OpenIniFiles();
     client.CreateOnlineTVTable();
     ui::StartupMark("database and ini files");
