@@ -5,6 +5,7 @@
 #include "client_fixture.h"
 
 #include "core/bus/sendout_codec.h"
+#include "core/ui/chosen_row.h"
 #include "core/ui/held_touch.h"
 #include "tests/support/touch.h"
 #include "videoclient/client_log.h"
@@ -44,6 +45,20 @@ class Window : public ClientTest {
     template <class T> T* Find(const char* name) const {
         return window_->findChild<T*>(QString::fromLatin1(name));
     }
+    // A touch on an entry of a list, as a finger gives it (the window shown).
+    void TouchEntry(QTreeWidget* list, int row) {
+        if (!window_->isVisible()) {
+            window_->resize(1024, 600);
+            window_->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        }
+        Find<QTabWidget>("pageRight")->setCurrentIndex(list->objectName() == "lsvOnlineTV" ? 1 : 0);
+        QTreeWidgetItem* item = list->topLevelItem(row);
+        ASSERT_TRUE(item);
+        ASSERT_TRUE(list->isVisible());
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    }
     QStringList StatusTexts() const {
         QStringList texts;
         for (QLabel* l : window_->statusBar()->findChildren<QLabel*>())
@@ -63,8 +78,8 @@ TEST_F(Window, ListsTotalsAndStatusFollowTheClient) {
     EXPECT_EQ(Find<QLabel>("lblTotal_Video")->text(), "2");
     EXPECT_EQ(Find<QLabel>("lblTotal_Video")->textFormat(), Qt::PlainText);
 
-    // A click on an entry plays it; the status bar names it as plain text.
-    emit videos->itemClicked(videos->topLevelItem(1), 0);
+    // A touch on an entry plays it; the status bar names it as plain text.
+    TouchEntry(videos, 1);
     EXPECT_EQ(player_.calls.last(), "load " + share_ + "/<b>B</b>.mp4");
     EXPECT_TRUE(StatusTexts().contains("Current Name:<b>B</b>"));
     EXPECT_TRUE(StatusTexts().contains("Subnet ID:1 Device ID:60"));
@@ -78,6 +93,81 @@ TEST_F(Window, ListsTotalsAndStatusFollowTheClient) {
     EXPECT_EQ(Find<QTabWidget>("pageRight")->currentIndex(), 1);
     EXPECT_EQ(Find<QTreeWidget>("lsvOnlineTV")->topLevelItemCount(), 1);
     EXPECT_EQ(Find<QLabel>("lblTotal_OnlineTV")->text(), "1");
+}
+
+// The lists are touch lists: a touch on an entry chooses and plays it and
+// gives the list no focus; the list menu's remove acts on the entry shown
+// chosen (one a held touch chose, not the one playing), and once the list is
+// filled again after a remove no entry is chosen, so the remove acts on
+// nothing, also with the view's focus mark put on an entry.
+TEST_F(Window, AListsActionsTakeTheEntryShownChosenAndNoneAfterARemove) {
+    File(ListKind::Video, {"A", "B", "C"});
+    File(ListKind::OnlineTV, {"A", "B", "C"});
+    struct Case {
+        ListKind kind;
+        const char* list;
+        const char* remove; // the menu's entry
+        const char* table;
+        QString question; // with "%1" for the entry's name
+    };
+    const Case cases[] = {
+        {ListKind::Video, "lsvVideo", "Remove current video", "VideoListNeeded",
+         "Are you sure you want to remove current video?(%1)"},
+        {ListKind::OnlineTV, "lsvOnlineTV", "Remove current online TV", "OnlineTVListNeeded",
+         "Are you sure that remove current online TV?(%1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        auto* list = Find<QTreeWidget>(c.list);
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->focusPolicy(), Qt::NoFocus);
+        QAction* remove = nullptr;
+        for (QAction* a : list->findChild<QMenu*>()->actions())
+            if (a->text() == c.remove) remove = a;
+        ASSERT_TRUE(remove);
+
+        // A touch chooses and plays, and leaves the list without focus.
+        TouchEntry(list, 0);
+        EXPECT_EQ(ui::ChosenRow(list), 0);
+        EXPECT_FALSE(list->hasFocus());
+        EXPECT_NE(QApplication::focusWidget(), list);
+        const QString playing = player_.calls.last();
+
+        // A touch held on C chooses it: the remove asks about C, not A.
+        const QPoint at = list->visualItemRect(list->topLevelItem(2)).center();
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+        ui::HeldTouchOf(list->viewport())->TimeUp();
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+        if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+        EXPECT_FALSE(list->hasFocus());
+        ASSERT_EQ(ui::ChosenRow(list), 2);
+        notifier_.answer = ui::kIdYes;
+        remove->trigger();
+        EXPECT_EQ(notifier_.texts.last().toStdString(), c.question.arg("C").toStdString());
+        EXPECT_EQ(Ids(c.table), (QList<int>{1, 2}));
+        ASSERT_EQ(list->topLevelItemCount(), 2);
+        EXPECT_EQ(player_.calls.last().toStdString(), playing.toStdString()) << "the entry playing plays on";
+
+        // The list filled again shows A still chosen, as it plays; removed,
+        // the list shows none, and the remove then acts on nothing, whatever
+        // entry the view's focus mark lies on.
+        EXPECT_EQ(ui::ChosenRow(list), 0);
+        remove->trigger();
+        EXPECT_EQ(notifier_.texts.last().toStdString(), c.question.arg("A").toStdString());
+        ASSERT_EQ(list->topLevelItemCount(), 1);
+        EXPECT_EQ(ui::ChosenRow(list), -1);
+        EXPECT_TRUE(list->selectedItems().isEmpty());
+        const qsizetype asked = notifier_.texts.size();
+        for (const bool focusMark : {false, true}) {
+            SCOPED_TRACE(focusMark ? "with a focus mark" : "without a mark");
+            if (focusMark)
+                list->selectionModel()->setCurrentIndex(list->model()->index(0, 0),
+                                                        QItemSelectionModel::NoUpdate);
+            remove->trigger();
+            EXPECT_EQ(notifier_.texts.size(), asked) << notifier_.texts.last().toStdString();
+            EXPECT_EQ(Ids(c.table), QList<int>{2});
+        }
+    }
 }
 
 // The client's messages written while one lives (all are written on as before).
@@ -133,13 +223,13 @@ TEST_F(Window, AFileOrStreamThatCannotBeOpenedIsSaidInTheStatusBar) {
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
         auto* list = Find<QTreeWidget>(c.kind == ListKind::Video ? "lsvVideo" : "lsvOnlineTV");
-        emit list->itemClicked(list->topLevelItem(0), 0);
+        TouchEntry(list, 0);
         window_->MakePlayerFullScreen();
         ASSERT_FALSE(window_->statusBar()->isVisible());
 
         ClientLog log;
         player_.unopenable << c.target;
-        emit list->itemClicked(list->topLevelItem(1), 0);
+        client_->ActivateEntry(c.kind, 1); // the list is hidden behind the player: the panel plays it
         player_.Fail();
         EXPECT_FALSE(window_->PlayerFullScreen());
         EXPECT_TRUE(window_->statusBar()->isVisible());

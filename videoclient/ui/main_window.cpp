@@ -62,6 +62,9 @@ QTreeWidget* MakeList(const QString& name) {
     view->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("ID")});
     view->setRootIsDecorated(false);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A touch list: no keyboard focus, so no focus mark of its own that
+    // looks chosen; the chosen entry is the selected one.
+    ui::TouchList(view);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     view->header()->setStretchLastSection(false);
     view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -163,17 +166,19 @@ TfrmMainVideoClient::TfrmMainVideoClient(VideoClient& client, QWidget* parent)
     // The player pauses before the menu shows.
     connect(popupmenu1_, &QMenu::aboutToShow, &client_, &VideoClient::PauseIfPlaying);
 
-    // The lists: a click plays, the menus remove.
+    // The lists: a click plays the entry it chose, the menus remove.
     for (ListKind kind : {ListKind::Video, ListKind::OnlineTV}) {
         QTreeWidget* view = View(kind);
-        connect(view, &QTreeWidget::itemClicked, this, [this, kind, view](QTreeWidgetItem* item) {
-            client_.ActivateEntry(kind, view->indexOfTopLevelItem(item));
+        connect(view, &QTreeWidget::itemClicked, this, [this, kind, view] {
+            if (const int chosen = ui::ChosenRow(view); chosen >= 0) client_.ActivateEntry(kind, chosen);
         });
         auto* menu = ui::MakeTouchMenu(view);
         const bool video = kind == ListKind::Video;
+        // The entry removed is the one the list shows chosen (a touch held
+        // on an entry chooses it), none when none is.
         menu->addAction(video ? QStringLiteral("Remove current video")
                               : QStringLiteral("Remove current online TV"),
-                        this, [this, kind] { client_.RemoveCurrent(kind, client_.List(kind).Selected()); });
+                        this, [this, kind, view] { client_.RemoveCurrent(kind, ui::ChosenRow(view)); });
         menu->addSeparator();
         menu->addAction(video ? QStringLiteral("Remove all video") : QStringLiteral("Remove all "), this,
                         [this, kind] { client_.RemoveAll(kind); });
@@ -332,8 +337,9 @@ bool TfrmMainVideoClient::WindowMaximized() const {
 
 void TfrmMainVideoClient::MaximizeAndFocusPlayer() {
     showMaximized();
+    // The player takes the keys (Esc leaves full screen through the window);
+    // the lists take no focus, which would put a mark on their first entry.
     player_->setFocus();
-    lsvVideo_->setFocus();
 }
 
 void TfrmMainVideoClient::MakePlayerFullScreen() {
