@@ -161,7 +161,9 @@ void TfrmNotice::imgNext_SubjectClick() {
 void TfrmNotice::imgMakeAsUnreadClick() {
     const std::optional<int> id = notices->ChosenKey();
     if (!id || notices->Mark(*id) != kRead) return;
-    if (Write([&] { return info::MarkNotice(Context().Database(), *id, false); }))
+    if (Write([&] { return info::MarkNotice(Context().Database(), *id, false); },
+              Context().Text("Notices", "UnreadFailed",
+                             QStringLiteral("The notice could not be marked unread."))))
         notices->SetMark(*id, kUnread);
 }
 

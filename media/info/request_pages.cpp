@@ -145,7 +145,8 @@ void TfrmRequests::imgSendRequestClick() {
         return;
     }
     const int kind = cbo->currentData().toInt();
-    if (!Write([&] { return info::InsertRequest(Context().Database(), member_.tables, kind).has_value(); }))
+    if (!Write([&] { return info::InsertRequest(Context().Database(), member_.tables, kind).has_value(); },
+               Context().Text("Requests", "SendFailed", QStringLiteral("The request could not be sent."))))
         return;
     ShowRequests();
 }
@@ -163,6 +164,8 @@ void TfrmRequests::imgCancelRequestClick() {
     if (Context().Notify().YesNoCancel(this, question, windowTitle()) != ui::kIdYes) return;
     // A cancel that fails leaves the row as it was; one that succeeded shows
     // the row as stored, still chosen.
-    if (!Write([&] { return info::CancelRequest(Context().Database(), member_.tables, *id); })) return;
+    if (!Write([&] { return info::CancelRequest(Context().Database(), member_.tables, *id); },
+               Context().Text("Requests", "CancelFailed", QStringLiteral("The cancel failed."))))
+        return;
     requests->RefillChoosing(*id);
 }

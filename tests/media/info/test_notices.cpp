@@ -166,7 +166,7 @@ TEST_F(Notices, OnADatabaseThatRefusesReadingSaysNothingAndTheWritesAskedForSayW
              Choose(p, 1); // Lift service, read
              Click(p.lblMakeAsUnread);
          },
-         "Lift service", "1.The save failed: attempt to write a readonly database"},
+         "Lift service", "1.The notice could not be marked unread: attempt to write a readonly database"},
         {"delete",
          [this](TfrmNotice& p) {
              Choose(p, 1);

@@ -1,12 +1,16 @@
 // The request pages, each of the four on its own tables: sending (a kind is
-// needed), the list, and the rules of cancelling.
+// needed), the list, and the rules of cancelling; and the community pages'
+// writes on a full disk, each saying which action failed.
 #include "info_test.h"
 
 #include "core/page/record_list.h"
+#include "media/info/notices.h"
 #include "media/info/request_pages.h"
 #include "media/info/request_store.h"
+#include "tests/support/full_disk.h"
 
 #include <QComboBox>
+#include <functional>
 
 using namespace infotest;
 
@@ -15,6 +19,14 @@ namespace {
 class Requests : public InfoTest {
   protected:
     template <class P> void SendAndCancel();
+    // A request page with its first kind chosen, and the request in that
+    // place of the log (none for 0).
+    template <class P> P& OpenWithKind(int row) {
+        auto& p = Open<P>();
+        p.cbo->setCurrentIndex(0);
+        if (row > 0) TouchCell(p.lsv, row, TfrmRequests::kKind);
+        return p;
+    }
     QStringList Log(const info::RequestTables& t) const {
         return Rows(QString::fromLatin1(t.log), {"ID", "ServiceID", "StatusID"}, "ID");
     }
@@ -147,6 +159,63 @@ TEST_F(Requests, StoreRefusesUnknownKindsAndListsOnlyKnownOnes) {
     EXPECT_TRUE(info::CancelRequest(db, info::kServiceTables, 2));
     EXPECT_FALSE(info::CancelRequest(db, info::kServiceTables, 2));
     EXPECT_FALSE(info::CancelRequest(db, info::kServiceTables, 77));
+}
+
+// On a full disk each write a touch starts on the request and notice pages
+// changes nothing and says, in the memo box, which action failed and why:
+// a cancel is no save.
+TEST_F(Requests, OnAFullDiskEachWriteSaysWhichActionFailed) {
+    Sql("insert into Community_Service_Log_Of_Request(ServiceID,StatusID,Remark) values(1,3,'')");
+    Sql("insert into Community_LessonsSchedules_Log_of_Request(ServiceID,StatusID,Remark) values(1,3,'')");
+    Sql("insert into Community_Notice(ID,Subject,Content,Status) values(2,'Lift service','Closed',1)");
+    struct Case {
+        const char* name;
+        std::function<page::Page&()> open; // the page, its row chosen
+        std::function<void(page::Page&)> touch;
+        const char* line;
+    };
+    const auto notice = [this]() -> page::Page& {
+        auto& p = Open<TfrmNotice>();
+        TouchCell(p.lsv, 2, TfrmNotice::kSubject); // Lift service, read
+        return p;
+    };
+    const auto send = [](page::Page& p) { Click(static_cast<TfrmRequests&>(p).imgSendRequest); };
+    const auto cancel = [](page::Page& p) { Click(static_cast<TfrmRequests&>(p).imgCancelRequest); };
+    const Case cases[] = {
+        {"SendService", [this]() -> page::Page& { return OpenWithKind<TfrmService>(0); }, send,
+         "1.The request could not be sent: %1"},
+        {"CancelService", [this]() -> page::Page& { return OpenWithKind<TfrmService>(1); }, cancel,
+         "1.The cancel failed: %1"},
+        {"CancelLesson", [this]() -> page::Page& { return OpenWithKind<TfrmLessonsSchedules>(1); }, cancel,
+         "1.The cancel failed: %1"},
+        {"MakeANoticeUnread", notice,
+         [](page::Page& p) { Click(static_cast<TfrmNotice&>(p).imgMakeAsUnread); },
+         "1.The notice could not be marked unread: %1"},
+        {"DeleteANotice", notice, [](page::Page& p) { Click(static_cast<TfrmNotice&>(p).imgDelete); },
+         "1.The delete failed: %1"},
+    };
+    const auto stored = [this] {
+        return Rows("Community_Service_Log_Of_Request", {"ID", "ServiceID", "StatusID"}, "ID") +
+               Rows("Community_LessonsSchedules_Log_of_Request", {"ID", "ServiceID", "StatusID"}, "ID") +
+               Rows("Community_Notice", {"ID", "Status"}, "ID");
+    };
+    const QStringList before = stored();
+    notifier.answer = ui::kIdYes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page::Page& p = c.open();
+        auto* memo = p.findChild<QPlainTextEdit*>("memo");
+        ASSERT_TRUE(memo);
+        memo->clear();
+        {
+            const support::FullDisk full;
+            c.touch(p);
+        }
+        // SQLite's words for a journal that cannot grow.
+        EXPECT_EQ(MemoTop(memo).toStdString(), QString(c.line).arg("disk I/O error").toStdString());
+        EXPECT_EQ(stored(), before);
+        p.close();
+    }
 }
 
 } // namespace
