@@ -50,8 +50,8 @@ QTableWidget* MakeStringGrid(QWidget* parent, const QString& name, const QRect& 
     QFont font("Arial");
     font.setPixelSize(pixelSize);
     grid->setFont(font);
-    grid->setRowCount(2); // the header and one empty row
     SetGridHeader(grid, {});
+    FillGridRows(grid, {}); // one empty row
     return grid;
 }
 
@@ -166,6 +166,9 @@ void FillGridRows(QTableWidget* grid, const std::vector<GridRow>& rows) {
         for (int c = 1; c < grid->columnCount(); ++c) {
             QTableWidgetItem* item = GridCell(row ? row->cells.value(c - 1) : QString());
             if (row && c == 1) item->setData(kKeyRole, row->key);
+            // The empty row of a list without rows stands for no record: it
+            // cannot be chosen, so it never shows highlighted as if it were one.
+            if (!row) item->setFlags(Qt::ItemIsEnabled);
             grid->setItem(r, c, item);
         }
     }
@@ -195,6 +198,9 @@ int GridFilledRows(const QTableWidget* grid) {
 
 void ChooseGridRow(QTableWidget* grid, int row) {
     if (row < 1 || row >= grid->rowCount()) return;
+    // A row that cannot be chosen (the empty row of a list without rows)
+    // leaves none chosen, without a focus mark either.
+    if (!(grid->model()->flags(grid->model()->index(row, 1)) & Qt::ItemIsSelectable)) return ChooseNone(grid);
     grid->setCurrentCell(row, 1);
     grid->selectRow(row);
 }

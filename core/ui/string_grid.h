@@ -53,7 +53,9 @@ bool GridHasTicks(const QTableWidget* grid);
 int GridTickRowHeight(const QTableWidget* grid);
 
 // Rows 1..: the texts of columns 1.. of each row, and one empty row when
-// there is none. Each row's item data (Qt::UserRole of column 1) is its key.
+// there is none, which cannot be chosen (it shows no highlight, and a touch
+// on it chooses nothing). Each row's item data (Qt::UserRole of column 1) is
+// its key.
 struct GridRow {
     int key = 0;
     QStringList cells; // columns 1..
@@ -69,7 +71,8 @@ bool GridRowKey(const QTableWidget* grid, int row, int* key);
 // The filled rows (the empty row of an empty list is not counted).
 int GridFilledRows(const QTableWidget* grid);
 
-// Chooses a row (column 1) and shows it.
+// Chooses a row (column 1) and shows it; the empty row of a list without
+// rows leaves none chosen.
 void ChooseGridRow(QTableWidget* grid, int row);
 // The row arrows: the row above or below the chosen one, never the header.
 void MoveGridRow(QTableWidget* grid, int step);
