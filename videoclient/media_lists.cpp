@@ -225,7 +225,9 @@ bool MediaList::CommitWithSections(data::Transaction& transaction, ui::IniBatch&
     data::FileSet files;
     files.Join(*ini_->PreparedWriter());
     const std::vector<data::FileSet::Prepared> prepared = files.PreparedFiles();
-    if (!data::RecordPreparedFiles(db_, prepared) || !transaction.commit())
+    // The commit is on the disk before the file is put in place (a power
+    // cut keeps both or neither).
+    if (!data::RecordPreparedFiles(db_, prepared) || !data::CommitBeforeFiles(transaction, db_))
         return false; // the batch drops the prepared text
     if (!batch.commit()) {
         qCWarning(lcClient).noquote() << Table() << "changed, but" << data::ShownPath(ini_->FileName())
