@@ -1,30 +1,49 @@
-// tessaro-mkdb: creates a fresh data root's databases from the base schema and
-// runs the start-up upgrade on them.
+// tessaro-mkdb: makes the databases of a data root from the base schema and
+// runs the start-up upgrade on them, keeping every database it is not asked
+// to make.
 //
-//   tessaro-mkdb --root DIR [--force] [--video-client] [--security-pin-file FILE]
-//                [--settings-pin-file FILE]
+//   tessaro-mkdb --root DIR [FILE...] [--replace FILE]... [--video-client]
+//                [--security-pin-file F] [--settings-pin-file F]
 //
-// Creates DIR/Database/DB.db and DIR/Database/Video/Video.db (with
-// --video-client also DIR/config/DB.db). --security-pin-file gives the
-// installation's first security PIN (the first line of FILE, "-" for the
-// standard input: four digits); the database keeps only its salted hash.
-// --settings-pin-file gives the first PIN of the settings area the same way
-// (without it the settings cannot be entered until a PIN is stored). Existing databases are kept unless
-// --force is given. Each database is built under a temporary name beside its
-// final one and renamed into place only when it is complete, so a run that is
-// stopped half-way leaves no database behind that the panel would take.
+// Without FILE: the panel's Database/DB.db and Database/Video/Video.db (with
+// --video-client also the video client's config/DB.db), each made only when
+// it is missing; one that exists is kept as it is. FILE (relative to DIR, one
+// of those three) names exactly the databases to make; a named one that
+// exists is refused unless it is named with --replace, which makes a new one
+// and moves the old file (with its journal, which belongs to it) aside under
+// a new name of its own: nothing is deleted, nothing overwritten. The tool
+// says which files it made, which it kept and where an old one went.
+//
+// --security-pin-file gives the installation's first security PIN (the first
+// line of F, "-" for the standard input: four digits); the database keeps
+// only its salted hash. --settings-pin-file gives the first PIN of the
+// settings area the same way (without it the settings cannot be entered
+// until a PIN is stored). Both are for a new Database/DB.db only.
+//
+// Each database is built under a temporary name beside its final one and
+// renamed into place only when it is complete, so a run that is stopped
+// half-way leaves no database behind that a program would take.
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 #include <vector>
 
 #include "core/data/data_root.h"
 #include "core/data/database.h"
+#include "core/data/database_check.h"
 #include "core/data/password.h"
 #include "core/data/schema.h"
 #include "core/data/upgrade.h"
@@ -40,11 +59,113 @@ int Fail(const QString& text, int status = kExitFailed) {
     return status;
 }
 
-struct Target {
-    QString path;    // where the database ends up
-    QString partial; // where it is built
+void Say(const QString& text) {
+    std::printf("%s\n", qPrintable(text));
+    std::fflush(stdout);
+}
+
+// The databases the tool makes, by their names under the data root.
+struct Known {
+    const char* name;
     data::SchemaKind kind;
 };
+constexpr Known kKnown[] = {{"Database/DB.db", data::SchemaKind::Panel},
+                            {"Database/Video/Video.db", data::SchemaKind::Media},
+                            {"config/DB.db", data::SchemaKind::VideoClient}};
+
+QString KnownNames() {
+    QStringList names;
+    for (const Known& k : kKnown)
+        names << QLatin1String(k.name);
+    return names.join(QStringLiteral(", "));
+}
+
+// The known database a FILE argument names (relative to the root, or a path
+// under it; letter case as the programs find files), or -1.
+int KnownIndex(const QString& argument, const QString& root) {
+    QString relative = QDir::cleanPath(argument);
+    if (QDir::isAbsolutePath(relative)) relative = QDir(root).relativeFilePath(relative);
+    for (int i = 0; i < int(std::size(kKnown)); ++i)
+        if (relative.compare(QLatin1String(kKnown[i].name), Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+// The files that belong to a database: SQLite keeps a write's journal (or
+// its write-ahead log and index) beside it under its name, and plays a hot
+// journal back into whatever database it then finds under that name.
+constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
+
+// Whether anything (a file, a folder, a link, also one to nothing) has that
+// name.
+bool Taken(const QString& path) {
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// Renames from to to, never over an existing entry: false (errno EEXIST)
+// when to is taken.
+bool RenameNoReplace(const QString& from, const QString& to) {
+    const QByteArray f = QFile::encodeName(from), t = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system that cannot refuse by itself: asked first.
+    if (Taken(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(f.constData(), t.constData()) == 0;
+}
+
+// A new name beside path for an old database and its companions, none of
+// them taken: "DB.db.replaced-20120305-090703", then "-2", "-3" ...
+QString AsideName(const QString& path) {
+    const QString stamp = path + QStringLiteral(".replaced-") +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int n = 1;; ++n) {
+        const QString candidate = n == 1 ? stamp : stamp + QStringLiteral("-%1").arg(n);
+        bool free = !Taken(candidate);
+        for (const char* companion : kCompanions)
+            free = free && !Taken(candidate + QLatin1String(companion));
+        if (free) return candidate;
+    }
+}
+
+// A database to make.
+struct Target {
+    QString name;    // as named under the data root
+    QString path;    // where it ends up
+    QString partial; // where it is built
+    data::SchemaKind kind;
+    bool exists = false; // something has its name now (--replace: moved aside)
+};
+
+// Moves what lies at t.path (when anything) and its companions aside under
+// one new name; says where they went. False, with the message given, when
+// one could not be moved.
+bool MoveAside(const Target& t) {
+    QStringList present;
+    if (Taken(t.path)) present << QString();
+    for (const char* companion : kCompanions)
+        if (Taken(t.path + QLatin1String(companion))) present << QLatin1String(companion);
+    if (present.isEmpty()) return true;
+    const QString aside = AsideName(t.path);
+    for (const QString& suffix : present) {
+        if (!RenameNoReplace(t.path + suffix, aside + suffix)) {
+            Fail(QStringLiteral("cannot move %1 aside to %2: %3")
+                     .arg(data::ShownPath(t.path + suffix), data::ShownPath(aside + suffix),
+                          QString::fromLocal8Bit(std::strerror(errno))));
+            return false;
+        }
+        if (suffix.isEmpty())
+            Say(QStringLiteral("moved the old %1 aside to %2")
+                    .arg(data::ShownPath(t.path), data::ShownPath(aside)));
+        else
+            Say(QStringLiteral("moved %1 (it belongs to the old %2) aside to %3")
+                    .arg(data::ShownPath(t.path + suffix), data::ShownPath(t.path),
+                         data::ShownPath(aside + suffix)));
+    }
+    return true;
+}
 
 // The first line of the file ("-": standard input), trimmed; nothing when it
 // cannot be read.
@@ -72,28 +193,46 @@ void StopHereForTest(const char* stage) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tessaro-mkdb"));
+    // The upgrade notes each step it skips for a database that is not made
+    // here; the tool says itself what it made and kept.
+    QLoggingCategory::setFilterRules(QStringLiteral("tessaro.data.info=false"));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Creates the databases of a fresh data root.\nExit "
-                                                    "status: 0 done, 1 a database could not be made, 2 a "
-                                                    "wrong option or argument."));
+    parser.setApplicationDescription(
+        QStringLiteral("Makes the databases of a data root that are missing, or those named, and keeps every "
+                       "other database of the root as it is.\nWithout FILE: Database/DB.db and "
+                       "Database/Video/Video.db, each only when it is missing. FILE (under the root) names "
+                       "exactly which to make: %1.\nExit status: 0 done, 1 a database could not be made, 2 a "
+                       "wrong option or argument.")
+            .arg(KnownNames()));
     parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A database to make."),
+                                 QStringLiteral("[FILE...]"));
     const QCommandLineOption rootOption(QStringLiteral("root"), QStringLiteral("The data root to fill."),
                                         QStringLiteral("DIR"));
-    const QCommandLineOption forceOption(QStringLiteral("force"),
-                                         QStringLiteral("Replace existing databases."));
-    const QCommandLineOption clientOption(QStringLiteral("video-client"),
-                                          QStringLiteral("Also create the video client's config/DB.db."));
+    const QCommandLineOption replaceOption(
+        QStringLiteral("replace"),
+        QStringLiteral(
+            "Make a new FILE in place of the existing one, which is moved aside (with its journal) "
+            "under a new name that the tool prints; nothing is deleted. Repeatable."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption clientOption(
+        QStringLiteral("video-client"),
+        QStringLiteral("Without FILE: also the video client's config/DB.db, when it is missing."));
     const QCommandLineOption pinOption(
         QStringLiteral("security-pin-file"),
         QStringLiteral("The first security PIN (four digits) from the first line of FILE (\"-\": standard "
-                       "input); only its salted hash is stored."),
+                       "input) for a new Database/DB.db; only its salted hash is stored."),
         QStringLiteral("FILE"));
     const QCommandLineOption settingsPinOption(
         QStringLiteral("settings-pin-file"),
         QStringLiteral("The first settings PIN (four digits) from the first line of FILE (\"-\": standard "
-                       "input); only its salted hash is stored."),
+                       "input) for a new Database/DB.db; only its salted hash is stored."),
         QStringLiteral("FILE"));
-    parser.addOptions({rootOption, forceOption, clientOption, pinOption, settingsPinOption});
+    // Replaced every database of the root: refused with a word on what to
+    // use instead.
+    QCommandLineOption forceOption(QStringLiteral("force"));
+    forceOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({rootOption, replaceOption, clientOption, pinOption, settingsPinOption, forceOption});
     // A wrong option is a usage error (status 2), and the usage names the
     // program, not the path it was started by.
     if (!parser.parse(app.arguments()))
@@ -104,15 +243,75 @@ int main(int argc, char** argv) {
         std::fputs(qPrintable(usage), stdout);
         return 0;
     }
-    if (!parser.positionalArguments().isEmpty())
-        return Fail(QStringLiteral("unexpected argument %1 (see tessaro-mkdb --help)")
-                        .arg(parser.positionalArguments().first()),
-                    kExitUsage);
+    if (parser.isSet(forceOption))
+        return Fail(
+            QStringLiteral("--force is no longer taken (it replaced every database of the root): name "
+                           "the database to replace with --replace FILE, which keeps the old file "
+                           "aside"),
+            kExitUsage);
     if (!parser.isSet(rootOption)) return Fail(QStringLiteral("--root DIR is required"), kExitUsage);
 
     const QString root = parser.value(rootOption);
     if (root.isEmpty() || root.startsWith(QLatin1Char('-')))
         return Fail(QStringLiteral("a data root starting with \"-\" is refused: %1").arg(root), kExitUsage);
+    data::SetDataRoot(root);
+
+    // What to make: the databases named (--replace among them), else the
+    // panel's two (and the video client's) that are missing.
+    std::vector<bool> named(std::size(kKnown)), replace(std::size(kKnown));
+    for (const QString& file : parser.positionalArguments() + parser.values(replaceOption)) {
+        const int index = KnownIndex(file, data::DataRoot());
+        if (index < 0)
+            return Fail(
+                QStringLiteral("%1 is none of the databases tessaro-mkdb makes (%2)").arg(file, KnownNames()),
+                kExitUsage);
+        named[size_t(index)] = true;
+    }
+    for (const QString& file : parser.values(replaceOption))
+        replace[size_t(KnownIndex(file, data::DataRoot()))] = true;
+    const bool anyNamed = std::find(named.begin(), named.end(), true) != named.end();
+    if (anyNamed && parser.isSet(clientOption))
+        return Fail(
+            QStringLiteral("--video-client adds config/DB.db when no FILE is named; name config/DB.db "
+                           "instead"),
+            kExitUsage);
+
+    std::vector<Target> targets;
+    QStringList kept;
+    for (size_t i = 0; i < std::size(kKnown); ++i) {
+        const bool wanted = anyNamed ? named[i] : (i < 2 || parser.isSet(clientOption));
+        if (!wanted) continue;
+        Target t{
+            QLatin1String(kKnown[i].name), data::RootPath(QLatin1String(kKnown[i].name)), {}, kKnown[i].kind};
+        t.exists = Taken(t.path);
+        if (t.exists && !replace[i]) {
+            if (!anyNamed) {
+                kept << data::ShownPath(t.path);
+                continue;
+            }
+            return Fail(QStringLiteral("%1 exists and was left as it is; to make a new one and keep the old "
+                                       "file aside: tessaro-mkdb --root %2 --replace %3")
+                            .arg(data::ShownPath(t.path), data::ShellQuoted(data::DataRoot()),
+                                 data::ShellQuoted(t.name)));
+        }
+        t.partial = t.path + QStringLiteral(".partial");
+        targets.push_back(t);
+    }
+    const auto makes = [&targets](data::SchemaKind kind) -> Target* {
+        for (Target& t : targets)
+            if (t.kind == kind) return &t;
+        return nullptr;
+    };
+    const bool pins = parser.isSet(pinOption) || parser.isSet(settingsPinOption);
+    if (pins && !makes(data::SchemaKind::Panel))
+        return Fail(
+            QStringLiteral("a PIN is stored only in a new Database/DB.db, which this run does not make%1")
+                .arg(kept.contains(QLatin1String(kKnown[0].name))
+                         ? QStringLiteral(" (it exists and is kept; --replace Database/DB.db makes a "
+                                          "new one)")
+                         : QString()),
+            kExitUsage);
+
     // A PIN option's four digits; nothing (after the message) when they
     // cannot be read or are not four digits.
     const auto readPin = [&parser](const QCommandLineOption& option,
@@ -141,22 +340,16 @@ int main(int argc, char** argv) {
         if (!pin) return kExitFailed;
         settingsPin = *pin;
     }
-    if (!QDir().mkpath(root)) return Fail(QStringLiteral("cannot create %1").arg(root));
-    data::SetDataRoot(root);
+    for (const QString& name : kept)
+        Say(QStringLiteral("kept %1 (it exists)").arg(name));
+    if (targets.empty()) return 0;
 
-    std::vector<Target> targets{
-        {data::RootPath(QStringLiteral("Database/DB.db")), {}, data::SchemaKind::Panel},
-        {data::RootPath(QStringLiteral("Database/Video/Video.db")), {}, data::SchemaKind::Media}};
-    if (parser.isSet(clientOption))
-        targets.push_back(
-            {data::RootPath(QStringLiteral("config/DB.db")), {}, data::SchemaKind::VideoClient});
-    for (Target& t : targets) {
-        if (QFile::exists(t.path) && !parser.isSet(forceOption))
-            return Fail(QStringLiteral("%1 exists; use --force to replace it").arg(t.path));
-        t.partial = t.path + QStringLiteral(".partial");
+    if (!QDir().mkpath(root)) return Fail(QStringLiteral("cannot create %1").arg(root));
+    for (const Target& t : targets) {
         // Left by a run that was stopped: never a database anyone uses.
-        if (QFile::exists(t.partial) && !QFile::remove(t.partial))
-            return Fail(QStringLiteral("cannot remove %1").arg(t.partial));
+        for (const QString& leftover : {t.partial, t.partial + QStringLiteral("-journal")})
+            if (QFile::exists(leftover) && !QFile::remove(leftover))
+                return Fail(QStringLiteral("cannot remove %1").arg(data::ShownPath(leftover)));
     }
     auto removePartials = [&targets] {
         for (const Target& t : targets)
@@ -172,14 +365,20 @@ int main(int argc, char** argv) {
     }
     StopHereForTest("schema");
 
+    // The upgrade's steps run on the databases made here only: a step of a
+    // database that is not open is skipped, so a database that is kept is
+    // never opened.
     data::SetErrorNotifier(
         [](const QString& text) { std::fprintf(stderr, "tessaro-mkdb: %s\n", qPrintable(text)); });
-    if (!data::OpenDatabase(targets[0].partial) || !data::OpenMediaDatabase(targets[1].partial)) {
+    const Target* panel = makes(data::SchemaKind::Panel);
+    const Target* media = makes(data::SchemaKind::Media);
+    if ((panel && !data::OpenDatabase(panel->partial)) ||
+        (media && !data::OpenMediaDatabase(media->partial))) {
         data::CloseDatabase();
         removePartials();
         return kExitFailed;
     }
-    data::UpgradeDatabase();
+    if (panel || media) data::UpgradeDatabase();
     if (!securityPin.isEmpty() && !data::StorePassword(data::SharedDatabase.PanelConnection(),
                                                        data::PasswordTable::Security, securityPin)) {
         data::CloseDatabase();
@@ -195,14 +394,24 @@ int main(int argc, char** argv) {
     data::CloseDatabase();
     StopHereForTest("upgrade");
 
-    // Complete: into place, replacing an old database only now (--force).
-    for (const Target& t : targets) {
-        if (std::rename(QFile::encodeName(t.partial).constData(), QFile::encodeName(t.path).constData()) !=
-            0) {
-            removePartials();
-            return Fail(QStringLiteral("cannot rename %1 to %2").arg(t.partial, t.path));
+    // Complete: each into place. What has its name (the old database of
+    // --replace, or a journal left without its database, which SQLite would
+    // play back into the new one) is moved aside first.
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const Target& t = targets[i];
+        if (!MoveAside(t)) {
+            for (size_t j = i; j < targets.size(); ++j)
+                QFile::remove(targets[j].partial);
+            return kExitFailed;
         }
+        StopHereForTest("aside");
+        if (!RenameNoReplace(t.partial, t.path)) {
+            const QString why = QString::fromLocal8Bit(std::strerror(errno));
+            for (size_t j = i; j < targets.size(); ++j)
+                QFile::remove(targets[j].partial);
+            return Fail(QStringLiteral("cannot put %1 in place: %2").arg(data::ShownPath(t.path), why));
+        }
+        Say(QStringLiteral("made %1").arg(data::ShownPath(t.path)));
     }
-    std::printf("Created %s and %s\n", qPrintable(targets[0].path), qPrintable(targets[1].path));
     return 0;
 }

@@ -1,22 +1,32 @@
-// tessaro-mkdb as a process: a run stopped half-way leaves no database at the
-// final paths, so the next run works without --force; --force replaces the
-// databases only once the new ones are complete. The installation's security
-// PIN is stored as its hash only.
+// tessaro-mkdb as a process: it makes the databases that are missing or
+// named and leaves every other file of the root byte for byte; a database it
+// replaces is moved aside (with its journal) under a new name it prints,
+// never deleted. A run stopped half-way leaves no database at the final
+// paths, and the old one whole or aside. The installation's PINs are stored
+// as their hashes only, and only in a new panel database.
 #include "tests/support/build_paths.h"
+#include "tests/support/database_files.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "core/data/password.h"
 
 namespace {
 
+constexpr char kPanel[] = "Database/DB.db", kMedia[] = "Database/Video/Video.db", kClient[] = "config/DB.db";
+
 class MkdbTest : public ::testing::Test {
-  protected:
+  public:
     // Runs the tool; its exit status (-1 when it crashed or was stopped).
     int Run(const QStringList& args, const QString& stopAt = {}) {
         QProcess p;
@@ -25,6 +35,7 @@ class MkdbTest : public ::testing::Test {
         p.setProcessEnvironment(env);
         p.start(support::BuildPath(TESSARO_MKDB_PATH), args);
         EXPECT_TRUE(p.waitForFinished(30000));
+        out = QString::fromUtf8(p.readAllStandardOutput());
         err = QString::fromUtf8(p.readAllStandardError());
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }
@@ -45,50 +56,252 @@ class MkdbTest : public ::testing::Test {
         QSqlDatabase::removeDatabase("mkdb-check");
         return count;
     }
+    // The root's databases, each with a table of rows of its own, so that
+    // a database made anew shows.
+    void MakeRootWithRows() {
+        ASSERT_EQ(Run({"--root", root.path(), "--video-client"}), 0) << err.toStdString();
+        for (const char* db : {kPanel, kMedia, kClient})
+            support::WriteDatabase(Path(db), support::TableOfManyRows("Mine", 'm'));
+    }
+    // Where the tool says it moved the old file at relative.
+    QString AsideOf(const QString& relative) const {
+        const QRegularExpression moved("^moved the old " + QRegularExpression::escape(relative) +
+                                           " aside to (\\S+)$",
+                                       QRegularExpression::MultilineOption);
+        return moved.match(out).captured(1);
+    }
 
     QTemporaryDir root;
-    QString err;
+    QString out, err;
 };
+
+// What each way of running the tool makes, keeps and moves aside, on a root
+// whose databases hold rows; every other file stays byte for byte.
+TEST_F(MkdbTest, ItMakesWhatIsMissingOrNamedAndKeepsEverythingElse) {
+    struct Case {
+        const char* name;
+        std::function<void(MkdbTest&)> before; // done to the root with rows
+        QStringList args;                      // after --root DIR; "ROOT/" stands for DIR
+        QStringList made;                      // the files made anew
+        QStringList aside;                     // the old files moved aside (with the file's name)
+        QStringList said;                      // lines the tool prints
+    };
+    const auto remove = [](const char* file) {
+        return [file](MkdbTest& t) { ASSERT_TRUE(QFile::remove(t.Path(file))); };
+    };
+    const Case cases[] = {
+        {"nothing named, the media database missing",
+         remove(kMedia),
+         {},
+         {kMedia},
+         {},
+         {"kept Database/DB.db (it exists)", "made Database/Video/Video.db"}},
+        {"nothing named, the panel database missing",
+         remove(kPanel),
+         {},
+         {kPanel},
+         {},
+         {"made Database/DB.db", "kept Database/Video/Video.db (it exists)"}},
+        {"nothing missing",
+         [](MkdbTest&) {},
+         {"--video-client"},
+         {},
+         {},
+         {"kept Database/DB.db (it exists)", "kept config/DB.db (it exists)"}},
+        {"the media database named",
+         remove(kMedia),
+         {kMedia},
+         {kMedia},
+         {},
+         {"made Database/Video/Video.db"}},
+        {"the client's named", remove(kClient), {kClient}, {kClient}, {}, {"made config/DB.db"}},
+        {"the panel's replaced",
+         [](MkdbTest&) {},
+         {"--replace", kPanel},
+         {kPanel},
+         {kPanel},
+         {"made Database/DB.db"}},
+        {"the media's replaced, named in another letter case and as a path under the root",
+         [](MkdbTest&) {},
+         {"--replace", "ROOT/DATABASE/video/video.DB"},
+         {kMedia},
+         {kMedia},
+         {"made Database/Video/Video.db"}},
+        {"two replaced",
+         [](MkdbTest&) {},
+         {"--replace", kPanel, "--replace", kClient},
+         {kPanel, kClient},
+         {kPanel, kClient},
+         {}},
+        {"a folder replaced",
+         [](MkdbTest& t) {
+             ASSERT_TRUE(QFile::remove(t.Path(kPanel)));
+             ASSERT_TRUE(QDir().mkpath(t.Path(kPanel)));
+             QFile f(t.Path(kPanel) + "/notes.txt");
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("kept");
+         },
+         {"--replace", kPanel},
+         {kPanel},
+         {kPanel},
+         {}},
+        {"replaced where none is",
+         remove(kMedia),
+         {"--replace", kMedia},
+         {kMedia},
+         {},
+         {"made Database/Video/Video.db"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(root.path()).removeRecursively() && QDir().mkpath(root.path()));
+        MakeRootWithRows();
+        c.before(*this);
+        if (HasFatalFailure()) return;
+        const QMap<QString, QByteArray> before = support::FilesUnder(root.path());
+        QStringList args{"--root", root.path()};
+        for (const QString& arg : c.args)
+            args << (arg.startsWith("ROOT/") ? root.filePath(arg.mid(5)) : arg);
+        ASSERT_EQ(Run(args), 0) << err.toStdString();
+        for (const QString& line : c.said)
+            EXPECT_TRUE(out.contains(line + "\n")) << out.toStdString();
+        QMap<QString, QByteArray> after = support::FilesUnder(root.path());
+        for (const QString& file : c.aside) {
+            const QString aside = AsideOf(file);
+            EXPECT_TRUE(aside.startsWith(file + ".replaced-")) << out.toStdString();
+            // The old file, or the folder with what it held, under the new name.
+            for (auto it = before.begin(); it != before.end(); ++it) {
+                if (it.key() != file && it.key() != file + "/" && !it.key().startsWith(file + "/")) continue;
+                const QString moved = aside + it.key().mid(file.size());
+                EXPECT_TRUE(after.contains(moved) && after.take(moved) == it.value()) << moved.toStdString();
+            }
+        }
+        for (const QString& file : c.made) {
+            EXPECT_TRUE(out.contains("made " + file + "\n")) << out.toStdString();
+            EXPECT_GT(TableCount(root.filePath(file)), 0) << file.toStdString();
+            EXPECT_TRUE(after.contains(file));
+            EXPECT_NE(after.take(file), before.value(file)) << file.toStdString() << " made anew";
+        }
+        // Everything else as it was.
+        QMap<QString, QByteArray> expected = before;
+        for (const QString& file : c.made + c.aside)
+            for (const QString& key : before.keys())
+                if (key == file || key == file + "/" || key.startsWith(file + "/")) expected.remove(key);
+        EXPECT_EQ(support::ChangedFiles(expected, after).join(", ").toStdString(), "") << out.toStdString();
+    }
+}
+
+// A database named that exists is left as it is, with the command that
+// replaces it; that command, run as printed, does it and keeps the old one.
+TEST_F(MkdbTest, ANamedDatabaseThatExistsIsRefusedWithTheCommandThatReplacesIt) {
+    MakeRootWithRows();
+    const QMap<QString, QByteArray> before = support::FilesUnder(root.path());
+    EXPECT_EQ(Run({"--root", root.path(), kMedia}), 1);
+    EXPECT_EQ(support::FilesUnder(root.path()), before);
+    const QString command = err.mid(err.indexOf("tessaro-mkdb --root")).trimmed();
+    EXPECT_EQ(command, "tessaro-mkdb --root " + root.path() + " --replace " + kMedia) << err.toStdString();
+    QProcess shell;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PATH", QFileInfo(support::BuildPath(TESSARO_MKDB_PATH)).path() + ":" + env.value("PATH"));
+    shell.setProcessEnvironment(env);
+    shell.start("sh", {"-c", command});
+    ASSERT_TRUE(shell.waitForFinished(30000));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    out = QString::fromUtf8(shell.readAllStandardOutput());
+    const QString aside = AsideOf(kMedia);
+    ASSERT_FALSE(aside.isEmpty()) << out.toStdString();
+    QFile kept(root.filePath(aside));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), before.value(kMedia));
+}
+
+// A journal belongs to its database: SQLite would play a hot journal back
+// into whatever database it finds under the name. Replaced, the old database
+// goes aside with its journal (under the names that still pair them); a
+// journal left without its database goes aside before a new one is put
+// there. The kept-aside names are never taken twice.
+TEST_F(MkdbTest, AJournalGoesAsideWithItsDatabase) {
+    MakeRootWithRows();
+    const QByteArray journal("a journal's bytes");
+    const auto writeJournal = [&](const char* database) {
+        QFile f(Path(database) + "-journal");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(journal);
+    };
+    writeJournal(kPanel);
+    QFile old(Path(kPanel));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    const QByteArray oldBytes = old.readAll();
+    ASSERT_EQ(Run({"--root", root.path(), "--replace", kPanel}), 0) << err.toStdString();
+    const QString aside = AsideOf(kPanel);
+    ASSERT_FALSE(aside.isEmpty()) << out.toStdString();
+    EXPECT_TRUE(out.contains("moved Database/DB.db-journal (it belongs to the old Database/DB.db) aside to " +
+                             aside + "-journal"))
+        << out.toStdString();
+    const auto bytes = [this](const QString& relative) {
+        QFile f(root.filePath(relative));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    };
+    EXPECT_EQ(bytes(aside), oldBytes);
+    EXPECT_EQ(bytes(aside + "-journal"), journal);
+    EXPECT_FALSE(QFile::exists(Path(kPanel) + "-journal"));
+    EXPECT_GT(TableCount(Path(kPanel)), 70);
+
+    // Replaced again at once: a name of its own.
+    ASSERT_EQ(Run({"--root", root.path(), "--replace", kPanel}), 0) << err.toStdString();
+    const QString second = AsideOf(kPanel);
+    EXPECT_NE(second, aside);
+    EXPECT_EQ(bytes(aside), oldBytes);
+
+    // A journal without its database.
+    ASSERT_TRUE(QFile::remove(Path(kMedia)));
+    writeJournal(kMedia);
+    ASSERT_EQ(Run({"--root", root.path()}), 0) << err.toStdString();
+    EXPECT_TRUE(
+        out.contains("moved Database/Video/Video.db-journal (it belongs to the old Database/Video/Video.db) "
+                     "aside to Database/Video/Video.db.replaced-"))
+        << out.toStdString();
+    EXPECT_FALSE(QFile::exists(Path(kMedia) + "-journal"));
+    EXPECT_GT(TableCount(Path(kMedia)), 5);
+}
 
 TEST_F(MkdbTest, AStoppedRunLeavesNoDatabaseBehind) {
     for (const char* stage : {"schema", "upgrade"}) {
         SCOPED_TRACE(stage);
         EXPECT_NE(Run({"--root", root.path(), "--video-client"}, stage), 0);
-        for (const char* db : {"Database/DB.db", "Database/Video/Video.db", "config/DB.db"})
+        for (const char* db : {kPanel, kMedia, kClient})
             EXPECT_FALSE(QFile::exists(Path(db))) << db;
     }
-    // The next run needs no --force, and the leftovers of the stopped one go.
+    // The next run makes them, and the leftovers of the stopped one go.
     EXPECT_EQ(Run({"--root", root.path(), "--video-client"}), 0) << err.toStdString();
-    EXPECT_GT(TableCount(Path("Database/DB.db")), 70);
-    EXPECT_GT(TableCount(Path("Database/Video/Video.db")), 5);
-    EXPECT_GT(TableCount(Path("config/DB.db")), 0);
+    EXPECT_GT(TableCount(Path(kPanel)), 70);
+    EXPECT_GT(TableCount(Path(kMedia)), 5);
+    EXPECT_GT(TableCount(Path(kClient)), 0);
     for (const char* partial :
          {"Database/DB.db.partial", "Database/Video/Video.db.partial", "config/DB.db.partial"})
         EXPECT_FALSE(QFile::exists(Path(partial))) << partial;
-    // A second run is refused without --force.
-    EXPECT_NE(Run({"--root", root.path()}), 0);
-    EXPECT_TRUE(err.contains("use --force")) << err.toStdString();
 }
 
-TEST_F(MkdbTest, ForceReplacesOnlyACompleteDatabase) {
-    ASSERT_EQ(Run({"--root", root.path()}), 0) << err.toStdString();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "mkdb-mark");
-        db.setDatabaseName(Path("Database/DB.db"));
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec("create table Mine(ID integer)"));
-        q.finish();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("mkdb-mark");
-    const int marked = TableCount(Path("Database/DB.db"));
-    // Stopped half-way: the old database is still there, whole.
-    EXPECT_NE(Run({"--root", root.path(), "--force"}, "upgrade"), 0);
-    EXPECT_EQ(TableCount(Path("Database/DB.db")), marked);
-    // Completed: replaced.
-    EXPECT_EQ(Run({"--root", root.path(), "--force"}), 0) << err.toStdString();
-    EXPECT_EQ(TableCount(Path("Database/DB.db")), marked - 1);
+// Stopped before the new database is complete, a replace leaves the old one
+// in place, whole; stopped once the old one is aside, the next run makes the
+// missing database and the old one stays aside.
+TEST_F(MkdbTest, AStoppedReplaceLosesNothing) {
+    MakeRootWithRows();
+    const int marked = TableCount(Path(kPanel));
+    const QMap<QString, QByteArray> before = support::FilesUnder(root.path());
+    EXPECT_NE(Run({"--root", root.path(), "--replace", kPanel}, "upgrade"), 0);
+    EXPECT_EQ(support::ChangedFiles(before, support::FilesUnder(root.path())).join(", ").toStdString(),
+              "Database/DB.db.partial");
+    EXPECT_EQ(TableCount(Path(kPanel)), marked);
+
+    EXPECT_NE(Run({"--root", root.path(), "--replace", kPanel}, "aside"), 0);
+    EXPECT_FALSE(QFile::exists(Path(kPanel)));
+    const QString aside = AsideOf(kPanel);
+    ASSERT_FALSE(aside.isEmpty()) << out.toStdString();
+    EXPECT_EQ(TableCount(root.filePath(aside)), marked);
+    EXPECT_EQ(Run({"--root", root.path()}), 0) << err.toStdString();
+    EXPECT_EQ(TableCount(Path(kPanel)), marked - 1);
+    EXPECT_EQ(TableCount(root.filePath(aside)), marked);
 }
 
 TEST_F(MkdbTest, TheInstallationsSecurityPinIsStoredAsItsHashOnly) {
@@ -100,7 +313,7 @@ TEST_F(MkdbTest, TheInstallationsSecurityPinIsStoredAsItsHashOnly) {
     QString stored;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "mkdb-pin");
-        db.setDatabaseName(Path("Database/DB.db"));
+        db.setDatabaseName(Path(kPanel));
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec("select PSW from Macro_Security_PSW") && q.next());
@@ -111,7 +324,7 @@ TEST_F(MkdbTest, TheInstallationsSecurityPinIsStoredAsItsHashOnly) {
     }
     QSqlDatabase::removeDatabase("mkdb-pin");
     EXPECT_TRUE(stored.startsWith("pbkdf2-sha256$")) << stored.toStdString();
-    QFile file(Path("Database/DB.db"));
+    QFile file(Path(kPanel));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("7391"));
 
@@ -125,7 +338,7 @@ TEST_F(MkdbTest, TheInstallationsSecurityPinIsStoredAsItsHashOnly) {
         f.close();
         EXPECT_NE(Run({"--root", other.path(), "--security-pin-file", other.filePath("pin.txt")}), 0);
         EXPECT_TRUE(err.contains("four digits")) << err.toStdString();
-        EXPECT_FALSE(QFile::exists(other.filePath("Database/DB.db")));
+        EXPECT_FALSE(QFile::exists(other.filePath(kPanel)));
     }
 }
 
@@ -139,7 +352,7 @@ TEST_F(MkdbTest, TheInstallationsSettingsPinIsStoredAsItsHashOnly) {
     QString stored;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "mkdb-settings-pin");
-        db.setDatabaseName(Path("Database/DB.db"));
+        db.setDatabaseName(Path(kPanel));
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec("select PSW from p_for_settings") && q.next());
@@ -150,7 +363,7 @@ TEST_F(MkdbTest, TheInstallationsSettingsPinIsStoredAsItsHashOnly) {
     }
     QSqlDatabase::removeDatabase("mkdb-settings-pin");
     EXPECT_TRUE(data::VerifyPassword("4826", stored));
-    QFile file(Path("Database/DB.db"));
+    QFile file(Path(kPanel));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("4826"));
 
@@ -161,7 +374,25 @@ TEST_F(MkdbTest, TheInstallationsSettingsPinIsStoredAsItsHashOnly) {
     f.close();
     EXPECT_NE(Run({"--root", other.path(), "--settings-pin-file", other.filePath("pin.txt")}), 0);
     EXPECT_TRUE(err.contains("settings PIN must be four digits")) << err.toStdString();
-    EXPECT_FALSE(QFile::exists(other.filePath("Database/DB.db")));
+    EXPECT_FALSE(QFile::exists(other.filePath(kPanel)));
+}
+
+// A PIN goes only into a panel database the run makes: where it keeps the
+// one there, or makes only another database, the PIN is refused (status 2)
+// and nothing is made.
+TEST_F(MkdbTest, APinWithoutANewPanelDatabaseIsRefused) {
+    QFile pin(Path("pin.txt"));
+    ASSERT_TRUE(pin.open(QIODevice::WriteOnly));
+    pin.write("7391\n");
+    pin.close();
+    ASSERT_EQ(Run({"--root", root.path(), kPanel}), 0) << err.toStdString();
+    const QMap<QString, QByteArray> before = support::FilesUnder(root.path());
+    for (const QStringList& args : {QStringList{}, QStringList{kMedia}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        EXPECT_EQ(Run(QStringList{"--root", root.path(), "--security-pin-file", Path("pin.txt")} + args), 2);
+        EXPECT_TRUE(err.contains("a PIN is stored only in a new Database/DB.db")) << err.toStdString();
+        EXPECT_EQ(support::FilesUnder(root.path()), before);
+    }
 }
 
 } // namespace
