@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <algorithm>
 
 namespace ui {
 
@@ -74,6 +75,19 @@ TfrmMsgDlg::TfrmMsgDlg(QWidget* parent) : QDialog(parent) {
 
 void TfrmMsgDlg::SetMessage(const QString& text) {
     lblMsg->setText(text);
+    // A message longer than its place (a start-up refusal with its reason
+    // and the command that helps) makes the box taller, as far as the
+    // screen allows, so that it reads whole; the buttons keep to its foot.
+    const int grow = lblMsg->heightForWidth(lblMsg->width()) - lblMsg->height();
+    if (grow <= 0) return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int by =
+        screen ? std::min(grow, std::max(0, screen->availableGeometry().height() - height())) : grow;
+    lblMsg->resize(lblMsg->width(), lblMsg->height() + by);
+    for (QWidget* w : std::initializer_list<QWidget*>{imgYES, imgNO, imgCancel, lblYes, lblNo, lblCancel})
+        w->move(w->x(), w->y() + by);
+    for (QWidget* w : std::initializer_list<QWidget*>{imgBG, panMain, this})
+        w->resize(w->width(), w->height() + by);
 }
 
 void TfrmMsgDlg::SetTitle(const QString& text) {

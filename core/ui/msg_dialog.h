@@ -16,6 +16,8 @@ class TfrmMsgDlg : public QDialog {
     Q_OBJECT
   public:
     explicit TfrmMsgDlg(QWidget* parent = nullptr);
+    // The message; a long one makes the box taller (up to the screen's
+    // height) so that it shows whole.
     void SetMessage(const QString& text);
     // The line over the message (a question's caption, a message's title);
     // empty hides it.

@@ -147,6 +147,38 @@ TEST_F(MsgDlgTest, TheMessageIsShownAsText) {
     EXPECT_LE(dlg.lblMsg->sizeHint().height(), 3 * dlg.lblMsg->fontMetrics().height());
 }
 
+// A message longer than the box's place (a start-up refusal with a damaged
+// file's problems and the command that helps) makes the box taller: every
+// line is inside the message's place, the buttons below it and inside the
+// box; a short one leaves the box as it is.
+TEST_F(MsgDlgTest, ALongMessageMakesTheBoxTallEnoughToReadWhole) {
+    ui::TfrmMsgDlg shortBox;
+    const QSize size = shortBox.size();
+    shortBox.SetMessage("Saved.");
+    EXPECT_EQ(shortBox.size(), size);
+
+    const QString text = "The database file Database/Video/Video.db is damaged and was left as it is (On "
+                         "tree page 19 cell 31: "
+                         "Offset 32639 out of range 3837..4092; On tree page 19 cell 30: Offset 32639 out of "
+                         "range 3837..4092; "
+                         "On tree page 19 cell 29: Offset 32639 out of range 3837..4092 \u2026 and 29 more "
+                         "problems). The panel "
+                         "goes on without its media library.\nMake a new one (the old one is kept aside "
+                         "under a new name) with: "
+                         "tessaro-mkdb --root '/srv/Joe'\\''s house' --replace Database/Video/Video.db";
+    ui::TfrmMsgDlg box;
+    box.SetMessage(text);
+    box.ShowOkOnly();
+    const QRect message = box.lblMsg->geometry();
+    EXPECT_GE(message.height(), box.lblMsg->heightForWidth(message.width())) << "every line in its place";
+    EXPECT_GT(box.height(), size.height());
+    for (QWidget* button : {static_cast<QWidget*>(box.imgYES), static_cast<QWidget*>(box.lblYes)}) {
+        EXPECT_GE(button->y(), message.bottom()) << button->objectName().toStdString();
+        EXPECT_LE(button->geometry().bottom(), box.height()) << button->objectName().toStdString();
+    }
+    EXPECT_EQ(box.panMain->size(), box.size());
+}
+
 // The kit's question and message box, in place of the desktop's: the
 // caption over the question, buttons a finger hits, each answering a touch
 // at its centre as a finger gives it.
