@@ -26,6 +26,7 @@ all_targets=(
   fuzz_music_file
   fuzz_device_input
   fuzz_rs232
+  fuzz_startup_advice
 )
 
 usage() {
@@ -113,6 +114,7 @@ fuzz_one() {
     # Every input is a database file written and attached: a tenth of the inputs.
     music_file) args+=(-max_len=65536); [ -z "$runs" ] || target_runs=$((runs / 10 > 0 ? runs / 10 : 1)) ;;
     rs232) args+=(-max_len=2048) ;;
+    startup_advice) args+=(-max_len=4096) ;;
   esac
   if [ -n "$seconds" ]; then args+=(-max_total_time="$seconds"); else args+=(-runs="$target_runs"); fi
   local log="$out/logs/$target.log" start=$SECONDS

@@ -85,7 +85,8 @@ bool VideoClient::OpenDatabase() {
     const QString path = data::RootPath(QStringLiteral("config/DB.db"));
     const QString connection = QString::fromLatin1(kConnection);
     // Checked as the panel checks its own: a missing, damaged, empty or
-    // foreign file is refused before anything is written into it.
+    // foreign file is refused before anything is written into it, with the
+    // command that makes it (anew, the old file kept aside).
     const data::StartupOpen opened = data::OpenAtStart(
         path, data::SchemaKind::VideoClient,
         [&](data::OpenFailure* failure) {
@@ -93,7 +94,8 @@ bool VideoClient::OpenDatabase() {
         },
         [&connection] { QSqlDatabase::database(connection, false).close(); });
     if (opened.outcome != data::StartupOpen::Opened) {
-        ui::ShowError(opened.message + QStringLiteral("(TfrmMain.OpenCnn)"));
+        ui::ShowError(
+            data::WithRemedy(opened.message + QStringLiteral("(TfrmMain.OpenCnn)"), opened.remedy, path));
         return false;
     }
     db_ = QSqlDatabase::database(kConnection, false);

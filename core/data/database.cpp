@@ -128,10 +128,36 @@ QString QuickCheckProblems(const QSqlDatabase& db) {
     // The quick check only reads.
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("pragma quick_check"))) return ErrorText(probe.lastError());
+    QStringList report;
+    while (probe.next())
+        report << probe.value(0).toString();
+    return report == QStringList{QStringLiteral("ok")} ? QString()
+                                                       : ProblemsSummary(report.join(QLatin1Char('\n')));
+}
+
+QString ProblemsSummary(const QString& report) {
+    // SQLite heads its report with the database's name ("*** in database
+    // main ***"), then gives a problem a line.
+    static constexpr int kShown = 3, kLongest = 160;
     QStringList problems;
-    while (probe.next() && problems.size() < 3)
-        problems << probe.value(0).toString();
-    return problems == QStringList{QStringLiteral("ok")} ? QString() : problems.join(QStringLiteral("; "));
+    for (const QString& line : report.split(QLatin1Char('\n'))) {
+        const QString problem = line.simplified();
+        if (problem.isEmpty() ||
+            (problem.startsWith(QLatin1String("***")) && problem.endsWith(QLatin1String("***"))))
+            continue;
+        problems << problem;
+    }
+    if (problems.isEmpty()) return QStringLiteral("the check gave no reason");
+    QStringList shown = problems.mid(0, kShown);
+    for (QString& problem : shown)
+        if (problem.size() > kLongest) problem = problem.left(kLongest - 1) + QChar(0x2026);
+    QString text = shown.join(QStringLiteral("; "));
+    if (const qsizetype more = problems.size() - shown.size(); more > 0)
+        text += QStringLiteral(" %1 and %2 more %3")
+                    .arg(QChar(0x2026))
+                    .arg(more)
+                    .arg(more == 1 ? QStringLiteral("problem") : QStringLiteral("problems"));
+    return text;
 }
 
 QString UnusableFileWords(int code) {

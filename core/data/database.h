@@ -84,9 +84,14 @@ bool OpenMediaDatabase(const QString& path, OpenCheck check = OpenCheck::Full,
 // config database, tools, tests). Same rules as OpenDatabase.
 bool OpenConnection(const QString& connectionName, const QString& path, OpenCheck check = OpenCheck::Full,
                     OpenFailure* failure = nullptr);
-// The problems SQLite's quick check finds in an open database (at most three,
-// joined by "; "); empty when there are none. It only reads.
+// The problems SQLite's quick check finds in an open database, as
+// ProblemsSummary gives them; empty when there are none. It only reads.
 QString QuickCheckProblems(const QSqlDatabase& db);
+// A check's report (a problem a line, under a heading naming the database)
+// in one line that a box shows whole: its first three problems joined by
+// "; ", each cut to 160 characters, and how many more there are ("... and
+// 34 more problems").
+QString ProblemsSummary(const QString& report);
 // What keeps SQLite from using a file, in plain words, for its result code:
 // "is not a database file", "is damaged", "cannot be read" ...
 QString UnusableFileWords(int code);

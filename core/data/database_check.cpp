@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -40,6 +41,7 @@ void NoteUnreadable(DatabaseCheck::Verdict& verdict, const QString& path, const 
     verdict.problem =
         NeedsRollback(error) ? DatabaseCheck::Verdict::JournalPending : DatabaseCheck::Verdict::Unreadable;
     verdict.reason = ErrorReason(error);
+    verdict.code = ResultCodeOf(error);
     verdict.text = DatabaseFileMessage(
         path, UnusableFileWords(ResultCodeOf(error)) + QStringLiteral(" and was left as it is"),
         verdict.reason);
@@ -141,15 +143,88 @@ QString RootNotWritableReason() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// A file SQLite reads as no database, or as a damaged one, is made anew; a
+// file it could not read for another reason (locked, not permitted, the
+// memory or the disk short) is sound as far as anyone knows.
+Remedy RemedyOfCode(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Remedy::Replace : Remedy::None;
+}
+
+Remedy RemedyOf(const DatabaseCheck::Verdict& verdict) {
+    switch (verdict.problem) {
+    case DatabaseCheck::Verdict::Damaged:
+    case DatabaseCheck::Verdict::MissingTables:
+        return Remedy::Replace;
+    case DatabaseCheck::Verdict::Unreadable:
+        return RemedyOfCode(verdict.code);
+    case DatabaseCheck::Verdict::None:
+    case DatabaseCheck::Verdict::JournalPending:
+        break;
+    }
+    return Remedy::None;
+}
+
+// What has the database file's name when it is no file: a folder, a link to
+// nothing, a device or a pipe.
+QString NotAFileMessage(const QFileInfo& info, const QString& path) {
+    const QString shown = ShownPath(path);
+    if (info.isDir())
+        return QStringLiteral("%1 is a folder, not a database file, and was left as it is.").arg(shown);
+    if (info.isSymLink() && !info.exists())
+        return QStringLiteral("%1 is a link to %2, which does not exist, and was left as it is.")
+            .arg(shown, info.symLinkTarget());
+    return QStringLiteral("%1 is no file (a device or a pipe), not a database file, and was left as it is.")
+        .arg(shown);
+}
+
 } // namespace
+
+QString ShellQuoted(const QString& text) {
+    static const QString kPlain = QStringLiteral("_@%+=:,./-");
+    const bool plain = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() < 128 && (c.isLetterOrNumber() || kPlain.contains(c));
+    });
+    if (plain) return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QString RemedyLine(Remedy remedy, const QString& path, bool nameFile) {
+    const QString command = QStringLiteral("tessaro-mkdb --root ") + ShellQuoted(DataRoot());
+    const QString file = ShellQuoted(ShownPath(path));
+    switch (remedy) {
+    case Remedy::Make:
+        return QStringLiteral("Make one with: ") + command + (nameFile ? QLatin1Char(' ') + file : QString());
+    case Remedy::Replace:
+        return QStringLiteral("Make a new one (the old one is kept aside under a new name) with: ") +
+               command + QStringLiteral(" --replace ") + file;
+    case Remedy::None:
+        break;
+    }
+    return {};
+}
+
+QString WithRemedy(const QString& text, Remedy remedy, const QString& path, bool nameFile) {
+    const QString line = RemedyLine(remedy, path, nameFile);
+    return line.isEmpty() ? text : text + QLatin1Char('\n') + line;
+}
 
 StartupOpen OpenAtStart(const QString& path, SchemaKind kind, const std::function<bool(OpenFailure*)>& open,
                         const std::function<void()>& close, std::unique_ptr<DatabaseCheck> started,
                         const std::function<void()>& meanwhile) {
     StartupOpen result;
-    if (!QFileInfo(path).isFile()) {
-        result.outcome = StartupOpen::Missing;
-        result.message = DatabaseFileMessage(path, QStringLiteral("does not exist"));
+    if (const QFileInfo info(path); !info.isFile()) {
+        if (!info.exists() && !info.isSymLink()) {
+            result.outcome = StartupOpen::Missing;
+            result.message = DatabaseFileMessage(path, QStringLiteral("does not exist"));
+            result.remedy = Remedy::Make;
+        } else {
+            result.outcome = StartupOpen::Refused;
+            result.message = NotAFileMessage(info, path);
+            result.remedy = Remedy::Replace;
+        }
         return result;
     }
     // The checks read the file on a thread of their own while this one opens
@@ -161,11 +236,13 @@ StartupOpen OpenAtStart(const QString& path, SchemaKind kind, const std::functio
     if (!open(&failure)) {
         result.outcome = StartupOpen::Refused;
         result.message = failure.message;
+        result.remedy = RemedyOfCode(failure.code);
         // The journal of a cut-off write cannot be rolled back where nothing
         // may be written: the data root is what is wrong then.
         if ((failure.code & 0xff) == SQLITE_READONLY) {
             if (const QString why = RootNotWritableReason(); !why.isEmpty()) {
                 result.outcome = StartupOpen::RootNotWritable;
+                result.remedy = Remedy::None;
                 result.message = QStringLiteral("The data root %1 is not writable: %2 holds a write that was "
                                                 "cut off, which cannot be rolled back (%3: %4).")
                                      .arg(DataRoot(), ShownPath(path), failure.reason, why);
@@ -184,6 +261,7 @@ StartupOpen OpenAtStart(const QString& path, SchemaKind kind, const std::functio
     close();
     result.outcome = StartupOpen::Refused;
     result.message = result.verdict.text;
+    result.remedy = RemedyOf(result.verdict);
     return result;
 }
 

@@ -34,6 +34,7 @@ class DatabaseCheck {
         Problem problem = None;
         QString text;        // every problem: the message for the user (the file relative to the data root)
         QString reason;      // Unreadable, Damaged, JournalPending: SQLite's own words
+        int code = 0;        // Unreadable, JournalPending: SQLite's result code (extended)
         QStringList missing; // MissingTables: the base tables the file lacks, in schema order
         int baseTables = 0;  // the number of base tables of the kind
     };
@@ -61,6 +62,13 @@ class DatabaseCheck {
     bool done_ = false;
 };
 
+// What gets a program going again after its start refused a database:
+// nothing the tool does (a locked file, one that may not be read, a data
+// root that cannot be written), a database made where there is none, or a
+// new one made in place of what is there (a file that is no database of the
+// program's, a damaged one, a folder), the old one moved aside.
+enum class Remedy { None, Make, Replace };
+
 // How the opening of a database file at a program's start ended.
 struct StartupOpen {
     enum Outcome {
@@ -72,7 +80,24 @@ struct StartupOpen {
     Outcome outcome = Opened;
     DatabaseCheck::Verdict verdict; // Refused by the checks: their verdict (else its problem is None)
     QString message;                // all but Opened: what the user is told
+    Remedy remedy = Remedy::None;   // all but Opened: what makes it usable
 };
+
+// Text as a POSIX shell reads it back unchanged as one word: as it is when
+// it holds only letters, digits and "_@%+=:,./-", else between single
+// quotes (a quote in it written '\'').
+QString ShellQuoted(const QString& text);
+
+// The line that tells the user how to get going again, ending with the
+// command that does it on the data root (quoted for a shell):
+// "Make one with: tessaro-mkdb --root ROOT FILE", or for Replace "Make a new
+// one (the old one is kept aside under a new name) with: tessaro-mkdb
+// --root ROOT --replace FILE"; FILE is the database at path, named from the
+// data root (left out for Make when nameFile is false: every database of the
+// panel that is missing). Empty for Remedy::None.
+QString RemedyLine(Remedy remedy, const QString& path, bool nameFile = true);
+// text, then the remedy's line under it (text alone for Remedy::None).
+QString WithRemedy(const QString& text, Remedy remedy, const QString& path, bool nameFile = true);
 
 // Opens the database file at path for a program's start, with the checks of
 // kind: those started earlier (started, when it is for path) or started
@@ -81,9 +106,10 @@ struct StartupOpen {
 // a write cut off left; then meanwhile (when given) does work that writes
 // nothing, and the verdict is awaited. A file the checks could not read for
 // that journal is checked again as it is after the rollback. A refused file
-// is closed again (close) with nothing written into it. A journal that
-// cannot be rolled back because the data root cannot be written is said as
-// such. Nothing is shown here.
+// is closed again (close) with nothing written into it; a folder (or
+// anything else that is no file) in its place is refused without opening.
+// A journal that cannot be rolled back because the data root cannot be
+// written is said as such. Nothing is shown here.
 StartupOpen OpenAtStart(const QString& path, SchemaKind kind, const std::function<bool(OpenFailure*)>& open,
                         const std::function<void()>& close, std::unique_ptr<DatabaseCheck> started = nullptr,
                         const std::function<void()>& meanwhile = {});

@@ -84,9 +84,11 @@ void CreateIconFolders() {
     }
 }
 
-QString MissingDatabaseMessage(const QString& path, const QString& why) {
-    return QStringLiteral("No panel database at %1 (%2). Make one with: tessaro-mkdb --root %3")
-        .arg(data::ShownPath(path), why, data::DataRoot());
+QString MissingDatabaseMessage(const QString& path, const QString& why, data::Remedy remedy) {
+    // Where there is none, the command makes every database of the panel
+    // that is missing; one that is there is replaced by name.
+    return data::WithRemedy(QStringLiteral("No panel database at %1 (%2).").arg(data::ShownPath(path), why),
+                            remedy, path, remedy != data::Remedy::Make);
 }
 
 QString PanelDatabasePath() {
@@ -113,7 +115,7 @@ DatabaseOpen OpenPanelDatabase(std::unique_ptr<data::DatabaseCheck> started,
     case data::StartupOpen::Opened:
         return DatabaseOpen::Opened;
     case data::StartupOpen::Missing:
-        ui::ShowError(MissingDatabaseMessage(path, QStringLiteral("the file does not exist")));
+        ui::ShowError(MissingDatabaseMessage(path, QStringLiteral("the file does not exist"), opened.remedy));
         return DatabaseOpen::Refused;
     case data::StartupOpen::RootNotWritable:
         ui::ShowError(opened.message);
@@ -122,15 +124,17 @@ DatabaseOpen OpenPanelDatabase(std::unique_ptr<data::DatabaseCheck> started,
         break;
     }
     if (opened.verdict.problem != Verdict::MissingTables) {
-        ui::ShowError(opened.message);
+        ui::ShowError(data::WithRemedy(opened.message, opened.remedy, path));
         return DatabaseOpen::Refused;
     }
     const QStringList& missing = opened.verdict.missing;
     const QString why =
         missing.size() == opened.verdict.baseTables
             ? QStringLiteral("the file holds none of the panel's tables")
+        : missing.size() == 1
+            ? QStringLiteral("the table %1 is missing").arg(missing.first())
             : QStringLiteral("the tables %1 are missing").arg(missing.join(QStringLiteral(", ")));
-    ui::ShowError(MissingDatabaseMessage(path, why));
+    ui::ShowError(MissingDatabaseMessage(path, why, opened.remedy));
     return DatabaseOpen::Refused;
 }
 
@@ -147,7 +151,9 @@ DatabaseOpen OpenVideoDatabase() {
         ui::ShowError(opened.message);
         return DatabaseOpen::RootNotWritable;
     }
-    ui::ShowError(opened.message + QStringLiteral(" The panel goes on without its media library."));
+    ui::ShowError(
+        data::WithRemedy(opened.message + QStringLiteral(" The panel goes on without its media library."),
+                         opened.remedy, path));
     return DatabaseOpen::Refused;
 }
 

@@ -31,20 +31,23 @@ enum class DatabaseOpen { Opened, Refused, RootNotWritable };
 
 // Opens Database/DB.db on the panel connection. A missing file, a damaged one
 // and one without the panel's base tables (an empty file, say) are refused:
-// one error box (for a missing file or missing tables, one that names the
-// command making a database), nothing written, the connection closed. The
+// one error box, which ends with the command that makes a database where
+// there is none, or a new one in place of the file the panel cannot use (the
+// old file kept aside), nothing written, the connection closed. The
 // file's checks are those started earlier when given, else they start here;
 // either way they run beside the opening and are waited for. While they
 // run, once the file is open, meanwhile (when given) does work that writes
 // nothing (reads, building the home page); the refusal comes after it.
 DatabaseOpen OpenPanelDatabase(std::unique_ptr<data::DatabaseCheck> started = nullptr,
                                const std::function<void()>& meanwhile = {});
-// The text shown when there is no usable panel database at path.
-QString MissingDatabaseMessage(const QString& path, const QString& why);
+// The text shown when there is no usable panel database at path: why, and
+// the line with the command of the remedy.
+QString MissingDatabaseMessage(const QString& path, const QString& why, data::Remedy remedy);
 
 // Opens Database/Video/Video.db on the media connection after the same
 // checks: a missing, damaged, empty or foreign file is left as it is, with
-// one error box, and start-up goes on without it (Refused).
+// one error box that ends with the command making it (anew), and start-up
+// goes on without it (Refused).
 DatabaseOpen OpenVideoDatabase();
 
 // Finishes the saves a cut (a kill, a power cut) ended between their rows'

@@ -9,8 +9,9 @@
 // video page's typed searches into <dir>/video_search, what an installer
 // types for a player zone into <dir>/zone_input, the room and light dialogs'
 // fields into <dir>/settings_input, the sensor and curtain dialogs' fields into
-// <dir>/device_input, and RS232 gateway backup files and replies into
-// <dir>/rs232.
+// <dir>/device_input, RS232 gateway backup files and replies into
+// <dir>/rs232, and damaged files' check reports and data roots into
+// <dir>/startup_advice.
 //
 //   fuzz_seeds DIR
 #include "fuzz_seeds.h"
@@ -453,5 +454,17 @@ int main(int argc, char** argv) {
     };
     for (const Bytes& seed : rs232)
         ok = Write(dir / "rs232" / ("seed-" + std::to_string(++n)), seed) && ok;
+    // Start-up refusals: check reports of damaged files and data roots.
+    std::filesystem::create_directories(dir / "startup_advice");
+    n = 0;
+    std::string report = "*** in database main ***";
+    for (int cell = 31; cell >= 0; --cell)
+        report += "\nOn tree page 19 cell " + std::to_string(cell) + ": Offset 32639 out of range 3837..4092";
+    for (const std::string& text : {report,
+                                    std::string("*** in database main ***\nPage 34: btreeInitPage() "
+                                                "returns error code 11"),
+                                    std::string("/srv/Joe's panel"), std::string("/srv/my panel/"),
+                                    std::string("/srv/caf\xC3\xA9 $HOME `id`")})
+        ok = Write(dir / "startup_advice" / ("seed-" + std::to_string(++n)), Text(text)) && ok;
     return ok ? 0 : 1;
 }

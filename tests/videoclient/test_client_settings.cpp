@@ -4,7 +4,9 @@
 #include "client_fixture.h"
 
 #include "core/bus/socket.h"
+#include "core/data/data_root.h"
 #include "core/data/database.h"
+#include "core/data/database_check.h"
 
 #include <QFile>
 
@@ -94,7 +96,12 @@ TEST_F(ClientTest, WithoutADatabaseOrAnAddressStartUpFails) {
     client_ = std::make_unique<videoclient::VideoClient>(&player_);
     EXPECT_FALSE(client_->OpenDatabase());
     ASSERT_FALSE(notifier_.texts.isEmpty());
-    EXPECT_TRUE(notifier_.texts.last().endsWith("(TfrmMain.OpenCnn)"));
+    // The refusal, then the command that makes the database.
+    const QStringList lines = notifier_.texts.last().split('\n');
+    ASSERT_EQ(lines.size(), 2) << notifier_.texts.last().toStdString();
+    EXPECT_TRUE(lines[0].endsWith("(TfrmMain.OpenCnn)")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1],
+              "Make one with: tessaro-mkdb --root " + data::ShellQuoted(data::DataRoot()) + " config/DB.db");
     EXPECT_FALSE(QFile::exists(Path("config/DB.db")));
 }
 

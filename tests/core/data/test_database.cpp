@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSqlQuery>
 
@@ -579,6 +580,169 @@ TEST_F(DatabaseServices, CreateDatabaseFileRefusesAnExistingFile) {
     EXPECT_FALSE(data::CreateDatabaseFile(Path("Database/DB.db"), data::SchemaKind::Panel, &error));
     EXPECT_TRUE(error.contains("exists"));
     EXPECT_TRUE(data::TableExists(PanelDb(), "Room"));
+}
+
+// A refused database's message gives the remedy that gets the program going
+// again: a missing file is made, a file that is no database of the
+// program's (empty, another program's, no database at all, damaged) or
+// something else under its name (a folder, a link to nothing) is replaced,
+// the old one kept; a sound file that is locked by another program is no
+// case for either, and its message names no command.
+TEST_F(DatabaseServices, EachRefusalAtStartNamesItsRemedy) {
+    const QString folder = Path("Remedies");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    const QString sound = Path("Database/DB.db");
+    const QString empty = folder + "/Empty.db", garbage = folder + "/Garbage.db",
+                  foreign = folder + "/Foreign.db";
+    write(empty, {});
+    write(garbage, QByteArray(8192, 'x'));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "foreign");
+        db.setDatabaseName(foreign);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("create table Notes(ID integer)"));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("foreign");
+    const QString directory = folder + "/Folder.db";
+    ASSERT_TRUE(QDir().mkpath(directory));
+    const QString link = folder + "/Link.db";
+    ASSERT_TRUE(QFile::link(folder + "/nothing", link));
+
+    // Another connection holds the panel database's write lock while the
+    // start opens it.
+    QSqlDatabase locker = QSqlDatabase::addDatabase("QSQLITE", "locker");
+    locker.setDatabaseName(sound);
+    ASSERT_TRUE(locker.open());
+    const auto unlock = qScopeGuard([&locker] {
+        locker.rollback();
+        locker.close();
+        locker = QSqlDatabase();
+        QSqlDatabase::removeDatabase("locker");
+    });
+
+    using data::Remedy;
+    struct Case {
+        const char* name;
+        QString path;
+        data::StartupOpen::Outcome outcome;
+        Remedy remedy;
+        const char* message; // its start
+        bool locked = false;
+    };
+    const Case cases[] = {
+        {"missing", folder + "/Missing.db", data::StartupOpen::Missing, Remedy::Make,
+         "The database file Remedies/Missing.db does not exist."},
+        {"empty", empty, data::StartupOpen::Refused, Remedy::Replace,
+         "The database file Remedies/Empty.db holds none"},
+        {"another program's", foreign, data::StartupOpen::Refused, Remedy::Replace,
+         "The database file Remedies/Foreign.db holds none"},
+        {"no database", garbage, data::StartupOpen::Refused, Remedy::Replace,
+         "The database file Remedies/Garbage.db is not a database file"},
+        {"a folder", directory, data::StartupOpen::Refused, Remedy::Replace,
+         "Remedies/Folder.db is a folder, not a database file, and was left as it is."},
+        {"a link to nothing", link, data::StartupOpen::Refused, Remedy::Replace,
+         "Remedies/Link.db is a link to "},
+        {"locked by another program", sound, data::StartupOpen::Refused, Remedy::None,
+         "The database file Database/DB.db is locked by another program", true},
+    };
+    data::CloseDatabase();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.locked) {
+            QSqlQuery q(locker);
+            ASSERT_TRUE(q.exec("begin exclusive")) << q.lastError().text().toStdString();
+        }
+        const data::StartupOpen opened = data::OpenAtStart(
+            c.path, data::SchemaKind::Panel,
+            [&c](data::OpenFailure* failure) {
+                return data::OpenConnection("at-start", c.path, data::OpenCheck::Probe, failure);
+            },
+            [] { QSqlDatabase::database("at-start", false).close(); });
+        EXPECT_EQ(opened.outcome, c.outcome) << opened.message.toStdString();
+        EXPECT_EQ(int(opened.remedy), int(c.remedy)) << opened.message.toStdString();
+        EXPECT_TRUE(opened.message.startsWith(c.message)) << opened.message.toStdString();
+        EXPECT_FALSE(QSqlDatabase::database("at-start", false).isOpen());
+    }
+    QSqlDatabase::removeDatabase("at-start");
+    EXPECT_TRUE(QFileInfo(link).isSymLink() && QFileInfo(directory).isDir()) << "left as they were";
+
+    // The line of each remedy, for a root a shell must take quoted.
+    data::SetDataRoot(Path("it's mine"));
+    const QString media = data::RootPath("Database/Video/Video.db");
+    EXPECT_EQ(data::RemedyLine(Remedy::Make, media),
+              "Make one with: tessaro-mkdb --root '" + root + "/it'\\''s mine' Database/Video/Video.db");
+    EXPECT_EQ(data::RemedyLine(Remedy::Make, media, false),
+              "Make one with: tessaro-mkdb --root '" + root + "/it'\\''s mine'");
+    EXPECT_EQ(data::RemedyLine(Remedy::Replace, media),
+              "Make a new one (the old one is kept aside under a new name) with: tessaro-mkdb --root '" +
+                  root + "/it'\\''s mine' --replace Database/Video/Video.db");
+    EXPECT_EQ(data::RemedyLine(Remedy::None, media), "");
+    EXPECT_EQ(data::WithRemedy("Refused.", Remedy::None, media), "Refused.");
+    EXPECT_EQ(data::WithRemedy("Refused.", Remedy::Make, media),
+              "Refused.\n" + data::RemedyLine(Remedy::Make, media));
+}
+
+// Text quoted for a shell comes back from it unchanged, as one word.
+TEST(ShellQuoted, AShellReadsTheTextBackAsItWas) {
+    const QString texts[] = {"/srv/panel",
+                             "/srv/my panel",
+                             "/srv/Joe's panel",
+                             "it''s",
+                             "'",
+                             "",
+                             "$HOME `id` \"x\" \\ * ? ; & | < > ( ) { } [ ] ! # ~",
+                             "tab\there",
+                             "line\nbreak",
+                             "-dash",
+                             QString::fromUtf8("/srv/caf\u00e9 \u00fcber")};
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        QProcess shell;
+        shell.start("sh", {"-c", "printf '%s|' " + data::ShellQuoted(text)});
+        ASSERT_TRUE(shell.waitForFinished(30000));
+        EXPECT_EQ(QString::fromUtf8(shell.readAllStandardOutput()), text + "|");
+    }
+    EXPECT_EQ(data::ShellQuoted("/srv/panel-2/root_1"), "/srv/panel-2/root_1") << "plain text stays plain";
+}
+
+// A check's report is said in one line a box shows whole: its first three
+// problems and how many more there are.
+TEST(ProblemsSummary, ThreeProblemsAndACountOfTheRest) {
+    QStringList many{"*** in database main ***"};
+    for (int i = 1; i <= 37; ++i)
+        many << QStringLiteral("On tree page 19 cell %1: Offset 32639 out of range 3837..4092").arg(i);
+    const QString ellipsis = QString(QChar(0x2026));
+    struct Case {
+        const char* name;
+        QString report;
+        QString summary;
+    };
+    const Case cases[] = {
+        {"one problem under the heading",
+         "*** in database main ***\nPage 34: btreeInitPage() returns error code 11",
+         "Page 34: btreeInitPage() returns error code 11"},
+        {"three", "a\nb\nc", "a; b; c"},
+        {"four", "*** in database main ***\na\nb\nc\nd", "a; b; c " + ellipsis + " and 1 more problem"},
+        {"a row each, blank lines and spaces", "  a \n\n b\tc \n\nd\ne",
+         "a; b c; d " + ellipsis + " and 1 more problem"},
+        {"37 lines", many.join('\n'),
+         "On tree page 19 cell 1: Offset 32639 out of range 3837..4092; On tree page 19 cell 2: Offset 32639 "
+         "out "
+         "of range 3837..4092; On tree page 19 cell 3: Offset 32639 out of range 3837..4092 " +
+             ellipsis + " and 34 more problems"},
+        {"a very long line", QString(400, 'x'), QString(159, 'x') + ellipsis},
+        {"only the heading", "*** in database main ***", "the check gave no reason"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(data::ProblemsSummary(c.report), c.summary) << c.name;
 }
 
 TEST(SkinColor, AcceptsHexAndDecimal) {

@@ -131,13 +131,21 @@ TEST_F(ProgramTest, EveryDatabaseIsCheckedBeforeAnythingIsWrittenIntoIt) {
     const auto damaged = [this](const QString& file) { support::DamageDatabase(Path(file)); };
     const auto missing = [this](const QString& file) { QFile::remove(Path(file)); };
     const auto sound = [](const QString&) {};
+    // The last line names the command that gets the panel going again.
+    const QString replacePanel =
+        "\nMake a new one (the old one is kept aside under a new name) with: tessaro-mkdb "
+        "--root " +
+        root + " --replace Database/DB.db\n";
+    const QString replaceMedia =
+        "\nMake a new one (the old one is kept aside under a new name) with: tessaro-mkdb "
+        "--root " +
+        root + " --replace Database/Video/Video.db\n";
     const QString noPanelTables =
-        "No panel database at Database/DB.db (the file holds none of the panel's tables). Make one with: "
-        "tessaro-mkdb --root " +
-        root + "\n";
+        "No panel database at Database/DB.db (the file holds none of the panel's tables)." + replacePanel;
     const QString noMediaTables =
         "The database file Database/Video/Video.db holds none of the media library's tables (it is empty or "
-        "another program's database) and was left as it is. The panel goes on without its media library.\n";
+        "another program's database) and was left as it is. The panel goes on without its media library." +
+        replaceMedia;
     const QString rootNotWritable = "The data root " + root + " is not writable: ";
     struct Case {
         const char* name;
@@ -154,7 +162,8 @@ TEST_F(ProgramTest, EveryDatabaseIsCheckedBeforeAnythingIsWrittenIntoIt) {
         {"another program's database as the panel's", panel, foreign, false, false, 8, noPanelTables, false},
         {"no database as the panel's", panel, garbage, false, false, 8,
          "The database file Database/DB.db is not a database file and was left as it is (file is not a "
-         "database).\n",
+         "database)." +
+             replacePanel,
          false},
         {"another program's database as the panel's, its write cut off", panel, foreign, true, false, 8,
          noPanelTables, false},
@@ -166,7 +175,8 @@ TEST_F(ProgramTest, EveryDatabaseIsCheckedBeforeAnythingIsWrittenIntoIt) {
          "The database file Database/Video/Video.db is damaged and was left as it is (", true},
         {"no media database", media, missing, false, false, 0,
          "The database file Database/Video/Video.db does not exist. The panel goes on without its media "
-         "library.\n",
+         "library.\nMake one with: tessaro-mkdb --root " +
+             root + " Database/Video/Video.db\n",
          true},
         {"read-only data root", panel, sound, false, true, 6,
          rootNotWritable + "cannot create tessaro.lock (Permission denied).\n", false},
@@ -216,6 +226,10 @@ TEST_F(ProgramTest, EveryDatabaseIsCheckedBeforeAnythingIsWrittenIntoIt) {
         }
         EXPECT_EQ(status, c.status) << err.toStdString();
         EXPECT_EQ(err.count(c.message), 1) << err.toStdString();
+        // A root that cannot be written is no database the tool could make.
+        if (c.readOnly) {
+            EXPECT_FALSE(err.contains("tessaro-mkdb")) << err.toStdString();
+        }
         EXPECT_FALSE(err.contains(root + "/Database")) << "the file is named from the data root\n"
                                                        << err.toStdString();
         const QMap<QString, QByteArray> after = support::FilesUnder(root);

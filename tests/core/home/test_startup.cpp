@@ -351,7 +351,7 @@ TEST_F(HomeTest, EmptyDamagedOrForeignDatabaseIsRefusedAndNothingWritten) {
              CreateDatabaseFiles();
              Sql("drop table Room");
          },
-         "the tables Room are missing"},
+         "the table Room is missing"},
         {"damaged pages",
          [this](const QString& path) {
              CreateDatabaseFiles();
