@@ -19,6 +19,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "core/data/db_dump.h"
 #include "core/data/password.h"
 
 namespace {
@@ -263,6 +264,34 @@ TEST_F(MkdbTest, AJournalGoesAsideWithItsDatabase) {
         << out.toStdString();
     EXPECT_FALSE(QFile::exists(Path(kMedia) + "-journal"));
     EXPECT_GT(TableCount(Path(kMedia)), 5);
+}
+
+// A database made alone gets the whole start-up upgrade of its kind, as one
+// made with the others: the media library's tables and rows the upgrade
+// adds are there, and the panel database is not needed for it.
+TEST_F(MkdbTest, ADatabaseMadeAloneIsUpgradedAsOneMadeWithTheOthers) {
+    QTemporaryDir alone;
+    ASSERT_EQ(Run({"--root", root.path()}), 0) << err.toStdString();
+    ASSERT_EQ(Run({"--root", alone.path(), kMedia}), 0) << err.toStdString();
+    EXPECT_EQ(out, "made Database/Video/Video.db\n");
+    EXPECT_FALSE(err.contains("skipped")) << "nothing said of the panel's steps: " << err.toStdString();
+    EXPECT_FALSE(QFile::exists(alone.filePath(kPanel)));
+    const auto dump = [](const QString& path) {
+        data::DatabaseDump rows;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "mkdb-dump");
+            db.setDatabaseName(path);
+            EXPECT_TRUE(db.open());
+            rows = data::DumpDatabase(db);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("mkdb-dump");
+        return rows;
+    };
+    const data::DatabaseDump made = dump(alone.filePath(kMedia));
+    EXPECT_TRUE(made == dump(Path(kMedia)));
+    EXPECT_EQ(made.count("format_of_video"), 1u) << "a table the upgrade adds";
+    EXPECT_EQ(made.count("onlinetv_info"), 1u) << "a table the upgrade adds";
 }
 
 TEST_F(MkdbTest, AStoppedRunLeavesNoDatabaseBehind) {
