@@ -343,12 +343,10 @@ class WriteRecorder {
         data::SetWriteObserver([this](const QString& what, data::WriteAccount account) {
             const std::lock_guard<std::mutex> lock(mutex_);
             writes_.push_back({what, account});
-            if (!IsFile(what) || !disk_) return;
-            ++files_;
-            if (files_ == failedFile_)
-                disk_->Fill();
-            else if (files_ == failedFile_ + 1)
-                disk_->Free();
+            if (!IsFile(what)) return;
+            // The file writer's writes of this file, on this thread, are
+            // the files_-th's (a disk full for one file fails that one).
+            support::DiskFullForOneFile::FileStarted(++files_);
         });
     }
     ~WriteRecorder() { data::SetWriteObserver(nullptr); }
@@ -360,21 +358,12 @@ class WriteRecorder {
         files_ = 0;
         return std::exchange(writes_, {});
     }
-    // From now on the nth file the file writer starts after the last Take
-    // finds disk full (until the next starts); null disk: none.
-    void FailFile(int nth, support::DiskFullForOneFile* disk) {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        failedFile_ = nth;
-        disk_ = disk;
-    }
     static bool IsFile(const QString& what) { return what.startsWith(QLatin1String("the file ")); }
 
   private:
     std::mutex mutex_;
     std::vector<Write> writes_;
-    int files_ = 0;
-    int failedFile_ = 0;
-    support::DiskFullForOneFile* disk_ = nullptr;
+    int files_ = 0; // the files the file writer started since the last Take
 };
 
 // The demo house: its rows, names, skin and media library, and its devices

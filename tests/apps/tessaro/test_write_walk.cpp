@@ -27,7 +27,8 @@
 //     touch's is put in place, no row stored (a step on the way, such as
 //     the playlist cache of lists the player gave, keeps what it wrote).
 //     The faults must fire: each database a family's touches change fails
-//     part-way on one of them, and a family that writes files fails on one.
+//     part-way on one of them, and each try of a touch that reaches its nth
+//     file fails that file's own write (the fault says where it fired).
 // Both runs must reach the table of known writes below.
 // The data layer tells the walk of every write (data::SetWriteObserver) and
 // whether it ran on a failure path: a step done on the way or the program's
@@ -191,6 +192,7 @@ class WriteWalk : public PageWalker, public ::testing::WithParamInterface<WalkRu
         WriteFile("Database/Audio.ini",
                   player ? "[MusicSystem]\r\nMusicSystem=2\r\n" : "[MusicSystem]\r\nMusicSystem=1\r\n");
         LanguageFiles.AudioIni = ui::IniFile(Path("Database/Audio.ini"));
+        WriteFile("Cursor/Cursor.ini", "[Cursor]\r\nShowCursor=1\r\n");
         MusicState.MusicSystem = player ? 2 : 1;
         // A row to paste.
         CommandClipboard = {TControlObject{}};
@@ -283,6 +285,9 @@ class WriteWalk : public PageWalker, public ::testing::WithParamInterface<WalkRu
             // The music settings' NUVO defaults go to the house's RS232 gateway.
             set("seSubnetID_default", QStringLiteral("1"));
             set("seDeviceID_default", QStringLiteral("44"));
+            // And its backup reads that gateway (its file is written last).
+            set("seSubnetID_backup", QStringLiteral("1"));
+            set("seDeviceID_Backup", QStringLiteral("44"));
         } else if (id == page::id::kMediaImportDialog) {
             set("editFrom", QStringLiteral("\\\\walk\\videos\\"));
         }
@@ -434,7 +439,8 @@ class WriteWalk : public PageWalker, public ::testing::WithParamInterface<WalkRu
         bool databaseFull = false;  // the disk that fills mid-write failed a database file's write
         QString databaseFile;       // that file
         bool fileReached = false;   // the file writer started the file that was to find the disk full
-        bool fileRefused = false;   // and a write found it full
+        bool fileRefused = false;   // and its write found it full
+        int refusedAt = 0;          // where the disk's fault fired (DiskFullForOneFile::RefusedAt)
     };
 
     // One touch of the walk (named name), and what it wrote and said.
@@ -495,6 +501,19 @@ class WriteWalk : public PageWalker, public ::testing::WithParamInterface<WalkRu
                  {QStringLiteral("Database/DB.db"), QStringLiteral("Database/Video/Video.db")})
                 if (after.value(database) != before.value(database)) changedDatabases << database;
             const QString names = data::ShownPath(LanguageFiles.NamesIni.FileName());
+            // A try the database's fault stopped after the nth file started
+            // and before it was written is made again for that file.
+            const bool fileTried = tried.fileReached && (!tried.databaseFull || tried.refusedAt == nth);
+            // The disk's fault fired at this touch's nth file: a touch whose
+            // file went through (written another way, with nothing in it, or
+            // not at all as the touch failed before) proves nothing of it.
+            if (fileTried && tried.refusedAt != nth)
+                Fail(QStringLiteral(
+                         "%1: file %2 of those it wrote (%3) was to find the disk full, but the disk's "
+                         "fault %4")
+                         .arg(name)
+                         .arg(nth)
+                         .arg(tried.files.join(QStringLiteral(", ")), FaultFiredAt(tried)));
             if (tried.failed && tried.fileReached) {
                 // The file the disk had no room for, and whatever was written
                 // before it: nothing of the touch stays.
@@ -543,7 +562,7 @@ class WriteWalk : public PageWalker, public ::testing::WithParamInterface<WalkRu
                     failedPartWay_.insert(tried.databaseFile);
                 }
             }
-            if (tried.fileReached) {
+            if (fileTried) {
                 if (tried.fileRefused && tried.failed) ++fileFailures_;
                 if (++nth > kMostFilesOfATouch) {
                     Fail(QStringLiteral("%1 went on writing files: %2 in one try")
@@ -556,6 +575,18 @@ class WriteWalk : public PageWalker, public ::testing::WithParamInterface<WalkRu
             }
         }
         Log(name, asked, reason);
+    }
+
+    // Where the disk that is full for one file refused a write, in words.
+    static QString FaultFiredAt(const Try& tried) {
+        if (tried.refusedAt == 0) return QStringLiteral("never fired");
+        if (tried.refusedAt == support::DiskFullForOneFile::kElsewhere)
+            return QStringLiteral("fired at a write outside the file writer (a database's, or a file written "
+                                  "another way)");
+        const qsizetype at = tried.refusedAt - 1;
+        return QStringLiteral("fired at file %1 (%2)")
+            .arg(tried.refusedAt)
+            .arg(at < tried.files.size() ? tried.files.at(at) : QStringLiteral("not among its files"));
     }
 
     // A touch that tried to write, for the log.
@@ -595,7 +626,7 @@ class WriteWalk : public PageWalker, public ::testing::WithParamInterface<WalkRu
             const data::FailureWatch watch(data::FailureWatch::Role::ListensOnly);
             std::optional<support::FullDisk> full;
             if (fullDisk) full.emplace();
-            if (oneFile_ && nth > 0) recorder_.FailFile(nth, &*oneFile_);
+            if (oneFile_) oneFile_->FailFile(nth);
             if (disk_ && failDatabase) disk_->Arm();
             touch();
             if (disk_ && failDatabase) {
@@ -603,10 +634,9 @@ class WriteWalk : public PageWalker, public ::testing::WithParamInterface<WalkRu
                 tried.databaseFile = data::ShownPath(QString::fromStdString(disk_->FailedFile()));
                 disk_->Disarm();
             }
-            recorder_.FailFile(0, nullptr);
             if (oneFile_) {
-                tried.fileRefused = oneFile_->Refused();
-                oneFile_->Free();
+                tried.refusedAt = oneFile_->RefusedAt();
+                oneFile_->FailFile(0);
             }
             tried.reason = watch.Reason();
             writes = recorder_.Take();
@@ -626,7 +656,8 @@ class WriteWalk : public PageWalker, public ::testing::WithParamInterface<WalkRu
             if (write.account == data::WriteAccount::Unaccounted) offPath << write.what;
         }
         tried.fileReached = nth > 0 && tried.files.size() >= nth;
-        tried.fileRefused = tried.fileReached && tried.fileRefused;
+        if (!tried.fileReached) tried.refusedAt = 0;
+        tried.fileRefused = tried.fileReached && tried.refusedAt == nth;
         for (const QString& what : offPath)
             Fail(QStringLiteral("%1 wrote %2 off the write path").arg(name, what));
         // A failed write of the user's is said with its reason. (On a full
