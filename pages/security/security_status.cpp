@@ -177,7 +177,7 @@ void TfrmMacro_Security_Status::lsvClick() {
 // ---- Saving --------------------------------------------------------------------------
 
 void TfrmMacro_Security_Status::imgSaveClick() {
-    if (lblZoneIDValue->text().isEmpty()) return;
+    if (lblZoneIDValue->text().isEmpty() || !ui::ChosenItem(lsv)) return;
     const auto module = Module();
     if (!module) return;
     const int z = lblZoneIDValue->text().toInt();
