@@ -16,22 +16,33 @@
 // row chosen a touch asks, writes, plays, sends and opens the same, says the
 // same lines and leaves the same rows chosen, whatever row lies under the
 // focus mark; and putting the mark there changes nothing the page shows.
+// A handler that takes the first row when none is chosen does the same in
+// both, so the first touch is also looked at for what it wrote: rows of the
+// databases, files of the data root, frames to the devices. Only the buttons
+// of the table below may write with no row chosen, each saying why (it acts
+// on the ticked rows, or on no row); one that writes and is not there is
+// named, and so is an entry whose button no longer writes.
 // Then the first rows of each list are touched: a touch that changes the
 // list (opens a folder, reads the rows again) leaves nothing chosen or
 // ticked in the rows it shows then. The kit's file dialog, wherever a page
 // opens it, is walked the same way on a folder of folders.
 #include "page_walk.h"
 
+#include "core/data/database.h"
 #include "core/ui/chosen_row.h"
 #include "tests/support/touch.h"
 
 #include <QAbstractItemView>
+#include <QDirIterator>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSqlQuery>
 #include <QTreeView>
+#include <array>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -154,6 +165,107 @@ struct Effects {
     }
 };
 
+// The rows the program's connections changed since they were opened.
+qint64 RowsChanged() {
+    qint64 rows = 0;
+    for (const QSqlDatabase& db :
+         {data::SharedDatabase.PanelConnection(), data::SharedDatabase.MediaConnection()}) {
+        QSqlQuery changes(db);
+        if (changes.exec(QStringLiteral("select total_changes()")) && changes.next())
+            rows += changes.value(0).toLongLong();
+    }
+    return rows;
+}
+
+// Every file under a folder with what says it changed: its inode, size and
+// times of change.
+using Stamps = std::map<QString, std::array<qint64, 6>>;
+Stamps StampsOf(const QString& folder) {
+    Stamps stamps;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0) continue;
+        stamps[path.mid(folder.size() + 1)] = {qint64(st.st_ino),         qint64(st.st_size),
+                                               qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec),
+                                               qint64(st.st_ctim.tv_sec), qint64(st.st_ctim.tv_nsec)};
+    }
+    return stamps;
+}
+
+// What a touch wrote: rows of the databases, files of the data root (what
+// the file writer started and what changed there by any other way), frames
+// to the devices.
+struct Wrote {
+    qint64 rows = 0;
+    QStringList statements, files, frames;
+
+    bool Any() const { return rows != 0 || !files.isEmpty() || !frames.isEmpty(); }
+    QString Describe() const {
+        QStringList parts;
+        if (rows != 0)
+            parts << QStringLiteral("changed %1 rows (%2)")
+                         .arg(rows)
+                         .arg(statements.join(QStringLiteral("; ")));
+        if (!files.isEmpty()) parts << QStringLiteral("wrote ") + files.join(QStringLiteral(", "));
+        if (!frames.isEmpty()) parts << QStringLiteral("sent ") + frames.join(QStringLiteral(", "));
+        return parts.join(QStringLiteral(" / "));
+    }
+};
+
+// The touches that write with no row chosen on the demo house, each with
+// why it may: it acts on the ticked rows, or on no row at all (what the page
+// shows beside its lists, a new entry, the whole list). A touch that writes
+// with no row chosen and is not here acts on a row nobody chose (the first,
+// the one shown last); an entry none of whose touches writes any more is
+// taken out. A button is its picture (a touch on its caption is the same
+// button), named by the end of its path on the page.
+struct WriteWithNoRow {
+    const char* page;
+    const char* button;
+    const char* why;
+};
+const WriteWithNoRow kWritesWithNoRowChosen[] = {
+    // A request of the kind chosen in the picker beside the list (the list
+    // is the requests sent).
+    {page::id::kLessons, "imgSendRequest", "acts on no row: sends a request of the kind the picker shows"},
+    {page::id::kMaintenance, "imgSendRequest",
+     "acts on no row: sends a request of the kind the picker shows"},
+    {page::id::kReservation, "imgSendRequest",
+     "acts on no row: sends a request of the kind the picker shows"},
+    {page::id::kService, "imgSendRequest", "acts on no row: sends a request of the kind the picker shows"},
+    // The arrows choose a row by the list's rules (from the first when none
+    // is chosen); reading the notice then marks it read.
+    {page::id::kNotices, "imgNext_Subject",
+     "acts on no row: chooses the next notice, shows it and marks it read"},
+    {page::id::kNotices, "imgPRE_Subject",
+     "acts on no row: chooses the notice before, shows it and marks it read"},
+    {page::id::kVideo, "imgSettings",
+     "acts on no row: opens the media library settings, which make the library's indexes on the way"},
+    {page::id::kVoiceMessages, "imgRecord", "acts on no row: records a new message into a new file"},
+    {page::id::kVoiceMessages, "imgStop",
+     "acts on no row: ends the recording and stores it as a new message"},
+    {page::id::kAlarmHistory, "imgSearch",
+     "acts on no row: reads the module's alarm log of the dates chosen and stores it"},
+    {page::id::kSecurityZones, "imgReadData", "acts on no row: reads every zone's state from the module"},
+    {page::id::kSettingsAc, "imgSaveTemp",
+     "acts on no row: saves the temperature unit and ranges beside the list"},
+    {page::id::kSettingsPowerMeter, "panCurrency/imgSaveCurrencyAndBaseCharge",
+     "acts on no row: saves the currency and base charge fields"},
+    // The command rows of an object: Delete takes the ticked rows, Paste
+    // adds the clipboard's rows after the list's.
+    {page::id::kSettingsAppliances, "panObjects/imgDeleteInObject", "acts on the ticked rows: deletes them"},
+    {page::id::kSettingsDeviceConfig, "panTVObjects/imgDeleteInObject",
+     "acts on the ticked rows: deletes them"},
+    {page::id::kSettingsDeviceConfig, "panTVObjects/imgPaste", "acts on no row: adds the clipboard's rows"},
+    {page::id::kSettingsMusic, "panObject_Allonoff_rows/imgDeleteInObject",
+     "acts on the ticked rows: deletes them"},
+    {page::id::kSettingsMusic, "panObject_Allonoff_rows/imgPaste",
+     "acts on no row: adds the clipboard's rows"},
+};
+
 class ChosenRowWalk : public PageWalker {
   protected:
     void SetUp() override {
@@ -206,16 +318,27 @@ class ChosenRowWalk : public PageWalker {
         }
     }
 
+    // A button's name: its picture's path (a touch on its caption is a
+    // touch on the same button).
+    static QString ButtonName(QWidget* page, QWidget* w) {
+        const ui::TouchButton* button = TouchButtonOf(w, page);
+        return PathOf(button && button->Picture() ? button->Picture() : w, page);
+    }
+
     bool CanTouch(QWidget* page, QWidget* w) const {
         return w && Seen(w, page) && w->isEnabled() && ShownPart(w).contains(w->rect().center());
     }
 
-    Effects Touch(QWidget* page, QWidget* w) {
+    // Touches w and says what the touch did; with wrote, also what it
+    // wrote (the data root looked at before and after).
+    Effects Touch(QWidget* page, QWidget* w, Wrote* wrote = nullptr) {
         Effects e;
         if (!CanTouch(page, w)) {
             e.touched = false;
             return e;
         }
+        const qint64 rowsBefore = wrote ? RowsChanged() : 0;
+        const Stamps filesBefore = wrote ? StampsOf(root) : Stamps();
         if (auto* shown = qobject_cast<page::Page*>(page); shown && shown->memo) shown->memo->clear();
         const qsizetype boxes = notifier.texts.size(), messages = sound.messages.size(),
                         alarms = sound.alarms.size(), reminders = sound.reminders.size();
@@ -226,6 +349,20 @@ class ChosenRowWalk : public PageWalker {
         Flush();
         for (const WriteRecorder::Write& write : recorder_.Take())
             e.writes << write.what;
+        if (wrote) {
+            wrote->rows = RowsChanged() - rowsBefore;
+            for (const QString& what : e.writes)
+                if (WriteRecorder::IsFile(what))
+                    wrote->files << what.mid(int(qstrlen("the file ")));
+                else if (!wrote->statements.contains(what))
+                    wrote->statements << what;
+            const Stamps filesAfter = StampsOf(root);
+            for (const auto& [file, stamp] : filesAfter)
+                if (const auto was = filesBefore.find(file); was == filesBefore.end() || was->second != stamp)
+                    if (!wrote->files.contains(file)) wrote->files << file;
+            for (const auto& [file, stamp] : filesBefore)
+                if (!filesAfter.count(file)) wrote->files << file + QStringLiteral(" (gone)");
+        }
         e.boxes = notifier.texts.mid(boxes);
         e.dialogs = dialogs_;
         e.sounds = sound.messages.mid(messages) + sound.alarms.mid(alarms) + sound.reminders.mid(reminders);
@@ -241,6 +378,7 @@ class ChosenRowWalk : public PageWalker {
                                            qsizetype(r.payload.size()))
                                     .toHex()));
         }
+        if (wrote) wrote->frames = e.frames;
         e.closed = !page->isVisible();
         if (e.closed) return e;
         e.memo = MemoLines(page);
@@ -266,9 +404,12 @@ class ChosenRowWalk : public PageWalker {
                 Fail(QStringLiteral("a focus mark on a row shows it as if chosen: %1")
                          .arg(shown.join(QStringLiteral("; "))));
             ShowNoneChosen(page, false);
-            const Effects without = Touch(page, control);
+            Wrote wrote;
+            const QString button = ButtonName(page, control);
+            const Effects without = Touch(page, control, &wrote);
+            if (wrote.Any())
+                writesWithNoRow_.try_emplace({id_, button}, name + QStringLiteral(": ") + wrote.Describe());
             if (without.closed) return;
-            if (!without.writes.isEmpty()) writesWithoutRow_ << id_ + QLatin1Char(' ') + name;
             ShowNoneChosen(page, true);
             const Effects withMark = Touch(page, control);
             if (without.touched && !withMark.touched) {
@@ -360,7 +501,10 @@ class ChosenRowWalk : public PageWalker {
     QTemporaryDir files_;
     QStringList dialogs_;
     std::set<QString> lists_, changingLists_;
-    QStringList writesWithoutRow_, uncompared_;
+    // The buttons (page, button) whose touch with no row chosen wrote, with
+    // what the first such touch wrote.
+    std::map<std::pair<QString, QString>, QString> writesWithNoRow_;
+    QStringList uncompared_;
     int compared_ = 0, fileDialogFolders_ = 0, tickedDialogFolders_ = 0;
 };
 
@@ -381,9 +525,39 @@ TEST_F(ChosenRowWalk, EveryTouchActsOnlyOnTheRowShownChosen) {
     std::cout << "File dialog folders opened by a touch: " << fileDialogFolders_
               << " (in a dialog of ticks: " << tickedDialogFolders_ << ")"
               << "\nTouches compared with and without a focus mark: " << compared_
-              << "\nTouches that write with no row chosen (" << writesWithoutRow_.size() << "):\n  "
-              << writesWithoutRow_.join("\n  ").toStdString() << "\nTouches not compared ("
-              << uncompared_.size() << "):\n  " << uncompared_.join("\n  ").toStdString() << "\n";
+              << "\nButtons that write with no row chosen (" << writesWithNoRow_.size() << "):\n";
+    for (const auto& [button, wrote] : writesWithNoRow_)
+        std::cout << "  " << button.first.toStdString() << " " << wrote.toStdString() << "\n";
+    std::cout << "Touches not compared (" << uncompared_.size() << "):\n  "
+              << uncompared_.join("\n  ").toStdString() << "\n";
+    // Every button that wrote with no row chosen is one that may, and every
+    // one that may still does.
+    const auto listed = [](const QString& page, const QString& button, const WriteWithNoRow& entry) {
+        const QString end = QString::fromLatin1(entry.button);
+        return page == QLatin1String(entry.page) &&
+               (button == end || button.endsWith(QLatin1Char('/') + end));
+    };
+    QStringList unlisted, stale;
+    for (const auto& [button, wrote] : writesWithNoRow_)
+        if (std::none_of(
+                std::begin(kWritesWithNoRowChosen), std::end(kWritesWithNoRowChosen),
+                [&](const WriteWithNoRow& entry) { return listed(button.first, button.second, entry); }))
+            unlisted << button.first + QStringLiteral(" ") + wrote;
+    for (const WriteWithNoRow& entry : kWritesWithNoRowChosen)
+        if (std::none_of(writesWithNoRow_.begin(), writesWithNoRow_.end(), [&](const auto& wrote) {
+                return listed(wrote.first.first, wrote.first.second, entry);
+            }))
+            stale << QStringLiteral("%1 %2 (%3)").arg(entry.page, entry.button, entry.why);
+    EXPECT_TRUE(unlisted.isEmpty())
+        << "Buttons that wrote with no row chosen, which kWritesWithNoRowChosen does not say they may (do "
+           "they act on a row nobody chose?) ("
+        << unlisted.size() << "):\n"
+        << unlisted.join('\n').toStdString();
+    EXPECT_TRUE(stale.isEmpty())
+        << "Buttons of kWritesWithNoRowChosen that wrote nothing with no row chosen (take them out, or find "
+           "why the walk no longer reaches their write) ("
+        << stale.size() << "):\n"
+        << stale.join('\n').toStdString();
     EXPECT_GT(compared_, 0);
     EXPECT_GT(fileDialogFolders_, 0) << "the walk reaches the file dialog";
     EXPECT_TRUE(failures_.isEmpty()) << failures_.size() << " touches that act on what is not shown chosen:\n"
