@@ -6,6 +6,9 @@
 
 #include "core/data/data_root.h"
 #include "core/data/database.h"
+#include "core/data/failure_note.h"
+#include "core/data/file_save.h"
+#include "core/data/files_with_rows.h"
 #include "core/ui/ini_file.h"
 
 #include <QDir>
@@ -19,8 +22,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <set>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -356,8 +361,8 @@ struct VideoImporter::Impl {
     std::set<std::pair<dev_t, ino_t>> visited;
     int nextVideoID = 1;
     int nextFolderID = 1;
-    bool inTransaction = false;
-    int othersID = 0; // the root's "Others" folder, once made or found
+    std::optional<data::Transaction> transaction; // the whole import's
+    int othersID = 0;                             // the root's "Others" folder, once made or found
     static constexpr int kOthers = -2;
     struct Picture {
         QString path;   // the file on this machine
@@ -366,7 +371,15 @@ struct VideoImporter::Impl {
     };
     std::vector<Picture> pictures;
     QString pictureFolder;
-    PictureStore store; // what it copies is known, to be removed when the import is undone
+    PictureStore store;
+    // The pictures new to the folder, written whole beside their names and
+    // put in place only once the rows that name them are committed (with a
+    // record of them in the same commit, which a start after a cut
+    // finishes): the library never names a picture that is not there, and
+    // an import undone leaves none of them.
+    data::FileSet files;
+    int freshPictures = 0;
+    int maxFreshPictures = 0; // what the open-file limit allows (FileDescriptors)
     // What a video folder holds, read once when the walk first files into it
     // (nothing to read for a folder this import made): its videos' names as
     // the library compares them, and whether its marker row was made sure of.
@@ -455,44 +468,57 @@ struct VideoImporter::Impl {
     // the walk reads of the library cannot change under it, and the library
     // never holds part of an import.
     bool Begin() {
-        inTransaction = db.transaction();
-        if (!inTransaction)
-            report.Failure =
-                QStringLiteral("the library cannot be changed: ") + ImportErrorText(db.lastError());
-        return inTransaction;
+        transaction.emplace(db);
+        if (transaction->active()) return true;
+        report.Failure = QStringLiteral("the library cannot be changed: ") + transaction->error();
+        transaction.reset();
+        return false;
     }
     // Stores what the import filed, or undoes all of it: when it was
     // cancelled (a Close during its last step too), when it failed, or when
     // its changes cannot be saved (a full disk). Then none of its rows stay,
-    // nor a picture it copied that no row left uses, and its counts are 0.
+    // nor a picture it copied, and its counts are 0. Stored, its pictures
+    // are recorded in its commit and then put in place.
     void Finish() {
-        if (!inTransaction) return;
-        inTransaction = false;
+        if (!transaction) return;
         if (!Stop()) {
-            if (db.commit()) return;
-            // The commit's own error, before a rollback can replace it.
-            report.Failure =
-                QStringLiteral("the changes cannot be saved: ") + ImportErrorText(db.lastError());
+            const std::vector<data::FileSet::Prepared> prepared = files.PreparedFiles();
+            const data::FailureWatch watch(data::FailureWatch::Role::ListensOnly);
+            if (!data::RecordPreparedFiles(db, prepared)) {
+                report.Failure =
+                    QStringLiteral("the changes cannot be saved: the pictures cannot be recorded: ") +
+                    watch.Reason();
+            } else if (!data::CommitBeforeFiles(*transaction, db)) {
+                // The commit's own error, before a rollback can replace it.
+                report.Failure = QStringLiteral("the changes cannot be saved: ") + transaction->error();
+            } else {
+                transaction.reset();
+                if (files.Commit())
+                    data::ForgetPreparedFiles(db, prepared);
+                else // the record stays: the next start puts them in place
+                    report.Problems << QStringLiteral("the pictures were not all put in place yet: ") +
+                                           files.ErrorString();
+                return;
+            }
         }
-        db.rollback();
-        RemoveCopiedPictures();
+        transaction.reset(); // rolls back
+        files.Cancel();
         report.Folders = report.Videos = report.Pictures = 0;
     }
-    void RemoveCopiedPictures() {
-        QSqlQuery used(db);
-        for (const QString& name : store.Created()) {
-            if (!data::PrepareExec(
-                    used,
-                    QStringLiteral("select 1 from Video_Info where PicNetPath=? or PicNameOfInfo=? limit 1"),
-                    {name, name}))
-                continue; // not known to be unused: kept
-            const bool shown = used.next();
-            used.finish();
-            if (shown) continue; // a row that stays (made before) names it
-            const std::optional<QString> file = PictureFile(pictureFolder, name);
-            if (file && !QFile::remove(*file))
-                report.Problems << name + QStringLiteral(": the picture copied cannot be removed");
-        }
+
+    // Each picture prepared holds its file and its folder open until the
+    // commit: the soft limit of open files is raised to the hard one for the
+    // import (and restored after it), and the pictures it allows are
+    // counted, so that an import of more fails at once with its reason
+    // instead of at some file with "too many open files".
+    static int OpenFiles() {
+        QDir fds(QStringLiteral("/proc/self/fd"));
+        return int(fds.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
+    }
+    void AllowFreshPictures(rlim_t limit) {
+        constexpr int kSpare = 64; // the program's own files meanwhile
+        const rlim_t inUse = rlim_t(OpenFiles() + kSpare);
+        maxFreshPictures = limit > inUse ? int(std::min<rlim_t>((limit - inUse) / 2, 1 << 30)) : 0;
     }
 
     // The folders on a level, read on first use. A level that cannot be read
@@ -695,6 +721,22 @@ struct VideoImporter::Impl {
         }
     }
 
+    // Writes a picture new to the folder beside its name; false when it
+    // cannot be (the import fails: its pictures are all written or none).
+    bool PreparePicture(const PictureStore::Place& place) {
+        if (++freshPictures > maxFreshPictures) {
+            report.Failure =
+                QStringLiteral("more than %1 new pictures for one import (the limit of open files); "
+                               "please import fewer folders at a time")
+                    .arg(maxFreshPictures);
+            return false;
+        }
+        files.Add(pictureFolder + QLatin1Char('/') + place.name, place.bytes);
+        if (files.Prepare()) return true;
+        report.Failure = QStringLiteral("the pictures cannot be copied: ") + files.ErrorString();
+        return false;
+    }
+
     void AssignPictures() {
         for (const Picture& p : pictures) {
             if (Stop()) return;
@@ -707,11 +749,13 @@ struct VideoImporter::Impl {
                 continue;
             }
             QString error;
-            const std::optional<QString> name = store.Store(p.path, &error);
-            if (!name) {
+            const std::optional<PictureStore::Place> place = store.Find(p.path, &error);
+            if (!place) {
                 report.Problems << Printable(p.shared) + QStringLiteral(": ") + error;
                 continue;
             }
+            if (place->fresh && !PreparePicture(*place)) return;
+            const QString* name = &place->name;
             const int folderID = p.folderID == kOthers ? OthersFolder(false) : p.folderID;
             if (folderID <= 0) continue; // copied; no videos to give it to
             Statement& set = shape == PictureShape::Landscape ? info : cover;
@@ -816,6 +860,23 @@ ImportReport VideoImporter::Run(const MountedShare& local, const QString& share,
     phase.start();
     impl.Walk(root, rootPath, share, 0, target.FolderID, target.Level);
     const qint64 walked = phase.restart();
+    // Each picture prepared holds files open until the commit: the soft
+    // limit of open files is raised to the hard one for the import.
+    rlimit openFiles{};
+    const bool limitKnown = ::getrlimit(RLIMIT_NOFILE, &openFiles) == 0;
+    const rlim_t softLimit = openFiles.rlim_cur;
+    if (limitKnown && openFiles.rlim_cur < openFiles.rlim_max) {
+        openFiles.rlim_cur = openFiles.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &openFiles) != 0) openFiles.rlim_cur = softLimit;
+    }
+    const auto restoreLimit = qScopeGuard([&] { // once the prepared files are closed
+        if (openFiles.rlim_cur == softLimit) return;
+        openFiles.rlim_cur = softLimit;
+        ::setrlimit(RLIMIT_NOFILE, &openFiles);
+    });
+    impl.AllowFreshPictures(!limitKnown                           ? rlim_t(1024)
+                            : openFiles.rlim_cur == RLIM_INFINITY ? rlim_t(1) << 30
+                                                                  : openFiles.rlim_cur);
     impl.AssignPictures();
     const qint64 pictures = phase.restart();
     impl.Finish();

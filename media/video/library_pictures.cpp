@@ -3,18 +3,13 @@
 #include "library_log.h"
 
 #include "core/data/data_root.h"
+#include "core/data/file_save.h"
 #include "core/ui/pictures.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 
 namespace media {
 
@@ -35,23 +30,6 @@ QString SafePictureName(const QString& fileName) {
     if (name.startsWith(QLatin1Char('.'))) name[0] = QLatin1Char('_');
     return name.isEmpty() ? QStringLiteral("picture.jpg") : name;
 }
-
-namespace {
-
-// Renames from over to a name that is free, atomically where the file system
-// can (else after a check); false, and nothing replaced, when to is taken.
-bool RenameNoReplace(const QString& from, const QString& to) {
-    const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    if (QFileInfo::exists(to)) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(a.constData(), b.constData()) == 0;
-}
-
-} // namespace
 
 PictureStore::PictureStore(QString folder) : folder_(std::move(folder)) {}
 
@@ -155,58 +133,47 @@ std::optional<PictureStore::Looked> PictureStore::Look(const QString& source, QS
 }
 
 std::optional<PictureStore::Place> PictureStore::Find(const QString& source, QString* error) {
-    std::optional<Looked> found = Look(source, error);
-    if (!found) return std::nullopt;
-    if (found->stored) return Place{*found->stored, {}, false};
-    const QString next = found->Candidate(found->firstFree);
     const auto fail = [error](const QString& why) -> std::optional<Place> {
         if (error) *error = why;
         return std::nullopt;
     };
-    if (found->firstFree >= kMaxNames) return fail(QStringLiteral("no free picture name"));
-    if (!data::SafeJoin(folder_, next)) return fail(QStringLiteral("bad picture name"));
-    Add(next, found->bytes.size(), found->digest);
-    reserved_.insert(next, found->bytes);
-    return Place{next, std::move(found->bytes), true};
+    for (;;) {
+        std::optional<Looked> found = Look(source, error);
+        if (!found) return std::nullopt;
+        if (found->stored) return Place{*found->stored, {}, false};
+        if (found->firstFree >= kMaxNames) return fail(QStringLiteral("no free picture name"));
+        const QString next = found->Candidate(found->firstFree);
+        const std::optional<QString> target = data::SafeJoin(folder_, next);
+        if (!target) return fail(QStringLiteral("bad picture name"));
+        // A file of that name made since the folder was read is another's
+        // (or this picture, when it holds it): it is looked at as stored,
+        // and the picture looked up again.
+        if (const QFileInfo taken(*target); taken.exists()) {
+            Add(next, taken.size(), {});
+            continue;
+        }
+        Add(next, found->bytes.size(), found->digest);
+        reserved_.insert(next, found->bytes);
+        return Place{next, std::move(found->bytes), true};
+    }
 }
 
 std::optional<QString> PictureStore::Store(const QString& source, QString* error) {
-    auto fail = [error](const QString& why) -> std::optional<QString> {
+    std::optional<Place> place = Find(source, error);
+    if (!place) return std::nullopt;
+    if (!place->fresh) return place->name;
+    QString why;
+    if (!data::SaveFile(folder_ + QLatin1Char('/') + place->name, place->bytes, &why)) {
+        // The name Find reserved stays free.
+        reserved_.remove(place->name);
+        stored_.remove(place->name);
+        bySize_[place->bytes.size()].removeOne(place->name);
         if (error) *error = why;
         return std::nullopt;
-    };
-    const std::optional<Looked> found = Look(source, error);
-    if (!found) return std::nullopt;
-    if (found->stored) return *found->stored;
-    const QByteArray& bytes = found->bytes;
-
-    const auto cannotWrite = [&](int k, const QString& why) {
-        return fail(QStringLiteral("cannot write %1: %2")
-                        .arg(data::ShownPath(folder_ + QLatin1Char('/') + found->Candidate(k)), why));
-    };
-    QTemporaryFile temp(folder_ + QStringLiteral("/.picture-XXXXXX"));
-    int n = found->firstFree;
-    if (!temp.open()) return cannotWrite(n, temp.errorString());
-    if (temp.write(bytes) != bytes.size() || !temp.flush()) return cannotWrite(n, temp.errorString());
-    for (; n < kMaxNames; ++n) {
-        const QString next = found->Candidate(n);
-        const std::optional<QString> target = data::SafeJoin(folder_, next);
-        if (!target) return fail(QStringLiteral("bad picture name"));
-        if (stored_.contains(next)) continue; // another picture: its content was compared above
-        // Never over a file: a name taken meanwhile tries the next one.
-        errno = 0;
-        if (RenameNoReplace(temp.fileName(), *target)) {
-            temp.setAutoRemove(false);
-            Add(next, bytes.size(), found->digest);
-            created_.append(next);
-            return next;
-        }
-        const QFileInfo taken(*target);
-        if (!taken.exists()) return cannotWrite(n, QString::fromLocal8Bit(std::strerror(errno)));
-        Add(next, taken.size(), {});
-        if (Holds(next, bytes, found->digest)) return next;
     }
-    return fail(QStringLiteral("no free picture name"));
+    reserved_.remove(place->name); // written: its file holds it now
+    created_.append(place->name);
+    return place->name;
 }
 
 std::optional<QString> StorePicture(const QString& source, const QString& folder, QString* error) {

@@ -19,8 +19,8 @@ std::optional<QString> PictureFile(const QString& folder, const QString& name);
 // Copies a picture into folder under a name of its own, made from the
 // source's file name (characters a name cannot carry become "_"): the name
 // itself, else name-1, name-2 ... A file of that name with the same content
-// is taken as it is. The copy goes to a temporary file first and is renamed
-// into place, so a failed copy leaves no half picture. Returns the stored
+// is taken as it is. The copy is written through the file writer
+// (data::SaveFile), so a failed copy leaves no half picture. Returns the stored
 // file name; nothing when the copy failed, with error set to the file it
 // could not read or write (from the data root) and why ("cannot write
 // Video/pic/poster.jpg: No space left on device").
@@ -47,7 +47,8 @@ class PictureStore {
     // The name the picture at source takes, as Store gives it, without the
     // copy: a fresh picture's name is reserved in this store (a second
     // picture of that name takes the next one, the same picture again the
-    // same), and its caller writes it (a save writes it with its rows).
+    // same), and its caller writes it (a save or an import writes it with
+    // its rows, data::FileSet).
     std::optional<Place> Find(const QString& source, QString* error = nullptr);
     // The names of the files this store wrote into the folder (not those of
     // pictures it found stored already).
@@ -80,8 +81,8 @@ class PictureStore {
     QString folder_;
     bool ready_ = false;
     QHash<QString, Stored> stored_;
-    QHash<qint64, QStringList> bySize_; // the stored names of each size
-    QHash<QString, int> firstFree_;     // picture name -> no lower number is free
+    QHash<qint64, QStringList> bySize_;   // the stored names of each size
+    QHash<QString, int> firstFree_;       // picture name -> no lower number is free
     QHash<QString, QByteArray> reserved_; // names Find gave fresh pictures, with their bytes
     QStringList created_;
 };

@@ -9,16 +9,27 @@
 #include "media/video/library_store.h"
 
 #include "failing_commits.h"
+#include "tests/support/cut_at_call.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/harness.h"
 
+#include "core/data/data_root.h"
+#include "core/data/files_with_rows.h"
+
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <cstdio>
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <optional>
@@ -221,8 +232,9 @@ TEST_F(LibraryImport, AFolderNameIsOneFolderOnItsLevelWhereverItLies) {
 
 TEST_F(LibraryImport, CancellingUndoesTheWholeImportWhereverItStops) {
     // A video and a cover made before stay; the cover file it names was
-    // missing, so the import's copy of that name stays too; every other
-    // picture the import copied goes.
+    // missing, and stays missing: the import's pictures are put in place
+    // only with its rows, so an import undone leaves none of them, not even
+    // one of a name a row made before names.
     const int movies = AddFolder(MediaDb(), Kind::Video, 0, "Movies").ID;
     MediaSql("insert into Video_Info(VideoID,CategoryID,VideoName,VideoNetPath,TypeID,PicNetPath) "
              "values(1,?,'Kept','\\\\server\\kept.avi',0,'cover.jpg')",
@@ -235,12 +247,11 @@ TEST_F(LibraryImport, CancellingUndoesTheWholeImportWhereverItStops) {
         // Whether Cancelled answers true, by the times it was asked and the
         // pictures the progress line showed so far.
         std::function<bool(int asked, int pictures)> cancel;
-        bool allCopied;
     } cases[] = {
-        {"at the first folder", [](int, int) { return true; }, false},
-        {"during the walk", [](int asked, int) { return asked >= 4; }, false},
-        {"while the pictures are given out", [](int, int pictures) { return pictures >= 2; }, false},
-        {"just before the commit", [](int, int pictures) { return pictures >= 5; }, true},
+        {"at the first folder", [](int, int) { return true; }},
+        {"during the walk", [](int asked, int) { return asked >= 4; }},
+        {"while the pictures are given out", [](int, int pictures) { return pictures >= 2; }},
+        {"just before the commit", [](int, int pictures) { return pictures >= 5; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.when);
@@ -253,13 +264,7 @@ TEST_F(LibraryImport, CancellingUndoesTheWholeImportWhereverItStops) {
         EXPECT_TRUE(report.Cancelled);
         EXPECT_FALSE(report.Saved());
         EXPECT_EQ(report.Videos + report.Folders + report.Pictures, 0);
-        // The import's copy of cover.jpg stays, named by the row made before.
-        QStringList after = Library();
-        const bool coverKept = after.removeOne("cover.jpg");
-        if (c.allCopied) {
-            EXPECT_TRUE(coverKept);
-        }
-        EXPECT_EQ(after, before);
+        EXPECT_EQ(Library(), before);
         // The progress line names the share, never this machine's folders.
         for (const QString& path : progress)
             EXPECT_TRUE(path.startsWith("\\\\server\\media")) << path.toStdString();
@@ -758,3 +763,123 @@ TEST_F(LibraryPictures, ManyPicturesOfOneNameEachStoredOnceUnderItsOwnName) {
 }
 
 } // namespace
+
+namespace {
+
+// What the parent tells the child (this test again, in a process of its
+// own): the data root to import on and the call to be killed at (0: none).
+constexpr char kCutRoot[] = "TESSARO_IMPORT_CUT_ROOT";
+constexpr char kCutAt[] = "TESSARO_IMPORT_CUT_AT";
+constexpr char kCallsLine[] = "file-changing calls: ";
+
+} // namespace
+
+// An import killed just before each of its calls that change a file (the
+// database's, its journal's, a picture's), then started on as the panel
+// starts (the cut-off pictures finished from the database's record, the
+// picture folder cleaned): its rows and the pictures they name are all as
+// they were or all as imported, and nothing it prepared is left in the
+// picture folder.
+TEST_F(LibraryImport, AnImportKilledAtAnyCallLeavesRowsAndPicturesAllOldOrAllNew) {
+    const QString pictures = QStringLiteral("Video/pic");
+    if (qEnvironmentVariableIsSet(kCutRoot)) {
+        root = qEnvironmentVariable(kCutRoot);
+        data::SetDataRoot(root);
+        support::CutAtCall cut(qEnvironmentVariableIntValue(kCutAt));
+        ASSERT_TRUE(data::OpenMediaDatabase(Path("Database/Video/Video.db")));
+        cut.Arm();
+        VideoImporter importer(data::SharedDatabase.MediaConnection(), PictureFolder());
+        const ImportReport report = importer.Run(Path("cut"), "\\\\server\\cut", {});
+        EXPECT_TRUE(report.Saved()) << report.Failure.toStdString();
+        std::printf("%s%d\n", kCallsLine, cut.Calls());
+        std::fflush(stdout);
+        return;
+    }
+    // Two folders, each with a cover; one cover's name is taken in the
+    // picture folder by another picture.
+    for (const char* file : {"Drama/a.avi", "Drama/b.avi", "Comedy/c.avi"})
+        WriteFile(QString("cut/") + file, "video");
+    WritePicture("cut/Drama/cover.jpg", Qt::red, QSize(60, 90));
+    WritePicture("cut/Comedy/cover.jpg", Qt::blue, QSize(60, 90));
+    WritePicture("cut/Comedy/scene.jpg", Qt::yellow, QSize(90, 60));
+    WritePicture(pictures + "/cover.jpg", Qt::green, QSize(60, 90));
+    // The rows and the picture folder as a start finds them.
+    const auto state = [&] {
+        QStringList lines =
+            MediaRows("Video_Info", {"VideoName", "PicNetPath", "PicNameOfInfo"}, "VideoName");
+        lines << MediaRows("Video_Category_def", {"Remark"}, "Remark");
+        for (const QString& file : QDir(Path(pictures)).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+            lines << file + '=' +
+                         QCryptographicHash::hash(ReadFile(pictures + '/' + file), QCryptographicHash::Md5)
+                             .toHex();
+        return lines;
+    };
+    // The data root's files, put back before each cut.
+    const auto files = [&] {
+        QMap<QString, QByteArray> all;
+        QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = QDir(root).relativeFilePath(it.next());
+            all[path] = ReadFile(path);
+        }
+        return all;
+    };
+    const auto runChild = [&](int cutAt) {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kCutRoot, root);
+        env.insert(kCutAt, QString::number(cutAt));
+        child.setProcessEnvironment(env);
+        child.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+                    {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+        EXPECT_TRUE(child.waitForFinished(60000));
+        if (child.exitStatus() == QProcess::CrashExit) return -1;
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+        const qsizetype at = out.indexOf(QLatin1String(kCallsLine));
+        return at < 0 ? 0 : out.mid(at + qsizetype(sizeof(kCallsLine) - 1)).section('\n', 0, 0).toInt();
+    };
+    // The start: the media database opened, the cut-off files finished.
+    const auto start = [&] {
+        ASSERT_TRUE(data::OpenMediaDatabase(Path("Database/Video/Video.db")));
+        const data::CutOffFiles found = data::FinishCutOffFiles(MediaDb(), {Path(pictures)});
+        EXPECT_TRUE(found.problems.isEmpty()) << found.problems.join('\n').toStdString();
+    };
+    const QStringList before = state();
+    data::CloseMediaDatabase();
+    const QMap<QString, QByteArray> saved = files();
+    const int calls = runChild(0);
+    ASSERT_GT(calls, 10);
+    start();
+    const QStringList imported = state();
+    ASSERT_NE(imported, before);
+    ASSERT_EQ(imported.filter(QRegularExpression("^(a|b)\\|cover-[12]\\.jpg\\|")).size(), 2)
+        << imported.join('\n').toStdString();
+    ASSERT_EQ(imported.filter(QRegularExpression("^c\\|cover-[12]\\.jpg\\|scene\\.jpg$")).size(), 1)
+        << imported.join('\n').toStdString();
+    int asBefore = 0, asImported = 0;
+    for (int cut = 1; cut <= calls; ++cut) {
+        SCOPED_TRACE(cut);
+        data::CloseMediaDatabase();
+        ASSERT_TRUE(QDir(root).removeRecursively() && QDir().mkpath(root));
+        for (auto it = saved.cbegin(); it != saved.cend(); ++it)
+            WriteFile(it.key(), it.value());
+        EXPECT_EQ(runChild(cut), -1) << "killed";
+        start();
+        const QStringList now = state();
+        if (now == before)
+            ++asBefore;
+        else if (now == imported)
+            ++asImported;
+        else
+            ADD_FAILURE() << "rows and pictures disagree:\n"
+                          << now.join('\n').toStdString() << "\nbefore:\n"
+                          << before.join('\n').toStdString() << "\nimported:\n"
+                          << imported.join('\n').toStdString();
+        EXPECT_EQ(QDir(Path(pictures)).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList())
+            << "nothing prepared is left";
+    }
+    EXPECT_GT(asBefore, 0);
+    EXPECT_GT(asImported, 0);
+}
