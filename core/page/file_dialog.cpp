@@ -71,6 +71,15 @@ void FileNameDialog::ConnectHandlers() {
     ui::FindTouchButton(this, QStringLiteral("imgOK"))->OnClick([this] { imgOKClick(); });
     ui::TickRowsOnTouch(lstFiles);
     connect(lstFiles, &QListWidget::itemClicked, this, &FileNameDialog::lstFilesClick);
+    // A tick set or taken (a touch, a list filled) shows in the name field.
+    connect(lstFiles, &QListWidget::itemChanged, this, [this] {
+        if (choice_.mode == FileChoice::OpenMany) editFileName->setText(TickedText());
+    });
+    // A name typed to open is the file chosen.
+    connect(editFileName, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        if (choice_.mode != FileChoice::Open) return;
+        chosenFile_ = data::SafeJoin(folder_, typed.trimmed()).value_or(QString());
+    });
 }
 
 void FileNameDialog::FormCreate() {
@@ -127,7 +136,18 @@ void FileNameDialog::ShowFolder(const QString& folder) {
         item->setData(kIsFolder, false);
         if (choice_.mode == FileChoice::OpenMany) item->setCheckState(Qt::Unchecked);
     }
+    ShowWhatOpenTakes();
     ShowFirstOrChosen();
+}
+
+void FileNameDialog::ShowWhatOpenTakes() {
+    // Save keeps the name typed: it is saved in whichever folder is shown.
+    if (choice_.mode == FileChoice::Save) return;
+    if (choice_.mode == FileChoice::OpenMany) return editFileName->setText(TickedText());
+    const QFileInfo chosen(chosenFile_);
+    editFileName->setText(!chosenFile_.isEmpty() && QFileInfo(chosen.absolutePath()) == QFileInfo(folder_)
+                              ? chosen.fileName()
+                              : QString());
 }
 
 void FileNameDialog::ShowFirstOrChosen() {
@@ -165,8 +185,22 @@ void FileNameDialog::lstFilesClick(QListWidgetItem* item) {
         if (const auto sub = data::SafeJoin(folder_, item->text())) ShowFolder(*sub);
         return;
     }
-    // (A file's tick, when it has one, is toggled by the touch on its row.)
+    // A file's tick, when it has one, is toggled by the touch on its row
+    // (after this), and the field shows the files ticked.
+    if (choice_.mode == FileChoice::OpenMany) return;
+    if (choice_.mode == FileChoice::Open)
+        chosenFile_ = data::SafeJoin(folder_, item->text()).value_or(QString());
     editFileName->setText(item->text());
+}
+
+QString FileNameDialog::TickedText() const {
+    QStringList names;
+    for (int i = 0; i < lstFiles->count(); ++i) {
+        const QListWidgetItem* item = lstFiles->item(i);
+        if (!item->data(kIsFolder).toBool() && item->checkState() == Qt::Checked) names << item->text();
+    }
+    if (names.size() < 2) return names.value(0);
+    return QLatin1Char('"') + names.join(QStringLiteral("\" \"")) + QLatin1Char('"');
 }
 
 QStringList FileNameDialog::TickedFiles() const {
@@ -180,7 +214,10 @@ QStringList FileNameDialog::TickedFiles() const {
 }
 
 void FileNameDialog::imgOKClick() {
-    if (choice_.mode == FileChoice::OpenMany && !TickedFiles().isEmpty()) {
+    // The files ticked, as the field shows them; a name typed over them
+    // opens that file.
+    if (choice_.mode == FileChoice::OpenMany && !TickedFiles().isEmpty() &&
+        editFileName->text() == TickedText()) {
         chosen_ = TickedFiles();
         accept();
         return;

@@ -3,7 +3,10 @@
 // The folder's subfolders and files that fit are listed in rows a finger
 // hits (a touch on a folder opens it, on a file chooses it; "Up" goes to
 // the folder above, or the nearest one above that still exists when the folder
-// shown was removed); the name is typed on the on-screen keyboard, shown
+// shown was removed). To open, the name field shows what Open takes: the file
+// chosen (or, with ticks, the files ticked) in the folder shown, nothing
+// after another folder is shown or once no file is chosen or ticked (a row
+// only marked chooses none). The name is typed on the on-screen keyboard, shown
 // when the name field is touched. A name typed never leaves the folder shown
 // (data::SafeJoin); Save adds the file type to a name without it and asks
 // before it replaces a file.
@@ -68,10 +71,16 @@ class FileNameDialog : public Page {
     void ShowModeTexts();
     void ShowFirstOrChosen();
     QStringList TickedFiles() const;
+    // The ticked files as the name field shows them: one by its name,
+    // several each in quotes ("a.avi" "b.avi"); empty when none is ticked.
+    QString TickedText() const;
+    // Opening: the name field shows what Open takes in the folder shown.
+    void ShowWhatOpenTakes();
 
     FileChoice choice_;
     QString folder_;
     QStringList chosen_;
+    QString chosenFile_; // Open: the file chosen (touched or typed), in whatever folder
 };
 
 // The file types a desktop filter names ("Pictures (*.jpg *.jpeg)": jpg and

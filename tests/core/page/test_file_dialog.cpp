@@ -171,6 +171,84 @@ TEST_F(FileDialog, OpenManyTakesTheTickedFilesAndBackChoosesNothing) {
     EXPECT_EQ(page::FileTypesOf("Pictures (*.jpg *.JPEG *.bmp)"), QStringList({"jpg", "jpeg", "bmp"}));
 }
 
+// To open, the name field shows what Open takes, and Open takes just that:
+// the file chosen or the files ticked in the folder shown, nothing after
+// another folder is shown, once a tick is taken back, or for a row only
+// marked (no name of another folder, no unticked file).
+TEST_F(FileDialog, TheNameFieldShowsWhatOpenTakes) {
+    using Step = std::function<void(page::FileNameDialog&)>;
+    const auto touch = [](const char* row) -> Step {
+        return [row](page::FileNameDialog& d) { TouchRow(d, QString::fromUtf8(row)); };
+    };
+    const Step up = [](page::FileNameDialog& d) { TouchCentre(d.findChild<QLabel*>("lblUp")); };
+    const Step markOnly = [](page::FileNameDialog& d) {
+        d.lstFiles->setCurrentItem(Row(d, "music.db"), QItemSelectionModel::ClearAndSelect);
+    };
+    struct Case {
+        const char* name;
+        page::FileChoice::Mode mode;
+        std::vector<Step> steps;
+        QString field;      // shown once the steps are done
+        QStringList opened; // relative to the data root; none: Open takes nothing
+    };
+    const std::vector<Case> cases = {
+        {"ticked, then another folder",
+         page::FileChoice::OpenMany,
+         {touch("music.db"), touch("Old")},
+         "",
+         {}},
+        {"ticked, then the folder above", page::FileChoice::OpenMany, {touch("older.db"), up}, "", {}},
+        {"ticked and unticked", page::FileChoice::OpenMany, {touch("notes.txt"), touch("notes.txt")}, "", {}},
+        {"two ticked, one unticked",
+         page::FileChoice::OpenMany,
+         {touch("music.db"), touch("notes.txt"), touch("music.db")},
+         "notes.txt",
+         {"Backups/notes.txt"}},
+        {"two ticked",
+         page::FileChoice::OpenMany,
+         {touch("notes.txt"), touch("music.db")},
+         "\"music.db\" \"notes.txt\"",
+         {"Backups/music.db", "Backups/notes.txt"}},
+        {"a row only marked", page::FileChoice::OpenMany, {markOnly}, "", {}},
+        {"chosen, then another folder", page::FileChoice::Open, {touch("music.db"), touch("Old")}, "", {}},
+        {"chosen, another folder and back",
+         page::FileChoice::Open,
+         {touch("music.db"), touch("Old"), up},
+         "music.db",
+         {"Backups/music.db"}},
+        {"chosen, then another",
+         page::FileChoice::Open,
+         {touch("music.db"), touch("notes.txt")},
+         "notes.txt",
+         {"Backups/notes.txt"}},
+        {"a row only marked", page::FileChoice::Open, {markOnly}, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.name << (c.mode == page::FileChoice::Open ? " (one)" : " (ticks)"));
+        QStringList expected;
+        for (const QString& file : c.opened)
+            expected << Path(file);
+        const QStringList opened =
+            Run({c.mode,
+                 Path(c.name == QString("ticked, then the folder above") ? "Backups/Old" : "Backups"),
+                 page::FileTypesOf("All(*.*) (*)"),
+                 {}},
+                [&](page::FileNameDialog& d) {
+                    for (const Step& step : c.steps)
+                        step(d);
+                    EXPECT_EQ(d.editFileName->text().toStdString(), c.field.toStdString());
+                    d.memo->clear();
+                    TouchOK(d);
+                    if (c.opened.isEmpty()) {
+                        EXPECT_TRUE(d.isVisible()) << "nothing to open";
+                        EXPECT_TRUE(d.memo->toPlainText().contains("Please choose a file."));
+                    }
+                });
+        EXPECT_EQ(opened, expected);
+    }
+}
+
 // Opening a folder by a touch on its row in a dialog of ticks: the touch
 // belongs to the folder's row, and the list of the folder opened (whose row
 // at that place is a file) shows nothing ticked or chosen, so Open adds no
