@@ -117,6 +117,7 @@ void TfrmAddFolder_Video::SayWriteFailed(const QString& line) const {
 void TfrmAddFolder_Video::btnConfirmClick() {
     const auto kind = static_cast<media::Kind>(args_.kind);
     const QSqlDatabase db = data::SharedDatabase.MediaConnection();
+    if (const QString line = media::LibraryNotOpenWriteLine(db); !line.isEmpty()) return SayWriteFailed(line);
     const media::FolderOutcome out = WriteOutcome(
         [&] {
             return args_.mode == kRename
@@ -208,6 +209,9 @@ void TfrmAddURL::Load(const page::PageArgs& args) {
 
 void TfrmAddURL::btnAddClick() {
     const ui::BusyCursor busy;
+    if (const QString line = media::LibraryNotOpenWriteLine(data::SharedDatabase.MediaConnection());
+        !line.isEmpty())
+        return SayWriteFailed(line);
     media::Channel channel;
     channel.TVName = editTVName->text().trimmed();
     channel.URL = editURL->text().trimmed();
@@ -312,6 +316,12 @@ void TfrmImportVideo::SetImportTarget(const media::ImportDialogArgs& args) {
 void TfrmImportVideo::imgStartImportClick() {
     if (running_) return;
     lblCurPathofReading->clear();
+    // Nothing is read of the share, nor asked, when nothing could be stored.
+    if (const QString line = media::LibraryNotOpenWriteLine(data::SharedDatabase.MediaConnection());
+        !line.isEmpty()) {
+        lblCurPathofReading->setText(line);
+        return;
+    }
     const media::ShareCheck check = media::CheckSharePath(editFrom->text());
     if (!check.Ok) {
         lblCurPathofReading->setText(check.Message);

@@ -221,7 +221,7 @@ TfrmSettings_Video_new::EditedVideo TfrmSettings_Video_new::EditorValues() const
 
 bool TfrmSettings_Video_new::SaveVideo(const EditedVideo& edits) {
     const ui::BusyCursor busy;
-    if (edits.fields.VideoID <= 0) return false;
+    if (edits.fields.VideoID <= 0 || !LibraryWritable()) return false;
     const std::optional<media::Video> row = media::ReadVideo(Media(), edits.fields.VideoID);
     if (!row) return false;
     // The editor's fields over the row: its folder and pictures stay until
@@ -385,7 +385,7 @@ void TfrmSettings_Video_new::ShowOnlineTVInfo(int id) {
 
 void TfrmSettings_Video_new::imgSave_onlineTVClick() {
     const ui::BusyCursor busy;
-    if (QuestionOpen() || shownChannel_ <= 0) return;
+    if (QuestionOpen() || shownChannel_ <= 0 || !LibraryWritable()) return;
     std::optional<media::Channel> c = media::ReadChannel(Media(), shownChannel_);
     if (!c) return;
     c->TVName = editTVName->text();

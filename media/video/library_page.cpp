@@ -261,6 +261,12 @@ void TfrmSettings_Video_new::MarkChanged() {
     Changed = true;
 }
 
+bool TfrmSettings_Video_new::LibraryWritable() const {
+    const QString line = media::LibraryNotOpenWriteLine(Media());
+    if (!line.isEmpty()) SayWriteFailed(line);
+    return line.isEmpty();
+}
+
 // ---- Trees ------------------------------------------------------------------------------
 
 QTreeWidget* TfrmSettings_Video_new::ActiveTree() const {
@@ -407,7 +413,7 @@ void TfrmSettings_Video_new::imgAddFolderClick() {
     if (QuestionOpen() || page->currentIndex() > 1) return;
     QTreeWidget* tree = ActiveTree();
     const QTreeWidgetItem* node = ui::ChosenItem(tree);
-    if (!node || IsItem(node)) return;
+    if (!node || IsItem(node) || !LibraryWritable()) return;
     const Kind kind = ActiveKind();
     auto* dialog = new TfrmAddFolder_Video(Context(), this);
     dialog->SetupFolderDialog({TfrmAddFolder_Video::kAdd, int(kind), NodeID(node), {}});
@@ -422,7 +428,7 @@ void TfrmSettings_Video_new::imgAddFolderClick() {
 void TfrmSettings_Video_new::imgRenameClick() {
     if (QuestionOpen() || page->currentIndex() > 1) return;
     const QTreeWidgetItem* node = ui::ChosenItem(ActiveTree());
-    if (!node || IsItem(node) || !node->parent()) return;
+    if (!node || IsItem(node) || !node->parent() || !LibraryWritable()) return;
     const Kind kind = ActiveKind();
     auto* dialog = new TfrmAddFolder_Video(Context(), this);
     dialog->SetupFolderDialog({TfrmAddFolder_Video::kRename, int(kind), NodeID(node), node->text(0)});
@@ -437,7 +443,7 @@ void TfrmSettings_Video_new::imgDeleteFolderClick() {
     if (QuestionOpen() || page->currentIndex() > 1) return;
     QTreeWidget* tree = ActiveTree();
     const QTreeWidgetItem* node = ui::ChosenItem(tree);
-    if (!node || IsItem(node) || !node->parent()) return;
+    if (!node || IsItem(node) || !node->parent() || !LibraryWritable()) return;
     // The folder named in the question is the one deleted.
     const Kind kind = ActiveKind();
     const int id = NodeID(node);
@@ -460,7 +466,7 @@ void TfrmSettings_Video_new::imgDeleteFolderClick() {
 void TfrmSettings_Video_new::imgAddVideoClick() {
     if (QuestionOpen() || page->currentIndex() > 1) return;
     const QTreeWidgetItem* node = ui::ChosenItem(ActiveTree());
-    if (!node || IsItem(node) || !node->parent()) return;
+    if (!node || IsItem(node) || !node->parent() || !LibraryWritable()) return;
     const int folderID = NodeID(node);
     if (page->currentIndex() == 1) {
         const int result =
@@ -497,7 +503,7 @@ void TfrmSettings_Video_new::imgDeleteVideoClick() {
     if (QuestionOpen() || page->currentIndex() > 1) return;
     QTreeWidget* tree = ActiveTree();
     const QTreeWidgetItem* node = ui::ChosenItem(tree);
-    if (!IsItem(node)) return;
+    if (!IsItem(node) || !LibraryWritable()) return;
     // The video or channel named in the question is the one deleted.
     const bool video = tree == trvVideo;
     const int id = NodeID(node);
@@ -524,6 +530,7 @@ void TfrmSettings_Video_new::imgImportVideosClick() {
         return AddMemo(QStringLiteral("Please select the folder you want to import to"));
     const int level = NodeLevel(node);
     if (level > 2) return AddMemo(QStringLiteral("the selected folder level should be less than 3"));
+    if (!LibraryWritable()) return;
     QStringList names;
     for (const QTreeWidgetItem* p = node; p; p = p->parent())
         names.prepend(p->text(0));

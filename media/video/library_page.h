@@ -152,6 +152,9 @@ class TfrmSettings_Video_new : public page::Page {
     // The file dialog's start for a field's current value (media::FileDialogFolder).
     QString DialogFolder(const QString& value) const;
     void MarkChanged();
+    // False, and the memo box says so, when the library is not open: every
+    // write asks this before it asks anything else or opens a dialog.
+    bool LibraryWritable() const;
     QString T(const char* key, const char* fallback) const;
 
     int shownVideo_ = 0;           // the video in the editor

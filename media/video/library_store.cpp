@@ -343,6 +343,13 @@ QString LibraryNotOpenLine(const QSqlDatabase& db) {
         .arg(data::ShownPath(data::RootPath(QStringLiteral("Database/Video/Video.db"))));
 }
 
+QString LibraryNotOpenWriteLine(const QSqlDatabase& db) {
+    if (db.isOpen()) return {};
+    return QStringLiteral("Nothing was stored: the media library is not open (%1 could not be used when the "
+                          "panel started).")
+        .arg(data::ShownPath(data::RootPath(QStringLiteral("Database/Video/Video.db"))));
+}
+
 QString StartLetterOf(const QString& name) {
     const QChar first = name.isEmpty() ? QChar() : name.at(0).toUpper();
     return first >= QLatin1Char('A') && first <= QLatin1Char('Z') ? QString(first) : QStringLiteral("A");

@@ -106,6 +106,10 @@ QString StartLetterOf(const QString& name);
 // start-up left Database/Video/Video.db as it was: missing, damaged, empty
 // or another program's, and said why); empty while it is open.
 QString LibraryNotOpenLine(const QSqlDatabase& db);
+// The line every write of the library says instead of trying when the
+// library is not open on db (a write could only fail, for no reason a user
+// can act on): that nothing was stored, and why. Empty while it is open.
+QString LibraryNotOpenWriteLine(const QSqlDatabase& db);
 // Why a share path, or a name in one, would not reach a video client as it
 // is; empty when it would. Paths travel one byte per character in Latin-1,
 // and any other character arrives as "?", so the client would look for a
@@ -141,7 +145,7 @@ struct AddFilesOutcome {
     int Skipped = 0;          // named in the library already
     QStringList CannotTravel; // share paths skipped since they cannot travel
     int Failed = 0;           // could not be written (each file is written whole or not at all)
-    QString Refused; // the first path that is not on a share, empty when none
+    QString Refused;          // the first path that is not on a share, empty when none
 };
 AddFilesOutcome AddVideoFiles(const QSqlDatabase& db, int folderID, const QStringList& paths);
 

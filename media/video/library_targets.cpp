@@ -100,6 +100,7 @@ void TfrmSettings_Video_new::imgAdd_Target_MachineClick() {
     const media::TargetCheck check = media::CheckTargetMachine(
         editTargetMachine_add->text(), editSubnetID_add->text(), editDeviceID_add->text(), &m);
     if (check != media::TargetCheck::Ok) return AddMemo(TargetMessage(Context(), check));
+    if (!LibraryWritable()) return;
     if (!Write([&] { return media::InsertTargetMachine(Media(), m).has_value(); })) return;
     MarkChanged();
     LoadTargetMachines();
@@ -113,6 +114,7 @@ void TfrmSettings_Video_new::imgSave_target_machineClick() {
         editTargetMachine_modify->text(), editSubnetID_modify->text(), editDeviceID_modify->text(), &m);
     if (check != media::TargetCheck::Ok) return AddMemo(TargetMessage(Context(), check));
     m.ID = *chosen;
+    if (!LibraryWritable()) return;
     if (!Write([&] { return media::UpdateTargetMachine(Media(), m); })) return;
     MarkChanged();
     LoadTargetMachines();
@@ -121,6 +123,7 @@ void TfrmSettings_Video_new::imgSave_target_machineClick() {
 void TfrmSettings_Video_new::imgDelete_target_machineClick() {
     // The question names the chosen machine (as listed, whatever the modify
     // box holds); with none chosen the memo box says so.
+    if (targets->ChosenKey() && !LibraryWritable()) return;
     if (targets->DeleteChosen(
             T("00068", "Delete the machine?"), [](int id) { return media::DeleteTargetMachine(Media(), id); },
             T("00067", "Please select a machine first.")))

@@ -958,3 +958,139 @@ TEST_F(LibraryPage, WithoutItsLibraryEachMediaPageSaysSo) {
         EXPECT_TRUE(memo.contains(line)) << memo.toStdString();
     }
 }
+
+// With the library not open, every write of the page and its dialogs says
+// so in one line where the user acted, before it asks anything, opens a
+// dialog or chooses a file, instead of a failure "please try again" with a
+// reason from the database no user can act on; nothing is stored.
+TEST_F(LibraryPage, EveryWriteWithoutItsLibrarySaysTheLibraryIsNotOpen) {
+    const QString line = "Nothing was stored: the media library is not open (Database/Video/Video.db could "
+                         "not be used when the panel started).";
+    const QString media = Path("Database/Video/Video.db");
+    auto& p = Open<TfrmSettings_Video_new>();
+    int chosen = 0;
+    p.ChooseFiles = [&](const QString&, bool, const QString&) {
+        ++chosen;
+        return QStringList{Path("share/film.avi")};
+    };
+    // A dialog a write opened is recorded and closed.
+    QStringList opened;
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+        auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!shown || !shown->isVisible()) return;
+        opened << shown->objectName();
+        shown->reject();
+    });
+    closer.start();
+    struct Case {
+        const char* write;
+        int tab;
+        QStringList node; // chosen in the tab's tree (empty: the root)
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"add folder", 0, {}, [&] { p.imgAddFolderClick(); }},
+        {"rename folder", 0, {"Movies"}, [&] { p.imgRenameClick(); }},
+        {"delete folder", 0, {"Movies"}, [&] { p.imgDeleteFolderClick(); }},
+        {"add video", 0, {"Movies", "Drama"}, [&] { p.imgAddVideoClick(); }},
+        {"delete video", 0, {"Movies", "Drama", "Harbour Lights"}, [&] { p.imgDeleteVideoClick(); }},
+        {"save video",
+         0,
+         {"Movies", "Drama", "Harbour Lights"},
+         [&] {
+             p.editDirector->setText("Someone");
+             p.imgSave_videoClick();
+         }},
+        {"import", 0, {}, [&] { p.imgImportVideosClick(); }},
+        {"add channel", 1, {"Online TV", "News"}, [&] { p.imgAddVideoClick(); }},
+        {"delete channel", 1, {"Online TV", "News", "Demo channel"}, [&] { p.imgDeleteVideoClick(); }},
+        {"save channel",
+         1,
+         {"Online TV", "News", "Demo channel"},
+         [&] {
+             p.editTVName->setText("Demo channel HD");
+             p.imgSave_onlineTVClick();
+         }},
+        {"add video client",
+         2,
+         {},
+         [&] {
+             p.editTargetMachine_add->setText("Bedroom");
+             p.editSubnetID_add->setText("1");
+             p.editDeviceID_add->setText("81");
+             p.imgAdd_Target_MachineClick();
+         }},
+        {"save video client",
+         2,
+         {},
+         [&] {
+             p.editTargetMachine_modify->setText("Lounge");
+             p.imgSave_target_machineClick();
+         }},
+        {"delete video client", 2, {}, [&] { p.imgDelete_target_machineClick(); }},
+    };
+    const auto stored = [this] {
+        QStringList rows;
+        rows << MediaRows("Video_Category_def", {"ID", "Remark", "LayerID"}, "ID")
+             << MediaRows("Video_Info", {"VideoID", "CategoryID", "VideoName", "Director"}, "VideoID")
+             << MediaRows("OnlineTV_Info", {"ID", "TVName"}, "ID")
+             << MediaRows("Video_TargetMachine", {"ID", "Remark", "subnetID", "deviceID"}, "ID");
+        return rows;
+    };
+    const QStringList before = stored();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.write);
+        ASSERT_TRUE(data::OpenMediaDatabase(media));
+        p.VideoChanged = false;
+        p.LoadCategoryTree(media::Kind::Video);
+        p.LoadCategoryTree(media::Kind::OnlineTV);
+        p.LoadTargetMachines();
+        p.page->setCurrentIndex(c.tab);
+        if (c.tab < 2) Choose(c.tab == 1 ? p.trvOnlineTV : p.trvVideo, c.node);
+        p.memo->clear();
+        notifier.texts.clear();
+        opened.clear();
+        chosen = 0;
+        data::CloseMediaDatabase();
+        c.act();
+        QApplication::processEvents();
+        EXPECT_EQ(p.memo->toPlainText().count(line), 1) << p.memo->toPlainText().toStdString();
+        EXPECT_FALSE(p.memo->toPlainText().contains("try again")) << p.memo->toPlainText().toStdString();
+        EXPECT_TRUE(notifier.texts.isEmpty()) << "asked: " << notifier.texts.join('|').toStdString();
+        EXPECT_TRUE(opened.isEmpty()) << "opened: " << opened.join('|').toStdString();
+        EXPECT_EQ(chosen, 0) << "no file dialog";
+    }
+    ASSERT_TRUE(data::OpenMediaDatabase(media));
+    EXPECT_EQ(stored(), before);
+
+    // The dialogs' own writes (their page checked already; the library may
+    // have gone since) say it in their own line.
+    data::CloseMediaDatabase();
+    {
+        TfrmAddFolder_Video folder(Context());
+        folder.SetupFolderDialog({TfrmAddFolder_Video::kAdd, 0, 0, {}});
+        folder.editFolderName->setText("Cartoons");
+        folder.btnConfirmClick();
+        EXPECT_EQ(folder.lblHint->text(), line);
+    }
+    {
+        TfrmAddURL channel(Context());
+        channel.editTVName->setText("Harbour TV");
+        channel.editURL->setText("http://127.0.0.1:9/harbour");
+        channel.btnAddClick();
+        EXPECT_EQ(channel.lblHint->text(), line);
+    }
+    {
+        WriteFile("Video/Shares.ini", "[SharedFolders]\n\\\\nas\\series=" + Path("nas").toUtf8() + "\n");
+        WriteFile("nas/Pilot.mkv", "video");
+        TfrmImportVideo import(Context());
+        import.editFrom->setText("\\\\nas\\series");
+        import.imgStartImportClick();
+        EXPECT_EQ(import.lblCurPathofReading->text(), line);
+        EXPECT_TRUE(notifier.texts.isEmpty()) << "no question asked";
+    }
+    ASSERT_TRUE(data::OpenMediaDatabase(media));
+    EXPECT_EQ(stored(), before);
+}
