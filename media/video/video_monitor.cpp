@@ -56,7 +56,7 @@ bool TfrmVideo::MonitorShown() const {
 
 bool TfrmVideo::HasChosenMachine() {
     if (!cboTarget_machine_Remote->currentText().isEmpty()) return true;
-    AddMemo(Msg("00008", "Please choose a target machine first!"));
+    AddMemo(ChooseMachineLine("00008"));
     return false;
 }
 
@@ -86,7 +86,7 @@ void TfrmVideo::cboTarget_machine_RemoteClick(int index) {
 
 void TfrmVideo::RefreshClick() {
     if (cboTarget_machine_Remote->currentIndex() < 0) {
-        AddMemo(Msg("00009", "Please choose a machine first!"));
+        AddMemo(ChooseMachineLine("00009"));
         return;
     }
     if (QueueTouch(
@@ -98,7 +98,7 @@ void TfrmVideo::RefreshClick() {
 
 bool TfrmVideo::RefreshRemoteLists(bool showMessages) {
     if (cboTarget_machine_Remote->currentIndex() < 0) {
-        if (showMessages) AddMemo(Msg("00009", "Please choose a machine first!"));
+        if (showMessages) AddMemo(ChooseMachineLine("00009"));
         return false;
     }
     if (waiting_) return false;
@@ -414,7 +414,7 @@ void TfrmVideo::imgChangeRepeatClick() {
 
 void TfrmVideo::imgIsMuteClick() {
     if (cboTarget_machine_Remote->currentText().isEmpty()) {
-        AddMemo(Msg("00151", "Please choose a machine first!"));
+        AddMemo(ChooseMachineLine("00151"));
         return;
     }
     // What the touch asks for is the other of the state shown as it is made,

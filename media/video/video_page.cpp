@@ -475,6 +475,10 @@ QString TfrmVideo::Msg(const char* key, const char* fallback) const {
     return Context().Text(QStringLiteral("MSG_New"), QLatin1String(key), QLatin1String(fallback));
 }
 
+QString TfrmVideo::ChooseMachineLine(const char* key) const {
+    return Msg(key, "Please choose a target machine first!");
+}
+
 QString TfrmVideo::PreviewText(const char* key, const char* fallback) const {
     return Context().Text(QStringLiteral("VideoPreview"), QLatin1String(key), QLatin1String(fallback));
 }

@@ -224,6 +224,11 @@ class TfrmVideo : public page::Page, public bus::VideoPageView {
     void ModeLook(LibraryTab& tab, int pressed); // 0 all, 1 search, 2 letter
     void FillCategories(LibraryTab& tab, QComboBox* box, int parentID);
     QString Msg(const char* key, const char* fallback) const;
+    // The Monitor's one sentence for a touch that needs its machine chosen
+    // first, read under the key of the touch ([MSG_New] 00008, 00009 for a
+    // refresh, 00151 for the mute: the language file gives all three the
+    // same words).
+    QString ChooseMachineLine(const char* key) const;
     QString PreviewText(const char* key, const char* fallback) const; // [VideoPreview]
     QString WithNames(QString text, const QString& item, const QString& machine) const;
     page::RecordList* ShownRemoteList() const;

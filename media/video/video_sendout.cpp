@@ -65,7 +65,7 @@ std::vector<TfrmVideo::Target> TfrmVideo::CheckedTargets() const {
 
 bool TfrmVideo::HasCheckedTarget() {
     if (!CheckedTargets().empty()) return true;
-    AddMemo(Msg("00008", "Please choose a target machine first!"));
+    AddMemo(ChooseMachineLine("00008"));
     return false;
 }
 

@@ -1443,6 +1443,45 @@ TEST_F(VideoPageTest, AfterTheVideoSettingsChangedTheLibraryTheMonitorShowsNoMac
     EXPECT_EQ(p.lstVideo_remote->ChosenKey(), std::nullopt) << "read anew, nothing chosen";
 }
 
+// Every touch of the Monitor that needs its machine, touched with none
+// chosen, says so in one and the same sentence (whichever key of the
+// language file it reads), with the shipped texts and without a language
+// file, and sends nothing.
+TEST_F(VideoPageTest, EveryMonitorTouchWithoutAMachineSaysTheSameSentence) {
+    AddVideo(1, "Clip");
+    TfrmVideo& p = OpenPage();
+    p.pageCenter->setCurrentIndex(2);
+    ASSERT_EQ(p.cboTarget_machine_Remote->currentIndex(), -1);
+    const std::pair<const char*, std::function<void()>> touches[] = {
+        {"play", [&] { p.btnPlay_Remote->Click(); }},
+        {"pause", [&] { p.btnPause_Remote->Click(); }},
+        {"stop", [&] { p.btnStop_Remote->Click(); }},
+        {"fast reverse", [&] { p.btnFastReverse_Remote->Click(); }},
+        {"fast forward", [&] { p.btnFastForward_remote->Click(); }},
+        {"previous", [&] { p.btnPre_video_Remote->Click(); }},
+        {"next", [&] { p.btnNext_video_Remote->Click(); }},
+        {"play selection", [&] { p.btnPlaySelected->Click(); }},
+        {"repeat", [&] { p.btnChangeRepeat->Click(); }},
+        {"refresh", [&] { p.btnRefresh_remote->Click(); }},
+        {"mute", [&] { Click(p.imgIsMute); }},
+    };
+    for (const bool shipped : {false, true}) {
+        SCOPED_TRACE(shipped ? "the shipped texts" : "no language file");
+        if (shipped) {
+            CreateLanguageFiles();
+            ASSERT_TRUE(ui::OpenLanguageFilesByName(QStringLiteral("English.ini")));
+        }
+        for (const auto& [name, touch] : touches) {
+            SCOPED_TRACE(name);
+            p.memo->clear();
+            link->calls.clear();
+            touch();
+            EXPECT_EQ(p.memo->toPlainText(), "1.Please choose a target machine first!");
+            EXPECT_TRUE(link->calls.empty());
+        }
+    }
+}
+
 TEST_F(VideoPageTest, PreviewPlaysTheVideoWhereItsShareIsMountedAndStoresTheMeasuredRunningTime) {
     AddVideo(1, "Clip");
     WriteFile("mnt/v/1.mp4", "a clip");
