@@ -433,8 +433,14 @@ void TfrmMessage::imgDeleteClick() {
         }
         return true;
     };
-    if (!Write([&] { return data::CommitWithFiles(db, deleteRowAndFile, files); }, DeleteFailedLine()))
+    // The hint says what became of the delete, not what the touch before it
+    // did ("The message has been saved.").
+    if (!Write([&] { return data::CommitWithFiles(db, deleteRowAndFile, files); }, DeleteFailedLine())) {
+        lblHint->setText(DeleteFailedLine());
         return;
+    }
+    if (mode_ == kPlaying && playing_.path.isEmpty()) mode_ = kIdle; // the message deleted played
+    lblHint->setText(Context().Text("frmMessage", "00015", QStringLiteral("The message has been deleted.")));
     FillList();
 }
 

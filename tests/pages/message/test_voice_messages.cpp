@@ -477,6 +477,52 @@ TEST_F(VoiceMessagesTest, DeleteAsksThenRemovesTheRowAndItsFile) {
     EXPECT_FALSE(QFile::exists(Path("Message/2012-3-5 9.7.3.wav")));
 }
 
+// After a delete the hint says what became of it, whatever it said before
+// (the message saved, played, playing); a message deleted while it plays
+// stops, and Stop then has nothing to stop. A delete that fails says so in
+// the hint too (its reason in the memo box).
+TEST_F(VoiceMessagesTest, TheHintSaysTheDeleteHappened) {
+    enum class Before { Saved, Played, Playing, Refused };
+    struct Case {
+        const char* name;
+        Before before;
+        const char* hintBefore;
+        const char* hintAfter;
+        int rowsAfter;
+    };
+    const Case cases[] = {
+        {"after a save", Before::Saved, "The message has been saved.", "The message has been deleted.", 0},
+        {"after a playback", Before::Played, "The message has been played.", "The message has been deleted.",
+         0},
+        {"while it plays", Before::Playing, "Playing...", "The message has been deleted.", 0},
+        {"refused by the database", Before::Refused, "The message has been saved.", "The delete failed.", 1},
+    };
+    notifier.answer = ui::kIdYes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sql("delete from Message");
+        QDir(Path("Message")).removeRecursively();
+        page.reset();
+        Open();
+        Record();
+        Select(0);
+        if (c.before == Before::Played || c.before == Before::Playing) {
+            Click(page->imgPlay);
+            if (c.before == Before::Played) sound.MessageFinished();
+        }
+        ASSERT_EQ(Hint(), c.hintBefore);
+        if (c.before == Before::Refused) Sql("pragma query_only=1");
+        Click(page->imgDelete);
+        Sql("pragma query_only=0");
+        EXPECT_EQ(Hint(), c.hintAfter);
+        EXPECT_EQ(Messages().size(), c.rowsAfter);
+        EXPECT_TRUE(sound.messagePlaying.isEmpty());
+        EXPECT_TRUE(page->PlayingFile().isEmpty());
+        Click(page->imgStop);
+        EXPECT_EQ(Hint(), c.hintAfter) << "Stop has nothing to stop";
+    }
+}
+
 // A message whose row cannot be deleted (a full disk, a database that
 // refuses every change) stays whole, its row and its file, and the page says
 // why in the memo box; once the database takes it, the same touch deletes.
