@@ -15,8 +15,6 @@ namespace message {
 
 namespace {
 
-constexpr qint64 kHeaderBytes = 44;
-
 void Append32(QByteArray& out, quint32 value) {
     char bytes[4];
     qToLittleEndian(value, bytes);
@@ -69,7 +67,7 @@ bool MakeMessageFolder(const QString& folder) {
 QByteArray WaveHeader(int channels, int sampleRate, int bitsPerSample, quint32 dataBytes) {
     const quint32 padded = dataBytes + (dataBytes & 1u);
     QByteArray h;
-    h.reserve(int(kHeaderBytes));
+    h.reserve(44);
     h += "RIFF";
     Append32(h, 36 + padded);
     h += "WAVE";
@@ -86,31 +84,27 @@ QByteArray WaveHeader(int channels, int sampleRate, int bitsPerSample, quint32 d
     return h;
 }
 
-bool CreateWaveFile(const QString& path) {
+bool CanBeginWaveFile(const QString& path) {
     const QByteArray header = WaveHeader(ui::VoiceRecorder::kChannels, ui::VoiceRecorder::kSampleRate,
                                          ui::VoiceRecorder::kBitsPerSample, 0);
-    return data::SaveFile(path, header);
+    // The writer drops what it wrote when it goes: a kill meanwhile leaves
+    // nothing either (a file without a name, or one a start removes).
+    data::FileWriter begun(path);
+    return begun.Open() && begun.Write(header);
 }
 
 bool FinishWaveFile(data::FileSet& files, const QString& path, const QByteArray& samples) {
-    // Only the file this recording began: still there, and still its header
-    // alone.
-    const QFileInfo begun(path);
-    if (!begun.isFile()) {
-        data::NoteFailure(QStringLiteral("cannot read %1: the file is not there").arg(data::ShownPath(path)));
-        return false;
-    }
-    if (begun.size() != kHeaderBytes) {
-        data::NoteFailure(
-            QStringLiteral("cannot write %1: it is no longer a new recording").arg(data::ShownPath(path)));
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+        data::NoteFailure(QStringLiteral("cannot write %1: a file of that name is there already")
+                              .arg(data::ShownPath(path)));
         return false;
     }
     QByteArray body = WaveHeader(ui::VoiceRecorder::kChannels, ui::VoiceRecorder::kSampleRate,
                                  ui::VoiceRecorder::kBitsPerSample, quint32(samples.size())) +
                       samples;
     if (samples.size() % 2) body.append('\0'); // the data part ends on an even byte
-    // The whole file goes in place of the header in one step: a disk that
-    // fills up leaves the header as it was, and the writer says why.
+    // The whole file goes in place in one step: a disk that fills up leaves
+    // nothing of it, and the writer says why.
     files.Add(path, body);
     return true;
 }

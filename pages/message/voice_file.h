@@ -1,6 +1,7 @@
 // The wave files of the voice messages: their names from the time they were
 // recorded, and the 44-byte header of 8-bit mono PCM at 11025 samples a
-// second, written before recording starts and completed when it is saved.
+// second. A recording's file is written whole, with its row, when it is
+// saved: nothing of it is in the message folder before.
 #pragma once
 
 #include <QByteArray>
@@ -28,13 +29,16 @@ bool MakeMessageFolder(const QString& folder);
 
 // The header of a PCM wave file whose data part holds dataBytes bytes.
 QByteArray WaveHeader(int channels, int sampleRate, int bitsPerSample, quint32 dataBytes);
-// Creates (or replaces) the file with the header of an empty recording.
-bool CreateWaveFile(const QString& path);
-// Adds to files the completion of the file Create made: the samples (and the
-// pad byte an odd data part needs) and the sizes in its header, in place of
-// it in one step when the set is written (with the message's row); false
-// when the file is gone or no longer a new recording (a FailureWatch that
-// lives is told why).
+// Whether the file of a new recording can be begun at path: the header of
+// an empty recording is written beside it (never in its place) and dropped.
+// False when it cannot (a full disk, a folder that cannot be written), a
+// FailureWatch that lives told why.
+bool CanBeginWaveFile(const QString& path);
+// Adds to files the whole file of a recording at path: the header with its
+// sizes, the samples and the pad byte an odd data part needs, written
+// beside it and put in place in one step when the set is written (with the
+// message's row). False when a file is at path already: a recording never
+// replaces another file (a FailureWatch that lives is told why).
 bool FinishWaveFile(data::FileSet& files, const QString& path, const QByteArray& samples);
 
 } // namespace message

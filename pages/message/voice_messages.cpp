@@ -20,7 +20,6 @@
 #include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -223,24 +222,25 @@ void TfrmMessage::imgRecordClick() {
     if (mode_ == kPlaying) StopPlayback(); // the speaker would be recorded
 
     const QString folder = MessageFolder();
-    // The message folder and the recording's file with its header: a write
-    // the user started, whose failure (a full disk) is said with its reason
-    // below. The microphone starts once the file is begun.
+    // The message folder, and a first write of the recording's file beside
+    // its place: a write the user started, whose failure (a full disk) is
+    // said with its reason below. The file itself is written whole, with its
+    // row, when the recording is saved; until then nothing of it is in the
+    // folder (a kill while recording leaves no file without a row). The
+    // microphone starts once the file could be begun.
+    const QDateTime now = Context().Now();
     QString name;
-    std::optional<QString> path;
     const bool begun = WriteSaying(
         [&] {
             if (!message::MakeMessageFolder(folder)) return false;
-            name = message::UniqueRecordingFileName(Context().Now(),
-                                                    [this](const QString& n) { return NameTaken(n); });
-            path = data::SafeJoin(folder, name);
-            return path && message::CreateWaveFile(*path);
+            name = message::UniqueRecordingFileName(now, [this](const QString& n) { return NameTaken(n); });
+            const std::optional<QString> path = data::SafeJoin(folder, name);
+            return path && message::CanBeginWaveFile(*path);
         },
         [] { return QString(); });
     QString why = WriteFailureReason();
     if (!begun || !Recorder().Start(&why)) {
         qCWarning(lcMessage).noquote() << "recording not started in" << folder << ":" << why;
-        if (path) QFile::remove(*path);
         EnableButtons();
         const QString notRecorded = Context().Text("frmMessage", "00010");
         lblHint->setText(notRecorded);
@@ -251,23 +251,32 @@ void TfrmMessage::imgRecordClick() {
         return;
     }
     current_ = name;
+    recordedAt_ = now;
     mode_ = kRecording;
     lblHint->setText(Context().Text("frmMessage", "00008"));
 }
 
 bool TfrmMessage::SaveRecording() {
     const QByteArray samples = Recorder().Stop();
-    const std::optional<QString> path = data::SafeJoin(MessageFolder(), current_);
+    // The folder again (gone while recording: made anew), and the name again
+    // when another file took it meanwhile: the recording is kept all the
+    // same, under the next free name of its time.
+    const QString folder = MessageFolder();
+    if (!message::MakeMessageFolder(folder)) return false;
+    if (NameTaken(current_))
+        current_ =
+            message::UniqueRecordingFileName(recordedAt_, [this](const QString& n) { return NameTaken(n); });
+    const std::optional<QString> path = data::SafeJoin(folder, current_);
     if (!path) return false;
-    // The recording and its row are kept together or not at all (also
-    // across a cut: files_with_rows.h): the whole file is written beside the
-    // header first (a full disk stops it there), and put in place once the
-    // row is committed. What is not kept goes with the header the recording
-    // began.
+    // The recording and its row are kept together or not at all, also
+    // across a cut (files_with_rows.h): the whole file is written beside its
+    // place first (a full disk stops it there), the row's transaction
+    // records it, and it is put in place once the row is committed. A start
+    // after a cut puts a recorded file in place and removes one nobody
+    // recorded.
     data::FileSet files;
     if (!message::FinishWaveFile(files, *path, samples) || !files.Prepare()) {
         qCWarning(lcMessage) << "recording not saved:" << *path;
-        QFile::remove(*path);
         return false;
     }
     const QSqlDatabase db = Context().Database();
@@ -282,7 +291,6 @@ bool TfrmMessage::SaveRecording() {
         qCWarning(lcMessage).noquote()
             << "message not stored:"
             << (files.ErrorString().isEmpty() ? q.lastError().text() : files.ErrorString());
-        QFile::remove(*path);
         return false;
     }
     return true;

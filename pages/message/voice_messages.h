@@ -10,6 +10,7 @@
 
 #include "core/page/page.h"
 
+#include <QDateTime>
 #include <memory>
 
 class QLabel;
@@ -74,8 +75,8 @@ class TfrmMessage : public page::Page {
   private:
     QString StatusText(int status) const;
     ui::VoiceRecorder& Recorder();
-    // Stops the recording, completes its file and adds its row; false (the
-    // file removed) when either failed.
+    // Stops the recording and writes its file with its row, both or
+    // neither; false (neither kept) when either failed.
     bool SaveRecording();
     // Stop of a recording: saves it through the page's write path, shows
     // the outcome in the hint; false when it could not be kept.
@@ -99,6 +100,7 @@ class TfrmMessage : public page::Page {
     std::unique_ptr<ui::VoiceRecorder> ownRecorder_;
     Mode mode_ = kIdle;
     QString current_;
+    QDateTime recordedAt_; // when the recording running began: its file's name
     // The message playing: its file, its row, the status it had before and
     // whether it was marked played.
     struct Playing {

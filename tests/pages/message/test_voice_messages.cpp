@@ -57,15 +57,17 @@ TEST(VoiceFile, NamesFromTheTimeWithoutLeadingZeros) {
               "2012-3-5 9.7.3 (3).wav");
 }
 
+// A file is begun beside its place and leaves nothing there; it is written
+// whole, header and samples, with its sizes, and never over another file.
 TEST(VoiceFile, HeaderThenSamplesWithTheirSizes) {
     QTemporaryDir dir;
     const QString path = dir.filePath("a.wav");
-    ASSERT_TRUE(message::CreateWaveFile(path));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), kEmptyHeader);
-    f.close();
+    ASSERT_TRUE(message::CanBeginWaveFile(path));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "nothing left of it";
+    EXPECT_FALSE(message::CanBeginWaveFile(dir.filePath("missing/a.wav")));
+    EXPECT_EQ(message::WaveHeader(1, 11025, 8, 0), kEmptyHeader);
 
+    QFile f(path);
     const auto finish = [](const QString& file, const QByteArray& samples) {
         data::FileSet files;
         return message::FinishWaveFile(files, file, samples) && files.Commit();
@@ -77,8 +79,10 @@ TEST(VoiceFile, HeaderThenSamplesWithTheirSizes) {
     expected.replace(4, 4, QByteArray::fromHex("28000000")); // 36 + 3 samples + the pad byte
     expected.replace(40, 4, QByteArray::fromHex("03000000"));
     EXPECT_EQ(saved, expected + QByteArray("\x01\x02\x03\x00", 4));
-    EXPECT_FALSE(finish(path, "x")) << "a file already completed is not written again";
-    EXPECT_FALSE(finish(dir.filePath("missing.wav"), "x"));
+    f.close();
+    EXPECT_FALSE(finish(path, "x")) << "a file already there is not written again";
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), saved);
 }
 
 class VoiceMessagesTest : public support::Harness {
@@ -120,7 +124,9 @@ class VoiceMessagesTest : public support::Harness {
     std::unique_ptr<TfrmMessage> page;
 };
 
-TEST_F(VoiceMessagesTest, RecordWritesTheHeaderThenStopSavesTheMessage) {
+// Record begins nothing in the message folder: Stop writes the whole file
+// with its row.
+TEST_F(VoiceMessagesTest, RecordThenStopSavesTheFileWithItsRow) {
     Open();
     EXPECT_EQ(page->lsv->headerItem()->text(0), "ID");
     EXPECT_EQ(page->lsv->headerItem()->text(1), "Date and time");
@@ -128,7 +134,8 @@ TEST_F(VoiceMessagesTest, RecordWritesTheHeaderThenStopSavesTheMessage) {
     Click(page->imgRecord);
     EXPECT_EQ(mic.starts, 1);
     EXPECT_EQ(page->CurrentRecordingFile(), "2012-3-5 9.7.3.wav");
-    EXPECT_EQ(Wave("2012-3-5 9.7.3.wav"), kEmptyHeader) << "the header before the first sample";
+    EXPECT_TRUE(QDir(Path("Message")).entryList(QDir::Files | QDir::Hidden).isEmpty())
+        << "no file before its row";
     EXPECT_FALSE(page->imgRecord->isEnabled());
     EXPECT_FALSE(page->imgPlay->isEnabled());
     EXPECT_TRUE(page->imgStop->isEnabled());
@@ -166,13 +173,17 @@ TEST_F(VoiceMessagesTest, FailuresToRecordAndToSaveAreReported) {
     EXPECT_TRUE(page->imgRecord->isEnabled() && page->imgPlay->isEnabled() && page->imgStop->isEnabled());
     EXPECT_TRUE(QDir(Path("Message")).entryList(QDir::Files).isEmpty());
 
+    // A file that takes the recording's name while it records stays as it
+    // is; the recording is kept under the next name of its time.
     mic.canStart = true;
     Click(page->imgRecord);
-    ASSERT_TRUE(QFile::remove(Path("Message/2012-3-5 9.7.3.wav"))); // the file goes while recording
+    WriteFile("Message/2012-3-5 9.7.3.wav", "another file");
     Click(page->imgStop);
-    EXPECT_EQ(Hint(), "The message could not be saved.");
-    EXPECT_TRUE(Messages().isEmpty());
-    EXPECT_TRUE(QDir(Path("Message")).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(Hint(), "The message has been saved.");
+    EXPECT_EQ(page->CurrentRecordingFile(), "2012-3-5 9.7.3 (2).wav");
+    EXPECT_EQ(Messages(), QStringList{"1|2|2012-3-5 9.7.3 (2).wav"});
+    EXPECT_EQ(ReadFile("Message/2012-3-5 9.7.3.wav"), "another file");
+    EXPECT_EQ(Wave("2012-3-5 9.7.3 (2).wav").left(4), "RIFF");
 
     // Stop while idle does nothing.
     page.reset();
@@ -187,15 +198,15 @@ TEST_F(VoiceMessagesTest, FailuresToRecordAndToSaveAreReported) {
 // of the step that failed first (the file or the row), in the memo box; it
 // leaves neither a row nor a file behind.
 TEST_F(VoiceMessagesTest, ARecordingThatCannotBeSavedSaysWhy) {
-    enum class Fault { FileGone, FullDisk, DatabaseRefuses };
+    enum class Fault { NoFolder, FullDisk, DatabaseRefuses };
     struct Case {
         const char* name;
         Fault fault;
         const char* reason;
     };
     const Case cases[] = {
-        {"the file went while recording", Fault::FileGone,
-         "cannot read Message/2012-3-5 9.7.3.wav: the file is not there"},
+        {"the folder went while recording and cannot be made again", Fault::NoFolder,
+         "cannot make the folder Message: Not a directory"},
         {"a full disk", Fault::FullDisk, "cannot write Message/2012-3-5 9.7.3.wav: File too large"},
         {"a database that refuses the row", Fault::DatabaseRefuses, "attempt to write a readonly database"},
     };
@@ -205,8 +216,9 @@ TEST_F(VoiceMessagesTest, ARecordingThatCannotBeSavedSaysWhy) {
         page->memo->clear();
         Click(page->imgRecord);
         ASSERT_EQ(page->CurrentMode(), TfrmMessage::kRecording);
-        if (c.fault == Fault::FileGone) {
-            ASSERT_TRUE(QFile::remove(Path("Message/2012-3-5 9.7.3.wav")));
+        if (c.fault == Fault::NoFolder) {
+            ASSERT_TRUE(QDir(Path("Message")).removeRecursively());
+            WriteFile("Message", "not a folder");
         }
         if (c.fault == Fault::DatabaseRefuses) Sql("pragma query_only=1");
         {
@@ -219,7 +231,12 @@ TEST_F(VoiceMessagesTest, ARecordingThatCannotBeSavedSaysWhy) {
         EXPECT_EQ(page->memo->toPlainText().toStdString(),
                   std::string("1.The message could not be saved: ") + c.reason);
         EXPECT_TRUE(Messages().isEmpty());
-        EXPECT_TRUE(QDir(Path("Message")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        if (c.fault == Fault::NoFolder) {
+            EXPECT_EQ(ReadFile("Message"), "not a folder");
+            ASSERT_TRUE(QFile::remove(Path("Message")));
+        } else {
+            EXPECT_TRUE(QDir(Path("Message")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        }
         EXPECT_TRUE(page->imgRecord->isEnabled() && page->imgPlay->isEnabled() && page->imgStop->isEnabled());
     }
     // With room again the same recording is kept.

@@ -1,0 +1,238 @@
+// A voice message across a kill and a power cut: Record and Stop on the
+// voice messages page are cut just before each of their calls that change a
+// file in turn, in a process of their own (this test program again), and
+// the panel is then started on what the cut left. A kill ends the process
+// there (SIGKILL); a power cut keeps only what had been synced
+// (support::SyncRecorder records one run, and the data root is made again
+// for each cut from what was synced before that call). After every cut the
+// message is there whole, its row with its file, or not at all: no file in
+// the message folder without a row, no row without its file, nothing
+// prepared left beside them.
+#include "tests/support/build_paths.h"
+#include "tests/support/cut_at_call.h"
+#include "tests/support/harness.h"
+#include "tests/support/power_cut.h"
+
+#include "core/data/data_root.h"
+#include "core/data/database.h"
+#include "core/ui/widgets.h"
+#include "pages/message/voice_messages.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// What the child process (the same test, started again) is told by the
+// parent: the data root to record on, the call to be killed at (0: none),
+// and the file to write its syncs to (for the power cut).
+constexpr char kChildRoot[] = "TESSARO_CUT_ROOT";
+constexpr char kChildCut[] = "TESSARO_CUT_AT";
+constexpr char kChildRecord[] = "TESSARO_CUT_RECORD";
+// The child's last line: how many calls Record and Stop made.
+constexpr char kCallsLine[] = "file-changing calls: ";
+
+class VoiceMessageCutOff : public support::Harness {
+  protected:
+    // The rows of the table Message and the files of the message folder
+    // (hidden ones too) as a start leaves them, one line each.
+    QStringList State() const {
+        QStringList state;
+        const QString connection = QStringLiteral("cut-state");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(Path(QStringLiteral("Database/DB.db")));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            EXPECT_TRUE(db.open());
+            QSqlQuery q(db);
+            EXPECT_TRUE(q.exec(QStringLiteral("select Status, VOLFileName from Message order by ID")));
+            while (q.next())
+                state << QStringLiteral("row %1 %2").arg(q.value(0).toString(), q.value(1).toString());
+        }
+        QSqlDatabase::removeDatabase(connection);
+        for (const QString& file :
+             QDir(Path(QStringLiteral("Message"))).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+            state << QStringLiteral("file %1 %2")
+                         .arg(file, QString::fromLatin1(ReadFile(QStringLiteral("Message/") + file).toHex()));
+        return state;
+    }
+    // Every file of the data root, to put it back before each cut.
+    QMap<QString, QByteArray> Files() const {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = QDir(root).relativeFilePath(it.next());
+            files[path] = ReadFile(path);
+        }
+        return files;
+    }
+    void PutBack(const QMap<QString, QByteArray>& files, const QStringList& folders = {}) {
+        ASSERT_TRUE(QDir(root).removeRecursively() && QDir().mkpath(root));
+        for (const QString& folder : folders)
+            ASSERT_TRUE(QDir(root).mkpath(folder));
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            WriteFile(it.key(), it.value());
+    }
+    // A panel's data root with one message already left, and its files.
+    QMap<QString, QByteArray> MakePanel() {
+        PrepareStartup();
+        CreateDatabaseFiles();
+        CreateLanguageFiles();
+        SqlAll({"insert into Message (Status, VOLFileName) values (1, '2012-3-5 8.0.0.wav')"});
+        WriteFile(QStringLiteral("Message/2012-3-5 8.0.0.wav"), "an older message");
+        return Files();
+    }
+    // Whether a start found the message not left (before) or left whole
+    // (saved); a failure naming what disagrees otherwise.
+    void Tally(const QStringList& old, const QStringList& saved, int& asBefore, int& asSaved) {
+        const QStringList state = State();
+        if (state == old)
+            ++asBefore;
+        else if (state == saved)
+            ++asSaved;
+        else
+            ADD_FAILURE() << "the message's row and file disagree:\n"
+                          << state.join('\n').toStdString() << "\nbefore:\n"
+                          << old.join('\n').toStdString() << "\nsaved:\n"
+                          << saved.join('\n').toStdString();
+    }
+    // This test again in a process of its own, killed at the given call (or,
+    // with record given, writing its syncs there); its count of calls when
+    // it was not killed, -1 when it was.
+    int RunChild(int cutAt, const QString& record = {}) {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kChildRoot, root);
+        env.insert(kChildCut, QString::number(cutAt));
+        if (!record.isEmpty()) env.insert(kChildRecord, record);
+        child.setProcessEnvironment(env);
+        child.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+                    {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+        if (!child.waitForFinished(60000)) {
+            child.kill();
+            child.waitForFinished();
+            ADD_FAILURE() << "the recording process did not end";
+            return -1;
+        }
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        if (child.exitStatus() == QProcess::CrashExit) return -1;
+        const qsizetype at = out.indexOf(QLatin1String(kCallsLine));
+        EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
+        EXPECT_GE(at, 0) << out.toStdString();
+        return at < 0
+                   ? 0
+                   : out.mid(at + qsizetype(sizeof(kCallsLine) - 1)).section(QLatin1Char('\n'), 0, 0).toInt();
+    }
+    // The panel started on the data root and ended once it is up.
+    void StartPanel() {
+        QProcess panel;
+        panel.start(support::BuildPath(TESSARO_PATH),
+                    {"--root", root, "--local-ips", "127.0.0.1", "--port", QString::number(port),
+                     "--no-dialogs", "-platform", "offscreen", "--quit-after-startup"});
+        ASSERT_TRUE(panel.waitForFinished(30000));
+        ASSERT_EQ(panel.exitCode(), 0) << panel.readAllStandardError().toStdString();
+    }
+
+    // ---- The child: the recording itself -------------------------------------------------
+    void UseChildRoot() {
+        root = qEnvironmentVariable(kChildRoot);
+        data::SetDataRoot(root);
+    }
+    // Record and Stop, their calls counted by cut (a support::CutAtCall or
+    // support::SyncRecorder, made before the connections are opened) from
+    // the touch on Record.
+    template <typename Watch> void RecordInChild(Watch& cut) {
+        ASSERT_TRUE(data::OpenDatabase(Path(QStringLiteral("Database/DB.db"))));
+        clock.Set(QDateTime(QDate(2012, 3, 5), QTime(9, 7, 3)));
+        auto page = std::make_unique<TfrmMessage>(Context());
+        ShowActive(page.get());
+        cut.Arm();
+        Click(page->imgRecord);
+        EXPECT_EQ(page->CurrentMode(), TfrmMessage::kRecording);
+        Click(page->imgStop);
+        EXPECT_EQ(page->CurrentMode(), TfrmMessage::kSaved);
+        std::printf("%s%d\n", kCallsLine, cut.Calls());
+        std::fflush(stdout);
+    }
+};
+
+TEST_F(VoiceMessageCutOff, RowAndFileAreBothThereOrBothMissingAfterEveryKill) {
+    if (qEnvironmentVariableIsSet(kChildRoot)) {
+        UseChildRoot();
+        support::CutAtCall cut(qEnvironmentVariableIntValue(kChildCut));
+        RecordInChild(cut);
+        return;
+    }
+    const QMap<QString, QByteArray> before = MakePanel();
+    const QStringList old = State();
+
+    // Uncut, the message is left: its row and its file.
+    const int calls = RunChild(0);
+    StartPanel();
+    const QStringList saved = State();
+    ASSERT_EQ(saved.size(), old.size() + 2) << saved.join('\n').toStdString();
+    ASSERT_TRUE(saved.contains("row 2 2012-3-5 9.7.3.wav"));
+    ASSERT_GT(calls, 0);
+
+    int asBefore = 0, asSaved = 0;
+    for (int cut = 1; cut <= calls; ++cut) {
+        SCOPED_TRACE("cut before call " + std::to_string(cut) + " of " + std::to_string(calls));
+        PutBack(before);
+        ASSERT_EQ(RunChild(cut), -1) << "not cut";
+        StartPanel();
+        Tally(old, saved, asBefore, asSaved);
+    }
+    // The cuts fell on both sides of the row's commit.
+    EXPECT_GT(asBefore, 0);
+    EXPECT_GT(asSaved, 0);
+    std::printf("%d calls, %d cuts left no message, %d the message whole\n", calls, asBefore, asSaved);
+}
+
+// A power cut may undo more than a kill: what was written or renamed and
+// not synced yet. The row's commit must be on the disk before its file is
+// put in place.
+TEST_F(VoiceMessageCutOff, RowAndFileAreBothThereOrBothMissingAfterEveryPowerCut) {
+    if (qEnvironmentVariableIsSet(kChildRoot)) {
+        UseChildRoot();
+        support::SyncRecorder record(root);
+        RecordInChild(record);
+        ASSERT_TRUE(record.Save(qEnvironmentVariable(kChildRecord)));
+        return;
+    }
+    MakePanel();
+    const QStringList old = State();
+
+    QTemporaryDir records;
+    ASSERT_TRUE(records.isValid());
+    const QString recordFile = records.filePath(QStringLiteral("syncs"));
+    const int calls = RunChild(0, recordFile);
+    StartPanel();
+    const QStringList saved = State();
+    ASSERT_TRUE(saved.contains("row 2 2012-3-5 9.7.3.wav")) << saved.join('\n').toStdString();
+    support::SyncRecord record;
+    ASSERT_TRUE(record.Load(recordFile));
+    ASSERT_GT(calls, 0);
+    ASSERT_EQ(record.Calls(), calls);
+
+    // A cut before each call, and one after the last.
+    int asBefore = 0, asSaved = 0;
+    for (int cut = 1; cut <= calls + 1; ++cut) {
+        SCOPED_TRACE("power cut before call " + std::to_string(cut) + " of " + std::to_string(calls));
+        const support::SyncRecord::Root kept = record.KeptAt(cut);
+        PutBack(kept.files, kept.folders);
+        StartPanel();
+        Tally(old, saved, asBefore, asSaved);
+    }
+    EXPECT_GT(asBefore, 0);
+    EXPECT_GT(asSaved, 0);
+    std::printf("%d power cuts, %d left no message, %d the message whole\n", calls + 1, asBefore, asSaved);
+}
+
+} // namespace
