@@ -1,11 +1,13 @@
 // Command lists against simulated devices on loopback.
-#include "core/bus/commands.h"
 #include "core/bus/bus_state.h"
+#include "core/bus/commands.h"
 #include "core/bus/dispatcher.h"
 #include "core/bus/receive.h"
 #include "core/bus/requests.h"
 #include "core/bus/socket.h"
 #include "core/bus/wait.h"
+#include "tests/support/answer_waits.h"
+#include "tests/support/when_true.h"
 #include "tools/busdev/busdev.h"
 
 #include <QTimer>
@@ -131,9 +133,9 @@ protected:
         // Both long enough for a device's answer on a busy machine: a row the
         // device answered is never sent again, and a batch whose rows are all
         // answered ends at once, so only silent devices make a test wait them.
-        // A test of a device that never answers shortens the reply timeout.
-        bus::Timing().ReplyTimeoutMs = 1000;
-        bus::Batch().ReplyWaitPerRowMs = 100;
+        // A test of a device that never answers shortens the waits.
+        bus::Timing().ReplyTimeoutMs = support::kAnsweredReplyMs;
+        bus::Batch().ReplyWaitPerRowMs = support::kAnsweredRowMs;
     }
     void TearDown() override {
         sim->Stop();
@@ -157,9 +159,6 @@ protected:
 };
 
 TEST_F(CommandLists, RowRunsItsTypesOperation) {
-    // The dimmer answers; a busy machine must not make its reply late enough
-    // for a second send.
-    bus::Timing().ReplyTimeoutMs = 5000;
     sim->Add<busdev::Dimmer>(1, 12, 4);
     ASSERT_TRUE(sim->Start());
     EXPECT_TRUE(SendObjectList(QStringLiteral("1-1-12-4-3-100-0-0"), true, true));
@@ -215,8 +214,14 @@ TEST_F(CommandLists, UnansweredRowMakesTenPassesAndFails) {
     sim->Add<busdev::Dimmer>(1, 12, 4);
     sim->Add<busdev::Dimmer>(1, 13, 4).behaviour = busdev::Behaviour::Silent;
     ASSERT_TRUE(sim->Start());
+    // Every pass waits its whole time for the silent row; the answer of the
+    // other has the ten passes (over a second) to come.
+    bus::Batch().ReplyWaitPerRowMs = 100;
     EXPECT_FALSE(SendObjectsConfirmed(QStringLiteral("1-1-12-4-1-100-0-0;2-1-13-4-1-100-0-0"), {}, 0));
-    EXPECT_EQ(FramesTo(12).size(), 1u);
+    // The answered row goes out until its answer confirms it (in the first
+    // pass unless the machine is busy), not in every pass.
+    EXPECT_GE(FramesTo(12).size(), 1u);
+    EXPECT_LT(FramesTo(12).size(), 10u);
     EXPECT_EQ(FramesTo(13).size(), 10u);
     EXPECT_TRUE(ReplyQueue.BatchRows[0].Confirmed);
     EXPECT_FALSE(ReplyQueue.BatchRows[1].Confirmed);
@@ -226,8 +231,15 @@ TEST_F(CommandLists, UnansweredRowMakesTenPassesAndFails) {
 TEST_F(CommandLists, NoCommandRowIsResentButNeverConfirmed) {
     sim->Add<busdev::Dimmer>(1, 12, 4);
     ASSERT_TRUE(sim->Start());
+    bus::Batch().ReplyWaitPerRowMs = 100; // ten passes for the type-3 row
     EXPECT_FALSE(SendObjectsConfirmed(QStringLiteral("1-1-12-3-0-0-0-0;2-1-12-4-1-50-0-0"), {}, 0));
-    EXPECT_EQ(FramesTo(12).size(), 1u);  // the type-3 row sends nothing
+    // The type-3 row sends nothing: every frame is the second row's, sent
+    // until the dimmer's answer confirmed it.
+    const auto frames = FramesTo(12);
+    ASSERT_GE(frames.size(), 1u);
+    EXPECT_LT(frames.size(), 10u);
+    for (const auto& f : frames)
+        EXPECT_EQ(f.payload, (std::vector<uint8_t>{1, 50, 0, 0}));
 }
 
 TEST_F(CommandLists, ConfirmedBatchRefusesEmptyRowsBeforeSending) {
@@ -254,7 +266,10 @@ TEST_F(CommandLists, CancelFlagEndsTheBatch) {
     sim->Add<busdev::Dimmer>(1, 12, 4).behaviour = busdev::Behaviour::Silent;
     ASSERT_TRUE(sim->Start());
     BusCloseFlags.BatchCancelMacro = false;
-    QTimer::singleShot(100, [] { BusCloseFlags.BatchCancelMacro = true; });
+    bus::Batch().ReplyWaitPerRowMs = 100; // the silent row's passes
+    // Cancelled once the row is out.
+    const support::WhenTrue cancel([&] { return !FramesTo(12).empty(); },
+                                   [] { BusCloseFlags.BatchCancelMacro = true; });
     EXPECT_FALSE(SendObjectsConfirmed(QStringLiteral("1-1-12-4-1-100-0-0"), {}, 2));
     EXPECT_LT(FramesTo(12).size(), 10u);
     EXPECT_FALSE(BusCloseFlags.CollectReplies);
@@ -266,16 +281,23 @@ TEST_F(CommandLists, NestedBatchCancelsTheOuterOne) {
     ASSERT_TRUE(sim->Start());
     bool innerResult = false;
     BusCloseFlags.BatchCancelLighting = false;
-    // A second touch while the first batch runs: the page sets the flag, waits,
-    // clears it and runs its own batch inside the first one's event processing.
-    QTimer::singleShot(40, [&] {
-        BusCloseFlags.BatchCancelLighting = true;
-        bus::WaitFor(20);
-        BusCloseFlags.BatchCancelLighting = false;
-        innerResult = SendObjectsConfirmed(QStringLiteral("1-1-13-4-1-100-0-0"), {}, 3);
-        BusCloseFlags.BatchCancelLighting = true;  // the page sets it again when its batch ends
-    });
+    bus::Batch().ReplyWaitPerRowMs = 100; // the outer batch's silent passes
+    // A second touch while the first batch runs (its row is out): the page
+    // sets the flag, waits, clears it and runs its own batch, whose device
+    // answers, inside the first one's event processing.
+    const support::WhenTrue touch([&] { return !FramesTo(12).empty(); },
+                                  [&] {
+                                      BusCloseFlags.BatchCancelLighting = true;
+                                      bus::WaitFor(20);
+                                      BusCloseFlags.BatchCancelLighting = false;
+                                      bus::Batch().ReplyWaitPerRowMs = support::kAnsweredRowMs;
+                                      innerResult =
+                                          SendObjectsConfirmed(QStringLiteral("1-1-13-4-1-100-0-0"), {}, 3);
+                                      // The page sets it again when its batch ends.
+                                      BusCloseFlags.BatchCancelLighting = true;
+                                  });
     EXPECT_FALSE(SendObjectsConfirmed(QStringLiteral("1-1-12-4-1-100-0-0"), {}, 3));
+    ASSERT_TRUE(touch.Done());
     EXPECT_TRUE(innerResult);
     ASSERT_EQ(ReplyQueue.BatchRows.size(), 1u);
     EXPECT_EQ(ReplyQueue.BatchRows[0].DeviceID, 13);

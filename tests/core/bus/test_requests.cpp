@@ -8,6 +8,7 @@
 #include "core/bus/requests.h"
 #include "core/bus/socket.h"
 #include "core/bus/wait.h"
+#include "tests/support/answer_waits.h"
 #include "tests/support/when_true.h"
 #include "tools/busdev/busdev.h"
 #include "tools/busdev/models.h"
@@ -48,12 +49,12 @@ protected:
         PanelNetwork.PanelSubnet = S;
         ASSERT_TRUE(OpenBusSocket(QStringLiteral("127.0.0.2")));
         StartReceiver();
-        bus::Timing() = {2000, 3};  // answered requests return long before this
+        bus::Timing() = {support::kAnsweredReplyMs, 3}; // answered requests return long before this
         bus::Hooks().HandleListReply = ListReplyHandler;
 
         sim = std::make_unique<busdev::Simulator>(QStringLiteral("127.0.0.11"), port);
         dimmer = &sim->Add<busdev::Dimmer>(S, Dimmer, 4);
-        sim->Add<busdev::Dimmer>(S, Dimmer2, 4);
+        devices[Dimmer2] = &sim->Add<busdev::Dimmer>(S, Dimmer2, 4);
         devices[Scene] = &sim->Add<busdev::SceneModule>(S, Scene);
         sim->Add<busdev::UniversalSwitch>(S, Switch);
         sim->Add<busdev::CurtainModule>(S, Curtain, 2);
@@ -530,21 +531,42 @@ TEST_F(Requests, RepliesForOthersAreIgnoredAndTheWaitGoesOn) {
 
 TEST_F(Requests, AReplyAfterTheTimeoutIsStillStored) {
     bus::Timing().ReplyTimeoutMs = 40;
-    dimmer->slowMs = 120;
-    dimmer->behaviour = busdev::Behaviour::Slow;
+    dimmer->behaviour = busdev::Behaviour::Silent;
     EXPECT_FALSE(SendWaitOp0033(S, Dimmer, true, false));
-    EXPECT_TRUE(bus::WaitUntil([] { return BusReplyState.LastReplyOp == 0x0034; }, 3000));
+    // The dimmer's answer comes once the request has given up.
+    sim->SendFrom(S, Dimmer, 0x0258, 0x0034, S, 0xFA, {4, 10, 20, 30, 40});
+    EXPECT_TRUE(
+        bus::WaitUntil([] { return BusReplyState.LastReplyOp == 0x0034; }, support::kAnsweredReplyMs));
     EXPECT_EQ(DeviceReadState.ChannelLevels.size(), 4u);
 }
 
 TEST_F(Requests, NestedRequestMakesTheOuterOneSendAgain) {
-    bus::Timing().ReplyTimeoutMs = 300;
-    dimmer->slowMs = 100;
-    dimmer->behaviour = busdev::Behaviour::Slow;
+    // The outer request waits a second a send: its first send's wait passes
+    // (its answer came while the inner request was awaited), its second is
+    // answered.
+    bus::Timing().ReplyTimeoutMs = 1000;
+    dimmer->behaviour = busdev::Behaviour::Silent;
+    SetBehaviour(Dimmer2, busdev::Behaviour::Silent);
     bool inner = false;
     // A timer handler running inside the outer wait (its first round of
-    // events, long before the slow reply) sends its own request.
-    QTimer::singleShot(0, [&] { inner = SendWaitOp0033(S, Dimmer2); });
+    // events) sends its own request, which waits as long as it takes.
+    QTimer::singleShot(0, [&] {
+        bus::Timing().ReplyTimeoutMs = support::kAnsweredReplyMs;
+        inner = SendWaitOp0033(S, Dimmer2);
+    });
+    // Once the inner request is out: the outer one's answer, then the inner
+    // one's; the dimmer answers the outer request's sends from now on.
+    const support::WhenTrue answer(
+        [&] {
+            for (const auto& r : sim->Journal())
+                if (r.op == 0x0033) return true;
+            return false;
+        },
+        [&] {
+            dimmer->behaviour = busdev::Behaviour::Normal;
+            sim->SendFrom(S, Dimmer, 0x0258, 0x0032, S, 0xFA, {1, 0xF8, 40});
+            sim->SendFrom(S, Dimmer2, 0x0258, 0x0034, S, 0xFA, {4, 0, 0, 0, 0});
+        });
     EXPECT_TRUE(SendWaitOp0031(S, Dimmer, 1, 40, 0));
     EXPECT_TRUE(inner);
     std::vector<uint16_t> ops;

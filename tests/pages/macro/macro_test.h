@@ -9,6 +9,7 @@
 #include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/widgets.h"
+#include "tests/support/answer_waits.h"
 #include "tests/support/harness.h"
 #include "tools/busdev/busdev.h"
 #include "tools/busdev/models.h"
@@ -43,8 +44,9 @@ class MacroTest : public support::Harness {
                          "[frmSettings_Channel_Setup]\nLabel5=Subnet ID:\nLabel6=Device ID:\n"
                          "[MacroAC]\n00000=AC presets\n00001=All on\n00002=All off\n00003=Cold\n00004=Cool\n"
                          "00005=Hot\n00006=Warm\n");
-        bus::Timing().ReplyTimeoutMs = 150; // loopback replies take a few ms
-        bus::Batch().ReplyWaitPerRowMs = 40;
+        // The devices answer: long waits cost nothing and hold on a busy machine.
+        bus::Timing().ReplyTimeoutMs = support::kAnsweredReplyMs;
+        bus::Batch().ReplyWaitPerRowMs = support::kAnsweredRowMs;
         bus::Batch().TakeOverWaitMs = 50;
         ui::SetScreenSizeOverride(QSize(1024, 768)); // the pages as designed
         StartBus();

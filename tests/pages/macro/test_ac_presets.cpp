@@ -115,6 +115,7 @@ TEST_F(AcPresets, ASilentFirstPanelEndsTheRunWithItsAddress) {
     Panel(40).behaviour = busdev::Behaviour::Silent;
     Panel(41);
     StartDevices();
+    bus::Timing().ReplyTimeoutMs = 150; // the silent panel's three waits; nothing else is waited for
     auto& p = Open();
     Click(p.imgButton[TfrmMacroEnergy::kHot - 1]);
     EXPECT_EQ(ItemsTo(40), (Items{{3, 1}, {3, 1}, {3, 1}})); // three sends of the power item

@@ -7,6 +7,7 @@
 #include "core/bus/requests.h"
 #include "core/data/upgrade.h"
 #include "core/ui/language_files.h"
+#include "tests/support/answer_waits.h"
 #include "tests/support/harness.h"
 #include "tools/busdev/models.h"
 
@@ -23,8 +24,8 @@ class MeterTest : public support::Harness {
         ASSERT_TRUE(data::UpgradeElectricity()); // the daily table and the seeded tariff
         CreateLanguageFiles();
         ASSERT_TRUE(ui::OpenLanguageFilesByName(QStringLiteral("English.ini")));
-        // Loopback replies take a few ms; the margin is for a busy test machine.
-        bus::Timing().ReplyTimeoutMs = 400;
+        // The meter answers: a long wait costs nothing and holds on a busy machine.
+        bus::Timing().ReplyTimeoutMs = support::kAnsweredReplyMs;
         clock.Set(QDateTime(QDate(2012, 2, 29), QTime(10, 0)));
     }
 

@@ -96,6 +96,7 @@ TEST_F(ElectricityMeterTest, ChartsComeFromTheDatabaseWhenTheMeterIsSilent) {
     Monthly(2012, 2, 104);
     StartMeter();
     meter->behaviour = busdev::Behaviour::Silent;
+    bus::Timing().ReplyTimeoutMs = 150; // silent from here on: the timeout path
     Open();
     EXPECT_TRUE(page->lblCurDegreeValue->text().isEmpty());
     EXPECT_EQ(Rows().size(), 4) << "nothing written";
@@ -107,6 +108,7 @@ TEST_F(ElectricityMeterTest, ChartsComeFromTheDatabaseWhenTheMeterIsSilent) {
 
     // The meter answers again: the reading shows at the next refresh.
     meter->behaviour = busdev::Behaviour::Normal;
+    bus::Timing().ReplyTimeoutMs = support::kAnsweredReplyMs;
     page->timerRefreshTimer();
     EXPECT_EQ(page->lblCurDegreeValue->text(), "1234.500");
 }
@@ -178,6 +180,7 @@ TEST_F(ElectricityMeterTest, AReadingWithoutReplyKeepsTheLastReadingShown) {
 
     // The factor is known: only the reading is asked for, and not answered.
     meter->behaviour = busdev::Behaviour::Silent;
+    bus::Timing().ReplyTimeoutMs = 150; // silent from here on: the timeout path
     page->timerRefreshTimer();
     EXPECT_EQ(Sent(0xD91A).size(), 2u);
     EXPECT_EQ(page->lblCurDegreeValue->text(), "1234.500");
@@ -194,6 +197,7 @@ TEST_F(ElectricityMeterTest, OpeningShowsAReadingOnlyWhenTheMeterAnswersIt) {
     MeterState.MeterFactor = 1; // read earlier in this run
     MeterState.MeterEnergy = 1000;
     meter->behaviour = busdev::Behaviour::Silent;
+    bus::Timing().ReplyTimeoutMs = 150; // silent from here on: the timeout path
     Open();
     EXPECT_EQ(Sent(0xD920).size(), 0u);
     EXPECT_EQ(Sent(0xD91A).size(), 1u);

@@ -16,6 +16,7 @@
 #include "pages/security/alarm_history.h"
 #include "pages/security/security_modes.h"
 #include "pages/security/security_status.h"
+#include "tests/support/answer_waits.h"
 #include "tests/support/harness.h"
 #include "tools/busdev/busdev.h"
 #include "tools/busdev/models.h"
@@ -43,7 +44,7 @@ class SecurityTest : public support::Harness {
   protected:
     void SetUp() override {
         Harness::SetUp();
-        bus::Timing().ReplyTimeoutMs = 150;
+        bus::Timing().ReplyTimeoutMs = support::kAnsweredReplyMs; // the module answers
         OpenCommandDatabases();
         ASSERT_TRUE(data::UpgradeAlarmHistory());
         // The upgrade's seeded modes are not this test's.

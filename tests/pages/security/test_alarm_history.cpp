@@ -146,6 +146,7 @@ TEST_F(AlarmHistory, EmptyLogsAndAnUnansweredSearchAreReported) {
 
     sim->ClearJournal();
     module->behaviour = busdev::Behaviour::Silent;
+    bus::Timing().ReplyTimeoutMs = 150; // silent from here on: the timeout path
     Click(page->imgSearch);
     EXPECT_EQ(LastMemo(page), Text("MSG_New", "00033"));
     EXPECT_EQ(page->memo->blockCount(), 1); // each search starts with an empty memo

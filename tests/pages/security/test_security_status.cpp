@@ -86,6 +86,8 @@ TEST_F(SecurityStatus, ASilentZoneStopsTheReadWithAMessage) {
         module->silentZones = {4};
     }
     OpenStatus();
+    // One wait for the zones that answer (a second) and the silent zone's three sends.
+    bus::Timing().ReplyTimeoutMs = 1000;
     Click(page->imgReadData);
     std::vector<int> zones;
     for (const auto& r : Sent(0x0106))
@@ -102,9 +104,11 @@ TEST_F(SecurityStatus, ASilentZoneStopsTheReadWithAMessage) {
         auto lock = sim->Lock();
         module->silentZones.clear();
     }
+    bus::Timing().ReplyTimeoutMs = support::kAnsweredReplyMs;
     Click(page->imgReadData);
     ASSERT_EQ(page->lsv->topLevelItemCount(), 8);
     module->behaviour = busdev::Behaviour::Silent;
+    bus::Timing().ReplyTimeoutMs = 150; // silent from here on: the timeout path
     Click(page->imgReadData);
     EXPECT_EQ(page->lsv->topLevelItemCount(), 8);
     EXPECT_TRUE(EditingShown());

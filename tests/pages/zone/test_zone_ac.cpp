@@ -17,7 +17,7 @@ class ZoneAc : public ZoneTest {
   protected:
     void SetUp() override {
         ZoneTest::SetUp();
-        bus::Timing().ReplyTimeoutMs = 150;
+        bus::Timing().ReplyTimeoutMs = kAnsweredReplyMs;
         for (int i = 0; i < 4; ++i) {
             const QString key = QString::asprintf("%.5d", i);
             SetText("ACMode", key, QStringList{"Cool", "Heat", "Fan", "Auto"}[i]);
@@ -204,6 +204,7 @@ TEST_F(ZoneAc, FanAndSetPointArrowsStepWithinTheListsAndLimits) {
 
 TEST_F(ZoneAc, AfterASilentUnitReadTouchingPowerSendsNothing) {
     ac->behaviour = busdev::Behaviour::Silent;
+    SilentWaits();
     StartDevices();
     Open(1);
     EXPECT_FALSE(Ac().ReadACStatus(1));

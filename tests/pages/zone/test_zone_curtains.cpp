@@ -28,7 +28,7 @@ class ZoneCurtains : public ZoneTest {
   protected:
     void SetUp() override {
         ZoneTest::SetUp();
-        bus::Timing().ReplyTimeoutMs = 150;
+        bus::Timing().ReplyTimeoutMs = kAnsweredReplyMs;
         SetText("Public", "00008", "Open up");
         SetText("Public", "00009", "Halt");
         SetText("Public", "00010", "Close down");

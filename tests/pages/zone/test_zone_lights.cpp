@@ -300,13 +300,14 @@ TEST_F(ZoneLights, ARoomChosenDuringTheReadEndsIt) {
     Room(2, 2);
     AddLight({.id = 1, .device = 12});
     AddLight({.id = 2, .device = 14});
-    auto& slow = Dimmer(12, 1);
+    // The first dimmer does not answer: its read waits until the pick ends it
+    // (or sends twice more and goes on to the second dimmer, which the test
+    // would see), however late the pick comes.
+    Dimmer(12, 1).behaviour = busdev::Behaviour::Silent;
     Dimmer(14, 1);
-    slow.slowMs = 300;
-    slow.behaviour = busdev::Behaviour::Slow;
-    bus::Timing().ReplyTimeoutMs = 2000;
+    bus::Timing().ReplyTimeoutMs = 10000;
     StartDevices();
-    // As soon as the first read is out (its reply is slow), the user picks the kitchen.
+    // As soon as the first read is out, the user picks the kitchen.
     QTimer watch;
     bool picked = false;
     QObject::connect(&watch, &QTimer::timeout, [&] {

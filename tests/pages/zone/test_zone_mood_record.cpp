@@ -197,6 +197,8 @@ TEST_F(ZoneMoodRecord, AFailureInTheMiddleLeavesNothing) {
 
 TEST_F(ZoneMoodRecord, ASilentAcPanelWritesNothing) {
     StartRoom(/*acAnswers=*/false);
+    // One wait for the lights' answers (a second) and the silent panel's sends.
+    bus::Timing().ReplyTimeoutMs = 1000;
     OpenDialog();
     Tick({dialog->chkLighting, dialog->chkAC});
     dialog->editMoodName->setText("Evening");

@@ -108,14 +108,10 @@ TEST_F(ZoneMoodsTest, PressingFramesTheButtonAndATileStaysFramedWhenReleased) {
 
 // ---- Recall ---------------------------------------------------------------------------
 
-// A recall waits for each row's answer: a device that answers slowly under
-// load must not be sent its row twice.
+// A recall waits for each row's answer (the fixture's long wait): a device
+// that answers slowly under load must not be sent its row twice.
 class ZoneMoodRecall : public ZoneMoodsTest {
   protected:
-    void SetUp() override {
-        ZoneMoodsTest::SetUp();
-        bus::Timing().ReplyTimeoutMs = 1000;
-    }
     // The frames of an operation one device received, in order.
     std::vector<busdev::Received> SentTo(uint16_t op, uint8_t device) const {
         std::vector<busdev::Received> to;
@@ -229,7 +225,11 @@ TEST_F(ZoneMoodRecall, RecallStopsAtTheFirstUnansweredRowAndSkipsTheRestAndTheMu
     auto& gateway = Gateway();
     StartDevices();
     OpenMoods();
-    bus::Timing().ReplyTimeoutMs = 100; // the silent device's three waits
+    // The first row waits for its answer as long as it takes; once it is done
+    // the silent device's three waits are short.
+    QObject::connect(Moods().GaugeMood, &QProgressBar::valueChanged, [](int value) {
+        if (value == 33) SilentWaits(100);
+    });
     QSignalSpy recalled(&Moods(), &zone::MoodPanel::moodRecalled);
     Click(Moods().lblMood[0]);
     ASSERT_EQ(recalled.size(), 1);

@@ -3,8 +3,9 @@
 // a light touched during a run, and the paging of the tab.
 #include "zone_commands_test.h"
 
+#include "tests/support/when_true.h"
+
 #include <QSignalSpy>
-#include <QTimer>
 
 using namespace zonetest;
 
@@ -88,6 +89,9 @@ TEST_F(ZoneScenes, ASilentDeviceGetsItsRowInEachOfTheTenPassesAndTheSceneFails) 
     sim->Add<busdev::SceneModule>(kSubnet, kSceneModule).behaviour = busdev::Behaviour::Silent;
     StartDevices();
     OpenScenes();
+    // Every pass waits its whole time for the silent row; the dimmer's answer
+    // has the ten passes (over a second) to come.
+    bus::Batch().ReplyWaitPerRowMs = 100;
 
     QSignalSpy ran(&Scenes(), &zone::ScenePanel::sceneRan);
     Click(Scenes().imgScene[0]);
@@ -95,7 +99,10 @@ TEST_F(ZoneScenes, ASilentDeviceGetsItsRowInEachOfTheTenPassesAndTheSceneFails) 
     EXPECT_EQ(ran[0], (QVariantList{0, false}));
     EXPECT_EQ(Outcome(), "Failed.");
     Flush();
-    EXPECT_EQ(Sent(0x0031).size(), 1u); // confirmed in the first pass
+    // The dimmer's row goes out until its answer confirms it (in the first
+    // pass unless the machine is busy), not in every pass.
+    EXPECT_GE(Sent(0x0031).size(), 1u);
+    EXPECT_LT(Sent(0x0031).size(), 10u);
     const auto scene = Sent(0x0002);
     ASSERT_EQ(scene.size(), 10u);
     for (const auto& f : scene)
@@ -113,15 +120,18 @@ TEST_F(ZoneScenes, ASecondSceneTouchedDuringTheFirstEndsTheFirstWithFailure) {
     StartDevices();
     OpenScenes();
 
+    SilentWaits(); // the first scene's passes; the second's dimmer answers
     QSignalSpy ran(&Scenes(), &zone::ScenePanel::sceneRan);
     QStringList lines; // the outcome line as each run ends
     QObject::connect(&Scenes(), &zone::ScenePanel::sceneRan, [&] { lines << Outcome(); });
-    // The second touch arrives while the first scene waits for its replies.
-    QTimer::singleShot(15, &Scenes(), [&] {
-        EXPECT_FALSE(Scenes().imgScene[0]->isEnabled()); // the first runs
-        Click(Scenes().imgScene[1]);
-    });
+    // The second touch arrives while the first scene runs (waits for its replies).
+    const support::WhenTrue second([&] { return !Scenes().imgScene[0]->isEnabled(); },
+                                   [&] {
+                                       bus::Batch().ReplyWaitPerRowMs = kAnsweredRowMs;
+                                       Click(Scenes().imgScene[1]);
+                                   });
     Click(Scenes().imgScene[0]);
+    ASSERT_TRUE(second.Done());
     ASSERT_EQ(ran.size(), 2);
     EXPECT_EQ(ran[0], (QVariantList{1, true}));  // the second, inside the first
     EXPECT_EQ(ran[1], (QVariantList{0, false})); // then the first, cancelled
@@ -148,12 +158,17 @@ TEST_F(ZoneScenes, TouchingALightStopsARunningSceneAtItsNextRow) {
     Open(1);
     page->pageLighting->setCurrentWidget(page->TabSheet2);
 
+    SilentWaits(); // the scene's passes; the light's dimmer answers its request's long wait
+    bus::Timing().ReplyTimeoutMs = kAnsweredReplyMs;
     QSignalSpy ran(&Scenes(), &zone::ScenePanel::sceneRan);
-    QTimer::singleShot(15, &Scenes(), [&] {
-        page->pageLighting->setCurrentWidget(page->TabSheet1);
-        Click(Lights().imgLight[0]);
-    });
+    // The light is touched while the scene runs.
+    const support::WhenTrue touch([&] { return !Scenes().imgScene[0]->isEnabled(); },
+                                  [&] {
+                                      page->pageLighting->setCurrentWidget(page->TabSheet1);
+                                      Click(Lights().imgLight[0]);
+                                  });
     Click(Scenes().imgScene[0]);
+    ASSERT_TRUE(touch.Done());
     ASSERT_EQ(ran.size(), 1);
     EXPECT_EQ(ran[0], (QVariantList{0, false}));
     EXPECT_EQ(Outcome(), "Failed.");

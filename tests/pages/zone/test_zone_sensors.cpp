@@ -35,7 +35,7 @@ class ZoneSensors : public ZoneTest {
   protected:
     void SetUp() override {
         ZoneTest::SetUp();
-        bus::Timing().ReplyTimeoutMs = 200;
+        bus::Timing().ReplyTimeoutMs = kAnsweredReplyMs;
         // The column the start-up upgrade adds.
         Sql("alter table Address_Sensor_Of_Room add SensorTypeID INTEGER DEFAULT 0 NOT NULL");
         WritePicture("ScreenPic0/PublicPic/Status/Unknow.jpg", kUnknownColour);
@@ -297,6 +297,7 @@ TEST_F(ZoneSensors, ASilentSensorKeepsItsDisplayAndARoomWithoutSensorsShowsNone)
     Refresh();
     EXPECT_EQ(Status(0), "Window OK");
     contacts.behaviour = busdev::Behaviour::Silent;
+    SilentWaits();
     {
         auto lock = sim->Lock();
         contacts.contacts = {1, 0, 0, 0};

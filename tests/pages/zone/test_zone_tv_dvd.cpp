@@ -152,6 +152,7 @@ TEST_F(ZoneTvDvd, NothingFollowsASilentD970AndTheStatusShowsNotRead) {
     sim->ClearJournal();
 
     sensor.behaviour = busdev::Behaviour::Silent;
+    SilentWaits();
     Refresh();
     Flush();
     EXPECT_EQ(Sent(0xD970).size(), 3u); // with retries

@@ -97,6 +97,7 @@ TEST_F(ZoneDevices, TheWaterHeaterSwitchesWith0031AndShowsItsState) {
 
     // Unanswered: one send, and the state stays as shown; a failed switch too.
     relay.behaviour = busdev::Behaviour::Silent;
+    SilentWaits();
     sim->ClearJournal();
     Refresh();
     Click(WaterHeater().imgWaterHeaterOFF);
@@ -142,6 +143,9 @@ TEST_F(ZoneDevices, AnOnOffListStopsAtItsFirstSilentDevice) {
     Open(1);
     ASSERT_FALSE(OnOff().isHidden());
     EXPECT_EQ(OnOff().OnHint(0), "1-1-12-4-1-100-0-0;2-1-14-4-1-100-0-0;3-1-15-4-1-100-0-0");
+    // One wait for both devices: a second for the first one's answer, three
+    // for the silent one's sends.
+    bus::Timing().ReplyTimeoutMs = 1000;
 
     Click(OnOff().imgRelayOn[0]);
     Flush();

@@ -1,7 +1,7 @@
 // The zone page's command panels (scenes, TV and DVD, water heater, on/off
 // devices, music) against simulated devices: the zone page fixture with the
 // command-row tables' delays and the power status tables, every text the
-// panels show, short reply waits and batch passes.
+// panels show, long reply waits for the devices that answer.
 #pragma once
 
 #include "zone_test.h"
@@ -50,10 +50,12 @@ class ZoneCommandsTest : public ZoneTest {
         ASSERT_TRUE(data::UpgradeCommandDelays());
         ASSERT_TRUE(data::UpgradePowerStatusTables());
         OpenLanguageText(kCommandTexts, kCommandNames);
-        // Short waits: a silent device costs 40 ms a send, a batch pass 10 ms a row.
-        bus::Timing().ReplyTimeoutMs = 40;
+        // Long waits for the devices that answer: a wait ends when the answer
+        // comes, and a busy machine's simulator may answer late. A test whose
+        // device stays silent shortens them with SilentWaits().
+        bus::Timing().ReplyTimeoutMs = kAnsweredReplyMs;
         bus::Batch().PacingMs = 2;
-        bus::Batch().ReplyWaitPerRowMs = 10;
+        bus::Batch().ReplyWaitPerRowMs = kAnsweredRowMs;
     }
 
     // A row of a command-row table whose owner columns (RoomID, and the

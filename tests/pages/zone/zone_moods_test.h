@@ -26,7 +26,7 @@ class ZoneMoodsTest : public ZoneCommandsTest {
         ASSERT_TRUE(data::UpgradeMoods());
         ASSERT_TRUE(data::UpgradeNuvoZones());
         zone::RegisterMoodDialogs(registry);
-        data::MusicRead().StatusWaitMs = 300;
+        data::MusicRead().StatusWaitMs = kAnsweredReplyMs; // the gateway answers
         Room(1, 1);
         Room(2, 2);
         Systems(1, {1});

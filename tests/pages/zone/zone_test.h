@@ -15,6 +15,7 @@
 #include "core/ui/widgets.h"
 #include "pages/zone/zone_control.h"
 #include "pages/zone/zone_lights.h"
+#include "tests/support/answer_waits.h"
 #include "tests/support/harness.h"
 #include "tools/busdev/busdev.h"
 
@@ -29,6 +30,8 @@
 namespace zonetest {
 
 constexpr uint8_t kSubnet = 1;
+using support::kAnsweredReplyMs;
+using support::kAnsweredRowMs;
 
 // A light row of Address_Light_Of_Room.
 struct Light {
@@ -117,6 +120,15 @@ class ZoneTest : public support::Harness {
     QString Level(int tile) const { return Lights().lblLevel[size_t(tile)]->text(); }
     bool IconOn(int tile) const { return Looks(Lights().imgLight[size_t(tile)]->Picture(), kOnColour); }
     bool IconOff(int tile) const { return Looks(Lights().imgLight[size_t(tile)]->Picture(), kOffColour); }
+
+    // Short waits for the rest of a test in which every device still waited
+    // for stays silent (the timeout path): a silent device then costs replyMs
+    // a send, a batch pass rowMs a row. Nothing that answers may be waited for
+    // after this: a busy machine's simulator can answer later than that.
+    static void SilentWaits(int replyMs = 40, int rowMs = 10) {
+        bus::Timing().ReplyTimeoutMs = replyMs;
+        bus::Batch().ReplyWaitPerRowMs = rowMs;
+    }
 
     std::unique_ptr<TfrmZoneControl> page;
     std::unique_ptr<QWidget> other;

@@ -8,6 +8,7 @@
 #include "core/data/database.h"
 #include "core/data/upgrade.h"
 #include "core/home/background/home_env.h"
+#include "tests/support/answer_waits.h"
 #include "tests/support/harness.h"
 
 #include <map>
@@ -20,7 +21,7 @@ class BackgroundTest : public support::Harness {
         Harness::SetUp();
         OpenDatabases();
         ASSERT_TRUE(data::UpgradeElectricity()); // the daily totals table and the meter interval
-        bus::Timing().ReplyTimeoutMs = 150;      // loopback replies take a few ms
+        bus::Timing().ReplyTimeoutMs = support::kAnsweredReplyMs; // the devices answer
         StartBus();
         Devices();
         static_cast<page::PageContext&>(env) = Context();

@@ -74,12 +74,14 @@ TEST_F(MeterTest, TotalsInsertThenUpdateTodayAndThisMonth) {
 
 TEST_F(MeterTest, NoReplyOrZeroFactorLeavesTablesUnchanged) {
     meter->behaviour = busdev::Behaviour::Silent;
+    bus::Timing().ReplyTimeoutMs = 150; // silent from here on: the timeout path
     EXPECT_FALSE(totals->UpdateElectricityMeterTotals()) << "the factor got no reply";
     EXPECT_EQ(Sent(0xD920).size(), 1u) << "one send, no retry";
 
     // A zero factor and a reading without reply write nothing, but are no
     // failure: the result is true, the last reading stays.
     meter->behaviour = busdev::Behaviour::Normal;
+    bus::Timing().ReplyTimeoutMs = support::kAnsweredReplyMs;
     SetMeter(3200, 0);
     EXPECT_TRUE(totals->UpdateElectricityMeterTotals()) << "zero factor";
     EXPECT_FALSE(totals->ReadingReplied());
@@ -91,6 +93,7 @@ TEST_F(MeterTest, NoReplyOrZeroFactorLeavesTablesUnchanged) {
     EXPECT_TRUE(totals->ReadingReplied());
     EXPECT_EQ(Daily(), QStringList{QStringLiteral("2012|2|29|2|real")});
     meter->behaviour = busdev::Behaviour::Silent;
+    bus::Timing().ReplyTimeoutMs = 150; // silent from here on: the timeout path
     SetMeter(6400, 2);
     EXPECT_TRUE(totals->UpdateElectricityMeterTotals()) << "the reading got no reply";
     EXPECT_FALSE(totals->ReadingReplied());
@@ -100,6 +103,7 @@ TEST_F(MeterTest, NoReplyOrZeroFactorLeavesTablesUnchanged) {
 
     BusCloseFlags.AppClosing = true;
     meter->behaviour = busdev::Behaviour::Normal;
+    bus::Timing().ReplyTimeoutMs = support::kAnsweredReplyMs;
     EXPECT_FALSE(totals->UpdateElectricityMeterTotals());
     EXPECT_EQ(Daily(), QStringList{QStringLiteral("2012|2|29|2|real")});
 }
@@ -178,6 +182,7 @@ TEST_F(MeterTest, AlarmCurrentLine) {
     // A silent meter: no line, the timer on again.
     memo.clear();
     meter->behaviour = busdev::Behaviour::Silent;
+    bus::Timing().ReplyTimeoutMs = 150; // silent from here on: the timeout path
     totals->timerUpdateElectricityMeterTimer();
     EXPECT_TRUE(memo.isEmpty());
     EXPECT_TRUE(totals->timerUpdateElectricityMeter()->isActive());

@@ -166,6 +166,8 @@ TEST_F(SensorPollTest, OneReadPerAddressWithoutRetry) {
     sim->Add<busdev::DryContactSensor>(1, 21, 1).behaviour = busdev::Behaviour::Silent;
     sim->Add<busdev::DryContactSensor>(1, 22, 1);
     StartDevices();
+    // One wait for both devices: a second for device 20's answer and the silent one's send.
+    bus::Timing().ReplyTimeoutMs = 1000;
 
     poll->LoadSensorAlarmList();
     ASSERT_EQ(HomeLists.SensorDevices.size(), 2u);
