@@ -187,7 +187,8 @@ TEST_F(PlayerLoopback, ReadSongsInBlocksIncludingALongFrame) {
 }
 
 TEST_F(PlayerLoopback, AFailedReadStopsAndKeepsWhatWasRead) {
-    bus::Timing() = {100, 2};
+    // One wait for the first block's answer (a second) and the second block's silence.
+    bus::Timing() = {1000, 2};
     Model([&] {
         player->categoriesPerBlock = 1;
         // The player goes silent from the second block on.

@@ -311,11 +311,12 @@ TEST_F(SendOutRequests, WithoutTheWaitFlagOneSendThatLeavesAWaitingRequestAlone)
 }
 
 TEST_F(SendOutRequests, ClosingEndsAWaitWithoutSuccess) {
+    video::Timing() = {60000, 3}; // a wait that did not end would take three minutes
     BusCloseFlags.AppClosing = true;
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(SetClientVolume(S, D, 0, 10, true, true));
-    EXPECT_LT(clock.elapsed(), 300); // three sends with their waits take 3 s
+    EXPECT_LT(clock.elapsed(), 30000);
 }
 
 TEST_F(SendOutRequests, TooLongARequestIsRefusedWithAnErrorAndNothingSent) {

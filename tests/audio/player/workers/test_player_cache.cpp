@@ -164,7 +164,8 @@ TEST_F(Cache, RecordsBeforeAFailedBlockStay) {
                                      {3, QStringLiteral("Evening.PLS"), {}},
                                      {4, QStringLiteral("Late.PLS"), {}}};
     });
-    bus::Timing() = {100, 1};
+    // One wait for the first block's answer (a second) and the second block's silence.
+    bus::Timing() = {1000, 1};
     EXPECT_FALSE(LoadCategoriesFromPlayer(*cache, 2, kSourceFTP, S, FirstPlayer, PlayerCache::OldSongs::Drop)
                      .Complete);
     EXPECT_EQ(Bytes(cache->CategoriesPath(2, '2')), "Morning\r\nEvening\r\n");
