@@ -103,6 +103,7 @@ TEST_F(SecurityModes, ChoosingAnotherModeClearsTheDigitsTyped) {
 
 TEST_F(SecurityModes, AModeThatIsNotAnsweredStaysOpenWithAMessage) {
     Mode(1, 1, 0, {Row{.device = 99}}); // nobody answers 1/99
+    bus::Timing().ReplyTimeoutMs = 150; // the timeout path only
     OpenModes();
     Choose(0);
     Type(kPin);
@@ -129,6 +130,7 @@ TEST_F(SecurityModes, YesConfirmationModesRunFromTheYesPanel) {
     EXPECT_TRUE(page->panDialog->isHidden());
 
     // A Yes mode that is not answered: the message, and the panel stays usable.
+    bus::Timing().ReplyTimeoutMs = 150; // the timeout path
     Choose(2);
     Click(page->imgConfirm);
     EXPECT_EQ(Sent(0x0104).size(), 3u);
@@ -138,6 +140,7 @@ TEST_F(SecurityModes, YesConfirmationModesRunFromTheYesPanel) {
     EXPECT_FALSE(page->isHidden());
 
     sim->ClearJournal();
+    bus::Timing().ReplyTimeoutMs = support::kAnsweredReplyMs; // the module answers again
     Choose(0);
     Click(page->imgConfirm);
     const auto sent = Sent(0x0104);

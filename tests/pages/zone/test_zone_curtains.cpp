@@ -123,6 +123,8 @@ TEST_F(ZoneCurtains, TheRefreshReadsTheControllersCurtainsWithTheirOpenParameter
         module.status = {2, 0};
     }
     StartDevices();
+    // One wait for the controller's answer (a second) and the silent one's three sends.
+    bus::Timing().ReplyTimeoutMs = 1000;
     Open(1);
     EXPECT_TRUE(Curtains().lblCurtainStatus[1]->isHidden());
     EXPECT_TRUE(Curtains().imgCurtainStop[1]->isHidden());
@@ -150,6 +152,7 @@ TEST_F(ZoneCurtains, TheRefreshReadsTheControllersCurtainsWithTheirOpenParameter
 
     // A command without an answer leaves the label as it was.
     sim->ClearJournal();
+    SilentWaits();
     Click(Curtains().imgCurtainOff[2]);
     Flush();
     EXPECT_EQ(Sent(0xE3E0).size(), 3u);
@@ -193,6 +196,7 @@ TEST_F(ZoneCurtains, FiveCurtainsMakeTwoPagesAndARoomWithoutCurtainsShowsNone) {
 TEST_F(ZoneCurtains, PressingACaptionFramesItsButton) {
     for (int id = 1; id <= 3; ++id)
         AddCurtain({.id = id});
+    SilentWaits(); // nobody answers
     StartDevices();
     Open(1);
     QWidget* left = Find(page.get(), "shape_l_curtain");

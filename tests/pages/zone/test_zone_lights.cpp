@@ -300,20 +300,21 @@ TEST_F(ZoneLights, ARoomChosenDuringTheReadEndsIt) {
     Room(2, 2);
     AddLight({.id = 1, .device = 12});
     AddLight({.id = 2, .device = 14});
-    // The first dimmer does not answer: its read waits until the pick ends it
-    // (or sends twice more and goes on to the second dimmer, which the test
-    // would see), however late the pick comes.
+    // The first dimmer answers when the test says: after the pick.
     Dimmer(12, 1).behaviour = busdev::Behaviour::Silent;
     Dimmer(14, 1);
-    bus::Timing().ReplyTimeoutMs = 10000;
+    bus::Timing().ReplyTimeoutMs = kAnsweredReplyMs;
     StartDevices();
-    // As soon as the first read is out, the user picks the kitchen.
+    // As soon as the first read is out, the user picks the kitchen; then the
+    // dimmer's answer comes, inside the read's wait.
     QTimer watch;
     bool picked = false;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (picked || Sent(0x0033).empty()) return;
         picked = true;
+        const busdev::Received read = Sent(0x0033).front();
         Click(page->imgRoom[1]);
+        sim->SendFrom(kSubnet, 12, 0x0258, 0x0034, read.senderSubnet, read.senderDevice, {1, 0});
     });
     watch.start(5);
     Open(1);

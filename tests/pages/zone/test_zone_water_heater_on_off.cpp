@@ -166,6 +166,7 @@ TEST_F(ZoneDevices, PressingAButtonOrItsCaptionFramesTheButtonUntilReleased) {
     AddWaterHeater(1, 14, 2);
     AddDevice(1, kFan, 1, 1);
     AddDevice(1, kFan, 2, 2);
+    SilentWaits(); // nobody answers
     StartDevices();
     Open(1);
     ASSERT_FALSE(WaterHeater().isHidden());

@@ -120,6 +120,7 @@ class MeterWithoutFactor : public busdev::Meter {
 
 TEST_F(MeterTest, MeterWithoutFactorWritesNothing) {
     sim->Add<MeterWithoutFactor>(1, 41);
+    bus::Timing().ReplyTimeoutMs = 150; // only the unanswered factor is waited for
     Sql(QStringLiteral("update Electricity_Meter_Address set DeviceID=41"));
     totals->LoadElectricityMeterAddress();
     for (int run = 0; run < 2; ++run)
