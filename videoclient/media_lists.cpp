@@ -4,6 +4,7 @@
 #include "core/bus/sendout_codec.h"
 #include "core/data/data_root.h"
 #include "core/data/database.h"
+#include "core/data/failure_note.h"
 #include "core/data/file_save.h"
 #include "core/data/files_with_rows.h"
 
@@ -229,9 +230,12 @@ bool MediaList::CommitWithSections(data::Transaction& transaction, ui::IniBatch&
     // cut keeps both or neither).
     if (!data::RecordPreparedFiles(db_, prepared) || !data::CommitBeforeFiles(transaction, db_))
         return false; // the batch drops the prepared text
-    if (!batch.commit()) {
+    const data::FailureWatch placing(data::FailureWatch::Role::ListensOnly); // why it is not
+    if (!batch.commit(data::Unplaced::KeptForStart)) {
+        // The text stays beside the file with its record.
         qCWarning(lcClient).noquote() << Table() << "changed, but" << data::ShownPath(ini_->FileName())
                                       << "could not be put in place: the next start puts it there";
+        data::KeepForNextStart(prepared, placing.Reason());
         return true;
     }
     data::ForgetPreparedFiles(db_, prepared);

@@ -74,4 +74,12 @@ void NoteFailure(const QString& reason) {
         if (watch->reason_.isEmpty()) watch->reason_ = said;
 }
 
+void NoteLeftForStart(const QString& file, const QString& reason) {
+    for (FailureWatch* watch = innermostFailureWatch; watch; watch = watch->outer_) {
+        if (watch->leftForStart_.contains(file)) continue;
+        watch->leftForStart_ << file;
+        if (watch->leftForStartReason_.isEmpty()) watch->leftForStartReason_ = reason.trimmed();
+    }
+}
+
 } // namespace data

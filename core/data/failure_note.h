@@ -17,6 +17,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace data {
@@ -33,13 +34,22 @@ class FailureWatch {
 
     // The first reason noted while the watch lives; empty when none was.
     const QString& Reason() const { return reason_; }
+    // The files a save stored with its rows but could not put in place (a
+    // rename refused after the commit), which the next start puts in place
+    // from their record (NoteLeftForStart), as ShownPath shows them; and
+    // why the first could not be.
+    const QStringList& LeftForStart() const { return leftForStart_; }
+    const QString& LeftForStartReason() const { return leftForStartReason_; }
 
   private:
     friend void NoteFailure(const QString& reason);
+    friend void NoteLeftForStart(const QString& file, const QString& reason);
     friend void CheckWriteAccounted(const QString& what);
     FailureWatch* outer_;
     Role role_;
     QString reason_;
+    QStringList leftForStart_;
+    QString leftForStartReason_;
 };
 
 // A step done on the way, not asked for by the user (an index made, names
@@ -91,5 +101,8 @@ bool WritesChecked();
 void CheckWriteAccounted(const QString& what);
 // Gives the reason to the watches of this thread that have none yet.
 void NoteFailure(const QString& reason);
+// Tells the watches of this thread that file (as ShownPath shows it) was
+// saved with its rows but is put in place only at the next start, and why.
+void NoteLeftForStart(const QString& file, const QString& reason);
 
 } // namespace data

@@ -43,9 +43,6 @@ void SyncFolder(int folderFd) {
     const int synced = ::fsync(folderFd);
     Q_UNUSED(synced);
 }
-// The most of a file's name that goes into its temporary file's name, which
-// must stay within the 255 bytes a name may have.
-constexpr qsizetype kNameInTemporary = 200;
 constexpr qsizetype kSuffixLength = 6;
 constexpr int kNameAttempts = 100;
 
@@ -172,7 +169,7 @@ bool FileWriter::Open() {
     target_ = info.absoluteFilePath();
     name_ = QFile::encodeName(info.fileName());
     if (name_.isEmpty() || name_ == "." || name_ == "..") return Fail(QStringLiteral("it is a folder"));
-    prefix_ = '.' + name_.left(kNameInTemporary) + kTemporaryMark;
+    prefix_ = TemporaryPrefixOf(name_);
     folderFd_ =
         ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd_ < 0) return FailErrno();
@@ -309,11 +306,19 @@ bool FileWriter::Flush() {
     return true;
 }
 
-bool FileWriter::Commit() {
+bool FileWriter::Commit(Unplaced unplaced) {
     if (!Flush()) return false;
     // Renamed while still locked: no cleaner takes it meanwhile.
     Announce("rename");
-    if (::renameat(folderFd_, temp_.constData(), folderFd_, name_.constData()) != 0) return FailErrno();
+    if (::renameat(folderFd_, temp_.constData(), folderFd_, name_.constData()) != 0) {
+        const int refused = errno;
+        // Its record puts it in place at the next start: it stays, unlocked
+        // (a later write of the same file takes it for a leftover and
+        // replaces it, and the start then finds the record done).
+        if (unplaced == Unplaced::KeptForStart) temp_.clear();
+        errno = refused;
+        return FailErrno();
+    }
     temp_.clear();
     SyncFolder(folderFd_);
     Cancel(); // closes the files; nothing is left to remove
@@ -413,12 +418,12 @@ bool FileSet::Prepare() {
     return true;
 }
 
-bool FileSet::Commit() {
+bool FileSet::Commit(Unplaced unplaced) {
     if (!prepared_ && !Prepare()) return false;
     bool ok = true;
     for (Entry& entry : files_) {
         if (entry.kind == Entry::Kind::Remove || !entry.writer) continue;
-        if (!entry.writer->Commit() && ok) {
+        if (!entry.writer->Commit(unplaced) && ok) {
             error_ = entry.writer->ErrorString();
             ok = false;
         }
@@ -497,12 +502,30 @@ bool RemoveFile(const QString& path, QString* error) {
     return true;
 }
 
+QByteArray TemporaryPrefixOf(const QByteArray& name) {
+    qsizetype kept = std::min(name.size(), kNameInTemporary);
+    // Not in the middle of a character (a UTF-8 byte that continues one):
+    // the name stays one that decodes and encodes back to the same bytes.
+    while (kept > 0 && kept < name.size() && (uchar(name.at(kept)) & 0xC0) == 0x80)
+        --kept;
+    return '.' + name.left(kept) + kTemporaryMark;
+}
+
+bool IsTemporaryNameOf(const QString& temporary, const QString& target) {
+    const QByteArray prefix = TemporaryPrefixOf(QFile::encodeName(QFileInfo(target).fileName()));
+    const QByteArray name = QFile::encodeName(temporary);
+    return name.startsWith(prefix) && IsSuffix(name, prefix.size());
+}
+
 void SetFileCallHook(FileCallHook hook) {
     fileCallHook.store(hook);
 }
 
 void RemoveLeftoverTemporaries(const QString& folder) {
-    const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder that is a link is not followed (to a folder that is no
+    // program's own).
+    const int folderFd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folderFd < 0) return;
     RemoveLeftovers(folderFd, folder, {}, false);
     ::close(folderFd);

@@ -32,6 +32,12 @@ class QIODevice;
 
 namespace data {
 
+// What a Commit that cannot put a prepared file in place (a rename refused)
+// does with it: drops it (the old file stays), or, for a file whose
+// database record already committed the change (files_with_rows.h), keeps it
+// where it is for the next start, which puts it in place from the record.
+enum class Unplaced { Dropped, KeptForStart };
+
 // Writes the new content of one file in steps and puts it in place of the
 // old file in one step:
 //   data::FileWriter out(path);
@@ -69,8 +75,9 @@ class FileWriter {
     // after a cut finishes what the commit began).
     bool Flush();
     // Flushes the new content to the disk (when Flush has not) and renames it
-    // over the old file.
-    bool Commit();
+    // over the old file. A refused rename drops the new content, or keeps
+    // it beside the file for the next start (Unplaced::KeptForStart).
+    bool Commit(Unplaced unplaced = Unplaced::Dropped);
     // Drops the new content; the old file stays. Nothing when not open.
     void Cancel();
 
@@ -143,8 +150,9 @@ class FileSet {
     bool Prepare();
     // Prepares (when not done) and puts every new file in place, then
     // removes the files to go. False when a file could not be prepared (no
-    // file changed) or, rarely, put in place or removed.
-    bool Commit();
+    // file changed) or, rarely, put in place or removed (what was not put
+    // in place is dropped, or kept for the next start: Unplaced).
+    bool Commit(Unplaced unplaced = Unplaced::Dropped);
     // Drops the new contents; every file stays as it was.
     void Cancel();
     const QString& ErrorString() const { return error_; }
@@ -192,8 +200,21 @@ bool PutInPlace(const QString& temporary, const QString& target, QString* error 
 bool RemoveFile(const QString& path, QString* error = nullptr);
 
 // Removes the temporary files that killed runs left in folder: those of
-// every file the file writer replaces there that no live writer holds.
+// every file the file writer replaces there that no live writer holds. A
+// folder that is a link is left alone.
 void RemoveLeftoverTemporaries(const QString& folder);
+
+// The most bytes of a file's name (as the file system has it, encoded) that
+// go into its temporary file's name, which must stay within the 255 bytes a
+// name may have.
+constexpr qsizetype kNameInTemporary = 200;
+// How the temporary files of the file named name (encoded) begin:
+// ".<name>.tessaro-save-", the name cut to kNameInTemporary bytes (not
+// inside a character).
+QByteArray TemporaryPrefixOf(const QByteArray& name);
+// Whether temporary is the name the file writer gives a temporary file of
+// target: its prefix and six letters or digits.
+bool IsTemporaryNameOf(const QString& temporary, const QString& target);
 
 // Replaces (or creates) the file at path with bytes. False when the file
 // could not be written whole; error then says which file and why.

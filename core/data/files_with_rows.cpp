@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace data {
 
@@ -47,12 +48,42 @@ QString RecordedDigest(const FileSet::Prepared& file) {
     return file.digest.isEmpty() ? QStringLiteral("") : QString::fromLatin1(file.digest);
 }
 
-// Whether name is what the file writer names a temporary file of target.
-bool IsTemporaryOf(const QString& name, const QString& target) {
-    const QString file = QFileInfo(target).fileName();
-    const QString prefix = QLatin1Char('.') + file.left(200) + QLatin1String(".tessaro-save-");
-    static const QRegularExpression suffix(QStringLiteral("^[A-Za-z0-9]{6}$"));
-    return name.startsWith(prefix) && suffix.match(name.mid(prefix.size())).hasMatch();
+// Whether folder lies in the data root and is reached from it through real
+// folders only: no part of the way (the folder itself included) is a link
+// (each is looked at with lstat) or missing.
+bool RealFolderInRoot(const QString& folder) {
+    const QString root = QDir::cleanPath(DataRoot());
+    const QString cleaned = QDir::cleanPath(folder);
+    if (cleaned != root && !cleaned.startsWith(root + QLatin1Char('/'))) return false;
+    QString at = root;
+    for (const QString& part : cleaned.mid(root.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        at += QLatin1Char('/') + part;
+        struct stat found {};
+        if (::lstat(QFile::encodeName(at).constData(), &found) != 0 || !S_ISDIR(found.st_mode)) return false;
+    }
+    return true;
+}
+
+// A database's own files and the data root's lock: no save of the program
+// replaces or removes them through a record.
+bool IsDatabaseOrLock(const QString& target) {
+    const QString name = QFileInfo(target).fileName().toLower();
+    for (const char* end : {".db", "-journal", "-wal", "-shm"})
+        if (name.endsWith(QLatin1String(end))) return true;
+    return name == QLatin1String("tessaro.lock") || IsOpenDatabaseFile(target);
+}
+
+// Why a record may not be acted on (empty when it may): its file must be
+// one a save of the program writes, in one of the folders (real folders of
+// the data root) and no database or lock file.
+QString RefusedTarget(const QString& stored, const QString& target, const QSet<QString>& folders) {
+    if (target.isEmpty()) return QStringLiteral("%1 lies outside the data root").arg(stored);
+    const QString folder = QDir::cleanPath(QFileInfo(target).absolutePath());
+    if (!folders.contains(folder) || IsDatabaseOrLock(target))
+        return QStringLiteral("%1 is no file that saves write").arg(ShownPath(target));
+    if (!RealFolderInRoot(folder))
+        return QStringLiteral("%1 is reached through a link or a missing folder").arg(ShownPath(target));
+    return {};
 }
 
 // The database file db writes, as SQLite names it (links followed, its
@@ -119,6 +150,17 @@ void ForgetPreparedFiles(QSqlDatabase db, const std::vector<FileSet::Prepared>& 
                                                                 : transaction.error());
 }
 
+void KeepForNextStart(const std::vector<FileSet::Prepared>& files, const QString& why) {
+    for (const FileSet::Prepared& f : files) {
+        const bool left =
+            f.temporary.isEmpty() ? QFileInfo::exists(f.target) : QFileInfo::exists(f.temporary);
+        if (!left) continue;
+        qCWarning(lcData).noquote() << "The rows were saved;" << ShownPath(f.target)
+                                    << "is put in place at the next start:" << why;
+        NoteLeftForStart(ShownPath(f.target), why);
+    }
+}
+
 bool CommitWithFiles(QSqlDatabase db, const std::function<bool()>& write, FileSet& files) {
     Transaction transaction(db);
     if (!transaction.active() || !write()) return false;
@@ -128,81 +170,103 @@ bool CommitWithFiles(QSqlDatabase db, const std::function<bool()>& write, FileSe
         files.Cancel();
         return false;
     }
-    // The rows are kept: the files follow them (a start after a cut here
-    // puts them in place from the record).
-    const bool placed = files.Commit();
-    if (placed)
+    // The rows are kept: the files follow them. What cannot be put in place
+    // now (a rename refused) stays with its record, as after a cut here, and
+    // the next start puts it in place.
+    if (files.Commit(Unplaced::KeptForStart))
         ForgetPreparedFiles(db, prepared);
     else
-        qCWarning(lcData).noquote() << "The rows were saved, but a file could not be put in place:"
-                                    << files.ErrorString();
-    return placed;
+        KeepForNextStart(prepared, files.ErrorString());
+    return true;
 }
 
-CutOffFiles FinishCutOffFiles(QSqlDatabase db, const QStringList& folders) {
-    CutOffFiles found;
-    QSet<QString> cleaned;
-    for (const QString& folder : folders)
-        cleaned.insert(QDir::cleanPath(folder));
-    if (TableExists(db, QLatin1String(kPreparedTable))) {
-        QSqlQuery q(db);
-        struct Record {
-            qint64 id;
-            QString path, temporary;
-            QByteArray digest;
-        };
-        std::vector<Record> records;
-        if (PrepareExec(q, QStringLiteral("select ID, FilePath, TempName, Digest from %1 order by ID")
-                               .arg(QLatin1String(kPreparedTable)))) {
-            while (q.next())
-                records.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
-                                   q.value(3).toString().toLatin1()});
-        } else {
-            found.problems << QStringLiteral("the record of saved files cannot be read: %1")
-                                  .arg(ErrorReason(q.lastError()));
-        }
-        q.finish();
-        for (const Record& r : records) {
-            const QString target = RecordedPath(r.path);
-            QString problem;
-            if (target.isEmpty()) {
-                problem = QStringLiteral("%1 lies outside the data root").arg(r.path);
-            } else if (r.temporary.isEmpty()) {
-                if (QFileInfo::exists(target) && RemoveFile(target, &problem))
-                    found.placed << ShownPath(target);
-            } else if (!IsTemporaryOf(r.temporary, target)) {
-                problem = QStringLiteral("%1 is no prepared file of %2").arg(r.temporary, ShownPath(target));
-            } else {
-                cleaned.insert(QFileInfo(target).absolutePath());
-                const QString temporary = QFileInfo(target).absolutePath() + QLatin1Char('/') + r.temporary;
-                // Gone when it was put in place before the cut.
-                if (QFileInfo(temporary).isFile()) {
-                    if (FileDigest(temporary) != r.digest)
-                        problem =
-                            QStringLiteral("the prepared %1 is not what was saved").arg(ShownPath(target));
-                    else if (PutInPlace(temporary, target, &problem))
-                        found.placed << ShownPath(target);
-                }
-            }
-            if (!problem.isEmpty()) found.problems << problem;
-            QSqlQuery drop(db);
-            if (!PrepareExec(drop,
-                             QStringLiteral("delete from %1 where ID=?").arg(QLatin1String(kPreparedTable)),
-                             {r.id}))
-                found.problems << QStringLiteral("the record of %1 cannot be cleared: %2")
-                                      .arg(ShownPath(target.isEmpty() ? r.path : target),
-                                           ErrorReason(drop.lastError()));
-        }
+namespace {
+
+// Finishes the records of db (see FinishCutOffFiles) into found.
+void FinishRecords(QSqlDatabase db, const QSet<QString>& folders, CutOffFiles& found) {
+    if (!TableExists(db, QLatin1String(kPreparedTable))) return;
+    QSqlQuery q(db);
+    struct Record {
+        qint64 id;
+        QString path, temporary;
+        QByteArray digest;
+    };
+    std::vector<Record> records;
+    if (PrepareExec(q, QStringLiteral("select ID, FilePath, TempName, Digest from %1 order by ID")
+                           .arg(QLatin1String(kPreparedTable)))) {
+        while (q.next())
+            records.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
+                               q.value(3).toString().toLatin1()});
+    } else {
+        found.problems
+            << QStringLiteral("the record of saved files cannot be read: %1").arg(ErrorReason(q.lastError()));
     }
-    // What no record names was prepared by a save that did not commit.
-    for (const QString& folder : std::as_const(cleaned))
-        RemoveLeftoverTemporaries(folder);
+    q.finish();
+    for (const Record& r : records) {
+        const QString target = RecordedPath(r.path);
+        QString problem = RefusedTarget(r.path, target, folders);
+        if (!problem.isEmpty()) {
+            // Not a record of the program's saves: nothing is touched.
+        } else if (r.temporary.isEmpty()) {
+            if (QFileInfo(target).isSymLink() || QFileInfo::exists(target)) {
+                if (RemoveFile(target, &problem)) found.placed << ShownPath(target);
+            }
+        } else if (!IsTemporaryNameOf(r.temporary, target)) {
+            problem = QStringLiteral("%1 is no prepared file of %2").arg(r.temporary, ShownPath(target));
+        } else {
+            const QString temporary = QFileInfo(target).absolutePath() + QLatin1Char('/') + r.temporary;
+            struct stat prepared {};
+            // Gone when it was put in place before the cut.
+            if (::lstat(QFile::encodeName(temporary).constData(), &prepared) != 0) {
+            } else if (!S_ISREG(prepared.st_mode) || prepared.st_nlink != 1) {
+                problem =
+                    QStringLiteral("the prepared %1 is no plain file of its own").arg(ShownPath(target));
+            } else if (FileDigest(temporary) != r.digest) {
+                problem = QStringLiteral("the prepared %1 is not what was saved").arg(ShownPath(target));
+            } else if (PutInPlace(temporary, target, &problem)) {
+                found.placed << ShownPath(target);
+            }
+        }
+        if (!problem.isEmpty()) found.problems << problem;
+        QSqlQuery drop(db);
+        if (!PrepareExec(drop, QStringLiteral("delete from %1 where ID=?").arg(QLatin1String(kPreparedTable)),
+                         {r.id}))
+            found.problems << QStringLiteral("the record of %1 cannot be cleared: %2")
+                                  .arg(target.isEmpty() ? r.path : ShownPath(target),
+                                       ErrorReason(drop.lastError()));
+    }
+}
+
+} // namespace
+
+CutOffFiles FinishCutOffFiles(const std::vector<QSqlDatabase>& dbs, const QStringList& folders) {
+    CutOffFiles found;
+    QSet<QString> allowed;
+    for (const QString& folder : folders)
+        allowed.insert(QDir::cleanPath(folder));
+    for (const QSqlDatabase& db : dbs)
+        if (db.isOpen()) FinishRecords(db, allowed, found);
+    // What no record names was prepared by a save that did not commit; a
+    // folder reached through a link is no folder of the program's.
+    for (const QString& folder : std::as_const(allowed))
+        if (RealFolderInRoot(folder)) RemoveLeftoverTemporaries(folder);
     for (const QString& problem : std::as_const(found.problems))
-        qCWarning(lcData).noquote() << "A save cut off before its files were put in place:" << problem;
+        qCWarning(lcData).noquote() << "A save cut off before its files were put in place cannot be finished:"
+                                    << problem;
     for (const QString& placed : std::as_const(found.placed))
         qCInfo(lcData).noquote() << "A save cut off before its files were put in place is finished:"
                                  << placed;
     return found;
+}
+
+CutOffFiles FinishCutOffFiles(QSqlDatabase db, const QStringList& folders) {
+    return FinishCutOffFiles(std::vector<QSqlDatabase>{db}, folders);
+}
+
+QString CutOffSavesMessage(const QStringList& problems) {
+    return QStringLiteral("Saves cut off by a stop could not be finished; their files were left as they "
+                          "were:\n") +
+           problems.join(QLatin1Char('\n'));
 }
 
 } // namespace data

@@ -29,7 +29,9 @@ namespace data {
 // Runs write (a store's write, which joins this transaction of db), prepares
 // the files, records them and commits, then puts the files in place. False
 // (with a FailureWatch that lives told why) when the write, a file or the
-// commit failed: then no row and no file changed.
+// commit failed: then no row and no file changed. Once the rows committed
+// it is true: a file that cannot be put in place then (a rename refused)
+// stays with its record for the next start (KeepForNextStart).
 bool CommitWithFiles(QSqlDatabase db, const std::function<bool()>& write, FileSet& files);
 
 // The steps of CommitWithFiles for a caller that prepares more than a
@@ -51,16 +53,29 @@ bool CommitBeforeFiles(Transaction& transaction, const QSqlDatabase& db);
 // (the next start clears it).
 void ForgetPreparedFiles(QSqlDatabase db, const std::vector<FileSet::Prepared>& files);
 
+// After the commit, for the files that could not be put in place (a
+// rename refused): they stay with their record for the next start, which
+// puts them in place; each is logged and told to the failure watches
+// (NoteLeftForStart) with why.
+void KeepForNextStart(const std::vector<FileSet::Prepared>& files, const QString& why);
+
 // What a start found of saves a cut ended between their commit and their
 // files.
 struct CutOffFiles {
     QStringList placed;   // files put in place (as ShownPath shows them)
     QStringList problems; // records that could not be finished, and why
 };
-// At start, with db open for writing and before the files are read: puts in
-// place each prepared file whose record db holds (a file to go is removed),
-// clears the records, and removes the prepared files nobody recorded from
-// the folders of folders (and of the records).
-CutOffFiles FinishCutOffFiles(QSqlDatabase db, const QStringList& folders = {});
+// At start, with the databases open for writing and before the files are
+// read: puts in place each prepared file whose record one of dbs holds (a
+// file to go is removed), in their order, clears the records, and then
+// removes the prepared files nobody recorded from folders. A record is
+// honoured only for a file that saves write: in one of folders (each a real
+// folder of the data root, reached through no link), no database or lock
+// file, its prepared file a plain file; any other record is cleared with
+// nothing touched, and named in problems.
+CutOffFiles FinishCutOffFiles(const std::vector<QSqlDatabase>& dbs, const QStringList& folders);
+CutOffFiles FinishCutOffFiles(QSqlDatabase db, const QStringList& folders);
+// The text a start shows once when it could not finish some of them.
+QString CutOffSavesMessage(const QStringList& problems);
 
 } // namespace data

@@ -100,6 +100,8 @@ bool Page::WriteWithNames(const std::function<bool()>& write, const std::vector<
 bool Page::WriteSaying(const std::function<bool()>& write, const std::function<QString()>& failedText) const {
     const QString memoBefore = memo ? memo->toPlainText() : QString();
     bool written = false;
+    QStringList leftForStart;
+    QString leftForStartReason;
     {
         const data::FailureWatch watch;
         try {
@@ -109,8 +111,16 @@ bool Page::WriteSaying(const std::function<bool()>& write, const std::function<Q
             data::NoteFailure(QString::fromLocal8Bit(e.what()));
         }
         writeFailureReason_ = written ? QString() : watch.Reason();
+        leftForStart = watch.LeftForStart();
+        leftForStartReason = watch.LeftForStartReason();
     }
-    if (written) return true;
+    if (written) {
+        // Stored, but a file follows only at the next start: said in a box,
+        // which stays when the page closes after its save.
+        if (!leftForStart.isEmpty())
+            Context().Notify().Message(SavedForNextStartLine(leftForStart, leftForStartReason), {});
+        return true;
+    }
     qCWarning(lcPage).noquote() << objectName() << "did not store what was asked:"
                                 << (writeFailureReason_.isEmpty() ? QStringLiteral("no reason given")
                                                                   : writeFailureReason_);
@@ -130,6 +140,14 @@ void Page::SayWriteFailed(const QString& line) const {
 QString Page::SaveFailedLine() const {
     return Context().Text(QStringLiteral("Public"), QStringLiteral("SaveFailed"),
                           QStringLiteral("The save failed."));
+}
+
+QString Page::SavedForNextStartLine(const QStringList& files, const QString& reason) const {
+    return WithFailureReason(Context()
+                                 .Text(QStringLiteral("Public"), QStringLiteral("SavedForNextStart"),
+                                       QStringLiteral("Saved; %1 is put in place at the next start."))
+                                 .arg(files.join(QStringLiteral(", "))),
+                             reason);
 }
 
 QString Page::DeleteFailedLine() const {

@@ -112,7 +112,9 @@ class Page : public QDialog {
     // delete failed: database or disk is full", SayWriteFailed), unless it
     // wrote a line of its own into the memo box while it ran. An empty
     // failedLine is [Public] SaveFailed. Returns what write returned; why it
-    // failed is WriteFailureReason().
+    // failed is WriteFailureReason(). A write that stored its rows but left
+    // a file for the next start to put in place (a rename refused after the
+    // commit) is said in a box (SavedForNextStartLine).
     bool Write(const std::function<bool()>& write, const QString& failedLine = {}) const;
     // Write for a store that answers an outcome other than yes or no:
     // write's outcome (failed when write threw), which is a failed write
@@ -144,6 +146,11 @@ class Page : public QDialog {
     // [Public] DeleteFailed ("The delete failed.") and the short [Public]
     // 00004 ("Failed.") of the settings pages' address and name forms.
     QString SaveFailedLine() const;
+    // The box after a write that stored its rows but could not put files in
+    // place (a rename refused), which the next start does: [Public]
+    // SavedForNextStart ("Saved; <files> is put in place at the next
+    // start.") with the reason.
+    QString SavedForNextStartLine(const QStringList& files, const QString& reason) const;
     QString DeleteFailedLine() const;
     QString FailedLine() const;
 

@@ -67,15 +67,16 @@ bool PageContext::SaveWithNames(const std::function<bool()>& write, const std::v
         set.Cancel();
         return false; // the names' new text is dropped with the batch
     }
-    const bool filesPlaced = set.Commit();
-    const bool namesPlaced = batch.commit();
-    if (filesPlaced && namesPlaced) {
+    // The rows are stored: what cannot be put in place now (a rename
+    // refused) stays with its record, and the next start puts it in place.
+    const data::FailureWatch placing(data::FailureWatch::Role::ListensOnly); // why one is not
+    const bool filesPlaced = set.Commit(data::Unplaced::KeptForStart);
+    const bool namesPlaced = batch.commit(data::Unplaced::KeptForStart);
+    if (filesPlaced && namesPlaced)
         data::ForgetPreparedFiles(db, prepared);
-        return true;
-    }
-    // The record stays: the next start puts what is left in place.
-    qCWarning(lcPage) << "the rows were saved, but a file could not be put in place";
-    return false;
+    else
+        data::KeepForNextStart(prepared, placing.Reason());
+    return true;
 }
 
 ui::Notifier& PageContext::Notify() const {

@@ -102,10 +102,12 @@ struct PageContext {
     // text and the files whole beside their old ones, records them in the
     // rows' transaction and commits the rows, and only then puts the files
     // in place (renames; data::CommitWithFiles, files_with_rows.h, whose
-    // record lets the next start finish them after a cut). True only when
-    // all were written; when any failed, neither the rows nor the names nor
-    // the files change, and a data::FailureWatch that lives (the form
-    // page's) is told why. The names are read after write ran (a new row's
+    // record lets the next start finish them after a cut). True when the
+    // rows were stored; when anything failed before, neither the rows nor
+    // the names nor the files change, and a data::FailureWatch that lives
+    // (the form page's) is told why. A file that cannot be put in place
+    // after the commit (a rename refused) is put there by the next start:
+    // the watch is told (data::NoteLeftForStart). The names are read after write ran (a new row's
     // key may be filled in by it).
     bool SaveWithNames(const std::function<bool()>& write, const std::vector<NameWrite>& names,
                        data::FileSet* files = nullptr) const;

@@ -221,16 +221,22 @@ void IniFile::BeginBatch() {
     batch_ = true;
 }
 
-bool IniFile::CommitBatch() {
+bool IniFile::CommitBatch(data::Unplaced unplaced) {
     if (!batch_) return false;
     const std::shared_ptr<data::FileWriter> prepared = std::exchange(prepared_, nullptr);
     batch_ = false;
-    if (prepared ? prepared->Commit() : Save()) {
+    if (prepared ? prepared->Commit(unplaced) : Save()) {
         if (prepared) encodingKnown_ = true;
         beforeBatch_.clear();
         return true;
     }
     if (prepared) qCWarning(lcUi).noquote() << prepared->ErrorString();
+    if (prepared && unplaced == data::Unplaced::KeptForStart) {
+        // The text is what the next start puts in place: it is read (and
+        // saved with the next change) as the batch left it.
+        beforeBatch_.clear();
+        return false;
+    }
     UndoBatch();
     return false;
 }

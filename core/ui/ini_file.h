@@ -18,13 +18,11 @@
 // and text that a Latin-1 file cannot hold.
 #pragma once
 
+#include "core/data/file_save.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
-
-namespace data {
-class FileWriter;
-}
 
 namespace ui {
 
@@ -69,7 +67,10 @@ class IniFile {
     // of them). RollbackBatch, or a save that fails, puts the text back as
     // BeginBatch found it. IniBatch does this for a scope.
     void BeginBatch();
-    bool CommitBatch();
+    // With Unplaced::KeptForStart (a text whose record committed it), a
+    // text that cannot be put in place stays beside the file and in
+    // memory, for the next start to put in place.
+    bool CommitBatch(data::Unplaced unplaced = data::Unplaced::Dropped);
     void RollbackBatch();
     // For a file that must change together with something else (a database
     // commit between the two): writes the batch's text whole beside the file
@@ -132,9 +133,9 @@ class IniBatch {
         done_ = true;
         return false;
     }
-    bool commit() {
+    bool commit(data::Unplaced unplaced = data::Unplaced::Dropped) {
         done_ = true;
-        return ini_.CommitBatch();
+        return ini_.CommitBatch(unplaced);
     }
 
   private:

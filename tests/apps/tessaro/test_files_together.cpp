@@ -17,6 +17,8 @@
 #include "../../pages/demo_house.h"
 
 #include "core/data/db_dump.h"
+#include "core/data/file_save.h"
+#include "core/data/files_with_rows.h"
 #include "core/home/startup.h"
 #include "core/ui/language_files.h"
 #include "core/ui/widgets.h"
@@ -25,14 +27,18 @@
 #include "tests/support/tree_path.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTreeWidget>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -326,6 +332,55 @@ TEST_P(FilesOfOneAction, AreWrittenAllOrNoneWithTheirRows) {
 
 INSTANTIATE_TEST_SUITE_P(Actions, FilesOfOneAction, testing::ValuesIn(kActions),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The rows committed, a file's rename refused (a folder stands in its place
+// by then): the page says the save is stored and the file is put in place at
+// the next start (it said "The save failed" and dropped the prepared file,
+// so that the rows stayed new and the file old for good), and the next
+// start puts it there.
+namespace {
+QString blockedAtRename;
+void BlockAtRename(const char* call, int) {
+    if (std::strcmp(call, "rename") != 0 || blockedAtRename.isEmpty()) return;
+    QFile::remove(blockedAtRename);
+    QDir().mkpath(std::exchange(blockedAtRename, QString()));
+}
+} // namespace
+
+TEST_F(FilesTogether, AFileNotPutInPlaceAfterTheCommitIsSaidAndPutThereByTheNextStart) {
+    const Action& sound = kActions[4];
+    ASSERT_STREQ(sound.name, "SensorAddedWithItsAlarmSound");
+    for (const char* blocked : {"wav/bell.wav", kNames}) {
+        SCOPED_TRACE(blocked);
+        sound.scene(*this);
+        page::Page* page = sound.open(*this);
+        ASSERT_TRUE(page);
+        notifier.texts.clear();
+        blockedAtRename = Path(blocked);
+        data::SetFileCallHook(&BlockAtRename);
+        sound.touch(*page);
+        data::SetFileCallHook(nullptr);
+        ASSERT_TRUE(blockedAtRename.isEmpty()) << "no file was put in place";
+        const QString said = notifier.texts.join('\n') + page->memo->toPlainText();
+        EXPECT_TRUE(said.contains(
+            QStringLiteral("Saved; %1 is put in place at the next start: cannot write %1: ").arg(blocked)))
+            << said.toStdString();
+        EXPECT_FALSE(said.contains("failed")) << said.toStdString();
+
+        // Whatever refused the rename is gone by the next start.
+        ASSERT_TRUE(QDir().rmdir(Path(blocked)));
+        const data::CutOffFiles found = home::FinishCutOffSaves();
+        EXPECT_TRUE(found.problems.isEmpty()) << found.problems.join('\n').toStdString();
+        EXPECT_EQ(ReadFile("wav/bell.wav"), ReadFile("in/bell.wav"));
+        sound.stored(*this);
+        EXPECT_TRUE(ReadFile(kNames).contains("Back door"));
+        // The sensor and its names go before the next round.
+        Sql("delete from Address_Sensor_Of_Room where RoomID = 2 and ID = 3");
+        const support::TestsOwnWrite own;
+        LanguageFiles.NamesIni.DeleteKey("SensorNameOfRoom", "2-3");
+        LanguageFiles.NamesIni.DeleteKey("alarm_vol_file_name_five_in_one", "2-3");
+    }
+}
 
 // What a save killed before its commit prepared beside the files it
 // replaces goes at the next start, in every folder such saves write into;

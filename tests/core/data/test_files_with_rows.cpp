@@ -11,6 +11,7 @@
 #include "core/data/files_with_rows.h"
 
 #include "tests/support/full_disk.h"
+#include "tests/support/killed_at_rename.h"
 #include "tests/support/power_cut.h"
 
 #include <QCryptographicHash>
@@ -19,10 +20,22 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
+#include <utility>
 
 namespace {
+
+// The file whose rename the file writer's next rename call finds refused: a
+// folder is made in its place just before it (the rename fails with "Is a
+// directory").
+QString blockedAtRename;
+void BlockAtRename(const char* call, int) {
+    if (std::strcmp(call, "rename") != 0 || blockedAtRename.isEmpty()) return;
+    QFile::remove(blockedAtRename);
+    QDir().mkpath(std::exchange(blockedAtRename, QString()));
+}
 
 class FilesWithRows : public testing::Test {
   public:
@@ -307,5 +320,91 @@ TEST_F(FilesWithRows, AStartFinishesWhatACommittedSavePreparedAndDropsTheRest) {
             EXPECT_EQ(QDir(folder).entryList({"*.tessaro-save-*"}, QDir::Files | QDir::Hidden), QStringList())
                 << "a prepared file was left";
         }
+    }
+}
+
+// The rows committed, a file's rename refused: the save is stored, the
+// prepared file stays with its record (it was dropped at once, and the next
+// start found the record without its file: rows new, file old for good),
+// the watch learns which file follows, and the next start puts it in place.
+TEST_F(FilesWithRows, AFileNotPutInPlaceAfterTheCommitIsPutThereByTheNextStart) {
+    OldFiles();
+    data::FailureWatch watch;
+    data::FileSet files;
+    files.AddCopy(Path("upload.jpg"), Path("ScreenPic0/Kitchen.jpg"));
+    files.Add(Path("ScreenPic1/Kitchen.jpg"), "new picture");
+    blockedAtRename = Path("ScreenPic0/Kitchen.jpg");
+    data::SetFileCallHook(&BlockAtRename);
+    const bool saved = data::CommitWithFiles(
+        db,
+        [&] {
+            QSqlQuery q(db);
+            return data::PrepareExec(q, "update Room set Name='Kitchen'");
+        },
+        files);
+    data::SetFileCallHook(nullptr);
+    EXPECT_TRUE(saved) << "the rows are stored";
+    EXPECT_EQ(Value("select Name from Room"), "Kitchen");
+    EXPECT_EQ(watch.LeftForStart(), QStringList{"ScreenPic0/Kitchen.jpg"});
+    EXPECT_TRUE(watch.LeftForStartReason().startsWith("cannot write ScreenPic0/Kitchen.jpg: "))
+        << watch.LeftForStartReason().toStdString();
+    EXPECT_EQ(Read(Path("ScreenPic1/Kitchen.jpg")), "new picture");
+    EXPECT_EQ(QDir(Path("ScreenPic0"))
+                  .entryList({".Kitchen.jpg.tessaro-save-*"}, QDir::Files | QDir::Hidden)
+                  .size(),
+              1)
+        << "the prepared file was dropped";
+
+    // Whatever refused the rename is gone by the next start.
+    ASSERT_TRUE(QDir().rmdir(Path("ScreenPic0/Kitchen.jpg")));
+    const data::CutOffFiles found = data::FinishCutOffFiles(db, {Path("ScreenPic0"), Path("ScreenPic1")});
+    EXPECT_TRUE(found.problems.isEmpty()) << found.problems.join(' ').toStdString();
+    EXPECT_TRUE(found.placed.contains("ScreenPic0/Kitchen.jpg")) << found.placed.join(' ').toStdString();
+    EXPECT_EQ(Read(Path("ScreenPic0/Kitchen.jpg")), "uploaded");
+    EXPECT_EQ(Value("select count(*) from Prepared_File"), "0");
+    EXPECT_EQ(QDir(Path("ScreenPic0")).entryList({"*.tessaro-save-*"}, QDir::Files | QDir::Hidden),
+              QStringList());
+}
+
+// A save killed after its commit is finished by the next start whatever its
+// file's name: the writer cuts a long name in the temporary file's name at
+// a number of bytes, and the start's check cuts it at the same bytes (it cut
+// at as many characters: a name of 110 Cyrillic letters, 220 bytes, was
+// never finished), never inside a character.
+TEST_F(FilesWithRows, ASaveKilledAfterItsCommitIsFinishedWhateverItsFileIsNamed) {
+    const QString cyrillic = QString(110, QChar(0x0416)); // Ж, two bytes each
+    const struct Case {
+        const char* name;
+        QString file;
+    } cases[] = {
+        {"a short name", QStringLiteral("English.ini")},
+        {"110 Cyrillic letters", cyrillic},
+        {"an odd byte, then 110 Cyrillic letters (the cut falls inside one)", "x" + cyrillic},
+        {"240 Latin letters", QString(240, QLatin1Char('n'))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec("update Room set Name='Hall'");
+        const QString file = Path("Database/Config/") + c.file;
+        Write(file, "old");
+        ASSERT_TRUE(support::KilledAtFirstRename([&] {
+            data::FileSet files;
+            files.Add(file, "new");
+            data::CommitWithFiles(
+                db,
+                [&] {
+                    QSqlQuery q(db);
+                    return data::PrepareExec(q, "update Room set Name='Kitchen'");
+                },
+                files);
+        })) << "the save was not cut";
+        EXPECT_EQ(Value("select Name from Room"), "Kitchen") << "the commit came before the cut";
+        EXPECT_EQ(Read(file), "old");
+        const data::CutOffFiles found = data::FinishCutOffFiles(db, {Path("Database/Config")});
+        EXPECT_TRUE(found.problems.isEmpty()) << found.problems.join(' ').toStdString();
+        EXPECT_EQ(Read(file), "new");
+        EXPECT_EQ(QDir(Path("Database/Config")).entryList({"*.tessaro-save-*"}, QDir::Files | QDir::Hidden),
+                  QStringList());
+        QFile::remove(file);
     }
 }
