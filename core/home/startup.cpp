@@ -5,6 +5,7 @@
 #include "core/data/data_root.h"
 #include "core/data/database.h"
 #include "core/data/database_check.h"
+#include "core/data/failure_note.h"
 #include "core/data/files_with_rows.h"
 #include "core/data/records.h"
 #include "core/data/schema.h"
@@ -160,35 +161,34 @@ DatabaseOpen OpenVideoDatabase() {
 QStringList CutOffSaveFolders() {
     QStringList folders{data::RootPath(QStringLiteral("Database/Config"))};
     // Uploaded pictures (every skin's and the installer's icons), alarm
-    // sounds, voice messages and the playlist cache: small folders, listed
-    // by name only. The library's picture folder (Video/pic), which an
-    // import fills with thousands of pictures, is left out: a picture
-    // prepared there goes with the next save of its name.
+    // sounds, voice messages, the playlist cache and the media library's
+    // pictures (Video/pic: thousands after an import, listed by name once).
     for (int skin = 0; skin <= 9; ++skin)
         for (const char* icons :
              {"ByZone/Zone", "ByMacro/MacroButtons", "ByMacro/Security", "ByMacro/Appliance"})
             folders << data::RootPath(QStringLiteral("ScreenPic%1/").arg(skin) + QLatin1String(icons));
-    for (const char* folder : {"Database/My Icons/Rooms", "Database/My Icons/Macro buttons",
-                               "Database/My Icons/Security Alarm", "wav", "Message", "Melvane Cache"})
+    for (const char* folder :
+         {"Database/My Icons/Rooms", "Database/My Icons/Macro buttons", "Database/My Icons/Security Alarm",
+          "wav", "Message", "Melvane Cache", "Video/pic"})
         folders << data::RootPath(QLatin1String(folder));
     return folders;
 }
 
-void FinishCutOffSaves() {
-    // The folders are cleaned once, with the panel database's records; the
-    // media database's records name only folders of their own, which its
-    // call cleans.
-    QStringList folders = CutOffSaveFolders();
-    bool placed = false;
-    for (const QSqlDatabase& db :
-         {data::SharedDatabase.PanelConnection(), data::SharedDatabase.MediaConnection()}) {
-        if (!db.isOpen()) continue;
-        placed = !data::FinishCutOffFiles(db, std::exchange(folders, {})).placed.isEmpty() || placed;
-    }
-    if (placed) {
+data::CutOffFiles FinishCutOffSaves() {
+    const data::UnwatchedStep startUp; // what cannot be finished is said here
+    // Both databases' records are finished before the folders are cleaned
+    // of what no record names: a picture a committed import prepared in
+    // Video/pic is put in place from the media database's record, not
+    // taken for a leftover.
+    const data::CutOffFiles found = data::FinishCutOffFiles(
+        {data::SharedDatabase.PanelConnection(), data::SharedDatabase.MediaConnection()},
+        CutOffSaveFolders());
+    if (!found.placed.isEmpty()) {
         LanguageFiles.TextIni.Reload();
         LanguageFiles.NamesIni.Reload();
     }
+    if (!found.problems.isEmpty()) ui::ShowError(data::CutOffSavesMessage(found.problems));
+    return found;
 }
 
 RootLock LockDataRoot(QString* problem) {
