@@ -174,6 +174,27 @@ QStringList CutOffSaveFolders() {
     return folders;
 }
 
+namespace {
+
+// Imports of earlier versions wrote each picture as ".picture-XXXXXX" in
+// Video/pic and renamed it: one cut off left it there, and no save of today
+// names or cleans such a file. Only a real folder of the data root is
+// looked at, and only plain files go.
+void RemoveOldImportLeftovers() {
+    const QString video = data::RootPath(QStringLiteral("Video"));
+    const QString pictures = video + QStringLiteral("/pic");
+    for (const QString& folder : {video, pictures}) {
+        const QFileInfo info(folder);
+        if (info.isSymLink() || !info.isDir()) return;
+    }
+    const QFileInfoList found = QDir(pictures).entryInfoList(
+        {QStringLiteral(".picture-??????")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::System);
+    for (const QFileInfo& leftover : found)
+        if (!leftover.isSymLink() && leftover.isFile()) QFile::remove(leftover.absoluteFilePath());
+}
+
+} // namespace
+
 data::CutOffFiles FinishCutOffSaves() {
     const data::UnwatchedStep startUp; // what cannot be finished is said here
     // Both databases' records are finished before the folders are cleaned
@@ -183,6 +204,7 @@ data::CutOffFiles FinishCutOffSaves() {
     const data::CutOffFiles found = data::FinishCutOffFiles(
         {data::SharedDatabase.PanelConnection(), data::SharedDatabase.MediaConnection()},
         CutOffSaveFolders());
+    RemoveOldImportLeftovers();
     if (!found.placed.isEmpty()) {
         LanguageFiles.TextIni.Reload();
         LanguageFiles.NamesIni.Reload();

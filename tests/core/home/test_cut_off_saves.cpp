@@ -185,11 +185,13 @@ TEST_F(CutOffSaves, RecordsOfFilesNoSaveWritesAreClearedWithNothingTouched) {
 // after its commit, is finished by the next panel start; a picture prepared
 // there that no record names (an import that never committed) goes. The
 // media database's records are finished before its picture folder is
-// cleaned, else the committed picture would be taken for a leftover.
+// cleaned, else the committed picture would be taken for a leftover. A
+// picture an earlier version's import left half-written goes too.
 TEST_F(CutOffSaves, AMediaSaveKilledAfterItsCommitIsFinishedAtTheNextStart) {
     MediaSql("create table Cover(Name text)");
     WriteFile("Video/pic/poster.jpg", "old poster");
     WriteFile("Video/pic/.scene.jpg.tessaro-save-Xyz789", "never committed");
+    WriteFile("Video/pic/.picture-Ab12Cd", "an earlier version's import, cut off");
     ASSERT_TRUE(support::KilledAtFirstRename([this] {
         const data::UnwatchedStep child;
         data::FileSet files;
