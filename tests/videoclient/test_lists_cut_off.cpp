@@ -12,6 +12,7 @@
 #include "core/ui/ini_file.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/cut_at_call.h"
+#include "tests/support/cut_child.h"
 #include "tools/busdev/busdev.h"
 
 #include <QDir>
@@ -24,13 +25,6 @@ using namespace clienttest;
 using videoclient::ListKind;
 
 namespace {
-
-// What the child process (the same test, started again) is told by the
-// parent: the data root to change and the call to be cut at (0: none).
-constexpr char kChildRoot[] = "VIDALKO_CUT_ROOT";
-constexpr char kChildCut[] = "VIDALKO_CUT_AT";
-// The child's last line: how many calls its change made.
-constexpr char kCallsLine[] = "file-changing calls: ";
 
 struct Change {
     const char* name;
@@ -94,31 +88,7 @@ class ListsCutOff : public ClientTest, public testing::WithParamInterface<Change
     }
     // This test again in a process of its own, cut at the given call; its
     // count of calls when it was not cut, -1 when it was.
-    int RunChild(int cutAt) {
-        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kChildRoot, root_);
-        env.insert(kChildCut, QString::number(cutAt));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        child.setProcessEnvironment(env);
-        child.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
-                    {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
-        if (!child.waitForFinished(60000)) {
-            child.kill();
-            child.waitForFinished();
-            ADD_FAILURE() << "the changing process did not end";
-            return -1;
-        }
-        const QString out = QString::fromUtf8(child.readAllStandardOutput());
-        if (child.exitStatus() == QProcess::CrashExit) return -1;
-        const qsizetype at = out.indexOf(QLatin1String(kCallsLine));
-        EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
-        EXPECT_GE(at, 0) << out.toStdString();
-        return at < 0
-                   ? 0
-                   : out.mid(at + qsizetype(sizeof(kCallsLine) - 1)).section(QLatin1Char('\n'), 0, 0).toInt();
-    }
+    int RunChild(int cutAt) { return support::RunCutChild(root_, cutAt, {}, "the change"); }
     // Vidalko started on the data root and ended once it is up.
     void StartVidalko() {
         QProcess vidalko;
@@ -135,7 +105,7 @@ class ListsCutOff : public ClientTest, public testing::WithParamInterface<Change
 
     // ---- The child: the change itself ----------------------------------------------------
     void ChangeInChild(int cutAt) {
-        root_ = qEnvironmentVariable(kChildRoot);
+        root_ = support::CutChildRoot();
         data::SetDataRoot(root_);
         support::CutAtCall cut(cutAt); // before the connection is opened
         MakeClient();
@@ -143,14 +113,13 @@ class ListsCutOff : public ClientTest, public testing::WithParamInterface<Change
         notifier_.answer = ui::kIdYes;
         cut.Arm();
         GetParam().run(*client_, *this);
-        std::printf("%s%d\n", kCallsLine, cut.Calls());
-        std::fflush(stdout);
+        support::PrintCutCalls(cut.Calls());
     }
 };
 
 TEST_P(ListsCutOff, RowsAndSectionsAreBothOldOrBothNewAfterEveryCut) {
-    if (qEnvironmentVariableIsSet(kChildRoot)) {
-        ChangeInChild(qEnvironmentVariableIntValue(kChildCut));
+    if (support::IsCutChild()) {
+        ChangeInChild(support::CutChildAt());
         return;
     }
     ASSERT_TRUE(Start());

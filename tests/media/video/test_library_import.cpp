@@ -10,6 +10,7 @@
 
 #include "failing_commits.h"
 #include "tests/support/cut_at_call.h"
+#include "tests/support/cut_child.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/harness.h"
 
@@ -764,16 +765,6 @@ TEST_F(LibraryPictures, ManyPicturesOfOneNameEachStoredOnceUnderItsOwnName) {
 
 } // namespace
 
-namespace {
-
-// What the parent tells the child (this test again, in a process of its
-// own): the data root to import on and the call to be killed at (0: none).
-constexpr char kCutRoot[] = "TESSARO_IMPORT_CUT_ROOT";
-constexpr char kCutAt[] = "TESSARO_IMPORT_CUT_AT";
-constexpr char kCallsLine[] = "file-changing calls: ";
-
-} // namespace
-
 // An import killed just before each of its calls that change a file (the
 // database's, its journal's, a picture's), then started on as the panel
 // starts (the cut-off pictures finished from the database's record, the
@@ -782,17 +773,16 @@ constexpr char kCallsLine[] = "file-changing calls: ";
 // picture folder.
 TEST_F(LibraryImport, AnImportKilledAtAnyCallLeavesRowsAndPicturesAllOldOrAllNew) {
     const QString pictures = QStringLiteral("Video/pic");
-    if (qEnvironmentVariableIsSet(kCutRoot)) {
-        root = qEnvironmentVariable(kCutRoot);
+    if (support::IsCutChild()) {
+        root = support::CutChildRoot();
         data::SetDataRoot(root);
-        support::CutAtCall cut(qEnvironmentVariableIntValue(kCutAt));
+        support::CutAtCall cut(support::CutChildAt());
         ASSERT_TRUE(data::OpenMediaDatabase(Path("Database/Video/Video.db")));
         cut.Arm();
         VideoImporter importer(data::SharedDatabase.MediaConnection(), PictureFolder());
         const ImportReport report = importer.Run(Path("cut"), "\\\\server\\cut", {});
         EXPECT_TRUE(report.Saved()) << report.Failure.toStdString();
-        std::printf("%s%d\n", kCallsLine, cut.Calls());
-        std::fflush(stdout);
+        support::PrintCutCalls(cut.Calls());
         return;
     }
     // Two folders, each with a cover; one cover's name is taken in the
@@ -824,22 +814,7 @@ TEST_F(LibraryImport, AnImportKilledAtAnyCallLeavesRowsAndPicturesAllOldOrAllNew
         }
         return all;
     };
-    const auto runChild = [&](int cutAt) {
-        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kCutRoot, root);
-        env.insert(kCutAt, QString::number(cutAt));
-        child.setProcessEnvironment(env);
-        child.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
-                    {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
-        EXPECT_TRUE(child.waitForFinished(60000));
-        if (child.exitStatus() == QProcess::CrashExit) return -1;
-        const QString out = QString::fromUtf8(child.readAllStandardOutput());
-        EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-        const qsizetype at = out.indexOf(QLatin1String(kCallsLine));
-        return at < 0 ? 0 : out.mid(at + qsizetype(sizeof(kCallsLine) - 1)).section('\n', 0, 0).toInt();
-    };
+    const auto runChild = [&](int cutAt) { return support::RunCutChild(root, cutAt, {}, "the import"); };
     // The start: the media database opened, the cut-off files finished.
     const auto start = [&] {
         ASSERT_TRUE(data::OpenMediaDatabase(Path("Database/Video/Video.db")));

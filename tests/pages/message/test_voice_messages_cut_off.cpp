@@ -10,6 +10,7 @@
 // prepared left beside them.
 #include "tests/support/build_paths.h"
 #include "tests/support/cut_at_call.h"
+#include "tests/support/cut_child.h"
 #include "tests/support/harness.h"
 #include "tests/support/power_cut.h"
 
@@ -28,15 +29,6 @@
 #include <memory>
 
 namespace {
-
-// What the child process (the same test, started again) is told by the
-// parent: the data root to record on, the call to be killed at (0: none),
-// and the file to write its syncs to (for the power cut).
-constexpr char kChildRoot[] = "TESSARO_CUT_ROOT";
-constexpr char kChildCut[] = "TESSARO_CUT_AT";
-constexpr char kChildRecord[] = "TESSARO_CUT_RECORD";
-// The child's last line: how many calls Record and Stop made.
-constexpr char kCallsLine[] = "file-changing calls: ";
 
 class VoiceMessageCutOff : public support::Harness {
   protected:
@@ -106,29 +98,7 @@ class VoiceMessageCutOff : public support::Harness {
     // with record given, writing its syncs there); its count of calls when
     // it was not killed, -1 when it was.
     int RunChild(int cutAt, const QString& record = {}) {
-        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kChildRoot, root);
-        env.insert(kChildCut, QString::number(cutAt));
-        if (!record.isEmpty()) env.insert(kChildRecord, record);
-        child.setProcessEnvironment(env);
-        child.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
-                    {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
-        if (!child.waitForFinished(60000)) {
-            child.kill();
-            child.waitForFinished();
-            ADD_FAILURE() << "the recording process did not end";
-            return -1;
-        }
-        const QString out = QString::fromUtf8(child.readAllStandardOutput());
-        if (child.exitStatus() == QProcess::CrashExit) return -1;
-        const qsizetype at = out.indexOf(QLatin1String(kCallsLine));
-        EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
-        EXPECT_GE(at, 0) << out.toStdString();
-        return at < 0
-                   ? 0
-                   : out.mid(at + qsizetype(sizeof(kCallsLine) - 1)).section(QLatin1Char('\n'), 0, 0).toInt();
+        return support::RunCutChild(root, cutAt, record, "the recording");
     }
     // The panel started on the data root and ended once it is up.
     void StartPanel() {
@@ -142,7 +112,7 @@ class VoiceMessageCutOff : public support::Harness {
 
     // ---- The child: the recording itself -------------------------------------------------
     void UseChildRoot() {
-        root = qEnvironmentVariable(kChildRoot);
+        root = support::CutChildRoot();
         data::SetDataRoot(root);
     }
     // Record and Stop, their calls counted by cut (a support::CutAtCall or
@@ -158,15 +128,14 @@ class VoiceMessageCutOff : public support::Harness {
         EXPECT_EQ(page->CurrentMode(), TfrmMessage::kRecording);
         Click(page->imgStop);
         EXPECT_EQ(page->CurrentMode(), TfrmMessage::kSaved);
-        std::printf("%s%d\n", kCallsLine, cut.Calls());
-        std::fflush(stdout);
+        support::PrintCutCalls(cut.Calls());
     }
 };
 
 TEST_F(VoiceMessageCutOff, RowAndFileAreBothThereOrBothMissingAfterEveryKill) {
-    if (qEnvironmentVariableIsSet(kChildRoot)) {
+    if (support::IsCutChild()) {
         UseChildRoot();
-        support::CutAtCall cut(qEnvironmentVariableIntValue(kChildCut));
+        support::CutAtCall cut(support::CutChildAt());
         RecordInChild(cut);
         return;
     }
@@ -199,11 +168,11 @@ TEST_F(VoiceMessageCutOff, RowAndFileAreBothThereOrBothMissingAfterEveryKill) {
 // not synced yet. The row's commit must be on the disk before its file is
 // put in place.
 TEST_F(VoiceMessageCutOff, RowAndFileAreBothThereOrBothMissingAfterEveryPowerCut) {
-    if (qEnvironmentVariableIsSet(kChildRoot)) {
+    if (support::IsCutChild()) {
         UseChildRoot();
         support::SyncRecorder record(root);
         RecordInChild(record);
-        ASSERT_TRUE(record.Save(qEnvironmentVariable(kChildRecord)));
+        ASSERT_TRUE(record.Save(support::CutChildRecord()));
         return;
     }
     MakePanel();

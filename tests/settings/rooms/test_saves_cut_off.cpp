@@ -11,6 +11,7 @@
 // left beside the names file or the icons.
 #include "tests/support/build_paths.h"
 #include "tests/support/cut_at_call.h"
+#include "tests/support/cut_child.h"
 #include "tests/support/harness.h"
 #include "tests/support/power_cut.h"
 
@@ -36,15 +37,6 @@
 #include <cstdio>
 
 namespace {
-
-// What the child process (the same test, started again) is told by the
-// parent: the data root to save on, the call to be killed at (0: none), and
-// the file to write the save's syncs to (for the power cut).
-constexpr char kChildRoot[] = "TESSARO_CUT_ROOT";
-constexpr char kChildCut[] = "TESSARO_CUT_AT";
-constexpr char kChildRecord[] = "TESSARO_CUT_RECORD";
-// The child's last line: how many calls its save made.
-constexpr char kCallsLine[] = "file-changing calls: ";
 
 struct Save {
     const char* name;
@@ -156,32 +148,10 @@ class SavesCutOff : public support::Harness, public testing::WithParamInterface<
         EXPECT_EQ(Leftovers(), QStringList()) << "left beside the names file or the icons";
     }
     // This test again in a process of its own, killed at the given call (or,
-    // with record given, writing the syncs of its save there); its count of
-    // calls when it was not killed, -1 when it was.
+    // with record given, writing its syncs there); its count of calls when
+    // it was not killed, -1 when it was.
     int RunChild(int cutAt, const QString& record = {}) {
-        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kChildRoot, root);
-        env.insert(kChildCut, QString::number(cutAt));
-        if (!record.isEmpty()) env.insert(kChildRecord, record);
-        child.setProcessEnvironment(env);
-        child.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
-                    {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
-        if (!child.waitForFinished(60000)) {
-            child.kill();
-            child.waitForFinished();
-            ADD_FAILURE() << "the saving process did not end";
-            return -1;
-        }
-        const QString out = QString::fromUtf8(child.readAllStandardOutput());
-        if (child.exitStatus() == QProcess::CrashExit) return -1;
-        const qsizetype at = out.indexOf(QLatin1String(kCallsLine));
-        EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
-        EXPECT_GE(at, 0) << out.toStdString();
-        return at < 0
-                   ? 0
-                   : out.mid(at + qsizetype(sizeof(kCallsLine) - 1)).section(QLatin1Char('\n'), 0, 0).toInt();
+        return support::RunCutChild(root, cutAt, record, "the save");
     }
     // The panel started on the data root and ended once it is up.
     void StartPanel() {
@@ -195,7 +165,7 @@ class SavesCutOff : public support::Harness, public testing::WithParamInterface<
 
     // ---- The child: the save itself ------------------------------------------------------
     void UseChildRoot() {
-        root = qEnvironmentVariable(kChildRoot);
+        root = support::CutChildRoot();
         data::SetDataRoot(root);
     }
     // The save, its calls counted by cut (a support::CutAtCall or
@@ -245,17 +215,16 @@ class SavesCutOff : public support::Harness, public testing::WithParamInterface<
                 p.imgDeleteClick();
             }
         }
-        std::printf("%s%d\n", kCallsLine, cut.Calls());
-        std::fflush(stdout);
+        support::PrintCutCalls(cut.Calls());
     }
 };
 
 } // namespace
 
 TEST_P(SavesCutOff, RowsAndNamesAreBothOldOrBothNewAfterEveryCut) {
-    if (qEnvironmentVariableIsSet(kChildRoot)) {
+    if (support::IsCutChild()) {
         UseChildRoot();
-        support::CutAtCall cut(qEnvironmentVariableIntValue(kChildCut));
+        support::CutAtCall cut(support::CutChildAt());
         SaveInChild(cut);
         return;
     }
@@ -288,11 +257,11 @@ TEST_P(SavesCutOff, RowsAndNamesAreBothOldOrBothNewAfterEveryCut) {
 // did not sync yet. The rows' commit must be on the disk before the files
 // that follow it are put in place.
 TEST_P(SavesCutOff, RowsAndNamesAreBothOldOrBothNewAfterEveryPowerCut) {
-    if (qEnvironmentVariableIsSet(kChildRoot)) {
+    if (support::IsCutChild()) {
         UseChildRoot();
         support::SyncRecorder record(root);
         SaveInChild(record);
-        ASSERT_TRUE(record.Save(qEnvironmentVariable(kChildRecord)));
+        ASSERT_TRUE(record.Save(support::CutChildRecord()));
         return;
     }
     MakeHouse();
