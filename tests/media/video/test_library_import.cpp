@@ -763,6 +763,13 @@ TEST_F(LibraryPictures, ManyPicturesOfOneNameEachStoredOnceUnderItsOwnName) {
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 7); // no temporary file left
 }
 
+// The import's cuts are shared out among these tests, so that each ends well
+// inside a test's time also where every process it starts is slow (under
+// the sanitizers, on a busy machine): the k-th takes the cuts whose number
+// leaves k when divided by kImportCutShares.
+constexpr int kImportCutShares = 4;
+class ImportCutOff : public LibraryImport, public testing::WithParamInterface<int> {};
+
 } // namespace
 
 // An import killed just before each of its calls that change a file (the
@@ -771,7 +778,7 @@ TEST_F(LibraryPictures, ManyPicturesOfOneNameEachStoredOnceUnderItsOwnName) {
 // picture folder cleaned): its rows and the pictures they name are all as
 // they were or all as imported, and nothing it prepared is left in the
 // picture folder.
-TEST_F(LibraryImport, AnImportKilledAtAnyCallLeavesRowsAndPicturesAllOldOrAllNew) {
+TEST_P(ImportCutOff, AnImportKilledAtAnyCallLeavesRowsAndPicturesAllOldOrAllNew) {
     const QString pictures = QStringLiteral("Video/pic");
     if (support::IsCutChild()) {
         root = support::CutChildRoot();
@@ -835,6 +842,7 @@ TEST_F(LibraryImport, AnImportKilledAtAnyCallLeavesRowsAndPicturesAllOldOrAllNew
         << imported.join('\n').toStdString();
     int asBefore = 0, asImported = 0;
     for (int cut = 1; cut <= calls; ++cut) {
+        if (cut % kImportCutShares != GetParam()) continue;
         SCOPED_TRACE(cut);
         data::CloseMediaDatabase();
         ASSERT_TRUE(QDir(root).removeRecursively() && QDir().mkpath(root));
@@ -858,3 +866,4 @@ TEST_F(LibraryImport, AnImportKilledAtAnyCallLeavesRowsAndPicturesAllOldOrAllNew
     EXPECT_GT(asBefore, 0);
     EXPECT_GT(asImported, 0);
 }
+INSTANTIATE_TEST_SUITE_P(Shares, ImportCutOff, testing::Range(0, kImportCutShares));
