@@ -105,7 +105,7 @@ bool VideoClient::OpenDatabase() {
 void VideoClient::FinishCutOffSaves() {
     const data::UnwatchedStep startUp; // a record that cannot be finished is said here
     const data::CutOffFiles found = data::FinishCutOffFiles(db_, {data::RootPath(QStringLiteral("Config"))});
-    if (!found.problems.isEmpty()) ui::ShowError(data::CutOffSavesMessage(found.problems));
+    if (!found.problems.isEmpty()) ui::ShowError(data::CutOffSavesMessage(found));
 }
 
 void VideoClient::OpenIniFiles() {

@@ -221,24 +221,17 @@ bool MediaList::RemoveAll() {
 
 bool MediaList::CommitWithSections(data::Transaction& transaction, ui::IniBatch& batch) {
     // The new text is written whole and flushed before the commit, which is
-    // all a full disk can stop; what follows the commit is a rename.
+    // all a full disk can stop; what follows the commit is a rename, and a
+    // text that cannot be put in place then stays beside the file with its
+    // record, for the next start (data::CommitRowsWithFiles).
     if (!batch.prepare()) return false; // the transaction rolls back
     data::FileSet files;
-    files.Join(*ini_->PreparedWriter());
-    const std::vector<data::FileSet::Prepared> prepared = files.PreparedFiles();
-    // The commit is on the disk before the file is put in place (a power
-    // cut keeps both or neither).
-    if (!data::RecordPreparedFiles(db_, prepared) || !data::CommitBeforeFiles(transaction, db_))
+    files.Join(*ini_->PreparedWriter(), [&batch](data::Unplaced unplaced) { return batch.commit(unplaced); });
+    QString why;
+    if (!data::CommitRowsWithFiles(transaction, db_, files, &why)) {
+        qCWarning(lcClient).noquote() << Table() << "not changed:" << why;
         return false; // the batch drops the prepared text
-    const data::FailureWatch placing(data::FailureWatch::Role::ListensOnly); // why it is not
-    if (!batch.commit(data::Unplaced::KeptForStart)) {
-        // The text stays beside the file with its record.
-        qCWarning(lcClient).noquote() << Table() << "changed, but" << data::ShownPath(ini_->FileName())
-                                      << "could not be put in place: the next start puts it there";
-        data::KeepForNextStart(prepared, placing.Reason());
-        return true;
     }
-    data::ForgetPreparedFiles(db_, prepared);
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace data {
 
@@ -96,11 +97,19 @@ bool StillNamed(int folderFd, const QByteArray& name, int fd) {
 // names are the prefix and six letters or digits, files or (folders) folders,
 // each only when nobody holds its lock: a live writer keeps its own. The
 // lock is held while it goes, so that its maker, waiting for the lock on a
-// name it has just made, finds it gone and takes another.
-void RemoveLeftovers(int folderFd, const QString& folderPath, const QByteArray& prefix, bool folders) {
+// name it has just made, finds it gone and takes another. A file set holds
+// a shared lock on the folders it prepares files in (their files are
+// closed, each without a lock of its own): while one lives, the folder's
+// files are left alone. Names in keep stay too.
+void RemoveLeftovers(int folderFd, const QString& folderPath, const QByteArray& prefix, bool folders,
+                     const QSet<QByteArray>& keep = {}) {
     QList<QByteArray> found;
     const int scanFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (scanFd < 0) return;
+    if (!folders && ::flock(scanFd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(scanFd); // a file set prepares files here
+        return;
+    }
     DIR* scan = ::fdopendir(scanFd);
     if (!scan) {
         ::close(scanFd);
@@ -108,9 +117,8 @@ void RemoveLeftovers(int folderFd, const QString& folderPath, const QByteArray& 
     }
     while (const dirent* entry = ::readdir(scan)) {
         const QByteArray name(entry->d_name);
-        if (IsLeftoverName(name, prefix)) found << name;
+        if (IsLeftoverName(name, prefix) && !keep.contains(name)) found << name;
     }
-    ::closedir(scan);
     for (const QByteArray& name : std::as_const(found)) {
         const int fd = ::openat(folderFd, name.constData(),
                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (folders ? O_DIRECTORY : 0));
@@ -128,6 +136,95 @@ void RemoveLeftovers(int folderFd, const QString& folderPath, const QByteArray& 
         }
         ::close(fd);
     }
+    ::closedir(scan); // and the folder's lock with it
+}
+
+// Where the new content of the file at path goes: the file it replaces
+// (a link followed to the file it names), that file's folder and its name
+// there. False, with why, for a path that names a folder.
+struct Destination {
+    QString target, folder;
+    QByteArray name;
+};
+bool DestinationOf(const QString& path, Destination* out, QString* why) {
+    QString target = path;
+    QFileInfo link(target);
+    if (link.isSymLink()) {
+        int depth = 128;
+        while (--depth > 0 && link.isSymLink())
+            link.setFile(link.symLinkTarget());
+        if (depth > 0) target = link.filePath();
+    }
+    const QFileInfo info(target);
+    out->target = info.absoluteFilePath();
+    out->folder = info.absolutePath();
+    out->name = QFile::encodeName(info.fileName());
+    if (out->name.isEmpty() || out->name == "." || out->name == "..") {
+        *why = QStringLiteral("it is a folder");
+        return false;
+    }
+    return true;
+}
+
+// The file a new content replaces, in its folder (folderFd): a plain file
+// the program may write, and no database it has open; exists says whether
+// there is one (old then holds its status). False, with why, when it may
+// not be replaced.
+bool MayReplace(int folderFd, const Destination& to, bool* exists, struct stat* old, QString* why) {
+    *exists = ::fstatat(folderFd, to.name.constData(), old, 0) == 0;
+    if (!*exists && errno != ENOENT) {
+        *why = qt_error_string(errno);
+        return false;
+    }
+    if (!*exists) return true;
+    if (S_ISDIR(old->st_mode))
+        *why = QStringLiteral("it is a folder");
+    else if (!S_ISREG(old->st_mode))
+        *why = QStringLiteral("it is no plain file");
+    else if (::faccessat(folderFd, to.name.constData(), W_OK, AT_EACCESS) != 0)
+        *why = qt_error_string(errno);
+    else if (IsOpenDatabaseFile(to.target))
+        *why = QStringLiteral("it is a database the program has open");
+    return why->isEmpty();
+}
+
+// The new file (fd) as the old one was; where the program may not give the
+// file its owner or group (or its mode), the new file keeps its own.
+void TakeOwnerAndMode(int fd, const struct stat& old) {
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+        Announce("chown");
+        const int owned = ::fchown(fd, old.st_uid, old.st_gid);
+        Q_UNUSED(owned);
+    }
+    Announce("chmod");
+    const int moded = ::fchmod(fd, old.st_mode & 07777);
+    Q_UNUSED(moded);
+}
+
+// Writes all of bytes to fd, each write announced; false (errno set) when
+// one fails, or with errno 0 when the disk took nothing.
+bool WriteAll(int fd, QByteArrayView bytes) {
+    const char* next = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        Announce("write");
+        const ssize_t written = ::write(fd, next, size_t(std::min<qsizetype>(left, 1 << 30)));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (written == 0) {
+            errno = 0;
+            return false;
+        }
+        next += written;
+        left -= written;
+    }
+    return true;
+}
+
+QString WriteErrorText() {
+    return errno == 0 ? QStringLiteral("nothing could be written") : qt_error_string(errno);
 }
 
 } // namespace
@@ -157,46 +254,20 @@ bool FileWriter::Open() {
     if (WritesChecked()) CheckWriteAccounted(QStringLiteral("the file ") + ShownPath(path_));
     // A link is followed to the file it names, which is replaced (the link
     // stays as it is).
-    QString target = path_;
-    QFileInfo link(target);
-    if (link.isSymLink()) {
-        int depth = 128;
-        while (--depth > 0 && link.isSymLink())
-            link.setFile(link.symLinkTarget());
-        if (depth > 0) target = link.filePath();
-    }
-    const QFileInfo info(target);
-    target_ = info.absoluteFilePath();
-    name_ = QFile::encodeName(info.fileName());
-    if (name_.isEmpty() || name_ == "." || name_ == "..") return Fail(QStringLiteral("it is a folder"));
+    Destination to;
+    QString why;
+    if (!DestinationOf(path_, &to, &why)) return Fail(why);
+    target_ = to.target;
+    name_ = to.name;
     prefix_ = TemporaryPrefixOf(name_);
-    folderFd_ =
-        ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    folderFd_ = ::open(QFile::encodeName(to.folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd_ < 0) return FailErrno();
-
+    bool exists = false;
     struct stat old {};
-    const bool exists = ::fstatat(folderFd_, name_.constData(), &old, 0) == 0;
-    if (!exists && errno != ENOENT) return FailErrno();
-    if (exists) {
-        if (S_ISDIR(old.st_mode)) return Fail(QStringLiteral("it is a folder"));
-        if (!S_ISREG(old.st_mode)) return Fail(QStringLiteral("it is no plain file"));
-        if (::faccessat(folderFd_, name_.constData(), W_OK, AT_EACCESS) != 0) return FailErrno();
-        if (IsOpenDatabaseFile(target)) return Fail(QStringLiteral("it is a database the program has open"));
-    }
-    RemoveLeftovers(folderFd_, info.absolutePath(), prefix_, false);
+    if (!MayReplace(folderFd_, to, &exists, &old, &why)) return Fail(why);
+    RemoveLeftovers(folderFd_, to.folder, prefix_, false);
     if (!CreateTemporary()) return false;
-    if (exists) {
-        // As the old file was; where the program may not give the file its
-        // owner or group (or its mode), the new file keeps its own.
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-            Announce("chown");
-            const int owned = ::fchown(fd_, old.st_uid, old.st_gid);
-            Q_UNUSED(owned);
-        }
-        Announce("chmod");
-        const int moded = ::fchmod(fd_, old.st_mode & 07777);
-        Q_UNUSED(moded);
-    }
+    if (exists) TakeOwnerAndMode(fd_, old);
     return true;
 }
 
@@ -247,19 +318,7 @@ bool FileWriter::Write(QByteArrayView bytes) {
         return false;
     }
     if (!bytes.isEmpty()) flushed_ = false;
-    const char* next = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        Announce("write");
-        const ssize_t written = ::write(fd_, next, size_t(std::min<qsizetype>(left, 1 << 30)));
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return FailErrno();
-        }
-        if (written == 0) return Fail(QStringLiteral("nothing could be written"));
-        next += written;
-        left -= written;
-    }
+    if (!WriteAll(fd_, bytes)) return Fail(WriteErrorText());
     return true;
 }
 
@@ -331,18 +390,7 @@ QString FileWriter::TemporaryPath() const {
 }
 
 QByteArray FileWriter::Digest() const {
-    if (fd_ < 0) return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    QByteArray buffer(kCopyChunk, Qt::Uninitialized);
-    for (off_t at = 0;;) {
-        const ssize_t read = ::pread(fd_, buffer.data(), size_t(buffer.size()), at);
-        if (read < 0 && errno == EINTR) continue;
-        if (read < 0) return {};
-        if (read == 0) break;
-        hash.addData(QByteArrayView(buffer.constData(), read));
-        at += read;
-    }
-    return hash.result().toHex();
+    return fd_ < 0 ? QByteArray() : DigestOfOpenFile(fd_);
 }
 
 void FileWriter::Cancel() {
@@ -371,21 +419,41 @@ FileSet::~FileSet() {
 }
 
 void FileSet::Add(const QString& path, const QByteArray& bytes) {
-    files_.push_back({path, {}, bytes, Entry::Kind::Bytes, nullptr});
+    Entry entry;
+    entry.path = path;
+    entry.bytes = bytes;
+    files_.push_back(std::move(entry));
     prepared_ = false;
 }
 
 void FileSet::AddCopy(const QString& source, const QString& path) {
-    files_.push_back({path, source, {}, Entry::Kind::Copy, nullptr});
+    Entry entry;
+    entry.path = path;
+    entry.source = source;
+    entry.kind = Entry::Kind::Copy;
+    files_.push_back(std::move(entry));
     prepared_ = false;
 }
 
 void FileSet::Remove(const QString& path) {
-    files_.push_back({path, {}, {}, Entry::Kind::Remove, nullptr});
+    Entry entry;
+    entry.path = path;
+    entry.kind = Entry::Kind::Remove;
+    files_.push_back(std::move(entry));
+    prepared_ = false;
 }
 
-void FileSet::Join(const FileWriter& prepared) {
-    joined_.push_back(&prepared);
+bool FileSet::Write(const QString& path, const QByteArray& bytes) {
+    Entry entry;
+    entry.path = path;
+    files_.push_back(std::move(entry));
+    prepared_ = false;
+    if (!WriteEntry(files_.back(), bytes)) return false;
+    return true;
+}
+
+void FileSet::Join(const FileWriter& prepared, std::function<bool(Unplaced)> putInPlace) {
+    joined_.push_back({&prepared, std::move(putInPlace)});
 }
 
 bool FileSet::Fail(const QString& why) {
@@ -394,26 +462,171 @@ bool FileSet::Fail(const QString& why) {
     return false;
 }
 
+int FileSet::HoldFolder(const QString& path, QString* why) {
+    for (size_t i = 0; i < folders_.size(); ++i)
+        if (folders_[i].path == path) return int(i);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        *why = qt_error_string(errno);
+        return -1;
+    }
+    // Shared: other sets may prepare files here too; a cleaner waits for none
+    // of them and leaves the folder alone meanwhile.
+    while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {
+    }
+    folders_.push_back({path, fd, false});
+    return int(folders_.size()) - 1;
+}
+
+bool FileSet::WriteEntry(Entry& entry, QByteArrayView bytes) {
+    const auto fail = [&](const QString& why) {
+        const QString error = QStringLiteral("cannot write %1: %2").arg(ShownPath(entry.path), why);
+        NoteFailure(error);
+        return Fail(error);
+    };
+    if (WritesChecked()) CheckWriteAccounted(QStringLiteral("the file ") + ShownPath(entry.path));
+    QFile source(entry.source);
+    if (entry.kind == Entry::Kind::Copy && !source.open(QIODevice::ReadOnly)) {
+        const QString why =
+            QStringLiteral("cannot read %1: %2").arg(ShownPath(entry.source), source.errorString());
+        NoteFailure(why);
+        return Fail(why);
+    }
+    Destination to;
+    QString why;
+    if (!DestinationOf(entry.path, &to, &why)) return fail(why);
+    const int folder = HoldFolder(to.folder, &why);
+    if (folder < 0) return fail(why);
+    bool exists = false;
+    struct stat old {};
+    if (!MayReplace(folders_[size_t(folder)].fd, to, &exists, &old, &why)) return fail(why);
+    entry.folder = folder;
+    entry.target = to.target;
+    entry.name = to.name;
+    const int folderFd = folders_[size_t(folder)].fd;
+    const QByteArray prefix = TemporaryPrefixOf(to.name);
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < kNameAttempts; ++attempt) {
+        entry.temporary = prefix + RandomSuffix();
+        Announce("open");
+        fd = ::openat(folderFd, entry.temporary.constData(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            entry.temporary.clear();
+            return fail(qt_error_string(errno));
+        }
+    }
+    if (fd < 0) {
+        entry.temporary.clear();
+        return fail(QStringLiteral("no free name for a temporary file"));
+    }
+    folders_[size_t(folder)].changed = true;
+    entry.written = true; // its file goes with the set from here on
+    if (exists) TakeOwnerAndMode(fd, old);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    bool ok = true;
+    if (entry.kind == Entry::Kind::Copy) {
+        QByteArray buffer(kCopyChunk, Qt::Uninitialized);
+        for (;;) {
+            const qint64 read = source.read(buffer.data(), buffer.size());
+            if (read < 0 || source.error() != QFileDevice::NoError) {
+                ::close(fd);
+                const QString cannot =
+                    QStringLiteral("cannot read %1: %2").arg(ShownPath(entry.source), source.errorString());
+                NoteFailure(cannot);
+                return Fail(cannot);
+            }
+            if (read == 0) break;
+            const QByteArrayView chunk(buffer.constData(), read);
+            hash.addData(chunk);
+            if (!(ok = WriteAll(fd, chunk))) break;
+        }
+    } else {
+        hash.addData(bytes);
+        ok = WriteAll(fd, bytes);
+    }
+    if (!ok) {
+        why = WriteErrorText();
+        ::close(fd);
+        return fail(why);
+    }
+    // The disk may start on the data now; Prepare waits for it with the
+    // others'.
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    struct stat made {};
+    if (::fstat(fd, &made) == 0) entry.inode = made.st_ino;
+    ::close(fd);
+    entry.digest = hash.result().toHex();
+    entry.bytes.clear();
+    return true;
+}
+
+bool FileSet::LookAtRemoval(Entry& entry) {
+    entry.written = true; // looked at
+    const QFileInfo info(entry.path);
+    QString why;
+    const int folder = HoldFolder(info.absolutePath(), &why);
+    if (folder < 0) return true; // no folder: nothing to remove
+    entry.folder = folder;
+    entry.target = info.absoluteFilePath();
+    entry.name = QFile::encodeName(info.fileName());
+    const int fd = ::openat(folders_[size_t(folder)].fd, entry.name.constData(),
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        // Gone already (nothing to do), or a link: the link goes, and it has
+        // no content to tell it by.
+        if (errno == ELOOP) entry.digest = QByteArrayLiteral("link");
+        return true;
+    }
+    struct stat file {};
+    if (::fstat(fd, &file) == 0 && S_ISREG(file.st_mode)) entry.digest = DigestOfOpenFile(fd);
+    ::close(fd);
+    return true;
+}
+
+void FileSet::SyncChangedFolders() {
+    for (Folder& folder : folders_)
+        if (std::exchange(folder.changed, false)) SyncFolder(folder.fd);
+}
+
 bool FileSet::Prepare() {
     if (prepared_) return true;
     error_.clear();
     for (Entry& entry : files_) {
-        if (entry.kind == Entry::Kind::Remove) continue;
-        if (entry.writer) continue; // prepared by an earlier Prepare
-        QFile source(entry.source);
-        if (entry.kind == Entry::Kind::Copy && !source.open(QIODevice::ReadOnly)) {
-            const QString why =
-                QStringLiteral("cannot read %1: %2").arg(ShownPath(entry.source), source.errorString());
-            NoteFailure(why);
-            return Fail(why);
+        if (entry.written) continue; // by an earlier Prepare, or by Write
+        if (entry.kind == Entry::Kind::Remove) {
+            LookAtRemoval(entry);
+            continue;
         }
-        entry.writer = std::make_unique<FileWriter>(entry.path);
-        FileWriter& out = *entry.writer;
-        const bool written =
-            out.Open() &&
-            (entry.kind == Entry::Kind::Copy ? out.WriteFrom(source) : out.Write(entry.bytes)) && out.Flush();
-        if (!written) return Fail(out.ErrorString());
+        const QByteArray bytes = std::exchange(entry.bytes, {});
+        if (!WriteEntry(entry, bytes)) return false;
     }
+    // The new contents' data, then their names (a file system that
+    // allocates late reports a full disk only at the sync).
+    for (Entry& entry : files_) {
+        if (!entry.written || entry.synced || entry.temporary.isEmpty()) continue;
+        const int fd = ::openat(folders_[size_t(entry.folder)].fd, entry.temporary.constData(),
+                                O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat file {};
+        if (fd < 0 || ::fstat(fd, &file) != 0 || file.st_ino != entry.inode) {
+            const QString why = fd < 0 ? qt_error_string(errno) : QStringLiteral("its new content went");
+            if (fd >= 0) ::close(fd);
+            const QString error = QStringLiteral("cannot write %1: %2").arg(ShownPath(entry.path), why);
+            NoteFailure(error);
+            return Fail(error);
+        }
+        Announce("fsync", fd);
+        const bool synced = ::fsync(fd) == 0;
+        const QString why = synced ? QString() : qt_error_string(errno);
+        ::close(fd);
+        if (!synced) {
+            const QString error = QStringLiteral("cannot write %1: %2").arg(ShownPath(entry.path), why);
+            NoteFailure(error);
+            return Fail(error);
+        }
+        entry.synced = true;
+    }
+    SyncChangedFolders();
     prepared_ = true;
     return true;
 }
@@ -421,46 +634,73 @@ bool FileSet::Prepare() {
 bool FileSet::Commit(Unplaced unplaced) {
     if (!prepared_ && !Prepare()) return false;
     bool ok = true;
+    const auto failed = [&](const QString& error) {
+        NoteFailure(error);
+        if (ok) error_ = error;
+        ok = false;
+    };
     for (Entry& entry : files_) {
-        if (entry.kind == Entry::Kind::Remove || !entry.writer) continue;
-        if (!entry.writer->Commit(unplaced) && ok) {
-            error_ = entry.writer->ErrorString();
+        if (entry.kind == Entry::Kind::Remove || entry.temporary.isEmpty()) continue;
+        Folder& folder = folders_[size_t(entry.folder)];
+        folder.changed = true;
+        if (RenameInFolder(folder.fd, entry.temporary, entry.name)) {
+            entry.temporary.clear();
+            continue;
+        }
+        failed(QStringLiteral("cannot write %1: %2").arg(ShownPath(entry.path), qt_error_string(errno)));
+        // Kept, it stays for the next start, which puts it in place from
+        // its record.
+        if (unplaced == Unplaced::Dropped) RemoveInFolder(folder.fd, entry.temporary);
+        entry.temporary.clear();
+    }
+    for (Entry& entry : files_) {
+        if (entry.kind != Entry::Kind::Remove || entry.digest.isEmpty()) continue;
+        Folder& folder = folders_[size_t(entry.folder)];
+        folder.changed = true;
+        if (!RemoveInFolder(folder.fd, entry.name) && errno != ENOENT)
+            failed(QStringLiteral("cannot remove %1: %2").arg(ShownPath(entry.path), qt_error_string(errno)));
+    }
+    SyncChangedFolders();
+    for (const Joined& joined : joined_)
+        if (joined.putInPlace && !joined.putInPlace(unplaced) && ok) {
+            error_ = joined.writer->ErrorString();
             ok = false;
         }
-    }
-    for (const Entry& entry : files_) {
-        QString why;
-        if (entry.kind == Entry::Kind::Remove && !RemoveFile(entry.path, &why) && ok) {
-            error_ = why;
-            ok = false;
-        }
-    }
     files_.clear();
     joined_.clear();
-    prepared_ = false;
+    Cancel(); // closes the folders
     return ok;
 }
 
 void FileSet::Cancel() {
-    for (Entry& entry : files_)
-        if (entry.writer) entry.writer->Cancel();
-    for (Entry& entry : files_)
-        entry.writer.reset();
+    for (Entry& entry : files_) {
+        if (entry.temporary.isEmpty() || entry.folder < 0) continue;
+        folders_[size_t(entry.folder)].changed = true;
+        RemoveInFolder(folders_[size_t(entry.folder)].fd, entry.temporary);
+    }
+    files_.clear();
+    for (Folder& folder : folders_)
+        ::close(folder.fd);
+    folders_.clear();
     prepared_ = false;
 }
 
 std::vector<FileSet::Prepared> FileSet::PreparedFiles() const {
     std::vector<Prepared> prepared;
     for (const Entry& entry : files_) {
-        if (entry.kind == Entry::Kind::Remove)
-            prepared.push_back({QFileInfo(entry.path).absoluteFilePath(), {}, {}});
-        else if (entry.writer && !entry.writer->TemporaryPath().isEmpty())
+        if (entry.kind == Entry::Kind::Remove) {
+            if (!entry.digest.isEmpty()) prepared.push_back({entry.target, {}, entry.digest});
+        } else if (!entry.temporary.isEmpty()) {
             prepared.push_back(
-                {entry.writer->TargetPath(), entry.writer->TemporaryPath(), entry.writer->Digest()});
+                {entry.target,
+                 folders_[size_t(entry.folder)].path + QLatin1Char('/') + QFile::decodeName(entry.temporary),
+                 entry.digest});
+        }
     }
-    for (const FileWriter* writer : joined_)
-        if (!writer->TemporaryPath().isEmpty())
-            prepared.push_back({writer->TargetPath(), writer->TemporaryPath(), writer->Digest()});
+    for (const Joined& joined : joined_)
+        if (!joined.writer->TemporaryPath().isEmpty())
+            prepared.push_back(
+                {joined.writer->TargetPath(), joined.writer->TemporaryPath(), joined.writer->Digest()});
     return prepared;
 }
 
@@ -472,34 +712,32 @@ void SyncFolderOf(const QString& path) {
     ::close(folderFd);
 }
 
-namespace {
-
-bool FailedTo(const char* what, const QString& path, QString* error) {
-    const QString why =
-        QStringLiteral("cannot %1 %2: %3").arg(QLatin1String(what), ShownPath(path), qt_error_string(errno));
-    NoteFailure(why);
-    if (error) *error = why;
-    return false;
-}
-
-} // namespace
-
-bool PutInPlace(const QString& temporary, const QString& target, QString* error) {
+bool RenameInFolder(int folderFd, const QByteArray& from, const QByteArray& to) {
     Announce("rename");
-    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0)
-        return FailedTo("write", target, error);
-    SyncFolderOf(target);
-    return true;
+    return ::renameat(folderFd, from.constData(), folderFd, to.constData()) == 0;
 }
 
-bool RemoveFile(const QString& path, QString* error) {
+bool RemoveInFolder(int folderFd, const QByteArray& name) {
     Announce("unlink");
-    if (::unlink(QFile::encodeName(path).constData()) != 0) {
-        if (errno == ENOENT) return true;
-        return FailedTo("remove", path, error);
+    return ::unlinkat(folderFd, name.constData(), 0) == 0;
+}
+
+void SyncFolderAt(int folderFd) {
+    SyncFolder(folderFd);
+}
+
+QByteArray DigestOfOpenFile(int fd) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray buffer(kCopyChunk, Qt::Uninitialized);
+    for (off_t at = 0;;) {
+        const ssize_t read = ::pread(fd, buffer.data(), size_t(buffer.size()), at);
+        if (read < 0 && errno == EINTR) continue;
+        if (read < 0) return {};
+        if (read == 0) break;
+        hash.addData(QByteArrayView(buffer.constData(), read));
+        at += read;
     }
-    SyncFolderOf(path);
-    return true;
+    return hash.result().toHex();
 }
 
 QByteArray TemporaryPrefixOf(const QByteArray& name) {
@@ -529,6 +767,10 @@ void RemoveLeftoverTemporaries(const QString& folder) {
     if (folderFd < 0) return;
     RemoveLeftovers(folderFd, folder, {}, false);
     ::close(folderFd);
+}
+
+void RemoveLeftoverTemporariesAt(int folderFd, const QSet<QByteArray>& keep, const QByteArray& prefix) {
+    RemoveLeftovers(folderFd, {}, prefix, false, keep);
 }
 
 // ---- Whole files ----------------------------------------------------------------------

@@ -24,7 +24,9 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDir>
+#include <QSet>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -115,13 +117,19 @@ class FileWriter {
 };
 
 // Several files that change together, all or none: each new content is
-// written whole beside its old file and flushed (FileWriter::Flush) before
-// any file is replaced, and removals come last. A failure while they are
-// prepared (a full disk, a source that cannot be read) leaves every file as
-// it was:
+// written whole beside its old file, under a temporary name, before any file
+// is replaced, and removals come last. A failure while they are prepared (a
+// full disk, a source that cannot be read) leaves every file as it was:
 //   data::FileSet files;
 //   files.Add(a, bytes); files.AddCopy(picture, b); files.Remove(c);
 //   if (!files.Commit()) -> files.ErrorString()
+// The disk is asked for as little waiting as the order allows: all the new
+// contents are written first, then their data synced one after another, and
+// each folder once for the names made in it; after the renames, each folder
+// once again. Only the folders are held open while the set lives (with a
+// shared lock, so that no writer takes the set's files for leftovers of a
+// killed run): a set of thousands of files (an import's pictures) keeps no
+// file open and, written with Write, none of their bytes in memory.
 // Files that change with rows of a database go through CommitWithFiles
 // (files_with_rows.h), which also holds across a cut.
 class FileSet {
@@ -137,16 +145,21 @@ class FileSet {
     void AddCopy(const QString& source, const QString& path);
     // The file at path goes (nothing when it is not there).
     void Remove(const QString& path);
+    // The file at path gets bytes, written beside it now (Add writes at
+    // Prepare); neither the bytes nor the file are kept. False, with every
+    // file of the set dropped as by a failed Prepare, when it cannot be.
+    bool Write(const QString& path, const QByteArray& bytes);
     // A writer prepared elsewhere (Open, writes and Flush done) whose file
-    // changes with the others; its Commit is left to its owner, which makes
-    // it after Commit here (an ini file's batch).
-    void Join(const FileWriter& prepared);
+    // changes with the others; Commit puts it in place after them through
+    // putInPlace (its owner's commit: an ini file's batch).
+    void Join(const FileWriter& prepared, std::function<bool(Unplaced)> putInPlace);
 
     bool IsEmpty() const { return files_.empty() && joined_.empty(); }
-    // Writes each new content beside its old file and flushes it; false on
-    // the first that fails, all of them dropped (ErrorString says which file
-    // and why, and a FailureWatch that lives is told). Nothing is replaced.
-    // Called again after more files were added, it writes only those.
+    // Writes each new content beside its old file and syncs it and the
+    // names to the disk; false on the first that fails, all of them dropped
+    // (ErrorString says which file and why, and a FailureWatch that lives is
+    // told). Nothing is replaced. Called again after more files were added,
+    // it writes only those.
     bool Prepare();
     // Prepares (when not done) and puts every new file in place, then
     // removes the files to go. False when a file could not be prepared (no
@@ -159,7 +172,8 @@ class FileSet {
 
     // What Prepare made: for each file, the file replaced and the temporary
     // file beside it with its digest, or for a file to go an empty
-    // temporary path. The joined writers' too.
+    // temporary path and the digest of the file that goes. The joined
+    // writers' too.
     struct Prepared {
         QString target, temporary;
         QByteArray digest;
@@ -167,16 +181,38 @@ class FileSet {
     std::vector<Prepared> PreparedFiles() const;
 
   private:
+    struct Folder {
+        QString path;
+        int fd = -1;
+        bool changed = false; // names made, renamed or removed since its last sync
+    };
     struct Entry {
+        enum class Kind { Bytes, Copy, Remove };
         QString path, source;
         QByteArray bytes;
-        enum class Kind { Bytes, Copy, Remove } kind;
-        std::unique_ptr<FileWriter> writer;
+        Kind kind = Kind::Bytes;
+        // Once written (a file to go: once looked at):
+        int folder = -1;      // in folders_
+        QString target;       // the file replaced, links followed
+        QByteArray name;      // its name in the folder
+        QByteArray temporary; // the new content's name beside it
+        QByteArray digest;    // SHA-256 (hex) of the new content, or of the file that goes
+        quint64 inode = 0;    // of the new content's file
+        bool written = false, synced = false;
+    };
+    struct Joined {
+        const FileWriter* writer;
+        std::function<bool(Unplaced)> putInPlace;
     };
     bool Fail(const QString& why);
+    bool WriteEntry(Entry& entry, QByteArrayView bytes);
+    bool LookAtRemoval(Entry& entry);
+    int HoldFolder(const QString& path, QString* why);
+    void SyncChangedFolders();
 
     std::vector<Entry> files_;
-    std::vector<const FileWriter*> joined_;
+    std::vector<Joined> joined_;
+    std::vector<Folder> folders_;
     bool prepared_ = false;
     QString error_;
 };
@@ -193,16 +229,27 @@ void SetFileCallHook(FileCallHook hook);
 // file system cannot sync a folder, its names are as safe as they get.
 void SyncFolderOf(const QString& path);
 
-// The second half of a commit made after a cut: puts a prepared file (the
-// temporary file a FileWriter flushed) in place of target, or removes a file
-// to go, syncing its folder. False (error says why) when it cannot.
-bool PutInPlace(const QString& temporary, const QString& target, QString* error = nullptr);
-bool RemoveFile(const QString& path, QString* error = nullptr);
+// The file writer's acts inside a folder its caller holds open (folderFd,
+// reached through no link), each announced to the test seam: a rename of
+// one name of the folder to another, the removal of a name (false, errno
+// set, when it fails), and the folder's sync.
+bool RenameInFolder(int folderFd, const QByteArray& from, const QByteArray& to);
+bool RemoveInFolder(int folderFd, const QByteArray& name);
+void SyncFolderAt(int folderFd);
+// The SHA-256 (hex) of what the open file fd holds, read from its start;
+// empty when it cannot be read.
+QByteArray DigestOfOpenFile(int fd);
 
 // Removes the temporary files that killed runs left in folder: those of
 // every file the file writer replaces there that no live writer holds. A
 // folder that is a link is left alone.
 void RemoveLeftoverTemporaries(const QString& folder);
+// The same in the folder open as folderFd (held by the caller, reached
+// through no link), but for the names in keep (files kept for the next
+// start). With a prefix, the files named that prefix and six letters or
+// digits instead (an earlier version's leftovers).
+void RemoveLeftoverTemporariesAt(int folderFd, const QSet<QByteArray>& keep = {},
+                                 const QByteArray& prefix = {});
 
 // The most bytes of a file's name (as the file system has it, encoded) that
 // go into its temporary file's name, which must stay within the 255 bytes a

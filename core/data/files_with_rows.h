@@ -1,18 +1,22 @@
 // Files that change together with rows of a database (a room's name in the
-// names file, its uploaded icon in every skin folder), all or none, also
-// across a kill or a power cut:
-// 1. the files' new contents are prepared: written whole and flushed beside
-//    their old files (data::FileSet::Prepare), which is all a full disk can
-//    stop;
+// names file, its uploaded icon in every skin folder, an import's pictures),
+// all or none, also across a kill or a power cut. Every such save goes the
+// one way of CommitWithFiles:
+// 1. the files' new contents are prepared: written whole beside their old
+//    files, their data and names synced (data::FileSet::Prepare), which is
+//    all a full disk can stop;
 // 2. the rows' own transaction records them in a table of its database
 //    (Prepared_File: the file, the temporary file beside it and the digest
-//    of its content), and commits, the database's folder synced after it
-//    (CommitBeforeFiles);
-// 3. the files are put in place (renames), and the record is cleared.
-// A start after a cut finishes what the commit decided (FinishCutOffFiles):
-// a prepared file whose record was committed is put in place, the record
-// cleared; a prepared file without one is dropped. So a start shows the rows
-// and their files both as they were or both as saved.
+//    of its content; for a file to go, the digest of the file that goes),
+//    and commits, the database's folder synced after it;
+// 3. the files are put in place (renames, then removals, each folder synced
+//    once), and the record of those put in place is cleared. One that cannot
+//    be put in place now (a rename refused) stays beside its place with its
+//    record, and the page says so.
+// A start finishes what the commits decided (FinishCutOffFiles): a prepared
+// file whose record was committed is put in place, the record cleared; a
+// prepared file without one is dropped. So a start shows the rows and their
+// files both as they were or both as saved.
 #pragma once
 
 #include "database.h"
@@ -26,56 +30,73 @@
 
 namespace data {
 
-// Runs write (a store's write, which joins this transaction of db), prepares
-// the files, records them and commits, then puts the files in place. False
-// (with a FailureWatch that lives told why) when the write, a file or the
-// commit failed: then no row and no file changed. Once the rows committed
-// it is true: a file that cannot be put in place then (a rename refused)
-// stays with its record for the next start (KeepForNextStart).
+// Runs write (a store's write, which joins this transaction of db), then
+// commits its rows with the files (CommitRowsWithFiles). False (with a
+// FailureWatch that lives told why) when the write, a file or the commit
+// failed: then no row and no file changed. Once the rows committed it is
+// true: a file that cannot be put in place then (a rename refused) stays
+// with its record for the next start, and the watches learn which and why
+// (NoteLeftForStart).
 bool CommitWithFiles(QSqlDatabase db, const std::function<bool()>& write, FileSet& files);
+// The same for rows already written in transaction (of db), which it
+// commits or, when a file cannot be prepared or recorded, leaves to roll
+// back. why, when given, gets the reason of a failure.
+bool CommitRowsWithFiles(Transaction& transaction, QSqlDatabase db, FileSet& files, QString* why = nullptr);
 
-// The steps of CommitWithFiles for a caller that prepares more than a
-// FileSet (the names file's batch, joined to it): inside db's open
-// transaction, records the prepared files (FileSet::PreparedFiles) as to be
-// put in place once it commits. False when it cannot (the transaction then
-// rolls back).
-bool RecordPreparedFiles(QSqlDatabase db, const std::vector<FileSet::Prepared>& files);
-// Commits transaction (of db), whose rows recorded prepared files, so that
-// the commit outlives a power cut before a file is put in place: SQLite
-// commits by removing its journal and does not sync the database's folder
-// after that, so a power cut could bring the journal back and roll the rows
-// back, while the files put in place after it are synced at once. The
-// folder is synced here (through the file writer's SyncFolderOf), after
-// these commits only: the program's other commits need not pay for it.
-// False (with the transaction's error) when the commit failed.
-bool CommitBeforeFiles(Transaction& transaction, const QSqlDatabase& db);
-// Once they are in place: clears their record. A failure is logged only
-// (the next start clears it).
-void ForgetPreparedFiles(QSqlDatabase db, const std::vector<FileSet::Prepared>& files);
+// A folder where saves of a database's rows write files (beside the ones
+// they replace) and, for some, remove files.
+struct SaveFolder {
+    QString path; // under the data root
+    // The files the saves remove from it, as a wildcard ("*.wav"); empty
+    // where no save removes a file.
+    QString removes;
+    // Leftovers of an earlier version's writer cleaned with the folder's own:
+    // the prefix of their names (followed by six letters or digits).
+    QByteArray oldLeftovers;
+};
+// The records of one database and the folders its saves write into.
+struct RecordedSaves {
+    QSqlDatabase db;
+    std::vector<SaveFolder> folders;
+};
 
-// After the commit, for the files that could not be put in place (a
-// rename refused): they stay with their record for the next start, which
-// puts them in place; each is logged and told to the failure watches
-// (NoteLeftForStart) with why.
-void KeepForNextStart(const std::vector<FileSet::Prepared>& files, const QString& why);
-
-// What a start found of saves a cut ended between their commit and their
-// files.
+// What a start found of saves whose files were not all put in place.
 struct CutOffFiles {
-    QStringList placed;   // files put in place (as ShownPath shows them)
-    QStringList problems; // records that could not be finished, and why
+    QStringList placed; // files put in place or removed (as ShownPath shows them)
+    // Files that still cannot be put in place (or removed), each with why:
+    // they stay with their record, and the next start tries again.
+    QStringList kept;
+    // Records that were not finished and are cleared with nothing touched,
+    // each with why: no file of the program's saves, or no longer the file
+    // that was saved.
+    QStringList cleared;
+    // kept and cleared, and a record that could not be read or cleared.
+    QStringList problems;
 };
 // At start, with the databases open for writing and before the files are
-// read: puts in place each prepared file whose record one of dbs holds (a
-// file to go is removed), in their order, clears the records, and then
-// removes the prepared files nobody recorded from folders. A record is
-// honoured only for a file that saves write: in one of folders (each a real
-// folder of the data root, reached through no link), no database or lock
-// file, its prepared file a plain file; any other record is cleared with
-// nothing touched, and named in problems.
-CutOffFiles FinishCutOffFiles(const std::vector<QSqlDatabase>& dbs, const QStringList& folders);
+// read: acts on each record of each database, in their order, and then
+// removes the prepared files nobody recorded from the folders. The data root
+// is opened once and every folder reached from it through real folders
+// only, held open; each file is looked at and acted on through its held
+// folder, never by a path looked at before. A record is honoured only for a
+// file that its database's saves write: in one of its folders, no database
+// or lock file, its prepared file a plain file of its own whose content is
+// what was saved; a file to go only in a folder whose saves remove that kind
+// of file, and only while it is the file that was saved (its digest). Any
+// other record is cleared with nothing touched. The folders of a database
+// that is not open, or whose records cannot be read, are not cleaned: what
+// they hold may be what its records put in place.
+CutOffFiles FinishCutOffFiles(const std::vector<RecordedSaves>& saves);
+// One database's records, its folders removing nothing.
 CutOffFiles FinishCutOffFiles(QSqlDatabase db, const QStringList& folders);
-// The text a start shows once when it could not finish some of them.
-QString CutOffSavesMessage(const QStringList& problems);
+// The text a start shows once for what it could not finish (empty when all
+// went): the first few lines of each kind and how many more.
+QString CutOffSavesMessage(const CutOffFiles& found);
+
+// Test seam: called between a record's checks and its act (a rename or a
+// removal) with the folder's descriptor and the file's name in it. Null
+// removes it.
+using StartActHook = void (*)(int folderFd, const QByteArray& name);
+void SetStartActHook(StartActHook hook);
 
 } // namespace data

@@ -158,58 +158,42 @@ DatabaseOpen OpenVideoDatabase() {
     return DatabaseOpen::Refused;
 }
 
-QStringList CutOffSaveFolders() {
-    QStringList folders{data::RootPath(QStringLiteral("Database/Config"))};
+std::vector<data::RecordedSaves> CutOffSaveFolders() {
+    std::vector<data::SaveFolder> panel{{data::RootPath(QStringLiteral("Database/Config")), {}, {}}};
     // Uploaded pictures (every skin's and the installer's icons), alarm
-    // sounds, voice messages, the playlist cache and the media library's
-    // pictures (Video/pic: thousands after an import, listed by name once).
+    // sounds, voice messages (a delete removes one) and the playlist cache
+    // (a zone's delete removes its files).
     for (int skin = 0; skin <= 9; ++skin)
         for (const char* icons :
              {"ByZone/Zone", "ByMacro/MacroButtons", "ByMacro/Security", "ByMacro/Appliance"})
-            folders << data::RootPath(QStringLiteral("ScreenPic%1/").arg(skin) + QLatin1String(icons));
-    for (const char* folder :
-         {"Database/My Icons/Rooms", "Database/My Icons/Macro buttons", "Database/My Icons/Security Alarm",
-          "wav", "Message", "Melvane Cache", "Video/pic"})
-        folders << data::RootPath(QLatin1String(folder));
-    return folders;
+            panel.push_back(
+                {data::RootPath(QStringLiteral("ScreenPic%1/").arg(skin) + QLatin1String(icons)), {}, {}});
+    for (const char* folder : {"Database/My Icons/Rooms", "Database/My Icons/Macro buttons",
+                               "Database/My Icons/Security Alarm", "wav"})
+        panel.push_back({data::RootPath(QLatin1String(folder)), {}, {}});
+    panel.push_back({data::RootPath(QStringLiteral("Message")), QStringLiteral("*.wav"), {}});
+    panel.push_back({data::RootPath(QStringLiteral("Melvane Cache")), QStringLiteral("*.txt"), {}});
+    // The media library's pictures (Video/pic: thousands after an import),
+    // where imports of earlier versions wrote each picture as
+    // ".picture-XXXXXX" and renamed it: one cut off left it there.
+    const std::vector<data::SaveFolder> media{
+        {data::RootPath(QStringLiteral("Video/pic")), {}, QByteArrayLiteral(".picture-")}};
+    return {{data::SharedDatabase.PanelConnection(), panel}, {data::SharedDatabase.MediaConnection(), media}};
 }
-
-namespace {
-
-// Imports of earlier versions wrote each picture as ".picture-XXXXXX" in
-// Video/pic and renamed it: one cut off left it there, and no save of today
-// names or cleans such a file. Only a real folder of the data root is
-// looked at, and only plain files go.
-void RemoveOldImportLeftovers() {
-    const QString video = data::RootPath(QStringLiteral("Video"));
-    const QString pictures = video + QStringLiteral("/pic");
-    for (const QString& folder : {video, pictures}) {
-        const QFileInfo info(folder);
-        if (info.isSymLink() || !info.isDir()) return;
-    }
-    const QFileInfoList found = QDir(pictures).entryInfoList(
-        {QStringLiteral(".picture-??????")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::System);
-    for (const QFileInfo& leftover : found)
-        if (!leftover.isSymLink() && leftover.isFile()) QFile::remove(leftover.absoluteFilePath());
-}
-
-} // namespace
 
 data::CutOffFiles FinishCutOffSaves() {
     const data::UnwatchedStep startUp; // what cannot be finished is said here
     // Both databases' records are finished before the folders are cleaned
     // of what no record names: a picture a committed import prepared in
     // Video/pic is put in place from the media database's record, not
-    // taken for a leftover.
-    const data::CutOffFiles found = data::FinishCutOffFiles(
-        {data::SharedDatabase.PanelConnection(), data::SharedDatabase.MediaConnection()},
-        CutOffSaveFolders());
-    RemoveOldImportLeftovers();
+    // taken for a leftover; and a database that is not open leaves its
+    // folders as they are.
+    const data::CutOffFiles found = data::FinishCutOffFiles(CutOffSaveFolders());
     if (!found.placed.isEmpty()) {
         LanguageFiles.TextIni.Reload();
         LanguageFiles.NamesIni.Reload();
     }
-    if (!found.problems.isEmpty()) ui::ShowError(data::CutOffSavesMessage(found.problems));
+    if (!found.problems.isEmpty()) ui::ShowError(data::CutOffSavesMessage(found));
     return found;
 }
 

@@ -51,20 +51,22 @@ QString MissingDatabaseMessage(const QString& path, const QString& why, data::Re
 // goes on without it (Refused).
 DatabaseOpen OpenVideoDatabase();
 
-// Finishes the saves a cut (a kill, a power cut) ended between their rows'
-// commit and their files (data::FinishCutOffFiles, on both databases, then
-// the folders): what a committed save prepared is put in place, what an
-// uncommitted one prepared in the folders of CutOffSaveFolders goes. A
-// record naming any other file (a database, a file behind a link, one
-// outside those folders) is cleared with nothing touched. What could not be
-// finished is said once in an error box. The names and texts are read again
-// when a file was put in place. Run once the data root is locked, before
-// anything else is written.
+// Finishes the saves a cut (a kill, a power cut) or a refused rename left
+// between their rows' commit and their files (data::FinishCutOffFiles, on
+// both databases, then the folders): what a committed save prepared is put
+// in place, what an uncommitted one prepared in the folders of
+// CutOffSaveFolders goes, and a file that still cannot be put in place stays
+// with its record for the next start. A record naming any other file (a
+// database, a file behind a link, one outside those folders) is cleared with
+// nothing touched. What could not be finished is said once in an error box.
+// The names and texts are read again when a file was put in place. Run once
+// the data root is locked, before anything else is written.
 data::CutOffFiles FinishCutOffSaves();
-// The folders where saves prepare files beside the ones they replace: the
-// names files', the skins' and installer's icons, the alarm sounds', the
-// voice messages', the playlist cache's and the media library's pictures.
-QStringList CutOffSaveFolders();
+// The folders where saves prepare files beside the ones they replace, by
+// the database that records them: the panel's (the names files', the skins'
+// and installer's icons, the alarm sounds', the voice messages' and the
+// playlist cache's) and the media library's (its pictures).
+std::vector<data::RecordedSaves> CutOffSaveFolders();
 
 // The data root's instance lock (tessaro.lock): taken, held by another copy of
 // the program, or not possible because the lock file cannot be created.

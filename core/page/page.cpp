@@ -143,11 +143,19 @@ QString Page::SaveFailedLine() const {
 }
 
 QString Page::SavedForNextStartLine(const QStringList& files, const QString& reason) const {
-    return WithFailureReason(Context()
-                                 .Text(QStringLiteral("Public"), QStringLiteral("SavedForNextStart"),
-                                       QStringLiteral("Saved; %1 is put in place at the next start."))
-                                 .arg(files.join(QStringLiteral(", "))),
-                             reason);
+    const QString line =
+        WithFailureReason(Context()
+                              .Text(QStringLiteral("Public"), QStringLiteral("SavedForNextStart"),
+                                    QStringLiteral("Saved; %1 is put in place at the next start."))
+                              .arg(files.join(QStringLiteral(", "))),
+                          reason);
+    // What to do: the file waits beside its place until a start can put it
+    // there.
+    return line + QStringLiteral("\n") +
+           Context().Text(
+               QStringLiteral("Public"), QStringLiteral("SavedForNextStartHelp"),
+               QStringLiteral("Until then the panel shows the file as it was. Mend what refused it "
+                              "(the reason above), then restart the panel."));
 }
 
 QString Page::DeleteFailedLine() const {

@@ -149,7 +149,9 @@ class Page : public QDialog {
     // The box after a write that stored its rows but could not put files in
     // place (a rename refused), which the next start does: [Public]
     // SavedForNextStart ("Saved; <files> is put in place at the next
-    // start.") with the reason.
+    // start.") with the reason, and [Public] SavedForNextStartHelp, what to
+    // do ("... Mend what refused it (the reason above), then restart the
+    // panel.").
     QString SavedForNextStartLine(const QStringList& files, const QString& reason) const;
     QString DeleteFailedLine() const;
     QString FailedLine() const;

@@ -54,28 +54,18 @@ bool PageContext::SaveWithNames(const std::function<bool()>& write, const std::v
         qCWarning(lcPage) << "the names file could not be written";
         return false;
     }
+    // One way with the files of the save (data::CommitRowsWithFiles): what
+    // cannot be put in place once the rows are stored (a rename refused)
+    // stays with its record, and the next start puts it in place.
     data::FileSet none;
     data::FileSet& set = files ? *files : none;
-    if (!set.Prepare()) {
-        qCWarning(lcPage).noquote() << "a file saved with the names could not be written:"
-                                    << set.ErrorString();
-        return false;
-    }
-    set.Join(*LanguageFiles.NamesIni.PreparedWriter());
-    const std::vector<data::FileSet::Prepared> prepared = set.PreparedFiles();
-    if (!data::RecordPreparedFiles(db, prepared) || !data::CommitBeforeFiles(transaction, db)) {
-        set.Cancel();
+    set.Join(*LanguageFiles.NamesIni.PreparedWriter(),
+             [&batch](data::Unplaced unplaced) { return batch.commit(unplaced); });
+    QString why;
+    if (!data::CommitRowsWithFiles(transaction, db, set, &why)) {
+        qCWarning(lcPage).noquote() << "the names and files of the save could not be stored:" << why;
         return false; // the names' new text is dropped with the batch
     }
-    // The rows are stored: what cannot be put in place now (a rename
-    // refused) stays with its record, and the next start puts it in place.
-    const data::FailureWatch placing(data::FailureWatch::Role::ListensOnly); // why one is not
-    const bool filesPlaced = set.Commit(data::Unplaced::KeptForStart);
-    const bool namesPlaced = batch.commit(data::Unplaced::KeptForStart);
-    if (filesPlaced && namesPlaced)
-        data::ForgetPreparedFiles(db, prepared);
-    else
-        data::KeepForNextStart(prepared, placing.Reason());
     return true;
 }
 

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSet>
@@ -25,7 +26,6 @@
 #include <optional>
 #include <set>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -372,14 +372,13 @@ struct VideoImporter::Impl {
     std::vector<Picture> pictures;
     QString pictureFolder;
     PictureStore store;
-    // The pictures new to the folder, written whole beside their names and
-    // put in place only once the rows that name them are committed (with a
-    // record of them in the same commit, which a start after a cut
-    // finishes): the library never names a picture that is not there, and
-    // an import undone leaves none of them.
+    // The pictures new to the folder, each written beside its name as the
+    // import comes to it (neither its bytes nor its file are kept), synced
+    // together before the commit and put in place only once the rows that
+    // name them are committed (with a record of them in the same commit,
+    // which a start after a cut finishes): the library never names a
+    // picture that is not there, and an import undone leaves none of them.
     data::FileSet files;
-    int freshPictures = 0;
-    int maxFreshPictures = 0; // what the open-file limit allows (FileDescriptors)
     // What a video folder holds, read once when the walk first files into it
     // (nothing to read for a folder this import made): its videos' names as
     // the library compares them, and whether its marker row was made sure of.
@@ -478,47 +477,22 @@ struct VideoImporter::Impl {
     // cancelled (a Close during its last step too), when it failed, or when
     // its changes cannot be saved (a full disk). Then none of its rows stay,
     // nor a picture it copied, and its counts are 0. Stored, its pictures
-    // are recorded in its commit and then put in place.
+    // are recorded in its commit and then put in place; one that cannot be
+    // put in place then (a rename refused) stays with its record, and the
+    // next start puts it there (data::CommitRowsWithFiles).
     void Finish() {
         if (!transaction) return;
         if (!Stop()) {
-            const std::vector<data::FileSet::Prepared> prepared = files.PreparedFiles();
-            const data::FailureWatch watch(data::FailureWatch::Role::ListensOnly);
-            if (!data::RecordPreparedFiles(db, prepared)) {
-                report.Failure =
-                    QStringLiteral("the changes cannot be saved: the pictures cannot be recorded: ") +
-                    watch.Reason();
-            } else if (!data::CommitBeforeFiles(*transaction, db)) {
-                // The commit's own error, before a rollback can replace it.
-                report.Failure = QStringLiteral("the changes cannot be saved: ") + transaction->error();
-            } else {
+            QString why;
+            if (data::CommitRowsWithFiles(*transaction, db, files, &why)) {
                 transaction.reset();
-                if (files.Commit())
-                    data::ForgetPreparedFiles(db, prepared);
-                else // the record stays: the next start puts them in place
-                    report.Problems << QStringLiteral("the pictures were not all put in place yet: ") +
-                                           files.ErrorString();
                 return;
             }
+            report.Failure = QStringLiteral("the changes cannot be saved: ") + why;
         }
         transaction.reset(); // rolls back
         files.Cancel();
         report.Folders = report.Videos = report.Pictures = 0;
-    }
-
-    // Each picture prepared holds its file and its folder open until the
-    // commit: the soft limit of open files is raised to the hard one for the
-    // import (and restored after it), and the pictures it allows are
-    // counted, so that an import of more fails at once with its reason
-    // instead of at some file with "too many open files".
-    static int OpenFiles() {
-        QDir fds(QStringLiteral("/proc/self/fd"));
-        return int(fds.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
-    }
-    void AllowFreshPictures(rlim_t limit) {
-        constexpr int kSpare = 64; // the program's own files meanwhile
-        const rlim_t inUse = rlim_t(OpenFiles() + kSpare);
-        maxFreshPictures = limit > inUse ? int(std::min<rlim_t>((limit - inUse) / 2, 1 << 30)) : 0;
     }
 
     // The folders on a level, read on first use. A level that cannot be read
@@ -724,15 +698,7 @@ struct VideoImporter::Impl {
     // Writes a picture new to the folder beside its name; false when it
     // cannot be (the import fails: its pictures are all written or none).
     bool PreparePicture(const PictureStore::Place& place) {
-        if (++freshPictures > maxFreshPictures) {
-            report.Failure =
-                QStringLiteral("more than %1 new pictures for one import (the limit of open files); "
-                               "please import fewer folders at a time")
-                    .arg(maxFreshPictures);
-            return false;
-        }
-        files.Add(pictureFolder + QLatin1Char('/') + place.name, place.bytes);
-        if (files.Prepare()) return true;
+        if (files.Write(pictureFolder + QLatin1Char('/') + place.name, place.bytes)) return true;
         report.Failure = QStringLiteral("the pictures cannot be copied: ") + files.ErrorString();
         return false;
     }
@@ -743,6 +709,13 @@ struct VideoImporter::Impl {
             Progress(p.shared);
             const QString ext = QFileInfo(p.path).suffix().toLower();
             if (ext != QLatin1String("jpg") && ext != QLatin1String("jpeg")) continue;
+            // A picture that cannot be read is skipped with its reason.
+            if (QFile file(p.path); !file.open(QIODevice::ReadOnly)) {
+                report.Problems << Printable(p.shared) + QStringLiteral(": cannot be read (") +
+                                       file.errorString() + QStringLiteral("); skipped");
+                ++report.Skipped;
+                continue;
+            }
             const PictureShape shape = ShapeOf(p.path);
             if (shape == PictureShape::Unreadable) {
                 report.Problems << Printable(p.shared) + QStringLiteral(": not a readable JPEG picture");
@@ -860,23 +833,6 @@ ImportReport VideoImporter::Run(const MountedShare& local, const QString& share,
     phase.start();
     impl.Walk(root, rootPath, share, 0, target.FolderID, target.Level);
     const qint64 walked = phase.restart();
-    // Each picture prepared holds files open until the commit: the soft
-    // limit of open files is raised to the hard one for the import.
-    rlimit openFiles{};
-    const bool limitKnown = ::getrlimit(RLIMIT_NOFILE, &openFiles) == 0;
-    const rlim_t softLimit = openFiles.rlim_cur;
-    if (limitKnown && openFiles.rlim_cur < openFiles.rlim_max) {
-        openFiles.rlim_cur = openFiles.rlim_max;
-        if (::setrlimit(RLIMIT_NOFILE, &openFiles) != 0) openFiles.rlim_cur = softLimit;
-    }
-    const auto restoreLimit = qScopeGuard([&] { // once the prepared files are closed
-        if (openFiles.rlim_cur == softLimit) return;
-        openFiles.rlim_cur = softLimit;
-        ::setrlimit(RLIMIT_NOFILE, &openFiles);
-    });
-    impl.AllowFreshPictures(!limitKnown                           ? rlim_t(1024)
-                            : openFiles.rlim_cur == RLIM_INFINITY ? rlim_t(1) << 30
-                                                                  : openFiles.rlim_cur);
     impl.AssignPictures();
     const qint64 pictures = phase.restart();
     impl.Finish();

@@ -67,9 +67,10 @@ bool PictureStore::IsNameOf(const QString& stored, const QString& name, const QS
 bool PictureStore::Holds(const QString& name, const QByteArray& bytes, const QByteArray& digest) {
     const auto it = stored_.find(name);
     if (it == stored_.end() || it->size != bytes.size()) return false;
-    // A name Find gave a picture not written yet holds that picture.
+    // A name Find gave a picture not in place yet holds that picture (its
+    // digest tells: the bytes went to their writer).
     if (const auto reserved = reserved_.constFind(name); reserved != reserved_.cend())
-        return *reserved == bytes;
+        return *reserved == digest;
     const QString path = folder_ + QLatin1Char('/') + name;
     if (it->digest.isEmpty()) {
         QFile file(path);
@@ -153,7 +154,7 @@ std::optional<PictureStore::Place> PictureStore::Find(const QString& source, QSt
             continue;
         }
         Add(next, found->bytes.size(), found->digest);
-        reserved_.insert(next, found->bytes);
+        reserved_.insert(next, found->digest);
         return Place{next, std::move(found->bytes), true};
     }
 }

@@ -83,7 +83,7 @@ class PictureStore {
     QHash<QString, Stored> stored_;
     QHash<qint64, QStringList> bySize_;   // the stored names of each size
     QHash<QString, int> firstFree_;       // picture name -> no lower number is free
-    QHash<QString, QByteArray> reserved_; // names Find gave fresh pictures, with their bytes
+    QHash<QString, QByteArray> reserved_; // names Find gave fresh pictures, with their digests
     QStringList created_;
 };
 

@@ -335,9 +335,13 @@ INSTANTIATE_TEST_SUITE_P(Actions, FilesOfOneAction, testing::ValuesIn(kActions),
 
 // The rows committed, a file's rename refused (a folder stands in its place
 // by then): the page says the save is stored and the file is put in place at
-// the next start (it said "The save failed" and dropped the prepared file,
-// so that the rows stayed new and the file old for good), and the next
-// start puts it there.
+// the next start, and what to do (it said "The save failed" and dropped the
+// prepared file, so that the rows stayed new and the file old for good).
+// The cause is still there at the next start (the user restarts first, as
+// one would): that start says which file cannot be put in place and why,
+// and keeps it with its record (it cleared the record and its clean removed
+// the prepared file); once the cause is gone, the start after puts it there.
+// For each action's first file, and the names file of the sensor's save.
 namespace {
 QString blockedAtRename;
 void BlockAtRename(const char* call, int) {
@@ -347,33 +351,59 @@ void BlockAtRename(const char* call, int) {
 }
 } // namespace
 
-TEST_F(FilesTogether, AFileNotPutInPlaceAfterTheCommitIsSaidAndPutThereByTheNextStart) {
-    const Action& sound = kActions[4];
-    ASSERT_STREQ(sound.name, "SensorAddedWithItsAlarmSound");
-    for (const char* blocked : {"wav/bell.wav", kNames}) {
-        SCOPED_TRACE(blocked);
-        sound.scene(*this);
-        page::Page* page = sound.open(*this);
+TEST_P(FilesOfOneAction, AFileNotPutInPlaceAfterTheCommitStaysUntilAStartCanPutItThere) {
+    const Action& action = GetParam();
+    QStringList blockedFiles{action.files.first()};
+    if (std::string(action.name) == "SensorAddedWithItsAlarmSound") blockedFiles << kNames;
+    for (const QString& blocked : blockedFiles) {
+        SCOPED_TRACE(blocked.toStdString());
+        action.scene(*this);
+        page::Page* page = action.open(*this);
         ASSERT_TRUE(page);
         notifier.texts.clear();
         blockedAtRename = Path(blocked);
         data::SetFileCallHook(&BlockAtRename);
-        sound.touch(*page);
+        action.touch(*page);
         data::SetFileCallHook(nullptr);
         ASSERT_TRUE(blockedAtRename.isEmpty()) << "no file was put in place";
         const QString said = notifier.texts.join('\n') + page->memo->toPlainText();
         EXPECT_TRUE(said.contains(
             QStringLiteral("Saved; %1 is put in place at the next start: cannot write %1: ").arg(blocked)))
             << said.toStdString();
+        EXPECT_TRUE(said.contains("then restart the panel")) << "what to do: " << said.toStdString();
         EXPECT_FALSE(said.contains("failed")) << said.toStdString();
 
-        // Whatever refused the rename is gone by the next start.
+        // The next start, with the cause still there.
+        notifier.texts.clear();
+        const data::CutOffFiles second = home::FinishCutOffSaves();
+        EXPECT_EQ(second.kept.size(), 1) << second.problems.join('\n').toStdString();
+        EXPECT_TRUE(second.kept.join('\n').startsWith(blocked + " cannot be put in place yet: cannot write " +
+                                                      blocked + ": "))
+            << second.kept.join('\n').toStdString();
+        EXPECT_TRUE(second.cleared.isEmpty()) << second.cleared.join('\n').toStdString();
+        const QString box = notifier.texts.join('\n');
+        EXPECT_TRUE(box.contains("not in place yet") && box.contains(blocked)) << box.toStdString();
+        EXPECT_FALSE(box.contains("cut off by a stop")) << box.toStdString();
+        EXPECT_EQ(QDir(QFileInfo(Path(blocked)).absolutePath())
+                      .entryList({"." + QFileInfo(blocked).fileName() + ".tessaro-save-*"},
+                                 QDir::Files | QDir::Hidden)
+                      .size(),
+                  1)
+            << "the prepared file was removed";
+
+        // The cause is gone by the start after.
         ASSERT_TRUE(QDir().rmdir(Path(blocked)));
-        const data::CutOffFiles found = home::FinishCutOffSaves();
-        EXPECT_TRUE(found.problems.isEmpty()) << found.problems.join('\n').toStdString();
-        EXPECT_EQ(ReadFile("wav/bell.wav"), ReadFile("in/bell.wav"));
-        sound.stored(*this);
-        EXPECT_TRUE(ReadFile(kNames).contains("Back door"));
+        const data::CutOffFiles third = home::FinishCutOffSaves();
+        EXPECT_TRUE(third.problems.isEmpty()) << third.problems.join('\n').toStdString();
+        EXPECT_TRUE(third.placed.contains(blocked)) << third.placed.join(' ').toStdString();
+        for (const auto& [target, source] : action.copies)
+            EXPECT_EQ(ReadFile(target), ReadFile(source)) << target.toStdString();
+        action.stored(*this);
+        for (const auto& [file, bytes] : Files())
+            EXPECT_FALSE(file.contains(".tessaro-save-")) << "left: " << file.toStdString();
+        EXPECT_EQ(Rows("Prepared_File", {"ID"}), QStringList());
+        EXPECT_EQ(MediaRows("Prepared_File", {"ID"}), QStringList());
+        if (std::string(action.name) != "SensorAddedWithItsAlarmSound") continue;
         // The sensor and its names go before the next round.
         Sql("delete from Address_Sensor_Of_Room where RoomID = 2 and ID = 3");
         const support::TestsOwnWrite own;

@@ -259,7 +259,9 @@ TEST_F(FilesWithRows, ACommitIsOnTheDiskBeforeItsFilesArePutInPlace) {
     EXPECT_GT(filesKeptNew, 0);
 }
 
-// What a cut left between a commit and its files, as a start finds it.
+// What a cut left between a commit and its files, as a start finds it. A
+// file to go is removed only where saves remove such files, and only while
+// it is the file the save deleted.
 TEST_F(FilesWithRows, AStartFinishesWhatACommittedSavePreparedAndDropsTheRest) {
     const auto digest = [](const QByteArray& bytes) {
         return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
@@ -268,26 +270,35 @@ TEST_F(FilesWithRows, AStartFinishesWhatACommittedSavePreparedAndDropsTheRest) {
         const char* name;
         const char* file;      // the recorded file (relative to the data root)
         const char* temporary; // the recorded temporary file's name ("" for a file to go)
-        bool temporaryThere;   // the prepared file is there
-        bool digestMatches;
-        bool recorded;       // false: a prepared file nobody recorded
-        const char* content; // the file afterwards
-        const char* problem; // what the start says ("": nothing)
+        bool temporaryThere;   // the prepared file ("new") is there
+        const char* digestOf;  // what the recorded digest is of
+        bool recorded;         // false: a prepared file nobody recorded
+        const char* removes;   // the files the folder's saves remove
+        const char* content;   // the file afterwards
+        const char* problem;   // what the start says ("": nothing)
     };
     const Case cases[] = {
         {"a committed save's file is put in place", "ScreenPic0/Kitchen.jpg",
-         ".Kitchen.jpg.tessaro-save-Abc123", true, true, true, "new", ""},
+         ".Kitchen.jpg.tessaro-save-Abc123", true, "new", true, "", "new", ""},
         {"one already in place before the cut", "ScreenPic0/Kitchen.jpg", ".Kitchen.jpg.tessaro-save-Abc123",
-         false, true, true, "old picture", ""},
+         false, "new", true, "", "old picture", ""},
         {"a prepared file that is not what was saved", "ScreenPic0/Kitchen.jpg",
-         ".Kitchen.jpg.tessaro-save-Abc123", true, false, true, "old picture", "is not what was saved"},
+         ".Kitchen.jpg.tessaro-save-Abc123", true, "other", true, "", "old picture", "is not what was saved"},
         {"a prepared file nobody recorded", "ScreenPic0/Kitchen.jpg", ".Kitchen.jpg.tessaro-save-Abc123",
-         true, true, false, "old picture", ""},
-        {"a file to go", "ScreenPic0/Kitchen.jpg", "", false, true, true, "<missing>", ""},
+         true, "new", false, "", "old picture", ""},
+        {"a file to go", "ScreenPic0/Kitchen.jpg", "", false, "old picture", true, "*.jpg", "<missing>", ""},
+        {"a file to go that is no longer the one deleted", "ScreenPic0/Kitchen.jpg", "", false, "other", true,
+         "*.jpg", "old picture", "no longer the file that was deleted"},
+        {"a file to go whose record says not which", "ScreenPic0/Kitchen.jpg", "", false, "", true, "*.jpg",
+         "old picture", "does not say which file was deleted"},
+        {"a file to go where saves remove none", "ScreenPic0/Kitchen.jpg", "", false, "old picture", true, "",
+         "old picture", "is no file that saves remove"},
+        {"a file to go of a kind saves do not remove", "ScreenPic0/Kitchen.jpg", "", false, "old picture",
+         true, "*.wav", "old picture", "is no file that saves remove"},
         {"a record of a file outside the data root", "../outside.jpg", ".outside.jpg.tessaro-save-Abc123",
-         true, true, true, "old picture", "lies outside the data root"},
+         true, "new", true, "", "old picture", "lies outside the data root"},
         {"a record whose temporary file is another file's", "ScreenPic0/Kitchen.jpg",
-         ".English.ini.tessaro-save-Abc123", true, true, true, "old picture", "is no prepared file of"},
+         ".English.ini.tessaro-save-Abc123", true, "new", true, "", "old picture", "is no prepared file of"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -297,15 +308,14 @@ TEST_F(FilesWithRows, AStartFinishesWhatACommittedSavePreparedAndDropsTheRest) {
         const QString temporary = folder + '/' + c.temporary;
         if (c.temporaryThere) Write(temporary, "new");
         if (c.recorded) {
-            data::Transaction transaction(db);
-            ASSERT_TRUE(data::RecordPreparedFiles(
-                db, {{Path(c.file), *c.temporary ? temporary : QString(),
-                      (c.digestMatches ? digest("new") : digest("other")).toLatin1()}}));
-            if (std::string(c.file).starts_with("..")) // as a foreign record has it
-                Exec("update Prepared_File set FilePath=?", {QString::fromLatin1(c.file)});
-            ASSERT_TRUE(transaction.commit());
+            Exec("create table Prepared_File(ID integer primary key, FilePath text not null, TempName text "
+                 "not null, Digest text not null)");
+            Exec("insert into Prepared_File(FilePath, TempName, Digest) values(?, ?, ?)",
+                 {QString::fromLatin1(c.file), QString::fromLatin1(c.temporary),
+                  *c.digestOf ? digest(c.digestOf) : QString("")});
         }
-        const data::CutOffFiles found = data::FinishCutOffFiles(db, {Path("ScreenPic0")});
+        const data::CutOffFiles found =
+            data::FinishCutOffFiles({{db, {{Path("ScreenPic0"), QString::fromLatin1(c.removes), {}}}}});
         EXPECT_EQ(Read(Path("ScreenPic0/Kitchen.jpg")), c.content);
         EXPECT_EQ(found.problems.join(' ').contains(c.problem), true)
             << found.problems.join(' ').toStdString();

@@ -20,12 +20,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <cstring>
 #include <functional>
 #include <map>
 
 namespace {
+
+int* syncsSeen = nullptr;
 
 constexpr char kRecordTable[] =
     "create table if not exists Prepared_File(ID integer primary key, FilePath text "
@@ -77,13 +81,15 @@ class CutOffSaves : public support::Harness {
 
 TEST_F(CutOffSaves, RecordsOfFilesNoSaveWritesAreClearedWithNothingTouched) {
     const QString outsideFile = QDir(root).relativeFilePath(outside.filePath("canary.txt"));
+    constexpr char kPanelOnly[] = "is no file that saves write";
     struct Case {
         const char* name;
         QString file;          // the recorded file, relative to the data root
         const char* temporary; // the recorded prepared file ("": a file to go)
-        QByteArray digestOf;   // what the recorded digest is of
+        QByteArray digestOf;   // what the recorded digest is of ("": none)
         std::function<void(CutOffSaves&)> scene;
-        const char* problem; // in the box
+        const char* problem;      // in the box, for a record of the panel database
+        const char* mediaProblem; // for one of the media database (null: the same)
     };
     const std::vector<Case> cases = {
         {"the panel database to go",
@@ -91,27 +97,84 @@ TEST_F(CutOffSaves, RecordsOfFilesNoSaveWritesAreClearedWithNothingTouched) {
          "",
          "",
          {},
-         "Database/DB.db is no file that saves write"},
-        {"the media database to go", "Database/Video/Video.db", "", "", {}, "is no file that saves write"},
-        {"the panel database's journal to go",
-         "Database/DB.db-journal",
+         "Database/DB.db is no file that saves write",
+         nullptr},
+        {"the media database to go", "Database/Video/Video.db", "", "", {}, kPanelOnly, nullptr},
+        {"the panel database's journal to go", "Database/DB.db-journal", "", "", {}, kPanelOnly, nullptr},
+        {"the lock file to go",
+         "tessaro.lock",
          "",
          "",
          {},
-         "is no file that saves write"},
-        {"the lock file to go", "tessaro.lock", "", "", {}, "tessaro.lock is no file that saves write"},
-        {"a photo to go", "Photos/02 Noon.jpg", "", "", {}, "Photos/02 Noon.jpg is no file that saves write"},
+         "tessaro.lock is no file that saves write",
+         nullptr},
+        {"a photo to go",
+         "Photos/02 Noon.jpg",
+         "",
+         "",
+         {},
+         "Photos/02 Noon.jpg is no file that saves write",
+         nullptr},
         {"a photo replaced",
          "Photos/02 Noon.jpg",
          ".02 Noon.jpg.tessaro-save-Abc123",
          "new noon",
          {},
-         "is no file that saves write"},
-        {"a file to go in a save folder that links outside", "Message/canary.txt", "", "",
-         [](CutOffSaves& t) { t.LinkToOutside("Message", t.outside.path()); }, "reached through a link"},
+         kPanelOnly,
+         nullptr},
+        // Files no save removes, each recorded to go with its very content.
+        {"the names file to go",
+         "Database/Config/English.ini",
+         "",
+         "[DBRoom]\n00001=Hall\n",
+         {},
+         "Database/Config/English.ini is no file that saves remove",
+         kPanelOnly},
+        {"a skin's room icon to go",
+         "ScreenPic0/ByZone/Zone/Hall.jpg",
+         "",
+         "hall icon",
+         {},
+         "ScreenPic0/ByZone/Zone/Hall.jpg is no file that saves remove",
+         kPanelOnly},
+        {"an installer's icon to go",
+         "Database/My Icons/Rooms/Hall.jpg",
+         "",
+         "my hall icon",
+         {},
+         "is no file that saves remove",
+         kPanelOnly},
+        {"a video's cover to go",
+         "Video/pic/cover.jpg",
+         "",
+         "cover",
+         {},
+         kPanelOnly,
+         "Video/pic/cover.jpg is no file that saves remove"},
+        {"a voice message of another kind to go",
+         "Message/notes.txt",
+         "",
+         "notes",
+         {},
+         "Message/notes.txt is no file that saves remove",
+         kPanelOnly},
+        {"a voice message to go whose record says not which",
+         "Message/20120305.wav",
+         "",
+         "",
+         {},
+         "does not say which file was deleted",
+         kPanelOnly},
+        {"a file to go in a save folder that links outside", "Message/canary.wav", "", "canary",
+         [](CutOffSaves& t) { t.LinkToOutside("Message", t.outside.path()); }, "reached through a link",
+         kPanelOnly},
         {"a file replaced in a save folder reached through a link", "Database/My Icons/Rooms/canary.txt",
          ".canary.txt.tessaro-save-Abc123", "prepared outside",
          [](CutOffSaves& t) { t.LinkToOutside("Database/My Icons", t.outside.path()); },
+         "reached through a link", kPanelOnly},
+        {"a picture replaced in a picture folder that links outside", "Video/pic/canary.txt",
+         ".canary.txt.tessaro-save-Abc123", "prepared outside",
+         [](CutOffSaves& t) { t.LinkToOutside("Video/pic", t.outside.path()); }, kPanelOnly,
          "reached through a link"},
         {"a prepared names file that is a link out of the root", "Database/Config/English.ini",
          ".English.ini.tessaro-save-Abc123", "canary",
@@ -119,8 +182,30 @@ TEST_F(CutOffSaves, RecordsOfFilesNoSaveWritesAreClearedWithNothingTouched) {
              ASSERT_TRUE(QFile::link(t.outside.filePath("canary.txt"),
                                      t.Path("Database/Config/.English.ini.tessaro-save-Abc123")));
          },
-         "no plain file"},
-        {"a file outside the data root to go", outsideFile, "", "", {}, "lies outside the data root"},
+         "no plain file", kPanelOnly},
+        {"a file outside the data root to go",
+         outsideFile,
+         "",
+         "",
+         {},
+         "lies outside the data root",
+         nullptr},
+        // Names no save records, said whole and plainly.
+        {"an empty name", "", "", "", {}, "(an empty name) is no file name", nullptr},
+        {"a name with a line break",
+         "Database/Config/English.ini\nx",
+         "",
+         "",
+         {},
+         "Database/Config/English.ini\\nx is no file that saves remove",
+         kPanelOnly},
+        {"a name with a NUL",
+         QString("Database/Config/English.ini") + QChar(0) + "x",
+         "",
+         "",
+         {},
+         "Database/Config/English.ini\\0x is no file name",
+         nullptr},
     };
     for (const char* db : {"panel", "media"}) {
         for (const Case& c : cases) {
@@ -131,10 +216,17 @@ TEST_F(CutOffSaves, RecordsOfFilesNoSaveWritesAreClearedWithNothingTouched) {
             WriteFile("Photos/02 Noon.jpg", "noon");
             WriteFile("Photos/.02 Noon.jpg.tessaro-save-Abc123", "new noon");
             WriteFile("Database/Config/English.ini", "[DBRoom]\n00001=Hall\n");
+            WriteFile("ScreenPic0/ByZone/Zone/Hall.jpg", "hall icon");
+            WriteFile("Database/My Icons/Rooms/Hall.jpg", "my hall icon");
+            WriteFile("Video/pic/cover.jpg", "cover");
+            WriteFile("Message/notes.txt", "notes");
+            WriteFile("Message/20120305.wav", "a message");
             WriteFile("tessaro.lock", "lock");
             for (const QString& folder : {outside.path(), outside.filePath("Rooms")}) {
-                QFile canary(folder + "/canary.txt");
-                ASSERT_TRUE(canary.open(QIODevice::WriteOnly) && canary.write("canary") == 6);
+                for (const char* name : {"/canary.txt", "/canary.wav"}) {
+                    QFile canary(folder + name);
+                    ASSERT_TRUE(canary.open(QIODevice::WriteOnly) && canary.write("canary") == 6);
+                }
                 QFile prepared(folder + "/.canary.txt.tessaro-save-Abc123");
                 ASSERT_TRUE(prepared.open(QIODevice::WriteOnly) && prepared.write("prepared outside") == 16);
             }
@@ -146,9 +238,10 @@ TEST_F(CutOffSaves, RecordsOfFilesNoSaveWritesAreClearedWithNothingTouched) {
             const data::DatabaseDump panelBefore = data::DumpDatabase(PanelDb());
             const data::DatabaseDump mediaBefore = data::DumpDatabase(MediaDb());
             const QVariantList record{c.file, QString::fromLatin1(c.temporary),
-                                      *c.temporary ? Digest(c.digestOf) : QString("")};
+                                      c.digestOf.isEmpty() ? QString("") : Digest(c.digestOf)};
             const QString insert = "insert into Prepared_File(FilePath, TempName, Digest) values(?, ?, ?)";
-            if (std::string(db) == "panel")
+            const bool panel = std::string(db) == "panel";
+            if (panel)
                 Sql(insert, record);
             else
                 MediaSql(insert, record);
@@ -171,14 +264,136 @@ TEST_F(CutOffSaves, RecordsOfFilesNoSaveWritesAreClearedWithNothingTouched) {
             EXPECT_TRUE(data::DumpDatabase(MediaDb()) == mediaBefore)
                 << "a row of the media database changed";
             EXPECT_EQ(ErrorBoxes(), 1) << notifier.shown.join('\n').toStdString();
-            EXPECT_TRUE(notifier.texts.join('\n').contains(c.problem))
+            const char* problem = panel || !c.mediaProblem ? c.problem : c.mediaProblem;
+            EXPECT_TRUE(notifier.texts.join('\n').contains(problem))
                 << notifier.texts.join('\n').toStdString();
 
-            for (const char* link :
-                 {"Message", "Database/My Icons", "Database/Config/.English.ini.tessaro-save-Abc123"})
+            for (const char* link : {"Message", "Database/My Icons", "Video/pic",
+                                     "Database/Config/.English.ini.tessaro-save-Abc123"})
                 if (QFileInfo(Path(link)).isSymLink()) QFile::remove(Path(link));
         }
     }
+}
+
+// Between a record's checks and its act, a folder on its way is swapped for
+// a link to a folder outside the data root (as someone who can write the
+// root could do during a start): the start acts in the folder it checked,
+// held open, and nothing outside the data root changes. Before, it acted by
+// name and followed the link: a file outside was replaced by one the start
+// never looked at, or removed.
+namespace {
+QString swapFolder, swapLink;
+void SwapFolderForLink(int, const QByteArray&) {
+    if (swapFolder.isEmpty()) return;
+    // The folder goes aside and a link to outside takes its name.
+    const QString aside = swapFolder + ".aside";
+    ASSERT_TRUE(QDir().rename(swapFolder, aside));
+    ASSERT_TRUE(QFile::link(swapLink, swapFolder));
+    swapFolder.clear();
+}
+} // namespace
+
+TEST_F(CutOffSaves, AFolderSwappedForALinkWhileAStartChecksChangesNothingOutside) {
+    struct Case {
+        const char* name;
+        const char* folder; // swapped, relative to the data root
+        const char* file;
+        const char* temporary;
+        QByteArray digestOf;
+    };
+    const Case cases[] = {
+        {"a sound put in place", "wav", "wav/bell.wav", ".bell.wav.tessaro-save-Abc123", "new bell"},
+        {"a voice message removed", "Message", "Message/20120305.wav", "", "a message"},
+        {"an installer's icon put in place, its folder's parent swapped", "Database/My Icons",
+         "Database/My Icons/Rooms/Hall.jpg", ".Hall.jpg.tessaro-save-Abc123", "new icon"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Outside, files of the same names, as an attacker would mirror them.
+        QDir(outside.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(outside.path()));
+        const QString relative = QDir(root).relativeFilePath(Path(c.file));
+        const QString below = QString(c.file).mid(int(qstrlen(c.folder)) + 1);
+        const QString outsideFile = outside.filePath(below);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(outsideFile).absolutePath()));
+        for (const QString& name : {outsideFile, QFileInfo(outsideFile).absolutePath() + "/" + c.temporary}) {
+            if (name.endsWith('/')) continue;
+            QFile mirror(name);
+            ASSERT_TRUE(mirror.open(QIODevice::WriteOnly) && mirror.write("outside") == 7);
+        }
+        WriteFile(c.file, c.digestOf == "a message" ? "a message" : "old");
+        if (*c.temporary) WriteFile(QFileInfo(relative).path() + "/" + c.temporary, c.digestOf);
+        Sql(kRecordTable);
+        Sql("delete from Prepared_File");
+        Sql("insert into Prepared_File(FilePath, TempName, Digest) values(?, ?, ?)",
+            {relative, QString::fromLatin1(c.temporary), Digest(c.digestOf)});
+        const std::map<QString, QByteArray> outsideBefore = Tree(outside.path());
+
+        swapFolder = Path(c.folder);
+        swapLink = outside.path();
+        data::SetStartActHook(&SwapFolderForLink);
+        const data::CutOffFiles found = home::FinishCutOffSaves();
+        data::SetStartActHook(nullptr);
+        EXPECT_TRUE(swapFolder.isEmpty()) << "the start never came to the act";
+
+        EXPECT_TRUE(Tree(outside.path()) == outsideBefore) << "a file outside the data root changed";
+        // The act happened in the folder checked, now aside.
+        const QString aside = Path(QString(c.folder) + ".aside/" + below);
+        EXPECT_EQ(QFile(aside).exists(), *c.temporary != 0) << aside.toStdString();
+        if (*c.temporary) {
+            QFile placed(aside);
+            ASSERT_TRUE(placed.open(QIODevice::ReadOnly));
+            EXPECT_EQ(placed.readAll(), c.digestOf);
+        }
+        EXPECT_EQ(found.placed.size(), 1) << found.problems.join('\n').toStdString();
+        QFile::remove(Path(c.folder));
+        ASSERT_TRUE(QDir().rename(Path(QString(c.folder) + ".aside"), Path(c.folder)));
+    }
+}
+
+// Many records are finished in one go: their records cleared in one
+// transaction and each folder synced once (one commit a record took
+// minutes for ten thousand), and a box of many problems shows the first
+// few and how many more.
+TEST_F(CutOffSaves, TenThousandRecordsAreFinishedTogetherAndABoxShowsTheFirstFew) {
+    Sql(kRecordTable);
+    {
+        const support::TestsOwnWrite own;
+        data::Transaction transaction(PanelDb());
+        QSqlQuery q(PanelDb());
+        ASSERT_TRUE(q.prepare("insert into Prepared_File(FilePath, TempName, Digest) values(?, ?, ?)"));
+        for (int i = 0; i < 10000; ++i) {
+            const QString name = QStringLiteral("Sound %1.wav").arg(i);
+            if (i % 2 == 0) { // a prepared sound, put in place
+                WriteFile("wav/." + name + ".tessaro-save-Abc123", "sound " + QByteArray::number(i));
+                q.addBindValue("wav/" + name);
+                q.addBindValue("." + name + ".tessaro-save-Abc123");
+                q.addBindValue(Digest("sound " + QByteArray::number(i)));
+            } else { // a photo: refused
+                q.addBindValue(QStringLiteral("Photos/%1.jpg").arg(i));
+                q.addBindValue(QString(""));
+                q.addBindValue(QString(""));
+            }
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
+        ASSERT_TRUE(transaction.commit());
+    }
+    int folderSyncs = 0;
+    data::SetFileCallHook([](const char* call, int) {
+        if (std::strcmp(call, "fsync folder") == 0) ++*syncsSeen;
+    });
+    syncsSeen = &folderSyncs;
+    const data::CutOffFiles found = home::FinishCutOffSaves();
+    data::SetFileCallHook(nullptr);
+    EXPECT_EQ(found.placed.size(), 5000);
+    EXPECT_EQ(found.cleared.size(), 5000);
+    EXPECT_EQ(Rows("Prepared_File", {"ID"}), QStringList()) << "every record is cleared";
+    EXPECT_EQ(ReadFile("wav/Sound 9998.wav"), "sound 9998");
+    EXPECT_LE(folderSyncs, 2) << "the folder is synced once, not once a file";
+    ASSERT_EQ(ErrorBoxes(), 1);
+    const QString box = notifier.texts.join('\n');
+    EXPECT_EQ(box.count("is no file that saves write"), 5) << box.toStdString();
+    EXPECT_TRUE(box.contains("(and 4995 more)")) << box.toStdString();
 }
 
 // A library write with a picture, recorded in the media database and killed
