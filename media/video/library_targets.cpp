@@ -107,6 +107,9 @@ void TfrmSettings_Video_new::imgAdd_Target_MachineClick() {
 }
 
 void TfrmSettings_Video_new::imgSave_target_machineClick() {
+    // Without the library the list is empty: that it is not open is what
+    // the user can act on, not that no machine is chosen.
+    if (!LibraryWritable()) return;
     const std::optional<int> chosen = targets->ChosenKey();
     if (!chosen) return AddMemo(T("00067", "Please select a machine first."));
     media::TargetMachine m;
@@ -114,7 +117,6 @@ void TfrmSettings_Video_new::imgSave_target_machineClick() {
         editTargetMachine_modify->text(), editSubnetID_modify->text(), editDeviceID_modify->text(), &m);
     if (check != media::TargetCheck::Ok) return AddMemo(TargetMessage(Context(), check));
     m.ID = *chosen;
-    if (!LibraryWritable()) return;
     if (!Write([&] { return media::UpdateTargetMachine(Media(), m); })) return;
     MarkChanged();
     LoadTargetMachines();
@@ -122,8 +124,9 @@ void TfrmSettings_Video_new::imgSave_target_machineClick() {
 
 void TfrmSettings_Video_new::imgDelete_target_machineClick() {
     // The question names the chosen machine (as listed, whatever the modify
-    // box holds); with none chosen the memo box says so.
-    if (targets->ChosenKey() && !LibraryWritable()) return;
+    // box holds); with none chosen the memo box says so. Without the library
+    // only that it is not open is said, as by Save.
+    if (!LibraryWritable()) return;
     if (targets->DeleteChosen(
             T("00068", "Delete the machine?"), [](int id) { return media::DeleteTargetMachine(Media(), id); },
             T("00067", "Please select a machine first.")))

@@ -10,7 +10,6 @@
 #include "core/bus/sendout_codec.h"
 #include "core/data/data_root.h"
 #include "core/ui/ini_file.h"
-#include "tests/support/build_paths.h"
 #include "tests/support/cut_at_call.h"
 #include "tests/support/cut_child.h"
 #include "tools/busdev/busdev.h"
@@ -91,16 +90,13 @@ class ListsCutOff : public ClientTest, public testing::WithParamInterface<Change
     int RunChild(int cutAt) { return support::RunCutChild(root_, cutAt, {}, "the change"); }
     // Vidalko started on the data root and ended once it is up.
     void StartVidalko() {
-        QProcess vidalko;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        vidalko.setProcessEnvironment(env);
-        vidalko.start(support::BuildPath(VIDALKO_PATH),
-                      {"--root", root_, "--local-ips", "127.0.0.20", "--port",
-                       QString::number(busdev::FreeUdpPort()), "--null-output", "--no-dialogs",
-                       "--quit-after-startup"});
-        ASSERT_TRUE(vidalko.waitForFinished(30000));
-        ASSERT_EQ(vidalko.exitCode(), 0) << vidalko.readAllStandardError().toStdString();
+        support::RunUntilUp(VIDALKO_PATH,
+                            {"--root", root_, "--local-ips", "127.0.0.20", "--port",
+                             QString::number(busdev::FreeUdpPort()), "--null-output", "--no-dialogs",
+                             "--quit-after-startup"},
+                            env);
     }
 
     // ---- The child: the change itself ----------------------------------------------------
@@ -136,29 +132,23 @@ TEST_P(ListsCutOff, RowsAndSectionsAreBothOldOrBothNewAfterEveryCut) {
     ASSERT_NE(changed, old) << "the change changed nothing";
     ASSERT_GT(calls, 0);
 
-    int asBefore = 0, asChanged = 0;
+    support::CutTally tally{.before = old,
+                            .changed = changed,
+                            .disagree = "rows and sections disagree",
+                            .changedName = "changed"};
     for (int cut = 1; cut <= calls; ++cut) {
         SCOPED_TRACE("cut before call " + std::to_string(cut) + " of " + std::to_string(calls));
         PutBack(before);
         ASSERT_EQ(RunChild(cut), -1) << "not cut";
         StartVidalko();
-        const QStringList state = State();
-        if (state == old)
-            ++asBefore;
-        else if (state == changed)
-            ++asChanged;
-        else
-            ADD_FAILURE() << "rows and sections disagree:\n"
-                          << state.join('\n').toStdString() << "\nbefore:\n"
-                          << old.join('\n').toStdString() << "\nchanged:\n"
-                          << changed.join('\n').toStdString();
+        tally.Count(State());
         EXPECT_EQ(Leftovers().join(' ').toStdString(), "") << "left beside the list files";
     }
     // The cuts fell on both sides of the commit.
-    EXPECT_GT(asBefore, 0);
-    EXPECT_GT(asChanged, 0);
+    EXPECT_GT(tally.asBefore, 0);
+    EXPECT_GT(tally.asChanged, 0);
     std::printf("%s: %d calls, %d cuts kept the old list, %d the changed one\n", GetParam().name, calls,
-                asBefore, asChanged);
+                tally.asBefore, tally.asChanged);
 }
 
 INSTANTIATE_TEST_SUITE_P(

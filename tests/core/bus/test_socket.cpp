@@ -11,12 +11,18 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
+
+// How long a test waits for something that comes: only a fault runs into
+// it, since what comes ends the wait at once, so it is long enough for the
+// busiest machine.
+constexpr int kComesWithinMs = 30000;
 
 class BusLoopback : public ::testing::Test {
 protected:
@@ -36,8 +42,27 @@ protected:
         PanelNetwork = {};
     }
 
-    bool WaitForFrames(size_t count, int ms = 30000) { // frames that come end it at once
+    bool WaitForFrames(size_t count, int ms = kComesWithinMs) { // frames that come end it at once
         return bus::WaitUntil([&] { return frames.size() >= count; }, ms);
+    }
+    // Waits until a frame of operation op has been dispatched. Sent after
+    // what a test checks, such a frame marks that everything before it on
+    // the socket has been handled: what was not dispatched by then never is.
+    bool WaitForOperation(uint16_t op) {
+        return bus::WaitUntil(
+            [&] {
+                return std::any_of(frames.begin(), frames.end(), [op](const bus::FrameView& frame) {
+                    return bus::ViewOperation(frame) == op;
+                });
+            },
+            kComesWithinMs);
+    }
+    // The operations of the frames dispatched, in order.
+    std::vector<uint16_t> Operations() const {
+        std::vector<uint16_t> ops;
+        for (const bus::FrameView& frame : frames)
+            ops.push_back(bus::ViewOperation(frame));
+        return ops;
     }
 
     uint16_t port = 0;
@@ -73,14 +98,12 @@ TEST_F(BusLoopback, DimmerAnswersAndOwnFramesAreDropped) {
     EXPECT_EQ(journal[0].deviceType, 0xFFFD);
     EXPECT_EQ(journal[0].payload, (std::vector<uint8_t>{3, 80, 0, 0}));
 
-    // The panel's own broadcast came back to its socket and was dropped:
-    // only the reply was dispatched.
-    bus::WaitFor(50);
-    EXPECT_EQ(frames.size(), 1u);
-
+    // The panel's own broadcasts came back to its socket, each ahead of the
+    // reply it asked for, and were dropped: once the second reply is
+    // dispatched, the replies alone were.
     pblSendBUF({}, 0x0033, 1, 12);
-    ASSERT_TRUE(WaitForFrames(2));
-    EXPECT_EQ(bus::ViewOperation(frames[1]), 0x0034);
+    ASSERT_TRUE(WaitForOperation(0x0034));
+    EXPECT_EQ(Operations(), (std::vector<uint16_t>{0x0032, 0x0034}));
     EXPECT_EQ(std::vector<uint8_t>(frames[1].begin() + 9, frames[1].begin() + 14),
               (std::vector<uint8_t>{4, 0, 0, 80, 0}));
 }
@@ -92,9 +115,14 @@ TEST_F(BusLoopback, BehavioursSilentSlowAndFail) {
 
     dimmer.behaviour = busdev::Behaviour::Silent;
     pblSendBUF(std::vector<uint8_t>{1, 100, 0, 0}, 0x0031, 1, 20);
-    EXPECT_FALSE(WaitForFrames(1, 150));
-    EXPECT_EQ(sim.Journal().size(), 1u);  // received and journalled all the same
+    // Received and journalled all the same; the simulator journals a frame
+    // and answers it under one hold of its lock, so the answer (none) is
+    // settled once the entry can be seen.
+    ASSERT_TRUE(sim.WaitForJournal([](const auto& j) { return !j.empty(); }, kComesWithinMs));
+    EXPECT_EQ(sim.Journal().size(), 1u);
 
+    // The failing answer is the first frame to come: the silent dimmer sent
+    // nothing before it.
     dimmer.behaviour = busdev::Behaviour::Fail;
     pblSendBUF(std::vector<uint8_t>{1, 100, 0, 0}, 0x0031, 1, 20);
     ASSERT_TRUE(WaitForFrames(1));
@@ -113,7 +141,11 @@ TEST_F(BusLoopback, FramesFromOtherDevicesAreNotAnsweredByTheDimmer) {
     sim.Add<busdev::Dimmer>(1, 12, 4);
     ASSERT_TRUE(sim.Start());
     pblSendBUF(std::vector<uint8_t>{1, 100, 0, 0}, 0x0031, 1, 13);  // another device
-    EXPECT_FALSE(WaitForFrames(1, 100));
+    // The simulator handles frames in order: the dimmer's answer to a read
+    // sent next comes after any answer to the frame before.
+    pblSendBUF({}, 0x0033, 1, 12);
+    ASSERT_TRUE(WaitForFrames(1));
+    EXPECT_EQ(Operations(), (std::vector<uint16_t>{0x0034}));
 }
 
 TEST_F(BusLoopback, ConcurrentSendersProduceIntactFrames) {
@@ -134,7 +166,8 @@ TEST_F(BusLoopback, ConcurrentSendersProduceIntactFrames) {
         });
     }
     for (auto& th : threads) th.join();
-    ASSERT_TRUE(sim.WaitForJournal([](const auto& j) { return j.size() >= kThreads * kPerThread; }, 5000));
+    ASSERT_TRUE(
+        sim.WaitForJournal([](const auto& j) { return j.size() >= kThreads * kPerThread; }, kComesWithinMs));
     // The simulator checks each CRC; a torn datagram would have been dropped or
     // would mix patterns.
     for (const auto& r : sim.Journal()) {
@@ -155,12 +188,12 @@ TEST_F(BusLoopback, SecondSocketOnTheSamePortStillReceivesBroadcasts) {
     ASSERT_TRUE(b.Start());
     pblSendBUF({}, 0x000E, 255, 255);
     auto one = [](const auto& j) { return j.size() == 1; };
-    EXPECT_TRUE(a.WaitForJournal(one, 2000));
-    EXPECT_TRUE(b.WaitForJournal(one, 2000));
+    EXPECT_TRUE(a.WaitForJournal(one, kComesWithinMs));
+    EXPECT_TRUE(b.WaitForJournal(one, kComesWithinMs));
     a.SendFrom(1, 5, 0x0001, 0x000F, 1, 0xFA, {1, 2, 3});
     ASSERT_TRUE(WaitForFrames(1));
     EXPECT_EQ(bus::ViewOperation(frames[0]), 0x000F);
-    EXPECT_TRUE(b.WaitForJournal([](const auto& j) { return j.size() == 2; }, 2000));
+    EXPECT_TRUE(b.WaitForJournal([](const auto& j) { return j.size() == 2; }, kComesWithinMs));
 }
 
 TEST_F(BusLoopback, MalformedDatagramsAreDroppedWithoutHarm) {
@@ -170,9 +203,10 @@ TEST_F(BusLoopback, MalformedDatagramsAreDroppedWithoutHarm) {
     sim.SendRaw(std::vector<uint8_t>(26, 0xAA));
     sim.SendRaw(std::vector<uint8_t>(1400, 0xAA));
     sim.SendFrom(1, 5, 0x0001, 0x000F, 1, 0xFA, {});
-    ASSERT_TRUE(WaitForFrames(1));
-    bus::WaitFor(30);
-    EXPECT_EQ(frames.size(), 1u);
+    // A last frame marks that all before it were handled.
+    sim.SendFrom(1, 5, 0x0001, 0x0010, 1, 0xFA, {});
+    ASSERT_TRUE(WaitForOperation(0x0010));
+    EXPECT_EQ(Operations(), (std::vector<uint16_t>{0x000F, 0x0010}));
 }
 
 TEST_F(BusLoopback, WaitReturnsAsSoonAsTheReplyIsDispatched) {
@@ -234,7 +268,7 @@ TEST(BusSocket, OversizePayloadIsReportedOnTheGuiThreadWhateverThreadSent) {
     bus::Messages().ShowError = [&](const QString& text) { shown.emplace_back(text, bus::OnMainThread()); };
     std::thread worker([] { pblSendBUF(std::vector<uint8_t>(bus::kMaxPayload + 1), 0x192E, 1, 2); });
     worker.join();
-    EXPECT_TRUE(bus::WaitUntil([&] { return !shown.empty(); }, 2000));
+    EXPECT_TRUE(bus::WaitUntil([&] { return !shown.empty(); }, kComesWithinMs));
     bus::Messages().ShowError = saved;
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown[0].second);
@@ -246,7 +280,7 @@ TEST_F(BusLoopback, TwoProcessesSeeEachOther) {
     QProcess sim;
     sim.start(support::BuildPath(BUSDEV_PATH), {"--ip", "127.0.0.31", "--port", QString::number(port),
                                                 "--journal", "--device", "dimmer:1:40:2"});
-    ASSERT_TRUE(sim.waitForReadyRead(5000));
+    ASSERT_TRUE(sim.waitForReadyRead(kComesWithinMs));
     ASSERT_TRUE(sim.readLine().startsWith("READY"));
 
     pblSendBUF(std::vector<uint8_t>{2, 60, 0, 0}, 0x0031, 1, 40);
@@ -254,11 +288,11 @@ TEST_F(BusLoopback, TwoProcessesSeeEachOther) {
     EXPECT_EQ(bus::ViewOperation(frames[0]), 0x0032);
     EXPECT_EQ(frames[0][bus::view::Payload], 2);
 
-    ASSERT_TRUE(bus::WaitUntil([&] { return sim.canReadLine(); }, 3000));
+    ASSERT_TRUE(bus::WaitUntil([&] { return sim.canReadLine(); }, kComesWithinMs));
     const QString line = QString::fromLatin1(sim.readLine());
     EXPECT_TRUE(line.startsWith(QStringLiteral("RX 127.0.0.2 1/250 op=0031 -> 1/40 023c0000"))) << line.toStdString();
     sim.terminate();
-    ASSERT_TRUE(sim.waitForFinished(3000));
+    ASSERT_TRUE(sim.waitForFinished(kComesWithinMs));
     EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(sim.exitCode(), 0);
 }
@@ -270,10 +304,10 @@ TEST_F(BusLoopback, TheSimulatorEndsCleanlyOnATermRightAfterReady) {
         QProcess sim;
         sim.start(support::BuildPath(BUSDEV_PATH),
                   {"--ip", "127.0.0.31", "--port", QString::number(port), "--device", "dimmer:1:40:2"});
-        ASSERT_TRUE(sim.waitForReadyRead(5000));
+        ASSERT_TRUE(sim.waitForReadyRead(kComesWithinMs));
         ASSERT_TRUE(sim.readLine().startsWith("READY"));
         sim.terminate();
-        ASSERT_TRUE(sim.waitForFinished(5000));
+        ASSERT_TRUE(sim.waitForFinished(kComesWithinMs));
         EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit) << "run " << run;
         EXPECT_EQ(sim.exitCode(), 0) << "run " << run;
     }
@@ -298,7 +332,7 @@ TEST_F(BusLoopback, ReceiveStepStopsWhenEnoughAndKeepsTheRestInOrder) {
     for (uint16_t op : {0x0001, 0x0002, 0x0003})
         sim.SendFrom(1, 5, 0x0001, op, 1, 0xFA, {});
     pollfd readable{PanelNetwork.BusSocket, POLLIN, 0};
-    ASSERT_EQ(::poll(&readable, 1, 2000), 1);
+    ASSERT_EQ(::poll(&readable, 1, kComesWithinMs), 1);
 
     EXPECT_EQ(receiver->ReceiveDatagram([this] { return frames.size() >= 1; }), 1);
     ASSERT_EQ(frames.size(), 1u);

@@ -19,7 +19,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -811,16 +810,6 @@ TEST_P(ImportCutOff, AnImportKilledAtAnyCallLeavesRowsAndPicturesAllOldOrAllNew)
                              .toHex();
         return lines;
     };
-    // The data root's files, put back before each cut.
-    const auto files = [&] {
-        QMap<QString, QByteArray> all;
-        QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = QDir(root).relativeFilePath(it.next());
-            all[path] = ReadFile(path);
-        }
-        return all;
-    };
     const auto runChild = [&](int cutAt) { return support::RunCutChild(root, cutAt, {}, "the import"); };
     // The start: the media database opened, the cut-off files finished.
     const auto start = [&] {
@@ -830,7 +819,8 @@ TEST_P(ImportCutOff, AnImportKilledAtAnyCallLeavesRowsAndPicturesAllOldOrAllNew)
     };
     const QStringList before = state();
     data::CloseMediaDatabase();
-    const QMap<QString, QByteArray> saved = files();
+    // The data root's files, put back before each cut.
+    const QMap<QString, QByteArray> saved = support::RootFiles(*this);
     const int calls = runChild(0);
     ASSERT_GT(calls, 10);
     start();
@@ -840,30 +830,22 @@ TEST_P(ImportCutOff, AnImportKilledAtAnyCallLeavesRowsAndPicturesAllOldOrAllNew)
         << imported.join('\n').toStdString();
     ASSERT_EQ(imported.filter(QRegularExpression("^c\\|cover-[12]\\.jpg\\|scene\\.jpg$")).size(), 1)
         << imported.join('\n').toStdString();
-    int asBefore = 0, asImported = 0;
+    support::CutTally tally{.before = before,
+                            .changed = imported,
+                            .disagree = "rows and pictures disagree",
+                            .changedName = "imported"};
     for (int cut = 1; cut <= calls; ++cut) {
         if (cut % kImportCutShares != GetParam()) continue;
         SCOPED_TRACE(cut);
         data::CloseMediaDatabase();
-        ASSERT_TRUE(QDir(root).removeRecursively() && QDir().mkpath(root));
-        for (auto it = saved.cbegin(); it != saved.cend(); ++it)
-            WriteFile(it.key(), it.value());
+        ASSERT_NO_FATAL_FAILURE(support::PutBackRoot(*this, saved));
         EXPECT_EQ(runChild(cut), -1) << "killed";
         start();
-        const QStringList now = state();
-        if (now == before)
-            ++asBefore;
-        else if (now == imported)
-            ++asImported;
-        else
-            ADD_FAILURE() << "rows and pictures disagree:\n"
-                          << now.join('\n').toStdString() << "\nbefore:\n"
-                          << before.join('\n').toStdString() << "\nimported:\n"
-                          << imported.join('\n').toStdString();
+        tally.Count(state());
         EXPECT_EQ(QDir(Path(pictures)).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList())
             << "nothing prepared is left";
     }
-    EXPECT_GT(asBefore, 0);
-    EXPECT_GT(asImported, 0);
+    EXPECT_GT(tally.asBefore, 0);
+    EXPECT_GT(tally.asChanged, 0);
 }
 INSTANTIATE_TEST_SUITE_P(Shares, ImportCutOff, testing::Range(0, kImportCutShares));

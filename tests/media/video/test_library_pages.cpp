@@ -989,6 +989,9 @@ TEST_F(LibraryPage, EveryWriteWithoutItsLibrarySaysTheLibraryIsNotOpen) {
         int tab;
         QStringList node; // chosen in the tab's tree (empty: the root)
         std::function<void()> act;
+        // The list of video clients read again once the library is gone, as
+        // a page opened without it reads it: empty, nothing chosen.
+        bool listedWithout = false;
     };
     const Case cases[] = {
         {"add folder", 0, {}, [&] { p.imgAddFolderClick(); }},
@@ -1030,6 +1033,15 @@ TEST_F(LibraryPage, EveryWriteWithoutItsLibrarySaysTheLibraryIsNotOpen) {
              p.imgSave_target_machineClick();
          }},
         {"delete video client", 2, {}, [&] { p.imgDelete_target_machineClick(); }},
+        {"save video client, none listed",
+         2,
+         {},
+         [&] {
+             p.editTargetMachine_modify->setText("Lounge");
+             p.imgSave_target_machineClick();
+         },
+         true},
+        {"delete video client, none listed", 2, {}, [&] { p.imgDelete_target_machineClick(); }, true},
     };
     const auto stored = [this] {
         QStringList rows;
@@ -1054,6 +1066,10 @@ TEST_F(LibraryPage, EveryWriteWithoutItsLibrarySaysTheLibraryIsNotOpen) {
         opened.clear();
         chosen = 0;
         data::CloseMediaDatabase();
+        if (c.listedWithout) {
+            p.LoadTargetMachines();
+            ASSERT_FALSE(p.targets->ChosenKey());
+        }
         c.act();
         QApplication::processEvents();
         EXPECT_EQ(p.memo->toPlainText().count(line), 1) << p.memo->toPlainText().toStdString();

@@ -8,7 +8,6 @@
 // message is there whole, its row with its file, or not at all: no file in
 // the message folder without a row, no row without its file, nothing
 // prepared left beside them.
-#include "tests/support/build_paths.h"
 #include "tests/support/cut_at_call.h"
 #include "tests/support/cut_child.h"
 #include "tests/support/harness.h"
@@ -20,9 +19,7 @@
 #include "pages/message/voice_messages.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -54,23 +51,6 @@ class VoiceMessageCutOff : public support::Harness {
                          .arg(file, QString::fromLatin1(ReadFile(QStringLiteral("Message/") + file).toHex()));
         return state;
     }
-    // Every file of the data root, to put it back before each cut.
-    QMap<QString, QByteArray> Files() const {
-        QMap<QString, QByteArray> files;
-        QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = QDir(root).relativeFilePath(it.next());
-            files[path] = ReadFile(path);
-        }
-        return files;
-    }
-    void PutBack(const QMap<QString, QByteArray>& files, const QStringList& folders = {}) {
-        ASSERT_TRUE(QDir(root).removeRecursively() && QDir().mkpath(root));
-        for (const QString& folder : folders)
-            ASSERT_TRUE(QDir(root).mkpath(folder));
-        for (auto it = files.cbegin(); it != files.cend(); ++it)
-            WriteFile(it.key(), it.value());
-    }
     // A panel's data root with one message already left, and its files.
     QMap<QString, QByteArray> MakePanel() {
         PrepareStartup();
@@ -78,36 +58,13 @@ class VoiceMessageCutOff : public support::Harness {
         CreateLanguageFiles();
         SqlAll({"insert into Message (Status, VOLFileName) values (1, '2012-3-5 8.0.0.wav')"});
         WriteFile(QStringLiteral("Message/2012-3-5 8.0.0.wav"), "an older message");
-        return Files();
-    }
-    // Whether a start found the message not left (before) or left whole
-    // (saved); a failure naming what disagrees otherwise.
-    void Tally(const QStringList& old, const QStringList& saved, int& asBefore, int& asSaved) {
-        const QStringList state = State();
-        if (state == old)
-            ++asBefore;
-        else if (state == saved)
-            ++asSaved;
-        else
-            ADD_FAILURE() << "the message's row and file disagree:\n"
-                          << state.join('\n').toStdString() << "\nbefore:\n"
-                          << old.join('\n').toStdString() << "\nsaved:\n"
-                          << saved.join('\n').toStdString();
+        return support::RootFiles(*this);
     }
     // This test again in a process of its own, killed at the given call (or,
     // with record given, writing its syncs there); its count of calls when
     // it was not killed, -1 when it was.
     int RunChild(int cutAt, const QString& record = {}) {
         return support::RunCutChild(root, cutAt, record, "the recording");
-    }
-    // The panel started on the data root and ended once it is up.
-    void StartPanel() {
-        QProcess panel;
-        panel.start(support::BuildPath(TESSARO_PATH),
-                    {"--root", root, "--local-ips", "127.0.0.1", "--port", QString::number(port),
-                     "--no-dialogs", "-platform", "offscreen", "--quit-after-startup"});
-        ASSERT_TRUE(panel.waitForFinished(30000));
-        ASSERT_EQ(panel.exitCode(), 0) << panel.readAllStandardError().toStdString();
     }
 
     // ---- The child: the recording itself -------------------------------------------------
@@ -144,24 +101,27 @@ TEST_F(VoiceMessageCutOff, RowAndFileAreBothThereOrBothMissingAfterEveryKill) {
 
     // Uncut, the message is left: its row and its file.
     const int calls = RunChild(0);
-    StartPanel();
+    support::StartPanel(TESSARO_PATH, root, port);
     const QStringList saved = State();
     ASSERT_EQ(saved.size(), old.size() + 2) << saved.join('\n').toStdString();
     ASSERT_TRUE(saved.contains("row 2 2012-3-5 9.7.3.wav"));
     ASSERT_GT(calls, 0);
 
-    int asBefore = 0, asSaved = 0;
+    // Each start finds the message not left (before) or left whole (saved).
+    support::CutTally tally{
+        .before = old, .changed = saved, .disagree = "the message's row and file disagree"};
     for (int cut = 1; cut <= calls; ++cut) {
         SCOPED_TRACE("cut before call " + std::to_string(cut) + " of " + std::to_string(calls));
-        PutBack(before);
+        support::PutBackRoot(*this, before);
         ASSERT_EQ(RunChild(cut), -1) << "not cut";
-        StartPanel();
-        Tally(old, saved, asBefore, asSaved);
+        support::StartPanel(TESSARO_PATH, root, port);
+        tally.Count(State());
     }
     // The cuts fell on both sides of the row's commit.
-    EXPECT_GT(asBefore, 0);
-    EXPECT_GT(asSaved, 0);
-    std::printf("%d calls, %d cuts left no message, %d the message whole\n", calls, asBefore, asSaved);
+    EXPECT_GT(tally.asBefore, 0);
+    EXPECT_GT(tally.asChanged, 0);
+    std::printf("%d calls, %d cuts left no message, %d the message whole\n", calls, tally.asBefore,
+                tally.asChanged);
 }
 
 // A power cut may undo more than a kill: what was written or renamed and
@@ -182,7 +142,7 @@ TEST_F(VoiceMessageCutOff, RowAndFileAreBothThereOrBothMissingAfterEveryPowerCut
     ASSERT_TRUE(records.isValid());
     const QString recordFile = records.filePath(QStringLiteral("syncs"));
     const int calls = RunChild(0, recordFile);
-    StartPanel();
+    support::StartPanel(TESSARO_PATH, root, port);
     const QStringList saved = State();
     ASSERT_TRUE(saved.contains("row 2 2012-3-5 9.7.3.wav")) << saved.join('\n').toStdString();
     support::SyncRecord record;
@@ -191,17 +151,19 @@ TEST_F(VoiceMessageCutOff, RowAndFileAreBothThereOrBothMissingAfterEveryPowerCut
     ASSERT_EQ(record.Calls(), calls);
 
     // A cut before each call, and one after the last.
-    int asBefore = 0, asSaved = 0;
+    support::CutTally tally{
+        .before = old, .changed = saved, .disagree = "the message's row and file disagree"};
     for (int cut = 1; cut <= calls + 1; ++cut) {
         SCOPED_TRACE("power cut before call " + std::to_string(cut) + " of " + std::to_string(calls));
         const support::SyncRecord::Root kept = record.KeptAt(cut);
-        PutBack(kept.files, kept.folders);
-        StartPanel();
-        Tally(old, saved, asBefore, asSaved);
+        support::PutBackRoot(*this, kept.files, kept.folders);
+        support::StartPanel(TESSARO_PATH, root, port);
+        tally.Count(State());
     }
-    EXPECT_GT(asBefore, 0);
-    EXPECT_GT(asSaved, 0);
-    std::printf("%d power cuts, %d left no message, %d the message whole\n", calls + 1, asBefore, asSaved);
+    EXPECT_GT(tally.asBefore, 0);
+    EXPECT_GT(tally.asChanged, 0);
+    std::printf("%d power cuts, %d left no message, %d the message whole\n", calls + 1, tally.asBefore,
+                tally.asChanged);
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 // lights), their names in the names file and the room icons in every skin
 // are all as they were or all as saved, and nothing the save prepared is
 // left beside the names file or the icons.
-#include "tests/support/build_paths.h"
 #include "tests/support/cut_at_call.h"
 #include "tests/support/cut_child.h"
 #include "tests/support/harness.h"
@@ -27,10 +26,8 @@
 #include "settings/rooms/rooms_pages.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -99,23 +96,6 @@ class SavesCutOff : public support::Harness, public testing::WithParamInterface<
     inline static const QStringList kIconFolders{QStringLiteral("ScreenPic0/ByZone/Zone"),
                                                  QStringLiteral("ScreenPic1/ByZone/Zone"),
                                                  QStringLiteral("Database/My Icons/Rooms")};
-    // Every file of the data root, to put it back before each cut.
-    QMap<QString, QByteArray> Files() const {
-        QMap<QString, QByteArray> files;
-        QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            files[QDir(root).relativeFilePath(path)] = ReadFile(QDir(root).relativeFilePath(path));
-        }
-        return files;
-    }
-    void PutBack(const QMap<QString, QByteArray>& files, const QStringList& folders = {}) {
-        ASSERT_TRUE(QDir(root).removeRecursively() && QDir().mkpath(root));
-        for (const QString& folder : folders)
-            ASSERT_TRUE(QDir(root).mkpath(folder));
-        for (auto it = files.cbegin(); it != files.cend(); ++it)
-            WriteFile(it.key(), it.value());
-    }
     // The small house the saves change, and its files before them.
     QMap<QString, QByteArray> MakeHouse() {
         PrepareStartup();
@@ -130,21 +110,13 @@ class SavesCutOff : public support::Harness, public testing::WithParamInterface<
         for (const QString& folder : kIconFolders)
             WriteFile(folder + QStringLiteral("/Kitchen.jpg"), "old kitchen icon");
         WriteFile(QStringLiteral("upload/Kitchen.jpg"), "uploaded icon");
-        return Files();
+        return support::RootFiles(*this);
     }
-    // Whether a start found the rows, names and icons as they were (before)
-    // or as saved; a failure when they disagree.
-    void Tally(const QStringList& old, const QStringList& saved, int& asBefore, int& asSaved) {
-        const QStringList state = State();
-        if (state == old)
-            ++asBefore;
-        else if (state == saved)
-            ++asSaved;
-        else
-            ADD_FAILURE() << "rows, names and icons disagree:\n"
-                          << state.join('\n').toStdString() << "\nbefore:\n"
-                          << old.join('\n').toStdString() << "\nsaved:\n"
-                          << saved.join('\n').toStdString();
+    // What a start after a cut found: the rows, names and icons as they
+    // were (before) or as saved, a failure when they disagree; and nothing
+    // the save prepared left beside them.
+    void CountStart(support::CutTally& tally) {
+        tally.Count(State());
         EXPECT_EQ(Leftovers(), QStringList()) << "left beside the names file or the icons";
     }
     // This test again in a process of its own, killed at the given call (or,
@@ -152,15 +124,6 @@ class SavesCutOff : public support::Harness, public testing::WithParamInterface<
     // it was not killed, -1 when it was.
     int RunChild(int cutAt, const QString& record = {}) {
         return support::RunCutChild(root, cutAt, record, "the save");
-    }
-    // The panel started on the data root and ended once it is up.
-    void StartPanel() {
-        QProcess panel;
-        panel.start(support::BuildPath(TESSARO_PATH),
-                    {"--root", root, "--local-ips", "127.0.0.1", "--port", QString::number(port),
-                     "--no-dialogs", "-platform", "offscreen", "--quit-after-startup"});
-        ASSERT_TRUE(panel.waitForFinished(30000));
-        ASSERT_EQ(panel.exitCode(), 0) << panel.readAllStandardError().toStdString();
     }
 
     // ---- The child: the save itself ------------------------------------------------------
@@ -233,24 +196,24 @@ TEST_P(SavesCutOff, RowsAndNamesAreBothOldOrBothNewAfterEveryCut) {
 
     // Uncut, the save changes both.
     const int calls = RunChild(0);
-    StartPanel();
+    support::StartPanel(TESSARO_PATH, root, port);
     const QStringList saved = State();
     ASSERT_NE(saved, old) << "the save changed nothing";
     ASSERT_GT(calls, 0);
 
-    int asBefore = 0, asSaved = 0;
+    support::CutTally tally{.before = old, .changed = saved, .disagree = "rows, names and icons disagree"};
     for (int cut = 1; cut <= calls; ++cut) {
         SCOPED_TRACE("cut before call " + std::to_string(cut) + " of " + std::to_string(calls));
-        PutBack(before);
+        support::PutBackRoot(*this, before);
         ASSERT_EQ(RunChild(cut), -1) << "not cut";
-        StartPanel();
-        Tally(old, saved, asBefore, asSaved);
+        support::StartPanel(TESSARO_PATH, root, port);
+        CountStart(tally);
     }
     // The cuts fell on both sides of the commit.
-    EXPECT_GT(asBefore, 0);
-    EXPECT_GT(asSaved, 0);
+    EXPECT_GT(tally.asBefore, 0);
+    EXPECT_GT(tally.asChanged, 0);
     std::printf("%s: %d calls, %d cuts kept the old rows and names, %d the saved ones\n", GetParam().name,
-                calls, asBefore, asSaved);
+                calls, tally.asBefore, tally.asChanged);
 }
 
 // A power cut may undo more than a kill: what the save wrote or renamed and
@@ -272,7 +235,7 @@ TEST_P(SavesCutOff, RowsAndNamesAreBothOldOrBothNewAfterEveryPowerCut) {
     ASSERT_TRUE(records.isValid());
     const QString recordFile = records.filePath(QStringLiteral("syncs"));
     const int calls = RunChild(0, recordFile);
-    StartPanel();
+    support::StartPanel(TESSARO_PATH, root, port);
     const QStringList saved = State();
     ASSERT_NE(saved, old) << "the save changed nothing";
     support::SyncRecord record;
@@ -281,18 +244,18 @@ TEST_P(SavesCutOff, RowsAndNamesAreBothOldOrBothNewAfterEveryPowerCut) {
     ASSERT_EQ(record.Calls(), calls);
 
     // A cut before each call, and one after the last.
-    int asBefore = 0, asSaved = 0;
+    support::CutTally tally{.before = old, .changed = saved, .disagree = "rows, names and icons disagree"};
     for (int cut = 1; cut <= calls + 1; ++cut) {
         SCOPED_TRACE("power cut before call " + std::to_string(cut) + " of " + std::to_string(calls));
         const support::SyncRecord::Root kept = record.KeptAt(cut);
-        PutBack(kept.files, kept.folders);
-        StartPanel();
-        Tally(old, saved, asBefore, asSaved);
+        support::PutBackRoot(*this, kept.files, kept.folders);
+        support::StartPanel(TESSARO_PATH, root, port);
+        CountStart(tally);
     }
-    EXPECT_GT(asBefore, 0);
-    EXPECT_GT(asSaved, 0);
+    EXPECT_GT(tally.asBefore, 0);
+    EXPECT_GT(tally.asChanged, 0);
     std::printf("%s: %d power cuts, %d kept the old rows and names, %d the saved ones\n", GetParam().name,
-                calls + 1, asBefore, asSaved);
+                calls + 1, tally.asBefore, tally.asChanged);
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, SavesCutOff, testing::ValuesIn(kSaves),
