@@ -8,6 +8,7 @@
 #include "core/ui/ini_file.h"
 #include "tests/support/full_database_disk.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -89,6 +90,33 @@ TEST_F(MediaLists, LoadingRemovesWhatInterruptedChangesLeft) {
     Restart();
     EXPECT_EQ(Names(ListKind::Video), (QStringList{"One", "Four", "Vee"}));
     EXPECT_EQ(ReadFile("config/Videolist.ini"), before);
+}
+
+// A record naming a list file to go, made by hand (no save of Vidalko
+// removes a file): the start leaves the file byte for byte, clears the
+// record and says so once. Before, it deleted the music list.
+TEST_F(MediaLists, ARecordOfAListFileToGoIsClearedWithTheFileLeftAsItIs) {
+    WriteIni("MusicList.ini", "[1]\nName=Song\n");
+    const QByteArray music = ReadFile("config/MusicList.ini");
+    {
+        const support::TestsOwnWrite own;
+        QSqlQuery q(QSqlDatabase::database(videoclient::kConnection, false));
+        ASSERT_TRUE(
+            q.exec("create table if not exists Prepared_File(ID integer primary key, FilePath text not "
+                   "null, TempName text not null, Digest text not null)"));
+        ASSERT_TRUE(q.prepare("insert into Prepared_File(FilePath, TempName, Digest) values(?, '', ?)"));
+        q.addBindValue(QStringLiteral("config/MusicList.ini"));
+        q.addBindValue(
+            QString::fromLatin1(QCryptographicHash::hash(music, QCryptographicHash::Sha256).toHex()));
+        ASSERT_TRUE(q.exec());
+    }
+    notifier_.texts.clear();
+    ASSERT_TRUE(StartAgain());
+    EXPECT_EQ(ReadFile("config/MusicList.ini"), music);
+    ASSERT_EQ(notifier_.texts.size(), 1) << notifier_.texts.join('\n').toStdString();
+    EXPECT_TRUE(notifier_.texts.first().contains("config/MusicList.ini is no file that saves remove"))
+        << notifier_.texts.first().toStdString();
+    EXPECT_EQ(Ids("Prepared_File"), QList<int>()) << "the record is cleared";
 }
 
 TEST_F(MediaLists, AnEntryIsItsRowAndItsWholeSectionOrNothing) {

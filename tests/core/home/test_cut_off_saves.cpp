@@ -26,6 +26,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <sqlite3.h>
 
 namespace {
 
@@ -429,4 +430,53 @@ TEST_F(CutOffSaves, AMediaSaveKilledAfterItsCommitIsFinishedAtTheNextStart) {
     EXPECT_EQ(ReadFile("Video/pic/poster.jpg"), "new poster");
     EXPECT_EQ(QDir(Path("Video/pic")).entryList(QDir::Files | QDir::Hidden), QStringList{"poster.jpg"});
     EXPECT_EQ(ErrorBoxes(), 0) << notifier.shown.join('\n').toStdString();
+}
+
+// The media database is locked by another program when the panel starts, so
+// the panel goes on without it: the pictures a committed import prepared in
+// Video/pic stay (the start removed them as leftovers, and the next start
+// cleared their records without a word), while the panel's own folders are
+// cleaned. Once the lock is gone, the next start puts them in place.
+TEST_F(CutOffSaves, AStartWithoutTheMediaDatabaseLeavesItsFoldersAsTheyAre) {
+    MediaSql("create table Cover(Name text)");
+    WriteFile("Video/pic/poster.jpg", "old poster");
+    ASSERT_TRUE(support::KilledAtFirstRename([this] {
+        const data::UnwatchedStep child;
+        data::FileSet files;
+        files.Add(Path("Video/pic/poster.jpg"), "new poster");
+        data::CommitWithFiles(
+            MediaDb(),
+            [this] {
+                QSqlQuery q(MediaDb());
+                return data::PrepareExec(q, "insert into Cover values('poster.jpg')");
+            },
+            files);
+    })) << "the save was not cut";
+    WriteFile("wav/.bell.wav.tessaro-save-Abc123", "prepared, never committed");
+    const QStringList prepared =
+        QDir(Path("Video/pic")).entryList({".poster.jpg.tessaro-save-*"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(prepared.size(), 1);
+
+    // Another program holds the media database.
+    data::CloseMediaDatabase();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(::sqlite3_open(QFile::encodeName(Path("Database/Video/Video.db")).constData(), &other),
+              SQLITE_OK);
+    ASSERT_EQ(::sqlite3_exec(other, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(home::OpenVideoDatabase(), home::DatabaseOpen::Refused);
+    const data::CutOffFiles locked = home::FinishCutOffSaves();
+    EXPECT_TRUE(locked.placed.isEmpty());
+    EXPECT_EQ(QDir(Path("Video/pic")).entryList({".poster.jpg.tessaro-save-*"}, QDir::Files | QDir::Hidden),
+              prepared)
+        << "the prepared picture was removed";
+    EXPECT_FALSE(QFile::exists(Path("wav/.bell.wav.tessaro-save-Abc123")))
+        << "the panel's folders are cleaned";
+    ::sqlite3_exec(other, "rollback", nullptr, nullptr, nullptr);
+    ::sqlite3_close(other);
+
+    ASSERT_EQ(home::OpenVideoDatabase(), home::DatabaseOpen::Opened);
+    const data::CutOffFiles found = home::FinishCutOffSaves();
+    EXPECT_EQ(found.placed, QStringList{"Video/pic/poster.jpg"});
+    EXPECT_TRUE(found.problems.isEmpty()) << found.problems.join('\n').toStdString();
+    EXPECT_EQ(ReadFile("Video/pic/poster.jpg"), "new poster");
 }

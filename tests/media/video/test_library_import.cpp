@@ -15,12 +15,15 @@
 #include "tests/support/harness.h"
 
 #include "core/data/data_root.h"
+#include "core/data/failure_note.h"
+#include "core/data/file_save.h"
 #include "core/data/files_with_rows.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -30,11 +33,14 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <linux/capability.h>
 #include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace media;
@@ -371,6 +377,133 @@ TEST_F(LibraryImport, AFullDiskMidImportKeepsNothingAndANextImportFilesAllOfIt) 
     EXPECT_EQ(reached(ReadTree(MediaDb(), Kind::Video)), kAllVideos + 1);
     EXPECT_EQ(MediaRows("Video_Info", {"VideoID"}).size(), kAllVideos + 1);
 }
+
+// The files this process has open now.
+int OpenFiles() {
+    return int(
+        QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
+}
+
+// While one lives, the superuser of this thread reads only what the bits
+// let anyone read (it gives up overriding them, and takes that back after).
+class WithoutReadOverride {
+  public:
+    WithoutReadOverride() {
+        if (::geteuid() != 0) return;
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        if (::syscall(SYS_capget, &header, kept_) != 0) return;
+        __user_cap_data_struct less[2] = {kept_[0], kept_[1]};
+        less[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        dropped_ = ::syscall(SYS_capset, &header, less) == 0;
+    }
+    ~WithoutReadOverride() {
+        if (!dropped_) return;
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        ::syscall(SYS_capset, &header, kept_);
+    }
+    bool Works() const { return ::geteuid() != 0 || dropped_; }
+
+  private:
+    __user_cap_data_struct kept_[2]{};
+    bool dropped_ = false;
+};
+
+} // namespace
+
+// A cover that cannot be read (no right to) is skipped with its cause and
+// counted; before, it was said to be no readable JPEG picture and the
+// summary counted nothing as skipped.
+TEST_F(LibraryImport, ACoverThatCannotBeReadIsSkippedWithItsCauseAndCounted) {
+    ASSERT_TRUE(QFile::setPermissions(share + "/Drama/cover.jpg", QFileDevice::WriteOwner));
+    const auto restore = qScopeGuard([this] {
+        QFile::setPermissions(share + "/Drama/cover.jpg", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    });
+    ImportReport report;
+    {
+        const WithoutReadOverride reader;
+        if (!reader.Works()) GTEST_SKIP() << "the superuser here cannot give up reading every file";
+        report = Import();
+    }
+    EXPECT_TRUE(report.Saved()) << report.Failure.toStdString();
+    EXPECT_THAT(report.Problems.join('\n').toStdString(),
+                testing::HasSubstr("\\\\server\\media\\Drama\\cover.jpg: cannot be read (Permission "
+                                   "denied); skipped"));
+    EXPECT_EQ(report.Skipped, 1);
+    EXPECT_TRUE(report.Counts().endsWith(", 1 skipped")) << report.Counts().toStdString();
+    EXPECT_EQ(SelectRows("Video_Info", "VideoName, PicNetPath, PicNameOfInfo", "VideoName").first(),
+              "a||wide.jpg");
+}
+
+// Hundreds of new pictures are imported with as many files open as one: each
+// is written beside its name as the import comes to it, then closed (the
+// import held two files a picture until its commit, and refused more
+// pictures than the open-file limit allowed).
+TEST_F(LibraryImport, NewPicturesAreImportedWithoutKeepingTheirFilesOpen) {
+    constexpr int kCovers = 300;
+    QImage cover(30, 45, QImage::Format_RGB32);
+    for (int i = 0; i < kCovers; ++i) {
+        const QString folder = QString("share/Many/Film %1").arg(i);
+        WriteFile(folder + "/film.avi", "video");
+        cover.fill(QColor::fromHsv(i % 360, 200, 200));
+        cover.setPixel(i % 30, i / 30, qRgb(0, 0, 0)); // each one different
+        ASSERT_TRUE(cover.save(Path(folder + "/cover.jpg"), "JPG"));
+    }
+    const int before = OpenFiles();
+    int most = before;
+    VideoImporter importer(MediaDb(), Path("Video/pic"));
+    importer.OnProgress = [&](const QString&) { most = std::max(most, OpenFiles()); };
+    const ImportReport report = importer.Run(share, "\\\\server\\media", {});
+    ASSERT_TRUE(report.Saved()) << report.Failure.toStdString();
+    EXPECT_EQ(report.Pictures, kCovers + 2) << report.Problems.join("\n").toStdString();
+    EXPECT_LE(most - before, 8) << "files open at the most during the import";
+    EXPECT_EQ(QDir(Path("Video/pic")).entryList({"cover*.jpg"}, QDir::Files).size(), kCovers + 1);
+    EXPECT_EQ(QDir(Path("Video/pic")).entryList({"*.tessaro-save-*"}, QDir::Files | QDir::Hidden),
+              QStringList());
+}
+
+namespace {
+QString importBlockedAtRename;
+void BlockImportAtRename(const char* call, int) {
+    if (std::strcmp(call, "rename") != 0 || importBlockedAtRename.isEmpty()) return;
+    QDir().mkpath(std::exchange(importBlockedAtRename, QString()));
+}
+} // namespace
+
+// A picture whose rename is refused after the import's commit stays beside
+// its place with its record, and the import says so (it was dropped at once,
+// and the row named a picture that did not exist); a start that still
+// cannot put it in place keeps it, and the start after puts it there.
+TEST_F(LibraryImport, APictureNotPutInPlaceAfterTheCommitStaysUntilAStartCanPutItThere) {
+    const data::FailureWatch watch(data::FailureWatch::Role::ListensOnly);
+    importBlockedAtRename = Path("Video/pic/cover.jpg");
+    data::SetFileCallHook(&BlockImportAtRename);
+    const ImportReport report = Import();
+    data::SetFileCallHook(nullptr);
+    ASSERT_TRUE(importBlockedAtRename.isEmpty()) << "no picture was put in place";
+    EXPECT_TRUE(report.Saved()) << report.Failure.toStdString();
+    EXPECT_EQ(report.Pictures, 2);
+    EXPECT_EQ(watch.LeftForStart(), QStringList{"Video/pic/cover.jpg"});
+    EXPECT_TRUE(watch.LeftForStartReason().startsWith("cannot write Video/pic/cover.jpg: "))
+        << watch.LeftForStartReason().toStdString();
+    const auto start = [this] { return data::FinishCutOffFiles(MediaDb(), {Path("Video/pic")}); };
+
+    const data::CutOffFiles second = start();
+    ASSERT_EQ(second.kept.size(), 1) << second.problems.join('\n').toStdString();
+    EXPECT_TRUE(second.kept.first().startsWith("Video/pic/cover.jpg cannot be put in place yet: "));
+    EXPECT_TRUE(second.cleared.isEmpty()) << second.cleared.join('\n').toStdString();
+
+    ASSERT_TRUE(QDir().rmdir(Path("Video/pic/cover.jpg")));
+    const data::CutOffFiles third = start();
+    EXPECT_TRUE(third.problems.isEmpty()) << third.problems.join('\n').toStdString();
+    EXPECT_EQ(third.placed, QStringList{"Video/pic/cover.jpg"});
+    EXPECT_EQ(ReadFile("Video/pic/cover.jpg"), ReadFile("share/Drama/cover.jpg"));
+    EXPECT_EQ(SelectRows("Video_Info", "VideoName, PicNetPath, PicNameOfInfo", "VideoName").first(),
+              "a|cover.jpg|wide.jpg");
+    EXPECT_EQ(QDir(Path("Video/pic")).entryList({"*.tessaro-save-*"}, QDir::Files | QDir::Hidden),
+              QStringList());
+}
+
+namespace {
 
 // The media library's log lines while it lives.
 class LibraryLog {
