@@ -1,9 +1,15 @@
 // The media library's speed goals, each beside its floor in the same run,
 // sample by sample alternated:
-// - importing a generated tree of 10,000 files five folder levels deep,
-//   against walking the same tree alone: within 3x and under 10 s, with
-//   flat memory (the resident size after the last import is no more than
-//   8 MB above the one after the first);
+// - importing a generated tree of 10,000 files five folder levels deep with
+//   128 new covers, against a durable floor: walking the same tree and
+//   writing the same covers in the simplest batched way that outlives a power
+//   cut (each written, then each synced, then their folder once): within
+//   1.5x and under 10 s, with flat memory (the resident size after the last
+//   import is no more than 8 MB above the one after the first);
+// - the peak memory of an import of 1,000 new covers of about 600 KB, against
+//   one of 10 such covers: no more than 20 MB above it;
+// - an import of 2,000 new covers with at most 1,024 files open (the open
+//   file limit, soft and hard, lowered for the rest of the run): all stored;
 // - a search over 10,000 videos (seven columns, one page of names and the
 //   count), against reading all 10,000 names: under 20 ms;
 // - a video's information picture of 12000 x 9000 shown at 1024 x 600 (the
@@ -19,6 +25,7 @@
 #include "media/video/library_import.h"
 #include "media/video/library_store.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QDirIterator>
@@ -33,8 +40,11 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <functional>
 #include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -116,42 +126,220 @@ int Walk(const QString& root) {
     return files;
 }
 
+// The JPEG files of a tree.
+QStringList Pictures(const QString& root) {
+    QStringList pictures;
+    QDirIterator it(root, {QStringLiteral("*.jpg")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        pictures << it.next();
+    return pictures;
+}
+
+// The floor of a durable copy of pictures into folder: each read and
+// written, then each synced, then the folder once; false when one fails.
+bool WriteAndSync(const QStringList& pictures, const QString& folder) {
+    QDir(folder).removeRecursively();
+    if (!QDir().mkpath(folder)) return false;
+    QStringList written;
+    for (const QString& picture : pictures) {
+        QFile in(picture);
+        if (!in.open(QIODevice::ReadOnly)) return false;
+        const QByteArray bytes = in.readAll();
+        const QString target = folder + QStringLiteral("/%1.jpg").arg(written.size());
+        const int fd =
+            ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) return false;
+        const bool whole = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+        ::close(fd);
+        if (!whole) return false;
+        written << target;
+    }
+    for (const QString& file : written) {
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0) return false;
+        ::close(fd);
+    }
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = dir >= 0 && ::fsync(dir) == 0;
+    if (dir >= 0) ::close(dir);
+    return synced;
+}
+
 void BM_ImportTenThousandFiles(benchmark::State& state) {
     const QString root = MakeTree();
     if (root.isEmpty()) return state.SkipWithError("cannot make the tree");
-    std::vector<double> imports, walks;
+    const int covers = int(Pictures(root).size());
+    std::vector<double> imports, floors;
     std::vector<long> resident;
+    bool importFirst = true;
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        const int walked = Walk(root);
-        walks.push_back(t.nsecsElapsed() / 1e6);
-        if (walked < kFiles) return state.SkipWithError("the walk missed files");
-
-        EmptyLibrary();
-        media::VideoImporter importer(data::SharedDatabase.MediaConnection(), g_dir->filePath("pic"));
-        t.restart();
-        const media::ImportReport report = importer.Run(root, QStringLiteral("\\\\nas\\films"), {});
-        imports.push_back(t.nsecsElapsed() / 1e6);
-        state.SetIterationTime(imports.back() / 1e3);
-        resident.push_back(ResidentKB());
-        if (report.Videos != kFiles) return state.SkipWithError("the import missed files");
-        if (report.Folders != 4 + 16 + 64 + 256) return state.SkipWithError("the import filed other folders");
+        auto floor = [&] {
+            QElapsedTimer t;
+            t.start();
+            const int walked = Walk(root);
+            const bool copied = WriteAndSync(Pictures(root), g_dir->filePath(QStringLiteral("floor")));
+            floors.push_back(t.nsecsElapsed() / 1e6);
+            return walked >= kFiles && copied;
+        };
+        auto import = [&] {
+            EmptyLibrary();
+            media::VideoImporter importer(data::SharedDatabase.MediaConnection(), g_dir->filePath("pic"));
+            QElapsedTimer t;
+            t.start();
+            const media::ImportReport report = importer.Run(root, QStringLiteral("\\\\nas\\films"), {});
+            imports.push_back(t.nsecsElapsed() / 1e6);
+            state.SetIterationTime(imports.back() / 1e3);
+            resident.push_back(ResidentKB());
+            return report.Videos == kFiles && report.Folders == 4 + 16 + 64 + 256 &&
+                   QDir(g_dir->filePath("pic")).entryList(QDir::Files).size() == covers;
+        };
+        const bool ran = importFirst ? import() && floor() : floor() && import();
+        importFirst = !importFirst;
+        if (!ran) return state.SkipWithError("the import or its floor missed files");
     }
-    const benchstats::Summary imp = benchstats::Summarise(imports), walk = benchstats::Summarise(walks);
+    const benchstats::Summary imp = benchstats::Summarise(imports), low = benchstats::Summarise(floors);
     benchstats::Report(state, "import_ms", imp);
-    benchstats::Report(state, "walk_ms", walk);
+    benchstats::Report(state, "floor_ms", low);
     const double growthMB = double(resident.back() - resident.front()) / 1024.0;
     state.counters["rss_growth_MB"] = growthMB;
-    benchstats::PrintBeside("import of 10,000 files, 5 levels", imp, "walking the tree", walk, "ms");
-    const double ratio = walk.median > 0 ? imp.median / walk.median : 0;
-    benchstats::PrintGoal("import", "within 3x of the walk and under 10 s",
-                          ratio <= 3.0 && imp.median < 10000);
+    benchstats::PrintBeside("import of 10,000 files, 5 levels, " + std::to_string(covers) + " new covers",
+                            imp, "walking the tree and writing the covers durably", low, "ms");
+    const double ratio = low.median > 0 ? imp.median / low.median : 0;
+    benchstats::PrintGoal("import", "within 1.5x of its durable floor and under 10 s",
+                          ratio <= 1.5 && imp.median < 10000);
     std::printf("import: resident size after the first and the last import: %ld kB, %ld kB (+%.1f MB)\n",
                 resident.front(), resident.back(), growthMB);
     benchstats::PrintGoal("import memory", "flat (no more than 8 MB growth over the runs)", growthMB <= 8.0);
 }
 BENCHMARK(BM_ImportTenThousandFiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+
+// The peak resident size in kB (VmHWM), and resetting it to the present size.
+long PeakKB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+bool ResetPeak() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+// A share of count folders, each with a video and a cover of its own made
+// from picture (different bytes after its end, which readers ignore).
+QString MakeCoverShare(const QString& name, int count, const QByteArray& picture) {
+    const QString root = g_dir->filePath(name);
+    QDir(root).removeRecursively();
+    for (int i = 0; i < count; ++i) {
+        const QString folder = QStringLiteral("%1/Film %2").arg(root).arg(i);
+        if (!QDir().mkpath(folder)) return {};
+        QFile video(folder + QStringLiteral("/film.avi"));
+        QFile cover(folder + QStringLiteral("/cover.jpg"));
+        if (!video.open(QIODevice::WriteOnly) || !cover.open(QIODevice::WriteOnly) ||
+            cover.write(picture + QByteArray::number(i)) != picture.size() + QByteArray::number(i).size())
+            return {};
+    }
+    return root;
+}
+
+// An upright JPEG of about the given size: noise, which does not compress.
+QByteArray NoisyCover(int kilobytes) {
+    QRandomGenerator rng(11);
+    for (int side = 300;; side += 20) {
+        QImage image(side * 2 / 3, side, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                line[x] = rng.generate() | 0xff000000u;
+        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG", 90);
+        if (bytes.size() >= kilobytes * 1024 || side > 2000) return bytes;
+    }
+}
+
+// How much the peak resident size grows over an import of the share.
+double ImportPeakGrowthMB(const QString& share, int* pictures) {
+    EmptyLibrary();
+    media::VideoImporter importer(data::SharedDatabase.MediaConnection(), g_dir->filePath("pic"));
+    malloc_trim(0);
+    ResetPeak();
+    const long before = ResidentKB();
+    const media::ImportReport report = importer.Run(share, QStringLiteral("\\\\nas\\covers"), {});
+    const long peak = PeakKB();
+    *pictures = report.Saved() ? report.Pictures : -1;
+    return double(peak - before) / 1024.0;
+}
+
+void BM_ImportPeakMemory(benchmark::State& state) {
+    const QByteArray cover = NoisyCover(600);
+    const QString few = MakeCoverShare(QStringLiteral("covers-10"), 10, cover);
+    const QString many = MakeCoverShare(QStringLiteral("covers-1000"), 1000, cover);
+    if (few.isEmpty() || many.isEmpty()) return state.SkipWithError("cannot make the shares");
+    std::vector<double> manyMB, fewMB;
+    bool manyFirst = true;
+    for (auto _ : state) {
+        int stored10 = 0, stored1000 = 0;
+        auto runFew = [&] { fewMB.push_back(ImportPeakGrowthMB(few, &stored10)); };
+        auto runMany = [&] { manyMB.push_back(ImportPeakGrowthMB(many, &stored1000)); };
+        QElapsedTimer t;
+        t.start();
+        if (manyFirst) {
+            runMany();
+            runFew();
+        } else {
+            runFew();
+            runMany();
+        }
+        manyFirst = !manyFirst;
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        if (stored10 != 10 || stored1000 != 1000) return state.SkipWithError("an import missed covers");
+    }
+    const benchstats::Summary m = benchstats::Summarise(manyMB), f = benchstats::Summarise(fewMB);
+    benchstats::Report(state, "peak_1000_MB", m);
+    benchstats::Report(state, "peak_10_MB", f);
+    std::printf("import memory: the covers are %.0f KB each\n", double(cover.size()) / 1024.0);
+    benchstats::PrintBeside("peak growth, import of 1,000 new covers", m, "one of 10", f, "MB");
+    benchstats::PrintGoal("import peak memory", "no more than 20 MB above an import of 10",
+                          m.median - f.median <= 20.0);
+}
+BENCHMARK(BM_ImportPeakMemory)->UseManualTime()->Iterations(3);
+
+// Last: lowers the open file limit for the rest of the process.
+void BM_ImportUnderOpenFileLimit(benchmark::State& state) {
+    QImage image(60, 90, QImage::Format_RGB32);
+    const QString share = g_dir->filePath(QStringLiteral("covers-2000"));
+    for (int i = 0; i < 2000; ++i) {
+        const QString folder = QStringLiteral("%1/Film %2").arg(share).arg(i);
+        QDir().mkpath(folder);
+        QFile video(folder + QStringLiteral("/film.avi"));
+        if (!video.open(QIODevice::WriteOnly)) return state.SkipWithError("cannot make the share");
+        image.fill(QColor::fromHsv(i % 360, 200, 200));
+        image.setPixel(i % 60, i / 60, qRgb(0, 0, 0));
+        if (!image.save(folder + QStringLiteral("/cover.jpg"), "JPG"))
+            return state.SkipWithError("cannot make the share");
+    }
+    rlimit limit{1024, 1024};
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return state.SkipWithError("cannot set the open file limit");
+    int stored = 0;
+    QString failure;
+    for (auto _ : state) {
+        EmptyLibrary();
+        media::VideoImporter importer(data::SharedDatabase.MediaConnection(), g_dir->filePath("pic"));
+        QElapsedTimer t;
+        t.start();
+        const media::ImportReport report = importer.Run(share, QStringLiteral("\\\\nas\\many"), {});
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        stored = int(QDir(g_dir->filePath("pic")).entryList(QDir::Files).size());
+        failure = report.Failure;
+    }
+    std::printf("import under an open file limit of 1024: %d of 2000 new covers stored%s%s\n", stored,
+                failure.isEmpty() ? "" : ", failed: ", qPrintable(failure));
+    benchstats::PrintGoal("import under the open file limit", "all 2,000 covers stored", stored == 2000);
+}
 
 void FillVideos() {
     EmptyLibrary();
@@ -219,19 +407,6 @@ void BM_SearchTenThousandVideos(benchmark::State& state) {
     benchstats::PrintGoal("search", "under 20 ms", s.median < 20.0);
 }
 BENCHMARK(BM_SearchTenThousandVideos)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
-
-// The peak resident size in kB (VmHWM), and resetting it to the present size.
-long PeakKB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
-bool ResetPeak() {
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
-}
 
 // A photo-like 12000 x 9000 JPEG: gradients, shapes and fine noise.
 QString MakeHugePicture() {
@@ -307,6 +482,7 @@ void BM_InfoPicture12000x9000(benchmark::State& state) {
                           ms.median < 1000 && mb.median < 32);
 }
 BENCHMARK(BM_InfoPicture12000x9000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_ImportUnderOpenFileLimit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -709,16 +709,16 @@ struct VideoImporter::Impl {
             Progress(p.shared);
             const QString ext = QFileInfo(p.path).suffix().toLower();
             if (ext != QLatin1String("jpg") && ext != QLatin1String("jpeg")) continue;
-            // A picture that cannot be read is skipped with its reason.
-            if (QFile file(p.path); !file.open(QIODevice::ReadOnly)) {
-                report.Problems << Printable(p.shared) + QStringLiteral(": cannot be read (") +
-                                       file.errorString() + QStringLiteral("); skipped");
-                ++report.Skipped;
-                continue;
-            }
             const PictureShape shape = ShapeOf(p.path);
             if (shape == PictureShape::Unreadable) {
-                report.Problems << Printable(p.shared) + QStringLiteral(": not a readable JPEG picture");
+                // A file that cannot be read is skipped with its reason.
+                if (QFile file(p.path); !file.open(QIODevice::ReadOnly)) {
+                    report.Problems << Printable(p.shared) + QStringLiteral(": cannot be read (") +
+                                           file.errorString() + QStringLiteral("); skipped");
+                    ++report.Skipped;
+                } else {
+                    report.Problems << Printable(p.shared) + QStringLiteral(": not a readable JPEG picture");
+                }
                 continue;
             }
             QString error;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace media {
 
@@ -36,6 +37,10 @@ PictureStore::PictureStore(QString folder) : folder_(std::move(folder)) {}
 bool PictureStore::Ready() {
     if (ready_) return true;
     if (!QDir().mkpath(folder_)) return false;
+    struct stat folder {};
+    if (::stat(QFile::encodeName(folder_).constData(), &folder) != 0) return false;
+    folderDevice_ = folder.st_dev;
+    folderInode_ = folder.st_ino;
     const QDir dir(folder_);
     for (const QFileInfo& file : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
         Add(file.fileName(), file.size(), {});
@@ -100,8 +105,12 @@ std::optional<PictureStore::Looked> PictureStore::Look(const QString& source, QS
     found.name = SafePictureName(info.fileName());
     found.base = QFileInfo(found.name).completeBaseName();
     found.suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + QFileInfo(found.name).suffix();
-    // A picture already in the folder under its own name is stored as it is.
-    if (QFileInfo(info.absolutePath()) == QFileInfo(folder_) && info.fileName() == found.name) {
+    // A picture already in the folder under its own name is stored as it is
+    // (the folder told by its device and inode, which one call reads).
+    struct stat parent {};
+    if (info.fileName() == found.name &&
+        ::stat(QFile::encodeName(info.absolutePath()).constData(), &parent) == 0 &&
+        parent.st_dev == folderDevice_ && parent.st_ino == folderInode_) {
         found.stored = found.name;
         return found;
     }

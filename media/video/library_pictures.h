@@ -80,6 +80,7 @@ class PictureStore {
 
     QString folder_;
     bool ready_ = false;
+    quint64 folderDevice_ = 0, folderInode_ = 0; // of folder_, once ready
     QHash<QString, Stored> stored_;
     QHash<qint64, QStringList> bySize_;   // the stored names of each size
     QHash<QString, int> firstFree_;       // picture name -> no lower number is free
