@@ -73,6 +73,22 @@ class CutOffSaves : public support::Harness {
         ASSERT_TRUE(QFile::link(to, Path(relative))) << relative.toStdString();
     }
     int ErrorBoxes() const { return int(notifier.shown.filter(QRegularExpression("^error::")).size()); }
+    // A library write of a new poster with its row, killed after its commit
+    // (in a child process); false when it was not cut there.
+    bool KilledMediaSave() {
+        return support::KilledAtFirstRename([this] {
+            const data::UnwatchedStep child;
+            data::FileSet files;
+            files.Add(Path("Video/pic/poster.jpg"), "new poster");
+            data::CommitWithFiles(
+                MediaDb(),
+                [this] {
+                    QSqlQuery q(MediaDb());
+                    return data::PrepareExec(q, "insert into Cover values('poster.jpg')");
+                },
+                files);
+        });
+    }
 
     // A folder outside the data root that no record may reach.
     QTemporaryDir outside;
@@ -408,18 +424,7 @@ TEST_F(CutOffSaves, AMediaSaveKilledAfterItsCommitIsFinishedAtTheNextStart) {
     WriteFile("Video/pic/poster.jpg", "old poster");
     WriteFile("Video/pic/.scene.jpg.tessaro-save-Xyz789", "never committed");
     WriteFile("Video/pic/.picture-Ab12Cd", "an earlier version's import, cut off");
-    ASSERT_TRUE(support::KilledAtFirstRename([this] {
-        const data::UnwatchedStep child;
-        data::FileSet files;
-        files.Add(Path("Video/pic/poster.jpg"), "new poster");
-        data::CommitWithFiles(
-            MediaDb(),
-            [this] {
-                QSqlQuery q(MediaDb());
-                return data::PrepareExec(q, "insert into Cover values('poster.jpg')");
-            },
-            files);
-    })) << "the save was not cut";
+    ASSERT_TRUE(KilledMediaSave()) << "the save was not cut";
     EXPECT_EQ(MediaRows("Cover", {"Name"}), QStringList{"poster.jpg"}) << "the commit came before the cut";
     EXPECT_EQ(ReadFile("Video/pic/poster.jpg"), "old poster");
 
@@ -440,18 +445,7 @@ TEST_F(CutOffSaves, AMediaSaveKilledAfterItsCommitIsFinishedAtTheNextStart) {
 TEST_F(CutOffSaves, AStartWithoutTheMediaDatabaseLeavesItsFoldersAsTheyAre) {
     MediaSql("create table Cover(Name text)");
     WriteFile("Video/pic/poster.jpg", "old poster");
-    ASSERT_TRUE(support::KilledAtFirstRename([this] {
-        const data::UnwatchedStep child;
-        data::FileSet files;
-        files.Add(Path("Video/pic/poster.jpg"), "new poster");
-        data::CommitWithFiles(
-            MediaDb(),
-            [this] {
-                QSqlQuery q(MediaDb());
-                return data::PrepareExec(q, "insert into Cover values('poster.jpg')");
-            },
-            files);
-    })) << "the save was not cut";
+    ASSERT_TRUE(KilledMediaSave()) << "the save was not cut";
     WriteFile("wav/.bell.wav.tessaro-save-Abc123", "prepared, never committed");
     const QStringList prepared =
         QDir(Path("Video/pic")).entryList({".poster.jpg.tessaro-save-*"}, QDir::Files | QDir::Hidden);
