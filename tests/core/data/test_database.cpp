@@ -678,12 +678,13 @@ TEST_F(DatabaseServices, EachRefusalAtStartNamesItsRemedy) {
     // The line of each remedy, for a root a shell must take quoted.
     data::SetDataRoot(Path("it's mine"));
     const QString media = data::RootPath("Database/Video/Video.db");
+    const QString mkdb = data::MkdbCommand(); // as the running program reaches the tool
     EXPECT_EQ(data::RemedyLine(Remedy::Make, media),
-              "Make one with: tessaro-mkdb --root '" + root + "/it'\\''s mine' Database/Video/Video.db");
+              "Make one with: " + mkdb + " --root '" + root + "/it'\\''s mine' Database/Video/Video.db");
     EXPECT_EQ(data::RemedyLine(Remedy::Make, media, false),
-              "Make one with: tessaro-mkdb --root '" + root + "/it'\\''s mine'");
+              "Make one with: " + mkdb + " --root '" + root + "/it'\\''s mine'");
     EXPECT_EQ(data::RemedyLine(Remedy::Replace, media),
-              "Make a new one (the old one is kept aside under a new name) with: tessaro-mkdb --root '" +
+              "Make a new one (the old one is kept aside under a new name) with: " + mkdb + " --root '" +
                   root + "/it'\\''s mine' --replace Database/Video/Video.db");
     EXPECT_EQ(data::RemedyLine(Remedy::None, media), "");
     EXPECT_EQ(data::WithRemedy("Refused.", Remedy::None, media), "Refused.");
