@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScroller>
 #include <QStyle>
 #include <algorithm>
 
@@ -142,8 +141,8 @@ void TfrmMsgDlg::SetMessage(const QString& text) {
     const int taller = std::min(needed.height() - lblMsg->height(), std::max(0, screen.height() - height()));
     if (taller > 0) Heighten(taller);
     if (needed.width() <= lblMsg->width() && needed.height() <= lblMsg->height()) return;
-    // Larger than the screen: the message scrolls in its place (a finger
-    // drags it), every line whole.
+    // Larger than the screen: the message scrolls in its place (by its scroll
+    // bars), every line whole.
     auto* scroller = new QScrollArea(panMain);
     scroller->setObjectName(QStringLiteral("scrMsg"));
     scroller->setFrameShape(QFrame::NoFrame);
@@ -154,7 +153,6 @@ void TfrmMsgDlg::SetMessage(const QString& text) {
     lblMsg->resize(needed.expandedTo(lblMsg->size()));
     scroller->setWidget(lblMsg);
     lblMsg->setAutoFillBackground(false); // the scroll area's wish; the box's picture shows through
-    QScroller::grabGesture(scroller->viewport(), QScroller::LeftMouseButtonGesture);
     scroller->stackUnder(imgYES);
 }
 

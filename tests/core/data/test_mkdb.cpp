@@ -677,6 +677,10 @@ TEST_F(MkdbTest, TheFolderIsSyncedAfterEachRename) {
     MakeRootWithRows();
     const QString log = root.filePath("strace.log");
     QProcess p;
+    // (LeakSanitizer cannot run under a tracer: a sanitized tool leaves it out.)
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    p.setProcessEnvironment(env);
     p.start(strace,
             {"-f", "-y", "-o", log, "-e", "trace=rename,renameat,renameat2,fsync,fdatasync,write,pwrite64",
              support::BuildPath(TESSARO_MKDB_PATH), "--root", root.path(), "--replace", kPanel});
