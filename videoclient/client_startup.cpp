@@ -94,7 +94,7 @@ bool VideoClient::OpenDatabase() {
         },
         [&connection] { QSqlDatabase::database(connection, false).close(); });
     if (opened.outcome != data::StartupOpen::Opened) {
-        ui::ShowError(
+        ui::ShowStartupRefusal(
             data::WithRemedy(opened.message + QStringLiteral("(TfrmMain.OpenCnn)"), opened.remedy, path));
         return false;
     }

@@ -3,12 +3,15 @@
 #include "data_root.h"
 #include "database.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QUrl>
 #include <algorithm>
 #include <atomic>
@@ -191,8 +194,41 @@ QString ShellQuoted(const QString& text) {
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
+QString MkdbCommand(const QString& programFolder, const QString& searchPath) {
+    static const QString kName = QStringLiteral("tessaro-mkdb");
+    const auto runnable = [](const QString& file) {
+        const QFileInfo info(file);
+        return info.isFile() && info.isExecutable();
+    };
+    if (!programFolder.isEmpty()) {
+        const QString beside = QDir::cleanPath(QDir(programFolder).absoluteFilePath(kName));
+        if (runnable(beside)) {
+            // The shell takes the first one along the PATH: the name says
+            // this one only when that is this very file.
+            const QStringList folders = searchPath.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+            // (Given no folders, findExecutable would look along this
+            // process's own PATH.)
+            const QString found =
+                folders.isEmpty() ? QString() : QStandardPaths::findExecutable(kName, folders);
+            if (!found.isEmpty() &&
+                QFileInfo(found).canonicalFilePath() == QFileInfo(beside).canonicalFilePath())
+                return kName;
+            return ShellQuoted(beside);
+        }
+        const QString built = QDir::cleanPath(
+            QDir(programFolder).absoluteFilePath(QStringLiteral("../../tools/mkdb/") + kName));
+        if (runnable(built)) return ShellQuoted(built);
+    }
+    return kName;
+}
+
+QString MkdbCommand() {
+    if (!QCoreApplication::instance()) return QStringLiteral("tessaro-mkdb");
+    return MkdbCommand(QCoreApplication::applicationDirPath(), qEnvironmentVariable("PATH"));
+}
+
 QString RemedyLine(Remedy remedy, const QString& path, bool nameFile) {
-    const QString command = QStringLiteral("tessaro-mkdb --root ") + ShellQuoted(DataRoot());
+    const QString command = MkdbCommand() + QStringLiteral(" --root ") + ShellQuoted(DataRoot());
     const QString file = ShellQuoted(ShownPath(path));
     switch (remedy) {
     case Remedy::Make:

@@ -88,12 +88,23 @@ struct StartupOpen {
 // quotes (a quote in it written '\'').
 QString ShellQuoted(const QString& text);
 
+// tessaro-mkdb as a shell started where the program runs reaches it, quoted
+// for the shell. Installed (the tool beside the program, and the same file
+// is the first tessaro-mkdb along searchPath, the PATH's folders): its name.
+// Beside the program otherwise, or in a build (the program in
+// <build>/apps/<name>/, the tool in <build>/tools/mkdb/): its absolute path.
+// Its name when none of these is there.
+QString MkdbCommand(const QString& programFolder, const QString& searchPath);
+// The same for the running program: its folder and the PATH it was given
+// (its name when no application object exists).
+QString MkdbCommand();
+
 // The line that tells the user how to get going again, ending with the
-// command that does it on the data root (quoted for a shell):
-// "Make one with: tessaro-mkdb --root ROOT FILE", or for Replace "Make a new
-// one (the old one is kept aside under a new name) with: tessaro-mkdb
-// --root ROOT --replace FILE"; FILE is the database at path, named from the
-// data root (left out for Make when nameFile is false: every database of the
+// command that does it on the data root (quoted for a shell): "Make one
+// with: MKDB --root ROOT FILE", or for Replace "Make a new one (the old one
+// is kept aside under a new name) with: MKDB --root ROOT --replace FILE";
+// MKDB is MkdbCommand(), FILE the database at path, named from the data
+// root (left out for Make when nameFile is false: every database of the
 // panel that is missing). Empty for Remedy::None.
 QString RemedyLine(Remedy remedy, const QString& path, bool nameFile = true);
 // text, then the remedy's line under it (text alone for Remedy::None).

@@ -136,6 +136,7 @@ class AfterFontconfig : public ui::Notifier {
         fonts_.WaitForFontconfig();
         next_.Error(text);
     }
+    bool WritesToStderr() const override { return next_.WritesToStderr(); }
 
   private:
     ui::FontWarmUp& fonts_;

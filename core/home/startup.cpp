@@ -116,16 +116,17 @@ DatabaseOpen OpenPanelDatabase(std::unique_ptr<data::DatabaseCheck> started,
     case data::StartupOpen::Opened:
         return DatabaseOpen::Opened;
     case data::StartupOpen::Missing:
-        ui::ShowError(MissingDatabaseMessage(path, QStringLiteral("the file does not exist"), opened.remedy));
+        ui::ShowStartupRefusal(
+            MissingDatabaseMessage(path, QStringLiteral("the file does not exist"), opened.remedy));
         return DatabaseOpen::Refused;
     case data::StartupOpen::RootNotWritable:
-        ui::ShowError(opened.message);
+        ui::ShowStartupRefusal(opened.message);
         return DatabaseOpen::RootNotWritable;
     case data::StartupOpen::Refused:
         break;
     }
     if (opened.verdict.problem != Verdict::MissingTables) {
-        ui::ShowError(data::WithRemedy(opened.message, opened.remedy, path));
+        ui::ShowStartupRefusal(data::WithRemedy(opened.message, opened.remedy, path));
         return DatabaseOpen::Refused;
     }
     const QStringList& missing = opened.verdict.missing;
@@ -135,7 +136,7 @@ DatabaseOpen OpenPanelDatabase(std::unique_ptr<data::DatabaseCheck> started,
         : missing.size() == 1
             ? QStringLiteral("the table %1 is missing").arg(missing.first())
             : QStringLiteral("the tables %1 are missing").arg(missing.join(QStringLiteral(", ")));
-    ui::ShowError(MissingDatabaseMessage(path, why, opened.remedy));
+    ui::ShowStartupRefusal(MissingDatabaseMessage(path, why, opened.remedy));
     return DatabaseOpen::Refused;
 }
 
@@ -149,10 +150,10 @@ DatabaseOpen OpenVideoDatabase() {
         [] { data::CloseMediaDatabase(); });
     if (opened.outcome == data::StartupOpen::Opened) return DatabaseOpen::Opened;
     if (opened.outcome == data::StartupOpen::RootNotWritable) {
-        ui::ShowError(opened.message);
+        ui::ShowStartupRefusal(opened.message);
         return DatabaseOpen::RootNotWritable;
     }
-    ui::ShowError(
+    ui::ShowStartupRefusal(
         data::WithRemedy(opened.message + QStringLiteral(" The panel goes on without its media library."),
                          opened.remedy, path));
     return DatabaseOpen::Refused;

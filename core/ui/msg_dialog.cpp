@@ -9,10 +9,15 @@
 #include "core/ui/widgets.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <algorithm>
 
 namespace ui {
@@ -73,16 +78,93 @@ TfrmMsgDlg::TfrmMsgDlg(QWidget* parent) : QDialog(parent) {
     ApplyFormDesignPosition(this);
 }
 
+namespace {
+// How wide a line is drawn: its advance, or its ink where a glyph reaches
+// past it.
+int DrawnWidth(const QFontMetrics& metrics, const QString& line) {
+    return std::max(metrics.horizontalAdvance(line), metrics.boundingRect(line).width());
+}
+} // namespace
+
+QString BreakAtSpaces(const QString& text, const QFontMetrics& metrics, int width) {
+    QStringList lines;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QString line;
+        bool empty = true;
+        for (const QString& word : paragraph.split(QLatin1Char(' '))) {
+            if (empty) {
+                line = word;
+                empty = false;
+                continue;
+            }
+            const QString longer = line + QLatin1Char(' ') + word;
+            if (DrawnWidth(metrics, longer) <= width) {
+                line = longer;
+            } else {
+                lines << line;
+                line = word;
+            }
+        }
+        lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+int WidestWord(const QString& text, const QFontMetrics& metrics) {
+    int widest = 0;
+    for (const QString& paragraph : text.split(QLatin1Char('\n')))
+        for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widest = std::max(widest, DrawnWidth(metrics, word));
+    return widest;
+}
+
 void TfrmMsgDlg::SetMessage(const QString& text) {
-    lblMsg->setText(text);
+    // Qt's own wrapping breaks a line after a hyphen or a slash, inside a
+    // command or a path ("tessaro-" | "mkdb", "Database/" | "Video.db"),
+    // and inside any word wider than the line: the lines are broken here,
+    // at spaces only, and the label wraps nothing itself.
+    const QFontMetrics metrics(lblMsg->font());
+    const QSize screen = ScreenSize();
+    lblMsg->setWordWrap(false);
+    // The widest word sets the least width, as far as the screen allows
+    // (room: the message's width in a box as wide as the screen).
+    const int room = screen.width() - (width() - lblMsg->width());
+    if (const int wider = std::min(WidestWord(text, metrics), room) - lblMsg->width(); wider > 0)
+        Widen(wider);
+    lblMsg->setText(BreakAtSpaces(text, metrics, lblMsg->width()));
+    // The label draws a pixel or two around its lines.
+    const QSize needed = lblMsg->sizeHint();
+    if (const int more = std::min(needed.width(), room) - lblMsg->width(); more > 0) Widen(more);
     // A message longer than its place (a start-up refusal with its reason
     // and the command that helps) makes the box taller, as far as the
     // screen allows, so that it reads whole; the buttons keep to its foot.
-    const int grow = lblMsg->heightForWidth(lblMsg->width()) - lblMsg->height();
-    if (grow <= 0) return;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int by =
-        screen ? std::min(grow, std::max(0, screen->availableGeometry().height() - height())) : grow;
+    const int taller = std::min(needed.height() - lblMsg->height(), std::max(0, screen.height() - height()));
+    if (taller > 0) Heighten(taller);
+    if (needed.width() <= lblMsg->width() && needed.height() <= lblMsg->height()) return;
+    // Larger than the screen: the message scrolls in its place (by its scroll
+    // bars), every line whole.
+    auto* scroller = new QScrollArea(panMain);
+    scroller->setObjectName(QStringLiteral("scrMsg"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setGeometry(lblMsg->geometry());
+    scroller->setAlignment(Qt::AlignCenter);
+    scroller->setAutoFillBackground(false);
+    scroller->viewport()->setAutoFillBackground(false);
+    lblMsg->resize(needed.expandedTo(lblMsg->size()));
+    scroller->setWidget(lblMsg);
+    lblMsg->setAutoFillBackground(false); // the scroll area's wish; the box's picture shows through
+    scroller->stackUnder(imgYES);
+}
+
+void TfrmMsgDlg::Widen(int by) {
+    for (QWidget* w : std::initializer_list<QWidget*>{lblMsg, lblTitle, imgBG, panMain, this})
+        w->resize(w->width() + by, w->height());
+    // The buttons stay in the middle.
+    for (QWidget* w : std::initializer_list<QWidget*>{imgYES, imgNO, imgCancel, lblYes, lblNo, lblCancel})
+        w->move(w->x() + by / 2, w->y());
+}
+
+void TfrmMsgDlg::Heighten(int by) {
     lblMsg->resize(lblMsg->width(), lblMsg->height() + by);
     for (QWidget* w : std::initializer_list<QWidget*>{imgYES, imgNO, imgCancel, lblYes, lblNo, lblCancel})
         w->move(w->x(), w->y() + by);
@@ -146,6 +228,55 @@ int RunQuestion(QWidget* owner, const QString& question, const QString& caption)
     Centre(dialog, owner);
     const int answer = dialog.exec();
     return answer == kIdYes || answer == kIdNo ? answer : kIdCancel;
+}
+
+PlainErrorBox::PlainErrorBox(const QString& text, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmPlainError"));
+    auto* icon = new QLabel(this);
+    const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this).pixmap(side, side));
+    icon->setAlignment(Qt::AlignTop);
+    lblMsg = new QLabel(this);
+    lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    lblMsg->setTextFormat(Qt::PlainText);
+    lblMsg->setWordWrap(false);
+    lblMsg->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    // As wide as the desktop's boxes are (half the screen, at most 500
+    // pixels), or as the widest word; never wider than the screen leaves.
+    const QSize screen = ScreenSize();
+    const int besides = side + 80; // the icon, the margins and the spacing
+    const QFontMetrics metrics(lblMsg->font());
+    const int room = std::max(1, screen.width() - besides);
+    const int lines =
+        std::min(room, std::max(std::min(screen.width() / 2, 500) - besides, WidestWord(text, metrics)));
+    lblMsg->setText(BreakAtSpaces(text, metrics, lines));
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon);
+    const QSize needed = lblMsg->sizeHint();
+    const int tallest = std::max(1, screen.height() - 120); // the buttons, the margins
+    if (needed.width() <= room && needed.height() <= tallest) {
+        row->addWidget(lblMsg, 1);
+    } else {
+        scrMsg = new QScrollArea(this);
+        scrMsg->setObjectName(QStringLiteral("scrMsg"));
+        scrMsg->setFrameShape(QFrame::NoFrame);
+        scrMsg->setWidget(lblMsg);
+        scrMsg->setFixedSize(std::min(needed.width(), room), std::min(needed.height(), tallest));
+        row->addWidget(scrMsg, 1);
+    }
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(row);
+    column->addWidget(buttons);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void RunPlainError(const QString& text) {
+    PlainErrorBox box(text, QApplication::activeWindow());
+    box.exec();
 }
 
 void RunMessage(const QString& text, const QString& title) {

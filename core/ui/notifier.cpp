@@ -19,7 +19,7 @@ bool Headless() {
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
-void PrintInsteadOfBox(const QString& text) {
+void PrintOnStderr(const QString& text) {
     const QString program = QCoreApplication::applicationName().toLower();
     std::fprintf(stderr, "%s: %s\n", qPrintable(program.isEmpty() ? QStringLiteral("tessaro") : program),
                  qPrintable(text));
@@ -30,26 +30,27 @@ class DialogNotifier : public Notifier {
   public:
     int MsgDlg(const QString& text) override {
         if (Headless()) {
-            PrintInsteadOfBox(text);
+            PrintOnStderr(text);
             return kIdNone;
         }
         return RunMsgDlg(text);
     }
     int YesNoCancel(QWidget* owner, const QString& question, const QString& caption) override {
         if (Headless()) {
-            PrintInsteadOfBox(question);
+            PrintOnStderr(question);
             return kIdCancel;
         }
         return RunQuestion(owner, question, caption);
     }
     void Message(const QString& text, const QString& title) override {
-        if (Headless()) return PrintInsteadOfBox(text);
+        if (Headless()) return PrintOnStderr(text);
         RunMessage(text, title);
     }
     void Error(const QString& text) override {
-        if (Headless()) return PrintInsteadOfBox(text);
+        if (Headless()) return PrintOnStderr(text);
         RunMessage(text, QString());
     }
+    bool WritesToStderr() const override { return Headless(); }
 };
 
 DialogNotifier g_dialogs;
@@ -58,21 +59,21 @@ Notifier* g_notifier = nullptr;
 } // namespace
 
 int StderrNotifier::MsgDlg(const QString& text) {
-    PrintInsteadOfBox(text);
+    PrintOnStderr(text);
     return kIdNone;
 }
 
 int StderrNotifier::YesNoCancel(QWidget*, const QString& question, const QString&) {
-    PrintInsteadOfBox(question);
+    PrintOnStderr(question);
     return kIdCancel;
 }
 
 void StderrNotifier::Message(const QString& text, const QString&) {
-    PrintInsteadOfBox(text);
+    PrintOnStderr(text);
 }
 
 void StderrNotifier::Error(const QString& text) {
-    PrintInsteadOfBox(text);
+    PrintOnStderr(text);
 }
 
 Notifier& CurrentNotifier() {
@@ -98,6 +99,11 @@ void ShowMessage(const QString& text, const QString& title) {
 
 void ShowError(const QString& text) {
     CurrentNotifier().Error(text);
+}
+
+void ShowStartupRefusal(const QString& text) {
+    if (!CurrentNotifier().WritesToStderr()) PrintOnStderr(text);
+    ShowError(text);
 }
 
 void InstallBusMessages() {

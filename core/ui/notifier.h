@@ -29,6 +29,8 @@ class Notifier {
     virtual void Message(const QString& text, const QString& title) = 0;
     // An error box.
     virtual void Error(const QString& text) = 0;
+    // Whether the boxes' texts go to standard error (no box is shown).
+    virtual bool WritesToStderr() const { return false; }
 };
 
 // Every box's text to standard error, after the program's name; questions
@@ -39,6 +41,7 @@ class StderrNotifier : public Notifier {
     int YesNoCancel(QWidget* owner, const QString& question, const QString& caption) override;
     void Message(const QString& text, const QString& title) override;
     void Error(const QString& text) override;
+    bool WritesToStderr() const override { return true; }
 };
 
 // The notifier in use (the production one unless a test installed another).
@@ -52,6 +55,12 @@ int ShowMsgDlg(const QString& text);
 int AskYesNoCancel(QWidget* owner, const QString& question, const QString& caption = {});
 void ShowMessage(const QString& text, const QString& title = {});
 void ShowError(const QString& text);
+// A refusal that stops a program's start, or a part of it (a database it
+// cannot use): the error box, and the whole text on standard error as well
+// (after the program's name), before the box waits for its answer, so that
+// whoever started the program from a terminal has the command that gets it
+// going again there to copy. Written once where the boxes go there anyway.
+void ShowStartupRefusal(const QString& text);
 
 // Installs the message hooks of the bus layer (language texts and error boxes).
 void InstallBusMessages();

@@ -3,7 +3,7 @@
 // a file from outside makes it say) and as a data root (typed by the user):
 // the summary of the report is one line of bounded length, the data root
 // quoted for a shell reads back, word for word, as itself, and so does the
-// root in the remedy's command line.
+// root in the remedy's command line, after the tool as one word.
 #include "core/data/data_root.h"
 #include "core/data/database.h"
 #include "core/data/database_check.h"
@@ -64,10 +64,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         data::SetDataRoot(QStringLiteral("/") + text);
         const QString line =
             data::RemedyLine(data::Remedy::Replace, data::DataRoot() + QStringLiteral("/Database/DB.db"));
-        const QString lead = QStringLiteral("tessaro-mkdb --root ");
+        // "... with: " the tool (its name or its path, one word), then the root.
+        const QString lead = QStringLiteral(" with: ");
         const qsizetype at = line.indexOf(lead);
         if (at < 0) __builtin_trap();
-        const QString rest = line.mid(at + lead.size());
+        QString rest = line.mid(at + lead.size());
+        const auto tool = ReadWord(rest, &end);
+        if (!tool || !tool->endsWith(QStringLiteral("tessaro-mkdb"))) __builtin_trap();
+        rest = rest.mid(end);
+        const QString option = QStringLiteral(" --root ");
+        if (!rest.startsWith(option)) __builtin_trap();
+        rest = rest.mid(option.size());
         const auto root = ReadWord(rest, &end);
         if (!root || *root != data::DataRoot() || !rest.mid(end).startsWith(QStringLiteral(" --replace ")))
             __builtin_trap();

@@ -100,8 +100,8 @@ TEST_F(ClientTest, WithoutADatabaseOrAnAddressStartUpFails) {
     const QStringList lines = notifier_.texts.last().split('\n');
     ASSERT_EQ(lines.size(), 2) << notifier_.texts.last().toStdString();
     EXPECT_TRUE(lines[0].endsWith("(TfrmMain.OpenCnn)")) << lines[0].toStdString();
-    EXPECT_EQ(lines[1],
-              "Make one with: tessaro-mkdb --root " + data::ShellQuoted(data::DataRoot()) + " config/DB.db");
+    EXPECT_EQ(lines[1], "Make one with: " + data::MkdbCommand() + " --root " +
+                            data::ShellQuoted(data::DataRoot()) + " config/DB.db");
     EXPECT_FALSE(QFile::exists(Path("config/DB.db")));
 }
 

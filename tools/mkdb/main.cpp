@@ -20,9 +20,17 @@
 // settings area the same way (without it the settings cannot be entered
 // until a PIN is stored). Both are for a new Database/DB.db only.
 //
+// A run holds the lock of each program whose databases it makes, the lock
+// that program holds while it runs (the panel's tessaro.lock for
+// Database/DB.db and Database/Video/Video.db, Vidalko's vidalko.lock for
+// config/DB.db), from before it looks at the root until it ends: while the
+// program (or another run) holds it, the run is refused and nothing is made.
+//
 // Each database is built under a temporary name beside its final one and
-// renamed into place only when it is complete, so a run that is stopped
-// half-way leaves no database behind that a program would take.
+// renamed into place only when it is complete and synced, the folder synced
+// after the old one is moved aside and after the new one is in place, so a
+// run that is stopped half-way, or a power cut, leaves no database behind
+// that a program would take.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -38,19 +46,23 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "core/data/data_root.h"
 #include "core/data/database.h"
 #include "core/data/database_check.h"
+#include "core/data/file_save.h"
 #include "core/data/password.h"
 #include "core/data/schema.h"
 #include "core/data/upgrade.h"
 
 namespace {
 
-// Exit statuses: 1 a database could not be made, 2 a wrong option.
+// Exit statuses: 1 a database could not be made (a program or another run
+// holds the root's lock, among others), 2 a wrong option.
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
@@ -62,6 +74,11 @@ int Fail(const QString& text, int status = kExitFailed) {
 void Say(const QString& text) {
     std::printf("%s\n", qPrintable(text));
     std::fflush(stdout);
+}
+
+// The system's words for errno.
+QString Reason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 // The databases the tool makes, by their names under the data root.
@@ -152,8 +169,7 @@ bool MoveAside(const Target& t) {
     for (const QString& suffix : present) {
         if (!RenameNoReplace(t.path + suffix, aside + suffix)) {
             Fail(QStringLiteral("cannot move %1 aside to %2: %3")
-                     .arg(data::ShownPath(t.path + suffix), data::ShownPath(aside + suffix),
-                          QString::fromLocal8Bit(std::strerror(errno))));
+                     .arg(data::ShownPath(t.path + suffix), data::ShownPath(aside + suffix), Reason(errno)));
             return false;
         }
         if (suffix.isEmpty())
@@ -164,6 +180,7 @@ bool MoveAside(const Target& t) {
                     .arg(data::ShownPath(t.path + suffix), data::ShownPath(t.path),
                          data::ShownPath(aside + suffix)));
     }
+    data::SyncFolderOf(t.path);
     return true;
 }
 
@@ -182,6 +199,94 @@ std::optional<QString> ReadFirstLine(const QString& path) {
     return QString::fromUtf8(file.readLine(256)).trimmed();
 }
 
+// Makes the folder and those above it that are missing, syncing the folder
+// that gets each new one. False (what could not be made and why in problem)
+// when one cannot be made.
+bool MakeFolders(const QString& folder, QString* problem) {
+    const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+    QStringList missing;
+    for (QString at = clean; !Taken(at); at = QFileInfo(at).path())
+        missing.prepend(at);
+    for (const QString& made : missing) {
+        if (::mkdir(QFile::encodeName(made).constData(), 0755) != 0 && errno != EEXIST) {
+            *problem = QStringLiteral("cannot create the folder %1: %2").arg(made, Reason(errno));
+            return false;
+        }
+        data::SyncFolderOf(made);
+    }
+    if (!QFileInfo(clean).isDir()) {
+        *problem = QStringLiteral("%1 is not a folder").arg(clean);
+        return false;
+    }
+    return true;
+}
+
+// The lock a program holds on its data root while it runs.
+struct ProgramLock {
+    const char* file;    // in the data root
+    const char* program; // whose it is, in a sentence
+    const char* whose;
+};
+constexpr ProgramLock kPanelLock{"tessaro.lock", "the panel", "the panel's"};
+constexpr ProgramLock kClientLock{"vidalko.lock", "Vidalko", "Vidalko's"};
+
+// Takes the lock as the program takes it (an exclusive flock on the file,
+// made where it is missing), held until the process ends. False, with the
+// message given, when another process holds it or it cannot be taken.
+bool TakeLock(const ProgramLock& lock) {
+    const QString path = data::RootPath(QLatin1String(lock.file));
+    const QByteArray name = QFile::encodeName(path);
+    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int error = errno;
+    // A root that cannot be written may still hold the file: a lock taken
+    // on it reading keeps the program off all the same.
+    if (fd < 0 && (error == EACCES || error == EROFS || error == EPERM) && Taken(path))
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        Fail(QStringLiteral("cannot write the data root %1: cannot create %2: %3")
+                 .arg(data::DataRoot(), data::ShownPath(path), Reason(error)));
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+            Fail(QStringLiteral("%1 lock %2 is held: %3 runs on this data root, or another tessaro-mkdb "
+                                "does. Nothing was made; close it, then run this again.")
+                     .arg(QLatin1String(lock.whose), path, QLatin1String(lock.program)));
+        else
+            Fail(QStringLiteral("cannot lock %1: %2").arg(path, Reason(error)));
+        return false;
+    }
+    return true; // the descriptor stays open: the lock ends with the process
+}
+
+// Whether a file can be made at path: false, with the reason in problem,
+// where its folder cannot be written (SQLite itself would only say "unable
+// to open database file"). Nothing stays behind.
+bool CanCreate(const QString& path, QString* problem) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        *problem = Reason(errno);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(name.constData());
+    return true;
+}
+
+// Syncs the file at path to the disk; false (errno set) when it cannot.
+bool SyncFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return synced;
+}
+
 // Test seam: TESSARO_MKDB_STOP_AT=<stage> ends the process at once at that
 // stage, as a kill would.
 void StopHereForTest(const char* stage) {
@@ -198,11 +303,14 @@ int main(int argc, char** argv) {
     QLoggingCategory::setFilterRules(QStringLiteral("tessaro.data.info=false"));
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Makes the databases of a data root that are missing, or those named, and keeps every "
-                       "other database of the root as it is.\nWithout FILE: Database/DB.db and "
-                       "Database/Video/Video.db, each only when it is missing. FILE (under the root) names "
-                       "exactly which to make: %1.\nExit status: 0 done, 1 a database could not be made, 2 a "
-                       "wrong option or argument.")
+        QStringLiteral(
+            "Makes the databases of a data root that are missing, or those named, and keeps every "
+            "other database of the root as it is.\nWithout FILE: Database/DB.db and "
+            "Database/Video/Video.db, each only when it is missing. FILE (under the root) names "
+            "exactly which to make: %1.\nWhile it runs it holds the lock of the program whose "
+            "databases it makes (the panel's tessaro.lock, Vidalko's vidalko.lock in the data root), "
+            "and refuses to run while that program (or another run) holds it.\nExit status: 0 done, "
+            "1 a database could not be made (or the lock is held), 2 a wrong option or argument.")
             .arg(KnownNames()));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A database to make."),
@@ -276,11 +384,22 @@ int main(int argc, char** argv) {
                            "instead"),
             kExitUsage);
 
+    std::vector<bool> wanted(std::size(kKnown));
+    for (size_t i = 0; i < std::size(kKnown); ++i)
+        wanted[i] = anyNamed ? named[i] : (i < 2 || parser.isSet(clientOption));
+
+    // The programs' locks before anything of the root is looked at: what is
+    // there, kept or made, is decided and done while no program and no other
+    // run can use it.
+    if (QString problem; !MakeFolders(data::DataRoot(), &problem))
+        return Fail(QStringLiteral("cannot make the data root: %1").arg(problem));
+    if ((wanted[0] || wanted[1]) && !TakeLock(kPanelLock)) return kExitFailed;
+    if (wanted[2] && !TakeLock(kClientLock)) return kExitFailed;
+
     std::vector<Target> targets;
     QStringList kept;
     for (size_t i = 0; i < std::size(kKnown); ++i) {
-        const bool wanted = anyNamed ? named[i] : (i < 2 || parser.isSet(clientOption));
-        if (!wanted) continue;
+        if (!wanted[i]) continue;
         Target t{
             QLatin1String(kKnown[i].name), data::RootPath(QLatin1String(kKnown[i].name)), {}, kKnown[i].kind};
         t.exists = Taken(t.path);
@@ -290,9 +409,9 @@ int main(int argc, char** argv) {
                 continue;
             }
             return Fail(QStringLiteral("%1 exists and was left as it is; to make a new one and keep the old "
-                                       "file aside: tessaro-mkdb --root %2 --replace %3")
-                            .arg(data::ShownPath(t.path), data::ShellQuoted(data::DataRoot()),
-                                 data::ShellQuoted(t.name)));
+                                       "file aside: %2 --root %3 --replace %4")
+                            .arg(data::ShownPath(t.path), data::MkdbCommand(),
+                                 data::ShellQuoted(data::DataRoot()), data::ShellQuoted(t.name)));
         }
         t.partial = t.path + QStringLiteral(".partial");
         targets.push_back(t);
@@ -344,12 +463,20 @@ int main(int argc, char** argv) {
         Say(QStringLiteral("kept %1 (it exists)").arg(name));
     if (targets.empty()) return 0;
 
-    if (!QDir().mkpath(root)) return Fail(QStringLiteral("cannot create %1").arg(root));
     for (const Target& t : targets) {
-        // Left by a run that was stopped: never a database anyone uses.
+        // Left by a run that was stopped (no run holds it now): never a
+        // database anyone uses.
         for (const QString& leftover : {t.partial, t.partial + QStringLiteral("-journal")})
-            if (QFile::exists(leftover) && !QFile::remove(leftover))
-                return Fail(QStringLiteral("cannot remove %1").arg(data::ShownPath(leftover)));
+            if (Taken(leftover) && ::unlink(QFile::encodeName(leftover).constData()) != 0)
+                return Fail(
+                    QStringLiteral("cannot remove %1: %2").arg(data::ShownPath(leftover), Reason(errno)));
+        // Where the file cannot be made, which and why.
+        QString problem;
+        if (!MakeFolders(QFileInfo(t.path).path(), &problem))
+            return Fail(QStringLiteral("cannot make %1: %2").arg(data::ShownPath(t.path), problem));
+        if (!CanCreate(t.partial, &problem))
+            return Fail(QStringLiteral("cannot make %1: cannot create %2: %3")
+                            .arg(data::ShownPath(t.path), data::ShownPath(t.partial), problem));
     }
     auto removePartials = [&targets] {
         for (const Target& t : targets)
@@ -360,7 +487,8 @@ int main(int argc, char** argv) {
     for (const Target& t : targets) {
         if (!data::CreateDatabaseFile(t.partial, t.kind, &error)) {
             removePartials();
-            return Fail(error);
+            return Fail(QStringLiteral("cannot make %1 (built as %2): %3")
+                            .arg(data::ShownPath(t.path), data::ShownPath(t.partial), error));
         }
     }
     StopHereForTest("schema");
@@ -392,6 +520,14 @@ int main(int argc, char** argv) {
         return Fail(QStringLiteral("the settings PIN could not be stored"));
     }
     data::CloseDatabase();
+    for (const Target& t : targets) {
+        if (!SyncFile(t.partial)) {
+            const QString why = Reason(errno);
+            removePartials();
+            return Fail(QStringLiteral("cannot make %1: cannot write %2 to the disk: %3")
+                            .arg(data::ShownPath(t.path), data::ShownPath(t.partial), why));
+        }
+    }
     StopHereForTest("upgrade");
 
     // Complete: each into place. What has its name (the old database of
@@ -406,11 +542,12 @@ int main(int argc, char** argv) {
         }
         StopHereForTest("aside");
         if (!RenameNoReplace(t.partial, t.path)) {
-            const QString why = QString::fromLocal8Bit(std::strerror(errno));
+            const QString why = Reason(errno);
             for (size_t j = i; j < targets.size(); ++j)
                 QFile::remove(targets[j].partial);
             return Fail(QStringLiteral("cannot put %1 in place: %2").arg(data::ShownPath(t.path), why));
         }
+        data::SyncFolderOf(t.path);
         Say(QStringLiteral("made %1").arg(data::ShownPath(t.path)));
     }
     return 0;

@@ -9,6 +9,7 @@
 #include "core/bus/socket.h"
 #include "core/data/data_root.h"
 #include "core/ui/font_warm_up.h"
+#include "core/ui/msg_dialog.h"
 #include "core/ui/notifier.h"
 #include "core/ui/quit_signals.h"
 #include "core/ui/startup_trace.h"
@@ -91,10 +92,9 @@ class PlainNotifier : public ui::Notifier {
     }
     void Error(const QString& text) override {
         fonts_.WaitForFontconfig();
-        QMessageBox box(QMessageBox::Critical, QString(), text, QMessageBox::Ok,
-                        QApplication::activeWindow());
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        // The desktop's error box, its lines broken at spaces only: a
+        // command or a path in it (a start-up refusal's) stays whole.
+        ui::RunPlainError(text);
     }
 
   private:

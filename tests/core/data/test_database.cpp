@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include "tests/support/cut_write.h"
 #include "tests/support/harness.h"
@@ -677,12 +678,13 @@ TEST_F(DatabaseServices, EachRefusalAtStartNamesItsRemedy) {
     // The line of each remedy, for a root a shell must take quoted.
     data::SetDataRoot(Path("it's mine"));
     const QString media = data::RootPath("Database/Video/Video.db");
+    const QString mkdb = data::MkdbCommand(); // as the running program reaches the tool
     EXPECT_EQ(data::RemedyLine(Remedy::Make, media),
-              "Make one with: tessaro-mkdb --root '" + root + "/it'\\''s mine' Database/Video/Video.db");
+              "Make one with: " + mkdb + " --root '" + root + "/it'\\''s mine' Database/Video/Video.db");
     EXPECT_EQ(data::RemedyLine(Remedy::Make, media, false),
-              "Make one with: tessaro-mkdb --root '" + root + "/it'\\''s mine'");
+              "Make one with: " + mkdb + " --root '" + root + "/it'\\''s mine'");
     EXPECT_EQ(data::RemedyLine(Remedy::Replace, media),
-              "Make a new one (the old one is kept aside under a new name) with: tessaro-mkdb --root '" +
+              "Make a new one (the old one is kept aside under a new name) with: " + mkdb + " --root '" +
                   root + "/it'\\''s mine' --replace Database/Video/Video.db");
     EXPECT_EQ(data::RemedyLine(Remedy::None, media), "");
     EXPECT_EQ(data::WithRemedy("Refused.", Remedy::None, media), "Refused.");
@@ -711,6 +713,77 @@ TEST(ShellQuoted, AShellReadsTheTextBackAsItWas) {
         EXPECT_EQ(QString::fromUtf8(shell.readAllStandardOutput()), text + "|");
     }
     EXPECT_EQ(data::ShellQuoted("/srv/panel-2/root_1"), "/srv/panel-2/root_1") << "plain text stays plain";
+}
+
+// The command names tessaro-mkdb so that a shell with the user's PATH runs
+// the tool that goes with the program: by its name where it is installed
+// (beside the program, and the PATH's first one is that very file), else by
+// its path: beside the program, or where a build puts it. Each command is
+// run as printed, with that PATH, and must start the file meant.
+TEST(MkdbCommand, AShellWithThePathGivenRunsTheToolBesideTheProgram) {
+    QTemporaryDir dir;
+    const QString base = dir.filePath("my place"); // a space: the path is quoted
+    // A stand-in tool that says which file it is.
+    const auto tool = [](const QString& path, bool executable = true) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\necho \"$0\"\n");
+        f.close();
+        if (executable) {
+            ASSERT_TRUE(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
+        }
+    };
+    tool(base + "/usr/bin/tessaro-mkdb");
+    tool(base + "/other/tessaro-mkdb");
+    tool(base + "/build/tools/mkdb/tessaro-mkdb");
+    tool(base + "/plain/tessaro-mkdb", false);
+    ASSERT_TRUE(QDir().mkpath(base + "/build/apps/tessaro") && QDir().mkpath(base + "/build/apps/vidalko"));
+    ASSERT_TRUE(QFile::link(base + "/usr/bin", base + "/bin"));
+    if (::testing::Test::HasFatalFailure()) return;
+
+    struct Case {
+        const char* name;
+        const char* program; // the program's folder, under base
+        QString path;        // the PATH, its folders under base but for /usr/local/bin
+        const char* command; // "NAME": the name alone; else the file, under base
+    };
+    const Case cases[] = {
+        {"installed", "usr/bin", "/usr/local/bin:BASE/usr/bin", "NAME"},
+        {"installed, its folder on the PATH through a link", "usr/bin", "BASE/bin", "NAME"},
+        {"beside the program, not on the PATH", "usr/bin", "/usr/local/bin", "usr/bin/tessaro-mkdb"},
+        {"beside the program, another first on the PATH", "usr/bin", "BASE/other:BASE/usr/bin",
+         "usr/bin/tessaro-mkdb"},
+        {"beside the program, no PATH", "usr/bin", "", "usr/bin/tessaro-mkdb"},
+        {"the panel in a build", "build/apps/tessaro", "/usr/local/bin", "build/tools/mkdb/tessaro-mkdb"},
+        {"Vidalko in a build, another on the PATH", "build/apps/vidalko", "BASE/other",
+         "build/tools/mkdb/tessaro-mkdb"},
+        {"none to be found", "build/apps", "/usr/local/bin", "NAME"},
+        {"one beside that does not run", "plain", "/usr/local/bin", "NAME"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString path = c.path;
+        path.replace("BASE", base);
+        const QString command = data::MkdbCommand(base + "/" + c.program, path);
+        if (QString(c.command) == "NAME") {
+            EXPECT_EQ(command, "tessaro-mkdb");
+            if (QString(c.program) != "usr/bin") continue;
+        } else {
+            EXPECT_EQ(command, data::ShellQuoted(base + "/" + c.command));
+        }
+        QProcess shell;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PATH", path.isEmpty() ? "/usr/local/bin" : path);
+        shell.setProcessEnvironment(env);
+        shell.start("/bin/sh", {"-c", command + " --root /nowhere"});
+        ASSERT_TRUE(shell.waitForFinished(30000));
+        const QString ran = QString::fromUtf8(shell.readAllStandardOutput()).trimmed();
+        EXPECT_EQ(QFileInfo(ran).canonicalFilePath(),
+                  QFileInfo(base + "/" + (QString(c.command) == "NAME" ? "usr/bin/tessaro-mkdb" : c.command))
+                      .canonicalFilePath())
+            << command.toStdString() << " ran " << ran.toStdString();
+    }
 }
 
 // A check's report is said in one line a box shows whole: its first three

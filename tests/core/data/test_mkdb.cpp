@@ -1,11 +1,15 @@
 // tessaro-mkdb as a process: it makes the databases that are missing or
-// named and leaves every other file of the root byte for byte; a database it
-// replaces is moved aside (with its journal) under a new name it prints,
-// never deleted. A run stopped half-way leaves no database at the final
-// paths, and the old one whole or aside. The installation's PINs are stored
-// as their hashes only, and only in a new panel database.
+// named and leaves every other file of the root byte for byte (the programs'
+// lock files it takes aside); a database it replaces is moved aside (with
+// its journal) under a new name it prints, never deleted. A run stopped
+// half-way leaves no database at the final paths, and the old one whole or
+// aside. While a program (or another run) holds the root's lock, a run makes
+// nothing; two at once never leave a root without a whole database. A root
+// it cannot write is said with the file and why. The installation's PINs are
+// stored as their hashes only, and only in a new panel database.
 #include "tests/support/build_paths.h"
 #include "tests/support/database_files.h"
+#include "tests/support/read_only_root.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,10 +19,16 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include "core/data/database_check.h"
 #include "core/data/db_dump.h"
 #include "core/data/password.h"
 
@@ -26,14 +36,47 @@ namespace {
 
 constexpr char kPanel[] = "Database/DB.db", kMedia[] = "Database/Video/Video.db", kClient[] = "config/DB.db";
 
+// The lock files the tool takes in a root, as the programs do: left there,
+// as the programs leave theirs.
+constexpr const char* kLockFiles[] = {"tessaro.lock", "vidalko.lock"};
+
+// What a run changed under a root, the lock files it made aside.
+QStringList ChangedBesidesLocks(QMap<QString, QByteArray> before, QMap<QString, QByteArray> after) {
+    for (const char* lock : kLockFiles)
+        if (after.value(lock).isEmpty()) {
+            before.remove(lock);
+            after.remove(lock);
+        }
+    return support::ChangedFiles(before, after);
+}
+
+// A program's lock on its data root held as the program holds it (an
+// exclusive flock on the file), until the object goes.
+class HeldLock {
+  public:
+    explicit HeldLock(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {}
+    ~HeldLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    bool Held() const { return fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0; }
+
+  private:
+    int fd_;
+};
+
 class MkdbTest : public ::testing::Test {
   public:
     // Runs the tool; its exit status (-1 when it crashed or was stopped).
-    int Run(const QStringList& args, const QString& stopAt = {}) {
+    // A read-only root's run is kept from writing as any user is.
+    int Run(const QStringList& args, const QString& stopAt = {}, bool readOnly = false) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (!stopAt.isEmpty()) env.insert("TESSARO_MKDB_STOP_AT", stopAt);
         p.setProcessEnvironment(env);
+        if (readOnly) p.setChildProcessModifier(&support::ReadOnlyRoot::KeepFromWriting);
         p.start(support::BuildPath(TESSARO_MKDB_PATH), args);
         EXPECT_TRUE(p.waitForFinished(30000));
         out = QString::fromUtf8(p.readAllStandardOutput());
@@ -188,32 +231,61 @@ TEST_F(MkdbTest, ItMakesWhatIsMissingOrNamedAndKeepsEverythingElse) {
         for (const QString& file : c.made + c.aside)
             for (const QString& key : before.keys())
                 if (key == file || key == file + "/" || key.startsWith(file + "/")) expected.remove(key);
-        EXPECT_EQ(support::ChangedFiles(expected, after).join(", ").toStdString(), "") << out.toStdString();
+        EXPECT_EQ(ChangedBesidesLocks(expected, after).join(", ").toStdString(), "") << out.toStdString();
     }
 }
 
 // A database named that exists is left as it is, with the command that
 // replaces it; that command, run as printed, does it and keeps the old one.
+// The tool names itself by its path, which a shell whose PATH does not
+// lead to it runs, and by its name alone where the PATH's first
+// tessaro-mkdb is the tool itself, as where it is installed.
 TEST_F(MkdbTest, ANamedDatabaseThatExistsIsRefusedWithTheCommandThatReplacesIt) {
-    MakeRootWithRows();
-    const QMap<QString, QByteArray> before = support::FilesUnder(root.path());
-    EXPECT_EQ(Run({"--root", root.path(), kMedia}), 1);
-    EXPECT_EQ(support::FilesUnder(root.path()), before);
-    const QString command = err.mid(err.indexOf("tessaro-mkdb --root")).trimmed();
-    EXPECT_EQ(command, "tessaro-mkdb --root " + root.path() + " --replace " + kMedia) << err.toStdString();
-    QProcess shell;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PATH", QFileInfo(support::BuildPath(TESSARO_MKDB_PATH)).path() + ":" + env.value("PATH"));
-    shell.setProcessEnvironment(env);
-    shell.start("sh", {"-c", command});
-    ASSERT_TRUE(shell.waitForFinished(30000));
-    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
-    out = QString::fromUtf8(shell.readAllStandardOutput());
-    const QString aside = AsideOf(kMedia);
-    ASSERT_FALSE(aside.isEmpty()) << out.toStdString();
-    QFile kept(root.filePath(aside));
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), before.value(kMedia));
+    const QString tool = QFileInfo(support::BuildPath(TESSARO_MKDB_PATH)).canonicalFilePath();
+    const QString toolFolder = QFileInfo(tool).path();
+    const QString systemPath = QProcessEnvironment::systemEnvironment().value("PATH");
+    struct Case {
+        const char* name;
+        QString path;    // the PATH of the run and of the shell
+        QString command; // as the tool names itself
+    };
+    const Case cases[] = {
+        {"not on the PATH", "/usr/local/bin:/usr/bin:/bin", data::ShellQuoted(tool)},
+        {"first on the PATH", toolFolder + ":" + systemPath, "tessaro-mkdb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeRootWithRows();
+        const QMap<QString, QByteArray> before = support::FilesUnder(root.path());
+        {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("PATH", c.path);
+            p.setProcessEnvironment(env);
+            p.start(tool, {"--root", root.path(), kMedia});
+            ASSERT_TRUE(p.waitForFinished(30000));
+            EXPECT_EQ(p.exitCode(), 1);
+            err = QString::fromUtf8(p.readAllStandardError());
+        }
+        EXPECT_EQ(support::FilesUnder(root.path()), before);
+        const QString command = err.mid(err.indexOf("aside: ") + 7).trimmed();
+        EXPECT_EQ(command, c.command + " --root " + root.path() + " --replace " + kMedia)
+            << err.toStdString();
+        QProcess shell;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PATH", c.path);
+        shell.setProcessEnvironment(env);
+        shell.start("sh", {"-c", command});
+        ASSERT_TRUE(shell.waitForFinished(30000));
+        EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+        out = QString::fromUtf8(shell.readAllStandardOutput());
+        const QString aside = AsideOf(kMedia);
+        ASSERT_FALSE(aside.isEmpty()) << out.toStdString();
+        QFile kept(root.filePath(aside));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), before.value(kMedia));
+        ASSERT_TRUE(QDir(root.path()).removeRecursively() && QDir().mkpath(root.path()));
+    }
 }
 
 // A journal belongs to its database: SQLite would play a hot journal back
@@ -319,7 +391,7 @@ TEST_F(MkdbTest, AStoppedReplaceLosesNothing) {
     const int marked = TableCount(Path(kPanel));
     const QMap<QString, QByteArray> before = support::FilesUnder(root.path());
     EXPECT_NE(Run({"--root", root.path(), "--replace", kPanel}, "upgrade"), 0);
-    EXPECT_EQ(support::ChangedFiles(before, support::FilesUnder(root.path())).join(", ").toStdString(),
+    EXPECT_EQ(ChangedBesidesLocks(before, support::FilesUnder(root.path())).join(", ").toStdString(),
               "Database/DB.db.partial");
     EXPECT_EQ(TableCount(Path(kPanel)), marked);
 
@@ -422,6 +494,234 @@ TEST_F(MkdbTest, APinWithoutANewPanelDatabaseIsRefused) {
         EXPECT_TRUE(err.contains("a PIN is stored only in a new Database/DB.db")) << err.toStdString();
         EXPECT_EQ(support::FilesUnder(root.path()), before);
     }
+}
+
+// While the program whose databases a run would make holds its lock on the
+// root (here the test holds it as the program does), the run says whose
+// lock and which file, makes nothing and ends with status 1; the other
+// program's lock does not keep it off, and once the lock is free the run
+// goes ahead.
+TEST_F(MkdbTest, ARunIsRefusedWhileTheProgramHoldsItsLock) {
+    struct Case {
+        const char* name;
+        const char* lock; // held by the test
+        std::function<void(MkdbTest&)> before;
+        QStringList args; // after --root DIR
+        const char* said; // on standard error, after the lock's path ("" when it goes ahead)
+    };
+    const auto remove = [](const char* file) {
+        return [file](MkdbTest& t) { ASSERT_TRUE(QFile::remove(t.Path(file))); };
+    };
+    const Case cases[] = {
+        {"the panel's, replacing its database",
+         "tessaro.lock",
+         [](MkdbTest&) {},
+         {"--replace", kPanel},
+         " is held: the panel runs on this data root, or another tessaro-mkdb does."},
+        {"the panel's, making its media database",
+         "tessaro.lock",
+         remove(kMedia),
+         {},
+         " is held: the panel runs on this data root, or another tessaro-mkdb does."},
+        {"Vidalko's, replacing its database",
+         "vidalko.lock",
+         [](MkdbTest&) {},
+         {"--replace", kClient},
+         " is held: Vidalko runs on this data root, or another tessaro-mkdb does."},
+        {"Vidalko's, making the panel's", "vidalko.lock", remove(kPanel), {kPanel}, ""},
+        {"the panel's, making Vidalko's", "tessaro.lock", remove(kClient), {kClient}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(root.path()).removeRecursively() && QDir().mkpath(root.path()));
+        MakeRootWithRows();
+        c.before(*this);
+        if (HasFatalFailure()) return;
+        const QStringList args = QStringList{"--root", root.path()} + c.args;
+        const QMap<QString, QByteArray> before = support::FilesUnder(root.path());
+        {
+            const HeldLock lock(Path(c.lock));
+            ASSERT_TRUE(lock.Held());
+            const int status = Run(args);
+            if (*c.said) {
+                EXPECT_EQ(status, 1);
+                const QString whose = QString(c.lock) == "tessaro.lock" ? "the panel's" : "Vidalko's";
+                EXPECT_EQ(err.toStdString(), ("tessaro-mkdb: " + whose + " lock " + Path(c.lock) + c.said +
+                                              " Nothing was made; close it, then run this again.\n")
+                                                 .toStdString());
+                EXPECT_EQ(out, "");
+                EXPECT_EQ(support::FilesUnder(root.path()), before);
+                continue;
+            }
+            EXPECT_EQ(status, 0) << err.toStdString();
+        }
+        EXPECT_TRUE(out.contains("made ")) << out.toStdString();
+    }
+    // Free again: the run that was refused goes ahead.
+    EXPECT_EQ(Run({"--root", root.path(), "--replace", kClient}), 0) << err.toStdString();
+}
+
+// Two runs on one root at once: one makes the database, the other waits
+// for nothing and is refused with the lock's word; never is the root left
+// without a whole database, nor with a partial one. Ten roots side by side,
+// half of them empty (both runs would make it), half with a database both
+// runs replace.
+TEST_F(MkdbTest, TwoRunsAtOnceNeverLeaveARootWithoutAWholeDatabase) {
+    constexpr int kRoots = 10;
+    QStringList roots;
+    for (int i = 0; i < kRoots; ++i) {
+        roots << root.filePath(QStringLiteral("root-%1").arg(i));
+        if (i % 2 == 1) {
+            ASSERT_EQ(Run({"--root", roots.last(), kPanel}), 0) << err.toStdString();
+            support::WriteDatabase(roots.last() + "/" + kPanel, support::TableOfManyRows("Mine", 'm'));
+        }
+    }
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int i = 0; i < kRoots; ++i)
+        for (int twice = 0; twice < 2; ++twice) {
+            auto p = std::make_unique<QProcess>();
+            p->start(support::BuildPath(TESSARO_MKDB_PATH),
+                     i % 2 == 1 ? QStringList{"--root", roots[i], "--replace", kPanel}
+                                : QStringList{"--root", roots[i], kPanel});
+            runs.push_back(std::move(p));
+        }
+    for (int i = 0; i < kRoots; ++i) {
+        SCOPED_TRACE(roots[i].toStdString());
+        int made = 0;
+        for (int twice = 0; twice < 2; ++twice) {
+            QProcess& p = *runs[size_t(2 * i + twice)];
+            ASSERT_TRUE(p.waitForFinished(60000));
+            const QString said = QString::fromUtf8(p.readAllStandardError());
+            if (p.exitCode() == 0) {
+                ++made;
+                continue;
+            }
+            // Refused: by the lock, or (an empty root, after the other made
+            // it) because the named database now exists.
+            EXPECT_EQ(p.exitCode(), 1) << said.toStdString();
+            EXPECT_TRUE(said.contains("the panel's lock " + roots[i] + "/tessaro.lock is held") ||
+                        (i % 2 == 0 && said.contains("exists and was left as it is")))
+                << said.toStdString();
+        }
+        EXPECT_GE(made, 1);
+        const data::DatabaseCheck::Verdict verdict =
+            data::DatabaseCheck::Run(roots[i] + "/" + kPanel, data::SchemaKind::Panel);
+        EXPECT_EQ(verdict.problem, data::DatabaseCheck::Verdict::None) << verdict.text.toStdString();
+        EXPECT_FALSE(QFile::exists(roots[i] + "/Database/DB.db.partial"));
+    }
+}
+
+// A root, or a folder of it, that the tool cannot write: it says which file
+// it could not make and why (not SQLite's "unable to open database file"),
+// makes nothing and ends with status 1.
+TEST_F(MkdbTest, ARootThatCannotBeWrittenIsNamedWithTheFileAndWhy) {
+    if (!support::ReadOnlyRoot::Possible()) GTEST_SKIP() << "the superuser here cannot give up writing";
+    struct Case {
+        const char* name;
+        std::function<void(MkdbTest&)> before; // on a root the tool made
+        const char* readOnly;                  // the folder made read-only, under the root
+        QStringList args;                      // after --root DIR
+        QString said;                          // after "tessaro-mkdb: "; ROOT/ stands for the root
+    };
+    const auto removeAll = [](MkdbTest& t) {
+        ASSERT_TRUE(QDir(t.root.path()).removeRecursively() && QDir().mkpath(t.root.path()));
+    };
+    const Case cases[] = {
+        {"an empty root",
+         removeAll,
+         "",
+         {},
+         "cannot write the data root ROOT: cannot create tessaro.lock: "
+         "Permission denied"},
+        {"a root without the folder",
+         [](MkdbTest& t) { ASSERT_TRUE(QDir(t.Path("Database")).removeRecursively()); },
+         "",
+         {},
+         "cannot make Database/DB.db: cannot create the folder ROOT/Database: Permission denied"},
+        {"the folder of a missing database",
+         [](MkdbTest& t) { ASSERT_TRUE(QFile::remove(t.Path(kPanel))); },
+         "Database",
+         {},
+         "cannot make Database/DB.db: cannot create Database/DB.db.partial: Permission denied"},
+        {"the folder of one to replace",
+         [](MkdbTest&) {},
+         "config",
+         {"--replace", kClient},
+         "cannot make config/DB.db: cannot create config/DB.db.partial: Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(root.path()).removeRecursively() && QDir().mkpath(root.path()));
+        MakeRootWithRows();
+        c.before(*this);
+        if (HasFatalFailure()) return;
+        const QMap<QString, QByteArray> before = support::FilesUnder(root.path());
+        {
+            const support::ReadOnlyRoot readOnly(root.filePath(c.readOnly));
+            EXPECT_EQ(Run(QStringList{"--root", root.path()} + c.args, {}, true), 1);
+        }
+        QString said = c.said;
+        said.replace("ROOT", root.path());
+        EXPECT_EQ(err.toStdString(), ("tessaro-mkdb: " + said + "\n").toStdString());
+        EXPECT_EQ(support::FilesUnder(root.path()), before);
+    }
+}
+
+// The old database moved aside, and the new one put in place, each stay
+// where they went through a power cut: the new file is synced before it is
+// renamed, and its folder after each rename. (Seen through strace, where
+// there is one.)
+TEST_F(MkdbTest, TheFolderIsSyncedAfterEachRename) {
+    const QString strace = QStandardPaths::findExecutable("strace");
+    if (strace.isEmpty()) GTEST_SKIP() << "no strace";
+    MakeRootWithRows();
+    const QString log = root.filePath("strace.log");
+    QProcess p;
+    // (LeakSanitizer cannot run under a tracer: a sanitized tool leaves it out.)
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    p.setProcessEnvironment(env);
+    p.start(strace,
+            {"-f", "-y", "-o", log, "-e", "trace=rename,renameat,renameat2,fsync,fdatasync,write,pwrite64",
+             support::BuildPath(TESSARO_MKDB_PATH), "--root", root.path(), "--replace", kPanel});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    QFile file(log);
+    if (p.exitCode() != 0 && !file.exists()) GTEST_SKIP() << "strace cannot trace here";
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList calls = QString::fromUtf8(file.readAll()).split('\n');
+    const QString folder = "<" + Path("Database") + ">)";
+    const QString partial = Path(kPanel) + ".partial";
+    const auto find = [&calls](const std::function<bool(const QString&)>& is, qsizetype from = 0) {
+        for (qsizetype i = from; i < calls.size(); ++i)
+            if (is(calls[i])) return i;
+        return qsizetype(-1);
+    };
+    const auto syncOf = [](const QString& what) {
+        return [what](const QString& call) { return call.contains("sync(") && call.contains(what); };
+    };
+    const qsizetype aside = find([&](const QString& call) {
+        return call.contains("rename") && call.contains("\"" + Path(kPanel) + "\"") &&
+               call.contains(".replaced-");
+    });
+    const qsizetype placed = find([&](const QString& call) {
+        return call.contains("rename") && call.contains("\"" + partial + "\"") &&
+               call.contains("\"" + Path(kPanel) + "\"");
+    });
+    ASSERT_GE(aside, 0) << calls.join('\n').toStdString();
+    ASSERT_GT(placed, aside) << calls.join('\n').toStdString();
+    const qsizetype syncedAside = find(syncOf(folder), aside);
+    EXPECT_TRUE(syncedAside > aside && syncedAside < placed) << "the folder after the old one went aside";
+    EXPECT_GT(find(syncOf(folder), placed), placed) << "the folder after the new one was put in place";
+    qsizetype lastWrite = -1;
+    const auto writeOf = [&partial](const QString& call) {
+        return call.contains("write") && call.contains("<" + partial + ">");
+    };
+    for (qsizetype at = find(writeOf); at >= 0; at = find(writeOf, at + 1))
+        lastWrite = at;
+    ASSERT_GE(lastWrite, 0) << calls.join('\n').toStdString();
+    const qsizetype fileSynced = find(syncOf("<" + partial + ">"), lastWrite);
+    EXPECT_TRUE(fileSynced > lastWrite && fileSynced < placed) << "the new file synced after its last write";
 }
 
 } // namespace

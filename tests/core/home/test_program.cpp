@@ -7,6 +7,7 @@
 #include "tests/support/read_only_root.h"
 
 #include "core/data/database.h"
+#include "core/data/database_check.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -131,15 +132,16 @@ TEST_F(ProgramTest, EveryDatabaseIsCheckedBeforeAnythingIsWrittenIntoIt) {
     const auto damaged = [this](const QString& file) { support::DamageDatabase(Path(file)); };
     const auto missing = [this](const QString& file) { QFile::remove(Path(file)); };
     const auto sound = [](const QString&) {};
-    // The last line names the command that gets the panel going again.
+    // The last line names the command that gets the panel going again: the
+    // tool as a shell with the panel's PATH reaches it from the build.
+    const QString mkdb =
+        data::MkdbCommand(QFileInfo(support::BuildPath(TESSARO_PATH)).path(), qEnvironmentVariable("PATH"));
     const QString replacePanel =
-        "\nMake a new one (the old one is kept aside under a new name) with: tessaro-mkdb "
-        "--root " +
-        root + " --replace Database/DB.db\n";
+        "\nMake a new one (the old one is kept aside under a new name) with: " + mkdb + " --root " + root +
+        " --replace Database/DB.db\n";
     const QString replaceMedia =
-        "\nMake a new one (the old one is kept aside under a new name) with: tessaro-mkdb "
-        "--root " +
-        root + " --replace Database/Video/Video.db\n";
+        "\nMake a new one (the old one is kept aside under a new name) with: " + mkdb + " --root " + root +
+        " --replace Database/Video/Video.db\n";
     const QString noPanelTables =
         "No panel database at Database/DB.db (the file holds none of the panel's tables)." + replacePanel;
     const QString noMediaTables =
@@ -175,8 +177,8 @@ TEST_F(ProgramTest, EveryDatabaseIsCheckedBeforeAnythingIsWrittenIntoIt) {
          "The database file Database/Video/Video.db is damaged and was left as it is (", true},
         {"no media database", media, missing, false, false, 0,
          "The database file Database/Video/Video.db does not exist. The panel goes on without its media "
-         "library.\nMake one with: tessaro-mkdb --root " +
-             root + " Database/Video/Video.db\n",
+         "library.\nMake one with: " +
+             mkdb + " --root " + root + " Database/Video/Video.db\n",
          true},
         {"read-only data root", panel, sound, false, true, 6,
          rootNotWritable + "cannot create tessaro.lock (Permission denied).\n", false},

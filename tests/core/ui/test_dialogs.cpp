@@ -1,5 +1,6 @@
 #include "core/bus/socket.h"
 #include "core/data/data_root.h"
+#include "core/ui/form_layout.h"
 #include "core/ui/language_files.h"
 #include "core/ui/message_log.h"
 #include "core/ui/msg_dialog.h"
@@ -12,11 +13,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -170,13 +175,124 @@ TEST_F(MsgDlgTest, ALongMessageMakesTheBoxTallEnoughToReadWhole) {
     box.SetMessage(text);
     box.ShowOkOnly();
     const QRect message = box.lblMsg->geometry();
-    EXPECT_GE(message.height(), box.lblMsg->heightForWidth(message.width())) << "every line in its place";
+    EXPECT_GE(message.height(), box.lblMsg->sizeHint().height()) << "every line in its place";
     EXPECT_GT(box.height(), size.height());
     for (QWidget* button : {static_cast<QWidget*>(box.imgYES), static_cast<QWidget*>(box.lblYes)}) {
         EXPECT_GE(button->y(), message.bottom()) << button->objectName().toStdString();
         EXPECT_LE(button->geometry().bottom(), box.height()) << button->objectName().toStdString();
     }
     EXPECT_EQ(box.panMain->size(), box.size());
+}
+
+// The box breaks its lines at spaces only: a command or a path of a start-up
+// refusal stays whole on its line (Qt's own wrapping broke "tessaro-" |
+// "mkdb" at 800x480 and "Database/" | "Video/Video.db" at 1024x768). A word
+// wider than the box makes it wider, as far as the screen; one wider than
+// the screen scrolls in its place. At both sizes of the panel's screen, the
+// box stays on the screen, every line within the message's place and every
+// word of the text whole and in its order.
+TEST_F(MsgDlgTest, LinesBreakOnlyAtSpacesACommandOrAPathStaysWhole) {
+    const QString longRoot =
+        "/srv/installations/the-house-on-the-hill/panel-data-root-of-the-living-room-wall-number-two";
+    const QString tooLong = "/srv/" + QString("very-long-folder-name/").repeated(16) + "root";
+    struct Case {
+        const char* name;
+        QSize screen;
+        QString text;
+        bool wider; // than the box's own width
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"the panel's, 800x480",
+         {800, 480},
+         "No panel database at Database/DB.db (the file does not exist).\nMake one with: "
+         "/home/installer/panel/build/tools/mkdb/tessaro-mkdb --root '/tmp/demo r1'",
+         false,
+         false},
+        {"the media library's, 1024x768",
+         {1024, 768},
+         "The database file Database/Video/Video.db does not exist. The panel goes on without its media "
+         "library.\nMake one with: /home/installer/panel/build/tools/mkdb/tessaro-mkdb --root "
+         "'/srv/Joe'\\''s house' Database/Video/Video.db",
+         false,
+         false},
+        {"a long root, 800x480",
+         {800, 480},
+         "Make a new one (the old one is kept aside under a new name) with: tessaro-mkdb --root " + longRoot +
+             " --replace Database/Video/Video.db",
+         true,
+         false},
+        {"a long root, 1024x768",
+         {1024, 768},
+         "Make a new one (the old one is kept aside under a new name) with: tessaro-mkdb --root " + longRoot +
+             " --replace Database/Video/Video.db",
+         true,
+         false},
+        {"a root wider than the screen, 800x480",
+         {800, 480},
+         "Make one with: tessaro-mkdb --root " + tooLong + " Database/DB.db",
+         true,
+         true},
+    };
+    const auto words = [](const QString& text) {
+        return text.split(QRegularExpression("[ \n]"), Qt::SkipEmptyParts);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::SetScreenSizeOverride(c.screen);
+        const QSize designed = ui::TfrmMsgDlg().size();
+        ui::TfrmMsgDlg box;
+        box.SetMessage(c.text);
+        box.ShowOkOnly();
+        QLabel* message = box.lblMsg;
+        EXPECT_FALSE(message->wordWrap()) << "the label breaks no line itself";
+        EXPECT_EQ(words(message->text()), words(c.text)) << message->text().toStdString();
+        const QFontMetrics metrics(message->font());
+        const QStringList lines = message->text().split('\n');
+        for (const QString& line : lines) {
+            if (line.contains(' ')) {
+                EXPECT_LE(metrics.horizontalAdvance(line), message->width()) << line.toStdString();
+            }
+        }
+        EXPECT_LE(message->sizeHint().width(), message->width()) << "every line in the label";
+        EXPECT_LE(message->sizeHint().height(), message->height());
+        EXPECT_LE(box.width(), c.screen.width());
+        EXPECT_LE(box.height(), c.screen.height());
+        EXPECT_EQ(box.width() > designed.width(), c.wider) << box.width() << " against " << designed.width();
+        auto* scroller = box.findChild<QScrollArea*>("scrMsg");
+        EXPECT_EQ(scroller != nullptr, c.scrolls);
+        // Where it is shown: its place, or the scroller's.
+        const QRect place = (scroller ? static_cast<QWidget*>(scroller) : message)->geometry();
+        EXPECT_TRUE(box.panMain->rect().contains(place)) << "the message inside the box";
+        if (scroller) {
+            EXPECT_EQ(scroller->widget(), message);
+        }
+        for (QWidget* button : {static_cast<QWidget*>(box.imgYES), static_cast<QWidget*>(box.lblYes)}) {
+            EXPECT_GE(button->y(), place.bottom()) << button->objectName().toStdString();
+            EXPECT_LE(button->geometry().right(), box.width());
+            EXPECT_LE(button->geometry().bottom(), box.height());
+        }
+        // The line that holds the command has it whole, with its root.
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+            return line.contains(QRegularExpression("(^| )\\S*tessaro-mkdb( |$)"));
+        })) << message->text().toStdString();
+
+        // Vidalko's plain box the same.
+        ui::PlainErrorBox plain(c.text);
+        plain.adjustSize();
+        EXPECT_FALSE(plain.lblMsg->wordWrap());
+        EXPECT_EQ(words(plain.lblMsg->text()), words(c.text)) << plain.lblMsg->text().toStdString();
+        const QWidget* shown = plain.scrMsg ? static_cast<QWidget*>(plain.scrMsg) : plain.lblMsg;
+        if (!plain.scrMsg) {
+            EXPECT_GE(plain.lblMsg->width(), plain.lblMsg->sizeHint().width()) << "every line in the label";
+        }
+        EXPECT_LE(plain.width(), c.screen.width());
+        EXPECT_LE(plain.height(), c.screen.height());
+        EXPECT_TRUE(plain.rect().contains(shown->geometry()));
+        if (c.scrolls || !c.wider) {
+            EXPECT_EQ(plain.scrMsg != nullptr, c.scrolls);
+        }
+    }
 }
 
 // The kit's question and message box, in place of the desktop's: the
