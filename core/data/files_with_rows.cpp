@@ -482,7 +482,7 @@ namespace {
 QString Block(const QString& heading, const QStringList& lines) {
     QString text = heading;
     for (const QString& line : lines.mid(0, kShownProblems))
-        text += QLatin1Char('\n') + line;
+        text += QStringLiteral("\n- ") + line;
     if (lines.size() > kShownProblems)
         text += QStringLiteral("\n(and %1 more)").arg(lines.size() - kShownProblems);
     return text;
