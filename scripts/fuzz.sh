@@ -27,6 +27,7 @@ all_targets=(
   fuzz_device_input
   fuzz_rs232
   fuzz_startup_advice
+  fuzz_cut_off_records
 )
 
 usage() {
