@@ -25,7 +25,9 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
+#include <chrono>
 #include <clocale>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -258,30 +260,39 @@ class MpvSound final : public SoundOutput {
 
 // ---- The microphone on Qt Multimedia --------------------------------------------------
 
-// The microphone's thread: one for the process, started at the first
-// recording. Every call of Qt Multimedia's audio input runs there. It ends
-// with the application object, which waits a few seconds for it at most (a
-// sound server that does not answer keeps it: it is left to the process's
-// end).
+// The microphone's thread: one for the process, made at the first
+// recording (by the thread maker: making it here could wait for a library
+// being loaded on another thread). Every call of Qt Multimedia's audio input
+// runs there. It ends with the application object, which waits a few
+// seconds for it at most (a sound server that does not answer keeps it: it
+// is left to the process's end).
 QObject* MicrophoneThread() {
-    static QObject* context = [] {
-        auto* thread = new QThread;
-        thread->setObjectName(QStringLiteral("microphone"));
-        thread->start();
-        auto* object = new QObject;
-        object->moveToThread(thread);
-        static QThread* running = thread;
-        static QObject* own = object;
+    struct Microphones {
+        QThread* thread = new QThread;
+        QObject* context = new QObject;
+        std::promise<void> started;
+    };
+    static Microphones* microphones = [] {
+        auto* m = new Microphones;
+        m->thread->setObjectName(QStringLiteral("microphone"));
+        m->context->moveToThread(m->thread); // what is posted to it waits for the thread
+        videoclient::RunOnAThreadOfItsOwn([m] {
+            m->thread->start();
+            m->started.set_value();
+        });
         qAddPostRoutine([] {
-            QMetaObject::invokeMethod(own, [] {
-                delete own;
+            if (microphones->started.get_future().wait_for(std::chrono::seconds(5)) !=
+                std::future_status::ready)
+                return;
+            QMetaObject::invokeMethod(microphones->context, [] {
+                delete microphones->context;
                 QThread::currentThread()->quit();
             });
-            if (running->wait(QDeadlineTimer(5000))) delete running;
+            if (microphones->thread->wait(QDeadlineTimer(5000))) delete microphones->thread;
         });
-        return object;
+        return m;
     }();
-    return context;
+    return microphones->context;
 }
 
 // What the GUI thread and the microphone's thread share of one microphone.

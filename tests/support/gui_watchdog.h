@@ -59,8 +59,13 @@ class GuiWatchdog {
         std::lock_guard lock(shared_->mutex);
         shared_->step = what;
     }
-    // The longest the GUI thread took to answer so far.
+    // The longest the GUI thread took to answer so far, and the step it was
+    // in when that answer was asked for.
     std::chrono::milliseconds Longest() const { return std::chrono::milliseconds(longestMs_.load()); }
+    std::string LongestStep() const {
+        std::lock_guard lock(shared_->mutex);
+        return shared_->longestStep;
+    }
 
   private:
     static constexpr int kStackSignal = SIGUSR2;
@@ -80,6 +85,7 @@ class GuiWatchdog {
         while (!s.stop) {
             const Clock::time_point sent = Clock::now();
             const uint64_t ticket = ++s.sent;
+            const std::string step = s.step;
             // The answer may come after the watch ended: it holds the state.
             QMetaObject::invokeMethod(
                 qApp,
@@ -94,7 +100,10 @@ class GuiWatchdog {
             if (!s.changed.wait_until(lock, sent + limit_, [&] { return s.stop || s.answered >= ticket; }))
                 Bite(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent));
             const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent);
-            if (s.answered >= ticket && took.count() > longestMs_) longestMs_ = took.count();
+            if (s.answered >= ticket && took.count() > longestMs_) {
+                longestMs_ = took.count();
+                s.longestStep = step;
+            }
             s.changed.wait_for(lock, kEvery, [&] { return s.stop; });
         }
     }
@@ -121,7 +130,7 @@ class GuiWatchdog {
         std::condition_variable changed;
         bool stop = false;
         uint64_t sent = 0, answered = 0;
-        std::string step;
+        std::string step, longestStep;
     };
     const std::shared_ptr<State> shared_ = std::make_shared<State>();
     std::atomic<long long> longestMs_{0};

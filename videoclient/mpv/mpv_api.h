@@ -72,6 +72,12 @@ class MpvLoad {
     std::shared_ptr<State> state_;
 };
 
+// Runs job on a thread of its own and returns at once. The thread is made by
+// a thread kept for that, never by the caller: making a thread waits while
+// the dynamic loader loads a library on another (libmpv and what it loads
+// take a tenth of a second and more), and the caller is the GUI thread.
+void RunOnAThreadOfItsOwn(std::function<void()> job);
+
 // Ends a handle on a thread of its own and returns at once. Its wakeup
 // callback is cleared here, so none comes once this returns.
 void EndInBackground(mpv_handle* handle);

@@ -176,8 +176,8 @@ TEST_F(SoundPlayerTest, SwitchingSoundsNeverHoldsTheGuiThread) {
             EXPECT_TRUE(failures.isEmpty()) << p.name << ": " << failures.join('\n').toStdString();
         }
     }
-    std::printf("the GUI thread answered the watchdog within %lld ms at the longest\n",
-                static_cast<long long>(watchdog.Longest().count()));
+    std::printf("the GUI thread answered the watchdog within %lld ms at the longest (during %s)\n",
+                static_cast<long long>(watchdog.Longest().count()), watchdog.LongestStep().c_str());
 }
 
 // The voice messages' player: what it plays must be heard, so without a
