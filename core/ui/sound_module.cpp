@@ -265,12 +265,13 @@ class MpvSound final : public SoundOutput {
 // being loaded on another thread). Every call of Qt Multimedia's audio input
 // runs there. It ends with the application object, which waits a few
 // seconds for it at most (a sound server that does not answer keeps it: it
-// is left to the process's end).
+// is left to the process's end); from then on there is none (null).
 QObject* MicrophoneThread() {
     struct Microphones {
         QThread* thread = new QThread;
         QObject* context = new QObject;
         std::promise<void> started;
+        bool ended = false; // on the GUI thread
     };
     static Microphones* microphones = [] {
         auto* m = new Microphones;
@@ -281,6 +282,7 @@ QObject* MicrophoneThread() {
             m->started.set_value();
         });
         qAddPostRoutine([] {
+            microphones->ended = true;
             if (microphones->started.get_future().wait_for(std::chrono::seconds(5)) !=
                 std::future_status::ready)
                 return;
@@ -292,7 +294,12 @@ QObject* MicrophoneThread() {
         });
         return m;
     }();
-    return microphones->context;
+    return microphones->ended ? nullptr : microphones->context;
+}
+
+// Runs work on the microphone's thread, while there is one.
+void OnMicrophoneThread(std::function<void()> work) {
+    if (QObject* thread = MicrophoneThread()) QMetaObject::invokeMethod(thread, std::move(work));
 }
 
 // What the GUI thread and the microphone's thread share of one microphone.
@@ -403,7 +410,7 @@ class MediaInput final : public SoundInput {
             recording_->current = 0;
         }
         // The device goes on its own thread, with the last hold on it.
-        QMetaObject::invokeMethod(MicrophoneThread(), [device = std::move(device_)] { device->Close(); });
+        OnMicrophoneThread([device = std::move(device_)] { device->Close(); });
     }
 
     void Start(std::function<void(const QString& why)> failed) override {
@@ -416,7 +423,7 @@ class MediaInput final : public SoundInput {
             recording_->samples.clear();
         }
         auto report = std::make_shared<std::function<void(const QString&)>>(std::move(failed));
-        QMetaObject::invokeMethod(MicrophoneThread(), [recording = recording_, device = device_, id, report] {
+        OnMicrophoneThread([recording = recording_, device = device_, id, report] {
             {
                 std::lock_guard lock(recording->mutex);
                 if (recording->current != id) return; // stopped before it was opened
@@ -449,7 +456,7 @@ class MediaInput final : public SoundInput {
             recording_->current = 0;
             recording_->opened = false;
         }
-        QMetaObject::invokeMethod(MicrophoneThread(), [device = device_] { device->Close(); });
+        OnMicrophoneThread([device = device_] { device->Close(); });
         if (!opened) {
             samples->clear();
             *why = QStringLiteral("the microphone did not answer");
