@@ -45,8 +45,15 @@ void BM_PlaySendOutToFirstFrame(benchmark::State& state) {
         return state.SkipWithError("cannot open the panel's socket");
     StartReceiver();
 
+    // libmpv is made on a thread of its own, as the programs do; the runs
+    // begin once the player holds it.
     videoclient::MpvPlayer player(videoclient::MpvOptions{true, 1.0});
-    if (!player.Start()) return state.SkipWithError(player.Error().toStdString().c_str());
+    bool answered = false;
+    QObject::connect(&player, &videoclient::MpvPlayer::Ready, [&answered] { answered = true; });
+    QObject::connect(&player, &videoclient::MpvPlayer::StartFailed, [&answered] { answered = true; });
+    player.StartInBackground();
+    if (!bus::WaitUntil([&answered] { return answered; }, 30000) || !player.Started())
+        return state.SkipWithError(("no libmpv: " + player.Error()).toStdString().c_str());
     auto client = std::make_unique<videoclient::VideoClient>(&player);
     if (!client->OpenDatabase()) return state.SkipWithError("no client database");
     client->OpenIniFiles();

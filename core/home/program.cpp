@@ -299,8 +299,9 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
     // on a thread of their own while the home page is built; start-up waits
     // for them before its first write.
     std::unique_ptr<data::DatabaseCheck> databaseCheck = StartPanelDatabaseCheck();
-    // Alarms and reminders play through Qt Multimedia; made before the home
-    // page, which uses it until its end.
+    // Alarms, reminders and voice messages play through the sound module
+    // (libmpv, on threads of its own); made before the home page, which uses
+    // it until its end.
     ui::MediaSounds sounds;
     context.sound = &sounds;
     // The panel database is opened while the font thread reads fontconfig's

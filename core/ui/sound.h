@@ -1,6 +1,9 @@
 // The sound seam: alarm and reminder sounds, the voice messages played back,
-// and the microphone they are recorded from. The calls return at once;
-// playing and recording go on in the background.
+// and the microphone they are recorded from. The calls return at once and
+// never wait for the sound engines; playing and recording go on in the
+// background, and what is known only later (a sound device missing, a file
+// that does not decode, a microphone that does not open) comes as an event
+// on the GUI thread.
 #pragma once
 
 #include <QByteArray>
@@ -11,8 +14,9 @@ namespace ui {
 
 // What a voice message's playback reports once it has started, on the GUI
 // thread: that it played to its end, or that it cannot be played after all
-// (a file the decoder refuses, the sound device failing). At most one of
-// them comes, and none after the message was stopped.
+// (no sound output device to hear it on, a file the decoder refuses, the
+// sound device failing). At most one of them comes, never within the call
+// that started it, and none after the message was stopped.
 struct PlaybackEvents {
     std::function<void()> finished;
     std::function<void(const QString& reason)> failed;
@@ -28,8 +32,10 @@ class SoundPlayer {
     virtual void PlayReminder(const QString& path) = 0;
     // A voice message, on a player of its own: the message before is
     // stopped. False (nothing playing, no event to come), with why when
-    // given, when it cannot start: the file cannot be read, the sound module
-    // is missing, or the panel has no sound output device to hear it on.
+    // given, when it cannot start: the file cannot be read or the sound
+    // module is missing. A panel without a sound output device to hear it on
+    // is found once the sound engine tries: events.failed says so then ("no
+    // sound output device").
     virtual bool PlayMessage(const QString& path, PlaybackEvents events, QString* why) = 0;
     // Stops the voice message playing, if any.
     virtual void StopMessage() = 0;
@@ -54,11 +60,17 @@ class VoiceRecorder {
     static constexpr int kBitsPerSample = 8;
 
     virtual ~VoiceRecorder() = default;
-    // Starts a recording; false (nothing recording), with why when given,
-    // when no microphone could be opened.
-    virtual bool Start(QString* why) = 0;
-    // Ends the recording and hands over its samples (empty when none came).
-    virtual QByteArray Stop() = 0;
+    // Starts a recording and returns at once: false (nothing recording),
+    // with why when given, when it cannot begin at all (the sound module is
+    // missing). The microphone is opened in the background; one that cannot
+    // be opened, or stops working, ends the recording and failed says why,
+    // once, on the GUI thread, never within this call and never after Stop.
+    virtual bool Start(QString* why, std::function<void(const QString& why)> failed) = 0;
+    // Ends the recording: true with its samples (empty when none came), or
+    // false, with why when given, when nothing was recorded (no recording
+    // runs, or its microphone had not answered yet).
+    virtual bool Stop(QByteArray* samples, QString* why) = 0;
+    // From a start until its stop or its failure.
     virtual bool IsRecording() const = 0;
 };
 

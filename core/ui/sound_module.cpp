@@ -1,72 +1,347 @@
-// The sound module on Qt Multimedia (GStreamer): built as a shared library of
-// its own, loaded when the first sound plays or the first recording starts.
+// The sound module: sounds on libmpv, the microphone on Qt Multimedia. Built
+// as a shared library of its own, loaded when the first sound plays or the
+// first recording starts.
+//
+// Neither engine is ever waited for on the caller's (the GUI) thread. libmpv
+// is made and ended on threads of its own (videoclient/mpv/mpv_api.h) and
+// otherwise given only commands that do not wait, its events read as they
+// come. Qt Multimedia's audio input waits for the sound server while it
+// finds, opens and closes the microphone, so all of it lives on the
+// microphone's thread; the samples it writes are taken from a buffer that
+// is only ever held to append or take them.
 #include "sound_module.h"
 
 #include "sound.h"
 
+#include "videoclient/mpv/mpv_api.h"
+
 #include <QAudioDevice>
 #include <QAudioFormat>
-#include <QAudioOutput>
 #include <QAudioSource>
-#include <QBuffer>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QIODevice>
 #include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QUrl>
+#include <QMetaObject>
+#include <QObject>
+#include <QThread>
+#include <chrono>
+#include <clocale>
+#include <future>
 #include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace ui {
 
 namespace {
 
-class MediaOutput : public SoundOutput {
-  public:
-    explicit MediaOutput(Events events) : events_(std::move(events)) {
-        // Qt 6.4's FFmpeg backend crashes playing sound without a sound
-        // device; the GStreamer one plays silently. The choice is read when
-        // the first player of the process is made.
-        if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "gstreamer");
-        player_.setAudioOutput(&output_);
-        QObject::connect(&player_, &QMediaPlayer::errorOccurred, &player_,
-                         [this](QMediaPlayer::Error error, const QString& text) {
-                             if (error != QMediaPlayer::NoError) events_.failed(text);
-                         });
-        QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, &player_,
-                         [this](QMediaPlayer::MediaStatus status) {
-                             if (status == QMediaPlayer::EndOfMedia) events_.finished();
-                             if (status == QMediaPlayer::InvalidMedia)
-                                 events_.failed(QStringLiteral("not a sound file GStreamer can play"));
-                         });
+using videoclient::Mpv;
+using videoclient::MpvApi;
+
+// ---- Sounds on libmpv -----------------------------------------------------------------
+
+// A handle that plays sound only: no picture, no scripts, no configuration,
+// no side files, local files only. Where no sound device can be opened it
+// plays silently, unless the sound must be heard: then the file fails.
+mpv_handle* MakeSoundHandle(bool deviceNeeded, QString* error) {
+    const MpvApi* api = Mpv(error);
+    if (!api) return nullptr;
+    mpv_handle* mpv = api->create();
+    if (!mpv) {
+        *error = QStringLiteral("libmpv could not be created (is LC_NUMERIC \"C\"?)");
+        return nullptr;
     }
-    ~MediaOutput() override {
-        player_.disconnect();
-        player_.stop();
+    struct Option {
+        const char* name;
+        const char* value;
+        bool required;
+    };
+    const Option settings[] = {
+        {"config", "no", true},
+        {"load-scripts", "no", true},
+        {"ytdl", "no", true},
+        {"osc", "no", false},
+        {"load-stats-overlay", "no", false},
+        {"load-osd-console", "no", false},
+        {"load-auto-profiles", "no", false},
+        {"input-default-bindings", "no", true},
+        {"terminal", "no", true},
+        {"idle", "yes", true},
+        {"keep-open", "no", true},
+        {"vid", "no", true},
+        {"vo", "null", true},
+        {"sub-auto", "no", true},
+        {"audio-file-auto", "no", true},
+        {"cover-art-auto", "no", false},
+        {"access-references", "no", true},
+        {"demuxer-lavf-o", "protocol_whitelist=[file]", true},
+        // The outputs of a panel. Not SDL's, which crashes when two handles
+        // open it at once, nor JACK's.
+        {"ao", "pipewire,pulse,alsa", true},
+        {"audio-client-name", "tessaro", false},
+        {"audio-fallback-to-null", deviceNeeded ? "no" : "yes", true},
+    };
+    for (const Option& o : settings) {
+        if (api->set_option_string(mpv, o.name, o.value) < 0 && o.required) {
+            *error = QStringLiteral("libmpv refused the option %1=%2").arg(o.name, o.value);
+            api->terminate_destroy(mpv);
+            return nullptr;
+        }
+    }
+    if (api->initialize(mpv) < 0) {
+        *error = QStringLiteral("libmpv could not be initialized");
+        api->terminate_destroy(mpv);
+        return nullptr;
+    }
+    return mpv;
+}
+
+// The entry a load made, from libmpv's reply to it; -1 when it names none.
+int64_t LoadedEntry(const mpv_node& result) {
+    if (result.format != MPV_FORMAT_NODE_MAP || !result.u.list) return -1;
+    const mpv_node_list& map = *result.u.list;
+    for (int i = 0; i < map.num; ++i)
+        if (qstrcmp(map.keys[i], "playlist_entry_id") == 0 && map.values[i].format == MPV_FORMAT_INT64)
+            return map.values[i].u.int64;
+    return -1;
+}
+
+QString SoundFailure(int error) {
+    if (error == MPV_ERROR_AO_INIT_FAILED) return QString::fromLatin1(kNoOutputDevice);
+    if (error == MPV_ERROR_UNKNOWN_FORMAT || error == MPV_ERROR_NOTHING_TO_PLAY)
+        return QStringLiteral("not a sound file libmpv can play");
+    return QStringLiteral("libmpv: %1").arg(QString::fromUtf8(Mpv()->error_string(error)));
+}
+
+class MpvSound final : public SoundOutput {
+  public:
+    MpvSound(Events events, bool deviceNeeded) : events_(std::move(events)), deviceNeeded_(deviceNeeded) {
+        receiver_.sound = this;
+        // libmpv reads numbers in the C locale (set once, here on the GUI
+        // thread, before any handle of this module is made).
+        if (qstrcmp(std::setlocale(LC_NUMERIC, nullptr), "C") != 0) std::setlocale(LC_NUMERIC, "C");
+    }
+    ~MpvSound() override {
+        load_.reset(); // a handle still being made is ended where it is made
+        if (mpv_) videoclient::EndInBackground(std::exchange(mpv_, nullptr));
     }
 
     void Play(const QString& path) override {
-        player_.setSource(QUrl::fromLocalFile(path));
-        player_.play();
+        path_ = path;
+        playing_ = true;
+        loadEntry_ = -1;
+        ++play_;
+        if (mpv_) {
+            IssueLoad();
+        } else if (tried_) { // no libmpv: said as the file's failure, after this call
+            FailLater(error_);
+        } else {
+            pending_ = true;
+            StartLoading();
+        }
     }
     void Stop() override {
-        player_.stop();
-        player_.setSource(QUrl());
+        playing_ = false;
+        pending_ = false;
+        loadEntry_ = -1;
+        ++play_;
+        ++loadSerial_; // the reply to the load before names nothing to follow
+        Command({"stop"});
     }
-    bool IsPlaying() const override { return player_.playbackState() == QMediaPlayer::PlayingState; }
-    bool HasDevice() const override { return !QMediaDevices::audioOutputs().isEmpty(); }
+    bool IsPlaying() const override { return playing_; }
 
   private:
-    Events events_;
-    QAudioOutput output_; // outlives the player that plays through it
-    QMediaPlayer player_;
-};
+    // Receives libmpv's wakeups and the handle, on the caller's thread.
+    struct Receiver : QObject {
+        MpvSound* sound = nullptr;
+    };
 
-class MediaInput : public SoundInput {
-  public:
-    ~MediaInput() override {
-        if (source_) source_->stop();
+    void StartLoading() {
+        if (load_) return;
+        load_ = std::make_unique<videoclient::MpvLoad>(
+            &receiver_, [needed = deviceNeeded_](QString* error) { return MakeSoundHandle(needed, error); },
+            [this](mpv_handle* handle, const QString& error) { Take(handle, error); });
     }
 
-    bool Start(QString* why) override {
-        Stop();
+    void Take(mpv_handle* handle, const QString& error) {
+        load_.reset();
+        tried_ = true;
+        if (!handle) {
+            error_ = error;
+            if (std::exchange(pending_, false)) Fail(error_);
+            return;
+        }
+        mpv_ = handle;
+        Mpv()->set_wakeup_callback(
+            mpv_,
+            [](void* receiver) {
+                // On a libmpv thread: the events are read on the caller's.
+                auto* r = static_cast<Receiver*>(receiver);
+                QMetaObject::invokeMethod(
+                    r, [r] { r->sound->DrainEvents(); }, Qt::QueuedConnection);
+            },
+            &receiver_);
+        if (std::exchange(pending_, false)) IssueLoad();
+    }
+
+    void IssueLoad() {
+        loadEntry_ = -1;
+        // One argument: nothing in the path is read as an option. The reply
+        // names the entry the load made.
+        Command({"loadfile", path_.toUtf8(), "replace"}, ++loadSerial_);
+    }
+
+    void Command(std::initializer_list<QByteArray> args, uint64_t tag = 0) {
+        if (!mpv_) return;
+        std::vector<const char*> argv;
+        for (const QByteArray& a : args)
+            argv.push_back(a.constData());
+        argv.push_back(nullptr);
+        Mpv()->command_async(mpv_, tag, argv.data());
+    }
+
+    void Fail(const QString& reason) {
+        if (!playing_) return;
+        playing_ = false;
+        if (events_.failed) events_.failed(reason);
+    }
+
+    void FailLater(const QString& reason) {
+        QMetaObject::invokeMethod(
+            &receiver_,
+            [this, reason, play = play_] {
+                if (play == play_) Fail(reason);
+            },
+            Qt::QueuedConnection);
+    }
+
+    void DrainEvents() {
+        while (mpv_) {
+            const mpv_event* event = Mpv()->wait_event(mpv_, 0);
+            if (event->event_id == MPV_EVENT_NONE) break;
+            if (event->event_id == MPV_EVENT_COMMAND_REPLY) {
+                if (event->reply_userdata == 0 || event->reply_userdata != loadSerial_) continue;
+                if (event->error < 0) {
+                    Fail(SoundFailure(event->error)); // refused: nothing of it will start
+                    continue;
+                }
+                loadEntry_ = LoadedEntry(static_cast<const mpv_event_command*>(event->data)->result);
+            } else if (event->event_id == MPV_EVENT_END_FILE) {
+                // The end of a file that was replaced or stopped changes nothing.
+                const auto* end = static_cast<const mpv_event_end_file*>(event->data);
+                if (loadEntry_ < 0 || end->playlist_entry_id != loadEntry_) continue;
+                loadEntry_ = -1;
+                if (end->reason == MPV_END_FILE_REASON_ERROR) {
+                    Fail(SoundFailure(end->error));
+                } else if (playing_) {
+                    playing_ = false;
+                    if (end->reason == MPV_END_FILE_REASON_EOF && events_.finished) events_.finished();
+                }
+            }
+        }
+    }
+
+    Events events_;
+    const bool deviceNeeded_;
+    Receiver receiver_;
+    std::unique_ptr<videoclient::MpvLoad> load_; // while the handle is being made
+    mpv_handle* mpv_ = nullptr;
+    bool tried_ = false; // the handle was made, or could not be
+    QString error_;      // why it could not be
+    QString path_;
+    bool playing_ = false;
+    bool pending_ = false;    // a file waits for the handle
+    uint64_t play_ = 0;       // counts the files given and the stops
+    uint64_t loadSerial_ = 0; // the reply tag of the last load
+    int64_t loadEntry_ = -1;  // its entry, once libmpv has answered the load
+};
+
+// ---- The microphone on Qt Multimedia --------------------------------------------------
+
+// The microphone's thread: one for the process, made at the first
+// recording (by the thread maker: making it here could wait for a library
+// being loaded on another thread). Every call of Qt Multimedia's audio input
+// runs there. It ends with the application object, which waits a few
+// seconds for it at most (a sound server that does not answer keeps it: it
+// is left to the process's end); from then on there is none (null).
+QObject* MicrophoneThread() {
+    struct Microphones {
+        QThread* thread = new QThread;
+        QObject* context = new QObject;
+        std::promise<void> started;
+        bool ended = false; // on the GUI thread
+    };
+    static Microphones* microphones = [] {
+        auto* m = new Microphones;
+        m->thread->setObjectName(QStringLiteral("microphone"));
+        m->context->moveToThread(m->thread); // what is posted to it waits for the thread
+        videoclient::RunOnAThreadOfItsOwn([m] {
+            m->thread->start();
+            m->started.set_value();
+        });
+        qAddPostRoutine([] {
+            microphones->ended = true;
+            if (microphones->started.get_future().wait_for(std::chrono::seconds(5)) !=
+                std::future_status::ready)
+                return;
+            QMetaObject::invokeMethod(microphones->context, [] {
+                delete microphones->context;
+                QThread::currentThread()->quit();
+            });
+            if (microphones->thread->wait(QDeadlineTimer(5000))) delete microphones->thread;
+        });
+        return m;
+    }();
+    return microphones->ended ? nullptr : microphones->context;
+}
+
+// Runs work on the microphone's thread, while there is one.
+void OnMicrophoneThread(std::function<void()> work) {
+    if (QObject* thread = MicrophoneThread()) QMetaObject::invokeMethod(thread, std::move(work));
+}
+
+// What the GUI thread and the microphone's thread share of one microphone.
+struct Recording {
+    std::mutex mutex;
+    uint64_t current = 0;        // the recording wanted now; 0 when none
+    uint64_t last = 0;           // the last one started
+    bool opened = false;         // the current one's microphone records
+    QByteArray samples;          // the current one's samples so far
+    QObject* receiver = nullptr; // on the GUI thread; null once it went
+};
+
+// Where Qt Multimedia writes the samples of one recording (on the
+// microphone's thread): into the shared buffer while that recording is the
+// current one, nowhere once it was stopped.
+class SampleSink : public QIODevice {
+  public:
+    SampleSink(std::shared_ptr<Recording> recording, uint64_t id)
+        : recording_(std::move(recording)), id_(id) {
+        open(QIODevice::WriteOnly);
+    }
+
+  protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        std::lock_guard lock(recording_->mutex);
+        if (recording_->current == id_) recording_->samples.append(data, size);
+        return size;
+    }
+
+  private:
+    std::shared_ptr<Recording> recording_;
+    const uint64_t id_;
+};
+
+// The microphone's device, on the microphone's thread only.
+class Microphone {
+  public:
+    ~Microphone() { Close(); }
+
+    bool Open(const std::shared_ptr<Recording>& recording, uint64_t id, QString* why) {
+        Close();
         QAudioFormat format;
         format.setSampleRate(VoiceRecorder::kSampleRate);
         format.setChannelCount(VoiceRecorder::kChannels);
@@ -81,41 +356,127 @@ class MediaInput : public SoundInput {
                        .arg(VoiceRecorder::kSampleRate);
             return false;
         }
-        samples_.close();
-        samples_.setData(QByteArray());
-        samples_.open(QIODevice::WriteOnly);
+        sink_ = std::make_unique<SampleSink>(recording, id);
         source_ = std::make_unique<QAudioSource>(microphone, format);
-        source_->start(&samples_);
+        source_->start(sink_.get());
         if (source_->error() != QAudio::NoError) {
             *why = QStringLiteral("the microphone did not open, error %1").arg(int(source_->error()));
-            source_.reset();
-            samples_.close();
+            Close();
             return false;
         }
         return true;
     }
-
-    QByteArray Stop() override {
-        if (!source_) return {};
-        source_->stop(); // what the device still holds is written into the buffer
+    void Close() {
+        if (source_) source_->stop();
         source_.reset();
-        samples_.close();
-        QByteArray taken = samples_.data();
-        samples_.setData(QByteArray());
-        return taken;
+        sink_.reset();
+    }
+    QAudioSource* Source() const { return source_.get(); }
+
+  private:
+    std::unique_ptr<SampleSink> sink_;
+    std::unique_ptr<QAudioSource> source_;
+};
+
+// Says a recording's failure on the GUI thread, unless it was stopped or
+// its recorder went meanwhile.
+void ReportMicrophoneFailure(const std::shared_ptr<Recording>& recording, uint64_t id,
+                             const std::shared_ptr<std::function<void(const QString&)>>& failed,
+                             const QString& why) {
+    std::lock_guard lock(recording->mutex);
+    if (!recording->receiver || recording->current != id) return;
+    QMetaObject::invokeMethod(
+        recording->receiver,
+        [recording, id, failed, why] {
+            {
+                std::lock_guard answer(recording->mutex);
+                if (recording->current != id) return;
+                recording->current = 0;
+                recording->opened = false;
+                recording->samples.clear();
+            }
+            if (*failed) (*failed)(why);
+        },
+        Qt::QueuedConnection);
+}
+
+class MediaInput final : public SoundInput {
+  public:
+    MediaInput() { recording_->receiver = &receiver_; }
+    ~MediaInput() override {
+        {
+            std::lock_guard lock(recording_->mutex);
+            recording_->receiver = nullptr;
+            recording_->current = 0;
+        }
+        // The device goes on its own thread, with the last hold on it.
+        OnMicrophoneThread([device = std::move(device_)] { device->Close(); });
+    }
+
+    void Start(std::function<void(const QString& why)> failed) override {
+        uint64_t id;
+        {
+            std::lock_guard lock(recording_->mutex);
+            id = ++recording_->last;
+            recording_->current = id;
+            recording_->opened = false;
+            recording_->samples.clear();
+        }
+        auto report = std::make_shared<std::function<void(const QString&)>>(std::move(failed));
+        OnMicrophoneThread([recording = recording_, device = device_, id, report] {
+            {
+                std::lock_guard lock(recording->mutex);
+                if (recording->current != id) return; // stopped before it was opened
+            }
+            QString why;
+            if (!device->Open(recording, id, &why)) {
+                ReportMicrophoneFailure(recording, id, report, why);
+                return;
+            }
+            QObject::connect(device->Source(), &QAudioSource::stateChanged, device->Source(),
+                             [recording, device = device.get(), id, report](QAudio::State state) {
+                                 if (state != QAudio::StoppedState || !device->Source() ||
+                                     device->Source()->error() == QAudio::NoError)
+                                     return;
+                                 ReportMicrophoneFailure(recording, id, report,
+                                                         QStringLiteral("the microphone stopped, error %1")
+                                                             .arg(int(device->Source()->error())));
+                             });
+            std::lock_guard lock(recording->mutex);
+            if (recording->current == id) recording->opened = true;
+        });
+    }
+
+    bool Stop(QByteArray* samples, QString* why) override {
+        bool opened = false;
+        {
+            std::lock_guard lock(recording_->mutex);
+            opened = recording_->opened;
+            *samples = std::exchange(recording_->samples, QByteArray());
+            recording_->current = 0;
+            recording_->opened = false;
+        }
+        OnMicrophoneThread([device = device_] { device->Close(); });
+        if (!opened) {
+            samples->clear();
+            *why = QStringLiteral("the microphone did not answer");
+        }
+        return opened;
     }
 
   private:
-    std::unique_ptr<QAudioSource> source_; // while recording
-    QBuffer samples_;
+    QObject receiver_; // the failures come to it
+    std::shared_ptr<Recording> recording_ = std::make_shared<Recording>();
+    std::shared_ptr<Microphone> device_ = std::make_shared<Microphone>();
 };
 
 } // namespace
 
 } // namespace ui
 
-extern "C" Q_DECL_EXPORT ui::SoundOutput* TessaroMakeSoundOutput(ui::SoundOutput::Events events) {
-    return new ui::MediaOutput(std::move(events));
+extern "C" Q_DECL_EXPORT ui::SoundOutput* TessaroMakeSoundOutput(ui::SoundOutput::Events events,
+                                                                 bool deviceNeeded) {
+    return new ui::MpvSound(std::move(events), deviceNeeded);
 }
 
 extern "C" Q_DECL_EXPORT ui::SoundInput* TessaroMakeSoundInput() {

@@ -1,7 +1,12 @@
-// What the sound module (libtessaro_sound.so, Qt Multimedia, loaded at the
-// first sound played or recording started: modules.h) offers the sound player
-// and the voice recorder of sound_player.h. Only this interface crosses the
-// library's edge; the module logs nothing itself.
+// What the sound module (libtessaro_sound.so, loaded at the first sound
+// played or recording started: modules.h) offers the sound player and the
+// voice recorder of sound_player.h. Sounds play through libmpv, the
+// microphone records through Qt Multimedia. Every call returns at once and
+// none waits for either: whatever can wait (loading and setting up libmpv,
+// ending it, opening and closing the microphone) runs on threads of the
+// module's own, and the answers come as events on the caller's (the GUI)
+// thread. Only this interface crosses the library's edge; the module logs
+// nothing itself.
 #pragma once
 
 #include <QByteArray>
@@ -18,30 +23,38 @@ class SoundOutput {
         std::function<void(const QString& reason)> failed; // it cannot be played
     };
     virtual ~SoundOutput() = default;
-    // Stops what plays and starts the file (an absolute path); returns at once.
+    // Stops what plays and starts the file (an absolute path). Of a file
+    // stopped or replaced no event comes.
     virtual void Play(const QString& path) = 0;
     // Stops and closes the file.
     virtual void Stop() = 0;
+    // From Play until the file ends, fails or is stopped.
     virtual bool IsPlaying() const = 0;
-    // True when the system offers a sound output device; without one a file
-    // still plays to its end, silently.
-    virtual bool HasDevice() const = 0;
 };
 
 // The microphone in the voice messages' format (VoiceRecorder in sound.h).
 class SoundInput {
   public:
     virtual ~SoundInput() = default;
-    // Starts recording; false, with why, when no microphone could be opened.
-    virtual bool Start(QString* why) = 0;
-    // Ends the recording and hands over its samples.
-    virtual QByteArray Stop() = 0;
+    // Opens the microphone and records. A microphone that cannot be opened,
+    // or stops working, is reported through failed, once, on the caller's
+    // thread, and never after Stop.
+    virtual void Start(std::function<void(const QString& why)> failed) = 0;
+    // Ends the recording: true with the samples that came (none left in the
+    // sound server's buffers are waited for), or false, with why, when the
+    // microphone had not opened (yet).
+    virtual bool Stop(QByteArray* samples, QString* why) = 0;
 };
 
 // The module's entries:
-//   extern "C" ui::SoundOutput* TessaroMakeSoundOutput(ui::SoundOutput::Events events);
+//   extern "C" ui::SoundOutput* TessaroMakeSoundOutput(ui::SoundOutput::Events events, bool deviceNeeded);
+//     deviceNeeded: what it plays must be heard, and without a sound output
+//     device it fails ("no sound output device"); otherwise it plays
+//     silently then.
 //   extern "C" ui::SoundInput* TessaroMakeSoundInput();
 inline constexpr char kSoundOutputEntry[] = "TessaroMakeSoundOutput";
 inline constexpr char kSoundInputEntry[] = "TessaroMakeSoundInput";
+// The reason of a sound that must be heard where no device plays it.
+inline constexpr char kNoOutputDevice[] = "no sound output device";
 
 } // namespace ui

@@ -12,8 +12,30 @@ namespace ui {
 
 namespace {
 
-using MakeOutput = SoundOutput* (*)(SoundOutput::Events events);
+using MakeOutput = SoundOutput* (*)(SoundOutput::Events events, bool deviceNeeded);
 using MakeInput = SoundInput* (*)();
+
+struct SoundEntries {
+    MakeOutput output = nullptr;
+    MakeInput input = nullptr;
+};
+
+// The module's entries, both looked up at the first need and kept once
+// found: a lookup takes the dynamic loader's lock, which the module's own
+// threads hold for long while they load libmpv and what it loads.
+const SoundEntries& Entries() {
+    static SoundEntries entries;
+    if (!entries.output || !entries.input) {
+        entries.output = reinterpret_cast<MakeOutput>(ModuleEntry(kSoundModule, kSoundOutputEntry));
+        if (entries.output)
+            entries.input = reinterpret_cast<MakeInput>(ModuleEntry(kSoundModule, kSoundInputEntry));
+    }
+    return entries;
+}
+
+QString ModuleMissingReason() {
+    return QStringLiteral("the sound module %1 is missing").arg(ModulePath(kSoundModule));
+}
 
 } // namespace
 
@@ -23,7 +45,7 @@ MediaSoundPlayer::~MediaSoundPlayer() = default;
 
 bool MediaSoundPlayer::EnsureOutput() {
     if (output_) return true;
-    const auto make = reinterpret_cast<MakeOutput>(ModuleEntry(kSoundModule, kSoundOutputEntry));
+    const MakeOutput make = Entries().output;
     if (!make) return false;
     // The module's events come on this thread's event loop while the player
     // lives; the player deletes the output before it goes.
@@ -32,7 +54,7 @@ bool MediaSoundPlayer::EnsureOutput() {
         if (!reported_) emit finished(current_);
     };
     events.failed = [this](const QString& reason) { Fail(reason); };
-    output_.reset(make(std::move(events)));
+    output_.reset(make(std::move(events), deviceNeeded_));
     return output_ != nullptr;
 }
 
@@ -54,15 +76,9 @@ bool MediaSoundPlayer::Play(const QString& path, QString* why) {
         return Fail(QStringLiteral("cannot read %1: the file is not there").arg(data::ShownPath(path)), why);
     if (!info.isFile() || !info.isReadable())
         return Fail(QStringLiteral("cannot read %1: it is no readable file").arg(data::ShownPath(path)), why);
-    if (!EnsureOutput())
-        return Fail(QStringLiteral("the sound module %1 is missing").arg(ModulePath(kSoundModule)), why);
-    if (deviceNeeded_ && !output_->HasDevice()) return Fail(QStringLiteral("no sound output device"), why);
+    if (!EnsureOutput()) return Fail(ModuleMissingReason(), why);
     output_->Play(info.absoluteFilePath());
     return true;
-}
-
-bool MediaSoundPlayer::HasOutputDevice() {
-    return EnsureOutput() && output_->HasDevice();
 }
 
 void MediaSoundPlayer::Stop() {
@@ -109,28 +125,46 @@ MediaVoiceRecorder::MediaVoiceRecorder(QObject* parent) : QObject(parent) {}
 
 MediaVoiceRecorder::~MediaVoiceRecorder() = default;
 
-bool MediaVoiceRecorder::Start(QString* why) {
-    if (recording_) Stop();
-    if (!input_) {
-        const auto make = reinterpret_cast<MakeInput>(ModuleEntry(kSoundModule, kSoundInputEntry));
-        if (make) input_.reset(make());
+bool MediaVoiceRecorder::Start(QString* why, std::function<void(const QString& why)> failed) {
+    if (recording_) {
+        QByteArray dropped;
+        Stop(&dropped, nullptr);
     }
-    QString reason;
-    if (!input_)
-        reason = QStringLiteral("the sound module %1 is missing").arg(ModulePath(kSoundModule));
-    else
-        recording_ = input_->Start(&reason);
-    if (!recording_) {
+    if (!input_) {
+        if (const MakeInput make = Entries().input) input_.reset(make());
+    }
+    if (!input_) {
+        const QString reason = ModuleMissingReason();
         qCWarning(lcUi).noquote() << "cannot record:" << reason;
         if (why) *why = reason;
+        return false;
     }
-    return recording_;
+    recording_ = true;
+    // The input says nothing after a stop, and goes before this recorder.
+    input_->Start([this, recording = ++recordings_, failed = std::move(failed)](const QString& reason) {
+        if (!recording_ || recording != recordings_) return;
+        recording_ = false;
+        qCWarning(lcUi).noquote() << "cannot record:" << reason;
+        if (failed) failed(reason);
+    });
+    return true;
 }
 
-QByteArray MediaVoiceRecorder::Stop() {
-    if (!recording_) return {};
+bool MediaVoiceRecorder::Stop(QByteArray* samples, QString* why) {
+    samples->clear();
+    if (!recording_) {
+        if (why) *why = QStringLiteral("nothing is being recorded");
+        return false;
+    }
     recording_ = false;
-    return input_->Stop();
+    ++recordings_;
+    QString reason;
+    if (!input_->Stop(samples, &reason)) {
+        qCWarning(lcUi).noquote() << "nothing recorded:" << reason;
+        if (why) *why = reason;
+        return false;
+    }
+    return true;
 }
 
 } // namespace ui

@@ -1,15 +1,16 @@
-// Plays sound files (wave files and whatever GStreamer decodes) in the
-// background through Qt Multimedia. One player plays one file at a time:
-// starting another stops and closes the one before, as the panel's media
-// player does. Used for the home page's alarms and reminders and the voice
-// messages. Qt Multimedia is loaded with the sound module (sound_module.h)
-// when the first file plays, not at start-up.
+// Plays sound files (wave files and whatever libmpv decodes) in the
+// background. One player plays one file at a time: starting another stops
+// and closes the one before, as the panel's media player does. Used for the
+// home page's alarms and reminders and the voice messages. The engines are
+// loaded with the sound module (sound_module.h) when the first file plays,
+// not at start-up; no call here waits for them (they are set up, ended and
+// answered on threads of their own).
 //
 // Without a sound device (a panel without speakers, a test machine) a file
 // still plays to its end, silently, unless the player is told that what it
-// plays must be heard (the voice messages): then it fails at once. A missing
-// or unreadable file, or one GStreamer cannot decode, gives one log line;
-// nothing else happens.
+// plays must be heard (the voice messages): then it fails ("no sound output
+// device") once the engine finds no device. A missing or unreadable file, or
+// one the engine cannot decode, gives one log line; nothing else happens.
 #pragma once
 
 #include "sound.h"
@@ -31,7 +32,8 @@ class MediaSoundPlayer : public QObject {
 
     // Stops what plays, then starts path and returns at once. False (with one
     // log line, and why when given) when the file cannot be read or the
-    // sound module is missing; failures found while decoding come later as
+    // sound module is missing; failures found while playing (no device for a
+    // sound that must be heard, a file that does not decode) come later as
     // failed().
     bool Play(const QString& path, QString* why = nullptr);
     // Stops and closes the current file.
@@ -39,17 +41,16 @@ class MediaSoundPlayer : public QObject {
     bool IsPlaying() const;
     // The file playing or last played; empty after Stop.
     QString Source() const { return current_; }
-    // What it plays must be heard: without a sound output device Play fails
-    // at once ("no sound output device").
+    // What it plays must be heard: without a sound output device a file
+    // fails ("no sound output device") instead of playing silently. Set it
+    // before the first file.
     void SetDeviceNeeded(bool needed) { deviceNeeded_ = needed; }
-    // True when the system offers a sound output device (false too without
-    // the sound module).
-    bool HasOutputDevice();
 
   signals:
     // The file played to its end.
     void finished(const QString& path);
-    // The file could not be played (after its one log line).
+    // The file could not be played (after its one log line): within Play
+    // when Play refuses it, later when that is found while it plays.
     void failed(const QString& path, const QString& reason);
 
   private:
@@ -89,22 +90,24 @@ class MediaSounds : public SoundPlayer {
 };
 
 // Records the default microphone through Qt Multimedia (QAudioSource, loaded
-// with the sound module at the first recording) in the voice messages'
-// format. Without a microphone (no input device, no sound server) or without
-// the sound module Start fails at once with one log line.
+// with the sound module at the first recording, on a thread of its own) in
+// the voice messages' format. Without the sound module Start fails at once;
+// without a microphone (no input device, no sound server) the recording
+// fails just after. Either gives one log line.
 class MediaVoiceRecorder : public QObject, public VoiceRecorder {
     Q_OBJECT
   public:
     explicit MediaVoiceRecorder(QObject* parent = nullptr);
     ~MediaVoiceRecorder() override;
 
-    bool Start(QString* why) override;
-    QByteArray Stop() override;
+    bool Start(QString* why, std::function<void(const QString& why)> failed) override;
+    bool Stop(QByteArray* samples, QString* why) override;
     bool IsRecording() const override { return recording_; }
 
   private:
     std::unique_ptr<SoundInput> input_; // made at the first Start
     bool recording_ = false;
+    uint64_t recordings_ = 0; // counts the starts: a failure names its own
 };
 
 } // namespace ui

@@ -78,7 +78,10 @@ TfrmMessage::TfrmMessage(const page::PageContext& context, QWidget* parent, ui::
 }
 
 TfrmMessage::~TfrmMessage() {
-    if (mode_ == kRecording) SaveRecording();
+    if (mode_ == kRecording) {
+        QByteArray samples;
+        if (Recorder().Stop(&samples, nullptr)) SaveRecording(samples);
+    }
     StopPlayback();
 }
 
@@ -152,8 +155,8 @@ QString TfrmMessage::StatusText(int status) const {
 void TfrmMessage::done(int result) {
     // A recording still running is kept; one that cannot be kept is said in
     // a box before the page goes, as its memo box goes with it.
-    if (mode_ == kRecording && !current_.isEmpty() && !StopRecording())
-        Context().Notify().Error(NotSavedLine());
+    if (mode_ == kRecording && !current_.isEmpty())
+        if (const QString notKept = StopRecording(); !notKept.isEmpty()) Context().Notify().Error(notKept);
     StopPlayback();
     page::Page::done(result);
 }
@@ -239,15 +242,14 @@ void TfrmMessage::imgRecordClick() {
         },
         [] { return QString(); });
     QString why = WriteFailureReason();
-    if (!begun || !Recorder().Start(&why)) {
+    // The microphone opens in the background: one that cannot be opened
+    // ends the recording later (RecordingFailed), never after its stop.
+    const QPointer<TfrmMessage> self(this);
+    if (!begun || !Recorder().Start(&why, [self](const QString& reason) {
+            if (self) self->RecordingFailed(reason);
+        })) {
         qCWarning(lcMessage).noquote() << "recording not started in" << folder << ":" << why;
-        EnableButtons();
-        const QString notRecorded = Context().Text("frmMessage", "00010");
-        lblHint->setText(notRecorded);
-        if (ui::ModuleMissing(ui::kSoundModule))
-            SayModuleMissing(ui::kSoundModule);
-        else
-            AddMemo(page::WithFailureReason(notRecorded, why));
+        SayNotRecorded(why);
         return;
     }
     current_ = name;
@@ -256,8 +258,25 @@ void TfrmMessage::imgRecordClick() {
     lblHint->setText(Context().Text("frmMessage", "00008"));
 }
 
-bool TfrmMessage::SaveRecording() {
-    const QByteArray samples = Recorder().Stop();
+void TfrmMessage::RecordingFailed(const QString& reason) {
+    if (mode_ != kRecording) return;
+    qCWarning(lcMessage).noquote() << "recording" << current_ << "ended:" << reason;
+    mode_ = kIdle;
+    current_.clear();
+    SayNotRecorded(reason);
+}
+
+void TfrmMessage::SayNotRecorded(const QString& reason) {
+    EnableButtons();
+    const QString notRecorded = Context().Text("frmMessage", "00010");
+    lblHint->setText(notRecorded);
+    if (ui::ModuleMissing(ui::kSoundModule))
+        SayModuleMissing(ui::kSoundModule);
+    else
+        AddMemo(page::WithFailureReason(notRecorded, reason));
+}
+
+bool TfrmMessage::SaveRecording(const QByteArray& samples) {
     // The folder again (gone while recording: made anew), and the name again
     // when another file took it meanwhile: the recording is kept all the
     // same, under the next free name of its time.
@@ -304,21 +323,34 @@ void TfrmMessage::imgStopClick() {
         EnableButtons();
     } else if (mode_ == kRecording && !current_.isEmpty()) {
         // A recording that cannot be kept says why in the memo box (the
-        // file or the row, whichever failed first).
-        if (!StopRecording()) AddMemo(NotSavedLine());
+        // microphone, the file or the row, whichever failed first).
+        if (const QString notKept = StopRecording(); !notKept.isEmpty()) AddMemo(notKept);
     }
 }
 
-bool TfrmMessage::StopRecording() {
+QString TfrmMessage::StopRecording() {
     imgStop->setEnabled(false);
     buttonFrame->Show(imgStop);
+    // A microphone that had not answered yet recorded nothing: nothing is
+    // written, and the page says so.
+    QByteArray samples;
+    QString why;
+    if (!Recorder().Stop(&samples, &why)) {
+        qCWarning(lcMessage).noquote() << "recording" << current_ << "not kept:" << why;
+        mode_ = kIdle;
+        current_.clear();
+        const QString notRecorded = Context().Text("frmMessage", "00010");
+        lblHint->setText(notRecorded);
+        EnableButtons();
+        return page::WithFailureReason(notRecorded, why);
+    }
     lblHint->setText(Context().Text("frmMessage", "00003"));
-    const bool saved = WriteSaying([this] { return SaveRecording(); }, [] { return QString(); });
+    const bool saved = WriteSaying([&] { return SaveRecording(samples); }, [] { return QString(); });
     mode_ = kSaved;
     if (saved) FillList();
     lblHint->setText(Context().Text("frmMessage", saved ? "00005" : "00009"));
     EnableButtons();
-    return saved;
+    return saved ? QString() : NotSavedLine();
 }
 
 QString TfrmMessage::NotSavedLine() const {
@@ -340,6 +372,10 @@ void TfrmMessage::imgPlayClick() {
         return;
     }
     buttonFrame->Show(imgPlay);
+    // Touched again while it plays (its sound device may not have answered
+    // yet), the message keeps the status it had before the first touch: a
+    // message never heard goes back to it.
+    const int statusBefore = playing_.id == id && playing_.marked ? playing_.statusBefore : -1;
     StopPlayback();
     // The events come from the sound player, which outlives the page.
     const QPointer<TfrmMessage> self(this);
@@ -357,7 +393,7 @@ void TfrmMessage::imgPlayClick() {
         return;
     }
     mode_ = kPlaying;
-    playing_ = {*path, id, MessageStatusOf(db, id)};
+    playing_ = {*path, id, statusBefore >= 0 ? statusBefore : MessageStatusOf(db, id)};
     // The message plays; a mark that cannot be stored is said as such.
     playing_.marked =
         Write([&] { return WriteStatus(id, 1); },

@@ -75,12 +75,19 @@ class TfrmMessage : public page::Page {
   private:
     QString StatusText(int status) const;
     ui::VoiceRecorder& Recorder();
-    // Stops the recording and writes its file with its row, both or
-    // neither; false (neither kept) when either failed.
-    bool SaveRecording();
-    // Stop of a recording: saves it through the page's write path, shows
-    // the outcome in the hint; false when it could not be kept.
-    bool StopRecording();
+    // Writes the recording's file with its row, both or neither; false
+    // (neither kept) when either failed.
+    bool SaveRecording(const QByteArray& samples);
+    // Stop of a recording: stops the microphone and saves what it recorded
+    // through the page's write path, shows the outcome in the hint; empty
+    // when it was kept, else the line that says why not (a microphone that
+    // had not answered yet recorded nothing).
+    QString StopRecording();
+    // The microphone failed after the recording began: nothing is kept.
+    void RecordingFailed(const QString& reason);
+    // Says that nothing could be recorded, in the hint and, with the
+    // reason, in the memo.
+    void SayNotRecorded(const QString& reason);
     // "The message could not be saved" with the reason of the write.
     QString NotSavedLine() const;
     // True when a file or a message already has the name.

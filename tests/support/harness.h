@@ -23,6 +23,7 @@
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVariantList>
 #include <QWidget>
 #include <functional>
@@ -56,10 +57,12 @@ struct RecordingNotifier : ui::Notifier {
     void Error(const QString& text) override;
 };
 
-// Records the sounds asked for. A voice message starts when its file exists,
-// unless messagesStart says otherwise (no sound output device); either
-// refusal gives its reason as the player does. A test ends the one playing
-// as the player would, with MessageFinished() or MessageFailed(reason).
+// Records the sounds asked for. A voice message whose file is missing is
+// refused at once, as the player does; any other starts. Without a sound
+// output device (messagesStart false) it then fails just after the call, on
+// the next turn of the event loop ("no sound output device"), as the
+// player's engine finds that. A test ends the one playing as the player
+// would, with MessageFinished() or MessageFailed(reason).
 struct RecordingSound : ui::SoundPlayer {
     QStringList alarms, reminders, messages;
     bool messagesStart = true;
@@ -80,44 +83,85 @@ struct RecordingSound : ui::SoundPlayer {
     bool PlayMessage(const QString& path, ui::PlaybackEvents events, QString* why) override {
         StopMessage();
         messages << path;
-        const QString refusal =
-            !QFileInfo(path).isFile()
-                ? QStringLiteral("cannot read %1: the file is not there").arg(data::ShownPath(path))
-            : !messagesStart ? QStringLiteral("no sound output device")
-                             : QString();
-        if (!refusal.isEmpty()) {
-            if (why) *why = refusal;
+        if (!QFileInfo(path).isFile()) {
+            if (why)
+                *why = QStringLiteral("cannot read %1: the file is not there").arg(data::ShownPath(path));
             return false;
         }
         messagePlaying = path;
         messageEvents = std::move(events);
+        if (!messagesStart)
+            QTimer::singleShot(0, &later_, [this, message = messageSerial_] {
+                if (message == messageSerial_) MessageFailed(QStringLiteral("no sound output device"));
+            });
         return true;
     }
     void StopMessage() override {
+        ++messageSerial_;
         messagePlaying.clear();
         messageEvents = {};
     }
+
+  private:
+    QObject later_; // what comes after a call
+    int messageSerial_ = 0;
 };
 
-// A microphone that hands over the samples it is given; without one
-// (canStart false) a start fails as the program's does, "no microphone".
+// A microphone that hands over the samples it is given. It opens at once;
+// without one (canStart false) a recording fails just after its start, on
+// the next turn of the event loop ("no microphone"), as the program's does.
+// With answerHeld the microphone answers only when the test says so
+// (Open(), Fail(reason)); a stop before that records nothing, "the
+// microphone did not answer".
 struct RecordingMicrophone : ui::VoiceRecorder {
-    bool Start(QString* why) override {
+    bool Start(QString*, std::function<void(const QString&)> failed) override {
         ++starts;
-        recording = canStart;
-        if (!canStart && why) *why = QStringLiteral("no microphone");
-        return canStart;
+        ++serial_;
+        recording = true;
+        opened = canStart && !answerHeld;
+        failed_ = std::move(failed);
+        if (!canStart && !answerHeld)
+            QTimer::singleShot(0, &later_, [this, recording = serial_] {
+                if (recording == serial_) Fail(QStringLiteral("no microphone"));
+            });
+        return true;
     }
-    QByteArray Stop() override {
-        recording = false;
-        return samples;
+    bool Stop(QByteArray* out, QString* why) override {
+        out->clear();
+        ++serial_;
+        failed_ = {};
+        const bool wasRecording = std::exchange(recording, false);
+        const QString nothing = !wasRecording ? QStringLiteral("nothing is being recorded")
+                                : !opened     ? QStringLiteral("the microphone did not answer")
+                                              : QString();
+        opened = false;
+        if (!nothing.isEmpty()) {
+            if (why) *why = nothing;
+            return false;
+        }
+        *out = samples;
+        return true;
     }
     bool IsRecording() const override { return recording; }
+    // The microphone held back answers: it records, or it fails.
+    void Open() { opened = recording; }
+    void Fail(const QString& reason) {
+        if (!std::exchange(recording, false)) return;
+        opened = false;
+        if (const auto failed = std::exchange(failed_, {})) failed(reason);
+    }
 
     bool canStart = true;
+    bool answerHeld = false;
     bool recording = false;
+    bool opened = false;
     int starts = 0;
     QByteArray samples = QByteArray("\x80\x90\xa0\x90\x80", 5);
+
+  private:
+    std::function<void(const QString&)> failed_;
+    QObject later_; // what comes after a call
+    int serial_ = 0;
 };
 
 class Harness : public ::testing::Test {

@@ -21,6 +21,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -28,6 +30,7 @@ using namespace clienttest;
 using videoclient::ListKind;
 using videoclient::MpvOptions;
 using videoclient::MpvPlayer;
+using videoclient::WaitForMpvThreads;
 
 namespace {
 
@@ -51,6 +54,18 @@ QString Clip() {
 // as soon as the event comes.
 constexpr int kEventMs = 30000;
 
+// Starts the player as the programs do, libmpv made on a thread of its own,
+// and waits until it holds its handle.
+::testing::AssertionResult StartAndWait(MpvPlayer& player) {
+    QSignalSpy ready(&player, &MpvPlayer::Ready);
+    QSignalSpy failed(&player, &MpvPlayer::StartFailed);
+    player.StartInBackground();
+    if (!QTest::qWaitFor([&] { return !ready.isEmpty() || !failed.isEmpty(); }, kEventMs))
+        return ::testing::AssertionFailure() << "libmpv was not made in time";
+    if (!player.Started()) return ::testing::AssertionFailure() << player.Error().toStdString();
+    return ::testing::AssertionSuccess();
+}
+
 // The states a player reports, in order.
 class StateLog : public QObject {
   public:
@@ -67,7 +82,7 @@ class StateLog : public QObject {
 TEST(MpvPlayer, PlaysTheClipToItsEndWithNullOutput) {
     REQUIRE_CLIP();
     MpvPlayer player(MpvOptions{true, 4.0});
-    ASSERT_TRUE(player.Start()) << player.Error().toStdString();
+    ASSERT_TRUE(StartAndWait(player));
     EXPECT_EQ(player.VideoWidget(), nullptr);
     StateLog log(&player);
     QSignalSpy first(&player, &MpvPlayer::FirstFrame);
@@ -106,7 +121,7 @@ TEST(MpvPlayer, PlaysTheClipToItsEndWithNullOutput) {
 
 TEST(MpvPlayer, AMissingFileEndsReadyWithoutAnEndOfFile) {
     MpvPlayer player(MpvOptions{true, 1.0});
-    ASSERT_TRUE(player.Start()) << player.Error().toStdString();
+    ASSERT_TRUE(StartAndWait(player));
     StateLog log(&player);
     QSignalSpy ended(&player, &MpvPlayer::EndOfFile);
     player.Load(QStringLiteral("/nonexistent/clip.mp4"), false);
@@ -121,7 +136,7 @@ TEST(MpvPlayer, AMissingFileEndsReadyWithoutAnEndOfFile) {
 TEST(MpvPlayer, ALoadReplacingOneNotYetStartedIsTheOneReported) {
     REQUIRE_CLIP();
     MpvPlayer player(MpvOptions{true, 1.0});
-    ASSERT_TRUE(player.Start()) << player.Error().toStdString();
+    ASSERT_TRUE(StartAndWait(player));
     StateLog log(&player);
     QSignalSpy cannot(&player, &MpvPlayer::CannotPlay);
     player.Load(Clip(), false);
@@ -145,7 +160,7 @@ TEST(MpvPlayer, ALoadReplacingOneNotYetStartedIsTheOneReported) {
 TEST(MpvPlayer, ALoadPausedHoldsTheFirstFrameAndTakesASeek) {
     REQUIRE_CLIP();
     MpvPlayer player(MpvOptions{true, 1.0});
-    ASSERT_TRUE(player.Start());
+    ASSERT_TRUE(StartAndWait(player));
     StateLog log(&player);
     QSignalSpy first(&player, &MpvPlayer::FirstFrame);
     player.Load(Clip(), true);
@@ -166,7 +181,7 @@ TEST(MpvPlayer, ALoadPausedHoldsTheFirstFrameAndTakesASeek) {
 TEST(MpvPlayer, ThePictureGoesBlackWhenThePlayerHoldsNothing) {
     REQUIRE_CLIP();
     MpvPlayer player(MpvOptions{true, 4.0});
-    ASSERT_TRUE(player.Start());
+    ASSERT_TRUE(StartAndWait(player));
     videoclient::MpvVideoWidget picture(&player); // not shown: offscreen has no OpenGL
     StateLog log(&player);
     QSignalSpy first(&player, &MpvPlayer::FirstFrame);
@@ -219,7 +234,7 @@ int SetProperty(mpv_handle* h, const char* name, mpv_format format, void* data) 
 TEST(MpvPlayer, ThePlayersThreadNeverWaitsForLibmpvsCore) {
     REQUIRE_CLIP();
     MpvPlayer player(MpvOptions{true, 4.0});
-    ASSERT_TRUE(player.Start()) << player.Error().toStdString();
+    ASSERT_TRUE(StartAndWait(player));
     videoclient::MpvApi* api = videoclient::MutableMpv();
     ASSERT_NE(api, nullptr);
     waiting::command = api->command;
@@ -288,9 +303,7 @@ class ClientWithMpv : public ClientTest {
         mpv_.reset();
         ClientTest::TearDown();
     }
-    virtual void PreparePlayer(MpvPlayer& player) {
-        ASSERT_TRUE(player.Start()) << player.Error().toStdString();
-    }
+    virtual void PreparePlayer(MpvPlayer& player) { ASSERT_TRUE(StartAndWait(player)); }
     // A send-out request from the panel to the client, through the simulator.
     void SendOut(const bus::sendout::Bytes& payload) {
         sim_->SendFrom(kPanelSubnet, kPanelDevice, 0x0095, bus::sendout::kOperation, kSubnet, kDevice,
@@ -353,45 +366,140 @@ TEST_F(ClientWithMpv, PlayingSendsTheStateRowsAndTheEndMovesToTheNextEntry) {
 
 // Makes the player's handle only once the test lets it (or, so that a player
 // that waits for it cannot hang the test, after a deadline), and notes on
-// which threads it was asked.
+// which threads it was asked. What the loading thread uses is shared with
+// it: it may outlive the test's holder.
 class HeldLoader {
   public:
     static constexpr int kHoldMs = 20000;
     MpvPlayer::HandleFactory Factory() {
-        return [this](const MpvOptions& options, QString* error) {
-            if (QThread::currentThread() == qApp->thread()) onMainThread_ = true;
+        return [held = held_](const MpvOptions& options, QString* error) {
+            if (QThread::currentThread() == qApp->thread()) held->onMainThread = true;
             {
-                std::unique_lock lock(mutex_);
-                entered_ = true;
-                if (!released_.wait_for(lock, std::chrono::milliseconds(kHoldMs), [this] { return let_; }))
-                    timedOut_ = true;
+                std::unique_lock lock(held->mutex);
+                held->entered = true;
+                if (!held->released.wait_for(lock, std::chrono::milliseconds(kHoldMs),
+                                             [&] { return held->let; }))
+                    held->timedOut = true;
             }
             return MpvPlayer::CreateHandle(options, error);
         };
     }
     void Release() {
         {
-            std::lock_guard lock(mutex_);
-            let_ = true;
+            std::lock_guard lock(held_->mutex);
+            held_->let = true;
         }
-        released_.notify_all();
+        held_->released.notify_all();
     }
     bool Entered() {
-        std::lock_guard lock(mutex_);
-        return entered_;
+        std::lock_guard lock(held_->mutex);
+        return held_->entered;
     }
     bool TimedOut() {
-        std::lock_guard lock(mutex_);
-        return timedOut_;
+        std::lock_guard lock(held_->mutex);
+        return held_->timedOut;
     }
-    bool OnMainThread() const { return onMainThread_; }
+    bool OnMainThread() const { return held_->onMainThread; }
 
   private:
-    std::mutex mutex_;
-    std::condition_variable released_;
-    bool let_ = false, entered_ = false, timedOut_ = false;
-    std::atomic<bool> onMainThread_{false};
+    struct Held {
+        std::mutex mutex;
+        std::condition_variable released;
+        bool let = false, entered = false, timedOut = false;
+        std::atomic<bool> onMainThread{false};
+    };
+    std::shared_ptr<Held> held_ = std::make_shared<Held>();
 };
+
+// libmpv's ends, through the table's entry: counted, noted when on the main
+// thread, and held while the test holds them.
+namespace ending {
+decltype(&mpv_terminate_destroy) terminate;
+std::mutex mutex;
+std::condition_variable changed;
+bool held = false;
+int calls = 0, onMainThread = 0, done = 0;
+void Terminate(mpv_handle* h) {
+    {
+        std::unique_lock lock(mutex);
+        ++calls;
+        if (QThread::currentThread() == qApp->thread()) ++onMainThread;
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::milliseconds(HeldLoader::kHoldMs), [] { return !held; });
+    }
+    terminate(h);
+    std::lock_guard lock(mutex);
+    ++done;
+    changed.notify_all();
+}
+void Hold(bool hold) {
+    {
+        std::lock_guard lock(mutex);
+        held = hold;
+    }
+    changed.notify_all();
+}
+bool WaitFor(const std::function<bool()>& condition) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, std::chrono::milliseconds(kEventMs), condition);
+}
+} // namespace ending
+
+// A player goes without waiting for libmpv: not for a handle still being
+// made (it is ended once made, on the thread that made it), and not for its
+// handle's end (mpv_terminate_destroy waits for libmpv's core and runs on a
+// thread of its own). The player's thread makes no such call.
+TEST(MpvPlayer, NeitherMakingNorEndingLibmpvHoldsThePlayersThread) {
+    REQUIRE_CLIP();
+    {
+        // The table, with the library's entry points: loaded by a player.
+        MpvPlayer first(MpvOptions{true, 4.0});
+        ASSERT_TRUE(StartAndWait(first));
+    }
+    videoclient::MpvApi* api = videoclient::MutableMpv();
+    ASSERT_NE(api, nullptr);
+    ASSERT_TRUE(WaitForMpvThreads(std::chrono::milliseconds(kEventMs))) << "the first player's end";
+    ending::terminate = api->terminate_destroy;
+    ending::calls = ending::onMainThread = ending::done = 0;
+    api->terminate_destroy = &ending::Terminate;
+    struct Restore {
+        videoclient::MpvApi* api;
+        ~Restore() {
+            ending::Hold(false);
+            WaitForMpvThreads(std::chrono::milliseconds(kEventMs));
+            api->terminate_destroy = ending::terminate;
+        }
+    } restore{api};
+
+    // Gone while its handle is being made.
+    HeldLoader loader;
+    {
+        MpvPlayer loading(MpvOptions{true, 4.0});
+        loading.SetHandleFactory(loader.Factory());
+        loading.StartInBackground();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loader.Entered(); }, kEventMs));
+    }
+    EXPECT_EQ(ending::calls, 0);
+    loader.Release();
+    ASSERT_TRUE(ending::WaitFor([] { return ending::done == 1; })) << "the handle made late was not ended";
+    EXPECT_FALSE(loader.TimedOut()) << "the player waited for its handle";
+    EXPECT_FALSE(loader.OnMainThread());
+
+    // Gone while libmpv plays, its end held: the player has gone all the same.
+    ending::Hold(true);
+    {
+        MpvPlayer playing(MpvOptions{true, 4.0});
+        ASSERT_TRUE(StartAndWait(playing));
+        QSignalSpy first(&playing, &MpvPlayer::FirstFrame);
+        playing.Load(Clip(), false);
+        ASSERT_TRUE(first.wait(kEventMs));
+    }
+    ASSERT_TRUE(ending::WaitFor([] { return ending::calls == 2; }));
+    EXPECT_EQ(ending::done, 1) << "the end went on while it was held";
+    ending::Hold(false);
+    ASSERT_TRUE(ending::WaitFor([] { return ending::done == 2; }));
+    EXPECT_EQ(ending::onMainThread, 0);
+}
 
 class ClientWithLoadingMpv : public ClientWithMpv {
   protected:

@@ -1,7 +1,15 @@
 #include "mpv_api.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QObject>
+#include <condition_variable>
+#include <deque>
 #include <dlfcn.h>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace videoclient {
 
@@ -73,6 +81,160 @@ const MpvApi* Mpv(QString* error) {
 MpvApi* MutableMpv() {
     Loaded& loaded = Library();
     return loaded.ok ? &loaded.api : nullptr;
+}
+
+// ---- Handles made and ended off the GUI thread ---------------------------------------
+
+namespace {
+
+// The threads that make or end handles, counted so that the application's
+// end can wait for them. Never destroyed: a thread may still count down
+// while the process's statics go.
+class MpvThreads {
+  public:
+    static MpvThreads& Get() {
+        static auto* threads = new MpvThreads;
+        return *threads;
+    }
+    // A thread begins; the first one has the application's end wait for
+    // them (called on the GUI thread).
+    void Begin() {
+        {
+            std::lock_guard lock(mutex_);
+            ++running_;
+        }
+        static const bool waitAtTheEnd = [] {
+            qAddPostRoutine([] { WaitForMpvThreads(std::chrono::seconds(5)); });
+            return true;
+        }();
+        (void)waitAtTheEnd;
+    }
+    void End() {
+        {
+            std::lock_guard lock(mutex_);
+            --running_;
+        }
+        idle_.notify_all();
+    }
+    bool WaitIdle(std::chrono::milliseconds timeout) {
+        std::unique_lock lock(mutex_);
+        return idle_.wait_for(lock, timeout, [this] { return running_ == 0; });
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable idle_;
+    int running_ = 0;
+};
+
+// The thread that makes the others (RunOnAThreadOfItsOwn), made at the first
+// job; it waits for jobs for the rest of the process.
+class ThreadMaker {
+  public:
+    static ThreadMaker& Get() {
+        static auto* maker = new ThreadMaker;
+        return *maker;
+    }
+    void Post(std::function<void()> job) {
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(job));
+        }
+        posted_.notify_one();
+    }
+
+  private:
+    ThreadMaker() {
+        std::thread([this] { Make(); }).detach();
+    }
+    void Make() {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(mutex_);
+                posted_.wait(lock, [this] { return !jobs_.empty(); });
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            try {
+                std::thread(job).detach();
+            } catch (const std::system_error&) {
+                job(); // no thread to be had: here, after the jobs before it
+            }
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable posted_;
+    std::deque<std::function<void()>> jobs_;
+};
+
+} // namespace
+
+void RunOnAThreadOfItsOwn(std::function<void()> job) {
+    ThreadMaker::Get().Post(std::move(job));
+}
+
+// Shared by the load, the loading thread and the answer on its way: the last
+// of them to let go ends a handle nobody took.
+struct MpvLoad::State {
+    std::mutex mutex;
+    bool dropped = false;
+    bool taken = false;
+    mpv_handle* made = nullptr;
+    ~State() {
+        if (made && !taken) EndInBackground(made);
+    }
+};
+
+MpvLoad::MpvLoad(QObject* receiver, Make make, Done done) : state_(std::make_shared<State>()) {
+    MpvThreads::Get().Begin();
+    RunOnAThreadOfItsOwn(
+        [state = state_, receiver, make = std::move(make), done = std::move(done)]() mutable {
+            QString error;
+            mpv_handle* handle = make(&error);
+            {
+                // While the load is not dropped the receiver lives: the answer
+                // is posted to it under the lock that dropping takes.
+                std::lock_guard lock(state->mutex);
+                state->made = handle;
+                if (!state->dropped)
+                    QMetaObject::invokeMethod(
+                        receiver,
+                        [state, done = std::move(done), error] {
+                            mpv_handle* made = nullptr;
+                            {
+                                std::lock_guard answer(state->mutex);
+                                if (state->dropped) return;
+                                state->taken = true;
+                                made = state->made;
+                            }
+                            done(made, error);
+                        },
+                        Qt::QueuedConnection);
+            }
+            state.reset(); // a handle nobody will take is ended now
+            MpvThreads::Get().End();
+        });
+}
+
+MpvLoad::~MpvLoad() {
+    std::lock_guard lock(state_->mutex);
+    state_->dropped = true;
+}
+
+void EndInBackground(mpv_handle* handle) {
+    if (!handle) return;
+    const MpvApi* api = Mpv();
+    api->set_wakeup_callback(handle, nullptr, nullptr);
+    MpvThreads::Get().Begin();
+    RunOnAThreadOfItsOwn([terminate = api->terminate_destroy, handle] {
+        terminate(handle);
+        MpvThreads::Get().End();
+    });
+}
+
+bool WaitForMpvThreads(std::chrono::milliseconds timeout) {
+    return MpvThreads::Get().WaitIdle(timeout);
 }
 
 } // namespace videoclient

@@ -5,8 +5,13 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <mpv/client.h>
 #include <mpv/render.h>
+
+class QObject;
 
 namespace videoclient {
 
@@ -38,5 +43,49 @@ const MpvApi* Mpv(QString* error = nullptr);
 // The same table, writable: tests put their own entry points in, wrapping
 // the library's.
 MpvApi* MutableMpv();
+
+// ---- Handles made and ended off the GUI thread ---------------------------------------
+// Two of libmpv's calls wait: making a handle (loading the library and its
+// many dependencies, mpv_initialize) and ending one (mpv_terminate_destroy
+// waits until the core and its threads have stopped). The GUI thread makes
+// neither: both run on threads of their own, which it never waits for while
+// the program runs. Call Mpv() on the GUI thread only once a handle was
+// made (loading the table takes the loader's time).
+
+// A handle being made on a thread of its own: make runs there, and done then
+// runs on receiver's thread (queued) with the handle, or null and the
+// reason. Dropping the load (its destructor) never waits: done does not run
+// after it, and a handle made later is ended in the background. Drop it
+// before the receiver goes.
+class MpvLoad {
+  public:
+    using Make = std::function<mpv_handle*(QString* error)>;
+    using Done = std::function<void(mpv_handle* handle, const QString& error)>;
+    MpvLoad(QObject* receiver, Make make, Done done);
+    ~MpvLoad();
+    MpvLoad(const MpvLoad&) = delete;
+    MpvLoad& operator=(const MpvLoad&) = delete;
+
+    struct State;
+
+  private:
+    std::shared_ptr<State> state_;
+};
+
+// Runs job on a thread of its own and returns at once. The thread is made by
+// a thread kept for that, never by the caller: making a thread waits while
+// the dynamic loader loads a library on another (libmpv and what it loads
+// take a tenth of a second and more), and the caller is the GUI thread.
+void RunOnAThreadOfItsOwn(std::function<void()> job);
+
+// Ends a handle on a thread of its own and returns at once. Its wakeup
+// callback is cleared here, so none comes once this returns.
+void EndInBackground(mpv_handle* handle);
+
+// Waits at most timeout until no handle is being made or ended by this
+// library's copy of the loader; false when one still is. The application
+// object's end calls it (after the event loop, before the process's
+// statics go), so that libmpv's threads have stopped when the process ends.
+bool WaitForMpvThreads(std::chrono::milliseconds timeout);
 
 } // namespace videoclient

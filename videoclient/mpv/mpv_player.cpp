@@ -5,7 +5,6 @@
 
 #include "mpv_api.h"
 
-#include <QThread>
 #include <utility>
 
 namespace videoclient {
@@ -23,30 +22,18 @@ MpvPlayer::MpvPlayer(const MpvOptions& options, QObject* parent) : MediaPlayer(p
     connect(&reverse_, &QTimer::timeout, this, [this] { Command({"seek", "-2", "relative"}); });
 }
 
-bool MpvPlayer::Start() {
-    if (tried_) return mpv_ != nullptr;
-    if (loader_) {
-        loader_->wait(); // asked for at once: the handle the loader makes
-    } else {
-        loaded_ = factory_(options_, &loadError_);
-    }
-    TakeLoaded();
-    return mpv_ != nullptr;
-}
-
 void MpvPlayer::StartInBackground() {
     if (tried_ || loader_) return;
     // Only the loader calls the factory: the main thread never waits for
     // libmpv's libraries, it takes the handle once they are loaded.
-    loader_.reset(QThread::create(
-        [this, factory = factory_, options = options_] { loaded_ = factory(options, &loadError_); }));
-    connect(loader_.get(), &QThread::finished, this, &MpvPlayer::TakeLoaded);
-    loader_->start();
+    loader_ = std::make_unique<MpvLoad>(
+        this, [factory = factory_, options = options_](QString* error) { return factory(options, error); },
+        [this](mpv_handle* handle, const QString& error) { TakeLoaded(handle, error); });
 }
 
-void MpvPlayer::TakeLoaded() {
-    if (tried_) return;
-    if (!Adopt(std::exchange(loaded_, nullptr), loadError_)) {
+void MpvPlayer::TakeLoaded(mpv_handle* handle, const QString& error) {
+    loader_.reset();
+    if (!Adopt(handle, error)) {
         qCWarning(lcMpvPlayer).noquote() << "player:" << error_;
         if (loadPending_) { // what waited for the player cannot play
             loadPending_ = false;
@@ -148,16 +135,14 @@ bool MpvPlayer::Adopt(mpv_handle* handle, const QString& error) {
 }
 
 MpvPlayer::~MpvPlayer() {
-    if (loader_) {
-        loader_->wait();
-        if (loaded_) Mpv()->terminate_destroy(loaded_); // made after the last events were read
-    }
+    // A handle still being made is ended where it is made.
+    loader_.reset();
     if (!mpv_) return;
-    const MpvApi* api = Mpv();
-    api->set_wakeup_callback(mpv_, nullptr, nullptr);
-    // The render context ends before the core it belongs to.
+    Mpv()->set_wakeup_callback(mpv_, nullptr, nullptr);
+    // The render context ends before the core it belongs to (with the
+    // widget's OpenGL context, so here).
     if (widget_) widget_->ReleaseRenderContext();
-    api->terminate_destroy(mpv_);
+    EndInBackground(std::exchange(mpv_, nullptr));
 }
 
 void MpvPlayer::SetNullOutput() {

@@ -8,9 +8,10 @@
 // own (StartInBackground, which the first load asks for too); the player
 // takes the handle on its own thread once it is made. Until then the player
 // keeps its settings (volume, mute) and the last load with its play or pause,
-// and carries them out then: its thread never waits for libmpv. Start() does
-// the same at once (tests, benchmarks). libmpv needs LC_NUMERIC "C": start the
-// player after QApplication and setlocale(LC_NUMERIC, "C").
+// and carries them out then: its thread never waits for libmpv, neither
+// while it starts nor when it goes (the handle is ended on a thread of its
+// own, mpv_api.h). libmpv needs LC_NUMERIC "C": start the player after
+// QApplication and setlocale(LC_NUMERIC, "C").
 #pragma once
 
 #include "videoclient/player.h"
@@ -21,12 +22,11 @@
 #include <memory>
 #include <optional>
 
-class QThread;
-
 struct mpv_handle;
 
 namespace videoclient {
 
+class MpvLoad;
 class MpvVideoWidget;
 
 struct MpvOptions {
@@ -48,11 +48,9 @@ class MpvPlayer : public MediaPlayer {
     using HandleFactory = std::function<mpv_handle*(const MpvOptions&, QString* error)>;
     void SetHandleFactory(HandleFactory factory) { factory_ = std::move(factory); }
 
-    // Loads and sets up libmpv once; false (see Error) when that fails, and
-    // the player then does nothing.
-    bool Start();
-    // The same with the slow part on a thread of its own: the player takes
-    // the handle on its own thread when it is made (Ready or StartFailed).
+    // Loads and sets up libmpv once, on a thread of its own: the player
+    // takes the handle on its own thread when it is made (Ready), or does
+    // nothing from then on when that fails (StartFailed, Error).
     void StartInBackground();
     const MpvOptions& Options() const { return options_; }
     // Plays without picture and sound from now on (where no picture can be
@@ -89,7 +87,7 @@ class MpvPlayer : public MediaPlayer {
 
   private:
     // Takes the handle the factory made (on the player's thread).
-    void TakeLoaded();
+    void TakeLoaded(mpv_handle* handle, const QString& error);
     bool Adopt(mpv_handle* handle, const QString& error);
     // The commands of a load, once libmpv is there.
     void IssueLoad();
@@ -107,10 +105,8 @@ class MpvPlayer : public MediaPlayer {
     bool tried_ = false;
     MpvOptions options_;
     HandleFactory factory_ = &MpvPlayer::CreateHandle;
-    std::unique_ptr<QThread> loader_;
-    mpv_handle* loaded_ = nullptr; // made by the factory, not yet taken
-    QString loadError_;
-    bool loadPending_ = false; // a load waits for libmpv
+    std::unique_ptr<MpvLoad> loader_; // while the handle is being made
+    bool loadPending_ = false;        // a load waits for libmpv
     QString error_;
     QPointer<MpvVideoWidget> widget_;
     int state_ = kStopped;

@@ -58,10 +58,14 @@ TEST(ModulesMissing, WithoutTheSoundModuleSoundsAndTheMicrophoneFailAtOnce) {
 
     ui::MediaVoiceRecorder microphone;
     QString why;
-    EXPECT_FALSE(microphone.Start(&why));
+    bool failedLater = false;
+    EXPECT_FALSE(microphone.Start(&why, [&](const QString&) { failedLater = true; }));
     EXPECT_TRUE(why.contains("libtessaro_sound.so")) << why.toStdString();
     EXPECT_FALSE(microphone.IsRecording());
-    EXPECT_TRUE(microphone.Stop().isEmpty());
+    QByteArray samples;
+    EXPECT_FALSE(microphone.Stop(&samples, &why));
+    EXPECT_TRUE(samples.isEmpty());
+    EXPECT_FALSE(failedLater) << "a refusal is the answer, not an event";
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTest>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -119,6 +121,8 @@ class VoiceMessagesTest : public support::Harness {
         ASSERT_EQ(page->CurrentMode(), TfrmMessage::kRecording);
         Click(page->imgStop);
     }
+    // Until what the microphone or the player answers after a touch has come.
+    static bool Answered(const std::function<bool()>& answered) { return QTest::qWaitFor(answered, 15000); }
 
     support::RecordingMicrophone& mic = microphone;
     std::unique_ptr<TfrmMessage> page;
@@ -166,9 +170,10 @@ TEST_F(VoiceMessagesTest, TwoRecordingsInOneSecondKeepBothFiles) {
 
 TEST_F(VoiceMessagesTest, FailuresToRecordAndToSaveAreReported) {
     Open();
-    mic.canStart = false; // no microphone
+    mic.canStart = false; // no microphone: said once the microphone was looked for
     Click(page->imgRecord);
-    EXPECT_EQ(page->CurrentMode(), TfrmMessage::kIdle);
+    EXPECT_EQ(Hint(), "Recording...");
+    ASSERT_TRUE(Answered([&] { return page->CurrentMode() == TfrmMessage::kIdle; }));
     EXPECT_EQ(Hint(), "The message could not be recorded.");
     EXPECT_TRUE(page->imgRecord->isEnabled() && page->imgPlay->isEnabled() && page->imgStop->isEnabled());
     EXPECT_TRUE(QDir(Path("Message")).entryList(QDir::Files).isEmpty());
@@ -276,7 +281,7 @@ TEST_F(VoiceMessagesTest, ARecordingThatCannotBeBegunSaysWhy) {
             Click(page->imgRecord);
         }
         mic.canStart = true;
-        EXPECT_NE(page->CurrentMode(), TfrmMessage::kRecording);
+        ASSERT_TRUE(Answered([&] { return page->CurrentMode() != TfrmMessage::kRecording; }));
         EXPECT_FALSE(mic.IsRecording());
         EXPECT_EQ(Hint(), "The message could not be recorded.");
         EXPECT_EQ(page->memo->toPlainText().toStdString(),
@@ -295,6 +300,71 @@ TEST_F(VoiceMessagesTest, ARecordingThatCannotBeBegunSaysWhy) {
     Record();
     EXPECT_EQ(Messages(), QStringList{"1|2|2012-3-5 9.7.3.wav"});
     EXPECT_TRUE(page->memo->toPlainText().isEmpty());
+}
+
+// The microphone opens after Record's touch and may fail later. A Stop or
+// a close before it answered records nothing, and a microphone that fails
+// ends the recording: each says why (a close in a box, as the page goes),
+// writes neither a file nor a row, and takes no later answer for it. Record
+// then records.
+TEST_F(VoiceMessagesTest, ARecordingWithoutAnAnswerFromTheMicrophoneKeepsNothing) {
+    enum class Then { Stop, Fails, Close };
+    struct Case {
+        const char* name;
+        Then then;
+        const char* memo;
+        QStringList boxes;
+    };
+    const Case cases[] = {{"Stop before the microphone answered",
+                           Then::Stop,
+                           "1.The message could not be recorded: the microphone did not answer",
+                           {}},
+                          {"the microphone fails while it records",
+                           Then::Fails,
+                           "1.The message could not be recorded: the microphone went away",
+                           {}},
+                          {"closing before the microphone answered",
+                           Then::Close,
+                           "",
+                           {"error::The message could not be recorded: the microphone did not answer"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        notifier.shown.clear();
+        Open();
+        mic.answerHeld = true;
+        Click(page->imgRecord);
+        EXPECT_EQ(page->CurrentMode(), TfrmMessage::kRecording);
+        EXPECT_EQ(Hint(), "Recording...");
+        EXPECT_FALSE(page->imgPlay->isEnabled());
+        const int starts = mic.starts;
+        Click(page->imgRecord);
+        EXPECT_EQ(mic.starts, starts) << "a second recording";
+        if (c.then == Then::Stop) Click(page->imgStop);
+        if (c.then == Then::Fails) {
+            mic.Open();
+            mic.Fail("the microphone went away");
+        }
+        if (c.then == Then::Close) Click(page->imgClose);
+        mic.Fail("an answer after the end"); // nothing listens any more
+        EXPECT_FALSE(mic.IsRecording());
+        EXPECT_EQ(notifier.shown, c.boxes);
+        EXPECT_TRUE(Messages().isEmpty());
+        EXPECT_TRUE(QDir(Path("Message")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        mic.answerHeld = false;
+        if (c.then != Then::Close) {
+            EXPECT_EQ(page->CurrentMode(), TfrmMessage::kIdle);
+            EXPECT_EQ(Hint(), "The message could not be recorded.");
+            EXPECT_EQ(page->memo->toPlainText(), c.memo);
+            EXPECT_TRUE(page->imgRecord->isEnabled() && page->imgPlay->isEnabled() &&
+                        page->imgStop->isEnabled());
+            Record();
+            EXPECT_EQ(Hint(), "The message has been saved.");
+            EXPECT_EQ(SelectRows("Message", "Status, VOLFileName"), QStringList{"2|2012-3-5 9.7.3.wav"});
+            Sql("delete from Message");
+            ASSERT_TRUE(QDir(Path("Message")).removeRecursively());
+        }
+        page.reset();
+    }
 }
 
 // Closing the page while recording keeps the recording; one that cannot be
@@ -389,31 +459,34 @@ TEST_F(VoiceMessagesTest, PlaySetsTheStatusAndStopEndsIt) {
     EXPECT_EQ(Messages().last(), "2|2|2012-3-5 9.8.3.wav");
 }
 
-// Without a sound output the player refuses a message at once; a player
-// may also give up after it started (a file it cannot decode, a device that
-// fails). Either way the page leaves "Playing...", writes a memo line with
-// the player's reason and the message, not heard, stays new.
+// Without a sound output the player gives a message up just after it
+// started, once its engine finds no device; it may also give up later (a
+// file it cannot decode, a device that fails). Either way the page leaves
+// "Playing...", writes a memo line with the player's reason and the
+// message, not heard, stays new.
 TEST_F(VoiceMessagesTest, AMessageThatCannotBeHeardSaysSo) {
     Open();
     Record();
     Select(0);
     sound.messagesStart = false; // no sound output device
     Click(page->imgPlay);
-    EXPECT_NE(page->CurrentMode(), TfrmMessage::kPlaying);
+    EXPECT_EQ(Hint(), "Playing...");
+    ASSERT_TRUE(Answered([&] { return page->CurrentMode() != TfrmMessage::kPlaying; }));
     EXPECT_EQ(Hint(), "The message could not be played.");
     EXPECT_EQ(page->memo->toPlainText(), "1.The message could not be played: no sound output device");
     EXPECT_EQ(Listed(), QStringList{"1|New"});
     EXPECT_EQ(Messages(), QStringList{"1|2|2012-3-5 9.7.3.wav"});
 
     sound.messagesStart = true;
+    page->memo->clear();
     Click(page->imgPlay);
     EXPECT_EQ(Hint(), "Playing...");
     EXPECT_EQ(Listed(), QStringList{"1|Played"});
-    sound.MessageFailed("no sound output device");
+    sound.MessageFailed("the sound device went away");
     EXPECT_EQ(page->CurrentMode(), TfrmMessage::kIdle);
     EXPECT_EQ(Hint(), "The message could not be played.");
     EXPECT_EQ(page->memo->toPlainText().section('\n', 0, 0),
-              "2.The message could not be played: no sound output device");
+              "1.The message could not be played: the sound device went away");
     EXPECT_EQ(Listed(), QStringList{"1|New"});
     EXPECT_EQ(Messages(), QStringList{"1|2|2012-3-5 9.7.3.wav"});
     EXPECT_TRUE(page->PlayingFile().isEmpty());
@@ -429,9 +502,42 @@ TEST_F(VoiceMessagesTest, AMessageThatCannotBeHeardSaysSo) {
     Click(page->imgPlay);
     sound.MessageFailed("cannot decode");
     EXPECT_EQ(page->memo->toPlainText().section('\n', 0, 0),
-              "3.The message could not be played: cannot decode");
+              "2.The message could not be played: cannot decode");
     EXPECT_EQ(Listed(), QStringList{"1|Played"});
     EXPECT_EQ(Messages(), QStringList{"1|1|2012-3-5 9.7.3.wav"});
+}
+
+// A message's sound device is looked for after Play's touch. A touch
+// meanwhile is taken as it comes: Play again replaces the message (one
+// answer comes, the last one's, and the message, never heard, goes back to
+// new), Stop stops it (no answer comes; stopped, it counts as played, as
+// with a device).
+TEST_F(VoiceMessagesTest, TouchesWhileTheSoundDeviceIsLookedForAreTakenOnce) {
+    Open();
+    Record();
+    Select(0);
+    sound.messagesStart = false; // no sound output device
+    Click(page->imgPlay);
+    Click(page->imgPlay);
+    EXPECT_EQ(Listed(), QStringList{"1|Played"}) << "marked at the touch";
+    ASSERT_TRUE(Answered([&] { return page->CurrentMode() != TfrmMessage::kPlaying; }));
+    EXPECT_EQ(sound.messages.size(), 2);
+    EXPECT_EQ(page->memo->toPlainText(), "1.The message could not be played: no sound output device");
+    EXPECT_EQ(Listed(), QStringList{"1|New"});
+    EXPECT_EQ(Messages(), QStringList{"1|2|2012-3-5 9.7.3.wav"});
+
+    Click(page->imgPlay);
+    Click(page->imgStop);
+    EXPECT_EQ(Hint(), "Playback stopped.");
+    EXPECT_TRUE(page->PlayingFile().isEmpty());
+    // The answers come in order: once the next message's has come, the
+    // stopped one's would have.
+    Click(page->imgPlay);
+    ASSERT_TRUE(Answered([&] { return page->CurrentMode() != TfrmMessage::kPlaying; }));
+    EXPECT_EQ(page->memo->toPlainText().split('\n'),
+              (QStringList{"2.The message could not be played: no sound output device",
+                           "1.The message could not be played: no sound output device"}));
+    EXPECT_EQ(sound.messages.size(), 4);
 }
 
 TEST_F(VoiceMessagesTest, FileNamesNeverLeaveTheMessageFolder) {

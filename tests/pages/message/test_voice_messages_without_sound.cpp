@@ -1,4 +1,4 @@
-// The voice messages page where the sound module (Qt Multimedia) is missing:
+// The voice messages page where the sound module (libmpv, Qt Multimedia) is missing:
 // this test program neither links it nor has it beside it. A message cannot
 // be played or recorded, and the page says why in its memo box.
 #include "core/ui/language_files.h"

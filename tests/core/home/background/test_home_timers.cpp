@@ -107,7 +107,7 @@ TEST_F(HomeTimersTest, ReminderFiresOnceInItsMinute) {
     EXPECT_EQ(memo.size(), 1);
 }
 
-TEST_F(HomeTimersTest, ReminderSoundPlaysThroughQtMultimedia) {
+TEST_F(HomeTimersTest, ReminderSoundPlaysThroughTheSoundModule) {
     ui::MediaSounds sounds;
     env.sound = &sounds;
     timers = std::make_unique<home::HomeTimers>(env, display);

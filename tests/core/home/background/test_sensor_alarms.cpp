@@ -131,7 +131,7 @@ TEST_F(SensorPollTest, OneAlarmWritesSoundLineAndHistory) {
     EXPECT_EQ(memo.size(), 2);
 }
 
-TEST_F(SensorPollTest, AlarmSoundPlaysThroughQtMultimediaAndABadFileStopsNothing) {
+TEST_F(SensorPollTest, AlarmSoundPlaysThroughTheSoundModuleAndABadFileStopsNothing) {
     AddSensor(3, 7, 1, 20, 2, 1, 1, 1, 1); // normally closed, every option
     ui::MediaSounds sounds;
     env.sound = &sounds;
