@@ -46,56 +46,33 @@ using videoclient::MpvApi;
 // no side files, local files only. Where no sound device can be opened it
 // plays silently, unless the sound must be heard: then the file fails.
 mpv_handle* MakeSoundHandle(bool deviceNeeded, QString* error) {
-    const MpvApi* api = Mpv(error);
-    if (!api) return nullptr;
-    mpv_handle* mpv = api->create();
-    if (!mpv) {
-        *error = QStringLiteral("libmpv could not be created (is LC_NUMERIC \"C\"?)");
-        return nullptr;
-    }
-    struct Option {
-        const char* name;
-        const char* value;
-        bool required;
-    };
-    const Option settings[] = {
-        {"config", "no", true},
-        {"load-scripts", "no", true},
-        {"ytdl", "no", true},
-        {"osc", "no", false},
-        {"load-stats-overlay", "no", false},
-        {"load-osd-console", "no", false},
-        {"load-auto-profiles", "no", false},
-        {"input-default-bindings", "no", true},
-        {"terminal", "no", true},
-        {"idle", "yes", true},
-        {"keep-open", "no", true},
-        {"vid", "no", true},
-        {"vo", "null", true},
-        {"sub-auto", "no", true},
-        {"audio-file-auto", "no", true},
-        {"cover-art-auto", "no", false},
-        {"access-references", "no", true},
-        {"demuxer-lavf-o", "protocol_whitelist=[file]", true},
-        // The outputs of a panel. Not SDL's, which crashes when two handles
-        // open it at once, nor JACK's.
-        {"ao", "pipewire,pulse,alsa", true},
-        {"audio-client-name", "tessaro", false},
-        {"audio-fallback-to-null", deviceNeeded ? "no" : "yes", true},
-    };
-    for (const Option& o : settings) {
-        if (api->set_option_string(mpv, o.name, o.value) < 0 && o.required) {
-            *error = QStringLiteral("libmpv refused the option %1=%2").arg(o.name, o.value);
-            api->terminate_destroy(mpv);
-            return nullptr;
-        }
-    }
-    if (api->initialize(mpv) < 0) {
-        *error = QStringLiteral("libmpv could not be initialized");
-        api->terminate_destroy(mpv);
-        return nullptr;
-    }
-    return mpv;
+    return videoclient::MakeMpvHandle(
+        {
+            {"config", "no", true},
+            {"load-scripts", "no", true},
+            {"ytdl", "no", true},
+            {"osc", "no", false},
+            {"load-stats-overlay", "no", false},
+            {"load-osd-console", "no", false},
+            {"load-auto-profiles", "no", false},
+            {"input-default-bindings", "no", true},
+            {"terminal", "no", true},
+            {"idle", "yes", true},
+            {"keep-open", "no", true},
+            {"vid", "no", true},
+            {"vo", "null", true},
+            {"sub-auto", "no", true},
+            {"audio-file-auto", "no", true},
+            {"cover-art-auto", "no", false},
+            {"access-references", "no", true},
+            {"demuxer-lavf-o", "protocol_whitelist=[file]", true},
+            // The outputs of a panel. Not SDL's, which crashes when two handles
+            // open it at once, nor JACK's.
+            {"ao", "pipewire,pulse,alsa", true},
+            {"audio-client-name", "tessaro", false},
+            {"audio-fallback-to-null", deviceNeeded ? "no" : "yes", true},
+        },
+        error);
 }
 
 // The entry a load made, from libmpv's reply to it; -1 when it names none.

@@ -9,6 +9,7 @@
 #include "tests/support/cut_write.h"
 #include "tests/support/database_files.h"
 #include "tests/support/read_only_root.h"
+#include "tests/support/xvfb.h"
 #include "tools/busdev/busdev.h"
 
 #include <QDeadlineTimer>
@@ -142,42 +143,8 @@ TEST_F(Program, WhereNoPictureCanBeShownItSaysSoAndPlaysWithNullOutput) {
     EXPECT_EQ(copy.exitCode(), 0) << log.toStdString();
 }
 
-// An X server of the test's own (Xvfb), on the display it picks; stopped by
-// its process ID.
-class Xvfb {
-  public:
-    Xvfb() {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        int fds[2];
-        if (program.isEmpty() || ::pipe2(fds, O_CLOEXEC) != 0) return;
-        process_.setProgram(program);
-        process_.setArguments(
-            {"-displayfd", QString::number(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        process_.setChildProcessModifier([fd = fds[1]] { ::fcntl(fd, F_SETFD, 0); }); // the child keeps it
-        process_.start();
-        ::close(fds[1]);
-        // Xvfb writes its display number once it accepts clients.
-        QByteArray number;
-        char c;
-        pollfd p{fds[0], POLLIN, 0};
-        while (::poll(&p, 1, 30000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(fds[0]);
-        if (!number.isEmpty()) display_ = ":" + QString::fromLatin1(number);
-    }
-    ~Xvfb() {
-        process_.terminate();
-        process_.waitForFinished(10000);
-    }
-    QString Display() const { return display_; }
-
-  private:
-    QProcess process_;
-    QString display_;
-};
-
 TEST_F(Program, OnAnXDisplayThePictureComesOnceTheWindowHasShown) {
-    const Xvfb x;
+    const support::Xvfb x(QSize(1280, 1024));
     if (x.Display().isEmpty()) GTEST_SKIP() << "no Xvfb";
     CreateDatabase();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -208,7 +175,7 @@ TEST_F(Program, OnAnXDisplayThePictureComesOnceTheWindowHasShown) {
 // answered, the picture's OpenGL set-up (whose driver starts threads, which
 // need those locks) waiting until libmpv is there.
 TEST_F(Program, WhileLibmpvLoadsThePanelIsAnswered) {
-    const Xvfb x;
+    const support::Xvfb x(QSize(1280, 1024));
     if (x.Display().isEmpty()) GTEST_SKIP() << "no Xvfb";
     CreateDatabase();
     QFile ini(root_ + "/config/System.ini");

@@ -237,4 +237,29 @@ bool WaitForMpvThreads(std::chrono::milliseconds timeout) {
     return MpvThreads::Get().WaitIdle(timeout);
 }
 
+mpv_handle* MakeMpvHandle(const std::vector<MpvOption>& options, QString* error) {
+    const MpvApi* api = Mpv(error);
+    if (!api) return nullptr;
+    mpv_handle* mpv = api->create();
+    if (!mpv) {
+        *error = QStringLiteral("libmpv could not be created (is LC_NUMERIC \"C\"?)");
+        return nullptr;
+    }
+    for (const MpvOption& o : options) {
+        if (o.value.isEmpty()) continue;
+        if (api->set_option_string(mpv, o.name, o.value.constData()) < 0 && o.required) {
+            *error =
+                QStringLiteral("libmpv refused the option %1=%2").arg(o.name, QString::fromLatin1(o.value));
+            api->terminate_destroy(mpv);
+            return nullptr;
+        }
+    }
+    if (api->initialize(mpv) < 0) {
+        *error = QStringLiteral("libmpv could not be initialized");
+        api->terminate_destroy(mpv);
+        return nullptr;
+    }
+    return mpv;
+}
+
 } // namespace videoclient

@@ -4,12 +4,14 @@
 // (the headers give their types).
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <mpv/client.h>
 #include <mpv/render.h>
+#include <vector>
 
 class QObject;
 
@@ -43,6 +45,18 @@ const MpvApi* Mpv(QString* error = nullptr);
 // The same table, writable: tests put their own entry points in, wrapping
 // the library's.
 MpvApi* MutableMpv();
+
+// One option of a handle: a required one that libmpv refuses fails the
+// handle; an empty value is left unset.
+struct MpvOption {
+    const char* name;
+    QByteArray value;
+    bool required;
+};
+// Makes a handle with options and initializes it (on the thread that makes
+// handles, below); nullptr, with the reason, when libmpv cannot be loaded or
+// made, refuses a required option or cannot be initialized.
+mpv_handle* MakeMpvHandle(const std::vector<MpvOption>& options, QString* error);
 
 // ---- Handles made and ended off the GUI thread ---------------------------------------
 // Two of libmpv's calls wait: making a handle (loading the library and its

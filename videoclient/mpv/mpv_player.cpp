@@ -48,59 +48,34 @@ void MpvPlayer::TakeLoaded(mpv_handle* handle, const QString& error) {
 }
 
 mpv_handle* MpvPlayer::CreateHandle(const MpvOptions& options, QString* error) {
-    const MpvApi* api = Mpv(error);
-    if (!api) return nullptr;
-    mpv_handle* mpv = api->create();
-    if (!mpv) {
-        *error = QStringLiteral("libmpv could not be created (is LC_NUMERIC \"C\"?)");
-        return nullptr;
-    }
-    struct Option {
-        const char* name;
-        QByteArray value;
-        bool required;
-    };
-    const std::vector<Option> settings{
-        {"config", "no", true},
-        {"load-scripts", "no", true},
-        {"ytdl", "no", true},
-        {"osc", "no", false},
-        {"load-stats-overlay", "no", false},
-        {"load-osd-console", "no", false},
-        {"load-auto-profiles", "no", false},
-        {"input-default-bindings", "no", true},
-        {"input-vo-keyboard", "no", true},
-        {"terminal", "no", true},
-        {"idle", "yes", true},
-        {"keep-open", "no", true},
-        {"access-references", "no", true},
-        {"ordered-chapters", "no", true},
-        {"sub-auto", "no", true},
-        {"audio-file-auto", "no", true},
-        {"cover-art-auto", "no", false},
-        {"hwdec", "no", true},
-        {"demuxer-lavf-o", kProtocols, true},
-        {"stream-lavf-o", kProtocols, false},
-        {"vo", options.nullOutput ? "null" : "libmpv", true},
-        {"ao", options.nullOutput ? "null" : "", false},
-        {"audio-fallback-to-null", "yes", false}, // a PC without sound still shows the picture
-        {"speed", QByteArray::number(options.speed, 'f', 3), true},
-    };
-    for (const Option& o : settings) {
-        if (o.value.isEmpty()) continue;
-        if (api->set_option_string(mpv, o.name, o.value.constData()) < 0 && o.required) {
-            *error =
-                QStringLiteral("libmpv refused the option %1=%2").arg(o.name, QString::fromLatin1(o.value));
-            api->terminate_destroy(mpv);
-            return nullptr;
-        }
-    }
-    if (api->initialize(mpv) < 0) {
-        *error = QStringLiteral("libmpv could not be initialized");
-        api->terminate_destroy(mpv);
-        return nullptr;
-    }
-    return mpv;
+    return MakeMpvHandle(
+        {
+            {"config", "no", true},
+            {"load-scripts", "no", true},
+            {"ytdl", "no", true},
+            {"osc", "no", false},
+            {"load-stats-overlay", "no", false},
+            {"load-osd-console", "no", false},
+            {"load-auto-profiles", "no", false},
+            {"input-default-bindings", "no", true},
+            {"input-vo-keyboard", "no", true},
+            {"terminal", "no", true},
+            {"idle", "yes", true},
+            {"keep-open", "no", true},
+            {"access-references", "no", true},
+            {"ordered-chapters", "no", true},
+            {"sub-auto", "no", true},
+            {"audio-file-auto", "no", true},
+            {"cover-art-auto", "no", false},
+            {"hwdec", "no", true},
+            {"demuxer-lavf-o", kProtocols, true},
+            {"stream-lavf-o", kProtocols, false},
+            {"vo", options.nullOutput ? "null" : "libmpv", true},
+            {"ao", options.nullOutput ? "null" : "", false},
+            {"audio-fallback-to-null", "yes", false}, // a PC without sound still shows the picture
+            {"speed", QByteArray::number(options.speed, 'f', 3), true},
+        },
+        error);
 }
 
 bool MpvPlayer::Adopt(mpv_handle* handle, const QString& error) {

@@ -5,6 +5,7 @@
 #include "tests/support/database_files.h"
 #include "tests/support/harness.h"
 #include "tests/support/read_only_root.h"
+#include "tests/support/xvfb.h"
 
 #include "core/data/database.h"
 #include "core/data/database_check.h"
@@ -496,53 +497,18 @@ TEST_F(ProgramTest, HeavyQtModulesLoadOnlyWithThePagesThatUseThem) {
         << withMeter.join(' ').toStdString();
 }
 
-namespace {
-
-// An X server of the test's own (Xvfb) on a free display number, ended with
-// the test; no name when none could be started.
-class OwnXServer {
-  public:
-    OwnXServer() {
-        for (int n = 140; n < 240 && name.isEmpty(); ++n) {
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) || QFile::exists(socket)) continue;
-            server_.start(QStringLiteral("Xvfb"),
-                          {QStringLiteral(":%1").arg(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-            if (!server_.waitForStarted(5000)) return;
-            if (QTest::qWaitFor(
-                    [&] { return QFile::exists(socket) || server_.state() == QProcess::NotRunning; },
-                    10000) &&
-                server_.state() == QProcess::Running)
-                name = QStringLiteral(":%1").arg(n);
-            else
-                server_.waitForFinished(2000);
-        }
-    }
-    ~OwnXServer() {
-        if (server_.state() == QProcess::NotRunning) return;
-        server_.terminate();
-        server_.waitForFinished(5000);
-    }
-    QString name;
-
-  private:
-    QProcess server_;
-};
-
-} // namespace
-
 // On a real X display the panel starts without making an OpenGL context (the
 // cameras' browser makes the one it shares when it loads): the loader's record
 // shows no OpenGL driver loaded by the time the home page is painted.
 TEST_F(ProgramTest, OnAnXDisplayStartUpMakesNoOpenGLContext) {
     if (QStandardPaths::findExecutable("Xvfb").isEmpty()) GTEST_SKIP() << "no Xvfb on this machine";
-    const OwnXServer display;
-    ASSERT_FALSE(display.name.isEmpty()) << "Xvfb did not start";
+    const support::Xvfb display;
+    ASSERT_FALSE(display.Display().isEmpty()) << "Xvfb did not start";
     CreateDatabaseFiles();
     CreateLanguageFiles();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("QT_QPA_PLATFORM");
-    env.insert("DISPLAY", display.name);
+    env.insert("DISPLAY", display.Display());
     env.insert("LD_DEBUG", "files");
     const auto [status, err] =
         Run({"--root", root, "--local-ips", "127.0.0.1", "--port", QString::number(port), "--no-dialogs",
