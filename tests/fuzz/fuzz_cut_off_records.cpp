@@ -79,8 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Write(f.root + QStringLiteral("/tessaro.lock"), "lock");
     QSqlQuery q(f.db);
     q.exec(QStringLiteral("drop table if exists Prepared_File"));
-    q.exec(QStringLiteral("create table Prepared_File(ID integer primary key, FilePath text not null, TempName "
-                          "text not null, Digest text not null)"));
+    q.exec(
+        QStringLiteral("create table Prepared_File(ID integer primary key, FilePath text not null, TempName "
+                       "text not null, Digest text not null)"));
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
     int made = 0;
     for (const QByteArray& record : input.split('\x1e')) {
@@ -89,9 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QString file = QString::fromUtf8(fields.value(0));
         const QString temporary = QString::fromUtf8(fields.value(1));
         const QByteArray digest = fields.value(2);
-        if (!temporary.isEmpty() && !temporary.contains(QLatin1Char('/')) && !file.contains(QLatin1String(".."))) {
-            const QString folder = QFileInfo(QFileInfo(f.root + QLatin1Char('/') + file).absolutePath())
-                                       .canonicalFilePath();
+        if (!temporary.isEmpty() && !temporary.contains(QLatin1Char('/')) &&
+            !file.contains(QLatin1String(".."))) {
+            const QString folder =
+                QFileInfo(QFileInfo(f.root + QLatin1Char('/') + file).absolutePath()).canonicalFilePath();
             const QString root = QFileInfo(f.root).canonicalFilePath();
             if (!folder.isEmpty() && (folder == root || folder.startsWith(root + QLatin1Char('/'))))
                 Write(folder + QLatin1Char('/') + temporary, digest);
