@@ -168,6 +168,7 @@ bool WriteAndSync(const QStringList& pictures, const QString& folder) {
 void BM_ImportTenThousandFiles(benchmark::State& state) {
     const QString root = MakeTree();
     if (root.isEmpty()) return state.SkipWithError("cannot make the tree");
+    ::sync(); // the tree on the disk: its writing is not measured with the syncs below
     const int covers = int(Pictures(root).size());
     std::vector<double> imports, floors;
     std::vector<long> resident;
@@ -279,6 +280,7 @@ void BM_ImportPeakMemory(benchmark::State& state) {
     const QString few = MakeCoverShare(QStringLiteral("covers-10"), 10, cover);
     const QString many = MakeCoverShare(QStringLiteral("covers-1000"), 1000, cover);
     if (few.isEmpty() || many.isEmpty()) return state.SkipWithError("cannot make the shares");
+    ::sync();
     std::vector<double> manyMB, fewMB;
     bool manyFirst = true;
     for (auto _ : state) {

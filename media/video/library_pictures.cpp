@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace media {
@@ -50,6 +51,7 @@ bool PictureStore::Ready() {
 
 void PictureStore::Add(const QString& name, qint64 size, const QByteArray& digest) {
     stored_.insert(name, {size, digest});
+    folded_.insert(name.toLower());
     bySize_[size].append(name);
 }
 
@@ -153,12 +155,20 @@ std::optional<PictureStore::Place> PictureStore::Find(const QString& source, QSt
         if (found->stored) return Place{*found->stored, {}, false};
         if (found->firstFree >= kMaxNames) return fail(QStringLiteral("no free picture name"));
         const QString next = found->Candidate(found->firstFree);
-        const std::optional<QString> target = data::SafeJoin(folder_, next);
-        if (!target) return fail(QStringLiteral("bad picture name"));
+        // SafePictureName made it a plain name of the folder.
+        if (next.contains(QLatin1Char('/')) || next == QLatin1String(".") || next == QLatin1String(".."))
+            return fail(QStringLiteral("bad picture name"));
+        // A name the folder holds in another letter case is taken (a file
+        // system without letter case would find that file); the store knows
+        // the folder's names, so it is not listed again for each picture.
+        if (folded_.contains(next.toLower())) {
+            Add(next, -1, {});
+            continue;
+        }
         // A file of that name made since the folder was read is another's
         // (or this picture, when it holds it): it is looked at as stored,
         // and the picture looked up again.
-        if (const QFileInfo taken(*target); taken.exists()) {
+        if (const QFileInfo taken(folder_ + QLatin1Char('/') + next); taken.exists()) {
             Add(next, taken.size(), {});
             continue;
         }
@@ -177,6 +187,10 @@ std::optional<QString> PictureStore::Store(const QString& source, QString* error
         // The name Find reserved stays free.
         reserved_.remove(place->name);
         stored_.remove(place->name);
+        const QString folded = place->name.toLower();
+        if (std::none_of(stored_.keyBegin(), stored_.keyEnd(),
+                         [&folded](const QString& name) { return name.toLower() == folded; }))
+            folded_.remove(folded);
         bySize_[place->bytes.size()].removeOne(place->name);
         if (error) *error = why;
         return std::nullopt;

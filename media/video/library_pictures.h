@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -82,6 +83,7 @@ class PictureStore {
     bool ready_ = false;
     quint64 folderDevice_ = 0, folderInode_ = 0; // of folder_, once ready
     QHash<QString, Stored> stored_;
+    QSet<QString> folded_;                // the names of stored_, in lower case
     QHash<qint64, QStringList> bySize_;   // the stored names of each size
     QHash<QString, int> firstFree_;       // picture name -> no lower number is free
     QHash<QString, QByteArray> reserved_; // names Find gave fresh pictures, with their digests

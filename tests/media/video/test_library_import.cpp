@@ -889,10 +889,15 @@ TEST_F(LibraryPictures, ManyPicturesOfOneNameEachStoredOnceUnderItsOwnName) {
     WritePicture("in5/cover.jpg", Qt::magenta);
     EXPECT_EQ(store.Store(Path("in5/cover.jpg")), "cover-6.jpg");
     EXPECT_EQ(ReadFile("Video/pic/cover-5.jpg"), "someone else's");
+    // A name the folder holds in another letter case is taken too.
+    WriteFile("Video/pic/COVER-7.jpg", "upper case");
+    WritePicture("in7/cover.jpg", Qt::darkRed);
+    EXPECT_EQ(PictureStore(folder).Store(Path("in7/cover.jpg")), "cover-8.jpg");
+    EXPECT_EQ(ReadFile("Video/pic/COVER-7.jpg"), "upper case");
     // A store made later finds what the folder holds.
     EXPECT_EQ(PictureStore(folder).Store(Path("in3/cover.jpg")), "cover-3.jpg");
     EXPECT_EQ(StorePicture(Path("in5/cover.jpg"), folder), "cover-6.jpg");
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 7); // no temporary file left
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 9); // no temporary file left
 }
 
 // The import's cuts are shared out among these tests, so that each ends well
