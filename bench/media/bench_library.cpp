@@ -115,30 +115,24 @@ void EmptyLibrary() {
     QDir(g_dir->filePath("pic")).removeRecursively();
 }
 
-int Walk(const QString& root) {
+// Walks the tree: its files, and the JPEG pictures among them.
+int Walk(const QString& root, QStringList* pictures = nullptr) {
     int files = 0;
     QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        it.next();
-        if (it.fileInfo().isFile()) ++files;
+        const QString path = it.next();
+        if (!it.fileInfo().isFile()) continue;
+        ++files;
+        if (pictures && path.endsWith(QLatin1String(".jpg"))) *pictures << path;
     }
     return files;
 }
 
-// The JPEG files of a tree.
-QStringList Pictures(const QString& root) {
-    QStringList pictures;
-    QDirIterator it(root, {QStringLiteral("*.jpg")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        pictures << it.next();
-    return pictures;
-}
-
 // The floor of a durable copy of pictures into folder: each read and
-// written, then each synced, then the folder once; false when one fails.
-bool WriteAndSync(const QStringList& pictures, const QString& folder) {
-    QDir(folder).removeRecursively();
+// written, then each synced (one after another as they are written, or
+// batched: all written first), then the folder once; false when one fails.
+bool WriteAndSync(const QStringList& pictures, const QString& folder, bool batched = true) {
     if (!QDir().mkpath(folder)) return false;
     QStringList written;
     for (const QString& picture : pictures) {
@@ -149,10 +143,11 @@ bool WriteAndSync(const QStringList& pictures, const QString& folder) {
         const int fd =
             ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0) return false;
-        const bool whole = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+        const bool whole = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() &&
+                           (batched || ::fsync(fd) == 0);
         ::close(fd);
         if (!whole) return false;
-        written << target;
+        if (batched) written << target;
     }
     for (const QString& file : written) {
         const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
@@ -169,17 +164,24 @@ void BM_ImportTenThousandFiles(benchmark::State& state) {
     const QString root = MakeTree();
     if (root.isEmpty()) return state.SkipWithError("cannot make the tree");
     ::sync(); // the tree on the disk: its writing is not measured with the syncs below
-    const int covers = int(Pictures(root).size());
-    std::vector<double> imports, floors;
+    QStringList found;
+    Walk(root, &found);
+    const int covers = int(found.size());
+    std::vector<double> imports, floors, oneByOne;
     std::vector<long> resident;
-    bool importFirst = true;
+    int round = 0;
     for (auto _ : state) {
-        auto floor = [&] {
+        // The floor, and beside it the same with each cover synced as it is
+        // written (no batching).
+        auto floor = [&](bool batched) {
+            const QString copies = g_dir->filePath(QStringLiteral("floor"));
+            QDir(copies).removeRecursively(); // as the import's pictures go before it
             QElapsedTimer t;
             t.start();
-            const int walked = Walk(root);
-            const bool copied = WriteAndSync(Pictures(root), g_dir->filePath(QStringLiteral("floor")));
-            floors.push_back(t.nsecsElapsed() / 1e6);
+            QStringList pictures;
+            const int walked = Walk(root, &pictures);
+            const bool copied = WriteAndSync(pictures, copies, batched);
+            (batched ? floors : oneByOne).push_back(t.nsecsElapsed() / 1e6);
             return walked >= kFiles && copied;
         };
         auto import = [&] {
@@ -194,13 +196,31 @@ void BM_ImportTenThousandFiles(benchmark::State& state) {
             return report.Videos == kFiles && report.Folders == 4 + 16 + 64 + 256 &&
                    QDir(g_dir->filePath("pic")).entryList(QDir::Files).size() == covers;
         };
-        const bool ran = importFirst ? import() && floor() : floor() && import();
-        importFirst = !importFirst;
+        // Each in turn first.
+        bool ran = true;
+        for (int i = 0; i < 3; ++i) {
+            switch ((round + i) % 3) {
+            case 0:
+                ran = ran && import();
+                break;
+            case 1:
+                ran = ran && floor(true);
+                break;
+            default:
+                ran = ran && floor(false);
+                break;
+            }
+        }
+        ++round;
         if (!ran) return state.SkipWithError("the import or its floor missed files");
     }
     const benchstats::Summary imp = benchstats::Summarise(imports), low = benchstats::Summarise(floors);
+    const benchstats::Summary each = benchstats::Summarise(oneByOne);
     benchstats::Report(state, "import_ms", imp);
     benchstats::Report(state, "floor_ms", low);
+    benchstats::Report(state, "floor_each_synced_ms", each);
+    benchstats::PrintBeside("import of 10,000 files, 5 levels, " + std::to_string(covers) + " new covers",
+                            imp, "the floor with each cover synced as it is written", each, "ms");
     const double growthMB = double(resident.back() - resident.front()) / 1024.0;
     state.counters["rss_growth_MB"] = growthMB;
     benchstats::PrintBeside("import of 10,000 files, 5 levels, " + std::to_string(covers) + " new covers",
@@ -212,7 +232,7 @@ void BM_ImportTenThousandFiles(benchmark::State& state) {
                 resident.front(), resident.back(), growthMB);
     benchstats::PrintGoal("import memory", "flat (no more than 8 MB growth over the runs)", growthMB <= 8.0);
 }
-BENCHMARK(BM_ImportTenThousandFiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_ImportTenThousandFiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // The peak resident size in kB (VmHWM), and resetting it to the present size.
 long PeakKB() {
