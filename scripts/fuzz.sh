@@ -116,6 +116,8 @@ fuzz_one() {
     music_file) args+=(-max_len=65536); [ -z "$runs" ] || target_runs=$((runs / 10 > 0 ? runs / 10 : 1)) ;;
     rs232) args+=(-max_len=2048) ;;
     startup_advice) args+=(-max_len=4096) ;;
+    # Every input writes a records table and finishes it: a tenth of the inputs.
+    cut_off_records) args+=(-max_len=1024); [ -z "$runs" ] || target_runs=$((runs / 10 > 0 ? runs / 10 : 1)) ;;
   esac
   if [ -n "$seconds" ]; then args+=(-max_total_time="$seconds"); else args+=(-runs="$target_runs"); fi
   local log="$out/logs/$target.log" start=$SECONDS

@@ -37,9 +37,11 @@ QByteArray Read(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-void Write(const QString& path, const QByteArray& bytes) {
+// Writes the file; the fixture's own files must be written, a prepared file
+// an input names may have a name no file can have.
+void Write(const QString& path, const QByteArray& bytes, bool must = true) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+    if ((!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) && must)
         std::abort();
 }
 
@@ -96,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 QFileInfo(QFileInfo(f.root + QLatin1Char('/') + file).absolutePath()).canonicalFilePath();
             const QString root = QFileInfo(f.root).canonicalFilePath();
             if (!folder.isEmpty() && (folder == root || folder.startsWith(root + QLatin1Char('/'))))
-                Write(folder + QLatin1Char('/') + temporary, digest);
+                Write(folder + QLatin1Char('/') + temporary, digest, false);
         }
         q.prepare(QStringLiteral("insert into Prepared_File(FilePath, TempName, Digest) values(?, ?, ?)"));
         q.addBindValue(file);

@@ -10,8 +10,9 @@
 // types for a player zone into <dir>/zone_input, the room and light dialogs'
 // fields into <dir>/settings_input, the sensor and curtain dialogs' fields into
 // <dir>/device_input, RS232 gateway backup files and replies into
-// <dir>/rs232, and damaged files' check reports and data roots into
-// <dir>/startup_advice.
+// <dir>/rs232, damaged files' check reports and data roots into
+// <dir>/startup_advice, and records of saves left behind into
+// <dir>/cut_off_records.
 //
 //   fuzz_seeds DIR
 #include "fuzz_seeds.h"
@@ -466,5 +467,21 @@ int main(int argc, char** argv) {
                                     std::string("/srv/Joe's panel"), std::string("/srv/my panel/"),
                                     std::string("/srv/caf\xC3\xA9 $HOME `id`")})
         ok = Write(dir / "startup_advice" / ("seed-" + std::to_string(++n)), Text(text)) && ok;
+    // Records of saves left behind: file, prepared file and digest, 0x1f
+    // between them, 0x1e between records.
+    std::filesystem::create_directories(dir / "cut_off_records");
+    n = 0;
+    const std::string digest =
+        "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08"; // of "test"
+    for (const std::string& records :
+         {std::string("wav/bell.wav\x1f.bell.wav.tessaro-save-Abc123\x1f") + digest,
+          std::string("Message/20120305.wav\x1f\x1f") + digest + "\x1eMessage/linked/canary.wav\x1f\x1f" +
+              digest,
+          std::string(
+              "Database/Config/English.ini\x1f.English.ini.tessaro-save-Xyz789\x1ftest\x1e"
+              "../outside/canary.wav\x1f\x1f\x1elinked/canary.wav\x1f.canary.wav.tessaro-save-Abc123\x1f") +
+              digest,
+          std::string("Database/DB.db\x1f\x1f\x1etessaro.lock\x1f\x1f\x1eMessage/a\nb.wav\x1f\x1f")})
+        ok = Write(dir / "cut_off_records" / ("seed-" + std::to_string(++n)), Text(records)) && ok;
     return ok ? 0 : 1;
 }
