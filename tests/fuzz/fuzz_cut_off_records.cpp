@@ -92,12 +92,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QString file = QString::fromUtf8(fields.value(0));
         const QString temporary = QString::fromUtf8(fields.value(1));
         const QByteArray digest = fields.value(2);
-        if (!temporary.isEmpty() && !temporary.contains(QLatin1Char('/')) &&
-            !file.contains(QLatin1String(".."))) {
+        // The prepared file is made only in a real folder of the root, reached
+        // through no link, and only under a name a file can have.
+        if (!temporary.isEmpty() && !temporary.contains(QLatin1Char('/')) && !temporary.contains(QChar(0)) &&
+            !file.contains(QChar(0)) && !file.contains(QLatin1String(".."))) {
             const QString folder =
-                QFileInfo(QFileInfo(f.root + QLatin1Char('/') + file).absolutePath()).canonicalFilePath();
+                QDir::cleanPath(QFileInfo(f.root + QLatin1Char('/') + file).absolutePath());
             const QString root = QFileInfo(f.root).canonicalFilePath();
-            if (!folder.isEmpty() && (folder == root || folder.startsWith(root + QLatin1Char('/'))))
+            if (QFileInfo(folder).canonicalFilePath() == folder &&
+                (folder == root || folder.startsWith(root + QLatin1Char('/'))))
                 Write(folder + QLatin1Char('/') + temporary, digest, false);
         }
         q.prepare(QStringLiteral("insert into Prepared_File(FilePath, TempName, Digest) values(?, ?, ?)"));
