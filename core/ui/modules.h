@@ -1,6 +1,6 @@
-// Parts of the panel that need a heavy Qt module or library (Qt WebEngine
-// for the cameras' browser, Qt Charts for the meter's charts, libmpv and Qt
-// Multimedia for sounds and the microphone) are shared libraries of their
+// The panel's uses of a heavy Qt module or library (Qt WebEngine for the
+// cameras' browser, Qt Charts for the meter's charts, libmpv and Qt
+// Multimedia for sounds and the microphone) are in shared libraries of their
 // own, built beside the program and loaded the first time a page needs them,
 // so that start-up loads none of these modules.
 #pragma once

@@ -48,23 +48,8 @@ using videoclient::MpvApi;
 mpv_handle* MakeSoundHandle(bool deviceNeeded, QString* error) {
     return videoclient::MakeMpvHandle(
         {
-            {"config", "no", true},
-            {"load-scripts", "no", true},
-            {"ytdl", "no", true},
-            {"osc", "no", false},
-            {"load-stats-overlay", "no", false},
-            {"load-osd-console", "no", false},
-            {"load-auto-profiles", "no", false},
-            {"input-default-bindings", "no", true},
-            {"terminal", "no", true},
-            {"idle", "yes", true},
-            {"keep-open", "no", true},
             {"vid", "no", true},
             {"vo", "null", true},
-            {"sub-auto", "no", true},
-            {"audio-file-auto", "no", true},
-            {"cover-art-auto", "no", false},
-            {"access-references", "no", true},
             {"demuxer-lavf-o", "protocol_whitelist=[file]", true},
             // The outputs of a panel. Not SDL's, which crashes when two handles
             // open it at once, nor JACK's.

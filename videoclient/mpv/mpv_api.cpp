@@ -245,7 +245,30 @@ mpv_handle* MakeMpvHandle(const std::vector<MpvOption>& options, QString* error)
         *error = QStringLiteral("libmpv could not be created (is LC_NUMERIC \"C\"?)");
         return nullptr;
     }
-    for (const MpvOption& o : options) {
+    // Every handle the same way first: no configuration files, scripts,
+    // youtube-dl, on-screen controls, key bindings or terminal; no side files
+    // (subtitles, audio, cover art) and no references a file makes to others;
+    // idle between files, none kept open at its end.
+    static const std::vector<MpvOption> kHardened{
+        {"config", "no", true},
+        {"load-scripts", "no", true},
+        {"ytdl", "no", true},
+        {"osc", "no", false},
+        {"load-stats-overlay", "no", false},
+        {"load-osd-console", "no", false},
+        {"load-auto-profiles", "no", false},
+        {"input-default-bindings", "no", true},
+        {"terminal", "no", true},
+        {"idle", "yes", true},
+        {"keep-open", "no", true},
+        {"access-references", "no", true},
+        {"sub-auto", "no", true},
+        {"audio-file-auto", "no", true},
+        {"cover-art-auto", "no", false},
+    };
+    std::vector<MpvOption> all = kHardened;
+    all.insert(all.end(), options.begin(), options.end());
+    for (const MpvOption& o : all) {
         if (o.value.isEmpty()) continue;
         if (api->set_option_string(mpv, o.name, o.value.constData()) < 0 && o.required) {
             *error =

@@ -53,9 +53,11 @@ struct MpvOption {
     QByteArray value;
     bool required;
 };
-// Makes a handle with options and initializes it (on the thread that makes
-// handles, below); nullptr, with the reason, when libmpv cannot be loaded or
-// made, refuses a required option or cannot be initialized.
+// Makes a handle hardened as every handle of the programs is (no
+// configuration, scripts, youtube-dl, bindings or side files), with options,
+// and initializes it (on the thread that makes handles, below); nullptr,
+// with the reason, when libmpv cannot be loaded or made, refuses a required
+// option or cannot be initialized.
 mpv_handle* MakeMpvHandle(const std::vector<MpvOption>& options, QString* error);
 
 // ---- Handles made and ended off the GUI thread ---------------------------------------

@@ -50,23 +50,8 @@ void MpvPlayer::TakeLoaded(mpv_handle* handle, const QString& error) {
 mpv_handle* MpvPlayer::CreateHandle(const MpvOptions& options, QString* error) {
     return MakeMpvHandle(
         {
-            {"config", "no", true},
-            {"load-scripts", "no", true},
-            {"ytdl", "no", true},
-            {"osc", "no", false},
-            {"load-stats-overlay", "no", false},
-            {"load-osd-console", "no", false},
-            {"load-auto-profiles", "no", false},
-            {"input-default-bindings", "no", true},
             {"input-vo-keyboard", "no", true},
-            {"terminal", "no", true},
-            {"idle", "yes", true},
-            {"keep-open", "no", true},
-            {"access-references", "no", true},
             {"ordered-chapters", "no", true},
-            {"sub-auto", "no", true},
-            {"audio-file-auto", "no", true},
-            {"cover-art-auto", "no", false},
             {"hwdec", "no", true},
             {"demuxer-lavf-o", kProtocols, true},
             {"stream-lavf-o", kProtocols, false},
