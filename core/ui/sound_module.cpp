@@ -60,16 +60,6 @@ mpv_handle* MakeSoundHandle(bool deviceNeeded, QString* error) {
         error);
 }
 
-// The entry a load made, from libmpv's reply to it; -1 when it names none.
-int64_t LoadedEntry(const mpv_node& result) {
-    if (result.format != MPV_FORMAT_NODE_MAP || !result.u.list) return -1;
-    const mpv_node_list& map = *result.u.list;
-    for (int i = 0; i < map.num; ++i)
-        if (qstrcmp(map.keys[i], "playlist_entry_id") == 0 && map.values[i].format == MPV_FORMAT_INT64)
-            return map.values[i].u.int64;
-    return -1;
-}
-
 QString SoundFailure(int error) {
     if (error == MPV_ERROR_AO_INIT_FAILED) return QString::fromLatin1(kNoOutputDevice);
     if (error == MPV_ERROR_UNKNOWN_FORMAT || error == MPV_ERROR_NOTHING_TO_PLAY)
@@ -189,7 +179,8 @@ class MpvSound final : public SoundOutput {
                     Fail(SoundFailure(event->error)); // refused: nothing of it will start
                     continue;
                 }
-                loadEntry_ = LoadedEntry(static_cast<const mpv_event_command*>(event->data)->result);
+                loadEntry_ =
+                    videoclient::LoadedEntry(static_cast<const mpv_event_command*>(event->data)->result);
             } else if (event->event_id == MPV_EVENT_END_FILE) {
                 // The end of a file that was replaced or stopped changes nothing.
                 const auto* end = static_cast<const mpv_event_end_file*>(event->data);

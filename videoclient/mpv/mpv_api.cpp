@@ -285,4 +285,13 @@ mpv_handle* MakeMpvHandle(const std::vector<MpvOption>& options, QString* error)
     return mpv;
 }
 
+int64_t LoadedEntry(const mpv_node& result) {
+    if (result.format != MPV_FORMAT_NODE_MAP || !result.u.list) return -1;
+    const mpv_node_list& map = *result.u.list;
+    for (int i = 0; i < map.num; ++i)
+        if (qstrcmp(map.keys[i], "playlist_entry_id") == 0 && map.values[i].format == MPV_FORMAT_INT64)
+            return map.values[i].u.int64;
+    return -1;
+}
+
 } // namespace videoclient

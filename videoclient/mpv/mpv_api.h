@@ -60,6 +60,10 @@ struct MpvOption {
 // option or cannot be initialized.
 mpv_handle* MakeMpvHandle(const std::vector<MpvOption>& options, QString* error);
 
+// The playlist entry a load made, from libmpv's reply to its loadfile
+// command; -1 when the reply names none.
+int64_t LoadedEntry(const mpv_node& result);
+
 // ---- Handles made and ended off the GUI thread ---------------------------------------
 // Two of libmpv's calls wait: making a handle (loading the library and its
 // many dependencies, mpv_initialize) and ending one (mpv_terminate_destroy

@@ -260,20 +260,6 @@ void MpvPlayer::SetVolume(int volume) {
 
 // ---- Events ---------------------------------------------------------------------------
 
-namespace {
-
-// The entry a load made, from libmpv's reply to it; -1 when it names none.
-int64_t EntryOf(const mpv_node& result) {
-    if (result.format != MPV_FORMAT_NODE_MAP || !result.u.list) return -1;
-    const mpv_node_list& map = *result.u.list;
-    for (int i = 0; i < map.num; ++i)
-        if (qstrcmp(map.keys[i], "playlist_entry_id") == 0 && map.values[i].format == MPV_FORMAT_INT64)
-            return map.values[i].u.int64;
-    return -1;
-}
-
-} // namespace
-
 void MpvPlayer::ReportCannotPlay(int error) {
     fileLoaded_ = false;
     const QString reason = QString::fromUtf8(Mpv()->error_string(error));
@@ -290,7 +276,7 @@ void MpvPlayer::DrainEvents() {
         case MPV_EVENT_COMMAND_REPLY: {
             if (event->reply_userdata == 0 || event->reply_userdata != loadSerial_) break;
             const auto* reply = static_cast<mpv_event_command*>(event->data);
-            loadEntry_ = event->error < 0 ? -1 : EntryOf(reply->result);
+            loadEntry_ = event->error < 0 ? -1 : LoadedEntry(reply->result);
             if (event->error < 0) ReportCannotPlay(event->error); // refused: nothing of it will start
             break;
         }

@@ -100,6 +100,12 @@ class MkdbTest : public ::testing::Test {
         QSqlDatabase::removeDatabase("mkdb-check");
         return count;
     }
+    // A root made anew with its databases' rows, then scene's changes.
+    void SceneWithRows(const std::function<void(MkdbTest&)>& scene) {
+        ASSERT_TRUE(QDir(root.path()).removeRecursively() && QDir().mkpath(root.path()));
+        MakeRootWithRows();
+        scene(*this);
+    }
     // The root's databases, each with a table of rows of its own, so that
     // a database made anew shows.
     void MakeRootWithRows() {
@@ -198,9 +204,7 @@ TEST_F(MkdbTest, ItMakesWhatIsMissingOrNamedAndKeepsEverythingElse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(QDir(root.path()).removeRecursively() && QDir().mkpath(root.path()));
-        MakeRootWithRows();
-        c.before(*this);
+        SceneWithRows(c.before);
         if (HasFatalFailure()) return;
         const QMap<QString, QByteArray> before = support::FilesUnder(root.path());
         QStringList args{"--root", root.path()};
@@ -533,9 +537,7 @@ TEST_F(MkdbTest, ARunIsRefusedWhileTheProgramHoldsItsLock) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(QDir(root.path()).removeRecursively() && QDir().mkpath(root.path()));
-        MakeRootWithRows();
-        c.before(*this);
+        SceneWithRows(c.before);
         if (HasFatalFailure()) return;
         const QStringList args = QStringList{"--root", root.path()} + c.args;
         const QMap<QString, QByteArray> before = support::FilesUnder(root.path());
@@ -651,9 +653,7 @@ TEST_F(MkdbTest, ARootThatCannotBeWrittenIsNamedWithTheFileAndWhy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(QDir(root.path()).removeRecursively() && QDir().mkpath(root.path()));
-        MakeRootWithRows();
-        c.before(*this);
+        SceneWithRows(c.before);
         if (HasFatalFailure()) return;
         const QMap<QString, QByteArray> before = support::FilesUnder(root.path());
         {
