@@ -33,7 +33,7 @@ packages=(
   qt6-multimedia-dev gstreamer1.0-plugins-good gstreamer1.0-libav
   libqt6opengl6-dev libmpv-dev ffmpeg
   qt6-charts-dev qt6-webengine-dev
-  xvfb xauth sqlite3
+  xvfb xauth sqlite3 strace
   clang libclang-rt-14-dev llvm-14 clang-format
   libsqlite3-dev
   fonts-liberation2
