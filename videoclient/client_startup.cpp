@@ -126,7 +126,12 @@ void VideoClient::OpenIniFiles() {
 }
 
 void VideoClient::CreateOnlineTVTable() {
-    if (data::TableExists(db_, QStringLiteral("OnlineTVListNeeded"))) return;
+    // Made only where the database says it has none: one that cannot be read
+    // now is left as it is.
+    QString why;
+    const std::optional<bool> present = data::FindTable(db_, QStringLiteral("OnlineTVListNeeded"), &why);
+    if (!present) qCWarning(lcClient).noquote() << "OnlineTVListNeeded cannot be looked for:" << why;
+    if (present != false) return;
     const data::UnwatchedStep startUp; // a start-up step; a failure is logged
     QSqlQuery q(db_);
     if (!q.exec(QStringLiteral(

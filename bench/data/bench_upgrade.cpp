@@ -50,12 +50,12 @@ void BM_BaselineSelectOne(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselineSelectOne)->Unit(benchmark::kMicrosecond);
 
-void BM_BaselineTableExists(benchmark::State& state) {
+void BM_BaselineFindTable(benchmark::State& state) {
     const QSqlDatabase db = data::SharedDatabase.PanelConnection();
     for (auto _ : state)
-        benchmark::DoNotOptimize(data::TableExists(db, "Community_Notice"));
+        benchmark::DoNotOptimize(data::FindTable(db, "Community_Notice"));
 }
-BENCHMARK(BM_BaselineTableExists)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BaselineFindTable)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

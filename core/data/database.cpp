@@ -4,6 +4,7 @@
 #include "failure_note.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
@@ -435,8 +436,8 @@ int GetIDFrmNote(QSqlQuery& query, const QString& table, const QString& remark) 
 
 namespace {
 
-// TableExists: the same names as SchemaProbe::HasTable reads.
-const QString& TableExistsSql() {
+// FindTable: the same names as SchemaProbe::HasTable reads.
+const QString& FindTableSql() {
     static const QString sql =
         QStringLiteral("select 1 from sqlite_master where type in ('table','view') and "
                        "name=? collate nocase and name not like 'sqlite\\_%' escape '\\'");
@@ -448,10 +449,22 @@ const QString& TableColumnsSql() {
     return sql;
 }
 
-// The answer of a prepared TableExists statement for one table.
-bool RunTableExists(QSqlQuery& q, const QString& table) {
+// The answer of a prepared FindTable statement for one table; nullopt, with
+// why, when it cannot be run.
+std::optional<bool> RunFindTable(QSqlQuery& q, const QString& table, QString* why) {
     q.bindValue(0, table);
-    const bool exists = q.exec() && q.next();
+    if (!q.exec()) {
+        if (why) *why = ErrorReason(q.lastError());
+        q.finish();
+        return std::nullopt;
+    }
+    const bool exists = q.next();
+    // A row that cannot be stepped to is an error too, not the end of rows.
+    if (!exists && q.lastError().isValid()) {
+        if (why) *why = ErrorReason(q.lastError());
+        q.finish();
+        return std::nullopt;
+    }
     q.finish();
     return exists;
 }
@@ -476,11 +489,18 @@ bool ReadHasField(QSqlQuery& query, bool ok, const QString& table, const QString
 
 } // namespace
 
-bool TableExists(const QSqlDatabase& db, const QString& table) {
-    if (!db.isOpen() || table.isEmpty()) return false;
+std::optional<bool> FindTable(const QSqlDatabase& db, const QString& table, QString* why) {
+    if (!db.isOpen()) {
+        if (why) *why = QStringLiteral("the database is not open");
+        return std::nullopt;
+    }
+    if (table.isEmpty()) return false;
     QSqlQuery q(db);
-    if (!q.prepare(TableExistsSql())) return false;
-    return RunTableExists(q, table);
+    if (!q.prepare(FindTableSql())) {
+        if (why) *why = ErrorReason(q.lastError());
+        return std::nullopt;
+    }
+    return RunFindTable(q, table, why);
 }
 
 bool QueryHasField(QSqlQuery& query, const QString& table, const QString& field) {
@@ -506,20 +526,29 @@ QString AsciiFolded(QString text) {
 } // namespace
 
 bool SchemaProbe::HasTable(const QString& table) {
-    if (!db_.isOpen() || table.isEmpty()) return false;
+    if (table.isEmpty()) return false;
+    const auto cannotRead = [this](const QSqlError& error) {
+        tables_.reset();
+        throw DbError(QStringLiteral("the tables of %1 cannot be read: %2")
+                          .arg(db_.connectionName(),
+                               db_.isOpen() ? ErrorReason(error) : QStringLiteral("it is not open")));
+    };
+    if (!db_.isOpen()) cannotRead({});
     // The names are read again whenever the schema has changed since (its
     // version counts every change, also one not yet committed).
     if (!version_) {
         version_.emplace(db_);
         version_->setForwardOnly(true);
         if (!version_->prepare(QStringLiteral("pragma schema_version"))) {
+            const QSqlError error = version_->lastError();
             version_.reset();
-            return TableExists(db_, table);
+            cannotRead(error);
         }
     }
     if (!version_->exec() || !version_->next()) {
+        const QSqlError error = version_->lastError();
         version_->finish();
-        return TableExists(db_, table);
+        cannotRead(error);
     }
     const qint64 version = version_->value(0).toLongLong();
     version_->finish();
@@ -529,10 +558,12 @@ bool SchemaProbe::HasTable(const QString& table) {
         q.setForwardOnly(true);
         if (!q.exec(QStringLiteral("select name from sqlite_master where type in ('table','view') and "
                                    "name not like 'sqlite\\_%' escape '\\'")))
-            return TableExists(db_, table);
-        tables_.emplace();
+            cannotRead(q.lastError());
+        QSet<QString> names;
         while (q.next())
-            tables_->insert(AsciiFolded(q.value(0).toString()));
+            names.insert(AsciiFolded(q.value(0).toString()));
+        if (q.lastError().isValid()) cannotRead(q.lastError()); // cut off while stepping: not all names
+        tables_.emplace(std::move(names));
         tablesVersion_ = version;
     }
     return tables_->contains(AsciiFolded(table));
@@ -586,6 +617,17 @@ sqlite3* NativeHandle(const QSqlDatabase& db) {
         return same;
     }();
     return shared ? *static_cast<sqlite3* const*>(handle.constData()) : nullptr;
+}
+
+QString DatabaseFileOf(const QSqlDatabase& db) {
+    if (sqlite3* native = NativeHandle(db)) {
+        const char* file = ::sqlite3_db_filename(native, "main");
+        return file ? QFile::decodeName(file) : QString();
+    }
+    QString name = db.databaseName();
+    if (name.startsWith(QLatin1String("file:"))) name = QUrl(name).toLocalFile();
+    return name.isEmpty() || name == QLatin1String(":memory:") ? QString()
+                                                               : QFileInfo(name).canonicalFilePath();
 }
 
 bool IsPlainName(const QString& name) {

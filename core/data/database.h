@@ -140,13 +140,17 @@ QString LikeClause(const QString& text, bool leading, bool trailing);
 // none. On failure: error box "<message>(GetIDFrmNote)", 0.
 int GetIDFrmNote(QSqlQuery& query, const QString& table, const QString& remark);
 
-// True when the connection holds the table; names compare without letter
-// case. Any failure gives false.
-bool TableExists(const QSqlDatabase& db, const QString& table);
+// Whether the connection holds the table (names compare without letter
+// case): true or false, or nullopt when the database cannot answer (another
+// program holds it locked past the busy timeout, an I/O error, a connection
+// that is not open); why then gets the reason. A question that could not be
+// asked is never an answer: "no such table" is only said by a database that
+// was read.
+std::optional<bool> FindTable(const QSqlDatabase& db, const QString& table, QString* why = nullptr);
 // True when the table has the column (without letter case). Raises DbError
 // when the table does not exist or cannot be read.
 bool QueryHasField(QSqlQuery& query, const QString& table, const QString& field);
-// TableExists and QueryHasField for many tables on one connection: the table
+// FindTable and QueryHasField for many tables on one connection: the table
 // names read once (and again when the schema has changed), the column
 // statement prepared once (the upgrade asks about dozens of tables at every
 // start).
@@ -156,7 +160,9 @@ class SchemaProbe {
     ~SchemaProbe();
     SchemaProbe(const SchemaProbe&) = delete;
     SchemaProbe& operator=(const SchemaProbe&) = delete;
-    // As TableExists.
+    // As FindTable, but a database that cannot answer raises DbError (with
+    // its reason): an upgrade step never takes a table it could not see for
+    // a missing one.
     bool HasTable(const QString& table);
     // As QueryHasField (raises DbError likewise).
     bool HasField(const QString& table, const QString& field);
@@ -182,6 +188,10 @@ bool QueryHasRecords(QSqlQuery& query, const QString& sql, const QVariantList& v
 // library this program is linked with (a plugin with a SQLite of its own keeps
 // its handle to itself); null otherwise.
 sqlite3* NativeHandle(const QSqlDatabase& db);
+
+// The database file db writes, as SQLite names it (links followed, its
+// journal beside it); empty for a database in memory.
+QString DatabaseFileOf(const QSqlDatabase& db);
 
 // A name that may enter SQL text: letters, digits and '_', not starting with a
 // digit.

@@ -78,7 +78,7 @@ void NoteLeftForStart(const QString& file, const QString& reason) {
     for (FailureWatch* watch = innermostFailureWatch; watch; watch = watch->outer_) {
         if (watch->leftForStart_.contains(file)) continue;
         watch->leftForStart_ << file;
-        if (watch->leftForStartReason_.isEmpty()) watch->leftForStartReason_ = reason.trimmed();
+        watch->leftForStartReasons_ << reason.trimmed();
     }
 }
 

@@ -36,10 +36,10 @@ class FailureWatch {
     const QString& Reason() const { return reason_; }
     // The files a save stored with its rows but could not put in place (a
     // rename refused after the commit), which the next start puts in place
-    // from their record (NoteLeftForStart), as ShownPath shows them; and
-    // why the first could not be.
+    // from their record (NoteLeftForStart), as ShownPath shows them; and,
+    // for each in the same order, why it could not be.
     const QStringList& LeftForStart() const { return leftForStart_; }
-    const QString& LeftForStartReason() const { return leftForStartReason_; }
+    const QStringList& LeftForStartReasons() const { return leftForStartReasons_; }
 
   private:
     friend void NoteFailure(const QString& reason);
@@ -49,7 +49,7 @@ class FailureWatch {
     Role role_;
     QString reason_;
     QStringList leftForStart_;
-    QString leftForStartReason_;
+    QStringList leftForStartReasons_;
 };
 
 // A step done on the way, not asked for by the user (an index made, names

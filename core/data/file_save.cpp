@@ -632,10 +632,12 @@ bool FileSet::Prepare() {
 }
 
 bool FileSet::Commit(Unplaced unplaced) {
+    failures_.clear();
     if (!prepared_ && !Prepare()) return false;
     bool ok = true;
-    const auto failed = [&](const QString& error) {
+    const auto failed = [&](const QString& target, const QString& error) {
         NoteFailure(error);
+        failures_.insert(target, error);
         if (ok) error_ = error;
         ok = false;
     };
@@ -647,7 +649,8 @@ bool FileSet::Commit(Unplaced unplaced) {
             entry.temporary.clear();
             continue;
         }
-        failed(QStringLiteral("cannot write %1: %2").arg(ShownPath(entry.path), qt_error_string(errno)));
+        failed(entry.target,
+               QStringLiteral("cannot write %1: %2").arg(ShownPath(entry.path), qt_error_string(errno)));
         // Kept, it stays for the next start, which puts it in place from
         // its record.
         if (unplaced == Unplaced::Dropped) RemoveInFolder(folder.fd, entry.temporary);
@@ -658,12 +661,14 @@ bool FileSet::Commit(Unplaced unplaced) {
         Folder& folder = folders_[size_t(entry.folder)];
         folder.changed = true;
         if (!RemoveInFolder(folder.fd, entry.name) && errno != ENOENT)
-            failed(QStringLiteral("cannot remove %1: %2").arg(ShownPath(entry.path), qt_error_string(errno)));
+            failed(entry.target,
+                   QStringLiteral("cannot remove %1: %2").arg(ShownPath(entry.path), qt_error_string(errno)));
     }
     SyncChangedFolders();
     for (const Joined& joined : joined_)
-        if (joined.putInPlace && !joined.putInPlace(unplaced) && ok) {
-            error_ = joined.writer->ErrorString();
+        if (joined.putInPlace && !joined.putInPlace(unplaced)) {
+            failures_.insert(joined.writer->TargetPath(), joined.writer->ErrorString());
+            if (ok) error_ = joined.writer->ErrorString();
             ok = false;
         }
     files_.clear();
@@ -683,6 +688,10 @@ void FileSet::Cancel() {
         ::close(folder.fd);
     folders_.clear();
     prepared_ = false;
+}
+
+QString FileSet::FailureOf(const QString& target) const {
+    return failures_.value(target);
 }
 
 std::vector<FileSet::Prepared> FileSet::PreparedFiles() const {

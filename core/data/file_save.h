@@ -24,6 +24,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDir>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -168,7 +169,11 @@ class FileSet {
     bool Commit(Unplaced unplaced = Unplaced::Dropped);
     // Drops the new contents; every file stays as it was.
     void Cancel();
+    // Why the first step that failed did (the file and the reason).
     const QString& ErrorString() const { return error_; }
+    // After a Commit: why the file (as PreparedFiles names it) was not put
+    // in place or removed, in its own words; empty for one that was.
+    QString FailureOf(const QString& target) const;
 
     // What Prepare made: for each file, the file replaced and the temporary
     // file beside it with its digest, or for a file to go an empty
@@ -215,6 +220,7 @@ class FileSet {
     std::vector<Folder> folders_;
     bool prepared_ = false;
     QString error_;
+    QHash<QString, QString> failures_; // of the last Commit, by file
 };
 
 // Test seam: called with the name of each call that changes a file, just

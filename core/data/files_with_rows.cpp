@@ -13,11 +13,9 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QSqlQuery>
-#include <QUrl>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +28,7 @@ constexpr char kPreparedTable[] = "Prepared_File";
 constexpr int kShownProblems = 5;
 
 std::atomic<StartActHook> startActHook{nullptr};
+std::atomic<StartReadHook> startReadHook{nullptr};
 
 // A file as recorded: relative to the data root (a root moved or copied
 // keeps its records).
@@ -46,19 +45,6 @@ QString TemporaryName(const FileSet::Prepared& file) {
 // The digest as recorded, empty (not null) where there is none.
 QString RecordedDigest(const FileSet::Prepared& file) {
     return file.digest.isEmpty() ? QStringLiteral("") : QString::fromLatin1(file.digest);
-}
-
-// The database file db writes, as SQLite names it (links followed, its
-// journal beside it); empty for a database in memory.
-QString DatabaseFile(const QSqlDatabase& db) {
-    if (sqlite3* native = NativeHandle(db)) {
-        const char* file = ::sqlite3_db_filename(native, "main");
-        return file ? QFile::decodeName(file) : QString();
-    }
-    QString name = db.databaseName();
-    if (name.startsWith(QLatin1String("file:"))) name = QUrl(name).toLocalFile();
-    return name.isEmpty() || name == QLatin1String(":memory:") ? QString()
-                                                               : QFileInfo(name).canonicalFilePath();
 }
 
 // Inside db's open transaction: records the prepared files as to be put in
@@ -89,7 +75,7 @@ bool RecordPreparedFiles(QSqlDatabase db, const std::vector<FileSet::Prepared>& 
 // commits need not pay for it.
 bool CommitBeforeFiles(Transaction& transaction, const QSqlDatabase& db) {
     if (!transaction.commit()) return false;
-    if (const QString file = DatabaseFile(db); !file.isEmpty()) SyncFolderOf(file);
+    if (const QString file = DatabaseFileOf(db); !file.isEmpty()) SyncFolderOf(file);
     return true;
 }
 
@@ -149,8 +135,11 @@ bool CommitRowsWithFiles(Transaction& transaction, QSqlDatabase db, FileSet& fil
     for (const FileSet::Prepared& file : prepared)
         (!placed && LeftBehind(file) ? left : done).push_back(file);
     ForgetPreparedFiles(db, done);
-    const QString reason = placing.Reason().isEmpty() ? files.ErrorString() : placing.Reason();
     for (const FileSet::Prepared& f : left) {
+        // Each file with its own reason; the set's first one where it has
+        // none for this file.
+        QString reason = files.FailureOf(f.target);
+        if (reason.isEmpty()) reason = placing.Reason().isEmpty() ? files.ErrorString() : placing.Reason();
         qCWarning(lcData).noquote() << "The rows were saved;" << ShownPath(f.target)
                                     << "is put in place at the next start:" << reason;
         NoteLeftForStart(ShownPath(f.target), reason);
@@ -166,6 +155,10 @@ bool CommitWithFiles(QSqlDatabase db, const std::function<bool()>& write, FileSe
 
 void SetStartActHook(StartActHook hook) {
     startActHook.store(hook);
+}
+
+void SetStartReadHook(StartReadHook hook) {
+    startReadHook.store(hook);
 }
 
 namespace {
@@ -256,20 +249,31 @@ class Finisher {
   public:
     explicit Finisher(CutOffFiles& found) : found_(found) {}
 
-    // Reads db's records; false when there is a table that cannot be read.
+    // Reads db's records; false when they cannot be read (no table is an
+    // empty record; a database that cannot say whether it has one is not).
     bool Read(QSqlDatabase db, std::vector<Record>& records) {
-        if (!TableExists(db, QLatin1String(kPreparedTable))) return true;
+        if (const StartReadHook hook = startReadHook.load()) hook(db.connectionName());
+        const auto unreadable = [&](const QString& why) {
+            records.clear();
+            Problem(QStringLiteral("%1: the record of saved files cannot be read (%2); the files of its "
+                                   "saves stay as they are until a start can read it")
+                        .arg(ShownPath(DatabaseFileOf(db)), why));
+            return false;
+        };
+        QString why;
+        const std::optional<bool> table = FindTable(db, QLatin1String(kPreparedTable), &why);
+        if (!table) return unreadable(why);
+        if (!*table) return true;
         QSqlQuery q(db);
         q.setForwardOnly(true);
         if (!PrepareExec(q, QStringLiteral("select ID, FilePath, TempName, Digest from %1 order by ID")
-                                .arg(QLatin1String(kPreparedTable)))) {
-            Problem(QStringLiteral("the record of saved files cannot be read: %1")
-                        .arg(ErrorReason(q.lastError())));
-            return false;
-        }
+                                .arg(QLatin1String(kPreparedTable))))
+            return unreadable(ErrorReason(q.lastError()));
         while (q.next())
             records.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
                                q.value(3).toString().toLatin1()});
+        // A step that fails ends the rows as their end would: not all were read.
+        if (q.lastError().isValid()) return unreadable(ErrorReason(q.lastError()));
         return true;
     }
 
@@ -377,7 +381,13 @@ class Finisher {
                     const QString& shown, const QByteArray& digest) {
         const int fd =
             ::openat(folderFd, temporary.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0 && errno == ENOENT) return true; // put in place before the cut
+        if (fd < 0 && errno == ENOENT) {
+            // Put in place before the cut: the file in place is the one saved.
+            if (DigestIn(folderFd, name) == digest) return true;
+            return Cleared(QStringLiteral("the prepared %1 is gone and %1 is not what was saved: that "
+                                          "save's file is lost")
+                               .arg(shown));
+        }
         if (fd < 0 && errno == ELOOP)
             return Cleared(QStringLiteral("the prepared %1 is no plain file of its own").arg(shown));
         if (fd < 0) return KeptFile(folder, temporary, shown, qt_error_string(errno));
@@ -386,7 +396,9 @@ class Finisher {
         if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode) || file.st_nlink != 1)
             return Cleared(QStringLiteral("the prepared %1 is no plain file of its own").arg(shown));
         if (DigestOfOpenFile(fd) != digest)
-            return Cleared(QStringLiteral("the prepared %1 is not what was saved").arg(shown));
+            return Cleared(
+                QStringLiteral("the prepared %1 is not what was saved (it was changed since): it is removed")
+                    .arg(shown));
         if (!StillThere(folderFd, temporary, file))
             return Cleared(QStringLiteral("the prepared %1 changed while it was looked at").arg(shown));
         if (!RenameInFolder(folderFd, temporary, name))
@@ -395,6 +407,17 @@ class Finisher {
         changed_.insert(folderFd);
         found_.placed << shown;
         return true;
+    }
+
+    // The digest of the plain file name in the folder (not through a link);
+    // empty when there is none or it cannot be read.
+    static QByteArray DigestIn(int folderFd, const QByteArray& name) {
+        const int fd = ::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return {};
+        const auto close = qScopeGuard([fd] { ::close(fd); });
+        struct stat file {};
+        if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) return {};
+        return DigestOfOpenFile(fd);
     }
 
     // The seam between the checks and the act, then whether the name still
@@ -498,14 +521,16 @@ QString CutOffSavesMessage(const CutOffFiles& found) {
                            "with its record; mend what refuses it (below), then restart, and "
                            "that start puts it there:"),
             found.kept);
-    const QSet<QString> kept(found.kept.cbegin(), found.kept.cend());
+    if (!found.cleared.isEmpty())
+        blocks << Block(QStringLiteral("Records of earlier saves could not be finished and were cleared; "
+                                       "unless a line says otherwise, their files were left as they were:"),
+                        found.cleared);
+    QSet<QString> said(found.kept.cbegin(), found.kept.cend());
+    said.unite(QSet<QString>(found.cleared.cbegin(), found.cleared.cend()));
     QStringList others;
     for (const QString& problem : found.problems)
-        if (!kept.contains(problem)) others << problem;
-    if (!others.isEmpty())
-        blocks << Block(QStringLiteral("Records of earlier saves were not finished and were cleared; their "
-                                       "files were left as they were:"),
-                        others);
+        if (!said.contains(problem)) others << problem;
+    if (!others.isEmpty()) blocks << Block(QStringLiteral("Left for the next start:"), others);
     return blocks.join(QStringLiteral("\n\n"));
 }
 

@@ -70,7 +70,8 @@ struct CutOffFiles {
     // each with why: no file of the program's saves, or no longer the file
     // that was saved.
     QStringList cleared;
-    // kept and cleared, and a record that could not be read or cleared.
+    // kept and cleared, and records that could not be read (their
+    // database's folders are then left as they are) or cleared.
     QStringList problems;
 };
 // At start, with the databases open for writing and before the files are
@@ -82,10 +83,13 @@ struct CutOffFiles {
 // file that its database's saves write: in one of its folders, no database
 // or lock file, its prepared file a plain file of its own whose content is
 // what was saved; a file to go only in a folder whose saves remove that kind
-// of file, and only while it is the file that was saved (its digest). Any
-// other record is cleared with nothing touched. The folders of a database
-// that is not open, or whose records cannot be read, are not cleaned: what
-// they hold may be what its records put in place.
+// of file, and only while it is the file that was saved (its digest). A
+// record whose prepared file is gone was put in place before the cut only
+// when the file in place is the one saved (its digest); else it is said and
+// cleared. Any other record is cleared with nothing touched. The folders of
+// a database that is not open, or whose records cannot be read (one that
+// cannot even say whether it has a record is one of them), are not cleaned,
+// and its records stay: what they hold may be what its records put in place.
 CutOffFiles FinishCutOffFiles(const std::vector<RecordedSaves>& saves);
 // One database's records, its folders removing nothing.
 CutOffFiles FinishCutOffFiles(QSqlDatabase db, const QStringList& folders);
@@ -98,5 +102,9 @@ QString CutOffSavesMessage(const CutOffFiles& found);
 // removes it.
 using StartActHook = void (*)(int folderFd, const QByteArray& name);
 void SetStartActHook(StartActHook hook);
+// Test seam: called with a database's connection name just before a start
+// reads its records. Null removes it.
+using StartReadHook = void (*)(const QString& connectionName);
+void SetStartReadHook(StartReadHook hook);
 
 } // namespace data

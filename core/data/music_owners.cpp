@@ -2,6 +2,7 @@
 
 #include "data_log.h"
 #include "database.h"
+#include "failure_note.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -37,8 +38,15 @@ bool DeleteMusicZone(const QSqlDatabase& db, int zoneID) {
                                         "delete from Macro_Music_Play_Control where ZoneID=?",
                                         "delete from Macro_Music_Read_Zone_Status where ZoneID=?"};
     // The player's address of the zone; the start-up upgrade makes the table.
-    if (TableExists(db, QStringLiteral("Melvane_Address")))
-        statements.push_back("delete from Melvane_Address where ZoneID=?");
+    // A database that cannot say whether it has it fails the delete.
+    QString why;
+    const std::optional<bool> players = FindTable(db, QStringLiteral("Melvane_Address"), &why);
+    if (!players) {
+        qCWarning(lcData).noquote() << "the music zone cannot be deleted:" << why;
+        NoteFailure(why);
+        return false;
+    }
+    if (*players) statements.push_back("delete from Melvane_Address where ZoneID=?");
     statements.push_back("delete from Macro_Music_Zone_Define where ZoneID=?");
     return DeleteAll(db, statements, zoneID, "the music zone");
 }

@@ -2,6 +2,7 @@
 
 #include "upgrade_steps.h"
 
+#include "data_root.h"
 #include "password.h"
 
 #include <QScopeGuard>
@@ -43,7 +44,14 @@ const QString& InjectedFailure() {
 namespace {
 std::vector<std::unique_ptr<SchemaProbe>>* g_runProbes = nullptr;
 std::vector<QString>* g_runProbeNames = nullptr;
+// The connections the running upgrade leaves alone: their tables could not
+// be read when it began.
+QSet<QString>* g_runUnreadable = nullptr;
 } // namespace
+
+bool LeftAlone(const QSqlDatabase& db) {
+    return g_runUnreadable && g_runUnreadable->contains(db.connectionName());
+}
 
 SchemaProbe* RunProbe(const QSqlDatabase& db) {
     if (!g_runProbes || !db.isOpen()) return nullptr;
@@ -421,18 +429,34 @@ bool UpgradeMelvaneAddress() {
 
 // ---- The whole upgrade -------------------------------------------------------------
 
-void UpgradeDatabase(const UpgradeTexts& texts) {
+QStringList UpgradeDatabase(const UpgradeTexts& texts) {
     SetUpgradeTexts(texts);
     // One probe per connection for all the steps: the names of the tables
     // are read once, and again only after a step changed the schema.
     std::vector<std::unique_ptr<SchemaProbe>> probes;
     std::vector<QString> probeNames;
+    QSet<QString> unreadable;
     g_runProbes = &probes;
     g_runProbeNames = &probeNames;
+    g_runUnreadable = &unreadable;
     const auto done = qScopeGuard([] {
         g_runProbes = nullptr;
         g_runProbeNames = nullptr;
+        g_runUnreadable = nullptr;
     });
+    // A database that cannot be read now is left as it is, whole: the next
+    // start upgrades it.
+    QStringList notUpgraded;
+    for (const QSqlDatabase& db : {Panel(), Media()}) {
+        QString why;
+        if (!db.isOpen() || FindTable(db, QStringLiteral("Prepared_File"), &why)) continue;
+        unreadable.insert(db.connectionName());
+        const QString line =
+            QStringLiteral("%1 is not upgraded at this start: its tables cannot be read (%2)")
+                .arg(ShownPath(DatabaseFileOf(db)), why);
+        qCWarning(lcData).noquote() << line;
+        notUpgraded << line;
+    }
     UpgradeAlarmHistory();
     UpgradeSensorTypes();
     UpgradeMusicLibrary();
@@ -449,12 +473,14 @@ void UpgradeDatabase(const UpgradeTexts& texts) {
     UpgradeSkins();
     UpgradeMelvaneAddress();
     UpgradePasswords();
+    return notUpgraded;
 }
 
 bool UpgradePasswords() {
     // Reading a password table replaces a PIN kept there in clear (by an
     // older program or by hand) with its salted hash, overwriting the old
     // value in the file.
+    if (LeftAlone(Panel())) return false;
     for (const PasswordTable table : {PasswordTable::Security, PasswordTable::Settings})
         ReadStoredPassword(Panel(), table);
     return true;

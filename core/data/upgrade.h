@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace data {
@@ -23,7 +24,11 @@ struct UpgradeTexts {
 
 // Runs every step below in order on PanelConnection and MediaConnection
 // (both open). texts stays in use for the steps run afterwards on their own.
-void UpgradeDatabase(const UpgradeTexts& texts = {});
+// A database whose tables cannot be read now (another program holds it
+// locked, an I/O error) gets no step at all at this start, as a step on it
+// would take a table it cannot see for a missing one: the lines returned say
+// which and why (empty when each open database was upgraded or tried).
+QStringList UpgradeDatabase(const UpgradeTexts& texts = {});
 void SetUpgradeTexts(const UpgradeTexts& texts);
 
 // The steps, in the order UpgradeDatabase runs them. Each returns true when

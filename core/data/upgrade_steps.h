@@ -25,6 +25,9 @@ const QString& InjectedFailure();
 // The table and column checks of the running upgrade on that connection, one
 // for all its steps (null outside UpgradeDatabase).
 SchemaProbe* RunProbe(const QSqlDatabase& db);
+// Whether the running upgrade leaves db alone (its tables could not be read
+// when it began).
+bool LeftAlone(const QSqlDatabase& db);
 
 // One step's work on one connection. Reads run at once; the first write opens
 // the step's transaction, and any failure raises DbError, which ends the step
@@ -114,6 +117,10 @@ template <typename Body> bool RunStep(const QSqlDatabase& db, const char* name, 
     // said why already.
     if (!db.isOpen()) {
         qCInfo(lcData).noquote() << name << "skipped: its database is not open";
+        return false;
+    }
+    if (LeftAlone(db)) {
+        qCInfo(lcData).noquote() << name << "skipped: its database cannot be read";
         return false;
     }
     try {

@@ -159,6 +159,20 @@ StartupOutcome TfrmMain_Pexo::FormCreate() {
     SkinState.Is64BitWindows = ui::IsWow64();
     // 5.
     setWindowTitle(QStringLiteral("Corvantis"));
+    // Only one copy of the panel may run on a data root, and never while
+    // tessaro-mkdb makes its databases: the lock comes before any database
+    // is opened. A second copy says that another copy runs there (it never
+    // tried the bus port, so it does not say that the port cannot be
+    // opened), a root that cannot hold the lock file says so.
+    if (!std::exchange(rootLocked_, false)) {
+        QString rootProblem;
+        const RootLock lock = LockDataRoot(&rootProblem);
+        if (lock != RootLock::Taken) {
+            ui::ShowStartupRefusal(RootLockRefusal(lock, rootProblem));
+            return lock == RootLock::NotWritable ? StartupOutcome::RootNotWritable
+                                                 : StartupOutcome::AlreadyRunning;
+        }
+    }
     // 6. Without the panel database there is nothing to show; a missing,
     // damaged or empty one is refused with a message and nothing is written.
     if (!std::exchange(databaseOpened_, false)) {
@@ -177,31 +191,9 @@ StartupOutcome TfrmMain_Pexo::FormCreate() {
         return StartupOutcome::RootNotWritable;
     }
     step("media database");
-    // 9. The language files come before the instance lock, whose message is
-    // one of their texts; a problem is reported once the root is known good.
+    // 9. The language files.
     QString languageProblem;
-    const bool languageOk = ui::OpenLanguageFiles(&languageProblem);
-    // Only one copy of the panel may run on a data root. The test comes here,
-    // before the first step that writes the data root; a second copy says
-    // that another copy runs there, a root that cannot hold the lock file
-    // says so.
-    QString rootProblem;
-    switch (LockDataRoot(&rootProblem)) {
-    case RootLock::Taken: break;
-    case RootLock::HeldByAnother:
-        // That, and only that, is why this copy stops: it never tried the
-        // bus port, so it does not say that the port cannot be opened.
-        ui::ShowMessage(ui::LangText(QStringLiteral("MSG_New"), QStringLiteral("AnotherCopy"),
-                                     QStringLiteral("Another copy of the panel runs on this data root (%1)."))
-                            .arg(QDir::toNativeSeparators(data::DataRoot())));
-        data::CloseDatabase();
-        return StartupOutcome::AlreadyRunning;
-    case RootLock::NotWritable:
-        ui::ShowError(rootProblem);
-        data::CloseDatabase();
-        return StartupOutcome::RootNotWritable;
-    }
-    if (!languageOk) ui::ShowError(languageProblem);
+    if (!ui::OpenLanguageFiles(&languageProblem)) ui::ShowError(languageProblem);
     // What a save cut off between its rows and its files left is finished
     // before anything else is written.
     FinishCutOffSaves();
@@ -222,7 +214,10 @@ StartupOutcome TfrmMain_Pexo::FormCreate() {
         ui::WriteLanguageText(s, k, v);
     };
     texts.readNamesText = [](const QString& s, const QString& k) { return ui::NameText(s, k); };
-    data::UpgradeDatabase(texts);
+    // A database that cannot be read now is not upgraded: said once.
+    if (const QStringList notUpgraded = data::UpgradeDatabase(texts); !notUpgraded.isEmpty())
+        ui::ShowError(notUpgraded.join(QLatin1Char('\n')) +
+                      QStringLiteral("\nThe panel goes on; the next start upgrades it."));
     step("upgrade");
     // 12.
     LoadSkinColor();

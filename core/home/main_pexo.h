@@ -37,7 +37,7 @@ namespace home {
 enum class StartupOutcome {
     Started,
     DatabaseFailed,  // Database/DB.db could not be opened
-    AlreadyRunning,  // another copy holds the data root
+    AlreadyRunning,  // the data root's lock is held (another copy, or tessaro-mkdb making its databases)
     NoAddress,       // the computer has no IPv4 address
     SocketFailed,    // the bus socket could not be bound
     RootNotWritable, // the data root cannot hold the instance lock or have a cut-off write rolled back
@@ -64,6 +64,9 @@ class TfrmMain_Pexo : public QWidget {
     // its checks passed) before building this page, while fontconfig was
     // still being read: FormCreate does not open it again.
     void SetDatabaseOpened() { databaseOpened_ = true; }
+    // The program took the data root's lock itself (LockDataRoot), first of
+    // all: FormCreate does not take it again.
+    void SetDataRootLocked() { rootLocked_ = true; }
 
     StartupOutcome FormCreate();
     // The shut-down; safe to call more than once.
@@ -130,6 +133,7 @@ class TfrmMain_Pexo : public QWidget {
     void RunOpening(const std::function<void()>& open);
 
     page::PageContext context_;
+    bool rootLocked_ = false;
     std::unique_ptr<data::DatabaseCheck> databaseCheck_;
     HomeBackground* background_ = nullptr;
     bool databaseOpened_ = false;

@@ -156,7 +156,8 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "The Tessaro wall panel.\n\nExit status: 0 done, 1 a picture or file could not be "
-        "saved, 2 a wrong option or argument, 3 already running on this data root, 4 no IPv4 "
+        "saved, 2 a wrong option or argument, 3 the data root's lock is held (another copy runs "
+        "there, or tessaro-mkdb makes its databases), 4 no IPv4 "
         "address, 5 the bus port cannot be opened, 6 the data root is not writable, 7 no display, "
         "8 the database cannot be opened."));
     // Qt's own options are single-dash words (-platform offscreen).
@@ -295,6 +296,23 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
     ui::InstallBusMessages();
     data::SetErrorNotifier([](const QString& text) { ui::ShowError(text); });
 
+    // The data root's lock before anything there is opened: a second copy,
+    // or tessaro-mkdb making the databases, holds it, and this start ends
+    // having read nothing of the root.
+    {
+        AfterFontconfig boxes(fonts);
+        ui::SetNotifier(&boxes);
+        QString rootProblem;
+        const RootLock lock = LockDataRoot(&rootProblem);
+        if (lock != RootLock::Taken) ui::ShowStartupRefusal(RootLockRefusal(lock, rootProblem));
+        ui::SetNotifier(parser.isSet(noDialogs) ? &stderrNotifier : nullptr);
+        if (lock != RootLock::Taken) {
+            ui::SetNotifier(nullptr);
+            return ExitCodeOf(lock == RootLock::NotWritable ? StartupOutcome::RootNotWritable
+                                                            : StartupOutcome::AlreadyRunning);
+        }
+    }
+    ui::StartupMark("data root locked");
     // The panel database's checks (the quick check reads the whole file) run
     // on a thread of their own while the home page is built; start-up waits
     // for them before its first write.
@@ -332,6 +350,7 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
         }
     }
     TfrmMain_Pexo& home = *homePage;
+    home.SetDataRootLocked();
     home.SetDatabaseOpened();
     const StartupOutcome outcome = home.FormCreate();
     if (outcome != StartupOutcome::Started) {

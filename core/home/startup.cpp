@@ -8,6 +8,7 @@
 #include "core/data/failure_note.h"
 #include "core/data/files_with_rows.h"
 #include "core/data/records.h"
+#include "core/data/root_lock.h"
 #include "core/data/schema.h"
 #include "core/home/home_log.h"
 #include "core/home/startup_files.h"
@@ -17,6 +18,7 @@
 #include "core/ui/startup_trace.h"
 #include "core/ui/ui_state.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,10 +52,36 @@ std::optional<int> ToInt(const QString& text) {
     return ok ? std::optional<int>(v) : std::nullopt;
 }
 
-// The first column of the first row as trimmed text; empty when there is none.
+// The first column of the first row as trimmed text; empty when there is
+// none, nullopt when it cannot be read (logged unless quiet).
+std::optional<QString> ReadFirstValue(const QString& sql, bool quiet = false) {
+    QSqlQuery q(PanelDb());
+    if (!q.exec(sql)) {
+        if (!quiet) qCWarning(lcHome) << sql << q.lastError().text();
+        return std::nullopt;
+    }
+    if (q.next()) return q.value(0).toString().trimmed();
+    if (q.lastError().isValid()) {
+        if (!quiet) qCWarning(lcHome) << sql << q.lastError().text();
+        return std::nullopt;
+    }
+    return QString();
+}
+
+// The same, a value that cannot be read being empty: for a setting read
+// only, which then keeps its default.
 QString FirstValue(const QString& sql) {
-    QSqlQuery q = Select(sql);
-    return q.isActive() && q.next() ? q.value(0).toString().trimmed() : QString();
+    return ReadFirstValue(sql).value_or(QString());
+}
+
+// The skin in use as stored: 0 to 9, 0 for anything else; nullopt when it
+// cannot be read.
+std::optional<int> StoredSkinNumber(bool quiet) {
+    const std::optional<QString> text = ReadFirstValue(QStringLiteral("select SkinID from SkinUsing"), quiet);
+    if (!text) return std::nullopt;
+    const auto skin = ToInt(*text);
+    // Skins are the folders ScreenPic0..ScreenPic9.
+    return skin && *skin >= 0 && *skin <= 9 ? *skin : 0;
 }
 
 // Creates a missing start-up file and returns the file to read. One that
@@ -153,9 +181,13 @@ DatabaseOpen OpenVideoDatabase() {
         ui::ShowStartupRefusal(opened.message);
         return DatabaseOpen::RootNotWritable;
     }
-    ui::ShowStartupRefusal(
-        data::WithRemedy(opened.message + QStringLiteral(" The panel goes on without its media library."),
-                         opened.remedy, path));
+    // The tool takes the panel's lock for this database too: it refuses
+    // while the panel runs, which the box says before its command.
+    ui::ShowStartupRefusal(data::WithRemedy(
+        opened.message + QStringLiteral(" The panel goes on without its media library. To mend it, close the "
+                                        "panel first (the command below refuses while the panel runs), run "
+                                        "the command, then start the panel again."),
+        opened.remedy, path));
     return DatabaseOpen::Refused;
 }
 
@@ -211,7 +243,33 @@ RootLock LockDataRoot(QString* problem) {
         return RootLock::NotWritable;
     }
     ::close(fd);
-    return bus::AcquireInstanceLock(path) ? RootLock::Taken : RootLock::HeldByAnother;
+    if (bus::AcquireInstanceLock(path)) return RootLock::Taken;
+    const std::optional<data::LockHolder> holder = data::FindLockHolder(path);
+    // Taken already by this process (a start run again on the same root).
+    if (holder && holder->pid == QCoreApplication::applicationPid()) return RootLock::Taken;
+    return holder && holder->program == QLatin1String(data::kMakeToolName) ? RootLock::HeldByMakeTool
+                                                                           : RootLock::HeldByAnother;
+}
+
+QString RootLockRefusal(RootLock lock, const QString& problem) {
+    const QString root = QDir::toNativeSeparators(data::DataRoot());
+    switch (lock) {
+    case RootLock::Taken:
+        return {};
+    case RootLock::HeldByAnother:
+        return ui::LangText(QStringLiteral("MSG_New"), QStringLiteral("AnotherCopy"),
+                            QStringLiteral("Another copy of the panel runs on this data root (%1)."))
+            .arg(root);
+    case RootLock::HeldByMakeTool:
+        return ui::LangText(
+                   QStringLiteral("MSG_New"), QStringLiteral("MakeToolRuns"),
+                   QStringLiteral("tessaro-mkdb is making the databases of this data root (%1). Wait "
+                                  "for it to end (or close it), then start the panel again."))
+            .arg(root);
+    case RootLock::NotWritable:
+        return problem;
+    }
+    return problem;
 }
 
 void LoadCursorSetting(QStringList* unwritten) {
@@ -275,14 +333,17 @@ int32_t ReadSkinBackgroundColor(int skinID) {
 }
 
 int ReadSkinNumber() {
-    const auto skin = ToInt(FirstValue(QStringLiteral("select SkinID from SkinUsing")));
-    // Skins are the folders ScreenPic0..ScreenPic9.
-    return skin && *skin >= 0 && *skin <= 9 ? *skin : 0;
+    return StoredSkinNumber(false).value_or(0);
 }
 
 std::future<void> PrefetchHomeBackground(QSize shown) {
-    const QString file = data::RootPath(
-        QStringLiteral("ScreenPic%1/PublicPic/Background/background.jpg").arg(ReadSkinNumber()));
+    // Read while the database's checks run, before a refusal: a database that
+    // cannot say its skin (an empty one, say) gets no picture decoded ahead,
+    // and nothing said here; the refusal says why.
+    const std::optional<int> skin = StoredSkinNumber(true);
+    if (!skin) return {};
+    const QString file =
+        data::RootPath(QStringLiteral("ScreenPic%1/PublicPic/Background/background.jpg").arg(*skin));
     if (!QFileInfo(file).isFile() || shown.isEmpty()) return {};
     return std::async(std::launch::async, [file, shown] {
         ui::StartupMark("background decode starts");
@@ -372,11 +433,14 @@ LocalAddressChoice ChooseLocalAddress(const QString& stored, const std::array<QS
 }
 
 QString LoadLocalAddress() {
-    const QString stored = FirstValue(QStringLiteral("select LocalIP from LocalIP"));
+    // A stored address that cannot be read now is not replaced: the panel
+    // takes the computer's first address for this run only.
+    const std::optional<QString> stored = ReadFirstValue(QStringLiteral("select LocalIP from LocalIP"));
     PanelNetwork.LocalAddresses = {};
     GetLocalIP(GetComputerNameText());
-    const LocalAddressChoice choice = ChooseLocalAddress(stored, PanelNetwork.LocalAddresses);
-    if (choice.writeBack) {
+    const LocalAddressChoice choice =
+        ChooseLocalAddress(stored.value_or(QString()), PanelNetwork.LocalAddresses);
+    if (choice.writeBack && stored) {
         QSqlQuery q(PanelDb());
         q.prepare(QStringLiteral("update LocalIP set LocalIP=?"));
         q.addBindValue(choice.address.trimmed());
@@ -391,8 +455,12 @@ QString LoadLocalAddress() {
 }
 
 void LoadSoftwareSubnet() {
-    QString text = FirstValue(QStringLiteral("select SubNetID from SubNetIDOfSoftware"));
-    if (text.isEmpty()) {
+    // An empty value is set to 1 in the database; one that cannot be read is
+    // left as it is, and this run uses 1.
+    const std::optional<QString> stored =
+        ReadFirstValue(QStringLiteral("select SubNetID from SubNetIDOfSoftware"));
+    QString text = stored.value_or(QStringLiteral("1"));
+    if (stored && text.isEmpty()) {
         text = QStringLiteral("1");
         QSqlQuery q(PanelDb());
         if (!q.exec(QStringLiteral("update SubNetIDOfSoftware set SubNetID=1")))

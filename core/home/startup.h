@@ -69,10 +69,16 @@ data::CutOffFiles FinishCutOffSaves();
 std::vector<data::RecordedSaves> CutOffSaveFolders();
 
 // The data root's instance lock (tessaro.lock): taken, held by another copy of
-// the program, or not possible because the lock file cannot be created.
-enum class RootLock { Taken, HeldByAnother, NotWritable };
+// the program, held by tessaro-mkdb while it makes the databases, or not
+// possible because the lock file cannot be created. Taken before any
+// database of the root is opened, so that the panel never works on a
+// database the tool is making or replacing.
+enum class RootLock { Taken, HeldByAnother, HeldByMakeTool, NotWritable };
 // Takes the lock; for NotWritable, problem says which file and why.
 RootLock LockDataRoot(QString* problem);
+// The refusal of a start that could not take the lock (not Taken): who holds
+// it, or why there can be none, and what to do.
+QString RootLockRefusal(RootLock lock, const QString& problem);
 
 // The start-up ini files below are created when missing, whole or not at
 // all. One that cannot be written (a full disk, say) is logged and added to

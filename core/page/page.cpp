@@ -4,6 +4,7 @@
 #include "page_log.h"
 
 #include "core/bus/bus_state.h"
+#include "core/data/data_root.h"
 #include "core/data/failure_note.h"
 #include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
@@ -15,6 +16,7 @@
 #include "core/ui/touch_button.h"
 #include "core/ui/widgets.h"
 
+#include <QFileInfo>
 #include <QFont>
 #include <QLabel>
 #include <QMouseEvent>
@@ -100,8 +102,7 @@ bool Page::WriteWithNames(const std::function<bool()>& write, const std::vector<
 bool Page::WriteSaying(const std::function<bool()>& write, const std::function<QString()>& failedText) const {
     const QString memoBefore = memo ? memo->toPlainText() : QString();
     bool written = false;
-    QStringList leftForStart;
-    QString leftForStartReason;
+    QStringList leftForStart, leftForStartReasons;
     {
         const data::FailureWatch watch;
         try {
@@ -111,14 +112,15 @@ bool Page::WriteSaying(const std::function<bool()>& write, const std::function<Q
             data::NoteFailure(QString::fromLocal8Bit(e.what()));
         }
         writeFailureReason_ = written ? QString() : watch.Reason();
+        leftForNextStart_ = written ? watch.LeftForStart() : QStringList();
         leftForStart = watch.LeftForStart();
-        leftForStartReason = watch.LeftForStartReason();
+        leftForStartReasons = watch.LeftForStartReasons();
     }
     if (written) {
         // Stored, but a file follows only at the next start: said in a box,
         // which stays when the page closes after its save.
         if (!leftForStart.isEmpty())
-            Context().Notify().Message(SavedForNextStartLine(leftForStart, leftForStartReason), {});
+            Context().Notify().Message(SavedForNextStartLine(leftForStart, leftForStartReasons), {});
         return true;
     }
     qCWarning(lcPage).noquote() << objectName() << "did not store what was asked:"
@@ -142,20 +144,61 @@ QString Page::SaveFailedLine() const {
                           QStringLiteral("The save failed."));
 }
 
-QString Page::SavedForNextStartLine(const QStringList& files, const QString& reason) const {
-    const QString line =
-        WithFailureReason(Context()
-                              .Text(QStringLiteral("Public"), QStringLiteral("SavedForNextStart"),
-                                    QStringLiteral("Saved; %1 is put in place at the next start."))
-                              .arg(files.join(QStringLiteral(", "))),
-                          reason);
+QString Page::SavedForNextStartLine(const QStringList& files, const QStringList& reasons) const {
+    // A reason as a sentence of its own.
+    const auto sentence = [](QString text) {
+        text = text.trimmed();
+        if (!text.isEmpty() && !text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
+        return text;
+    };
+    QStringList lines;
+    if (files.size() == 1) {
+        lines << sentence(
+            WithFailureReason(Context()
+                                  .Text(QStringLiteral("Public"), QStringLiteral("SavedForNextStart"),
+                                        QStringLiteral("Saved; %1 is put in place at the next start."))
+                                  .arg(files.first()),
+                              reasons.value(0)));
+    } else {
+        lines << Context().Text(QStringLiteral("Public"), QStringLiteral("SavedForNextStartMany"),
+                                QStringLiteral("Saved; these files are put in place at the next start:"));
+        for (int i = 0; i < files.size(); ++i)
+            lines << QStringLiteral("- ") + sentence(WithFailureReason(files[i], reasons.value(i)));
+    }
+    // What the panel shows until then: the names files' new texts are kept
+    // in memory, so the new names show now and the old ones after a restart;
+    // any other file is read from the disk, where the old one stays (or
+    // none, for a new file), also after a restart.
+    QStringList names, old, missing;
+    for (const QString& file : files) {
+        if (file.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive))
+            names << file;
+        else if (QFileInfo(data::RootPath(file)).isFile())
+            old << file;
+        else
+            missing << file;
+    }
+    if (!names.isEmpty())
+        lines << Context().Text(
+            QStringLiteral("Public"), QStringLiteral("SavedForNextStartNames"),
+            QStringLiteral("The panel shows the new names now; after a restart, until the "
+                           "file is in place, it shows the old ones."));
+    if (!old.isEmpty())
+        lines << Context()
+                     .Text(QStringLiteral("Public"), QStringLiteral("SavedForNextStartOld"),
+                           QStringLiteral("Until then the panel uses %1 as it was, also after a restart."))
+                     .arg(old.join(QStringLiteral(", ")));
+    if (!missing.isEmpty())
+        lines << Context()
+                     .Text(QStringLiteral("Public"), QStringLiteral("SavedForNextStartNew"),
+                           QStringLiteral("Until then the panel has no %1, also after a restart."))
+                     .arg(missing.join(QStringLiteral(", ")));
     // What to do: the file waits beside its place until a start can put it
     // there.
-    return line + QStringLiteral("\n") +
-           Context().Text(
-               QStringLiteral("Public"), QStringLiteral("SavedForNextStartHelp"),
-               QStringLiteral("Until then the panel shows the file as it was. Mend what refused it "
-                              "(the reason above), then restart the panel."));
+    lines << Context().Text(
+        QStringLiteral("Public"), QStringLiteral("SavedForNextStartHelp"),
+        QStringLiteral("Mend what refused it (the reason above), then restart the panel."));
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString Page::DeleteFailedLine() const {

@@ -142,17 +142,25 @@ class Page : public QDialog {
     // The reason of the last write that failed (empty when it gave none or
     // the last write succeeded).
     const QString& WriteFailureReason() const { return writeFailureReason_; }
+    // The files the last write stored with its rows but left for the next
+    // start to put in place (said in the box of SavedForNextStartLine), as
+    // data::ShownPath shows them; empty when it left none.
+    const QStringList& LeftForNextStart() const { return leftForNextStart_; }
     // The kit's failure lines: [Public] SaveFailed ("The save failed."),
     // [Public] DeleteFailed ("The delete failed.") and the short [Public]
     // 00004 ("Failed.") of the settings pages' address and name forms.
     QString SaveFailedLine() const;
     // The box after a write that stored its rows but could not put files in
     // place (a rename refused), which the next start does: [Public]
-    // SavedForNextStart ("Saved; <files> is put in place at the next
-    // start.") with the reason, and [Public] SavedForNextStartHelp, what to
-    // do ("... Mend what refused it (the reason above), then restart the
-    // panel.").
-    QString SavedForNextStartLine(const QStringList& files, const QString& reason) const;
+    // SavedForNextStart ("Saved; <file> is put in place at the next
+    // start.") with its reason, or SavedForNextStartMany and a line for each
+    // file with its own reason; what the panel shows until then (the new
+    // names now and the old ones after a restart: SavedForNextStartNames; a
+    // file as it was, or none for a new one: SavedForNextStartOld, ...New);
+    // and [Public] SavedForNextStartHelp, what to do ("Mend what refused it
+    // (the reason above), then restart the panel."). files and reasons go
+    // in pairs, as data::FailureWatch keeps them.
+    QString SavedForNextStartLine(const QStringList& files, const QStringList& reasons) const;
     QString DeleteFailedLine() const;
     QString FailedLine() const;
 
@@ -242,6 +250,7 @@ class Page : public QDialog {
     bool closing_ = false;
     bool dataChanged_ = false;
     mutable QString writeFailureReason_;
+    mutable QStringList leftForNextStart_;
 };
 
 // A failure line followed by its reason: "The save failed: database or disk

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -43,17 +44,27 @@ bool OpenLanguageFiles(QString* problem) {
     LanguageFiles.LanguageID = defaults.ReadInteger("Language", "Language", 0);
     QSqlDatabase db = QSqlDatabase::database("PanelConnection", false);
     QString fileName;
-    if (db.isOpen()) {
-        QSqlQuery q(db);
-        q.prepare("select FileName from Define_language where ID=?");
-        q.addBindValue(LanguageFiles.LanguageID);
-        if (q.exec() && q.next()) fileName = q.value(0).toString().trimmed();
-    }
     auto report = [problem](const QString& text) {
         qCWarning(lcUi).noquote() << text;
         if (problem) *problem = text;
         return false;
     };
+    if (db.isOpen()) {
+        QSqlQuery q(db);
+        q.prepare("select FileName from Define_language where ID=?");
+        q.addBindValue(LanguageFiles.LanguageID);
+        // A language that cannot be read is not "no language": said so.
+        if (!q.exec() || (!q.next() && q.lastError().isValid())) {
+            LanguageFiles.TextIni = IniFile();
+            LanguageFiles.NamesIni = IniFile();
+            return report(QStringLiteral("The language file of the language ID %1 cannot be read from the "
+                                         "database (%2); the panel shows no texts.")
+                              .arg(LanguageFiles.LanguageID)
+                              .arg(q.lastError().databaseText().isEmpty() ? q.lastError().text()
+                                                                          : q.lastError().databaseText()));
+        }
+        if (q.isValid()) fileName = q.value(0).toString().trimmed();
+    }
     if (fileName.isEmpty()) {
         LanguageFiles.TextIni = IniFile();
         LanguageFiles.NamesIni = IniFile();

@@ -390,6 +390,12 @@ void TfrmImportVideo::imgStartImportClick() {
         line = QStringLiteral("Failed, nothing was imported: %1.").arg(LastReport.Failure);
     else
         line = QStringLiteral("Finished: %1.").arg(LastReport.Counts());
+    // Stored, but pictures whose rename was refused wait for the next start
+    // (the box said which and why).
+    if (const QStringList& left = LeftForNextStart(); !left.isEmpty())
+        line += left.size() == 1
+                    ? QStringLiteral("\n%1 is put in place at the next start.").arg(left.first())
+                    : QStringLiteral("\n%1 pictures are put in place at the next start.").arg(left.size());
     for (const QString& problem : LastReport.Problems.mid(0, 3))
         line += QLatin1Char('\n') + problem;
     if (LastReport.Problems.size() > 3)

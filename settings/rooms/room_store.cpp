@@ -3,6 +3,7 @@
 #include "rooms_log.h"
 
 #include "core/data/database.h"
+#include "core/data/failure_note.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -115,8 +116,16 @@ bool DeleteRoom(const QSqlDatabase& db, int id) {
     QSqlQuery query(db);
     for (const QString& table : RoomOwnedTables()) {
         // Tables the start-up upgrade adds may be missing from an old
-        // database: they hold nothing of the room then.
-        if (!data::TableExists(db, table)) continue;
+        // database: they hold nothing of the room then. One the database
+        // cannot say it has fails the delete: the room's rows there stay.
+        QString why;
+        const std::optional<bool> present = data::FindTable(db, table, &why);
+        if (!present) {
+            qCWarning(lcRooms) << "the room's rows in" << table << "could not be looked for:" << why;
+            data::NoteFailure(why);
+            return false; // the transaction rolls back
+        }
+        if (!*present) continue;
         if (!data::PrepareExec(query, QStringLiteral("delete from %1 where RoomID = ?").arg(table), {id})) {
             qCWarning(lcRooms) << "the room's rows in" << table
                                << "could not be deleted:" << query.lastError().text();

@@ -446,10 +446,11 @@ TEST_F(StartupAdvice, WhileTheProgramRunsTheToolLeavesItsDatabaseAlone) {
         const Outcome refused = Shell(command);
         EXPECT_EQ(refused.status, 1);
         EXPECT_EQ(refused.err.toStdString(),
-                  (QString("tessaro-mkdb: ") + c.whose + " lock " + lockPath +
-                   " is held: " + (c.program == Program::Panel ? "the panel" : "Vidalko") +
-                   " runs on this data root, or another tessaro-mkdb does. Nothing was made; close it, "
-                   "then run this again.\n")
+                  (QString("tessaro-mkdb: ") + c.whose + " lock " + lockPath + " is held by " +
+                   (c.program == Program::Panel ? "tessaro" : "vidalko") +
+                   QStringLiteral(" (process %1): ").arg(running.processId()) +
+                   (c.program == Program::Panel ? "the panel" : "Vidalko") +
+                   " runs on this data root. Nothing was made; close it, then run this again.\n")
                       .toStdString());
         EXPECT_EQ(refused.out, "");
         EXPECT_EQ(fileOf(), database) << "the database in its place";

@@ -81,8 +81,8 @@ TEST_F(ClientTest, StartUpCreatesTheOnlineTVTableAndTheEmptyListFiles) {
     EXPECT_TRUE(QFile::exists(Path("config/OnlineTVList.ini")));
     EXPECT_TRUE(QFile::exists(Path("config/MusicList.ini")));
     EXPECT_FALSE(QFile::exists(Path("config/Videolist.ini")));
-    EXPECT_TRUE(
-        data::TableExists(QSqlDatabase::database(videoclient::kConnection, false), "OnlineTVListNeeded"));
+    EXPECT_EQ(data::FindTable(QSqlDatabase::database(videoclient::kConnection, false), "OnlineTVListNeeded"),
+              true);
 }
 
 TEST_F(ClientTest, WithoutADatabaseOrAnAddressStartUpFails) {

@@ -56,6 +56,7 @@
 #include "core/data/database_check.h"
 #include "core/data/file_save.h"
 #include "core/data/password.h"
+#include "core/data/root_lock.h"
 #include "core/data/schema.h"
 #include "core/data/upgrade.h"
 
@@ -250,7 +251,21 @@ bool TakeLock(const ProgramLock& lock) {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         error = errno;
         ::close(fd);
-        if (error == EWOULDBLOCK)
+        const std::optional<data::LockHolder> holder =
+            error == EWOULDBLOCK ? data::FindLockHolder(path) : std::nullopt;
+        if (holder && holder->program == QLatin1String(data::kMakeToolName))
+            Fail(QStringLiteral("%1 lock %2 is held by another tessaro-mkdb (process %3), which makes the "
+                                "databases of this data root. Nothing was made; wait for it to end, then "
+                                "run this again.")
+                     .arg(QLatin1String(lock.whose), path)
+                     .arg(holder->pid));
+        else if (holder)
+            Fail(QStringLiteral("%1 lock %2 is held by %3 (process %4): %5 runs on this data root. Nothing "
+                                "was made; close it, then run this again.")
+                     .arg(QLatin1String(lock.whose), path, holder->program)
+                     .arg(holder->pid)
+                     .arg(QLatin1String(lock.program)));
+        else if (error == EWOULDBLOCK)
             Fail(QStringLiteral("%1 lock %2 is held: %3 runs on this data root, or another tessaro-mkdb "
                                 "does. Nothing was made; close it, then run this again.")
                      .arg(QLatin1String(lock.whose), path, QLatin1String(lock.program)));
@@ -288,9 +303,18 @@ bool SyncFile(const QString& path) {
 }
 
 // Test seam: TESSARO_MKDB_STOP_AT=<stage> ends the process at once at that
-// stage, as a kill would.
+// stage (locked, schema, upgrade, aside), as a kill would.
 void StopHereForTest(const char* stage) {
     if (qEnvironmentVariable("TESSARO_MKDB_STOP_AT") == QLatin1String(stage)) std::_Exit(9);
+    // TESSARO_MKDB_HOLD_AT=<stage> says "holding at <stage>" on standard
+    // output there and goes on once standard input ends: a test does what
+    // it wants meanwhile (a start of the program while the lock is held).
+    if (qEnvironmentVariable("TESSARO_MKDB_HOLD_AT") == QLatin1String(stage)) {
+        std::printf("holding at %s\n", stage);
+        std::fflush(stdout);
+        while (std::getchar() != EOF) {
+        }
+    }
 }
 
 } // namespace
@@ -395,6 +419,7 @@ int main(int argc, char** argv) {
         return Fail(QStringLiteral("cannot make the data root: %1").arg(problem));
     if ((wanted[0] || wanted[1]) && !TakeLock(kPanelLock)) return kExitFailed;
     if (wanted[2] && !TakeLock(kClientLock)) return kExitFailed;
+    StopHereForTest("locked");
 
     std::vector<Target> targets;
     QStringList kept;

@@ -8,6 +8,7 @@
 
 #include "core/bus/socket.h"
 #include "core/data/data_root.h"
+#include "core/data/root_lock.h"
 #include "core/ui/font_warm_up.h"
 #include "core/ui/msg_dialog.h"
 #include "core/ui/notifier.h"
@@ -63,9 +64,9 @@ constexpr char kHelp[] = "Usage: vidalko [options]\n"
                          "Environment: VIDALKO_LIBMPV=FILE loads that libmpv instead of the installed one.\n"
                          "\n"
                          "Exit status: 0 closed, 2 a wrong option or argument, 3 already running on this\n"
-                         "data root, 4 no IPv4 address, 5 the bus port cannot be opened, 6 the player\n"
-                         "cannot start, 7 no display, 8 config/DB.db cannot be opened, 9 the data root\n"
-                         "is not writable.\n";
+                         "data root (or tessaro-mkdb makes its database), 4 no IPv4 address, 5 the bus\n"
+                         "port cannot be opened, 6 the player cannot start, 7 no display,\n"
+                         "8 config/DB.db cannot be opened, 9 the data root is not writable.\n";
 
 // Message boxes whose texts are never read as rich text (names come from the
 // network). A box waits for fontconfig first.
@@ -250,6 +251,16 @@ int RunVidalko(int argc, char** argv) {
         return kExitRootNotWritable;
     }
     if (!bus::AcquireInstanceLock(lockFile)) {
+        // tessaro-mkdb holds it while it makes Vidalko's database: this start
+        // waits for nothing and says so.
+        if (data::HeldByMakeTool(lockFile)) {
+            ui::ShowStartupRefusal(
+                QStringLiteral("tessaro-mkdb is making the databases of this data root "
+                               "(%1). Wait for it to end (or close it), then start Vidalko "
+                               "again.")
+                    .arg(QDir::toNativeSeparators(data::DataRoot())));
+            return kExitAlreadyRunning;
+        }
         ui::ShowMessage(
             QStringLiteral("The LumoraQorv Video Streaming Client software has already been opened!"),
             QStringLiteral("LumoraQorv Video Client"));

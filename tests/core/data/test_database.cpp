@@ -72,7 +72,7 @@ TEST_F(DatabaseServices, GetNextIdFailsVisibly) {
     EXPECT_TRUE(dbErrors.isEmpty());
     // Names that are not plain identifiers never reach the SQL text.
     EXPECT_EQ(data::GetNextID(q1(), "Mood; drop table Mood", "MoodID"), QString());
-    EXPECT_TRUE(data::TableExists(PanelDb(), "Mood"));
+    EXPECT_EQ(data::FindTable(PanelDb(), "Mood"), true);
 }
 
 TEST_F(DatabaseServices, SearchResultCases) {
@@ -132,17 +132,17 @@ TEST_F(DatabaseServices, GetIdFromNoteReturnsTheWholeId) {
 }
 
 TEST_F(DatabaseServices, TableAndFieldProbesIgnoreLetterCase) {
-    EXPECT_TRUE(data::TableExists(PanelDb(), "Mood"));
-    EXPECT_TRUE(data::TableExists(PanelDb(), "mood"));
-    EXPECT_TRUE(data::TableExists(PanelDb(), "ROOM"));
-    EXPECT_FALSE(data::TableExists(PanelDb(), "Moods"));
-    EXPECT_FALSE(data::TableExists(PanelDb(), "sqlite_master"));
-    EXPECT_FALSE(data::TableExists(QSqlDatabase(), "Mood"));
+    EXPECT_EQ(data::FindTable(PanelDb(), "Mood"), true);
+    EXPECT_EQ(data::FindTable(PanelDb(), "mood"), true);
+    EXPECT_EQ(data::FindTable(PanelDb(), "ROOM"), true);
+    EXPECT_EQ(data::FindTable(PanelDb(), "Moods"), false);
+    EXPECT_EQ(data::FindTable(PanelDb(), "sqlite_master"), false);
+    EXPECT_EQ(data::FindTable(QSqlDatabase(), "Mood"), std::nullopt) << "a closed connection cannot answer";
     EXPECT_TRUE(data::QueryHasField(q1(), "Mood", "MoodName"));
     EXPECT_TRUE(data::QueryHasField(q1(), "mood", "moodname"));
     EXPECT_FALSE(data::QueryHasField(q1(), "Mood", "OrderID"));
     EXPECT_THROW(data::QueryHasField(q1(), "NoSuchTable", "ID"), data::DbError);
-    EXPECT_FALSE(data::TableExists(PanelDb(), "NoSuchTable"));
+    EXPECT_EQ(data::FindTable(PanelDb(), "NoSuchTable"), false);
 }
 
 // The probe that prepares its statements once answers as the one-off checks,
@@ -151,7 +151,7 @@ TEST_F(DatabaseServices, TableAndFieldProbesIgnoreLetterCase) {
 TEST_F(DatabaseServices, SchemaProbeAnswersAsTheOneOffChecksAndSeesChanges) {
     data::SchemaProbe probe(PanelDb());
     for (const char* table : {"Mood", "mood", "ROOM", "Moods", "sqlite_master", "NoSuchTable", ""})
-        EXPECT_EQ(probe.HasTable(table), data::TableExists(PanelDb(), table)) << table;
+        EXPECT_EQ(probe.HasTable(table), data::FindTable(PanelDb(), table)) << table;
     struct Field {
         const char* table;
         const char* field;
@@ -383,7 +383,7 @@ TEST_F(DatabaseServices, MissingFileIsAnErrorAndNoFileIsCreated) {
     EXPECT_FALSE(QFile::exists(missingMedia));
     // Opening the real file again works.
     EXPECT_TRUE(data::OpenDatabase(Path("Database/DB.db")));
-    EXPECT_TRUE(data::TableExists(PanelDb(), "Room"));
+    EXPECT_EQ(data::FindTable(PanelDb(), "Room"), true);
 }
 
 TEST_F(DatabaseServices, FileThatIsNoDatabaseIsAnError) {
@@ -580,7 +580,7 @@ TEST_F(DatabaseServices, CreateDatabaseFileRefusesAnExistingFile) {
     QString error;
     EXPECT_FALSE(data::CreateDatabaseFile(Path("Database/DB.db"), data::SchemaKind::Panel, &error));
     EXPECT_TRUE(error.contains("exists"));
-    EXPECT_TRUE(data::TableExists(PanelDb(), "Room"));
+    EXPECT_EQ(data::FindTable(PanelDb(), "Room"), true);
 }
 
 // A refused database's message gives the remedy that gets the program going

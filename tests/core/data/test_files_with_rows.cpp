@@ -30,11 +30,13 @@ namespace {
 // The file whose rename the file writer's next rename call finds refused: a
 // folder is made in its place just before it (the rename fails with "Is a
 // directory").
-QString blockedAtRename;
+QStringList blockedAtRename;
 void BlockAtRename(const char* call, int) {
     if (std::strcmp(call, "rename") != 0 || blockedAtRename.isEmpty()) return;
-    QFile::remove(blockedAtRename);
-    QDir().mkpath(std::exchange(blockedAtRename, QString()));
+    for (const QString& blocked : std::exchange(blockedAtRename, {})) {
+        QFile::remove(blocked);
+        QDir().mkpath(blocked);
+    }
 }
 
 class FilesWithRows : public testing::Test {
@@ -281,7 +283,12 @@ TEST_F(FilesWithRows, AStartFinishesWhatACommittedSavePreparedAndDropsTheRest) {
         {"a committed save's file is put in place", "ScreenPic0/Kitchen.jpg",
          ".Kitchen.jpg.tessaro-save-Abc123", true, "new", true, "", "new", ""},
         {"one already in place before the cut", "ScreenPic0/Kitchen.jpg", ".Kitchen.jpg.tessaro-save-Abc123",
-         false, "new", true, "", "old picture", ""},
+         false, "old picture", true, "", "old picture", ""},
+        // Gone, while the file in place is another: said, not taken for
+        // done without a word.
+        {"a prepared file gone, the file in place not the one saved", "ScreenPic0/Kitchen.jpg",
+         ".Kitchen.jpg.tessaro-save-Abc123", false, "new", true, "", "old picture",
+         "the prepared ScreenPic0/Kitchen.jpg is gone and ScreenPic0/Kitchen.jpg is not what was saved"},
         {"a prepared file that is not what was saved", "ScreenPic0/Kitchen.jpg",
          ".Kitchen.jpg.tessaro-save-Abc123", true, "other", true, "", "old picture", "is not what was saved"},
         {"a prepared file nobody recorded", "ScreenPic0/Kitchen.jpg", ".Kitchen.jpg.tessaro-save-Abc123",
@@ -333,17 +340,18 @@ TEST_F(FilesWithRows, AStartFinishesWhatACommittedSavePreparedAndDropsTheRest) {
     }
 }
 
-// The rows committed, a file's rename refused: the save is stored, the
-// prepared file stays with its record (it was dropped at once, and the next
-// start found the record without its file: rows new, file old for good),
-// the watch learns which file follows, and the next start puts it in place.
-TEST_F(FilesWithRows, AFileNotPutInPlaceAfterTheCommitIsPutThereByTheNextStart) {
+// The rows committed, the renames of two files refused: the save is stored,
+// each prepared file stays with its record (it was dropped at once, and the
+// next start found the record without its file: rows new, file old for
+// good), the watch learns which files follow, each with its own reason (each
+// was given the first one's), and the next start puts them in place.
+TEST_F(FilesWithRows, FilesNotPutInPlaceAfterTheCommitArePutThereByTheNextStart) {
     OldFiles();
     data::FailureWatch watch;
     data::FileSet files;
     files.AddCopy(Path("upload.jpg"), Path("ScreenPic0/Kitchen.jpg"));
     files.Add(Path("ScreenPic1/Kitchen.jpg"), "new picture");
-    blockedAtRename = Path("ScreenPic0/Kitchen.jpg");
+    blockedAtRename = QStringList{Path("ScreenPic0/Kitchen.jpg"), Path("ScreenPic1/Kitchen.jpg")};
     data::SetFileCallHook(&BlockAtRename);
     const bool saved = data::CommitWithFiles(
         db,
@@ -355,22 +363,26 @@ TEST_F(FilesWithRows, AFileNotPutInPlaceAfterTheCommitIsPutThereByTheNextStart) 
     data::SetFileCallHook(nullptr);
     EXPECT_TRUE(saved) << "the rows are stored";
     EXPECT_EQ(Value("select Name from Room"), "Kitchen");
-    EXPECT_EQ(watch.LeftForStart(), QStringList{"ScreenPic0/Kitchen.jpg"});
-    EXPECT_TRUE(watch.LeftForStartReason().startsWith("cannot write ScreenPic0/Kitchen.jpg: "))
-        << watch.LeftForStartReason().toStdString();
-    EXPECT_EQ(Read(Path("ScreenPic1/Kitchen.jpg")), "new picture");
-    EXPECT_EQ(QDir(Path("ScreenPic0"))
-                  .entryList({".Kitchen.jpg.tessaro-save-*"}, QDir::Files | QDir::Hidden)
-                  .size(),
-              1)
-        << "the prepared file was dropped";
+    const QStringList left{"ScreenPic0/Kitchen.jpg", "ScreenPic1/Kitchen.jpg"};
+    EXPECT_EQ(watch.LeftForStart(), left);
+    ASSERT_EQ(watch.LeftForStartReasons().size(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(watch.LeftForStartReasons()[i].startsWith("cannot write " + left[i] + ": Is a directory"))
+            << watch.LeftForStartReasons()[i].toStdString();
+    for (const char* folder : {"ScreenPic0", "ScreenPic1"})
+        EXPECT_EQ(
+            QDir(Path(folder)).entryList({".Kitchen.jpg.tessaro-save-*"}, QDir::Files | QDir::Hidden).size(),
+            1)
+            << "the prepared file was dropped in " << folder;
 
-    // Whatever refused the rename is gone by the next start.
-    ASSERT_TRUE(QDir().rmdir(Path("ScreenPic0/Kitchen.jpg")));
+    // Whatever refused the renames is gone by the next start.
+    for (const QString& file : left)
+        ASSERT_TRUE(QDir().rmdir(Path(file)));
     const data::CutOffFiles found = data::FinishCutOffFiles(db, {Path("ScreenPic0"), Path("ScreenPic1")});
     EXPECT_TRUE(found.problems.isEmpty()) << found.problems.join(' ').toStdString();
-    EXPECT_TRUE(found.placed.contains("ScreenPic0/Kitchen.jpg")) << found.placed.join(' ').toStdString();
+    EXPECT_EQ(found.placed, left);
     EXPECT_EQ(Read(Path("ScreenPic0/Kitchen.jpg")), "uploaded");
+    EXPECT_EQ(Read(Path("ScreenPic1/Kitchen.jpg")), "new picture");
     EXPECT_EQ(Value("select count(*) from Prepared_File"), "0");
     EXPECT_EQ(QDir(Path("ScreenPic0")).entryList({"*.tessaro-save-*"}, QDir::Files | QDir::Hidden),
               QStringList());

@@ -11,6 +11,7 @@
 #include "tests/support/database_files.h"
 #include "tests/support/read_only_root.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -502,7 +503,8 @@ TEST_F(MkdbTest, APinWithoutANewPanelDatabaseIsRefused) {
 
 // While the program whose databases a run would make holds its lock on the
 // root (here the test holds it as the program does), the run says whose
-// lock and which file, makes nothing and ends with status 1; the other
+// lock, which file and which process holds it, makes nothing and ends with
+// status 1; the other
 // program's lock does not keep it off, and once the lock is free the run
 // goes ahead.
 TEST_F(MkdbTest, ARunIsRefusedWhileTheProgramHoldsItsLock) {
@@ -511,7 +513,7 @@ TEST_F(MkdbTest, ARunIsRefusedWhileTheProgramHoldsItsLock) {
         const char* lock; // held by the test
         std::function<void(MkdbTest&)> before;
         QStringList args; // after --root DIR
-        const char* said; // on standard error, after the lock's path ("" when it goes ahead)
+        const char* said; // the program said to run there ("" when it goes ahead)
     };
     const auto remove = [](const char* file) {
         return [file](MkdbTest& t) { ASSERT_TRUE(QFile::remove(t.Path(file))); };
@@ -521,17 +523,13 @@ TEST_F(MkdbTest, ARunIsRefusedWhileTheProgramHoldsItsLock) {
          "tessaro.lock",
          [](MkdbTest&) {},
          {"--replace", kPanel},
-         " is held: the panel runs on this data root, or another tessaro-mkdb does."},
-        {"the panel's, making its media database",
-         "tessaro.lock",
-         remove(kMedia),
-         {},
-         " is held: the panel runs on this data root, or another tessaro-mkdb does."},
+         "the panel"},
+        {"the panel's, making its media database", "tessaro.lock", remove(kMedia), {}, "the panel"},
         {"Vidalko's, replacing its database",
          "vidalko.lock",
          [](MkdbTest&) {},
          {"--replace", kClient},
-         " is held: Vidalko runs on this data root, or another tessaro-mkdb does."},
+         "Vidalko"},
         {"Vidalko's, making the panel's", "vidalko.lock", remove(kPanel), {kPanel}, ""},
         {"the panel's, making Vidalko's", "tessaro.lock", remove(kClient), {kClient}, ""},
     };
@@ -548,7 +546,12 @@ TEST_F(MkdbTest, ARunIsRefusedWhileTheProgramHoldsItsLock) {
             if (*c.said) {
                 EXPECT_EQ(status, 1);
                 const QString whose = QString(c.lock) == "tessaro.lock" ? "the panel's" : "Vidalko's";
-                EXPECT_EQ(err.toStdString(), ("tessaro-mkdb: " + whose + " lock " + Path(c.lock) + c.said +
+                const QString holder =
+                    QStringLiteral(" is held by %1 (process %2): %3 runs on this data root.")
+                        .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName())
+                        .arg(QCoreApplication::applicationPid())
+                        .arg(QLatin1String(c.said));
+                EXPECT_EQ(err.toStdString(), ("tessaro-mkdb: " + whose + " lock " + Path(c.lock) + holder +
                                               " Nothing was made; close it, then run this again.\n")
                                                  .toStdString());
                 EXPECT_EQ(out, "");

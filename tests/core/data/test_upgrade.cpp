@@ -7,6 +7,9 @@
 #include "core/data/schema.h"
 #include "core/data/upgrade.h"
 
+#include <QFile>
+#include <sqlite3.h>
+
 namespace {
 
 // The tables the upgrade creates, per database.
@@ -176,9 +179,9 @@ TEST_F(Upgrade, FreshInstallGetsExactlyTheSeedRows) {
     data::UpgradeDatabase();
     EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join("\n").toStdString();
     for (const QString& t : kCreatedPanelTables)
-        EXPECT_TRUE(data::TableExists(PanelDb(), t)) << t.toStdString();
+        EXPECT_EQ(data::FindTable(PanelDb(), t), true) << t.toStdString();
     for (const QString& t : kCreatedMediaTables)
-        EXPECT_TRUE(data::TableExists(MediaDb(), t)) << t.toStdString();
+        EXPECT_EQ(data::FindTable(MediaDb(), t), true) << t.toStdString();
 
     EXPECT_EQ(Rows("Macro_Security_Define_Security_Mode_of_Module", {"ID", "Remark"}),
               QStringList({"1|Vacation", "2|Away", "3|Night", "4|Night with Guest", "5|Day", "6|Disarm"}));
@@ -400,7 +403,7 @@ TEST_F(Upgrade, EachMissingPieceIsAddedByItsStep) {
          data::UpgradeCommunityServices,
          [](Upgrade& t) {
              EXPECT_EQ(t.Rows("Community_Service_Define", {"ID", "Remark"}), QStringList{"1|Mine"});
-             EXPECT_TRUE(data::TableExists(t.PanelDb(), "Community_Service_Log_Of_Request"));
+             EXPECT_EQ(data::FindTable(t.PanelDb(), "Community_Service_Log_Of_Request"), true);
          }},
     };
     for (const Case& c : cases) {
@@ -476,15 +479,41 @@ TEST_F(Upgrade, FailedStepIsRolledBackAndLaterStepsStillRun) {
     data::UpgradeDatabase();
     for (const char* t : {"Macro_Security_Define_Security_Mode_of_Module", "Macro_Security_Mode_New",
                           "Macro_Security_Object_New"})
-        EXPECT_FALSE(data::TableExists(PanelDb(), t)) << t;
-    EXPECT_TRUE(data::TableExists(PanelDb(), "Macro_Security_Alarm_History"));
-    EXPECT_TRUE(data::TableExists(PanelDb(), "Melvane_Address"));
+        EXPECT_EQ(data::FindTable(PanelDb(), t), false) << t;
+    EXPECT_EQ(data::FindTable(PanelDb(), "Macro_Security_Alarm_History"), true);
+    EXPECT_EQ(data::FindTable(PanelDb(), "Melvane_Address"), true);
 
     // The next start completes the step, seeds included.
     data::SetUpgradeFailureForTest({});
     EXPECT_TRUE(data::UpgradeSecurityModes());
     EXPECT_EQ(Rows("Macro_Security_Mode_New", {"ID"}).size(), 9);
     EXPECT_EQ(Rows("Macro_Security_Object_New", {"ModeID"}).size(), 9);
+}
+
+// Another program holds the media database write-locked (past the busy
+// timeout) while the upgrade runs: a database whose tables cannot be read is
+// not one without tables. The upgrade leaves it whole and says so; a step run
+// on its own on it does nothing (each took every table for a missing one and
+// tried to make it: "table Music_Category_def already exists"); once the
+// lock is gone, the next run upgrades it.
+TEST_F(Upgrade, ADatabaseThatCannotBeReadIsNotUpgraded) {
+    const data::DatabaseDump mediaBefore = data::DumpDatabase(MediaDb());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(::sqlite3_open(QFile::encodeName(Path("Database/Video/Video.db")).constData(), &other),
+              SQLITE_OK);
+    ASSERT_EQ(::sqlite3_exec(other, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    const QStringList said = data::UpgradeDatabase();
+    EXPECT_EQ(said, QStringList{"Database/Video/Video.db is not upgraded at this start: its tables cannot be "
+                                "read (database is locked)"});
+    EXPECT_EQ(data::FindTable(PanelDb(), "Community_News"), true) << "the panel database is upgraded";
+    EXPECT_FALSE(data::UpgradeMusicLibrary()) << "a step on a database it cannot read";
+    ::sqlite3_exec(other, "rollback", nullptr, nullptr, nullptr);
+    ::sqlite3_close(other);
+    EXPECT_EQ(data::DumpDatabase(MediaDb()), mediaBefore) << "the locked database changed";
+
+    EXPECT_EQ(data::UpgradeDatabase(), QStringList());
+    for (const QString& t : kCreatedMediaTables)
+        EXPECT_EQ(data::FindTable(MediaDb(), t), true) << t.toStdString();
 }
 
 TEST_F(Upgrade, StepWithAMissingTableLeavesNothingHalfDone) {
@@ -494,7 +523,7 @@ TEST_F(Upgrade, StepWithAMissingTableLeavesNothingHalfDone) {
     for (const char* t :
          {"Electricity_Meter_Charge_Type", "Electricity_Meter_Currency", "Electricity_Meter_Daily",
           "Electricity_Meter_Expense_of_Basic_Charge", "Electricity_Meter_Formula"})
-        EXPECT_FALSE(data::TableExists(PanelDb(), t)) << t;
+        EXPECT_EQ(data::FindTable(PanelDb(), t), false) << t;
     // Without the sensor table the system row of the sensor step is not kept either.
     SqlAll({"drop table Address_Sensor_Of_Room"});
     EXPECT_FALSE(data::UpgradeSensorTypes());

@@ -474,3 +474,95 @@ TEST_F(CutOffSaves, AStartWithoutTheMediaDatabaseLeavesItsFoldersAsTheyAre) {
     EXPECT_TRUE(found.problems.isEmpty()) << found.problems.join('\n').toStdString();
     EXPECT_EQ(ReadFile("Video/pic/poster.jpg"), "new poster");
 }
+
+// Another program write-locks a database after the start has opened it and
+// before the start reads its records (past the busy timeout): the start
+// cannot even say whether the database has a record, and that is no empty
+// record. The file a save kept for the start stays beside its place with
+// its record, that database's folders are not cleaned, and a line says why;
+// the next start, free, puts the file in place. (The question that failed
+// was taken for "no table": the kept file was removed as a leftover, and
+// the start after cleared the record without a word, the rows naming a
+// file that was lost.) For a sound of the panel database and a picture of
+// the media library.
+namespace {
+QString lockWhen; // the connection whose records are about to be read
+QString lockFile; // its database file
+sqlite3* lockHolder = nullptr;
+void LockBeforeRead(const QString& connection) {
+    if (connection != lockWhen || lockHolder) return;
+    ASSERT_EQ(::sqlite3_open(QFile::encodeName(lockFile).constData(), &lockHolder), SQLITE_OK);
+    ASSERT_EQ(::sqlite3_exec(lockHolder, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+}
+void Unlock() {
+    if (!lockHolder) return;
+    ::sqlite3_exec(lockHolder, "rollback", nullptr, nullptr, nullptr);
+    ::sqlite3_close(lockHolder);
+    lockHolder = nullptr;
+}
+} // namespace
+
+TEST_F(CutOffSaves, ADatabaseLockedBeforeItsRecordsAreReadKeepsTheFilesItsSavesKept) {
+    struct Case {
+        const char* name;
+        const char* connection;
+        const char* database;
+        const char* file;
+        const char* prepared;
+        const char* leftover; // a prepared file no record names, in the same folder
+    };
+    const Case cases[] = {
+        {"a sensor's sound", data::kPanelConnection, "Database/DB.db", "wav/alarm.wav",
+         "wav/.alarm.wav.tessaro-save-Abc123", "wav/.bell.wav.tessaro-save-Xyz789"},
+        {"an imported picture", data::kMediaConnection, "Database/Video/Video.db", "Video/pic/cover.jpg",
+         "Video/pic/.cover.jpg.tessaro-save-Abc123", "Video/pic/.scene.jpg.tessaro-save-Xyz789"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool panel = std::string(c.connection) == data::kPanelConnection;
+        WriteFile(c.file, "old");
+        WriteFile(c.prepared, "saved");
+        WriteFile(c.leftover, "never committed");
+        const QString recordSql = "insert into Prepared_File(FilePath, TempName, Digest) values(?, ?, ?)";
+        const QVariantList record{c.file, QFileInfo(c.prepared).fileName(), Digest("saved")};
+        if (panel) {
+            Sql(kRecordTable);
+            Sql(recordSql, record);
+        } else {
+            MediaSql(kRecordTable);
+            MediaSql(recordSql, record);
+        }
+        notifier.texts.clear();
+
+        lockWhen = QString::fromLatin1(c.connection);
+        lockFile = Path(c.database);
+        data::SetStartReadHook(&LockBeforeRead);
+        const data::CutOffFiles locked = home::FinishCutOffSaves();
+        data::SetStartReadHook(nullptr);
+        ASSERT_TRUE(lockHolder) << "the seam did not lock the database";
+        Unlock();
+
+        EXPECT_TRUE(locked.placed.isEmpty()) << locked.placed.join(' ').toStdString();
+        EXPECT_EQ(ReadFile(c.prepared), "saved") << "the kept file was removed";
+        EXPECT_EQ(ReadFile(c.leftover), "never committed") << "a folder of the locked database was cleaned";
+        EXPECT_EQ(ReadFile(c.file), "old");
+        const QString box = notifier.texts.join('\n');
+        EXPECT_TRUE(box.contains(QStringLiteral("%1: the record of saved files cannot be read (database is "
+                                                "locked)")
+                                     .arg(c.database)))
+            << box.toStdString();
+        EXPECT_EQ((panel ? Rows("Prepared_File", {"FilePath"}) : MediaRows("Prepared_File", {"FilePath"})),
+                  QStringList{c.file})
+            << "the record was cleared";
+
+        // The next start, with nobody holding the database.
+        notifier.texts.clear();
+        const data::CutOffFiles free = home::FinishCutOffSaves();
+        EXPECT_EQ(free.placed, QStringList{c.file});
+        EXPECT_TRUE(free.problems.isEmpty()) << free.problems.join('\n').toStdString();
+        EXPECT_EQ(ReadFile(c.file), "saved");
+        EXPECT_FALSE(QFile::exists(Path(c.leftover))) << "the free start cleans the folder";
+        EXPECT_EQ((panel ? Rows("Prepared_File", {"FilePath"}) : MediaRows("Prepared_File", {"FilePath"})),
+                  QStringList());
+    }
+}

@@ -43,13 +43,14 @@ class ProgramTest : public support::Harness {
     // Runs the program to its end; its exit status and standard error. With
     // readOnly, the program cannot write what has no write bit
     // (support::ReadOnlyRoot).
+    // program, when given, runs instead of the panel (with args).
     std::pair<int, QString> Run(const QStringList& args,
                                 const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
-                                bool readOnly = false) {
+                                bool readOnly = false, const QString& program = {}) {
         QProcess p;
         p.setProcessEnvironment(env);
         if (readOnly) p.setChildProcessModifier(&support::ReadOnlyRoot::KeepFromWriting);
-        p.start(support::BuildPath(TESSARO_PATH), args);
+        p.start(program.isEmpty() ? support::BuildPath(TESSARO_PATH) : program, args);
         if (!p.waitForFinished(30000)) {
             ADD_FAILURE() << "still running after 30 s";
             p.kill();
@@ -89,7 +90,8 @@ TEST_F(ProgramTest, MissingDatabaseExitsWithAnErrorAndCreatesNoFile) {
 
 // The program checks its database on a thread of its own while it builds the
 // home page; a damaged file is still refused before anything is written: not
-// the file, not the lock file, folders or ini files of the data root.
+// the file, folders or ini files of the data root. The one thing made is the
+// empty lock file, taken before anything there is opened.
 TEST_F(ProgramTest, DamagedDatabaseIsRefusedBeforeAnythingIsWritten) {
     CreateDatabaseFiles();
     CreateLanguageFiles();
@@ -109,7 +111,9 @@ TEST_F(ProgramTest, DamagedDatabaseIsRefusedBeforeAnythingIsWritten) {
     EXPECT_TRUE(err.contains("damaged")) << err.toStdString();
     EXPECT_EQ(out, "") << "no home page";
     EXPECT_EQ(ReadFile("Database/DB.db"), bytes);
-    EXPECT_EQ(RootListing(), before);
+    QStringList expected = before + QStringList{"/tessaro.lock 0"};
+    expected.sort();
+    EXPECT_EQ(RootListing(), expected);
 }
 
 // Every database the panel opens at start is checked before anything is
@@ -147,7 +151,9 @@ TEST_F(ProgramTest, EveryDatabaseIsCheckedBeforeAnythingIsWrittenIntoIt) {
         "No panel database at Database/DB.db (the file holds none of the panel's tables)." + replacePanel;
     const QString noMediaTables =
         "The database file Database/Video/Video.db holds none of the media library's tables (it is empty or "
-        "another program's database) and was left as it is. The panel goes on without its media library." +
+        "another program's database) and was left as it is. The panel goes on without its media library. To "
+        "mend it, close the panel first (the command below refuses while the panel runs), run the command, "
+        "then start the panel again." +
         replaceMedia;
     const QString rootNotWritable = "The data root " + root + " is not writable: ";
     struct Case {
@@ -178,21 +184,18 @@ TEST_F(ProgramTest, EveryDatabaseIsCheckedBeforeAnythingIsWrittenIntoIt) {
          "The database file Database/Video/Video.db is damaged and was left as it is (", true},
         {"no media database", media, missing, false, false, 0,
          "The database file Database/Video/Video.db does not exist. The panel goes on without its media "
-         "library.\nMake one with: " +
+         "library. To mend it, close the panel first (the command below refuses while the panel runs), run "
+         "the command, then start the panel again.\nMake one with: " +
              mkdb + " --root " + root + " Database/Video/Video.db\n",
          true},
         {"read-only data root", panel, sound, false, true, 6,
          rootNotWritable + "cannot create tessaro.lock (Permission denied).\n", false},
+        // The lock comes first: a root where it cannot be made is refused as
+        // such before any database is opened.
         {"read-only data root, a write into the panel database cut off", panel, sound, true, true, 6,
-         rootNotWritable +
-             "Database/DB.db holds a write that was cut off, which cannot be rolled back (attempt to write a "
-             "readonly database: Permission denied).\n",
-         false},
+         rootNotWritable + "cannot create tessaro.lock (Permission denied).\n", false},
         {"read-only data root, a write into the media database cut off", media, sound, true, true, 6,
-         rootNotWritable + "Database/Video/Video.db holds a write that was cut off, which cannot be rolled "
-                           "back (attempt to "
-                           "write a readonly database: Permission denied).\n",
-         false},
+         rootNotWritable + "cannot create tessaro.lock (Permission denied).\n", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,6 +246,8 @@ TEST_F(ProgramTest, EveryDatabaseIsCheckedBeforeAnythingIsWrittenIntoIt) {
             }
             EXPECT_EQ(out, "home page painted\n");
         } else {
+            // The empty lock file, taken first (but where it cannot be made).
+            if (!c.readOnly) expected["tessaro.lock"] = "";
             EXPECT_EQ(support::ChangedFiles(expected, after), QStringList{});
             EXPECT_EQ(out, "") << "no home page";
         }
@@ -359,6 +364,82 @@ TEST_F(ProgramTest, ASecondCopyIsRefusedWhileTheFirstKeepsRunning) {
     EXPECT_EQ(first.state(), QProcess::Running);
     first.terminate();
     EXPECT_TRUE(first.waitForFinished(10000));
+}
+
+// The data root's lock comes before any database is opened, and a start
+// refused by it names who holds it. While tessaro-mkdb makes the databases
+// (held here right after it took the lock), a start says so, not that
+// another panel runs, and ends having opened no database (it opened them
+// first, then ran on a database the tool moved aside, or was refused as a
+// second copy while none ran). While a panel runs, the tool cannot replace
+// its database: refused, naming the panel.
+TEST_F(ProgramTest, TheLockComesFirstAndARefusalNamesWhoHoldsIt) {
+    CreateDatabaseFiles();
+    CreateLanguageFiles();
+    {
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TESSARO_MKDB_HOLD_AT", "locked");
+        tool.setProcessEnvironment(env);
+        tool.start(support::BuildPath(TESSARO_MKDB_PATH), {"--root", root, "--replace", "Database/DB.db"});
+        ASSERT_TRUE(tool.waitForStarted());
+        QString said;
+        while (!said.contains("holding at locked") && tool.waitForReadyRead(30000))
+            said += QString::fromUtf8(tool.readAllStandardOutput());
+        ASSERT_TRUE(said.contains("holding at locked")) << said.toStdString();
+
+        // strace shows what the refused start opened (when it is installed).
+        const QString strace = QStandardPaths::findExecutable("strace");
+        const QString trace = Path("start.trace");
+        const auto [status, err] = strace.isEmpty()
+                                       ? Run(Args({"--quit-after-startup"}))
+                                       : Run(QStringList{"-f", "-e", "trace=open,openat", "-o", trace,
+                                                         support::BuildPath(TESSARO_PATH)} +
+                                                 Args({"--quit-after-startup"}),
+                                             QProcessEnvironment::systemEnvironment(), false, strace);
+        EXPECT_EQ(status, 3) << err.toStdString();
+        EXPECT_TRUE(err.contains("tessaro-mkdb is making the databases of this data root"))
+            << err.toStdString();
+        EXPECT_FALSE(err.contains("Another copy of the panel")) << err.toStdString();
+        EXPECT_FALSE(err.contains("network port")) << err.toStdString();
+        if (!strace.isEmpty()) {
+            QFile traced(trace);
+            ASSERT_TRUE(traced.open(QIODevice::ReadOnly));
+            const QString opened = QString::fromUtf8(traced.readAll());
+            EXPECT_FALSE(opened.contains(".db\"")) << "a database was opened before the lock:\n"
+                                                   << opened.toStdString();
+            EXPECT_TRUE(opened.contains("tessaro.lock")) << opened.toStdString();
+            QFile::remove(trace);
+        }
+        tool.closeWriteChannel(); // the tool goes on and replaces the database
+        ASSERT_TRUE(tool.waitForFinished(30000));
+        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    }
+
+    // A running panel: the tool is refused and names it.
+    QProcess panel;
+    panel.setReadChannel(QProcess::StandardError);
+    panel.start(support::BuildPath(TESSARO_PATH), Args());
+    ASSERT_TRUE(panel.waitForStarted());
+    QString panelErr;
+    while (!panelErr.contains("start-up complete") && panel.waitForReadyRead(30000))
+        panelErr += QString::fromUtf8(panel.readAllStandardError());
+    ASSERT_TRUE(panelErr.contains("start-up complete")) << panelErr.toStdString();
+    const QByteArray replacedBefore = ReadFile("Database/DB.db");
+    QProcess tool;
+    tool.start(support::BuildPath(TESSARO_MKDB_PATH), {"--root", root, "--replace", "Database/DB.db"});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    const QString toolErr = QString::fromUtf8(tool.readAllStandardError());
+    EXPECT_EQ(tool.exitCode(), 1) << toolErr.toStdString();
+    EXPECT_TRUE(toolErr.contains(
+        QStringLiteral("the panel's lock %1/tessaro.lock is held by tessaro (process %2): the "
+                       "panel runs on this data root")
+            .arg(root)
+            .arg(panel.processId())))
+        << toolErr.toStdString();
+    EXPECT_EQ(ReadFile("Database/DB.db"), replacedBefore) << "the panel's database changed under it";
+    panel.terminate();
+    EXPECT_TRUE(panel.waitForFinished(30000));
 }
 
 // TERM (as a service manager or a shut-down of the machine sends it) ends the

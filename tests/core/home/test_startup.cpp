@@ -311,8 +311,10 @@ TEST_F(HomeTest, MissingDatabaseStopsWithAMessageAndCreatesNoFile) {
     // It names the command that makes a database for this root.
     EXPECT_TRUE(notifier.texts[0].contains("tessaro-mkdb --root " + root)) << notifier.texts[0].toStdString();
     EXPECT_FALSE(PanelNetwork.SocketOpen);
-    // Not even the icon folders.
-    EXPECT_EQ(RootListing(), before);
+    // Not even the icon folders: only the empty lock file, taken first.
+    QStringList expected = before + QStringList{"/tessaro.lock 0"};
+    expected.sort();
+    EXPECT_EQ(RootListing(), expected);
 }
 
 TEST_F(HomeTest, EmptyDamagedOrForeignDatabaseIsRefusedAndNothingWritten) {
@@ -372,7 +374,9 @@ TEST_F(HomeTest, EmptyDamagedOrForeignDatabaseIsRefusedAndNothingWritten) {
         QDir(Path("Database/Video")).removeRecursively();
         c.make(Path("Database/DB.db"));
         if (HasFatalFailure()) return;
-        const QStringList before = RootListing();
+        // The empty lock file, taken first, is the one thing made.
+        QStringList before = RootListing();
+        before.removeAll("/tessaro.lock 0");
         const QByteArray bytes = ReadFile("Database/DB.db");
         // The page's own start-up, and the program's: the database opened and
         // the home page's controls made while the checks run.
@@ -399,7 +403,10 @@ TEST_F(HomeTest, EmptyDamagedOrForeignDatabaseIsRefusedAndNothingWritten) {
             ASSERT_EQ(notifier.texts.size(), 1) << notifier.texts.join('|').toStdString();
             EXPECT_TRUE(notifier.texts[0].contains(c.message)) << notifier.texts[0].toStdString();
             EXPECT_EQ(ReadFile("Database/DB.db"), bytes);
-            EXPECT_EQ(RootListing(), before);
+            // Only the empty lock file, taken first.
+            QStringList after = RootListing();
+            after.removeAll("/tessaro.lock 0");
+            EXPECT_EQ(after, before);
             EXPECT_FALSE(QSqlDatabase::database("PanelConnection", false).isOpen());
         }
         EXPECT_TRUE(madeMeanwhile);
@@ -423,7 +430,9 @@ TEST_F(HomeTest, DataRootThatCannotHoldTheLockIsReportedAsSuch) {
     ASSERT_EQ(notifier.texts.size(), 1) << notifier.texts.join('|').toStdString();
     EXPECT_TRUE(notifier.texts[0].contains("not writable")) << notifier.texts[0].toStdString();
     EXPECT_TRUE(notifier.texts[0].contains(root)) << notifier.texts[0].toStdString();
-    EXPECT_FALSE(notifier.texts[0].contains(ui::LangText("MSG_New", "00003")));
+    // Not the bus port's message (the language files are not read yet: its
+    // English words).
+    EXPECT_FALSE(notifier.texts[0].contains("network port")) << notifier.texts[0].toStdString();
     EXPECT_FALSE(QDir(Path("Database/My Icons")).exists());
 }
 

@@ -483,8 +483,9 @@ TEST_F(LibraryImport, APictureNotPutInPlaceAfterTheCommitStaysUntilAStartCanPutI
     EXPECT_TRUE(report.Saved()) << report.Failure.toStdString();
     EXPECT_EQ(report.Pictures, 2);
     EXPECT_EQ(watch.LeftForStart(), QStringList{"Video/pic/cover.jpg"});
-    EXPECT_TRUE(watch.LeftForStartReason().startsWith("cannot write Video/pic/cover.jpg: "))
-        << watch.LeftForStartReason().toStdString();
+    EXPECT_EQ(watch.LeftForStartReasons().size(), 1);
+    EXPECT_TRUE(watch.LeftForStartReasons().value(0).startsWith("cannot write Video/pic/cover.jpg: "))
+        << watch.LeftForStartReasons().value(0).toStdString();
     const auto start = [this] { return data::FinishCutOffFiles(MediaDb(), {Path("Video/pic")}); };
 
     const data::CutOffFiles second = start();
