@@ -232,6 +232,14 @@ TEST_F(ProgramTest, EveryDatabaseIsCheckedBeforeAnythingIsWrittenIntoIt) {
         }
         EXPECT_EQ(status, c.status) << err.toStdString();
         EXPECT_EQ(err.count(c.message), 1) << err.toStdString();
+        // A refusal that ends the start comes first on standard error, whole:
+        // no raw database error before it (an empty database's "no such
+        // table: SkinUsing" came first).
+        if (!c.onlyFileKept) {
+            QStringList lines = err.split('\n');
+            lines.removeIf([](const QString& line) { return line.startsWith("QStandardPaths:"); });
+            EXPECT_TRUE(lines.join('\n').startsWith("tessaro: " + c.message.left(30))) << err.toStdString();
+        }
         // A root that cannot be written is no database the tool could make.
         if (c.readOnly) {
             EXPECT_FALSE(err.contains("tessaro-mkdb")) << err.toStdString();

@@ -11,6 +11,7 @@
 #include "failing_commits.h"
 
 #include "core/data/database.h"
+#include "core/data/file_save.h"
 #include "core/page/file_dialog.h"
 #include "core/page/page.h"
 #include "core/page/page_ids.h"
@@ -46,6 +47,7 @@
 #include <functional>
 #include <gmock/gmock.h>
 #include <optional>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -840,6 +842,50 @@ TEST_F(LibraryPage, ImportDialogFillsTheChosenFolderFromTheMountedShare) {
     EXPECT_TRUE(MediaRows("Video_Info", {"VideoName", "VideoNetPath"})
                     .contains("Making of|\\\\nas\\series\\Extras\\Making of.mp4"));
     EXPECT_EQ(MediaRows("Video_Info", {"VideoName"}).filter("Shares").size(), 0);
+}
+
+// An import whose new picture cannot be put in place after its commit (its
+// rename refused: a folder stands in its place by then): the box says the
+// import is saved, the picture goes in place at the next start with its own
+// reason as a sentence of its own, and that until then there is no such
+// picture (it ran the reason into "Until then the panel shows the file as
+// it was", which a new picture never was); the dialog's line says the
+// picture still waits (it said only "Finished").
+namespace {
+QString importBlocked;
+void BlockImportRename(const char* call, int) {
+    if (std::strcmp(call, "rename") != 0 || importBlocked.isEmpty()) return;
+    QDir().mkpath(std::exchange(importBlocked, QString()));
+}
+} // namespace
+
+TEST_F(LibraryPage, AnImportWhosePictureWaitsForTheNextStartSaysSo) {
+    WriteFile("nas/Season 1/Pilot.mkv", "video");
+    WritePicture("nas/Season 1/poster.jpg", Qt::magenta, QSize(90, 120));
+    WriteFile("Video/Shares.ini", "[SharedFolders]\n\\\\nas\\series=" + Path("nas").toUtf8() + "\n");
+    auto& p = Open<TfrmSettings_Video_new>();
+    Choose(p.trvVideo, {"Kids"});
+    WhenShown<TfrmImportVideo>([&](TfrmImportVideo& d) {
+        d.editFrom->setText("\\\\nas\\series");
+        notifier.texts.clear();
+        importBlocked = Path("Video/pic/poster.jpg");
+        data::SetFileCallHook(&BlockImportRename);
+        d.imgStartImportClick();
+        data::SetFileCallHook(nullptr);
+        ASSERT_TRUE(importBlocked.isEmpty()) << "no picture was put in place: " << d.lblCurPathofReading->text().toStdString();
+        EXPECT_EQ(d.lblCurPathofReading->text().toStdString(),
+                  "Finished: 1 video, 1 folder, 1 picture.\nVideo/pic/poster.jpg is put in place at the next "
+                  "start.");
+        const QStringList boxes = notifier.texts.filter("Saved;");
+        ASSERT_EQ(boxes.size(), 1) << notifier.texts.join('|').toStdString();
+        EXPECT_EQ(boxes.first().toStdString(),
+                  "Saved; Video/pic/poster.jpg is put in place at the next start: cannot write "
+                  "Video/pic/poster.jpg: Is a directory.\nUntil then the panel has no Video/pic/poster.jpg, "
+                  "also after a restart.\nMend what refused it (the reason above), then restart the panel.");
+        d.close();
+    });
+    p.imgImportVideosClick();
+    EXPECT_TRUE(MediaRows("Video_Info", {"VideoName", "PicNetPath"}).contains("Pilot|poster.jpg"));
 }
 
 // An import of a folder holding files whose names a share path cannot carry
