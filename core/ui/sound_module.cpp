@@ -206,7 +206,7 @@ QObject* MicrophoneThread() {
         auto* m = new Microphones;
         m->thread->setObjectName(QStringLiteral("microphone"));
         m->context->moveToThread(m->thread); // what is posted to it waits for the thread
-        videoclient::RunOnAThreadOfItsOwn([m] {
+        mpv::RunOnAThreadOfItsOwn([m] {
             m->thread->start();
             m->started.set_value();
         });
@@ -410,4 +410,8 @@ extern "C" Q_DECL_EXPORT ui::SoundOutput* TessaroMakeSoundOutput(ui::SoundOutput
 
 extern "C" Q_DECL_EXPORT ui::SoundInput* TessaroMakeSoundInput() {
     return new ui::MediaInput;
+}
+
+extern "C" Q_DECL_EXPORT void TessaroPrepareSound() {
+    mpv::MakeThreadMaker();
 }
