@@ -1,5 +1,5 @@
 # tessaro_library(<name> DIR <folder> SOURCES ... [HEADERS ...] [LINKS ...] [PRIVATE_LINKS ...]
-#                 [LOG <variable> [LOG_LEVEL <QtMsgType>]])
+#                 [LOG <variable> [LOG_LEVEL <QtMsgType>]] [SHARED])
 #
 # One static library per folder. Its headers are reachable as "<folder>/x.h"
 # only by what links it: the library's include path is a folder of its own
@@ -10,6 +10,12 @@
 # HEADERS makes a library of part of a folder: its include path then holds
 # links to just these headers of <folder>, so what links it reaches them and
 # no other header of the folder.
+#
+# SHARED makes it a shared library instead, for code that a process must
+# hold once although several of its parts link it (the panel's modules, each
+# a shared library of its own, link it). It is built beside the panel
+# program, where those modules are, and exports only what its headers mark
+# for export.
 #
 # LOG defines the library's logging category under that variable name (its
 # header declares it with Q_DECLARE_LOGGING_CATEGORY), named after the
@@ -27,11 +33,18 @@ function(tessaro_logging_category target variable level)
 endfunction()
 
 function(tessaro_library name)
-  cmake_parse_arguments(L "" "DIR;LOG;LOG_LEVEL" "SOURCES;HEADERS;LINKS;PRIVATE_LINKS" ${ARGN})
+  cmake_parse_arguments(L "SHARED" "DIR;LOG;LOG_LEVEL" "SOURCES;HEADERS;LINKS;PRIVATE_LINKS" ${ARGN})
   if(NOT L_DIR OR NOT L_SOURCES)
     message(FATAL_ERROR "tessaro_library(${name}): DIR and SOURCES are required")
   endif()
-  add_library(${name} STATIC ${L_SOURCES})
+  if(L_SHARED)
+    add_library(${name} SHARED ${L_SOURCES})
+    set_target_properties(${name} PROPERTIES
+      LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/apps/tessaro
+      CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  else()
+    add_library(${name} STATIC ${L_SOURCES})
+  endif()
   set(stage ${PROJECT_BINARY_DIR}/include/${name})
   if(L_HEADERS)
     file(MAKE_DIRECTORY ${stage}/${L_DIR})
@@ -57,8 +70,9 @@ endfunction()
 # tessaro_module(<name> SOURCES ... LINKS ...)
 #
 # A shared library the panel loads the first time a page needs it (see
-# core/ui/modules.h), so that start-up does not load the heavy Qt module it
-# links. Built beside the panel program, where the program looks for it, and
+# core/ui/modules.h; the sound module on a thread of its own as soon as the
+# sounds are made, core/ui/sound_module_load.h), so that start-up does not
+# load the heavy Qt module it links. Built beside the panel program, where the program looks for it, and
 # whenever the program is (apps/tessaro makes every module in the global
 # property TESSARO_MODULES a dependency of it); only its entry functions are
 # exported.

@@ -8,7 +8,7 @@
 #include "client_bus.h"
 #include "media_lists.h"
 #include "playable.h"
-#include "player.h"
+#include "videoclient/mpv/media_player.h"
 
 #include "core/bus/sendout_codec.h"
 #include "core/ui/ini_file.h"

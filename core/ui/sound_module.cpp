@@ -1,9 +1,10 @@
 // The sound module: sounds on libmpv, the microphone on Qt Multimedia. Built
-// as a shared library of its own, loaded when the first sound plays or the
-// first recording starts.
+// as a shared library of its own, which the sound classes load on a thread
+// of their own (sound_player.h).
 //
 // Neither engine is ever waited for on the caller's (the GUI) thread. libmpv
-// is made and ended on threads of its own (videoclient/mpv/mpv_api.h) and
+// is made and ended on threads of its own (the libmpv layer,
+// core/mpv/mpv_api.h) and
 // otherwise given only commands that do not wait, its events read as they
 // come. Qt Multimedia's audio input waits for the sound server while it
 // finds, opens and closes the microphone, so all of it lives on the
@@ -13,7 +14,7 @@
 
 #include "sound.h"
 
-#include "videoclient/mpv/mpv_api.h"
+#include "core/mpv/mpv_api.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -37,8 +38,7 @@ namespace ui {
 
 namespace {
 
-using videoclient::Mpv;
-using videoclient::MpvApi;
+using mpv::Mpv;
 
 // ---- Sounds on libmpv -----------------------------------------------------------------
 
@@ -46,7 +46,7 @@ using videoclient::MpvApi;
 // no side files, local files only. Where no sound device can be opened it
 // plays silently, unless the sound must be heard: then the file fails.
 mpv_handle* MakeSoundHandle(bool deviceNeeded, QString* error) {
-    return videoclient::MakeMpvHandle(
+    return mpv::MakeMpvHandle(
         {
             {"vid", "no", true},
             {"vo", "null", true},
@@ -76,14 +76,13 @@ class MpvSound final : public SoundOutput {
         if (qstrcmp(std::setlocale(LC_NUMERIC, nullptr), "C") != 0) std::setlocale(LC_NUMERIC, "C");
     }
     ~MpvSound() override {
-        load_.reset(); // a handle still being made is ended where it is made
-        if (mpv_) videoclient::EndInBackground(std::exchange(mpv_, nullptr));
+        handleLoad_.reset(); // a handle still being made is ended where it is made
+        if (mpv_) mpv::EndInBackground(std::exchange(mpv_, nullptr));
     }
 
     void Play(const QString& path) override {
         path_ = path;
         playing_ = true;
-        loadEntry_ = -1;
         ++play_;
         if (mpv_) {
             IssueLoad();
@@ -97,10 +96,9 @@ class MpvSound final : public SoundOutput {
     void Stop() override {
         playing_ = false;
         pending_ = false;
-        loadEntry_ = -1;
         ++play_;
-        ++loadSerial_; // the reply to the load before names nothing to follow
-        Command({"stop"});
+        load_.Forget();
+        mpv::Command(mpv_, {"stop"});
     }
     bool IsPlaying() const override { return playing_; }
 
@@ -111,14 +109,14 @@ class MpvSound final : public SoundOutput {
     };
 
     void StartLoading() {
-        if (load_) return;
-        load_ = std::make_unique<videoclient::MpvLoad>(
+        if (handleLoad_) return;
+        handleLoad_ = std::make_unique<mpv::MpvLoad>(
             &receiver_, [needed = deviceNeeded_](QString* error) { return MakeSoundHandle(needed, error); },
             [this](mpv_handle* handle, const QString& error) { Take(handle, error); });
     }
 
     void Take(mpv_handle* handle, const QString& error) {
-        load_.reset();
+        handleLoad_.reset();
         tried_ = true;
         if (!handle) {
             error_ = error;
@@ -138,21 +136,7 @@ class MpvSound final : public SoundOutput {
         if (std::exchange(pending_, false)) IssueLoad();
     }
 
-    void IssueLoad() {
-        loadEntry_ = -1;
-        // One argument: nothing in the path is read as an option. The reply
-        // names the entry the load made.
-        Command({"loadfile", path_.toUtf8(), "replace"}, ++loadSerial_);
-    }
-
-    void Command(std::initializer_list<QByteArray> args, uint64_t tag = 0) {
-        if (!mpv_) return;
-        std::vector<const char*> argv;
-        for (const QByteArray& a : args)
-            argv.push_back(a.constData());
-        argv.push_back(nullptr);
-        Mpv()->command_async(mpv_, tag, argv.data());
-    }
+    void IssueLoad() { load_.Load(mpv_, path_.toUtf8()); }
 
     void Fail(const QString& reason) {
         if (!playing_) return;
@@ -173,19 +157,12 @@ class MpvSound final : public SoundOutput {
         while (mpv_) {
             const mpv_event* event = Mpv()->wait_event(mpv_, 0);
             if (event->event_id == MPV_EVENT_NONE) break;
+            // What concerns a file that was replaced or stopped changes nothing.
+            if (!load_.Concerns(*event)) continue;
             if (event->event_id == MPV_EVENT_COMMAND_REPLY) {
-                if (event->reply_userdata == 0 || event->reply_userdata != loadSerial_) continue;
-                if (event->error < 0) {
-                    Fail(SoundFailure(event->error)); // refused: nothing of it will start
-                    continue;
-                }
-                loadEntry_ =
-                    videoclient::LoadedEntry(static_cast<const mpv_event_command*>(event->data)->result);
+                if (event->error < 0) Fail(SoundFailure(event->error)); // refused: nothing of it will start
             } else if (event->event_id == MPV_EVENT_END_FILE) {
-                // The end of a file that was replaced or stopped changes nothing.
                 const auto* end = static_cast<const mpv_event_end_file*>(event->data);
-                if (loadEntry_ < 0 || end->playlist_entry_id != loadEntry_) continue;
-                loadEntry_ = -1;
                 if (end->reason == MPV_END_FILE_REASON_ERROR) {
                     Fail(SoundFailure(end->error));
                 } else if (playing_) {
@@ -199,16 +176,15 @@ class MpvSound final : public SoundOutput {
     Events events_;
     const bool deviceNeeded_;
     Receiver receiver_;
-    std::unique_ptr<videoclient::MpvLoad> load_; // while the handle is being made
+    std::unique_ptr<mpv::MpvLoad> handleLoad_; // while the handle is being made
     mpv_handle* mpv_ = nullptr;
     bool tried_ = false; // the handle was made, or could not be
     QString error_;      // why it could not be
     QString path_;
     bool playing_ = false;
-    bool pending_ = false;    // a file waits for the handle
-    uint64_t play_ = 0;       // counts the files given and the stops
-    uint64_t loadSerial_ = 0; // the reply tag of the last load
-    int64_t loadEntry_ = -1;  // its entry, once libmpv has answered the load
+    bool pending_ = false; // a file waits for the handle
+    uint64_t play_ = 0;    // counts the files given and the stops
+    mpv::LastLoad load_;   // the file given last
 };
 
 // ---- The microphone on Qt Multimedia --------------------------------------------------
@@ -230,7 +206,7 @@ QObject* MicrophoneThread() {
         auto* m = new Microphones;
         m->thread->setObjectName(QStringLiteral("microphone"));
         m->context->moveToThread(m->thread); // what is posted to it waits for the thread
-        videoclient::RunOnAThreadOfItsOwn([m] {
+        mpv::RunOnAThreadOfItsOwn([m] {
             m->thread->start();
             m->started.set_value();
         });
@@ -434,4 +410,8 @@ extern "C" Q_DECL_EXPORT ui::SoundOutput* TessaroMakeSoundOutput(ui::SoundOutput
 
 extern "C" Q_DECL_EXPORT ui::SoundInput* TessaroMakeSoundInput() {
     return new ui::MediaInput;
+}
+
+extern "C" Q_DECL_EXPORT void TessaroPrepareSound() {
+    mpv::MakeThreadMaker();
 }

@@ -1,11 +1,11 @@
-// What the sound module (libtessaro_sound.so, loaded at the first sound
-// played or recording started: modules.h) offers the sound player and the
-// voice recorder of sound_player.h. Sounds play through libmpv, the
-// microphone records through Qt Multimedia. Every call returns at once and
-// none waits for either: whatever can wait (loading and setting up libmpv,
-// ending it, opening and closing the microphone) runs on threads of the
-// module's own, and the answers come as events on the caller's (the GUI)
-// thread. Only this interface crosses the library's edge; the module logs
+// What the sound module (libtessaro_sound.so, loaded on a thread of its own
+// as soon as a sound class of sound_player.h is made: sound_module_load.h)
+// offers the sound player and the voice recorder of sound_player.h. Sounds
+// play through libmpv, the microphone records through Qt Multimedia. Every
+// call returns at once and none waits for either: whatever can wait (loading
+// and setting up libmpv, ending it, opening and closing the microphone) runs
+// on threads of the module's own, and the answers come as events on the
+// caller's (the GUI) thread. Only this interface crosses the library's edge; the module logs
 // nothing itself.
 #pragma once
 
@@ -52,8 +52,14 @@ class SoundInput {
 //     device it fails ("no sound output device"); otherwise it plays
 //     silently then.
 //   extern "C" ui::SoundInput* TessaroMakeSoundInput();
+//   extern "C" void TessaroPrepareSound();
+//     Called once on the thread that loaded the module, before the first
+//     sound: it makes there what would otherwise be made on the GUI thread
+//     at the first sound (the thread that makes libmpv's threads, which
+//     would wait while a library loads on another thread).
 inline constexpr char kSoundOutputEntry[] = "TessaroMakeSoundOutput";
 inline constexpr char kSoundInputEntry[] = "TessaroMakeSoundInput";
+inline constexpr char kSoundPrepareEntry[] = "TessaroPrepareSound";
 // The reason of a sound that must be heard where no device plays it.
 inline constexpr char kNoOutputDevice[] = "no sound output device";
 

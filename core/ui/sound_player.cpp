@@ -1,51 +1,29 @@
 #include "sound_player.h"
 
-#include "modules.h"
 #include "sound_module.h"
+#include "sound_module_load.h"
 #include "ui_log.h"
 
 #include "core/data/data_root.h"
 
 #include <QFileInfo>
+#include <utility>
 
 namespace ui {
 
-namespace {
-
-using MakeOutput = SoundOutput* (*)(SoundOutput::Events events, bool deviceNeeded);
-using MakeInput = SoundInput* (*)();
-
-struct SoundEntries {
-    MakeOutput output = nullptr;
-    MakeInput input = nullptr;
-};
-
-// The module's entries, both looked up at the first need and kept once
-// found: a lookup takes the dynamic loader's lock, which the module's own
-// threads hold for long while they load libmpv and what it loads.
-const SoundEntries& Entries() {
-    static SoundEntries entries;
-    if (!entries.output || !entries.input) {
-        entries.output = reinterpret_cast<MakeOutput>(ModuleEntry(kSoundModule, kSoundOutputEntry));
-        if (entries.output)
-            entries.input = reinterpret_cast<MakeInput>(ModuleEntry(kSoundModule, kSoundInputEntry));
-    }
-    return entries;
+// Every sound class starts the module's load when it is made (the program
+// makes its sounds at start), and takes the module's answer when it comes.
+MediaSoundPlayer::MediaSoundPlayer(QObject* parent) : QObject(parent) {
+    SoundModuleLoad& module = SoundModuleLoad::Get();
+    connect(&module, &SoundModuleLoad::settled, this, &MediaSoundPlayer::ModuleSettled);
+    module.StartSoon();
 }
-
-QString ModuleMissingReason() {
-    return QStringLiteral("the sound module %1 is missing").arg(ModulePath(kSoundModule));
-}
-
-} // namespace
-
-MediaSoundPlayer::MediaSoundPlayer(QObject* parent) : QObject(parent) {}
 
 MediaSoundPlayer::~MediaSoundPlayer() = default;
 
 bool MediaSoundPlayer::EnsureOutput() {
     if (output_) return true;
-    const MakeOutput make = Entries().output;
+    const SoundModuleLoad::MakeOutput make = SoundModuleLoad::Get().Output();
     if (!make) return false;
     // The module's events come on this thread's event loop while the player
     // lives; the player deletes the output before it goes.
@@ -76,18 +54,35 @@ bool MediaSoundPlayer::Play(const QString& path, QString* why) {
         return Fail(QStringLiteral("cannot read %1: the file is not there").arg(data::ShownPath(path)), why);
     if (!info.isFile() || !info.isReadable())
         return Fail(QStringLiteral("cannot read %1: it is no readable file").arg(data::ShownPath(path)), why);
-    if (!EnsureOutput()) return Fail(ModuleMissingReason(), why);
+    SoundModuleLoad& module = SoundModuleLoad::Get();
+    if (!module.Settled()) { // it plays once the module is there
+        waiting_ = info.absoluteFilePath();
+        module.Start();
+        return true;
+    }
+    if (!EnsureOutput()) return Fail(module.MissingReason(), why);
     output_->Play(info.absoluteFilePath());
     return true;
 }
 
+void MediaSoundPlayer::ModuleSettled() {
+    if (waiting_.isEmpty()) return;
+    const QString path = std::exchange(waiting_, QString());
+    if (!EnsureOutput()) {
+        Fail(SoundModuleLoad::Get().MissingReason());
+        return;
+    }
+    output_->Play(path);
+}
+
 void MediaSoundPlayer::Stop() {
+    waiting_.clear();
     if (output_) output_->Stop();
     current_.clear();
 }
 
 bool MediaSoundPlayer::IsPlaying() const {
-    return output_ && output_->IsPlaying();
+    return !waiting_.isEmpty() || (output_ && output_->IsPlaying());
 }
 
 // ---- The program's sounds ------------------------------------------------------------
@@ -121,33 +116,58 @@ void MediaSounds::StopMessage() {
 
 // ---- Recorder ---------------------------------------------------------------------
 
-MediaVoiceRecorder::MediaVoiceRecorder(QObject* parent) : QObject(parent) {}
+MediaVoiceRecorder::MediaVoiceRecorder(QObject* parent) : QObject(parent) {
+    SoundModuleLoad& module = SoundModuleLoad::Get();
+    connect(&module, &SoundModuleLoad::settled, this, &MediaVoiceRecorder::ModuleSettled);
+    module.StartSoon();
+}
 
 MediaVoiceRecorder::~MediaVoiceRecorder() = default;
+
+bool MediaVoiceRecorder::EnsureInput() {
+    if (!input_) {
+        if (const SoundModuleLoad::MakeInput make = SoundModuleLoad::Get().Input()) input_.reset(make());
+    }
+    return input_ != nullptr;
+}
 
 bool MediaVoiceRecorder::Start(QString* why, std::function<void(const QString& why)> failed) {
     if (recording_) {
         QByteArray dropped;
         Stop(&dropped, nullptr);
     }
-    if (!input_) {
-        if (const MakeInput make = Entries().input) input_.reset(make());
-    }
-    if (!input_) {
-        const QString reason = ModuleMissingReason();
+    SoundModuleLoad& module = SoundModuleLoad::Get();
+    if (module.Settled() && !EnsureInput()) {
+        const QString reason = module.MissingReason();
         qCWarning(lcUi).noquote() << "cannot record:" << reason;
         if (why) *why = reason;
         return false;
     }
     recording_ = true;
-    // The input says nothing after a stop, and goes before this recorder.
-    input_->Start([this, recording = ++recordings_, failed = std::move(failed)](const QString& reason) {
+    // Says nothing after a stop; the input goes before this recorder.
+    Report report = [this, recording = ++recordings_, failed = std::move(failed)](const QString& reason) {
         if (!recording_ || recording != recordings_) return;
         recording_ = false;
         qCWarning(lcUi).noquote() << "cannot record:" << reason;
         if (failed) failed(reason);
-    });
+    };
+    if (!module.Settled()) { // the microphone opens once the module is there
+        waiting_ = std::move(report);
+        module.Start();
+        return true;
+    }
+    input_->Start(std::move(report));
     return true;
+}
+
+void MediaVoiceRecorder::ModuleSettled() {
+    if (!waiting_) return;
+    Report report = std::exchange(waiting_, Report());
+    if (!EnsureInput()) {
+        report(SoundModuleLoad::Get().MissingReason());
+        return;
+    }
+    input_->Start(std::move(report));
 }
 
 bool MediaVoiceRecorder::Stop(QByteArray* samples, QString* why) {
@@ -158,6 +178,13 @@ bool MediaVoiceRecorder::Stop(QByteArray* samples, QString* why) {
     }
     recording_ = false;
     ++recordings_;
+    if (waiting_) { // the microphone was not opened yet
+        waiting_ = Report();
+        const QString reason = QStringLiteral("the microphone did not answer");
+        qCWarning(lcUi).noquote() << "nothing recorded:" << reason;
+        if (why) *why = reason;
+        return false;
+    }
     QString reason;
     if (!input_->Stop(samples, &reason)) {
         qCWarning(lcUi).noquote() << "nothing recorded:" << reason;

@@ -2,9 +2,11 @@
 // background. One player plays one file at a time: starting another stops
 // and closes the one before, as the panel's media player does. Used for the
 // home page's alarms and reminders and the voice messages. The engines are
-// loaded with the sound module (sound_module.h) when the first file plays,
-// not at start-up; no call here waits for them (they are set up, ended and
-// answered on threads of their own).
+// in the sound module (sound_module.h), which the first sound class made
+// starts loading on a thread of its own (sound_module_load.h): a file given
+// before it has loaded waits for it and plays then, or fails when the module
+// is missing. No call here waits for the module or the engines (they are
+// loaded, set up, ended and answered on threads of their own).
 //
 // Without a sound device (a panel without speakers, a test machine) a file
 // still plays to its end, silently, unless the player is told that what it
@@ -32,9 +34,9 @@ class MediaSoundPlayer : public QObject {
 
     // Stops what plays, then starts path and returns at once. False (with one
     // log line, and why when given) when the file cannot be read or the
-    // sound module is missing; failures found while playing (no device for a
-    // sound that must be heard, a file that does not decode) come later as
-    // failed().
+    // sound module was found missing; failures found later (the module found
+    // missing while the file waited for it, no device for a sound that must
+    // be heard, a file that does not decode) come as failed().
     bool Play(const QString& path, QString* why = nullptr);
     // Stops and closes the current file.
     void Stop();
@@ -57,8 +59,11 @@ class MediaSoundPlayer : public QObject {
     bool EnsureOutput();
     // Reports the current file's failure once; false.
     bool Fail(const QString& reason, QString* why = nullptr);
+    // The sound module's load has ended: the file waiting for it plays.
+    void ModuleSettled();
 
-    std::unique_ptr<SoundOutput> output_; // made at the first Play
+    std::unique_ptr<SoundOutput> output_; // made at the first Play once the module is there
+    QString waiting_;                     // a file given before the module was there (absolute)
     QString current_;
     bool reported_ = false; // the current file's failure is logged
     bool deviceNeeded_ = false;
@@ -89,11 +94,12 @@ class MediaSounds : public SoundPlayer {
     QObject messageEvents_; // the receiver of the playing message's events
 };
 
-// Records the default microphone through Qt Multimedia (QAudioSource, loaded
-// with the sound module at the first recording, on a thread of its own) in
-// the voice messages' format. Without the sound module Start fails at once;
-// without a microphone (no input device, no sound server) the recording
-// fails just after. Either gives one log line.
+// Records the default microphone through Qt Multimedia (QAudioSource, in the
+// sound module, on a thread of its own) in the voice messages' format.
+// Without the sound module Start fails at once, or, when it was asked before
+// the module's load ended, just after; without a microphone (no input
+// device, no sound server) the recording fails just after. Either gives one
+// log line.
 class MediaVoiceRecorder : public QObject, public VoiceRecorder {
     Q_OBJECT
   public:
@@ -105,7 +111,12 @@ class MediaVoiceRecorder : public QObject, public VoiceRecorder {
     bool IsRecording() const override { return recording_; }
 
   private:
-    std::unique_ptr<SoundInput> input_; // made at the first Start
+    using Report = std::function<void(const QString& why)>;
+    bool EnsureInput();
+    void ModuleSettled();
+
+    std::unique_ptr<SoundInput> input_; // made at the first Start once the module is there
+    Report waiting_;                    // a recording started before the module was there
     bool recording_ = false;
     uint64_t recordings_ = 0; // counts the starts: a failure names its own
 };

@@ -1,7 +1,7 @@
 // The video player on libmpv, built as a library of its own and loaded the
 // first time a page plays video.
-#include "media/player/player_log.h"
-#include "media/player/video_player.h"
+#include "player_log.h"
+#include "video_player.h"
 
 #include "videoclient/mpv/mpv_log.h"
 #include "videoclient/mpv/mpv_player.h"

@@ -9,8 +9,8 @@
 
 #include "core/bus/sendout_codec.h"
 #include "core/bus/socket.h"
+#include "core/mpv/mpv_api.h"
 #include "tools/busdev/busdev.h"
-#include "videoclient/mpv/mpv_api.h"
 #include "videoclient/mpv/mpv_player.h"
 #include "videoclient/mpv/mpv_video_widget.h"
 
@@ -27,10 +27,10 @@
 #include <optional>
 
 using namespace clienttest;
+using mpv::WaitForMpvThreads;
 using videoclient::ListKind;
 using videoclient::MpvOptions;
 using videoclient::MpvPlayer;
-using videoclient::WaitForMpvThreads;
 
 namespace {
 
@@ -235,7 +235,7 @@ TEST(MpvPlayer, ThePlayersThreadNeverWaitsForLibmpvsCore) {
     REQUIRE_CLIP();
     MpvPlayer player(MpvOptions{true, 4.0});
     ASSERT_TRUE(StartAndWait(player));
-    videoclient::MpvApi* api = videoclient::MutableMpv();
+    mpv::MpvApi* api = mpv::MutableMpv();
     ASSERT_NE(api, nullptr);
     waiting::command = api->command;
     waiting::setProperty = api->set_property;
@@ -243,7 +243,7 @@ TEST(MpvPlayer, ThePlayersThreadNeverWaitsForLibmpvsCore) {
     api->command = &waiting::Command;
     api->set_property = &waiting::SetProperty;
     struct Restore {
-        videoclient::MpvApi* api;
+        mpv::MpvApi* api;
         ~Restore() {
             api->command = waiting::command;
             api->set_property = waiting::setProperty;
@@ -456,14 +456,14 @@ TEST(MpvPlayer, NeitherMakingNorEndingLibmpvHoldsThePlayersThread) {
         MpvPlayer first(MpvOptions{true, 4.0});
         ASSERT_TRUE(StartAndWait(first));
     }
-    videoclient::MpvApi* api = videoclient::MutableMpv();
+    mpv::MpvApi* api = mpv::MutableMpv();
     ASSERT_NE(api, nullptr);
     ASSERT_TRUE(WaitForMpvThreads(std::chrono::milliseconds(kEventMs))) << "the first player's end";
     ending::terminate = api->terminate_destroy;
     ending::calls = ending::onMainThread = ending::done = 0;
     api->terminate_destroy = &ending::Terminate;
     struct Restore {
-        videoclient::MpvApi* api;
+        mpv::MpvApi* api;
         ~Restore() {
             ending::Hold(false);
             WaitForMpvThreads(std::chrono::milliseconds(kEventMs));

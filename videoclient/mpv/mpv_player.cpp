@@ -3,11 +3,13 @@
 #include "mpv_log.h"
 #include "mpv_video_widget.h"
 
-#include "mpv_api.h"
-
 #include <utility>
 
 namespace videoclient {
+
+using mpv::MakeMpvHandle;
+using mpv::Mpv;
+using mpv::MpvApi;
 
 namespace {
 
@@ -26,7 +28,7 @@ void MpvPlayer::StartInBackground() {
     if (tried_ || loader_) return;
     // Only the loader calls the factory: the main thread never waits for
     // libmpv's libraries, it takes the handle once they are loaded.
-    loader_ = std::make_unique<MpvLoad>(
+    loader_ = std::make_unique<mpv::MpvLoad>(
         this, [factory = factory_, options = options_](QString* error) { return factory(options, error); },
         [this](mpv_handle* handle, const QString& error) { TakeLoaded(handle, error); });
 }
@@ -102,7 +104,7 @@ MpvPlayer::~MpvPlayer() {
     // The render context ends before the core it belongs to (with the
     // widget's OpenGL context, so here).
     if (widget_) widget_->ReleaseRenderContext();
-    EndInBackground(std::exchange(mpv_, nullptr));
+    mpv::EndInBackground(std::exchange(mpv_, nullptr));
 }
 
 void MpvPlayer::SetNullOutput() {
@@ -143,15 +145,6 @@ void MpvPlayer::SetString(const char* name, const char* value) {
     Mpv()->set_property_async(mpv_, 0, name, MPV_FORMAT_STRING, &value);
 }
 
-void MpvPlayer::Command(std::initializer_list<QByteArray> args, uint64_t tag) {
-    if (!mpv_) return;
-    std::vector<const char*> argv;
-    for (const QByteArray& a : args)
-        argv.push_back(a.constData());
-    argv.push_back(nullptr);
-    Mpv()->command_async(mpv_, tag, argv.data());
-}
-
 void MpvPlayer::SetState(int state) {
     if (state == state_) return;
     state_ = state;
@@ -179,10 +172,7 @@ void MpvPlayer::Load(const QString& target, bool paused) {
 void MpvPlayer::IssueLoad() {
     SetFlag("pause", paused_);
     SetDouble("speed", options_.speed);
-    loadEntry_ = -1;
-    // One argument: nothing in the target is read as an option. The reply
-    // names the entry the load made.
-    Command({"loadfile", target_.toUtf8(), "replace"}, ++loadSerial_);
+    load_.Load(mpv_, target_.toUtf8());
 }
 
 void MpvPlayer::Unload() {
@@ -272,19 +262,15 @@ void MpvPlayer::DrainEvents() {
     while (mpv_) {
         mpv_event* event = Mpv()->wait_event(mpv_, 0);
         if (event->event_id == MPV_EVENT_NONE) break;
+        // What concerns a media being replaced, or one a stop ended, changes nothing.
+        const bool ofTheLoad = load_.Concerns(*event);
         switch (event->event_id) {
-        case MPV_EVENT_COMMAND_REPLY: {
-            if (event->reply_userdata == 0 || event->reply_userdata != loadSerial_) break;
-            const auto* reply = static_cast<mpv_event_command*>(event->data);
-            loadEntry_ = event->error < 0 ? -1 : LoadedEntry(reply->result);
-            if (event->error < 0) ReportCannotPlay(event->error); // refused: nothing of it will start
-            break;
-        }
-        case MPV_EVENT_START_FILE:
-            startedEntry_ = static_cast<mpv_event_start_file*>(event->data)->playlist_entry_id;
+        case MPV_EVENT_COMMAND_REPLY:
+            if (ofTheLoad && event->error < 0)
+                ReportCannotPlay(event->error); // refused: nothing of it will start
             break;
         case MPV_EVENT_FILE_LOADED:
-            if (!LoadStarted()) break;
+            if (!ofTheLoad) break;
             fileLoaded_ = true;
             if (pendingSeek_) {
                 Command({"seek", QByteArray::number(*pendingSeek_), "absolute"});
@@ -292,7 +278,7 @@ void MpvPlayer::DrainEvents() {
             }
             break;
         case MPV_EVENT_PLAYBACK_RESTART:
-            if (!LoadStarted()) break;
+            if (!ofTheLoad) break;
             if (firstFramePending_) {
                 firstFramePending_ = false;
                 emit FirstFrame();
@@ -300,9 +286,8 @@ void MpvPlayer::DrainEvents() {
             if (state_ == kTransitioning) SetState(paused_ ? kPaused : kPlaying);
             break;
         case MPV_EVENT_END_FILE: {
-            // The end of a media that is being replaced, or that a stop ended, changes nothing.
+            if (!ofTheLoad) break;
             const auto* end = static_cast<mpv_event_end_file*>(event->data);
-            if (loadEntry_ < 0 || end->playlist_entry_id != loadEntry_) break;
             if (end->reason == MPV_END_FILE_REASON_EOF) {
                 fileLoaded_ = false;
                 SetState(kMediaEnded);

@@ -10,11 +10,13 @@
 // keeps its settings (volume, mute) and the last load with its play or pause,
 // and carries them out then: its thread never waits for libmpv, neither
 // while it starts nor when it goes (the handle is ended on a thread of its
-// own, mpv_api.h). libmpv needs LC_NUMERIC "C": start the player after
+// own: the libmpv layer, core/mpv/mpv_api.h). libmpv needs LC_NUMERIC "C": start the player after
 // QApplication and setlocale(LC_NUMERIC, "C").
 #pragma once
 
-#include "videoclient/player.h"
+#include "videoclient/mpv/media_player.h"
+
+#include "core/mpv/mpv_api.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -22,11 +24,8 @@
 #include <memory>
 #include <optional>
 
-struct mpv_handle;
-
 namespace videoclient {
 
-class MpvLoad;
 class MpvVideoWidget;
 
 struct MpvOptions {
@@ -96,8 +95,7 @@ class MpvPlayer : public MediaPlayer {
     void SetFlag(const char* name, bool value);
     void SetDouble(const char* name, double value);
     void SetString(const char* name, const char* value);
-    // tag: the reply's tag (0: no reply is looked at).
-    void Command(std::initializer_list<QByteArray> args, uint64_t tag = 0);
+    void Command(std::initializer_list<QByteArray> args) { mpv::Command(mpv_, args); }
     // What was loaded cannot be played: said, and the player holds nothing.
     void ReportCannotPlay(int error);
 
@@ -105,8 +103,8 @@ class MpvPlayer : public MediaPlayer {
     bool tried_ = false;
     MpvOptions options_;
     HandleFactory factory_ = &MpvPlayer::CreateHandle;
-    std::unique_ptr<MpvLoad> loader_; // while the handle is being made
-    bool loadPending_ = false;        // a load waits for libmpv
+    std::unique_ptr<mpv::MpvLoad> loader_; // while the handle is being made
+    bool loadPending_ = false;             // a load waits for libmpv
     QString error_;
     QPointer<MpvVideoWidget> widget_;
     int state_ = kStopped;
@@ -118,13 +116,8 @@ class MpvPlayer : public MediaPlayer {
     bool paused_ = false;
     bool fileLoaded_ = false;
     bool firstFramePending_ = false;
-    // The last load, followed by its playlist entry: libmpv starts only the
-    // last of loads given in a row, and the events of an entry it ended or
-    // never started change nothing.
-    uint64_t loadSerial_ = 0;   // the reply tag of the last load
-    int64_t loadEntry_ = -1;    // its entry, once libmpv has answered the load
-    int64_t startedEntry_ = -1; // the entry libmpv started last
-    bool LoadStarted() const { return loadEntry_ >= 0 && startedEntry_ == loadEntry_; }
+    // The last load: only its events change the player's state.
+    mpv::LastLoad load_;
     std::optional<int> pendingSeek_;
     QTimer reverse_; // fast reverse: steps back while paused
 };

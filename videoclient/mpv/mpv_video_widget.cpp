@@ -1,6 +1,5 @@
 #include "mpv_video_widget.h"
 
-#include "mpv_api.h"
 #include "mpv_log.h"
 #include "mpv_player.h"
 
@@ -12,6 +11,8 @@
 #include <utility>
 
 namespace videoclient {
+
+using mpv::Mpv;
 
 namespace {
 

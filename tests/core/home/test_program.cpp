@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -552,19 +553,32 @@ TEST_F(ProgramTest, QuitAfterStartupWaitsForTheHomePagesFirstPaint) {
 // Qt Charts, Qt Multimedia, Qt Network and Qt WebEngine are not loaded at
 // start-up (the dynamic loader's own record of every library it loads): the
 // meter's charts come with their module beside the program when the meter
-// page first opens, and bring only Qt Charts.
+// page first opens, and bring only Qt Charts. The sound module is the one
+// loaded at start, on a thread of its own once the start-up handles its
+// first events (the sounds are made at start, and no sound waits for it
+// then), with what it links (the libmpv layer, Qt Multimedia and what that
+// links): it is left out here, found by what the loader says needed each.
 TEST_F(ProgramTest, HeavyQtModulesLoadOnlyWithThePagesThatUseThem) {
     CreateDatabaseFiles();
     CreateLanguageFiles();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LD_DEBUG", "files");
     // The libraries the process loaded, by file name, from the loader's lines
-    // "file=NAME [0];  needed by ..." or "...;  dynamically loaded by ...".
+    // "file=NAME [0];  needed by WHO [0]" or "...;  dynamically loaded by
+    // ...", but the sound module and what it brought.
     const auto loaded = [](const QString& err) {
         QStringList files;
-        static const QRegularExpression line(QStringLiteral("file=(\\S+) \\[\\d+\\];  (needed|dynamically)"));
-        for (auto it = line.globalMatch(err); it.hasNext();)
-            files << QFileInfo(it.next().captured(1)).fileName();
+        QSet<QString> sound{QStringLiteral("libtessaro_sound.so")};
+        static const QRegularExpression line(
+            QStringLiteral("file=(\\S+) \\[\\d+\\];  (?:needed by (\\S+)|dynamically)"));
+        for (auto it = line.globalMatch(err); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QString file = QFileInfo(m.captured(1)).fileName();
+            if (sound.contains(file) || sound.contains(QFileInfo(m.captured(2)).fileName()))
+                sound.insert(file);
+            else
+                files << file;
+        }
         return files;
     };
     const QRegularExpression late(

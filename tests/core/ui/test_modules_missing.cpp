@@ -1,12 +1,14 @@
 // The modules loaded later, where they are missing: this test program links
 // none of them and has none beside it. A missing module is logged once, and
-// what needed it fails at once instead of crashing or waiting.
+// what needed it fails instead of crashing or waiting.
 #include "core/ui/modules.h"
+#include "core/ui/sound_module_load.h"
 #include "core/ui/sound_player.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,7 +43,10 @@ TEST(ModulesMissing, AMissingModuleIsLoggedOnceAndGivesNoEntry) {
     EXPECT_TRUE(ui::ModulePath("libtessaro_nothing.so").endsWith("/libtessaro_nothing.so"));
 }
 
-TEST(ModulesMissing, WithoutTheSoundModuleSoundsAndTheMicrophoneFailAtOnce) {
+// A sound or a recording asked for while the module's load is under way
+// fails once the load finds the module missing, once; asked for after that,
+// at once.
+TEST(ModulesMissing, WithoutTheSoundModuleSoundsAndTheMicrophoneFail) {
     QTemporaryDir dir;
     const QString wave = dir.filePath("alarm.wav");
     QFile f(wave);
@@ -49,15 +54,31 @@ TEST(ModulesMissing, WithoutTheSoundModuleSoundsAndTheMicrophoneFailAtOnce) {
     f.write(QByteArray(64, '\0'));
     f.close();
     ui::MediaSoundPlayer player;
+    ui::MediaVoiceRecorder microphone;
     QSignalSpy failed(&player, &ui::MediaSoundPlayer::failed);
-    EXPECT_FALSE(player.Play(wave));
+    QStringList recordingFailures;
+    QString why;
+    ASSERT_FALSE(ui::SoundModuleLoad::Get().Settled()) << "the load answered before the events were handled";
+    EXPECT_TRUE(player.Play(wave));
+    EXPECT_TRUE(player.IsPlaying());
+    EXPECT_TRUE(microphone.Start(&why, [&](const QString& reason) { recordingFailures << reason; }));
+    EXPECT_TRUE(microphone.IsRecording());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !failed.isEmpty() && !recordingFailures.isEmpty(); }, 15000));
     ASSERT_EQ(failed.size(), 1);
     EXPECT_TRUE(failed.at(0).at(1).toString().contains("libtessaro_sound.so"))
         << failed.at(0).at(1).toString().toStdString();
     EXPECT_FALSE(player.IsPlaying());
+    ASSERT_EQ(recordingFailures.size(), 1);
+    EXPECT_TRUE(recordingFailures[0].contains("libtessaro_sound.so")) << recordingFailures[0].toStdString();
+    EXPECT_FALSE(microphone.IsRecording());
+    EXPECT_TRUE(ui::ModuleMissing(ui::kSoundModule));
 
-    ui::MediaVoiceRecorder microphone;
-    QString why;
+    EXPECT_FALSE(player.Play(wave));
+    ASSERT_EQ(failed.size(), 2);
+    EXPECT_TRUE(failed.at(1).at(1).toString().contains("libtessaro_sound.so"))
+        << failed.at(1).at(1).toString().toStdString();
+    EXPECT_FALSE(player.IsPlaying());
+
     bool failedLater = false;
     EXPECT_FALSE(microphone.Start(&why, [&](const QString&) { failedLater = true; }));
     EXPECT_TRUE(why.contains("libtessaro_sound.so")) << why.toStdString();

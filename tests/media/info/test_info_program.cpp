@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace {
@@ -45,13 +46,25 @@ class InfoProgram : public support::Harness {
         EXPECT_TRUE(QFileInfo::exists(Path("FormsDesignPosition/frmNews.ini")));
         return LateLibraries(err);
     }
+    // The modules loaded later, and the heavy Qt modules, that the process
+    // loaded; but the sound module, which the panel loads at start, and what
+    // the loader says it needed (the libmpv layer, Qt Multimedia and what
+    // that links).
     static QStringList LateLibraries(const QString& err) {
         QStringList files;
-        static const QRegularExpression line(QStringLiteral("file=(\\S+) \\[\\d+\\];  (needed|dynamically)"));
+        QSet<QString> sound{QStringLiteral("libtessaro_sound.so")};
+        static const QRegularExpression line(
+            QStringLiteral("file=(\\S+) \\[\\d+\\];  (?:needed by (\\S+)|dynamically)"));
         static const QRegularExpression late(
             QStringLiteral("^(libQt6(Charts|Multimedia|Network|WebEngine\\w*)\\.so|libtessaro_\\w+\\.so)"));
-        for (auto it = line.globalMatch(err); it.hasNext();)
-            files << QFileInfo(it.next().captured(1)).fileName();
+        for (auto it = line.globalMatch(err); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QString file = QFileInfo(m.captured(1)).fileName();
+            if (sound.contains(file) || sound.contains(QFileInfo(m.captured(2)).fileName()))
+                sound.insert(file);
+            else
+                files << file;
+        }
         return files.filter(late);
     }
     // onX: under an X server of its own (xvfb-run), as Qt WebEngine needs
@@ -104,9 +117,11 @@ TEST_F(InfoProgram, TilesOpenTheirPagesWhichLoadOnlyTheirOwnModules) {
         const QStringList late = LoadedWith(QString::fromLatin1(id));
         EXPECT_TRUE(late.isEmpty()) << id << ": " << late.join(' ').toStdString();
     }
+    // Qt Network comes with the download module, unless the sound module
+    // brought it before (Qt Multimedia links it).
     const QStringList weather = LoadedWith("com.community.weather");
     EXPECT_TRUE(weather.contains("libtessaro_info_net.so")) << weather.join(' ').toStdString();
-    EXPECT_TRUE(weather.filter(QRegularExpression("libQt6Network")).size() == 1)
+    EXPECT_LE(weather.filter(QRegularExpression("libQt6Network")).size(), 1)
         << weather.join(' ').toStdString();
     EXPECT_TRUE(weather.filter(QRegularExpression("WebEngine|info_web")).isEmpty())
         << weather.join(' ').toStdString();

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTreeWidget>
 #include <memory>
 
@@ -50,9 +51,13 @@ TEST_F(VoiceMessagesWithoutSound, PlayAndRecordSaySoundIsNotInstalled) {
     ShowActive(page.get());
     EXPECT_TRUE(page->memo->toPlainText().isEmpty()) << "nothing is said before it is needed";
 
+    // The module is found missing by its load, which the sounds started
+    // when they were made: said once the load has answered.
     page->lsv->setCurrentItem(page->lsv->topLevelItem(0));
     Click(page->imgPlay);
-    EXPECT_EQ(page->lblHint->text(), "The message could not be played.");
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return page->lblHint->text() == "The message could not be played."; }, 15000))
+        << page->lblHint->text().toStdString();
     EXPECT_EQ(page->memo->toPlainText(), Said(1));
     EXPECT_EQ(page->lsv->topLevelItem(0)->text(2), "New") << "the message keeps its status";
 

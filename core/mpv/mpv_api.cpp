@@ -11,7 +11,7 @@
 #include <system_error>
 #include <thread>
 
-namespace videoclient {
+namespace mpv {
 
 namespace {
 
@@ -174,6 +174,10 @@ void RunOnAThreadOfItsOwn(std::function<void()> job) {
     ThreadMaker::Get().Post(std::move(job));
 }
 
+void MakeThreadMaker() {
+    ThreadMaker::Get();
+}
+
 // Shared by the load, the loading thread and the answer on its way: the last
 // of them to let go ends a handle nobody took.
 struct MpvLoad::State {
@@ -285,6 +289,50 @@ mpv_handle* MakeMpvHandle(const std::vector<MpvOption>& options, QString* error)
     return mpv;
 }
 
+// ---- Commands, and the file a handle was given last -----------------------------------
+
+void Command(mpv_handle* handle, std::initializer_list<QByteArray> args, uint64_t tag) {
+    if (!handle) return;
+    std::vector<const char*> argv;
+    for (const QByteArray& a : args)
+        argv.push_back(a.constData());
+    argv.push_back(nullptr);
+    Mpv()->command_async(handle, tag, argv.data());
+}
+
+void LastLoad::Load(mpv_handle* handle, const QByteArray& target) {
+    entry_ = -1;
+    Command(handle, {"loadfile", target, "replace"}, ++serial_);
+}
+
+void LastLoad::Forget() {
+    ++serial_; // the answer to the load before names nothing to follow
+    entry_ = -1;
+}
+
+bool LastLoad::Concerns(const mpv_event& event) {
+    switch (event.event_id) {
+    case MPV_EVENT_COMMAND_REPLY:
+        if (event.reply_userdata == 0 || event.reply_userdata != serial_) return false;
+        entry_ =
+            event.error < 0 ? -1 : LoadedEntry(static_cast<const mpv_event_command*>(event.data)->result);
+        return true;
+    case MPV_EVENT_START_FILE:
+        started_ = static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id;
+        return false;
+    case MPV_EVENT_FILE_LOADED:
+    case MPV_EVENT_PLAYBACK_RESTART:
+        return entry_ >= 0 && started_ == entry_;
+    case MPV_EVENT_END_FILE:
+        if (entry_ < 0 || static_cast<const mpv_event_end_file*>(event.data)->playlist_entry_id != entry_)
+            return false;
+        entry_ = -1;
+        return true;
+    default:
+        return false;
+    }
+}
+
 int64_t LoadedEntry(const mpv_node& result) {
     if (result.format != MPV_FORMAT_NODE_MAP || !result.u.list) return -1;
     const mpv_node_list& map = *result.u.list;
@@ -294,4 +342,4 @@ int64_t LoadedEntry(const mpv_node& result) {
     return -1;
 }
 
-} // namespace videoclient
+} // namespace mpv

@@ -1,7 +1,6 @@
 // In Vidalko the player writes under the client's category.
-#include "mpv_log.h"
-
 #include "videoclient/client_log.h"
+#include "videoclient/mpv/mpv_log.h"
 
 const QLoggingCategory& lcMpvPlayer() {
     return lcClient();
