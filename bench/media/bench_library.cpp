@@ -45,6 +45,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <malloc.h>
@@ -194,38 +195,46 @@ struct ShareRows {
 
 // Walks the folder at local (shared: its share path), filing its files into
 // the folder of index folder in rows (-1: none, the share's top); pictures
-// gets each JPEG found, in the order their covers are named. The number of
-// files.
+// gets each JPEG found, in the order their covers are named. Each entry is
+// told by the type its folder lists, as the import's walk does. The number
+// of files.
 int WalkRows(const QString& local, const QString& shared, int folder, int level, ShareRows* rows,
              QStringList* pictures) {
+    DIR* dir = ::opendir(QFile::encodeName(local).constData());
+    if (!dir) return 0;
     int files = 0;
-    const QFileInfoList entries = QDir(local).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
-                                                            QDir::Name | QDir::DirsLast);
-    for (const QFileInfo& entry : entries) {
-        const QString path = shared + QLatin1Char('\\') + entry.fileName();
-        if (entry.isDir()) {
-            int into = folder;
-            if (level < 4) {
-                rows->folders.push_back({int(rows->folders.size()) + 1,
-                                         folder < 0 ? 0 : rows->folders[size_t(folder)].id, level + 1,
-                                         entry.fileName()});
-                into = int(rows->folders.size()) - 1;
-            }
-            files += WalkRows(entry.filePath(), path, into, std::min(level + 1, 4), rows, pictures);
+    std::vector<QString> folders; // after the folder's files, as the import walks
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* n = entry->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+        const QString name = QFile::decodeName(n);
+        if (entry->d_type == DT_DIR) {
+            folders.push_back(name);
             continue;
         }
+        if (entry->d_type != DT_REG) continue;
         ++files;
         if (folder < 0) continue;
-        const QString name = entry.fileName();
+        ShareRows::Folder& into = rows->folders[size_t(folder)];
         if (name.endsWith(QLatin1String(".jpg"))) {
-            rows->covers.push_back(
-                {rows->folders[size_t(folder)].id, QStringLiteral("%1.jpg").arg(pictures->size())});
-            *pictures << entry.filePath();
+            rows->covers.push_back({into.id, QStringLiteral("%1.jpg").arg(pictures->size())});
+            *pictures << local + QLatin1Char('/') + name;
         } else if (name.endsWith(QLatin1String(".avi"))) {
-            rows->folders[size_t(folder)].videos = true;
-            rows->videos.push_back({int(rows->videos.size()) + 1, rows->folders[size_t(folder)].id,
-                                    entry.completeBaseName(), path});
+            into.videos = true;
+            rows->videos.push_back(
+                {int(rows->videos.size()) + 1, into.id, name.chopped(4), shared + QLatin1Char('\\') + name});
         }
+    }
+    ::closedir(dir);
+    for (const QString& name : folders) {
+        int into = folder;
+        if (level < 4) {
+            rows->folders.push_back({int(rows->folders.size()) + 1,
+                                     folder < 0 ? 0 : rows->folders[size_t(folder)].id, level + 1, name});
+            into = int(rows->folders.size()) - 1;
+        }
+        files += WalkRows(local + QLatin1Char('/') + name, shared + QLatin1Char('\\') + name, into,
+                          std::min(level + 1, 4), rows, pictures);
     }
     return files;
 }
