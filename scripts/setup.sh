@@ -29,7 +29,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite
   libgtest-dev libgmock-dev libbenchmark-dev
-  libturbojpeg0-dev libfontconfig-dev
+  libturbojpeg0-dev libfontconfig-dev libssl-dev
   qt6-multimedia-dev gstreamer1.0-plugins-good gstreamer1.0-libav
   libqt6opengl6-dev libmpv-dev ffmpeg
   qt6-charts-dev qt6-webengine-dev

@@ -3,14 +3,14 @@
 // file) and a name (the section's name key), which is how the panel and the
 // client know an entry. Every change of rows goes to the table and the ini
 // file together, both or neither: the rows' statements run in a transaction,
-// the ini file's new text is written whole and flushed beside the file, the
-// transaction records it (data::RecordPreparedFiles) and commits, and only
-// then is the new text put in place. A commit the database refuses (a full
-// disk) leaves the file as it was; a process killed after the commit leaves
-// the record, from which the next start puts the file in place
-// (VideoClient::FinishCutOffSaves). Load still removes halves an older
-// program left (a row without its section, a section without its row). The
-// window's views follow through the client's signals.
+// the ini file's new text is written whole and flushed beside the file, and
+// the one way from rows to files (data::CommitRowsWithFiles) records it in
+// the transaction and commits, and only then puts the new text in place. A
+// commit the database refuses (a full disk) leaves the file as it was; a
+// process killed after the commit leaves the record, from which the next
+// start puts the file in place (VideoClient::FinishCutOffSaves). Load still
+// removes halves an older program left (a row without its section, a section
+// without its row). The window's views follow through the client's signals.
 #pragma once
 
 #include "core/ui/ini_file.h"

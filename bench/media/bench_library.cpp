@@ -1,11 +1,16 @@
 // The media library's speed goals, each beside its floor in the same run,
 // sample by sample alternated:
 // - importing a generated tree of 10,000 files five folder levels deep with
-//   128 new covers, against a durable floor: walking the same tree and
-//   writing the same covers in the simplest batched way that outlives a power
-//   cut (each written, then each synced, then their folder once): within
-//   1.5x and under 10 s, with flat memory (the resident size after the last
-//   import is no more than 8 MB above the one after the first);
+//   128 new covers, against a durable floor: walking the same tree, writing
+//   the same covers in the simplest batched way that outlives a power cut
+//   (each written, then each synced, then their folder once) and storing the
+//   same rows as the import in one transaction on the same connection (the
+//   same schema, indexes and settings): within 1.5x and under 10 s, with
+//   flat memory (the resident size after the last import is no more than
+//   8 MB above the one after the first);
+// - importing 300 new covers of about 600 KB (real covers' size, where the
+//   pictures' bytes are most of the work), against walking the share and
+//   writing the covers durably as above: within 1.5x;
 // - the peak memory of an import of 1,000 new covers of about 600 KB, against
 //   one of 10 such covers: no more than 20 MB above it;
 // - an import of 2,000 new covers with at most 1,024 files open (the open
@@ -40,9 +45,11 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <malloc.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -130,16 +137,18 @@ int Walk(const QString& root, QStringList* pictures = nullptr) {
 }
 
 // The floor of a durable copy of pictures into folder: each read and
-// written, then each synced (one after another as they are written, or
-// batched: all written first), then the folder once; false when one fails.
+// written under its number in the list ("0.jpg", "1.jpg" ...), then each
+// synced (one after another as they are written, or batched: all written
+// first), then the folder once; false when one fails.
 bool WriteAndSync(const QStringList& pictures, const QString& folder, bool batched = true) {
     if (!QDir().mkpath(folder)) return false;
     QStringList written;
+    int number = 0;
     for (const QString& picture : pictures) {
         QFile in(picture);
         if (!in.open(QIODevice::ReadOnly)) return false;
         const QByteArray bytes = in.readAll();
-        const QString target = folder + QStringLiteral("/%1.jpg").arg(written.size());
+        const QString target = folder + QStringLiteral("/%1.jpg").arg(number++);
         const int fd =
             ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0) return false;
@@ -160,6 +169,154 @@ bool WriteAndSync(const QStringList& pictures, const QString& folder, bool batch
     return synced;
 }
 
+// The rows an import stores for a share whose top holds only folders,
+// found by a walk of its own: the folders on levels 1-4 (a deeper folder's
+// files go to its level-4 ancestor), each linked to its parent and, once it
+// has videos, marked; the videos; each folder's cover given to its videos,
+// named as the floor's copy of it (WriteAndSync).
+struct ShareRows {
+    struct Folder {
+        int id = 0, parent = 0, level = 0;
+        QString name;
+        bool videos = false;
+    };
+    struct Video {
+        int id = 0, folder = 0;
+        QString title, path;
+    };
+    struct Cover {
+        int folder = 0;
+        QString name;
+    };
+    std::vector<Folder> folders;
+    std::vector<Video> videos;
+    std::vector<Cover> covers;
+};
+
+// Walks the folder at local (shared: its share path), filing its files into
+// the folder of index folder in rows (-1: none, the share's top); pictures
+// gets each JPEG found, in the order their covers are named. Each entry is
+// told by the type its folder lists, as the import's walk does. The number
+// of files.
+int WalkRows(const QString& local, const QString& shared, int folder, int level, ShareRows* rows,
+             QStringList* pictures) {
+    DIR* dir = ::opendir(QFile::encodeName(local).constData());
+    if (!dir) return 0;
+    int files = 0;
+    std::vector<QString> folders; // after the folder's files, as the import walks
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* n = entry->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+        const QString name = QFile::decodeName(n);
+        if (entry->d_type == DT_DIR) {
+            folders.push_back(name);
+            continue;
+        }
+        if (entry->d_type != DT_REG) continue;
+        ++files;
+        if (folder < 0) continue;
+        ShareRows::Folder& into = rows->folders[size_t(folder)];
+        if (name.endsWith(QLatin1String(".jpg"))) {
+            rows->covers.push_back({into.id, QStringLiteral("%1.jpg").arg(pictures->size())});
+            *pictures << local + QLatin1Char('/') + name;
+        } else if (name.endsWith(QLatin1String(".avi"))) {
+            into.videos = true;
+            rows->videos.push_back(
+                {int(rows->videos.size()) + 1, into.id, name.chopped(4), shared + QLatin1Char('\\') + name});
+        }
+    }
+    ::closedir(dir);
+    for (const QString& name : folders) {
+        int into = folder;
+        if (level < 4) {
+            rows->folders.push_back({int(rows->folders.size()) + 1,
+                                     folder < 0 ? 0 : rows->folders[size_t(folder)].id, level + 1, name});
+            into = int(rows->folders.size()) - 1;
+        }
+        files += WalkRows(local + QLatin1Char('/') + name, shared + QLatin1Char('\\') + name, into,
+                          std::min(level + 1, 4), rows, pictures);
+    }
+    return files;
+}
+
+// Stores rows as the import stores its own: on the library's connection,
+// in one transaction, with the import's page cache, each statement prepared
+// once and run on SQLite's own handle. False when a statement fails.
+bool StoreRows(const ShareRows& rows) {
+    sqlite3* db = data::NativeHandle(data::SharedDatabase.MediaConnection());
+    if (!db) return false;
+    const auto exec = [db](const char* sql) {
+        return ::sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+    struct Statements {
+        sqlite3_stmt *folder = nullptr, *link = nullptr, *marker = nullptr, *video = nullptr,
+                     *cover = nullptr;
+        ~Statements() {
+            for (sqlite3_stmt* s : {folder, link, marker, video, cover})
+                ::sqlite3_finalize(s);
+        }
+    } st;
+    const auto prepare = [db](const char* sql, sqlite3_stmt** out) {
+        return ::sqlite3_prepare_v2(db, sql, -1, out, nullptr) == SQLITE_OK;
+    };
+    const auto run = [](sqlite3_stmt* s) {
+        const bool done = ::sqlite3_step(s) == SQLITE_DONE;
+        ::sqlite3_reset(s);
+        return done;
+    };
+    const auto text = [](sqlite3_stmt* s, int index, const QString& value) {
+        ::sqlite3_bind_text16(s, index, value.utf16(), int(value.size() * sizeof(char16_t)),
+                              SQLITE_TRANSIENT);
+    };
+    // The import's page cache while it runs, the connection's own after.
+    sqlite3_stmt* size = nullptr;
+    int cacheSize = -2000;
+    if (::sqlite3_prepare_v2(db, "pragma cache_size", -1, &size, nullptr) == SQLITE_OK &&
+        ::sqlite3_step(size) == SQLITE_ROW)
+        cacheSize = ::sqlite3_column_int(size, 0);
+    ::sqlite3_finalize(size);
+    const QByteArray restore = "pragma cache_size=" + QByteArray::number(cacheSize);
+    if (!exec("pragma cache_size=-32768") || !exec("begin") ||
+        !prepare("insert into Video_Category_def(ID,Remark,LayerID) values(?,?,?)", &st.folder) ||
+        !prepare("insert or ignore into Video_Category_RS(ParentID,CategoryID) values(?,?)", &st.link) ||
+        !prepare("insert or ignore into Video_Category_RS(ParentID,CategoryID) values(?,0)", &st.marker) ||
+        !prepare("insert into Video_Info(VideoID,CategoryID,VideoName,StartLetter,VideoNetPath,TypeID) "
+                 "values(?,?,?,?,?,0)",
+                 &st.video) ||
+        !prepare("update Video_Info set PicNetPath=? where CategoryID=?", &st.cover))
+        return false;
+    bool ok = true;
+    for (const ShareRows::Folder& f : rows.folders) {
+        ::sqlite3_bind_int(st.folder, 1, f.id);
+        text(st.folder, 2, f.name);
+        ::sqlite3_bind_int(st.folder, 3, f.level);
+        ::sqlite3_bind_int(st.link, 1, f.parent);
+        ::sqlite3_bind_int(st.link, 2, f.id);
+        ok = ok && run(st.folder) && run(st.link);
+        if (f.videos) {
+            ::sqlite3_bind_int(st.marker, 1, f.id);
+            ok = ok && run(st.marker);
+        }
+    }
+    for (const ShareRows::Video& v : rows.videos) {
+        ::sqlite3_bind_int(st.video, 1, v.id);
+        ::sqlite3_bind_int(st.video, 2, v.folder);
+        text(st.video, 3, v.title);
+        text(st.video, 4, media::StartLetterOf(v.title));
+        text(st.video, 5, v.path);
+        ok = ok && run(st.video);
+    }
+    for (const ShareRows::Cover& c : rows.covers) {
+        text(st.cover, 1, c.name);
+        ::sqlite3_bind_int(st.cover, 2, c.folder);
+        ok = ok && run(st.cover);
+    }
+    ok = ok && exec("commit");
+    if (!ok) exec("rollback");
+    exec(restore.constData());
+    return ok;
+}
+
 void BM_ImportTenThousandFiles(benchmark::State& state) {
     const QString root = MakeTree();
     if (root.isEmpty()) return state.SkipWithError("cannot make the tree");
@@ -175,14 +332,18 @@ void BM_ImportTenThousandFiles(benchmark::State& state) {
         // written (no batching).
         auto floor = [&](bool batched) {
             const QString copies = g_dir->filePath(QStringLiteral("floor"));
-            QDir(copies).removeRecursively(); // as the import's pictures go before it
+            EmptyLibrary(); // as before the import
+            QDir(copies).removeRecursively();
             QElapsedTimer t;
             t.start();
             QStringList pictures;
-            const int walked = Walk(root, &pictures);
+            ShareRows rows;
+            const int walked = WalkRows(root, QStringLiteral("\\\\nas\\films"), -1, 0, &rows, &pictures);
             const bool copied = WriteAndSync(pictures, copies, batched);
+            const bool stored = StoreRows(rows);
             (batched ? floors : oneByOne).push_back(t.nsecsElapsed() / 1e6);
-            return walked >= kFiles && copied;
+            return walked >= kFiles && copied && stored && rows.videos.size() == size_t(kFiles) &&
+                   rows.folders.size() == size_t(4 + 16 + 64 + 256);
         };
         auto import = [&] {
             EmptyLibrary();
@@ -224,7 +385,8 @@ void BM_ImportTenThousandFiles(benchmark::State& state) {
     const double growthMB = double(resident.back() - resident.front()) / 1024.0;
     state.counters["rss_growth_MB"] = growthMB;
     benchstats::PrintBeside("import of 10,000 files, 5 levels, " + std::to_string(covers) + " new covers",
-                            imp, "walking the tree and writing the covers durably", low, "ms");
+                            imp, "walking the tree, writing the covers durably and storing the same rows",
+                            low, "ms");
     const double ratio = low.median > 0 ? imp.median / low.median : 0;
     benchstats::PrintGoal("import", "within 1.5x of its durable floor and under 10 s",
                           ratio <= 1.5 && imp.median < 10000);
@@ -329,6 +491,54 @@ void BM_ImportPeakMemory(benchmark::State& state) {
                           m.median - f.median <= 20.0);
 }
 BENCHMARK(BM_ImportPeakMemory)->UseManualTime()->Iterations(3);
+
+// Covers of a real size: 300 new ones of about 600 KB, where reading,
+// hashing and writing the pictures' bytes is most of an import's work.
+void BM_ImportRealSizeCovers(benchmark::State& state) {
+    constexpr int kCovers = 300;
+    const QByteArray cover = NoisyCover(600);
+    const QString share = MakeCoverShare(QStringLiteral("covers-300"), kCovers, cover);
+    if (share.isEmpty()) return state.SkipWithError("cannot make the share");
+    ::sync(); // the share on the disk: its writing is not measured with the syncs below
+    std::vector<double> imports, floors;
+    int round = 0;
+    for (auto _ : state) {
+        auto import = [&] {
+            EmptyLibrary();
+            media::VideoImporter importer(data::SharedDatabase.MediaConnection(), g_dir->filePath("pic"));
+            QElapsedTimer t;
+            t.start();
+            const media::ImportReport report = importer.Run(share, QStringLiteral("\\\\nas\\covers"), {});
+            imports.push_back(t.nsecsElapsed() / 1e6);
+            state.SetIterationTime(imports.back() / 1e3);
+            return report.Saved() && report.Pictures == kCovers;
+        };
+        auto floor = [&] {
+            const QString copies = g_dir->filePath(QStringLiteral("floor"));
+            EmptyLibrary();
+            QDir(copies).removeRecursively();
+            QElapsedTimer t;
+            t.start();
+            QStringList pictures;
+            Walk(share, &pictures);
+            const bool copied = WriteAndSync(pictures, copies);
+            floors.push_back(t.nsecsElapsed() / 1e6);
+            return copied && pictures.size() == kCovers;
+        };
+        // Each in turn first.
+        const bool ran = round++ % 2 ? floor() && import() : import() && floor();
+        if (!ran) return state.SkipWithError("the import or its floor missed covers");
+    }
+    const benchstats::Summary imp = benchstats::Summarise(imports), low = benchstats::Summarise(floors);
+    benchstats::Report(state, "import_ms", imp);
+    benchstats::Report(state, "floor_ms", low);
+    const std::string what = "import of " + std::to_string(kCovers) + " new covers of " +
+                             std::to_string(cover.size() / 1024) + " KB";
+    benchstats::PrintBeside(what, imp, "walking the share and writing the covers durably", low, "ms");
+    benchstats::PrintGoal("import of real-size covers", "within 1.5x of its durable floor",
+                          low.median > 0 && imp.median / low.median <= 1.5);
+}
+BENCHMARK(BM_ImportRealSizeCovers)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Last: lowers the open file limit for the rest of the process.
 void BM_ImportUnderOpenFileLimit(benchmark::State& state) {

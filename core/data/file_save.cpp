@@ -3,7 +3,6 @@
 #include "data_root.h"
 #include "failure_note.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
@@ -16,6 +15,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -268,6 +268,7 @@ bool FileWriter::Open() {
     RemoveLeftovers(folderFd_, to.folder, prefix_, false);
     if (!CreateTemporary()) return false;
     if (exists) TakeOwnerAndMode(fd_, old);
+    hash_.Reset();
     return true;
 }
 
@@ -319,6 +320,7 @@ bool FileWriter::Write(QByteArrayView bytes) {
     }
     if (!bytes.isEmpty()) flushed_ = false;
     if (!WriteAll(fd_, bytes)) return Fail(WriteErrorText());
+    hash_.Add(bytes); // the digest as the content is written: never read back
     return true;
 }
 
@@ -390,7 +392,7 @@ QString FileWriter::TemporaryPath() const {
 }
 
 QByteArray FileWriter::Digest() const {
-    return fd_ < 0 ? QByteArray() : DigestOfOpenFile(fd_);
+    return fd_ < 0 ? QByteArray() : hash_.Hex();
 }
 
 void FileWriter::Cancel() {
@@ -418,10 +420,11 @@ FileSet::~FileSet() {
     Cancel();
 }
 
-void FileSet::Add(const QString& path, const QByteArray& bytes) {
+void FileSet::Add(const QString& path, const QByteArray& bytes, const QByteArray& digest) {
     Entry entry;
     entry.path = path;
     entry.bytes = bytes;
+    entry.digest = digest;
     files_.push_back(std::move(entry));
     prepared_ = false;
 }
@@ -443,9 +446,10 @@ void FileSet::Remove(const QString& path) {
     prepared_ = false;
 }
 
-bool FileSet::Write(const QString& path, const QByteArray& bytes) {
+bool FileSet::Write(const QString& path, const QByteArray& bytes, const QByteArray& digest) {
     Entry entry;
     entry.path = path;
+    entry.digest = digest;
     files_.push_back(std::move(entry));
     prepared_ = false;
     if (!WriteEntry(files_.back(), bytes)) return false;
@@ -523,7 +527,10 @@ bool FileSet::WriteEntry(Entry& entry, QByteArrayView bytes) {
     folders_[size_t(folder)].changed = true;
     entry.written = true; // its file goes with the set from here on
     if (exists) TakeOwnerAndMode(fd, old);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    // Each content is hashed once, as it is written (or not at all where its
+    // digest came with it).
+    std::optional<Sha256> hash;
+    if (entry.digest.isEmpty()) hash.emplace();
     bool ok = true;
     if (entry.kind == Entry::Kind::Copy) {
         QByteArray buffer(kCopyChunk, Qt::Uninitialized);
@@ -538,11 +545,11 @@ bool FileSet::WriteEntry(Entry& entry, QByteArrayView bytes) {
             }
             if (read == 0) break;
             const QByteArrayView chunk(buffer.constData(), read);
-            hash.addData(chunk);
+            if (hash) hash->Add(chunk);
             if (!(ok = WriteAll(fd, chunk))) break;
         }
     } else {
-        hash.addData(bytes);
+        if (hash) hash->Add(bytes);
         ok = WriteAll(fd, bytes);
     }
     if (!ok) {
@@ -556,7 +563,8 @@ bool FileSet::WriteEntry(Entry& entry, QByteArrayView bytes) {
     struct stat made {};
     if (::fstat(fd, &made) == 0) entry.inode = made.st_ino;
     ::close(fd);
-    entry.digest = hash.result().toHex();
+    if (hash) entry.digest = hash->Hex();
+    if (entry.digest.isEmpty()) return fail(QStringLiteral("its digest cannot be computed"));
     entry.bytes.clear();
     return true;
 }
@@ -736,17 +744,17 @@ void SyncFolderAt(int folderFd) {
 }
 
 QByteArray DigestOfOpenFile(int fd) {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256 hash;
     QByteArray buffer(kCopyChunk, Qt::Uninitialized);
     for (off_t at = 0;;) {
         const ssize_t read = ::pread(fd, buffer.data(), size_t(buffer.size()), at);
         if (read < 0 && errno == EINTR) continue;
         if (read < 0) return {};
         if (read == 0) break;
-        hash.addData(QByteArrayView(buffer.constData(), read));
+        hash.Add(QByteArrayView(buffer.constData(), read));
         at += read;
     }
-    return hash.result().toHex();
+    return hash.Hex();
 }
 
 QByteArray TemporaryPrefixOf(const QByteArray& name) {

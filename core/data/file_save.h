@@ -21,6 +21,8 @@
 // way.
 #pragma once
 
+#include "sha256.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDir>
@@ -90,8 +92,8 @@ class FileWriter {
     // The temporary file beside it once Flush has named it; empty before
     // and once it is committed or dropped.
     QString TemporaryPath() const;
-    // The SHA-256 (hex) of the new content, read back from the temporary
-    // file; empty when it cannot be read.
+    // The SHA-256 (hex) of the new content, computed as it was written;
+    // empty when the writer is not open.
     QByteArray Digest() const;
     // Why the last step failed: "cannot write <path>: <reason>" (or "cannot
     // read <source>: <reason>"), the path relative to the data root where it
@@ -114,6 +116,7 @@ class FileWriter {
     int folderFd_ = -1;
     int fd_ = -1;
     bool flushed_ = false; // by Flush, since the last Write
+    Sha256 hash_;          // of what was written since Open
     QString error_;
 };
 
@@ -140,8 +143,11 @@ class FileSet {
     FileSet(const FileSet&) = delete;
     FileSet& operator=(const FileSet&) = delete;
 
-    // The file at path gets bytes.
-    void Add(const QString& path, const QByteArray& bytes);
+    // The file at path gets bytes. digest, where the caller has it already
+    // (Sha256::HexOf(bytes)), is recorded as the new content's; else it is
+    // computed as the bytes are written. Either way the bytes are hashed
+    // once.
+    void Add(const QString& path, const QByteArray& bytes, const QByteArray& digest = {});
     // The file at path gets a copy of the file at source, read in chunks.
     void AddCopy(const QString& source, const QString& path);
     // The file at path goes (nothing when it is not there).
@@ -149,7 +155,8 @@ class FileSet {
     // The file at path gets bytes, written beside it now (Add writes at
     // Prepare); neither the bytes nor the file are kept. False, with every
     // file of the set dropped as by a failed Prepare, when it cannot be.
-    bool Write(const QString& path, const QByteArray& bytes);
+    // digest as for Add.
+    bool Write(const QString& path, const QByteArray& bytes, const QByteArray& digest = {});
     // A writer prepared elsewhere (Open, writes and Flush done) whose file
     // changes with the others; Commit puts it in place after them through
     // putInPlace (its owner's commit: an ini file's batch).
@@ -176,7 +183,7 @@ class FileSet {
     QString FailureOf(const QString& target) const;
 
     // What Prepare made: for each file, the file replaced and the temporary
-    // file beside it with its digest, or for a file to go an empty
+    // file beside it with its digest (SHA-256, hex), or for a file to go an empty
     // temporary path and the digest of the file that goes. The joined
     // writers' too.
     struct Prepared {
@@ -201,7 +208,8 @@ class FileSet {
         QString target;       // the file replaced, links followed
         QByteArray name;      // its name in the folder
         QByteArray temporary; // the new content's name beside it
-        QByteArray digest;    // SHA-256 (hex) of the new content, or of the file that goes
+        QByteArray digest;    // SHA-256 (hex) of the new content (given, or once written), or of the file
+                              // that goes
         quint64 inode = 0;    // of the new content's file
         bool written = false, synced = false;
     };

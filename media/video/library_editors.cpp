@@ -254,7 +254,7 @@ bool TfrmSettings_Video_new::SaveVideo(const EditedVideo& edits) {
     media::PictureStore pictures(folder);
     struct NewPicture {
         QString chosen, file;
-        QByteArray bytes;
+        QByteArray bytes, digest;
     };
     std::vector<NewPicture> fresh;
     QString coverHint = edits.coverHint, infoHint = edits.infoHint;
@@ -275,7 +275,8 @@ bool TfrmSettings_Video_new::SaveVideo(const EditedVideo& edits) {
                 QStringLiteral("The picture %1 could not be copied: %2").arg(data::ShownPath(chosen), error));
             return false;
         }
-        if (place->fresh) fresh.push_back({chosen, folder + QLatin1Char('/') + place->name, place->bytes});
+        if (place->fresh)
+            fresh.push_back({chosen, folder + QLatin1Char('/') + place->name, place->bytes, place->digest});
         column = place->name;
         hint = place->name;
         return true;
@@ -286,7 +287,7 @@ bool TfrmSettings_Video_new::SaveVideo(const EditedVideo& edits) {
     const auto saveWithPictures = [&] {
         data::FileSet files;
         for (const NewPicture& p : fresh) {
-            files.Add(p.file, p.bytes);
+            files.Add(p.file, p.bytes, p.digest);
             if (!files.Prepare()) {
                 AddMemo(QStringLiteral("The picture %1 could not be copied: %2")
                             .arg(data::ShownPath(p.chosen), files.ErrorString()));

@@ -695,12 +695,20 @@ struct VideoImporter::Impl {
         }
     }
 
-    // Writes a picture new to the folder beside its name; false when it
+    // Writes a picture new to the folder beside its name, its record taking
+    // the digest the store made of it (it is not hashed again); false when it
     // cannot be (the import fails: its pictures are all written or none).
     bool PreparePicture(const PictureStore::Place& place) {
-        if (files.Write(pictureFolder + QLatin1Char('/') + place.name, place.bytes)) return true;
+        if (files.Write(pictureFolder + QLatin1Char('/') + place.name, place.bytes, place.digest))
+            return true;
         report.Failure = QStringLiteral("the pictures cannot be copied: ") + files.ErrorString();
         return false;
+    }
+
+    // A picture left out: said with why, and counted.
+    void SkipPicture(const Picture& p, const QString& why) {
+        report.Problems << Printable(p.shared) + QStringLiteral(": ") + why + QStringLiteral("; skipped");
+        ++report.Skipped;
     }
 
     void AssignPictures() {
@@ -711,20 +719,19 @@ struct VideoImporter::Impl {
             if (ext != QLatin1String("jpg") && ext != QLatin1String("jpeg")) continue;
             const PictureShape shape = ShapeOf(p.path);
             if (shape == PictureShape::Unreadable) {
-                // A file that cannot be read is skipped with its reason.
-                if (QFile file(p.path); !file.open(QIODevice::ReadOnly)) {
-                    report.Problems << Printable(p.shared) + QStringLiteral(": cannot be read (") +
-                                           file.errorString() + QStringLiteral("); skipped");
-                    ++report.Skipped;
-                } else {
-                    report.Problems << Printable(p.shared) + QStringLiteral(": not a readable JPEG picture");
-                }
+                // A file that cannot be read, or whose bytes are no JPEG
+                // picture, is skipped with its reason.
+                if (QFile file(p.path); !file.open(QIODevice::ReadOnly))
+                    SkipPicture(p,
+                                QStringLiteral("cannot be read (") + file.errorString() + QLatin1Char(')'));
+                else
+                    SkipPicture(p, QStringLiteral("not a readable JPEG picture"));
                 continue;
             }
             QString error;
             const std::optional<PictureStore::Place> place = store.Find(p.path, &error);
             if (!place) {
-                report.Problems << Printable(p.shared) + QStringLiteral(": ") + error;
+                SkipPicture(p, error);
                 continue;
             }
             if (place->fresh && !PreparePicture(*place)) return;

@@ -88,8 +88,9 @@ struct ImportReport {
     int Videos = 0;   // videos added
     int Pictures = 0; // pictures given to videos
     int Files = 0;    // entries read
-    int Skipped =
-        0; // files and folders skipped for a name a share path cannot carry, pictures that cannot be read
+    // Files and folders skipped for a name a share path cannot carry, pictures
+    // that cannot be read or are no JPEG picture.
+    int Skipped = 0;
     bool Cancelled = false;
     // Why nothing was imported (the share could not be read, a statement on
     // the library failed, where the import stops, or its changes could not

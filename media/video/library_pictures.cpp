@@ -4,14 +4,14 @@
 
 #include "core/data/data_root.h"
 #include "core/data/file_save.h"
+#include "core/data/sha256.h"
 #include "core/ui/pictures.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 #include <sys/stat.h>
+#include <utility>
 
 namespace media {
 
@@ -82,9 +82,8 @@ bool PictureStore::Holds(const QString& name, const QByteArray& bytes, const QBy
     if (it->digest.isEmpty()) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) return false;
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        if (!hash.addData(&file)) return false;
-        it->digest = hash.result();
+        it->digest = data::DigestOfOpenFile(file.handle());
+        if (it->digest.isEmpty()) return false;
     }
     if (it->digest != digest) return false;
     QFile file(path); // the same digest: the bytes themselves decide
@@ -124,7 +123,9 @@ std::optional<PictureStore::Looked> PictureStore::Look(const QString& source, QS
     if (!in.open(QIODevice::ReadOnly)) return cannotRead();
     found.bytes = in.readAll();
     if (in.error() != QFileDevice::NoError) return cannotRead();
-    found.digest = QCryptographicHash::hash(found.bytes, QCryptographicHash::Sha256);
+    // The picture's one digest: it finds a stored copy, and a fresh one's
+    // record takes it.
+    found.digest = data::Sha256::HexOf(found.bytes);
 
     // A picture stored before under one of its names (the same size, then
     // the same content) is not copied again.
@@ -152,7 +153,7 @@ std::optional<PictureStore::Place> PictureStore::Find(const QString& source, QSt
     for (;;) {
         std::optional<Looked> found = Look(source, error);
         if (!found) return std::nullopt;
-        if (found->stored) return Place{*found->stored, {}, false};
+        if (found->stored) return Place{*found->stored, {}, {}, false};
         if (found->firstFree >= kMaxNames) return fail(QStringLiteral("no free picture name"));
         const QString next = found->Candidate(found->firstFree);
         // SafePictureName made it a plain name of the folder.
@@ -174,34 +175,8 @@ std::optional<PictureStore::Place> PictureStore::Find(const QString& source, QSt
         }
         Add(next, found->bytes.size(), found->digest);
         reserved_.insert(next, found->digest);
-        return Place{next, std::move(found->bytes), true};
+        return Place{next, std::move(found->bytes), found->digest, true};
     }
-}
-
-std::optional<QString> PictureStore::Store(const QString& source, QString* error) {
-    std::optional<Place> place = Find(source, error);
-    if (!place) return std::nullopt;
-    if (!place->fresh) return place->name;
-    QString why;
-    if (!data::SaveFile(folder_ + QLatin1Char('/') + place->name, place->bytes, &why)) {
-        // The name Find reserved stays free.
-        reserved_.remove(place->name);
-        stored_.remove(place->name);
-        const QString folded = place->name.toLower();
-        if (std::none_of(stored_.keyBegin(), stored_.keyEnd(),
-                         [&folded](const QString& name) { return name.toLower() == folded; }))
-            folded_.remove(folded);
-        bySize_[place->bytes.size()].removeOne(place->name);
-        if (error) *error = why;
-        return std::nullopt;
-    }
-    reserved_.remove(place->name); // written: its file holds it now
-    created_.append(place->name);
-    return place->name;
-}
-
-std::optional<QString> StorePicture(const QString& source, const QString& folder, QString* error) {
-    return PictureStore(folder).Store(source, error);
 }
 
 PictureShape ShapeOf(const QString& file) {

@@ -17,49 +17,43 @@ QString PictureFolder();
 // empty name or one that would leave it.
 std::optional<QString> PictureFile(const QString& folder, const QString& name);
 
-// Copies a picture into folder under a name of its own, made from the
+// Where pictures copied into one folder go (a save's cover and information
+// picture, an import's covers): each under a name of its own, made from the
 // source's file name (characters a name cannot carry become "_"): the name
-// itself, else name-1, name-2 ... A file of that name with the same content
-// is taken as it is. The copy is written through the file writer
-// (data::SaveFile), so a failed copy leaves no half picture. Returns the stored
-// file name; nothing when the copy failed, with error set to the file it
-// could not read or write (from the data root) and why ("cannot write
-// Video/pic/poster.jpg: No space left on device").
-std::optional<QString> StorePicture(const QString& source, const QString& folder, QString* error = nullptr);
-
-// StorePicture for many pictures into one folder (an import): the folder's
-// names and sizes are read once and kept, so a picture costs one read and one
-// copy however many pictures of its name the folder holds (a share where
-// every folder has its cover.jpg); a stored file's content is read only when
-// its size equals the picture's, and only once.
+// itself, else name-1, name-2 ... A file of one of its names with the same
+// content is taken as it is, and is not copied again. The folder's names
+// and sizes are read once and kept, so a picture costs one read however
+// many pictures of its name the folder holds (a share where every folder
+// has its cover.jpg); a stored file's content is read only when its size
+// equals the picture's, and only once. The store writes nothing: its
+// caller writes each fresh picture with the rows that name it
+// (data::FileSet, data::CommitWithFiles).
 class PictureStore {
   public:
     explicit PictureStore(QString folder);
-    std::optional<QString> Store(const QString& source, QString* error = nullptr);
 
-    // Where a picture goes, found without writing anything: its name in the
-    // folder and, for a picture not stored there yet (fresh), the bytes to
-    // write under that name.
+    // Where a picture goes: its name in the folder and, for a picture not
+    // stored there yet (fresh), the bytes to write under that name and
+    // their digest (data::Sha256, hex), which its file's record takes as it
+    // is: the picture is hashed once.
     struct Place {
         QString name;
-        QByteArray bytes;
+        QByteArray bytes, digest;
         bool fresh = false;
     };
-    // The name the picture at source takes, as Store gives it, without the
-    // copy: a fresh picture's name is reserved in this store (a second
-    // picture of that name takes the next one, the same picture again the
-    // same), and its caller writes it (a save or an import writes it with
-    // its rows, data::FileSet).
+    // The name the picture at source takes. A fresh picture's name is
+    // reserved in this store (a second picture of that name takes the next
+    // one, the same picture again the same), and its caller writes it.
+    // Nothing when the picture cannot be read or given a name, with error
+    // set to why: the file it could not read (from the data root) and why
+    // ("cannot read in/poster.jpg: Permission denied").
     std::optional<Place> Find(const QString& source, QString* error = nullptr);
-    // The names of the files this store wrote into the folder (not those of
-    // pictures it found stored already).
-    const QStringList& Created() const { return created_; }
 
   private:
     static constexpr int kMaxNames = 10000;
     struct Stored {
         qint64 size = 0;
-        QByteArray digest; // SHA-256 of the content, read when first needed
+        QByteArray digest; // SHA-256 (hex) of the content, read when first needed
     };
     // A picture read, and its name: a stored one that holds it, or the first
     // of its names (name, name-1 ...) not taken.
@@ -87,7 +81,6 @@ class PictureStore {
     QHash<qint64, QStringList> bySize_;   // the stored names of each size
     QHash<QString, int> firstFree_;       // picture name -> no lower number is free
     QHash<QString, QByteArray> reserved_; // names Find gave fresh pictures, with their digests
-    QStringList created_;
 };
 
 // How a JPEG picture is shaped: wider than high (an information picture) or

@@ -10,23 +10,57 @@
 // client as it is, a path is said to travel exactly when the send-out gives
 // it back unchanged, a file dialog opens in a folder that is there, a
 // picture name never leaves its folder, a stored picture holds its bytes.
+// A picture is stored as a save stores it: found a place by the picture
+// store, written with its (here no) rows through the one way from rows to
+// files.
 #include "media/video/library_import.h"
 #include "media/video/library_pictures.h"
 #include "media/video/library_store.h"
 
 #include "core/bus/sendout_codec.h"
+#include "core/data/data_root.h"
+#include "core/data/file_save.h"
+#include "core/data/files_with_rows.h"
 #include "core/ui/pictures.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// The data root and the database whose (empty) saves the pictures go with;
+// its commits skip the syncs, which only a power cut would miss.
+QSqlDatabase& Rows(const QTemporaryDir& dir) {
+    static QSqlDatabase* db = [&dir] {
+        static int argc = 1;
+        static char name[] = "fuzz_media_library";
+        static char* argv[] = {name, nullptr};
+        new QCoreApplication(argc, argv);
+        data::SetDataRoot(dir.path());
+        auto* opened =
+            new QSqlDatabase(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rows")));
+        opened->setDatabaseName(dir.filePath(QStringLiteral("Video.db")));
+        if (!opened->open()) std::abort();
+        QSqlQuery(*opened).exec(QStringLiteral("pragma synchronous=off"));
+        return opened;
+    }();
+    return *db;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     static QTemporaryDir dir;
+    QSqlDatabase& rows = Rows(dir);
     const QByteArray data(reinterpret_cast<const char*>(bytes), int(size));
     for (const QString& text : {QString::fromUtf8(data), QString::fromLatin1(data)}) {
         const media::ShareCheck check = media::CheckSharePath(text);
@@ -89,11 +123,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (named.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         named.write(data);
         named.close();
-        if (const std::optional<QString> stored = store.Store(source)) {
-            QFile kept(dir.filePath(QStringLiteral("pic/")) + *stored);
-            if (stored->contains(QLatin1Char('/')) || !kept.open(QIODevice::ReadOnly) ||
-                kept.readAll() != data)
-                __builtin_trap();
+        if (const std::optional<media::PictureStore::Place> place = store.Find(source)) {
+            const QString stored = dir.filePath(QStringLiteral("pic/")) + place->name;
+            if (place->name.contains(QLatin1Char('/'))) __builtin_trap();
+            data::FileSet files;
+            if (place->fresh) files.Add(stored, place->bytes, place->digest);
+            if (data::CommitWithFiles(
+                    rows, [] { return true; }, files)) {
+                QFile kept(stored);
+                if (!kept.open(QIODevice::ReadOnly) || kept.readAll() != data) __builtin_trap();
+            }
         }
         named.remove();
     }

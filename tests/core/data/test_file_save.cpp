@@ -6,10 +6,12 @@
 #include "core/data/data_root.h"
 #include "core/data/failure_note.h"
 #include "core/data/file_save.h"
+#include "core/data/sha256.h"
 
 #include "tests/support/full_disk.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -440,6 +442,100 @@ TEST_F(FileSave, MakingAWorkFolderRemovesOnlyTheFoldersKilledRunsLeft) {
     expected.sort();
     EXPECT_EQ(Entries(), expected);
     EXPECT_EQ(ReadAll(live.FilePath("music.db")), "live");
+}
+
+// The digest every writer records of what it wrote (a file saved with rows,
+// its record's, which a start after a cut checks the file against) is the
+// SHA-256 of the content in hex, as Qt's own hash makes it: for every way a
+// content is written, for an empty one, one of many pieces and one longer
+// than a read chunk; the hash of a stream answers in the middle and goes on.
+// A digest a set is given with the bytes (a picture hashed where it was
+// read) is recorded as it is: the bytes are not hashed twice.
+TEST_F(FileSave, EveryWriterRecordsTheSha256OfWhatItWrote) {
+    const auto qtSha256 = [](const QByteArray& bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    };
+    EXPECT_EQ(data::Sha256::HexOf(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(data::Sha256::HexOf("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    ASSERT_TRUE(QDir().mkpath(Path("source")));
+    using Write = std::function<QByteArray(const QString& path, const QByteArray& bytes)>;
+    // Each way writes the bytes and answers the digest it records.
+    const auto fromSet = [](data::FileSet& files) {
+        const std::vector<data::FileSet::Prepared> prepared = files.PreparedFiles();
+        return prepared.size() == 1 ? prepared.front().digest : QByteArray("<none prepared>");
+    };
+    const struct Way {
+        const char* name;
+        Write write;
+    } ways[] = {
+        {"a writer, in pieces",
+         [](const QString& path, const QByteArray& bytes) {
+             data::FileWriter out(path);
+             bool ok = out.Open();
+             for (qsizetype at = 0; ok && at < bytes.size(); at += 777)
+                 ok =
+                     out.Write(QByteArrayView(bytes).sliced(at, std::min<qsizetype>(777, bytes.size() - at)));
+             return ok && out.Flush() ? out.Digest() : QByteArray("<not written>");
+         }},
+        {"a writer, from a stream",
+         [](const QString& path, const QByteArray& bytes) {
+             QBuffer source;
+             source.setData(bytes);
+             source.open(QIODevice::ReadOnly);
+             data::FileWriter out(path, Temporary::Named);
+             return out.Open() && out.WriteFrom(source) && out.Flush() ? out.Digest()
+                                                                       : QByteArray("<not written>");
+         }},
+        {"a set's bytes",
+         [fromSet](const QString& path, const QByteArray& bytes) {
+             data::FileSet files;
+             files.Add(path, bytes);
+             return files.Prepare() ? fromSet(files) : QByteArray("<not written>");
+         }},
+        {"a set's bytes written at once",
+         [fromSet](const QString& path, const QByteArray& bytes) {
+             data::FileSet files;
+             return files.Write(path, bytes) && files.Prepare() ? fromSet(files)
+                                                                : QByteArray("<not written>");
+         }},
+        {"a set's copy",
+         [this, fromSet](const QString& path, const QByteArray& bytes) {
+             WriteAll(Path("source/in.bin"), bytes);
+             data::FileSet files;
+             files.AddCopy(Path("source/in.bin"), path);
+             return files.Prepare() ? fromSet(files) : QByteArray("<not written>");
+         }},
+        {"a writer joined to a set",
+         [fromSet](const QString& path, const QByteArray& bytes) {
+             data::FileWriter out(path);
+             if (!out.Open() || !out.Write(bytes) || !out.Flush()) return QByteArray("<not written>");
+             data::FileSet files;
+             files.Join(out, {});
+             return files.Prepare() ? fromSet(files) : QByteArray("<not written>");
+         }},
+        {"the open file, read from its start",
+         [](const QString& path, const QByteArray& bytes) {
+             QFile file(path);
+             if (!file.open(QIODevice::ReadWrite | QIODevice::Truncate) ||
+                 file.write(bytes) != bytes.size() || !file.flush())
+                 return QByteArray("<not written>");
+             return data::DigestOfOpenFile(file.handle());
+         }},
+    };
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("x"), Pattern(200001)}) {
+        data::Sha256 stream;
+        stream.Add(QByteArrayView(bytes).first(bytes.size() / 2));
+        EXPECT_EQ(stream.Hex(), qtSha256(bytes.first(bytes.size() / 2)));
+        stream.Add(QByteArrayView(bytes).sliced(bytes.size() / 2));
+        EXPECT_EQ(stream.Hex(), qtSha256(bytes)) << bytes.size() << " bytes, hashed in two parts";
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(way.name) + ", " + std::to_string(bytes.size()) + " bytes");
+            EXPECT_EQ(way.write(Path("file.bin"), bytes), qtSha256(bytes));
+        }
+    }
+    data::FileSet given;
+    ASSERT_TRUE(given.Write(Path("picture.jpg"), "picture", "the digest it came with"));
+    EXPECT_EQ(fromSet(given), "the digest it came with");
 }
 
 // Runs that make work folders of one name side by side each take the

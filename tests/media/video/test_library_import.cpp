@@ -140,11 +140,17 @@ TEST_F(LibraryImport, FoldersBecomeLevelsFilesKeepTheirCaseDeepFilesGoToLevelFou
     EXPECT_EQ(MediaRows("Video_Category_def", {"Remark"}).filter("loop").size(), 0);
 }
 
-TEST_F(LibraryImport, LandscapeGivesTheInformationPictureUprightTheCoverAndABadOneIsOnlyReported) {
+// A picture whose bytes are no JPEG is skipped and counted like every file
+// left out; before, it was said with no "skipped" and not counted.
+TEST_F(LibraryImport, LandscapeGivesTheInformationPictureUprightTheCoverAndABadOneIsSkipped) {
     const ImportReport report = Import();
     EXPECT_EQ(SelectRows("Video_Info", "VideoName, PicNetPath, PicNameOfInfo", "VideoName").first(),
               "a|cover.jpg|wide.jpg");
-    EXPECT_EQ(report.Problems.filter("broken.jpg").size(), 1) << report.Problems.join("\n").toStdString();
+    EXPECT_EQ(report.Problems.filter("broken.jpg"),
+              QStringList("\\\\server\\media\\Drama\\broken.jpg: not a readable JPEG picture; skipped"))
+        << report.Problems.join("\n").toStdString();
+    EXPECT_EQ(report.Skipped, 1);
+    EXPECT_EQ(report.Counts().toStdString(), "7 videos, 11 folders, 2 pictures, 1 skipped");
     // Copied into the picture folder, the lonely one too; the .bmp is left alone.
     QStringList pics = QDir(Path("Video/pic")).entryList(QDir::Files);
     pics.sort();
@@ -411,8 +417,9 @@ class WithoutReadOverride {
 } // namespace
 
 // A cover that cannot be read (no right to) is skipped with its cause and
-// counted; before, it was said to be no readable JPEG picture and the
-// summary counted nothing as skipped.
+// counted (beside the fixture's picture that is no JPEG); before, it was
+// said to be no readable JPEG picture and the summary counted nothing as
+// skipped.
 TEST_F(LibraryImport, ACoverThatCannotBeReadIsSkippedWithItsCauseAndCounted) {
     ASSERT_TRUE(QFile::setPermissions(share + "/Drama/cover.jpg", QFileDevice::WriteOwner));
     const auto restore = qScopeGuard([this] {
@@ -428,8 +435,8 @@ TEST_F(LibraryImport, ACoverThatCannotBeReadIsSkippedWithItsCauseAndCounted) {
     EXPECT_THAT(report.Problems.join('\n').toStdString(),
                 testing::HasSubstr("\\\\server\\media\\Drama\\cover.jpg: cannot be read (Permission "
                                    "denied); skipped"));
-    EXPECT_EQ(report.Skipped, 1);
-    EXPECT_TRUE(report.Counts().endsWith(", 1 skipped")) << report.Counts().toStdString();
+    EXPECT_EQ(report.Skipped, 2);
+    EXPECT_TRUE(report.Counts().endsWith(", 2 skipped")) << report.Counts().toStdString();
     EXPECT_EQ(SelectRows("Video_Info", "VideoName, PicNetPath, PicNameOfInfo", "VideoName").first(),
               "a||wide.jpg");
 }
@@ -543,7 +550,7 @@ TEST_F(LibraryImport, TheLogLineShowsTheShareAsTypedAndHowTheImportEnded) {
         {"share",
          "\\\\server\\media",
          Run::Once,
-         {"import of \\\\server\\media: 7 videos, 11 folders, 2 pictures"}},
+         {"import of \\\\server\\media: 7 videos, 11 folders, 2 pictures, 1 skipped"}},
         {"single",
          "\\\\server\\one film",
          Run::Once,
@@ -684,10 +691,11 @@ TEST_F(LibraryImport, NamesAShareCannotCarryAreReportedAndSkipped) {
             << c.name.toStdString() << "\n"
             << report.Problems.join('\n').toStdString();
     }
-    // Each is counted in the summary.
-    EXPECT_EQ(report.Skipped, int(std::size(cases)));
-    EXPECT_EQ(report.Counts().toStdString(),
-              QString("7 videos, 11 folders, 2 pictures, %1 skipped").arg(std::size(cases)).toStdString());
+    // Each is counted in the summary, with the fixture's picture that is no JPEG.
+    EXPECT_EQ(report.Skipped, int(std::size(cases)) + 1);
+    EXPECT_EQ(
+        report.Counts().toStdString(),
+        QString("7 videos, 11 folders, 2 pictures, %1 skipped").arg(std::size(cases) + 1).toStdString());
     EXPECT_TRUE(
         report.Problems.contains(QString::fromUtf8("\\\\server\\media\\Drama\\Snow\u2603man.mp4: the name "
                                                    "holds '\u2603', which a video client receives as "
@@ -845,24 +853,53 @@ TEST_F(LibraryImport, AFileDialogOpensAtTheFolderOfTheCurrentValueElseAtTheShare
     EXPECT_EQ(FileDialogFolder({}, "", Path("Video/pic")), "") << "the dialog's own start";
 }
 
-class LibraryPictures : public support::Harness {};
+class LibraryPictures : public support::Harness {
+  protected:
+    void SetUp() override {
+        Harness::SetUp();
+        OpenDatabases(Schema::Upgraded);
+        folder = Path("Video/pic");
+    }
+    // The picture at source stored as a save stores it: its place found by
+    // store (a store of its own when none is given), a fresh picture written
+    // with the save's rows (none here) through the one way from rows to
+    // files. The stored name; nothing when it could not be, error saying why.
+    std::optional<QString> Store(const QString& source, PictureStore* store = nullptr,
+                                 QString* error = nullptr) {
+        PictureStore own(folder);
+        const std::optional<PictureStore::Place> place = (store ? store : &own)->Find(source, error);
+        if (!place) return std::nullopt;
+        if (place->fresh) {
+            EXPECT_EQ(place->digest,
+                      QCryptographicHash::hash(place->bytes, QCryptographicHash::Sha256).toHex());
+            data::FileSet files;
+            files.Add(folder + '/' + place->name, place->bytes, place->digest);
+            if (!data::CommitWithFiles(
+                    MediaDb(), [] { return true; }, files)) {
+                if (error) *error = files.ErrorString();
+                return std::nullopt;
+            }
+        }
+        return place->name;
+    }
+    QString folder;
+};
 
 TEST_F(LibraryPictures, StoredUnderAUniqueNameNeverOutsideTheFolder) {
     WritePicture("in/a.jpg", Qt::red);
     WritePicture("in2/a.jpg", Qt::blue);
-    const QString folder = Path("Video/pic");
-    EXPECT_EQ(StorePicture(Path("in/a.jpg"), folder), "a.jpg");
-    EXPECT_EQ(StorePicture(Path("in/a.jpg"), folder), "a.jpg");    // the same picture again
-    EXPECT_EQ(StorePicture(Path("in2/a.jpg"), folder), "a-1.jpg"); // another one of that name
+    EXPECT_EQ(Store(Path("in/a.jpg")), "a.jpg");
+    EXPECT_EQ(Store(Path("in/a.jpg")), "a.jpg");    // the same picture again
+    EXPECT_EQ(Store(Path("in2/a.jpg")), "a-1.jpg"); // another one of that name
     EXPECT_EQ(ReadFile("Video/pic/a-1.jpg"), ReadFile("in2/a.jpg"));
-    EXPECT_EQ(StorePicture(folder + "/a-1.jpg", folder), "a-1.jpg"); // already there: nothing copied
+    EXPECT_EQ(Store(folder + "/a-1.jpg"), "a-1.jpg"); // already there: nothing copied
     // A name holding "%2" keeps it; another picture of that name gets "-1" after it.
     WritePicture("in/b%2.jpg", Qt::green);
     WritePicture("in2/b%2.jpg", Qt::yellow);
-    EXPECT_EQ(StorePicture(Path("in/b%2.jpg"), folder), "b%2.jpg");
-    EXPECT_EQ(StorePicture(Path("in2/b%2.jpg"), folder), "b%2-1.jpg");
+    EXPECT_EQ(Store(Path("in/b%2.jpg")), "b%2.jpg");
+    EXPECT_EQ(Store(Path("in2/b%2.jpg")), "b%2-1.jpg");
     QString error;
-    EXPECT_EQ(StorePicture(Path("in/missing.jpg"), folder, &error), std::nullopt);
+    EXPECT_EQ(Store(Path("in/missing.jpg"), nullptr, &error), std::nullopt);
     EXPECT_TRUE(error.startsWith("cannot read in/missing.jpg: "))
         << error.toStdString();                                              // from the data root
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 4); // no temporary file left
@@ -876,28 +913,27 @@ TEST_F(LibraryPictures, ManyPicturesOfOneNameEachStoredOnceUnderItsOwnName) {
     // Every folder of a share may hold its cover.jpg: each different picture
     // gets the next free name, the same picture again gets its name back,
     // and a name taken behind the store's back is not overwritten.
-    const QString folder = Path("Video/pic");
     const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
     for (int i = 0; i < 5; ++i)
         WritePicture(QString("in%1/cover.jpg").arg(i), colours[i]);
     PictureStore store(folder);
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(store.Store(Path(QString("in%1/cover.jpg").arg(i))),
+        EXPECT_EQ(Store(Path(QString("in%1/cover.jpg").arg(i)), &store),
                   i == 0 ? QString("cover.jpg") : QString("cover-%1.jpg").arg(i));
-    EXPECT_EQ(store.Store(Path("in2/cover.jpg")), "cover-2.jpg");
+    EXPECT_EQ(Store(Path("in2/cover.jpg"), &store), "cover-2.jpg");
     EXPECT_EQ(ReadFile("Video/pic/cover-2.jpg"), ReadFile("in2/cover.jpg"));
     WriteFile("Video/pic/cover-5.jpg", "someone else's");
     WritePicture("in5/cover.jpg", Qt::magenta);
-    EXPECT_EQ(store.Store(Path("in5/cover.jpg")), "cover-6.jpg");
+    EXPECT_EQ(Store(Path("in5/cover.jpg"), &store), "cover-6.jpg");
     EXPECT_EQ(ReadFile("Video/pic/cover-5.jpg"), "someone else's");
     // A name the folder holds in another letter case is taken too.
     WriteFile("Video/pic/COVER-7.jpg", "upper case");
     WritePicture("in7/cover.jpg", Qt::darkRed);
-    EXPECT_EQ(PictureStore(folder).Store(Path("in7/cover.jpg")), "cover-8.jpg");
+    EXPECT_EQ(Store(Path("in7/cover.jpg")), "cover-8.jpg");
     EXPECT_EQ(ReadFile("Video/pic/COVER-7.jpg"), "upper case");
     // A store made later finds what the folder holds.
-    EXPECT_EQ(PictureStore(folder).Store(Path("in3/cover.jpg")), "cover-3.jpg");
-    EXPECT_EQ(StorePicture(Path("in5/cover.jpg"), folder), "cover-6.jpg");
+    EXPECT_EQ(Store(Path("in3/cover.jpg")), "cover-3.jpg");
+    EXPECT_EQ(Store(Path("in5/cover.jpg")), "cover-6.jpg");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 9); // no temporary file left
 }
 
