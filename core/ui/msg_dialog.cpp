@@ -1,11 +1,12 @@
 #include "msg_dialog.h"
 
-#include "core/ui/ui_state.h"
 #include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/language_files.h"
 #include "core/ui/notifier.h"
+#include "core/ui/quit_signals.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
 
 #include <QApplication>
@@ -217,7 +218,7 @@ int RunMsgDlg(const QString& text) {
     TfrmMsgDlg dialog;
     dialog.SetMessage(text);
     Centre(dialog, nullptr);
-    dialog.exec();
+    RunModal(dialog);
     return SettingsFlags.MsgDlgResult;
 }
 
@@ -226,7 +227,7 @@ int RunQuestion(QWidget* owner, const QString& question, const QString& caption)
     dialog.SetTitle(caption);
     dialog.SetMessage(question);
     Centre(dialog, owner);
-    const int answer = dialog.exec();
+    const int answer = RunModal(dialog);
     return answer == kIdYes || answer == kIdNo ? answer : kIdCancel;
 }
 
@@ -276,7 +277,7 @@ PlainErrorBox::PlainErrorBox(const QString& text, QWidget* parent) : QDialog(par
 
 void RunPlainError(const QString& text) {
     PlainErrorBox box(text, QApplication::activeWindow());
-    box.exec();
+    RunModal(box);
 }
 
 void RunMessage(const QString& text, const QString& title) {
@@ -286,7 +287,7 @@ void RunMessage(const QString& text, const QString& title) {
     dialog.SetMessage(text);
     dialog.ShowOkOnly();
     Centre(dialog, owner);
-    dialog.exec();
+    RunModal(dialog);
 }
 
 } // namespace ui
