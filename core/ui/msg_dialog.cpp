@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScroller>
 #include <QStyle>
 #include <algorithm>
 
@@ -47,7 +48,7 @@ TfrmMsgDlg::TfrmMsgDlg(QWidget* parent) : QDialog(parent) {
     panMain->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
     imgBG = MakeImage(panMain, "imgBG", QRect(0, 0, 374, 243));
-    LabelLook message = TextLook(13, /*bold=*/false, Qt::AlignCenter);
+    LabelLook message = TextLook(kMessagePixelSize, /*bold=*/false, Qt::AlignCenter);
     message.colour = Qt::yellow;
     message.wrap = true;
     lblMsg = MakeLabel(panMain, "lblMsg", QRect(5, 40, 364, 121), message);
@@ -77,6 +78,10 @@ TfrmMsgDlg::TfrmMsgDlg(QWidget* parent) : QDialog(parent) {
     lblNo->setText(LangText("frmMsgDlg", "00002"));
     lblCancel->setText(LangText("frmMsgDlg", "00003"));
     ApplyFormDesignPosition(this);
+    // The message keeps the panel's message size on a screen smaller than
+    // the design: a message that no longer fits makes the box larger, then
+    // scrolls (SetMessage).
+    lblMsg->setFont(AtLeastMessageSize(lblMsg->font()));
 }
 
 namespace {
@@ -127,12 +132,25 @@ void TfrmMsgDlg::SetMessage(const QString& text) {
     const QFontMetrics metrics(lblMsg->font());
     const QSize screen = ScreenSize();
     lblMsg->setWordWrap(false);
-    // The widest word sets the least width, as far as the screen allows
-    // (room: the message's width in a box as wide as the screen).
+    // The message's room in a box as large as the screen.
     const int room = screen.width() - (width() - lblMsg->width());
+    const int roomHeight = screen.height() - (height() - lblMsg->height());
+    // The widest word sets the least width, as far as the screen allows.
     if (const int wider = std::min(WidestWord(text, metrics), room) - lblMsg->width(); wider > 0)
         Widen(wider);
     lblMsg->setText(BreakAtSpaces(text, metrics, lblMsg->width()));
+    // A message whose lines would be taller than the screen (a long refusal
+    // on a small screen) takes up to the screen's width, as its longest
+    // paragraph needs: as much of it as the screen holds reads at once.
+    if (lblMsg->sizeHint().height() > roomHeight) {
+        int longest = 0;
+        for (const QString& paragraph : text.split(QLatin1Char('\n')))
+            longest = std::max(longest, DrawnWidth(metrics, paragraph));
+        if (const int wider = std::min(longest, room) - lblMsg->width(); wider > 0) {
+            Widen(wider);
+            lblMsg->setText(BreakAtSpaces(text, metrics, lblMsg->width()));
+        }
+    }
     // The label draws a pixel or two around its lines.
     const QSize needed = lblMsg->sizeHint();
     if (const int more = std::min(needed.width(), room) - lblMsg->width(); more > 0) Widen(more);
@@ -142,8 +160,8 @@ void TfrmMsgDlg::SetMessage(const QString& text) {
     const int taller = std::min(needed.height() - lblMsg->height(), std::max(0, screen.height() - height()));
     if (taller > 0) Heighten(taller);
     if (needed.width() <= lblMsg->width() && needed.height() <= lblMsg->height()) return;
-    // Larger than the screen: the message scrolls in its place (by its scroll
-    // bars), every line whole.
+    // Larger than the screen: the message scrolls in its place, every line
+    // whole, by a finger dragging it as by its scroll bars.
     auto* scroller = new QScrollArea(panMain);
     scroller->setObjectName(QStringLiteral("scrMsg"));
     scroller->setFrameShape(QFrame::NoFrame);
@@ -151,9 +169,26 @@ void TfrmMsgDlg::SetMessage(const QString& text) {
     scroller->setAlignment(Qt::AlignCenter);
     scroller->setAutoFillBackground(false);
     scroller->viewport()->setAutoFillBackground(false);
-    lblMsg->resize(needed.expandedTo(lblMsg->size()));
+    const QSize place = lblMsg->size();
+    QSize lines = needed;
+    int shownWidth = place.width();
+    if (needed.height() > place.height()) {
+        // Taller than its place: the lines leave room for the scroll bar
+        // beside them, so that only a word wider than that scrolls sideways.
+        shownWidth -= scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller);
+        lblMsg->setText(BreakAtSpaces(text, metrics, shownWidth));
+        lines = lblMsg->sizeHint();
+    }
+    lblMsg->resize(std::max(lines.width(), shownWidth), std::max(lines.height(), place.height()));
     scroller->setWidget(lblMsg);
     lblMsg->setAutoFillBackground(false); // the scroll area's wish; the box's picture shows through
+    QScroller::grabGesture(scroller->viewport(), QScroller::LeftMouseButtonGesture);
+    QScrollerProperties drag = QScroller::scroller(scroller->viewport())->scrollerProperties();
+    drag.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
+                         QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
+    drag.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
+                         QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
+    QScroller::scroller(scroller->viewport())->setScrollerProperties(drag);
     scroller->stackUnder(imgYES);
 }
 
