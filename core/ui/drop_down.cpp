@@ -19,12 +19,16 @@ const QColor kDisabledText(0x76, 0x76, 0x76);
 int Padding(const QFontMetrics& metrics) {
     return std::max(4, metrics.height() / 3);
 }
-} // namespace
-
-DropDownRowColours DropDownRowColoursOf(bool highlighted) {
+// A row's colours: plain, or chosen / under the finger (highlighted).
+struct RowColours {
+    QColor background;
+    QColor text;
+};
+RowColours RowColoursOf(bool highlighted) {
     if (highlighted) return {SkinBackgroundColor(), SurfaceTextColour()};
     return {Qt::white, Qt::black};
 }
+} // namespace
 
 void DropDownRows::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
@@ -35,7 +39,7 @@ void DropDownRows::paint(QPainter* painter, const QStyleOptionViewItem& option,
     // screen the finger's row is the one that will be taken.
     const bool highlighted = item.state & (QStyle::State_Selected | QStyle::State_MouseOver);
     const bool enabled = (item.state & QStyle::State_Enabled) && (index.flags() & Qt::ItemIsEnabled);
-    const DropDownRowColours colours = DropDownRowColoursOf(highlighted && enabled);
+    const RowColours colours = RowColoursOf(highlighted && enabled);
     painter->save();
     painter->fillRect(item.rect, colours.background);
     const QFontMetrics metrics(item.font);

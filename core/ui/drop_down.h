@@ -24,14 +24,6 @@ class DropDownRows : public QStyledItemDelegate {
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
-// The colours of a row: its background and its text.
-struct DropDownRowColours {
-    QColor background;
-    QColor text;
-};
-// Plain, or chosen / under the finger (highlighted).
-DropDownRowColours DropDownRowColoursOf(bool highlighted);
-
 // Gives the drop-down's list the kit's rows (once). The layout does it for
 // every drop-down of a form, so a page never does it itself.
 void UseDropDownRows(QComboBox* combo);
