@@ -16,9 +16,10 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScroller>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 
@@ -85,6 +86,47 @@ TfrmMsgDlg::TfrmMsgDlg(QWidget* parent) : QDialog(parent) {
 }
 
 namespace {
+// A scrolled text follows the finger that drags it (a touch screen's
+// presses come as the left button's), as its scroll bars move it.
+class DragScroll : public QObject {
+  public:
+    explicit DragScroll(QAbstractScrollArea* area) : QObject(area), area_(area) {
+        area->viewport()->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto* press = static_cast<QMouseEvent*>(event);
+            if (press->button() != Qt::LeftButton) return false;
+            from_ = press->globalPosition().toPoint();
+            start_ = {area_->horizontalScrollBar()->value(), area_->verticalScrollBar()->value()};
+            dragging_ = true;
+            return true;
+        }
+        case QEvent::MouseMove: {
+            if (!dragging_) return false;
+            const QPoint moved = static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - from_;
+            area_->horizontalScrollBar()->setValue(start_.x() - moved.x());
+            area_->verticalScrollBar()->setValue(start_.y() - moved.y());
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            if (!dragging_ || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+            dragging_ = false;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+  private:
+    QAbstractScrollArea* area_;
+    QPoint from_, start_;
+    bool dragging_ = false;
+};
+
 // How wide a line is drawn: its advance, or its ink where a glyph reaches
 // past it.
 int DrawnWidth(const QFontMetrics& metrics, const QString& line) {
@@ -182,13 +224,7 @@ void TfrmMsgDlg::SetMessage(const QString& text) {
     lblMsg->resize(std::max(lines.width(), shownWidth), std::max(lines.height(), place.height()));
     scroller->setWidget(lblMsg);
     lblMsg->setAutoFillBackground(false); // the scroll area's wish; the box's picture shows through
-    QScroller::grabGesture(scroller->viewport(), QScroller::LeftMouseButtonGesture);
-    QScrollerProperties drag = QScroller::scroller(scroller->viewport())->scrollerProperties();
-    drag.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
-                         QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
-    drag.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
-                         QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
-    QScroller::scroller(scroller->viewport())->setScrollerProperties(drag);
+    new DragScroll(scroller);
     scroller->stackUnder(imgYES);
 }
 
