@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -49,6 +50,11 @@ QFont LookFont(const LabelLook& look) {
 
 QFont DesignFont(int pixelSize, bool bold) {
     return LookFont(TextLook(pixelSize, bold));
+}
+
+QFont AtLeastMessageSize(QFont font) {
+    if (QFontInfo(font).pixelSize() < kMessagePixelSize) font.setPixelSize(kMessagePixelSize);
+    return font;
 }
 
 TImage* MakeImage(QWidget* parent, const QString& name, const QRect& place, bool stretch) {

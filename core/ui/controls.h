@@ -55,6 +55,15 @@ QFont LookFont(const LabelLook& look);
 // the layout. A style sheet names no font, or the font would not scale.
 QFont DesignFont(int pixelSize, bool bold = false);
 
+// The panel's message size: the pixels of a box's message at the design's
+// screen (1024x768). The texts a user must read whole to answer (a box's
+// message, the rows of a drop-down's list) are scaled with a larger screen
+// and never drawn smaller on a smaller one (800x480 would scale them to 8
+// pixels, which antialiasing leaves too faint to read).
+inline constexpr int kMessagePixelSize = 13;
+// font, raised to the panel's message size where it is smaller.
+QFont AtLeastMessageSize(QFont font);
+
 // A picture control named and placed on the 1024x768 design; stretched unless
 // told otherwise.
 TImage* MakeImage(QWidget* parent, const QString& name, const QRect& place, bool stretch = true);
@@ -73,7 +82,7 @@ void ApplyLook(QLabel* label, const LabelLook& look);
 QLineEdit* MakeTextField(QWidget* parent, const QString& name, const QRect& place, int pixelSize = 18,
                          int maxLength = 0, bool bold = false);
 // A drop-down picker of the forms; its font (Arial, pixelSize) is scaled with
-// the page like every control's.
+// the page like every control's. Its list's rows are the kit's (drop_down.h).
 QComboBox* MakeComboBox(QWidget* parent, const QString& name, const QRect& place, int pixelSize = 18);
 // A frameless panel.
 QFrame* MakePanel(QWidget* parent, const QString& name, const QRect& place);

@@ -2,6 +2,7 @@
 
 #include "core/data/data_root.h"
 #include "core/data/file_save.h"
+#include "core/ui/drop_down.h"
 #include "core/ui/ini_file.h"
 #include "core/ui/keyboard.h"
 #include "core/ui/notifier.h"
@@ -563,6 +564,11 @@ void LayOut(QWidget* form, const IniFile* ini, const QString& fileName) {
     SheetFactors sheets(placed, fx, fy);
     for (const Placement& p : placed)
         PlaceControl(p.w, p.c, p.design, fx, sheets.Of(p.w), background);
+    // Every drop-down's list draws its rows the kit's way, whatever look the
+    // page gave the drop-down (named by the design or not).
+    for (QWidget* w : children)
+        if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->window() == form->window())
+            UseDropDownRows(combo);
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 #include "msg_dialog.h"
 
-#include "core/ui/ui_state.h"
 #include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/language_files.h"
 #include "core/ui/notifier.h"
+#include "core/ui/quit_signals.h"
 #include "core/ui/shared_pictures.h"
+#include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
 
 #include <QApplication>
@@ -15,8 +16,10 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 
@@ -46,7 +49,7 @@ TfrmMsgDlg::TfrmMsgDlg(QWidget* parent) : QDialog(parent) {
     panMain->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
     imgBG = MakeImage(panMain, "imgBG", QRect(0, 0, 374, 243));
-    LabelLook message = TextLook(13, /*bold=*/false, Qt::AlignCenter);
+    LabelLook message = TextLook(kMessagePixelSize, /*bold=*/false, Qt::AlignCenter);
     message.colour = Qt::yellow;
     message.wrap = true;
     lblMsg = MakeLabel(panMain, "lblMsg", QRect(5, 40, 364, 121), message);
@@ -76,9 +79,54 @@ TfrmMsgDlg::TfrmMsgDlg(QWidget* parent) : QDialog(parent) {
     lblNo->setText(LangText("frmMsgDlg", "00002"));
     lblCancel->setText(LangText("frmMsgDlg", "00003"));
     ApplyFormDesignPosition(this);
+    // The message keeps the panel's message size on a screen smaller than
+    // the design: a message that no longer fits makes the box larger, then
+    // scrolls (SetMessage).
+    lblMsg->setFont(AtLeastMessageSize(lblMsg->font()));
 }
 
 namespace {
+// A scrolled text follows the finger that drags it (a touch screen's
+// presses come as the left button's), as its scroll bars move it.
+class DragScroll : public QObject {
+  public:
+    explicit DragScroll(QAbstractScrollArea* area) : QObject(area), area_(area) {
+        area->viewport()->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto* press = static_cast<QMouseEvent*>(event);
+            if (press->button() != Qt::LeftButton) return false;
+            from_ = press->globalPosition().toPoint();
+            start_ = {area_->horizontalScrollBar()->value(), area_->verticalScrollBar()->value()};
+            dragging_ = true;
+            return true;
+        }
+        case QEvent::MouseMove: {
+            if (!dragging_) return false;
+            const QPoint moved = static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - from_;
+            area_->horizontalScrollBar()->setValue(start_.x() - moved.x());
+            area_->verticalScrollBar()->setValue(start_.y() - moved.y());
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            if (!dragging_ || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+            dragging_ = false;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+  private:
+    QAbstractScrollArea* area_;
+    QPoint from_, start_;
+    bool dragging_ = false;
+};
+
 // How wide a line is drawn: its advance, or its ink where a glyph reaches
 // past it.
 int DrawnWidth(const QFontMetrics& metrics, const QString& line) {
@@ -126,12 +174,25 @@ void TfrmMsgDlg::SetMessage(const QString& text) {
     const QFontMetrics metrics(lblMsg->font());
     const QSize screen = ScreenSize();
     lblMsg->setWordWrap(false);
-    // The widest word sets the least width, as far as the screen allows
-    // (room: the message's width in a box as wide as the screen).
+    // The message's room in a box as large as the screen.
     const int room = screen.width() - (width() - lblMsg->width());
+    const int roomHeight = screen.height() - (height() - lblMsg->height());
+    // The widest word sets the least width, as far as the screen allows.
     if (const int wider = std::min(WidestWord(text, metrics), room) - lblMsg->width(); wider > 0)
         Widen(wider);
     lblMsg->setText(BreakAtSpaces(text, metrics, lblMsg->width()));
+    // A message whose lines would be taller than the screen (a long refusal
+    // on a small screen) takes up to the screen's width, as its longest
+    // paragraph needs: as much of it as the screen holds reads at once.
+    if (lblMsg->sizeHint().height() > roomHeight) {
+        int longest = 0;
+        for (const QString& paragraph : text.split(QLatin1Char('\n')))
+            longest = std::max(longest, DrawnWidth(metrics, paragraph));
+        if (const int wider = std::min(longest, room) - lblMsg->width(); wider > 0) {
+            Widen(wider);
+            lblMsg->setText(BreakAtSpaces(text, metrics, lblMsg->width()));
+        }
+    }
     // The label draws a pixel or two around its lines.
     const QSize needed = lblMsg->sizeHint();
     if (const int more = std::min(needed.width(), room) - lblMsg->width(); more > 0) Widen(more);
@@ -141,8 +202,8 @@ void TfrmMsgDlg::SetMessage(const QString& text) {
     const int taller = std::min(needed.height() - lblMsg->height(), std::max(0, screen.height() - height()));
     if (taller > 0) Heighten(taller);
     if (needed.width() <= lblMsg->width() && needed.height() <= lblMsg->height()) return;
-    // Larger than the screen: the message scrolls in its place (by its scroll
-    // bars), every line whole.
+    // Larger than the screen: the message scrolls in its place, every line
+    // whole, by a finger dragging it as by its scroll bars.
     auto* scroller = new QScrollArea(panMain);
     scroller->setObjectName(QStringLiteral("scrMsg"));
     scroller->setFrameShape(QFrame::NoFrame);
@@ -150,9 +211,20 @@ void TfrmMsgDlg::SetMessage(const QString& text) {
     scroller->setAlignment(Qt::AlignCenter);
     scroller->setAutoFillBackground(false);
     scroller->viewport()->setAutoFillBackground(false);
-    lblMsg->resize(needed.expandedTo(lblMsg->size()));
+    const QSize place = lblMsg->size();
+    QSize lines = needed;
+    int shownWidth = place.width();
+    if (needed.height() > place.height()) {
+        // Taller than its place: the lines leave room for the scroll bar
+        // beside them, so that only a word wider than that scrolls sideways.
+        shownWidth -= scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller);
+        lblMsg->setText(BreakAtSpaces(text, metrics, shownWidth));
+        lines = lblMsg->sizeHint();
+    }
+    lblMsg->resize(std::max(lines.width(), shownWidth), std::max(lines.height(), place.height()));
     scroller->setWidget(lblMsg);
     lblMsg->setAutoFillBackground(false); // the scroll area's wish; the box's picture shows through
+    new DragScroll(scroller);
     scroller->stackUnder(imgYES);
 }
 
@@ -217,7 +289,7 @@ int RunMsgDlg(const QString& text) {
     TfrmMsgDlg dialog;
     dialog.SetMessage(text);
     Centre(dialog, nullptr);
-    dialog.exec();
+    RunModal(dialog);
     return SettingsFlags.MsgDlgResult;
 }
 
@@ -226,7 +298,7 @@ int RunQuestion(QWidget* owner, const QString& question, const QString& caption)
     dialog.SetTitle(caption);
     dialog.SetMessage(question);
     Centre(dialog, owner);
-    const int answer = dialog.exec();
+    const int answer = RunModal(dialog);
     return answer == kIdYes || answer == kIdNo ? answer : kIdCancel;
 }
 
@@ -276,7 +348,7 @@ PlainErrorBox::PlainErrorBox(const QString& text, QWidget* parent) : QDialog(par
 
 void RunPlainError(const QString& text) {
     PlainErrorBox box(text, QApplication::activeWindow());
-    box.exec();
+    RunModal(box);
 }
 
 void RunMessage(const QString& text, const QString& title) {
@@ -286,7 +358,7 @@ void RunMessage(const QString& text, const QString& title) {
     dialog.SetMessage(text);
     dialog.ShowOkOnly();
     Centre(dialog, owner);
-    dialog.exec();
+    RunModal(dialog);
 }
 
 } // namespace ui

@@ -21,7 +21,8 @@ class TfrmMsgDlg : public QDialog {
     // The message, its lines broken at spaces only (BreakAtSpaces), so that
     // a command or a path in it stays whole. A word wider than the message's
     // place makes the box wider and a long message makes it taller, each up
-    // to the screen's size; what is larger still scrolls (scrMsg).
+    // to the screen's size (a message taller than the screen takes its
+    // width); what is larger still scrolls (scrMsg), by a finger's drag too.
     void SetMessage(const QString& text);
     // The line over the message (a question's caption, a message's title);
     // empty hides it.

@@ -1,25 +1,32 @@
 // Every page the program registers, built on the demo house with the
 // generated skin: on the smallest screen (800x480) every control shown lies
 // on the page and inside what shows of its parent, and every tab of a tab
-// bar is in sight; the settings pages are kept as pictures at 800x480,
-// 1024x768 and 1920x1080 beside the test (pages_<id>_<w>x<h>.png) for
-// looking at them.
+// bar is in sight; every drop-down's open list shows its chosen row, the
+// row under the finger and the others readable at both sizes of the panel's
+// screen; the settings pages are kept as pictures at 800x480, 1024x768 and
+// 1920x1080 beside the test (pages_<id>_<w>x<h>.png), and a few open
+// drop-downs (dropdown_<id>_<name>_<w>x<h>_<state>.png), for looking at them.
 #include "../../pages/demo_house.h"
 #include "apps/tessaro/all_pages.h"
 #include "core/page/page_registry.h"
 #include "core/ui/form_layout.h"
+#include "core/ui/skin_colours.h"
 #include "core/ui/ui_state.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/harness.h"
 #include "tools/skingen/skin_pictures.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTabBar>
-
 #include <QTabWidget>
 #include <QTest>
 #include <cmath>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -206,6 +213,150 @@ TEST_F(PagesOnScreen, FontsAreTheDesignSizeTimesTheScale) {
             EXPECT_EQ(control->font().pixelSize(), int(std::floor(c.pixels * s.scale)));
         }
     }
+}
+
+// How a row of an open drop-down's list reads: the colour most of it has
+// (its background), the highest contrast of a pixel with that (the text's
+// core) and how many pixels stand out from it clearly (the text's ink).
+struct RowInk {
+    QColor background;
+    double contrast = 1;
+    int inked = 0;
+};
+
+RowInk InkOf(const QImage& picture, const QRect& row) {
+    std::map<QRgb, int> counts;
+    const QRect inside = row & picture.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[picture.pixel(x, y)];
+    RowInk ink;
+    if (counts.empty()) return ink;
+    ink.background = QColor(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                                return a.second < b.second;
+                            })->first);
+    for (const auto& [rgb, count] : counts) {
+        const double contrast = ui::ContrastRatio(QColor(rgb), ink.background);
+        ink.contrast = std::max(ink.contrast, contrast);
+        if (contrast >= 3) ink.inked += count;
+    }
+    return ink;
+}
+
+// The rows of the open list that show whole, with their text.
+std::vector<int> ShownRows(const QComboBox* combo) {
+    const QAbstractItemView* view = combo->view();
+    std::vector<int> rows;
+    for (int row = 0; row < combo->count(); ++row) {
+        const QRect place = view->visualRect(view->model()->index(row, combo->modelColumn()));
+        const QRect shown = view->viewport()->rect();
+        if (!combo->itemText(row).trimmed().isEmpty() && place.top() >= shown.top() &&
+            place.bottom() <= shown.bottom())
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+// The drop-downs whose open lists are kept as pictures, and which the walk
+// must meet (the sensor dialog's NC list was drawn white on white).
+struct DropDownCase {
+    const char* page;
+    const char* combo;
+};
+const DropDownCase kKeptDropDowns[] = {
+    {"settings.sensor-dialog", "cboNC"},
+    {"settings.curtain-dialog", "cboTypeFor"},
+    {"settings.appliances", "cboAppliance"},
+    {"settings.device-config", "cboZoneName"},
+    {"settings.language", "cboLanugage"},
+    {"settings.community", "cboType"},
+    {"macro.appliances.schedule-editor", "cboAppliance"},
+    {"com.meters.electricity", "cboYear"},
+};
+
+// Every drop-down of every page, opened at both sizes of the panel's screen:
+// in its list the chosen row, then the row a finger moves onto, and every
+// other row shown read at 4.5:1 or more against their rows' backgrounds,
+// whatever the page gave the drop-down (a style sheet, the layout's
+// palette), in a text no smaller than the panel's message size. A drop-down
+// with fewer than two rows with text on the demo house is given test rows.
+TEST_F(PagesOnScreen, EveryDropDownsListShowsItsChosenAndTouchedRowsReadable) {
+    std::set<std::pair<QString, QString>> met;
+    for (const QSize screen : {QSize(1024, 768), QSize(800, 480)}) {
+        ui::SetScreenSizeOverride(screen);
+        for (const QString& id : registry.DesignIDs()) {
+            std::unique_ptr<QWidget> form = Show(id);
+            ASSERT_TRUE(form) << id.toStdString();
+            for (QComboBox* combo : form->findChildren<QComboBox*>()) {
+                if (combo->window() != form.get()) continue;
+                const QString name = combo->objectName();
+                SCOPED_TRACE(testing::Message() << screen.width() << "x" << screen.height() << " "
+                                                << id.toStdString() << " " << name.toStdString());
+                met.insert({id, name});
+                int named = 0;
+                for (int row = 0; row < combo->count(); ++row)
+                    named += combo->itemText(row).trimmed().isEmpty() ? 0 : 1;
+                if (named < 2) {
+                    const QSignalBlocker quiet(combo);
+                    combo->clear();
+                    combo->addItems(
+                        {QStringLiteral("Row 1"), QStringLiteral("Row 2"), QStringLiteral("Row 3")});
+                }
+                combo->setCurrentIndex(std::max(0, std::min(1, combo->count() - 1)));
+                const int chosen = combo->currentIndex();
+                combo->showPopup();
+                QAbstractItemView* view = combo->view();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+                const bool kept = std::any_of(
+                    std::begin(kKeptDropDowns), std::end(kKeptDropDowns), [&](const DropDownCase& c) {
+                        return id == QLatin1String(c.page) && name.startsWith(QLatin1String(c.combo));
+                    });
+                const auto check = [&](const char* state, int highlighted) {
+                    const QImage picture = view->viewport()->grab().toImage();
+                    if (kept)
+                        view->window()->grab().save(
+                            support::BuildPath(PAGES_ARTIFACT_DIR) +
+                            QStringLiteral("/dropdown_%1_%2_%3x%4_%5.png")
+                                .arg(QString(id).replace(QLatin1Char('.'), QLatin1Char('_')), name)
+                                .arg(screen.width())
+                                .arg(screen.height())
+                                .arg(QLatin1String(state)));
+                    const std::vector<int> rows = ShownRows(combo);
+                    EXPECT_NE(std::find(rows.begin(), rows.end(), highlighted), rows.end())
+                        << state << ": row " << highlighted << " is not shown";
+                    for (const int row : rows) {
+                        const QRect place =
+                            view->visualRect(view->model()->index(row, combo->modelColumn())) &
+                            view->viewport()->rect();
+                        const RowInk ink = InkOf(picture, place);
+                        EXPECT_GE(ink.contrast, ui::kLeastContrast)
+                            << state << ": row " << row << " \"" << combo->itemText(row).toStdString() << "\""
+                            << (row == highlighted ? " (highlighted)" : "") << " on "
+                            << ink.background.name().toStdString();
+                        EXPECT_GE(ink.inked, 4) << state << ": row " << row << " shows no text";
+                    }
+                };
+                check("open", chosen);
+                // A finger moving onto another row makes it the one taken.
+                const int touched = (chosen + 1) % combo->count();
+                const QPoint at =
+                    view->visualRect(view->model()->index(touched, combo->modelColumn())).center();
+                QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton,
+                                 Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(view->viewport(), &move);
+                EXPECT_EQ(view->currentIndex().row(), touched);
+                check("touched", touched);
+                combo->hidePopup();
+            }
+        }
+    }
+    for (const DropDownCase& c : kKeptDropDowns)
+        EXPECT_TRUE(std::any_of(met.begin(), met.end(),
+                                [&](const auto& m) {
+                                    return m.first == QLatin1String(c.page) &&
+                                           m.second.startsWith(QLatin1String(c.combo));
+                                }))
+            << c.page << " " << c.combo << " was not met";
 }
 
 TEST_F(PagesOnScreen, SettingsPagesAtThreeScreenSizes) {

@@ -474,6 +474,69 @@ TEST_F(ProgramTest, TermEndsThePanelThroughItsClosePath) {
     EXPECT_TRUE(err.contains("tessaro.home: shut down")) << err.toStdString();
 }
 
+// TERM while a start-up box is open, on a display where the box is shown
+// (no --no-dialogs): the box closes and the panel ends at once. A refusal
+// that ends the start (an empty panel database) keeps its own status, 8:
+// what a service manager or installer reads is why the panel did not start,
+// which the TERM only spared waiting for OK. A box after which the start goes
+// on (a damaged media library) ends through the close path, status 0. The
+// box's text on standard error says it is open; without the signal reaching
+// the box, the panel would wait for OK and the deadline, a bound for that
+// failure only, would pass.
+TEST_F(ProgramTest, TermClosesAStartUpBoxAndEndsThePanel) {
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty()) GTEST_SKIP() << "no Xvfb on this machine";
+    const support::Xvfb display;
+    ASSERT_FALSE(display.Display().isEmpty()) << "Xvfb did not start";
+    struct Case {
+        const char* name;
+        QString file;
+        std::function<void(const QString&)> make;
+        QString shown; // a part of the box's text
+        int status;
+        bool closePath; // the start went on: the shut-down ran
+    };
+    const Case cases[] = {
+        {"empty panel database", "Database/DB.db", [this](const QString& file) { WriteFile(file, {}); },
+         "No panel database at Database/DB.db", 8, false},
+        {"damaged media database", "Database/Video/Video.db",
+         [this](const QString& file) { support::DamageDatabase(Path(file)); },
+         "The panel goes on without its media library.", 0, true},
+    };
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    env.insert("DISPLAY", display.Display());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(root).removeRecursively() && QDir().mkpath(root));
+        CreateDatabaseFiles();
+        CreateLanguageFiles();
+        c.make(c.file);
+        if (HasFatalFailure()) return;
+        QProcess panel;
+        panel.setProcessEnvironment(env);
+        panel.setReadChannel(QProcess::StandardError);
+        panel.start(support::BuildPath(TESSARO_PATH), {"--root", root, "--local-ips", "127.0.0.1", "--port",
+                                                       QString::number(port), "-platform", "xcb"});
+        ASSERT_TRUE(panel.waitForStarted());
+        QString err;
+        while (!err.contains(c.shown) && panel.waitForReadyRead(30000))
+            err += QString::fromUtf8(panel.readAllStandardError());
+        ASSERT_TRUE(err.contains(c.shown)) << err.toStdString();
+        panel.terminate();
+        const bool ended = panel.waitForFinished(30000);
+        err += QString::fromUtf8(panel.readAllStandardError());
+        if (!ended) {
+            ADD_FAILURE() << "the box kept the panel running\n" << err.toStdString();
+            panel.kill();
+            panel.waitForFinished();
+            continue;
+        }
+        EXPECT_EQ(panel.exitStatus(), QProcess::NormalExit) << err.toStdString();
+        EXPECT_EQ(panel.exitCode(), c.status) << err.toStdString();
+        EXPECT_EQ(err.contains("tessaro.home: shut down"), c.closePath) << err.toStdString();
+    }
+}
+
 TEST_F(ProgramTest, HelpAndOptionErrorsNeedNoDisplay) {
     const auto [status, err] = Run({"--help"}, NoDisplay());
     EXPECT_EQ(status, 0) << err.toStdString();

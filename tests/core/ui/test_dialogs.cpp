@@ -1,5 +1,6 @@
 #include "core/bus/socket.h"
 #include "core/data/data_root.h"
+#include "core/ui/controls.h"
 #include "core/ui/form_layout.h"
 #include "core/ui/language_files.h"
 #include "core/ui/message_log.h"
@@ -7,6 +8,7 @@
 #include "core/ui/selection_frame.h"
 #include "core/ui/ui_state.h"
 #include "core/ui/widgets.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/harness.h"
 #include "tests/support/touch.h"
 
@@ -17,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
@@ -203,11 +206,11 @@ TEST_F(MsgDlgTest, LinesBreakOnlyAtSpacesACommandOrAPathStaysWhole) {
         bool scrolls;
     };
     const Case cases[] = {
-        {"the panel's, 800x480",
+        {"the panel's, 800x480 (the command at the message's size is wider than the box)",
          {800, 480},
          "No panel database at Database/DB.db (the file does not exist).\nMake one with: "
          "/home/installer/panel/build/tools/mkdb/tessaro-mkdb --root '/tmp/demo r1'",
-         false,
+         true,
          false},
         {"the media library's, 1024x768",
          {1024, 768},
@@ -292,6 +295,59 @@ TEST_F(MsgDlgTest, LinesBreakOnlyAtSpacesACommandOrAPathStaysWhole) {
         if (c.scrolls || !c.wider) {
             EXPECT_EQ(plain.scrMsg != nullptr, c.scrolls);
         }
+    }
+}
+
+// A long start-up refusal (a damaged media library's, with its problems and
+// the command that helps) on both sizes of the panel's screen: its text
+// keeps the panel's message size (on 800x480 scaling made it 8 pixels), the
+// box fits the screen, and what does not fit scrolls inside it, by a finger
+// dragging it. The boxes are kept beside the test (msg_refusal_<w>x<h>.png).
+TEST_F(MsgDlgTest, ALongRefusalKeepsTheMessageSizeAndScrollsInsideTheScreen) {
+    QString text = "The database file Database/Video/Video.db is damaged and was left as it is:";
+    for (int cell = 60; cell > 10; --cell)
+        text += QStringLiteral("\nOn tree page 19 cell %1: Offset 32639 out of range 3837..4092;").arg(cell);
+    text +=
+        "\nThe panel goes on without its media library.\nMake a new one (the old one is kept aside under a "
+        "new name) with: /home/installer/panel/build/tools/mkdb/tessaro-mkdb --root '/srv/Joe'\\''s house' "
+        "--replace Database/Video/Video.db";
+    for (const QSize screen : {QSize(800, 480), QSize(1024, 768)}) {
+        SCOPED_TRACE(testing::Message() << screen.width() << "x" << screen.height());
+        ui::SetScreenSizeOverride(screen);
+        ui::TfrmMsgDlg box;
+        box.SetMessage(text);
+        box.ShowOkOnly();
+        EXPECT_GE(box.lblMsg->font().pixelSize(), ui::kMessagePixelSize);
+        EXPECT_GE(box.lblMsg->fontMetrics().height(), ui::kMessagePixelSize) << "a line's height";
+        EXPECT_LE(box.width(), screen.width());
+        EXPECT_LE(box.height(), screen.height());
+        auto* scroller = box.findChild<QScrollArea*>("scrMsg");
+        ASSERT_NE(scroller, nullptr) << "the text is longer than the screen holds";
+        EXPECT_EQ(scroller->widget(), box.lblMsg);
+        EXPECT_TRUE(box.panMain->rect().contains(scroller->geometry()));
+        EXPECT_GE(box.lblMsg->width(), box.lblMsg->sizeHint().width()) << "every line whole";
+        EXPECT_GE(box.imgYES->y(), scroller->geometry().bottom()) << "OK under the text";
+        EXPECT_LE(box.imgYES->geometry().bottom(), box.height());
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        box.grab().save(support::BuildPath(DIALOGS_ARTIFACT_DIR) +
+                        QStringLiteral("/msg_refusal_%1x%2.png").arg(screen.width()).arg(screen.height()));
+
+        // A finger drags the text up: the lines below come into sight.
+        EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 0) << "every line in the width shown";
+        QScrollBar* bar = scroller->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+        EXPECT_EQ(bar->value(), 0);
+        QWidget* viewport = scroller->viewport();
+        QPoint at(viewport->width() / 2, viewport->height() * 3 / 4);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+        for (int step = 0; step < 8; ++step) {
+            at.ry() -= viewport->height() / 16;
+            QTest::mouseMove(viewport, at, 20);
+        }
+        // The text follows the finger while it is down.
+        EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->value() > 0; }));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at, 20);
     }
 }
 
