@@ -358,6 +358,13 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
         ui::SetNotifier(nullptr);
         return ExitCodeOf(outcome);
     }
+    // A TERM or INT closed a start-up box: the start ends here, through the
+    // close path, without showing the home page.
+    if (ui::QuitSignalCaught()) {
+        home.FormCloseQuery();
+        ui::SetNotifier(nullptr);
+        return 0;
+    }
     if (parser.isSet(roomShot) && !RoomExists(roomID)) {
         std::fprintf(stderr, "tessaro: there is no room %d (--room)\n", roomID);
         home.FormCloseQuery();

@@ -44,10 +44,10 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <cstring>
 #include <functional>
 #include <gmock/gmock.h>
 #include <optional>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -872,7 +872,8 @@ TEST_F(LibraryPage, AnImportWhosePictureWaitsForTheNextStartSaysSo) {
         data::SetFileCallHook(&BlockImportRename);
         d.imgStartImportClick();
         data::SetFileCallHook(nullptr);
-        ASSERT_TRUE(importBlocked.isEmpty()) << "no picture was put in place: " << d.lblCurPathofReading->text().toStdString();
+        ASSERT_TRUE(importBlocked.isEmpty())
+            << "no picture was put in place: " << d.lblCurPathofReading->text().toStdString();
         EXPECT_EQ(d.lblCurPathofReading->text().toStdString(),
                   "Finished: 1 video, 1 folder, 1 picture.\nVideo/pic/poster.jpg is put in place at the next "
                   "start.");
