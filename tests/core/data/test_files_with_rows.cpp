@@ -289,8 +289,11 @@ TEST_F(FilesWithRows, AStartFinishesWhatACommittedSavePreparedAndDropsTheRest) {
         {"a prepared file gone, the file in place not the one saved", "ScreenPic0/Kitchen.jpg",
          ".Kitchen.jpg.tessaro-save-Abc123", false, "new", true, "", "old picture",
          "the prepared ScreenPic0/Kitchen.jpg is gone and ScreenPic0/Kitchen.jpg is not what was saved"},
+        // Changed by hand since: said as what the start does with it (it
+        // said the files "were left as they were" while it removed it).
         {"a prepared file that is not what was saved", "ScreenPic0/Kitchen.jpg",
-         ".Kitchen.jpg.tessaro-save-Abc123", true, "other", true, "", "old picture", "is not what was saved"},
+         ".Kitchen.jpg.tessaro-save-Abc123", true, "other", true, "", "old picture",
+         "the prepared ScreenPic0/Kitchen.jpg is not what was saved (it was changed since): it is removed"},
         {"a prepared file nobody recorded", "ScreenPic0/Kitchen.jpg", ".Kitchen.jpg.tessaro-save-Abc123",
          true, "new", false, "", "old picture", ""},
         {"a file to go", "ScreenPic0/Kitchen.jpg", "", false, "old picture", true, "*.jpg", "<missing>", ""},

@@ -547,10 +547,12 @@ TEST_F(CutOffSaves, ADatabaseLockedBeforeItsRecordsAreReadKeepsTheFilesItsSavesK
         EXPECT_EQ(ReadFile(c.leftover), "never committed") << "a folder of the locked database was cleaned";
         EXPECT_EQ(ReadFile(c.file), "old");
         const QString box = notifier.texts.join('\n');
-        EXPECT_TRUE(box.contains(QStringLiteral("%1: the record of saved files cannot be read (database is "
-                                                "locked)")
-                                     .arg(c.database)))
+        EXPECT_TRUE(
+            box.contains(QStringLiteral("Left for the next start:\n- %1: the record of saved files cannot "
+                                        "be read (database is locked)")
+                             .arg(c.database)))
             << box.toStdString();
+        EXPECT_FALSE(box.contains("were cleared")) << box.toStdString();
         EXPECT_EQ((panel ? Rows("Prepared_File", {"FilePath"}) : MediaRows("Prepared_File", {"FilePath"})),
                   QStringList{c.file})
             << "the record was cleared";
