@@ -4,6 +4,7 @@
 #include "tests/support/cut_write.h"
 #include "tests/support/database_files.h"
 #include "tests/support/harness.h"
+#include "tests/support/loaded_libraries.h"
 #include "tests/support/read_only_root.h"
 #include "tests/support/xvfb.h"
 
@@ -626,26 +627,8 @@ TEST_F(ProgramTest, HeavyQtModulesLoadOnlyWithThePagesThatUseThem) {
     CreateLanguageFiles();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LD_DEBUG", "files");
-    // The libraries the process loaded, by file name, from the loader's lines
-    // "file=NAME [0];  needed by WHO [0]" or "...;  dynamically loaded by
-    // ...", but the sound module and what it brought.
-    const auto loaded = [](const QString& err) {
-        QStringList files;
-        QSet<QString> sound{QStringLiteral("libtessaro_sound.so")};
-        static const QRegularExpression line(
-            QStringLiteral("file=(\\S+) \\[\\d+\\];  (?:needed by (\\S+)|dynamically)"));
-        for (auto it = line.globalMatch(err); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            const QString file = QFileInfo(m.captured(1)).fileName();
-            if (sound.contains(file) || sound.contains(QFileInfo(m.captured(2)).fileName()))
-                sound.insert(file);
-            else
-                files << file;
-        }
-        return files;
-    };
-    const QRegularExpression late(
-        QStringLiteral("^(libQt6(Charts|Multimedia|Network|WebEngine\\w*)\\.so|libtessaro_\\w+\\.so)"));
+    const auto loaded = &support::LoadedBesidesTheSoundModule;
+    const QRegularExpression& late = support::LateLibrary();
 
     const auto [status, err] = Run(Args({"--quit-after-startup"}), env);
     ASSERT_EQ(status, 0) << err.right(2000).toStdString();

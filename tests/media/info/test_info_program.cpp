@@ -6,6 +6,7 @@
 // module, the other pages neither.
 #include "tests/support/build_paths.h"
 #include "tests/support/harness.h"
+#include "tests/support/loaded_libraries.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -51,21 +52,7 @@ class InfoProgram : public support::Harness {
     // the loader says it needed (the libmpv layer, Qt Multimedia and what
     // that links).
     static QStringList LateLibraries(const QString& err) {
-        QStringList files;
-        QSet<QString> sound{QStringLiteral("libtessaro_sound.so")};
-        static const QRegularExpression line(
-            QStringLiteral("file=(\\S+) \\[\\d+\\];  (?:needed by (\\S+)|dynamically)"));
-        static const QRegularExpression late(
-            QStringLiteral("^(libQt6(Charts|Multimedia|Network|WebEngine\\w*)\\.so|libtessaro_\\w+\\.so)"));
-        for (auto it = line.globalMatch(err); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            const QString file = QFileInfo(m.captured(1)).fileName();
-            if (sound.contains(file) || sound.contains(QFileInfo(m.captured(2)).fileName()))
-                sound.insert(file);
-            else
-                files << file;
-        }
-        return files.filter(late);
+        return support::LoadedBesidesTheSoundModule(err).filter(support::LateLibrary());
     }
     // onX: under an X server of its own (xvfb-run), as Qt WebEngine needs
     // in the program (offscreen it cannot make its context there).
