@@ -257,6 +257,34 @@ TEST_F(Program, EarlyExitsShowTheirMessage) {
     EXPECT_TRUE(noSocket.err.contains("Communication initialization fails!")) << noSocket.err.toStdString();
 }
 
+// While tessaro-mkdb makes Vidalko's database (held here right after it took
+// vidalko.lock), a start says so, not that another Vidalko runs (it asked a
+// copy that was not there to show its window), and ends with status 3; the
+// tool then goes on.
+TEST_F(Program, WhileTheToolMakesItsDatabaseAStartSaysSo) {
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TESSARO_MKDB_HOLD_AT", "locked");
+    tool.setProcessEnvironment(env);
+    tool.start(support::BuildPath(TESSARO_MKDB_PATH), {"--root", root_, "config/DB.db"});
+    ASSERT_TRUE(tool.waitForStarted());
+    QString said;
+    while (!said.contains("holding at locked") && tool.waitForReadyRead(30000))
+        said += QString::fromUtf8(tool.readAllStandardOutput());
+    ASSERT_TRUE(said.contains("holding at locked")) << said.toStdString();
+
+    const Result refused = Run(Args());
+    EXPECT_EQ(refused.status, 3) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("tessaro-mkdb is making the databases of this data root"))
+        << refused.err.toStdString();
+    EXPECT_FALSE(refused.err.contains("already been opened")) << refused.err.toStdString();
+
+    tool.closeWriteChannel();
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(root_ + "/config/DB.db"));
+}
+
 // config/DB.db is checked before anything is written into it, as the
 // panel checks its own: an empty file, another program's database, a file
 // that is no database and a damaged one are refused (status 8) and left byte
