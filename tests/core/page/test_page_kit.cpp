@@ -103,6 +103,37 @@ TEST_F(PageKit, PanelsTakeTheirTextsInThePagesTextsStep) {
     EXPECT_EQ(Find<QLabel>(&page, "lblPanel"), panel->label);
 }
 
+// The box of a save whose files wait for the next start: each file with its
+// own reason, each a sentence of its own, and what the panel shows until
+// then as it is for each kind of file: the new names now but the old ones
+// after a restart, an icon as it was, no new picture. (It gave every file the
+// first one's reason, and said the panel "shows the file as it was" of the
+// names, which it showed new at once, and of a picture that never was.)
+TEST_F(PageKit, TheBoxOfFilesLeftForTheNextStartSaysWhatIsTrueOfEach) {
+    WriteFile("ScreenPic0/ByZone/Zone/Hall.jpg", "old icon");
+    ProbePage page(Context());
+    const auto box = [&page](const QStringList& files, const QStringList& reasons) {
+        return page.SavedForNextStartLine(files, reasons).toStdString();
+    };
+    EXPECT_EQ(box({"ScreenPic0/ByZone/Zone/Hall.jpg"},
+                  {"cannot write ScreenPic0/ByZone/Zone/Hall.jpg: Permission denied"}),
+              "Saved; ScreenPic0/ByZone/Zone/Hall.jpg is put in place at the next start: cannot write "
+              "ScreenPic0/ByZone/Zone/Hall.jpg: Permission denied.\n"
+              "Until then the panel uses ScreenPic0/ByZone/Zone/Hall.jpg as it was, also after a restart.\n"
+              "Mend what refused it (the reason above), then restart the panel.");
+    EXPECT_EQ(box({"wav/siren.wav", "Database/Config/English.ini"},
+                  {"cannot write wav/siren.wav: Is a directory",
+                   "cannot write Database/Config/English.ini: Read-only file system"}),
+              "Saved; these files are put in place at the next start:\n"
+              "- wav/siren.wav: cannot write wav/siren.wav: Is a directory.\n"
+              "- Database/Config/English.ini: cannot write Database/Config/English.ini: Read-only file "
+              "system.\n"
+              "The panel shows the new names now; after a restart, until the file is in place, it shows the "
+              "old ones.\n"
+              "Until then the panel has no wav/siren.wav, also after a restart.\n"
+              "Mend what refused it (the reason above), then restart the panel.");
+}
+
 TEST_F(PageKit, BackAndProjectLogoClose) {
     for (const char* control : {"imgBack", "lblBack", "imgProjectLogo"}) {
         ProbePage page(Context());
