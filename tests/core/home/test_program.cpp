@@ -399,23 +399,28 @@ TEST_F(ProgramTest, TheLockComesFirstAndARefusalNamesWhoHoldsIt) {
         ASSERT_TRUE(said.contains("holding at locked")) << said.toStdString();
 
         // strace shows what the refused start opened (when it is installed).
+        // The sanitized build's leak check cannot run under it: it is off
+        // for that run.
         const QString strace = QStandardPaths::findExecutable("strace");
         const QString trace = Path("start.trace");
+        QProcessEnvironment traced = QProcessEnvironment::systemEnvironment();
+        const QString asan = traced.value("ASAN_OPTIONS");
+        traced.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ":") + "detect_leaks=0");
         const auto [status, err] = strace.isEmpty()
                                        ? Run(Args({"--quit-after-startup"}))
                                        : Run(QStringList{"-f", "-e", "trace=open,openat", "-o", trace,
                                                          support::BuildPath(TESSARO_PATH)} +
                                                  Args({"--quit-after-startup"}),
-                                             QProcessEnvironment::systemEnvironment(), false, strace);
+                                             traced, false, strace);
         EXPECT_EQ(status, 3) << err.toStdString();
         EXPECT_TRUE(err.contains("tessaro-mkdb is making the databases of this data root"))
             << err.toStdString();
         EXPECT_FALSE(err.contains("Another copy of the panel")) << err.toStdString();
         EXPECT_FALSE(err.contains("network port")) << err.toStdString();
         if (!strace.isEmpty()) {
-            QFile traced(trace);
-            ASSERT_TRUE(traced.open(QIODevice::ReadOnly));
-            const QString opened = QString::fromUtf8(traced.readAll());
+            QFile record(trace);
+            ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+            const QString opened = QString::fromUtf8(record.readAll());
             EXPECT_FALSE(opened.contains(".db\"")) << "a database was opened before the lock:\n"
                                                    << opened.toStdString();
             EXPECT_TRUE(opened.contains("tessaro.lock")) << opened.toStdString();
