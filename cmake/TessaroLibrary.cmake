@@ -72,10 +72,10 @@ endfunction()
 # A shared library the panel loads the first time a page needs it (see
 # core/ui/modules.h; the sound module on a thread of its own as soon as the
 # sounds are made, core/ui/sound_module_load.h), so that start-up does not
-# load the heavy Qt module it links. Built beside the panel program, where the program looks for it, and
-# whenever the program is (apps/tessaro makes every module in the global
-# property TESSARO_MODULES a dependency of it); only its entry functions are
-# exported.
+# load the heavy Qt module it links. Built beside the panel program, where
+# the program looks for it, and whenever the program is (apps/tessaro makes
+# every module in the global property TESSARO_MODULES a dependency of it);
+# only its entry functions are exported.
 function(tessaro_module name)
   cmake_parse_arguments(M "" "LOG;LOG_LEVEL" "SOURCES;LINKS" ${ARGN})
   add_library(${name} SHARED ${M_SOURCES})

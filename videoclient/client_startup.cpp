@@ -131,7 +131,7 @@ void VideoClient::CreateOnlineTVTable() {
     QString why;
     const std::optional<bool> present = data::FindTable(db_, QStringLiteral("OnlineTVListNeeded"), &why);
     if (!present) qCWarning(lcClient).noquote() << "OnlineTVListNeeded cannot be looked for:" << why;
-    if (present != false) return;
+    if (!present || *present) return;
     const data::UnwatchedStep startUp; // a start-up step; a failure is logged
     QSqlQuery q(db_);
     if (!q.exec(QStringLiteral(

@@ -449,7 +449,7 @@ QStringList UpgradeDatabase(const UpgradeTexts& texts) {
     QStringList notUpgraded;
     for (const QSqlDatabase& db : {Panel(), Media()}) {
         QString why;
-        if (!db.isOpen() || FindTable(db, QStringLiteral("Prepared_File"), &why)) continue;
+        if (!db.isOpen() || FindTable(db, QStringLiteral("Prepared_File"), &why).has_value()) continue;
         unreadable.insert(db.connectionName());
         const QString line =
             QStringLiteral("%1 is not upgraded at this start: its tables cannot be read (%2)")

@@ -299,18 +299,14 @@ int RunProgram(int argc, char** argv, page::PageRegistry& registry, const RoomDe
     // The data root's lock before anything there is opened: a second copy,
     // or tessaro-mkdb making the databases, holds it, and this start ends
     // having read nothing of the root.
-    {
+    QString rootProblem;
+    if (const RootLock lock = LockDataRoot(&rootProblem); lock != RootLock::Taken) {
         AfterFontconfig boxes(fonts);
         ui::SetNotifier(&boxes);
-        QString rootProblem;
-        const RootLock lock = LockDataRoot(&rootProblem);
-        if (lock != RootLock::Taken) ui::ShowStartupRefusal(RootLockRefusal(lock, rootProblem));
-        ui::SetNotifier(parser.isSet(noDialogs) ? &stderrNotifier : nullptr);
-        if (lock != RootLock::Taken) {
-            ui::SetNotifier(nullptr);
-            return ExitCodeOf(lock == RootLock::NotWritable ? StartupOutcome::RootNotWritable
-                                                            : StartupOutcome::AlreadyRunning);
-        }
+        ui::ShowStartupRefusal(RootLockRefusal(lock, rootProblem));
+        ui::SetNotifier(nullptr);
+        return ExitCodeOf(lock == RootLock::NotWritable ? StartupOutcome::RootNotWritable
+                                                        : StartupOutcome::AlreadyRunning);
     }
     ui::StartupMark("data root locked");
     // The panel database's checks (the quick check reads the whole file) run

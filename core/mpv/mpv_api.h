@@ -119,9 +119,9 @@ TESSARO_MPV_EXPORT void MakeThreadMaker();
 TESSARO_MPV_EXPORT void EndInBackground(mpv_handle* handle);
 
 // Waits at most timeout until no handle is being made or ended in the
-// process; false when one still is. The application
-// object's end calls it (after the event loop, before the process's
-// statics go), so that libmpv's threads have stopped when the process ends.
+// process; false when one still is. The application object's end calls it
+// (after the event loop, before the process's statics go), so that libmpv's
+// threads have stopped when the process ends.
 TESSARO_MPV_EXPORT bool WaitForMpvThreads(std::chrono::milliseconds timeout);
 
 // ---- Commands, and the file a handle was given last -----------------------------------

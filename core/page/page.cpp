@@ -102,7 +102,7 @@ bool Page::WriteWithNames(const std::function<bool()>& write, const std::vector<
 bool Page::WriteSaying(const std::function<bool()>& write, const std::function<QString()>& failedText) const {
     const QString memoBefore = memo ? memo->toPlainText() : QString();
     bool written = false;
-    QStringList leftForStart, leftForStartReasons;
+    QStringList leftForStartReasons;
     {
         const data::FailureWatch watch;
         try {
@@ -113,14 +113,13 @@ bool Page::WriteSaying(const std::function<bool()>& write, const std::function<Q
         }
         writeFailureReason_ = written ? QString() : watch.Reason();
         leftForNextStart_ = written ? watch.LeftForStart() : QStringList();
-        leftForStart = watch.LeftForStart();
         leftForStartReasons = watch.LeftForStartReasons();
     }
     if (written) {
         // Stored, but a file follows only at the next start: said in a box,
         // which stays when the page closes after its save.
-        if (!leftForStart.isEmpty())
-            Context().Notify().Message(SavedForNextStartLine(leftForStart, leftForStartReasons), {});
+        if (!leftForNextStart_.isEmpty())
+            Context().Notify().Message(SavedForNextStartLine(leftForNextStart_, leftForStartReasons), {});
         return true;
     }
     qCWarning(lcPage).noquote() << objectName() << "did not store what was asked:"

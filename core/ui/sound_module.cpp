@@ -4,9 +4,8 @@
 //
 // Neither engine is ever waited for on the caller's (the GUI) thread. libmpv
 // is made and ended on threads of its own (the libmpv layer,
-// core/mpv/mpv_api.h) and
-// otherwise given only commands that do not wait, its events read as they
-// come. Qt Multimedia's audio input waits for the sound server while it
+// core/mpv/mpv_api.h) and otherwise given only commands that do not wait,
+// its events read as they come. Qt Multimedia's audio input waits for the sound server while it
 // finds, opens and closes the microphone, so all of it lives on the
 // microphone's thread; the samples it writes are taken from a buffer that
 // is only ever held to append or take them.

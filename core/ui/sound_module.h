@@ -5,8 +5,8 @@
 // call returns at once and none waits for either: whatever can wait (loading
 // and setting up libmpv, ending it, opening and closing the microphone) runs
 // on threads of the module's own, and the answers come as events on the
-// caller's (the GUI) thread. Only this interface crosses the library's edge; the module logs
-// nothing itself.
+// caller's (the GUI) thread. Only this interface crosses the library's edge;
+// the module logs nothing itself.
 #pragma once
 
 #include <QByteArray>

@@ -31,8 +31,8 @@ class SoundModuleLoad : public QObject {
     void Start();
     // The load has ended: its answer came to the GUI thread.
     bool Settled() const { return settled_; }
-    // Once settled, the module's entries; null when it is missing (Missing
-    // says why: the module's path).
+    // Once settled, the module's entries; null when it is missing
+    // (MissingReason says so, with the module's path).
     MakeOutput Output() const { return output_; }
     MakeInput Input() const { return input_; }
     QString MissingReason() const;

@@ -10,8 +10,8 @@
 // keeps its settings (volume, mute) and the last load with its play or pause,
 // and carries them out then: its thread never waits for libmpv, neither
 // while it starts nor when it goes (the handle is ended on a thread of its
-// own: the libmpv layer, core/mpv/mpv_api.h). libmpv needs LC_NUMERIC "C": start the player after
-// QApplication and setlocale(LC_NUMERIC, "C").
+// own: the libmpv layer, core/mpv/mpv_api.h). libmpv needs LC_NUMERIC "C":
+// start the player after QApplication and setlocale(LC_NUMERIC, "C").
 #pragma once
 
 #include "videoclient/mpv/media_player.h"
